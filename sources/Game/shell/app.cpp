@@ -1,0 +1,6 @@
+#include "Game/shell/app.h"
+
+int g_bAppExit = 0;
+int display_width = 480;
+int display_height = 320;
+int display_depth = 16;

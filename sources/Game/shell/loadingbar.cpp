@@ -1,0 +1,104 @@
+#include "Game/shell/loadingbar.h"
+
+#include "D3DGlide/car_draw/overlay_primitives.h"
+#include "Engine/3dfx/gfxinit.h"
+#include "Game/shell/app.h"
+#include "Game/shell/log.h"
+#include "SoundEngine/CSoundManager.h"
+
+int32_t gDoLoadingBar = 0;
+uint32_t gTotalBytesRead = 0;
+uint32_t gTotalBytesToRead = 0;
+uint32_t gNextUpdate = 0;
+float gLoadingBarPercentage = 0.0f;
+int32_t gLoadingBarX = 0, gLoadingBarY = 0, gLoadingBarWidth = 0, gLoadingBarHeight = 0;
+
+namespace {
+constexpr uint32_t kShowEndMs = 200;
+
+// The bar's rectangle in display pixels: the 640 x 480 layout's 65..575 by 430..460, scaled in
+// floats and truncated at the end (48, 286, 382, 20 on the 480 x 320 display).
+void ComputeRectangle() {
+    const float w = float(display_width), h = float(display_height);
+    const float x = w * 65.0f / 640.0f, y = h * 430.0f / 480.0f;
+    gLoadingBarX = int32_t(x);
+    gLoadingBarWidth = int32_t(w * 575.0f / 640.0f - x);
+    gLoadingBarY = int32_t(y);
+    gLoadingBarHeight = int32_t(h * 460.0f / 480.0f - y);
+}
+
+// One frame of the loading screen, always with the colour buffer cleared.
+void DrawBarFrame(float filled) {
+    const unsigned char saved_clear = do_clear;
+    do_clear = 1;
+    StartOfFrame();
+    DrawGouraudBar_NEW(float(gLoadingBarX), float(gLoadingBarY), float(gLoadingBarWidth) * filled,
+                       float(gLoadingBarHeight), 0, 0, 0, 64, 192, 255, 64, 192, 255, 0, 0, 0);
+    EndOfFrame();
+    do_clear = saved_clear;
+}
+
+void StartBar(uint32_t bytes) {
+    StopBackgroundMusic();
+    gLoadingBarPercentage = 0.0f;
+    gTotalBytesRead = 0;
+    gTotalBytesToRead = bytes;
+    gNextUpdate = kLoadingBarStep;
+    gDoLoadingBar = 1;
+    ComputeRectangle();
+}
+}  // namespace
+
+int StartLoadingBarNormal(uint32_t bytes) {
+    StartBar(bytes);
+    return 1;
+}
+
+void UpdateLoadingBar() {
+    if (gTotalBytesRead >= gTotalBytesToRead) return;
+    const uint32_t next = gTotalBytesRead + kLoadingBarStep;
+    gNextUpdate = next < gTotalBytesToRead ? next : gTotalBytesToRead;
+    const float filled = gTotalBytesToRead ? float(gTotalBytesRead) / float(gTotalBytesToRead) : 0.0f;
+    DrawBarFrame(filled);
+}
+
+void UpdateLoadingBarPercent(float fraction) {
+    gLoadingBarPercentage += fraction;
+    if (gLoadingBarPercentage > 1.0f) gLoadingBarPercentage = 1.0f;
+    DrawBarFrame(gLoadingBarPercentage);
+}
+
+void ShowLoadingBarEnd() {
+    const uint32_t start = timeGetTime();
+    do {
+        StartBar(1);
+        gLoadingBarPercentage = 1.0f;
+        DrawBarFrame(1.0f);
+    } while (!g_bAppExit && timeGetTime() - start < kShowEndMs);
+}
+
+void StopLoadingBar() {
+    gLoadingBarPercentage = 0.0f;
+    gDoLoadingBar = 0;
+}
+
+int KolvexFRead(void* buffer, size_t size, size_t count, FILE* file) {
+    bool full = true;
+    if (count == 1) {
+        unsigned char* at = static_cast<unsigned char*>(buffer);
+        size_t left = size;
+        while (left > kKolvexReadPiece) {
+            full = std::fread(at, 1, kKolvexReadPiece, file) == kKolvexReadPiece && full;
+            gTotalBytesRead += uint32_t(kKolvexReadPiece);
+            at += kKolvexReadPiece;
+            left -= kKolvexReadPiece;
+        }
+        full = std::fread(at, 1, left, file) == left && full;
+        gTotalBytesRead += uint32_t(left);
+    } else {
+        full = std::fread(buffer, size, count, file) == count;
+        gTotalBytesRead += uint32_t(size * count);
+    }
+    if (gTotalBytesRead > gNextUpdate && gDoLoadingBar) UpdateLoadingBar();
+    return full ? 1 : 0;
+}

@@ -1,0 +1,51 @@
+// The display layer: stands in for the SDL 1.2 video calls of the drawing system on desktop Linux,
+// where SDL 1.2 cannot make an OpenGL ES context. The game draws into an offscreen 320 x 480
+// portrait surface (colour + depth) of a GLES 1.1 context made with EGL; each buffer swap shows
+// that surface turned a quarter turn in a 480 x 320 landscape window, as a phone held sideways.
+// Mouse events in the window come back as finger 0 at portrait positions. With no display
+// (tests, CI) it uses SDL's dummy drivers and EGL's surfaceless platform with the same surface.
+// Game thread only; the GL context is current on the game thread from Display_SetVideoMode on.
+#pragma once
+#include <SDL/SDL.h>
+#include <cstdint>
+
+inline constexpr int kSurfaceWidth = 320;    // portrait surface the game draws into
+inline constexpr int kSurfaceHeight = 480;
+inline constexpr int kWindowWidth = 480;     // landscape window that shows it
+inline constexpr int kWindowHeight = 320;
+inline constexpr int kGLAttrContextMajorVersion = 17;   // attribute number the drawing code passes
+
+// SDL_Init: headless when there is no X display (or when forced), with SDL's dummy video and
+// audio drivers. 0 on success, -1 on failure (Display_GetError says why).
+int Display_Init(uint32_t sdl_flags);
+// SDL_GL_SetAttribute: only the context's major version is kept (1 for OpenGL ES 1.x). 0.
+int Display_GL_SetAttribute(int attribute, int value);
+// SDL_SetVideoMode with SDL_OPENGL: opens the window (or the headless display), makes the GLES 1.1
+// context current and binds the offscreen surface. `width` x `height` is the portrait surface.
+// A second call keeps the open window and context. False on failure (Display_GetError says why).
+bool Display_SetVideoMode(int width, int height, int bits_per_pixel, uint32_t flags);
+// SDL_GetError, extended with the EGL and GL failures of this layer.
+const char* Display_GetError();
+// SDL_WM_SetCaption.
+void Display_SetCaption(const char* title, const char* icon);
+// SDL_GL_SwapBuffers: shows the surface turned in the window (headless: finishes the frame); the
+// game's GL state and the surface binding are as they were afterwards.
+void Display_SwapBuffers();
+// SDL_PollEvent, with mouse events remapped: a press or release, and motion while the left button
+// is held, become finger 0 (`which` 0) at portrait positions; the wheel and motion without a
+// button are dropped. Other events pass unchanged. 1 when an event was stored, else 0.
+int Display_PollEvent(SDL_Event* event);
+// Closes the window, the context and SDL video.
+void Display_Shutdown();
+
+// Window (landscape) position to portrait position: the exact inverse of the event pump's turn
+// (portrait (x, y) is landscape (y, 320 - x)), so px = 320 - wy, py = wx.
+void Display_WindowToPortrait(int wx, int wy, int* px, int* py);
+
+// For tests and tools: run headless even when a display exists (call before Display_Init).
+void Display_ForceHeadless(bool headless);
+bool Display_IsHeadless();
+// True once Display_SetVideoMode succeeded and until Display_Shutdown.
+bool Display_IsOpen();
+// Reads the 320 x 480 surface as RGBA, top row first (kSurfaceWidth * kSurfaceHeight * 4 bytes).
+bool Display_ReadSurfaceRGBA(uint8_t* out);

@@ -1,0 +1,120 @@
+#include "Game/shell/loadingbar.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "D3DGlide/car_draw/overlay_primitives.h"
+#include "Engine/3dfx/gfxinit.h"
+#include "SoundEngine/CSoundManager.h"
+
+// Recording fakes of the frame, the loading-screen drawing and the music.
+namespace {
+struct Calls {
+    int frames_started = 0, frames_ended = 0, music_stops = 0;
+    std::vector<float> bar_widths;
+    std::vector<unsigned char> clear_during_frame;
+} calls;
+}  // namespace
+
+unsigned char do_clear = 0;
+void StartOfFrame() {
+    ++calls.frames_started;
+    calls.clear_during_frame.push_back(do_clear);
+}
+void EndOfFrame() { ++calls.frames_ended; }
+void StopBackgroundMusic() { ++calls.music_stops; }
+void DrawGouraudBar_NEW(float x, float y, float w, float h, unsigned char r0, unsigned char, unsigned char,
+                        unsigned char r1, unsigned char g1, unsigned char b1, unsigned char, unsigned char,
+                        unsigned char, unsigned char, unsigned char, unsigned char) {
+    EXPECT_EQ(x, 48.0f);
+    EXPECT_EQ(y, 286.0f);
+    EXPECT_EQ(h, 20.0f);
+    EXPECT_EQ(r0, 0);
+    EXPECT_EQ(r1, 64);
+    EXPECT_EQ(g1, 192);
+    EXPECT_EQ(b1, 255);
+    calls.bar_widths.push_back(w);
+}
+
+class LoadingBar : public testing::Test {
+protected:
+    void SetUp() override {
+        calls = {};
+        do_clear = 0;
+    }
+    void TearDown() override { StopLoadingBar(); }
+};
+
+TEST_F(LoadingBar, RectangleOnTheLandscapeDisplay) {
+    EXPECT_EQ(StartLoadingBarNormal(1000), 1);
+    EXPECT_EQ(gLoadingBarX, 48);
+    EXPECT_EQ(gLoadingBarWidth, 382);
+    EXPECT_EQ(gLoadingBarY, 286);
+    EXPECT_EQ(gLoadingBarHeight, 20);
+    EXPECT_EQ(gNextUpdate, kLoadingBarStep);
+    EXPECT_EQ(gDoLoadingBar, 1);
+    EXPECT_EQ(calls.music_stops, 1);
+}
+
+TEST_F(LoadingBar, OneByteExpectedDrawsOnceAtZero) {
+    StartLoadingBarNormal(1);
+    UpdateLoadingBar();
+    ASSERT_EQ(calls.bar_widths.size(), 1u);
+    EXPECT_EQ(calls.bar_widths[0], 0.0f);
+    gTotalBytesRead = 500000;
+    UpdateLoadingBar();
+    EXPECT_EQ(calls.bar_widths.size(), 1u);
+    // Every frame of the bar clears colour, and do_clear is restored afterwards.
+    EXPECT_EQ(calls.clear_during_frame[0], 1);
+    EXPECT_EQ(do_clear, 0);
+    EXPECT_EQ(calls.frames_started, calls.frames_ended);
+}
+
+TEST_F(LoadingBar, PercentClampsAtOne) {
+    StartLoadingBarNormal(1);
+    UpdateLoadingBarPercent(0.7f);
+    UpdateLoadingBarPercent(0.7f);
+    EXPECT_EQ(gLoadingBarPercentage, 1.0f);
+    ASSERT_EQ(calls.bar_widths.size(), 2u);
+    EXPECT_FLOAT_EQ(calls.bar_widths[0], 382.0f * 0.7f);
+    EXPECT_EQ(calls.bar_widths[1], 382.0f);
+}
+
+TEST_F(LoadingBar, ReadsInPiecesCountOnceAndRedrawOnThresholds) {
+    std::vector<unsigned char> bytes(200000);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7);
+    FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::rewind(f);
+    StartLoadingBarNormal(400000);
+    std::vector<unsigned char> into(bytes.size());
+    EXPECT_EQ(KolvexFRead(into.data(), into.size(), 1, f), 1);
+    EXPECT_EQ(into, bytes);
+    EXPECT_EQ(gTotalBytesRead, 200000u);
+    ASSERT_EQ(calls.bar_widths.size(), 1u);   // 200000 passed the first point at 131072
+    EXPECT_EQ(gNextUpdate, 200000u + kLoadingBarStep);
+    EXPECT_FLOAT_EQ(calls.bar_widths[0], 382.0f * 0.5f);
+
+    // A short read reports failure but still counts what was asked for.
+    std::rewind(f);
+    std::fseek(f, 199990, SEEK_SET);
+    uint32_t words[4];
+    EXPECT_EQ(KolvexFRead(words, 4, 4, f), 0);
+    EXPECT_EQ(gTotalBytesRead, 200016u);
+    std::fclose(f);
+}
+
+TEST_F(LoadingBar, NoRedrawWhileInactive) {
+    FILE* f = std::tmpfile();
+    std::vector<unsigned char> bytes(300000, 1);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::rewind(f);
+    gTotalBytesRead = 0;
+    gNextUpdate = 0;
+    EXPECT_EQ(KolvexFRead(bytes.data(), bytes.size(), 1, f), 1);
+    EXPECT_TRUE(calls.bar_widths.empty());
+    std::fclose(f);
+}
