@@ -15,14 +15,19 @@ inline constexpr int kWindowWidth = 480;     // landscape window that shows it
 inline constexpr int kWindowHeight = 320;
 inline constexpr int kGLAttrContextMajorVersion = 17;   // attribute number the drawing code passes
 
-// SDL_Init: headless when there is no X display (or when forced), with SDL's dummy video and
-// audio drivers. 0 on success, -1 on failure (Display_GetError says why).
+// SDL_Init: headless when there is no X display, the X server cannot be reached, SDL_VIDEODRIVER is
+// "dummy" or Display_ForceHeadless(true) was called; headless sets SDL's dummy video and audio
+// drivers (the old values come back at Display_Shutdown). 0 on success, -1 on failure
+// (Display_GetError says why). A second call only starts the further SDL subsystems asked for.
 int Display_Init(uint32_t sdl_flags);
-// SDL_GL_SetAttribute: only the context's major version is kept (1 for OpenGL ES 1.x). 0.
+// SDL_GL_SetAttribute: only the context's major version is kept (1, the default, for OpenGL ES
+// 1.x; any other makes Display_SetVideoMode fail). Other attributes are ignored. 0.
 int Display_GL_SetAttribute(int attribute, int value);
 // SDL_SetVideoMode with SDL_OPENGL: opens the window (or the headless display), makes the GLES 1.1
 // context current and binds the offscreen surface. `width` x `height` is the portrait surface.
-// A second call keeps the open window and context. False on failure (Display_GetError says why).
+// Any other surface size fails; `flags` is not read (the window is a plain SDL window that EGL
+// draws into). A second call keeps the open window and context. False on failure
+// (Display_GetError says why), with the EGL/GL objects released; Display_Shutdown still closes SDL.
 bool Display_SetVideoMode(int width, int height, int bits_per_pixel, uint32_t flags);
 // SDL_GetError, extended with the EGL and GL failures of this layer.
 const char* Display_GetError();
@@ -31,15 +36,18 @@ void Display_SetCaption(const char* title, const char* icon);
 // SDL_GL_SwapBuffers: shows the surface turned in the window (headless: finishes the frame); the
 // game's GL state and the surface binding are as they were afterwards.
 void Display_SwapBuffers();
-// SDL_PollEvent, with mouse events remapped: a press or release, and motion while the left button
-// is held, become finger 0 (`which` 0) at portrait positions; the wheel and motion without a
-// button are dropped. Other events pass unchanged. 1 when an event was stored, else 0.
+// SDL_PollEvent, with mouse events remapped: a press or release, and motion while a button is
+// held, become finger 0 (`which` 0) at portrait positions (relative motion turned alike); wheel
+// buttons (4, 5) and motion with no button (or only a wheel bit) are dropped. Other events pass
+// unchanged. 1 when an event was stored, else 0 (also for a null `event`).
 int Display_PollEvent(SDL_Event* event);
-// Closes the window, the context and SDL video.
+// Closes the window, the context and the SDL subsystems Display_Init started; a later
+// Display_Init / Display_SetVideoMode opens afresh.
 void Display_Shutdown();
 
 // Window (landscape) position to portrait position: the exact inverse of the event pump's turn
-// (portrait (x, y) is landscape (y, 320 - x)), so px = 320 - wy, py = wx.
+// (portrait (x, y) is landscape (y, 320 - x)), so px = 320 - wy, py = wx. A position outside the
+// window is first held at its edge, so px is 1 to 320 and py 0 to 479.
 void Display_WindowToPortrait(int wx, int wy, int* px, int* py);
 
 // For tests and tools: run headless even when a display exists (call before Display_Init).
@@ -47,5 +55,6 @@ void Display_ForceHeadless(bool headless);
 bool Display_IsHeadless();
 // True once Display_SetVideoMode succeeded and until Display_Shutdown.
 bool Display_IsOpen();
-// Reads the 320 x 480 surface as RGBA, top row first (kSurfaceWidth * kSurfaceHeight * 4 bytes).
+// Reads the 320 x 480 surface as RGBA, top row first (kSurfaceWidth * kSurfaceHeight * 4 bytes);
+// leaves the GL framebuffer binding as it was. False while not open or for a null `out`.
 bool Display_ReadSurfaceRGBA(uint8_t* out);

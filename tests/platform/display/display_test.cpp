@@ -1,0 +1,353 @@
+#include "platform/display/display.h"
+
+#include <GLES/gl.h>
+#include <GLES/glext.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kGameSdlFlags = SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_NOPARACHUTE;
+
+struct Rgba {
+    uint8_t r, g, b, a;
+};
+
+bool OpenHeadless() {
+    Display_ForceHeadless(true);
+    if (Display_Init(kGameSdlFlags) != 0) return false;
+    Display_GL_SetAttribute(kGLAttrContextMajorVersion, 1);
+    return Display_SetVideoMode(kSurfaceWidth, kSurfaceHeight, 0, SDL_OPENGL);
+}
+
+void Close() {
+    Display_Shutdown();
+    Display_ForceHeadless(false);
+}
+
+// The headless display opened as the drawing system opens it; closed at the end of the test.
+class HeadlessDisplay : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(OpenHeadless()) << Display_GetError(); }
+    void TearDown() override { Close(); }
+};
+
+std::vector<uint8_t> ReadSurface() {
+    std::vector<uint8_t> pixels(size_t(kSurfaceWidth) * kSurfaceHeight * 4, 0xAB);
+    EXPECT_TRUE(Display_ReadSurfaceRGBA(pixels.data()));
+    return pixels;
+}
+
+void ExpectPixel(const std::vector<uint8_t>& surface, int x, int y_from_top, Rgba want) {
+    const uint8_t* p = &surface[(size_t(y_from_top) * kSurfaceWidth + x) * 4];
+    SCOPED_TRACE(testing::Message() << "pixel (" << x << ", " << y_from_top << ")");
+    EXPECT_NEAR(p[0], want.r, 2);
+    EXPECT_NEAR(p[1], want.g, 2);
+    EXPECT_NEAR(p[2], want.b, 2);
+    EXPECT_NEAR(p[3], want.a, 2);
+}
+
+void ClearTo(Rgba c) {
+    glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+GLint FramebufferBinding() {
+    GLint binding = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &binding);
+    return binding;
+}
+
+// A quad over the whole surface at depth z (normalised device coordinates), in colour c.
+void DrawFullQuad(float z, Rgba c) {
+    const GLfloat quad[] = {-1, -1, z, 1, -1, z, -1, 1, z, 1, 1, z};
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor4f(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, quad);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+// Empties SDL's queue (SDL may post its own activation event when video starts).
+void DrainSdlQueue() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {}
+}
+
+// Restores an environment variable at the end of a scope.
+class EnvRestore {
+public:
+    explicit EnvRestore(const char* name) : name_(name) {
+        const char* v = getenv(name);
+        had_ = v != nullptr;
+        if (v) value_ = v;
+    }
+    ~EnvRestore() {
+        if (had_)
+            setenv(name_, value_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string value_;
+};
+
+const Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kGrey{128, 128, 128, 255};
+
+}  // namespace
+
+TEST_F(HeadlessDisplay, OpensHeadlessWithAnOpenGLES11Context) {
+    EXPECT_TRUE(Display_IsHeadless());
+    EXPECT_TRUE(Display_IsOpen());
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    ASSERT_NE(version, nullptr);
+    EXPECT_NE(std::string(version).find("OpenGL ES-CM 1.1"), std::string::npos) << version;
+}
+
+TEST_F(HeadlessDisplay, GameDrawsIntoABound320x480SurfaceWithDepth) {
+    EXPECT_GT(FramebufferBinding(), 0);
+    GLint depth_bits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depth_bits);
+    EXPECT_GT(depth_bits, 0);
+    GLint viewport[4] = {-1, -1, -1, -1};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[0], 0);
+    EXPECT_EQ(viewport[1], 0);
+    EXPECT_EQ(viewport[2], kSurfaceWidth);
+    EXPECT_EQ(viewport[3], kSurfaceHeight);
+
+    // The depth buffer really holds: a farther quad drawn second leaves the nearer one visible.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    ClearTo(kGrey);
+    DrawFullQuad(0.0f, kRed);
+    DrawFullQuad(0.5f, kGreen);
+    glDisable(GL_DEPTH_TEST);
+    auto pixels = ReadSurface();
+    ExpectPixel(pixels, 160, 240, kRed);
+    ExpectPixel(pixels, 20, 20, kRed);
+}
+
+TEST_F(HeadlessDisplay, ReadBackIsTopRowFirst) {
+    ClearTo(kBlue);
+    // GL's rows 0-99 are the bottom of the surface; columns 0-49 its left.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, kSurfaceWidth, 100);
+    ClearTo(kRed);
+    glScissor(0, 0, 50, kSurfaceHeight);
+    ClearTo(kGreen);
+    glDisable(GL_SCISSOR_TEST);
+
+    auto pixels = ReadSurface();
+    ExpectPixel(pixels, 300, 10, kBlue);                       // top right
+    ExpectPixel(pixels, 300, kSurfaceHeight - 101, kBlue);     // last row above the red band
+    ExpectPixel(pixels, 300, kSurfaceHeight - 100, kRed);      // first row of the red band
+    ExpectPixel(pixels, 300, kSurfaceHeight - 1, kRed);        // bottom row
+    ExpectPixel(pixels, 10, 10, kGreen);                       // left strip, top
+    ExpectPixel(pixels, 49, kSurfaceHeight - 1, kGreen);       // left strip, bottom
+    ExpectPixel(pixels, 50, kSurfaceHeight - 1, kRed);
+}
+
+TEST_F(HeadlessDisplay, SwapKeepsTheSurfaceBoundAndTheGameState) {
+    GLint before = FramebufferBinding();
+    ClearTo(kGreen);
+    glClearColor(0.25f, 0.5f, 0.75f, 1.0f);
+    glViewport(10, 20, 100, 200);
+    Display_SwapBuffers();
+    Display_SwapBuffers();
+
+    EXPECT_EQ(FramebufferBinding(), before);
+    GLfloat clear[4] = {};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_FLOAT_EQ(clear[0], 0.25f);
+    EXPECT_FLOAT_EQ(clear[2], 0.75f);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[0], 10);
+    EXPECT_EQ(viewport[3], 200);
+    // Drawing after the swap still lands in the read-back surface.
+    glViewport(0, 0, kSurfaceWidth, kSurfaceHeight);
+    ClearTo(kBlue);
+    ExpectPixel(ReadSurface(), 160, 240, kBlue);
+}
+
+TEST_F(HeadlessDisplay, SecondSetVideoModeKeepsTheContext) {
+    ClearTo(kRed);
+    GLint before = FramebufferBinding();
+    ASSERT_TRUE(Display_SetVideoMode(kSurfaceWidth, kSurfaceHeight, 0, SDL_OPENGL)) << Display_GetError();
+    EXPECT_EQ(FramebufferBinding(), before);
+    ExpectPixel(ReadSurface(), 160, 240, kRed);
+}
+
+TEST(Display, OpensAndClosesSeveralTimesInOneProcess) {
+    const Rgba colours[] = {kRed, kGreen, kBlue};
+    for (const Rgba& c : colours) {
+        ASSERT_TRUE(OpenHeadless()) << Display_GetError();
+        ClearTo(c);
+        Display_SwapBuffers();
+        ExpectPixel(ReadSurface(), 100, 100, c);
+        Close();
+        EXPECT_FALSE(Display_IsOpen());
+        std::vector<uint8_t> pixels(size_t(kSurfaceWidth) * kSurfaceHeight * 4);
+        EXPECT_FALSE(Display_ReadSurfaceRGBA(pixels.data()));
+    }
+}
+
+TEST(Display, RefusedVideoModesFailWithAReason) {
+    // Before Display_Init.
+    EXPECT_FALSE(Display_SetVideoMode(kSurfaceWidth, kSurfaceHeight, 0, SDL_OPENGL));
+    EXPECT_NE(std::string(Display_GetError()).find("Display_Init"), std::string::npos) << Display_GetError();
+
+    Display_ForceHeadless(true);
+    ASSERT_EQ(Display_Init(kGameSdlFlags), 0) << Display_GetError();
+    EXPECT_FALSE(Display_SetVideoMode(480, 320, 0, SDL_OPENGL));
+    EXPECT_NE(std::string(Display_GetError()).find("480 x 320"), std::string::npos) << Display_GetError();
+    EXPECT_FALSE(Display_IsOpen());
+
+    Display_GL_SetAttribute(kGLAttrContextMajorVersion, 2);
+    EXPECT_FALSE(Display_SetVideoMode(kSurfaceWidth, kSurfaceHeight, 0, SDL_OPENGL));
+    EXPECT_NE(std::string(Display_GetError()).find("OpenGL ES 2"), std::string::npos) << Display_GetError();
+
+    // The failures leave nothing behind: the right request still opens.
+    Display_GL_SetAttribute(kGLAttrContextMajorVersion, 1);
+    EXPECT_TRUE(Display_SetVideoMode(kSurfaceWidth, kSurfaceHeight, 0, SDL_OPENGL)) << Display_GetError();
+    EXPECT_TRUE(Display_IsOpen());
+    Close();
+}
+
+TEST(Display, HeadlessDriversAreRestoredAtShutdown) {
+    EnvRestore video("SDL_VIDEODRIVER"), audio("SDL_AUDIODRIVER");
+    unsetenv("SDL_VIDEODRIVER");
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    Display_ForceHeadless(true);
+    ASSERT_EQ(Display_Init(kGameSdlFlags), 0) << Display_GetError();
+    EXPECT_STREQ(getenv("SDL_VIDEODRIVER"), "dummy");
+    EXPECT_STREQ(getenv("SDL_AUDIODRIVER"), "dummy");
+    char driver[32] = "";
+    ASSERT_NE(SDL_VideoDriverName(driver, sizeof driver), nullptr);
+    EXPECT_STREQ(driver, "dummy");
+    Close();
+    EXPECT_EQ(getenv("SDL_VIDEODRIVER"), nullptr);
+    EXPECT_STREQ(getenv("SDL_AUDIODRIVER"), "alsa");
+}
+
+TEST(Display, WindowToPortraitUndoesTheEventPumpTurn) {
+    struct Case {
+        int wx, wy, px, py;
+    };
+    const Case cases[] = {
+        {0, 0, 320, 0},      // window top left: portrait right edge, top
+        {479, 0, 320, 479},  // top right
+        {0, 319, 1, 0},      // bottom left
+        {479, 319, 1, 479},  // bottom right
+        {240, 160, 160, 240},
+        {-5, 400, 1, 0},     // outside the window: held at its edge
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "window (" << c.wx << ", " << c.wy << ")");
+        int px = -1, py = -1;
+        Display_WindowToPortrait(c.wx, c.wy, &px, &py);
+        EXPECT_EQ(px, c.px);
+        EXPECT_EQ(py, c.py);
+        if (c.wx >= 0 && c.wx < kWindowWidth && c.wy >= 0 && c.wy < kWindowHeight) {
+            // The pump turns portrait (x, y) into landscape (y, 320 - x): back at the window position.
+            EXPECT_EQ(py, c.wx);
+            EXPECT_EQ(320 - px, c.wy);
+        }
+    }
+}
+
+TEST(Display, PollEventTurnsMouseIntoFingerZeroAndDropsWheelAndHover) {
+    ASSERT_TRUE(OpenHeadless()) << Display_GetError();
+    DrainSdlQueue();
+
+    auto button = [](Uint8 type, Uint8 which, Uint8 b, Uint16 x, Uint16 y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.type = type;
+        e.button.which = which;
+        e.button.button = b;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    };
+    auto motion = [](Uint8 state, Uint16 x, Uint16 y, Sint16 xrel, Sint16 yrel) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.type = SDL_MOUSEMOTION;
+        e.motion.which = 2;
+        e.motion.state = state;
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.xrel = xrel;
+        e.motion.yrel = yrel;
+        return e;
+    };
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+
+    SDL_Event pushed[] = {
+        motion(0, 10, 10, 1, 1),                                   // hover: dropped
+        button(SDL_MOUSEBUTTONDOWN, 1, SDL_BUTTON_WHEELUP, 5, 5),  // wheel: dropped
+        button(SDL_MOUSEBUTTONUP, 1, SDL_BUTTON_WHEELUP, 5, 5),
+        button(SDL_MOUSEBUTTONDOWN, 1, SDL_BUTTON_WHEELDOWN, 5, 5),
+        button(SDL_MOUSEBUTTONDOWN, 3, SDL_BUTTON_LEFT, 0, 0),
+        motion(SDL_BUTTON(SDL_BUTTON_LEFT), 479, 319, 4, -3),
+        button(SDL_MOUSEBUTTONUP, 3, SDL_BUTTON_LEFT, 240, 160),
+        button(SDL_MOUSEBUTTONDOWN, 1, SDL_BUTTON_RIGHT, 100, 50),
+        motion(SDL_BUTTON(SDL_BUTTON_WHEELUP), 10, 10, 0, 0),      // wheel bit only: dropped
+        key,
+        quit,
+    };
+    for (SDL_Event& e : pushed) ASSERT_EQ(SDL_PushEvent(&e), 0);
+
+    struct Want {
+        Uint8 type;
+        int x, y;   // portrait position (mouse events only)
+    };
+    const Want wants[] = {
+        {SDL_MOUSEBUTTONDOWN, 320, 0},
+        {SDL_MOUSEMOTION, 1, 479},
+        {SDL_MOUSEBUTTONUP, 160, 240},
+        {SDL_MOUSEBUTTONDOWN, 270, 100},
+        {SDL_KEYDOWN, 0, 0},
+        {SDL_QUIT, 0, 0},
+    };
+    for (const Want& w : wants) {
+        SCOPED_TRACE(testing::Message() << "event type " << int(w.type));
+        SDL_Event got{};
+        ASSERT_EQ(Display_PollEvent(&got), 1);
+        ASSERT_EQ(got.type, w.type);
+        if (w.type == SDL_MOUSEBUTTONDOWN || w.type == SDL_MOUSEBUTTONUP) {
+            EXPECT_EQ(got.button.which, 0);
+            EXPECT_EQ(got.button.x, w.x);
+            EXPECT_EQ(got.button.y, w.y);
+        } else if (w.type == SDL_MOUSEMOTION) {
+            EXPECT_EQ(got.motion.which, 0);
+            EXPECT_EQ(got.motion.x, w.x);
+            EXPECT_EQ(got.motion.y, w.y);
+            EXPECT_EQ(got.motion.xrel, 3);    // window moved 4 right, 3 up: portrait 3 right, 4 down
+            EXPECT_EQ(got.motion.yrel, 4);
+        } else if (w.type == SDL_KEYDOWN) {
+            EXPECT_EQ(got.key.keysym.sym, SDLK_ESCAPE);
+        }
+    }
+    SDL_Event none{};
+    EXPECT_EQ(Display_PollEvent(&none), 0);
+    Close();
+}
