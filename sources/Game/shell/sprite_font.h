@@ -1,0 +1,144 @@
+// Sprite fonts: bitmap fonts stored as sprites. A sprite file (".bsprite") places rectangles
+// ("modules") of one or more font images (PVR, "fonts/" + name) and groups them into frames of
+// placed modules ("frame-modules"); a char-map file (".array") maps each character code to the
+// frame-module that draws it. Three fonts are loaded by InitFontSprite (level loading, and the
+// video player before a video) and freed by DeinitFontSprite (game end, video done): the main
+// font and "dg" in the current language, the radio font in English only. Every file is checked
+// at load: a damaged sprite file or char map gives a null font. Game thread only.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CFile;
+struct _tag_ImageTexture_GL;
+
+// Stored records, in file order (little-endian). Sizes are those on disk.
+struct SpriteModule {            // 12 bytes
+    uint16_t type = 0;           // 0 = drawable rectangle; others are not drawn (253: skipped by size computations)
+    uint16_t image = 0;          // index into the image table
+    uint16_t x = 0, y = 0;       // pixels on the image
+    uint16_t width = 0, height = 0;
+};
+struct SpriteFrameModule {       // 8 bytes
+    uint16_t module = 0;         // module index
+    int16_t x = 0, y = 0;        // offset in pixels; frame-module 0's x is the letter spacing
+    uint16_t flags = 0;          // bits 0 and 1: one of four transforms (not applied)
+};
+struct SpriteFrame {             // 14 bytes on disk; firstRect is added in memory
+    uint16_t frameModuleCount = 0;
+    uint16_t firstFrameModule = 0;
+    uint16_t unused[4] = {};
+    uint16_t rectCount = 0;
+    uint32_t firstRect = 0;      // sum of the rectangle counts of the frames before it
+};
+struct SpriteRect {              // 8 bytes, kept and not used
+    int16_t values[4] = {};
+};
+struct SpriteAnimFrame {         // 10 bytes; values[1] is the repeat count
+    uint16_t values[5] = {};
+};
+struct SpriteAnimation {         // 4 bytes
+    uint16_t frameCount = 0;
+    uint16_t firstFrame = 0;
+};
+inline constexpr size_t kSpriteModuleBytes = 12, kSpriteFrameModuleBytes = 8, kSpriteFrameBytes = 14,
+                        kSpriteRectBytes = 8, kSpriteAnimFrameBytes = 10, kSpriteAnimationBytes = 4;
+inline constexpr int kSpriteImageNameBytes = 250;     // a name holds at most 249 characters
+inline constexpr long kSpriteFileMaxBytes = 16L << 20;   // sprite and char-map files beyond this are refused
+
+// One char-map bucket: its first pair, then the further pairs in order.
+struct CharMapPair {
+    int16_t key = 0;     // character code (16 bits, stored signed)
+    int16_t value = 0;   // frame-module index of its glyph
+};
+struct CharMapBucket {
+    CharMapPair first;
+    std::vector<CharMapPair> further;
+};
+
+class Sprite {
+public:
+    static constexpr int kLineSpacing = 5;          // set by InitSprite
+    static constexpr int kCharNotFound = 1;         // frame-module of a character missing from the map
+    static constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
+    Sprite();
+    ~Sprite();   // frees the tables and the char map, unloads and deletes the image textures
+    Sprite(const Sprite&) = delete;
+    Sprite& operator=(const Sprite&) = delete;
+
+    // Loads the sprite from the stream's current position to its end; with `with_images` each
+    // image is loaded from "fonts/" + name (one that fails leaves its slot empty, logged). False
+    // (logged, sprite cleared) when the data are cut short or inconsistent: a negative count, a
+    // frame or animation outside its table, a drawable module (or module 0) on an image that is
+    // not in the table, no module 0 or frame-module 0, frame-module 0 on a missing module, or
+    // more than 32767 expanded animation frames. `name` is only for the log.
+    bool Load(CFile* stream, bool with_images, const char* name);
+
+    // Builds the char map from `count` values (bucket count B, B first pairs, then overflow groups
+    // of bucket index, pair count n and n pairs), replacing the old one. False (logged, no map
+    // left) when B is below 1, the first pairs are cut short, or a group names a bucket outside
+    // 0 to B - 1, has a negative count or runs past the values.
+    bool SetCharMap(const int16_t* values, int count);
+    void FreeCharMap();
+    // The frame-module index that the char map gives `code`; kCharNotFound when it is not in the
+    // map (or there is no map).
+    int GetCharFrame(uint16_t code) const;
+
+    // Width and height in pixels of characters `first` to `last` of the UTF-8 `text` (indexes
+    // of decoded characters, clamped to 0 and to the text's byte length - 1, swapped when
+    // reversed; decoding stops at the NUL). Lines are split at line feeds; the width is the widest
+    // line's, the height counts every line with the line spacing between. A null text measures
+    // 0 by 0. Each out may be null.
+    void GetStringSize(const char* text, int* width, int* height, int first, int last) const;
+
+    void SetColor(uint32_t color) { m_color = color; }
+    void SetScale(float x, float y) { m_scaleX = x; m_scaleY = y; }
+
+    int m_lineSpacing = 0;                 // extra pixels between lines
+    int m_firstModule = -1, m_lastModule = -1;   // drawable module limits; -1 = none
+    int m_filePosition = 0;                // stream position after loading
+    int m_imageCount = 0;
+    std::vector<SpriteModule> m_modules;
+    std::vector<SpriteFrame> m_frames;
+    std::vector<SpriteRect> m_rects;
+    std::vector<SpriteFrameModule> m_frameModules;
+    std::vector<SpriteAnimation> m_animations;
+    std::vector<SpriteAnimFrame> m_animFrames;
+    int16_t m_flags = 0;                   // the file's flags value
+    std::vector<std::unique_ptr<_tag_ImageTexture_GL>> m_images;   // null where an image did not load
+    uint32_t m_color = kWhite;             // 0xAARRGGBB; drawn with alpha 255
+    std::vector<CharMapBucket> m_charMap;  // B buckets; empty when there is no map
+    float m_scaleX = 1.0f, m_scaleY = 1.0f;   // stored, not applied
+
+private:
+    void Clear();
+    void UnloadImages();
+    // Frame-module of glyph `g`: frame-module 0 when g is outside the table or its module is.
+    const SpriteFrameModule& GlyphFrameModule(int g) const;
+};
+
+extern Sprite* g_FontSprite;        // main font; null when not loaded
+extern Sprite* g_FontRadioSprite;   // radio font (English only); null when not loaded
+extern Sprite* g_FontDGSprite;      // dg font; null when not loaded
+
+// Opens the sprite file (install directory, "rb"), loads it with its images, then the char map
+// when that file opens (a font without one maps every character through the map to frame-module
+// 1; logged); line spacing 5. Null (logged) when the sprite file does not open, or the sprite
+// file or the char map is damaged.
+Sprite* InitSprite(const char* sprite_name, const char* char_map_name);
+// Frees the sprite, its images and its char map; nothing for null.
+void DeinitSprite(Sprite* sprite);
+
+// Frees the three fonts and loads them again for the current language's file suffix:
+// "fonts/bin/font_<sfx>.bsprite" + "fonts/map_font_<sfx>.array", "fonts/bin/font_radio_en.bsprite"
+// + "fonts/map_font_radio_en.array", "fonts/bin/font_dg_<sfx>.bsprite" + "fonts/map_font_dg_<sfx>.array".
+void InitFontSprite();
+// Frees the three fonts and clears the globals.
+void DeinitFontSprite();
+// Colour (0x00RRGGBB) of the main font; nothing while it is not loaded.
+void SetFontColor(uint32_t color);
+// Scales stored in the main font, without effect on the drawing; nothing while it is not loaded.
+void SetFontScale(float x, float y);

@@ -1,0 +1,7 @@
+#include "menus/orientation.h"
+#include "pending/pending.h"
+
+PENDING_WEAK int GetGameOrientation() {
+    PENDING_ONCE("GetGameOrientation");
+    return 4;
+}
