@@ -1,0 +1,119 @@
+#include "D3DGlide/car_draw/common_for_new_render.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "D3DGlide/gl_calls.h"
+#include "Game/replay/camera_projection.h"
+#include "Game/shell/app.h"
+#include "menus/orientation.h"
+
+namespace {
+constexpr const char* kModulePath = "..\\Win32/..\\..\\sources\\D3DGlide\\car_draw\\common_for_new_render";
+#define CHECK_GL() CheckGLError(kModulePath, __LINE__)
+
+constexpr float kNearPlane = 0.02f;       // 10 world units
+constexpr float kFarPlane = 120.00001f;   // 60,000 world units
+constexpr float kWorldToEye = 0.002f;     // eye units per world unit
+
+struct ProjectionState {
+    bool is2DProjNow = false;
+    bool is3DProjNow = false;
+} s;
+}  // namespace
+
+void gluPerspective(float fovy, float aspect, float z_near, float z_far) {
+    const double half = double(fovy) / 2.0 * std::numbers::pi / 180.0;
+    const double depth = double(z_far) - double(z_near);
+    const double sine = std::sin(half);
+    if (depth == 0.0 || sine == 0.0 || aspect == 0.0f) return;
+    const double f = std::cos(half) / sine;
+    GLfloat m[16] = {};
+    m[0] = GLfloat(f / aspect);
+    m[5] = GLfloat(f);
+    m[10] = GLfloat(-(double(z_far) + double(z_near)) / depth);
+    m[11] = -1.0f;
+    m[14] = GLfloat(-2.0 * double(z_near) * double(z_far) / depth);
+    glMultMatrixf(m);
+    CHECK_GL();
+}
+
+void Begin3DProjection() {
+    if (s.is2DProjNow) End2DProjection();
+    const float w = float(display_width), h = float(display_height);
+    const float fovy = FlyBy ? 60.0f : 60.0f * 384.0f / DIST;
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    CHECK_GL();
+    gluPerspective(fovy, h / w, kNearPlane, kFarPlane);
+    glTranslatef(-kWorldToEye, kWorldToEye, 0.0f);
+    CHECK_GL();
+
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glScalef(kWorldToEye, kWorldToEye, kWorldToEye);
+    glRotatef(GetGameOrientation() == 2 ? 90.0f : -90.0f, 0.0f, 0.0f, 1.0f);
+    glScalef(1.0f, -1.0f, -1.0f);
+    CHECK_GL();
+    s.is3DProjNow = true;
+}
+
+void End3DProjection() { s.is3DProjNow = false; }
+
+void ForceBegin3DProjection() {
+    s.is3DProjNow = false;
+    Begin3DProjection();
+}
+
+void Begin2DProjection() {
+    if (s.is2DProjNow) return;
+    const float w = float(display_width), h = float(display_height);
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrthof(h, 0.0f, 0.0f, w, -1.0f, 1.0f);
+    glTranslatef(-1.0f, 1.0f, 0.0f);
+    CHECK_GL();
+
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    if (GetGameOrientation() == 2) {
+        glTranslatef(h, 0.0f, 0.0f);
+        glRotatef(90.0f, 0.0f, 0.0f, 1.0f);
+    } else {
+        glTranslatef(0.0f, w, 0.0f);
+        glRotatef(-90.0f, 0.0f, 0.0f, 1.0f);
+    }
+    CHECK_GL();
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    CHECK_GL();
+    s.is2DProjNow = true;
+}
+
+void End2DProjection() {
+    if (!s.is2DProjNow) return;
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    CHECK_GL();
+    s.is2DProjNow = false;
+}
+
+void EnableFaceCulling() {
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
+    CHECK_GL();
+}
+
+void DisableFaceCulling() {
+    glDisable(GL_CULL_FACE);
+    CHECK_GL();
+}
+
+void ResetProjections() { s = {}; }

@@ -1,0 +1,46 @@
+// The OpenGL ES device behind the Glide-style entry-point table (D3DGlide/glide2x.h): fills the
+// table once at start-up, translates the render-state entry points into GL calls with caches of
+// their last arguments, and opens and closes the window (a 320 x 480 portrait surface used as a
+// 480 x 320 landscape screen) through the display layer. Its state lives from program start to
+// exit; window open and close do not reset it. Game thread only.
+#pragma once
+#include <cstdint>
+
+#include "D3DGlide/glide_types.h"
+
+// Fills all 126 entry points with this device's functions (and the blend-factor maps), writes
+// device record 0 ("OpenGL ES render", type 2) and keeps `display_device` in current_3d_device.
+// 1 when every slot is filled; 0, with a log line naming the first empty slot, when the table is
+// incomplete, so that the start-up refuses the device.
+int UseGLESDevice(int display_device);
+// Logs and returns 0 when an entry point is null, else returns 1.
+int CheckGlideTable();
+
+// 16-bit texel conversion: entry v is the old 1555 texel v (bit 15 set = transparent) as an RGBA
+// 5551 texel. Filled when the window opens; all 0 before.
+extern uint16_t texlookup16[65536];
+
+// The screen scale last given to ogles_SetScreenScale and 64 times it (1.0 and 64.0 at start);
+// kept for the device, no drawing path reads them.
+extern float gles_screen_scale;
+extern float gles_screen_scale64;
+void ogles_SetScreenScale(float scale);
+
+// Scissor box only, for the mini-map: the landscape rectangle (x0, y0)-(x1, y1) turned to the
+// portrait surface for the game orientation; the viewport is unchanged. Window open only.
+void glesDev_ScissorRect(int x0, int y0, int x1, int y1);
+
+// Fills `out` with the device's texel format (zeros and a null table until the window opens).
+void ogl_GetD3DSettings(HW_SETTINGS* out);
+// The stored depth bias (grDepthBiasLevel); nothing applies it to drawing.
+float ogl_GetDepthBiasLevel();
+
+// Device functions that nothing calls: the first two do nothing, the lock always fails (0).
+void glesDev_DrawOverlay();
+void FlushBatchedPrims_NoTexture();
+int ogles_LfbLock2();
+
+// Back to the start state of a run: window closed, texel format and conversion table cleared,
+// palette and depth bias 0, every render-state cache invalid, screen scale 1.0. The table and the
+// GL state are not touched. For tests and a new run in one process.
+void ResetGLESDevice();

@@ -1,0 +1,4 @@
+#include "Game/shell/game_init.h"
+#include "pending/pending.h"
+
+PENDING_WEAK int gGameLoading = 0;

@@ -1,0 +1,4 @@
+#include "Game/shell/startup.h"
+#include "pending/pending.h"
+
+PENDING_WEAK int gDoFrontend = 1;

@@ -1,0 +1,227 @@
+#include "D3DGlide/car_draw/common_for_new_render.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "D3DGlide/gl_calls.h"
+#include "D3DGlide/glide2x.h"
+#include "Game/replay/camera_projection.h"
+#include "Game/shell/app.h"
+#include "menus/orientation.h"
+#include "support/gl_fixture.h"
+#include "support/temp_root.h"
+
+// Fake of the options' orientation.
+namespace {
+int g_orientation = 4;
+}
+int GetGameOrientation() { return g_orientation; }
+
+namespace {
+
+std::vector<float> Matrix(GLenum which) {
+    std::vector<float> m(16, -999.0f);
+    glGetFloatv(which, m.data());
+    return m;
+}
+
+GLint Int(GLenum name) {
+    GLint v = -1;
+    glGetIntegerv(name, &v);
+    return v;
+}
+
+// A rectangle in landscape screen pixels, drawn under the 2-D projection in one colour.
+void DrawLandscapeRect(float x0, float y0, float x1, float y1, GLubyte r, GLubyte g, GLubyte b) {
+    const GLfloat positions[] = {x0, y0, x1, y0, x0, y1, x1, y1};
+    const GLubyte colours[] = {r, g, b, 255, r, g, b, 255, r, g, b, 255, r, g, b, 255};
+    const GLfloat texcoords[8] = {};
+    glVertexPointer(2, GL_FLOAT, 0, positions);
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours);
+    glTexCoordPointer(2, GL_FLOAT, 0, texcoords);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+class Projections : public testing::Test {
+protected:
+    void SetUp() override {
+        g_orientation = 4;
+        DIST = 384.0f;
+        FlyBy = 0;
+        display_width = 480;
+        display_height = 320;
+        ASSERT_TRUE(screen.open());
+        grClipWindow(0, 0, 480, 320);
+        grBufferClear(0, 0, 0xFFFF);
+    }
+    HeadlessGlesScreen screen;
+};
+
+TEST_F(Projections, PerspectiveFollowsTheProjectionDistance) {
+    struct Case {
+        float dist;
+        int fly_by;
+        double fovy;
+    };
+    for (const Case c : {Case{384.0f, 0, 60.0}, Case{1152.0f, 0, 20.0}, Case{1152.0f, 1, 60.0}}) {
+        SCOPED_TRACE(testing::Message() << "DIST " << c.dist << " fly-by " << c.fly_by);
+        DIST = c.dist;
+        FlyBy = c.fly_by;
+        Begin3DProjection();
+        const std::vector<float> m = Matrix(GL_PROJECTION_MATRIX);
+        const double f = 1.0 / std::tan(c.fovy / 2.0 * std::numbers::pi / 180.0);
+        const double aspect = 320.0 / 480.0, n = 0.02, far = 120.00001;
+        EXPECT_NEAR(m[0], f / aspect, 1e-4);
+        EXPECT_NEAR(m[5], f, 1e-4);
+        EXPECT_NEAR(m[10], -(far + n) / (far - n), 1e-5);
+        EXPECT_NEAR(m[11], -1.0, 1e-6);
+        EXPECT_NEAR(m[14], -2.0 * n * far / (far - n), 1e-6);
+        EXPECT_NEAR(m[15], 0.0, 1e-6);
+        // The translation by (-0.002, 0.002, 0) after the perspective.
+        EXPECT_NEAR(m[12], -0.002 * f / aspect, 1e-6);
+        EXPECT_NEAR(m[13], 0.002 * f, 1e-6);
+        for (int i : {1, 2, 3, 4, 6, 7, 8, 9}) EXPECT_NEAR(m[size_t(i)], 0.0, 1e-6) << i;
+    }
+}
+
+TEST_F(Projections, CameraSpaceIsScaledFlippedAndTurnedByTheOrientation) {
+    struct Case {
+        int orientation;
+        float x_to_eye_y, y_to_eye_x;
+    };
+    for (const Case c : {Case{4, -0.002f, -0.002f}, Case{1, -0.002f, -0.002f}, Case{2, 0.002f, 0.002f}}) {
+        SCOPED_TRACE(c.orientation);
+        g_orientation = c.orientation;
+        Begin3DProjection();
+        const std::vector<float> m = Matrix(GL_MODELVIEW_MATRIX);
+        EXPECT_NEAR(m[0], 0.0f, 1e-7);
+        EXPECT_NEAR(m[1], c.x_to_eye_y, 1e-7);
+        EXPECT_NEAR(m[4], c.y_to_eye_x, 1e-7);
+        EXPECT_NEAR(m[5], 0.0f, 1e-7);
+        EXPECT_NEAR(m[10], -0.002f, 1e-7);
+        EXPECT_NEAR(m[15], 1.0f, 1e-7);
+    }
+}
+
+TEST_F(Projections, ALandscapeQuadLandsWhereTheTurnPutsIt) {
+    for (int orientation : {4, 2}) {
+        SCOPED_TRACE(orientation);
+        g_orientation = orientation;
+        grBufferClear(0, 0, 0xFFFF);
+        Begin2DProjection();
+        DrawLandscapeRect(60, 40, 220, 140, 255, 0, 0);     // upper left of the landscape screen
+        DrawLandscapeRect(300, 200, 460, 300, 0, 0, 255);   // lower right
+        End2DProjection();
+        SurfaceSnapshot surface;
+        ASSERT_TRUE(surface.ok());
+        EXPECT_TRUE(NearColour(surface.Landscape(140, 90, orientation), {255, 0, 0, 255}))
+            << ToString(surface.Landscape(140, 90, orientation));
+        EXPECT_TRUE(NearColour(surface.Landscape(65, 45, orientation), {255, 0, 0, 255}));
+        EXPECT_TRUE(NearColour(surface.Landscape(215, 135, orientation), {255, 0, 0, 255}));
+        EXPECT_TRUE(NearColour(surface.Landscape(380, 250, orientation), {0, 0, 255, 255}));
+        EXPECT_TRUE(NearColour(surface.Landscape(240, 170, orientation), {0, 0, 0, 255}));
+        EXPECT_TRUE(NearColour(surface.Landscape(55, 90, orientation), {0, 0, 0, 255}));
+        EXPECT_TRUE(NearColour(surface.Landscape(140, 145, orientation), {0, 0, 0, 255}));
+        // Upper left for orientation 4 is the top right of the portrait surface.
+        if (orientation == 4) {
+            EXPECT_TRUE(NearColour(surface.Portrait(230, 140), {255, 0, 0, 255}));
+        } else {
+            EXPECT_TRUE(NearColour(surface.Portrait(90, 340), {255, 0, 0, 255}));
+        }
+    }
+}
+
+TEST_F(Projections, TwoDimensionalProjectionTurnsDepthAndCullingOffAndPushesOnce) {
+    const GLint depth = Int(GL_MODELVIEW_STACK_DEPTH);
+    GlCallRecorder log;
+    Begin2DProjection();
+    Begin2DProjection();
+    EXPECT_EQ(log.Count("glPushMatrix"), 1) << log.Describe();
+    EXPECT_EQ(Int(GL_MODELVIEW_STACK_DEPTH), depth + 1);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+    GLboolean writes = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+    EXPECT_EQ(writes, GL_FALSE);
+
+    End2DProjection();
+    EXPECT_EQ(Int(GL_MODELVIEW_STACK_DEPTH), depth);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+    EXPECT_EQ(writes, GL_TRUE);
+
+    log.Clear();
+    End2DProjection();   // not active: nothing
+    EXPECT_TRUE(log.calls().empty()) << log.Describe();
+}
+
+TEST_F(Projections, ThreeDimensionalProjectionEndsTheTwoDimensionalOne) {
+    const GLint depth = Int(GL_MODELVIEW_STACK_DEPTH);
+    Begin2DProjection();
+    GlCallRecorder log;
+    Begin3DProjection();
+    EXPECT_EQ(log.Count("glPopMatrix"), 1);
+    EXPECT_EQ(log.Find("glPopMatrix"), log.Find("glMatrixMode") + 1);   // popped before the rebuild
+    EXPECT_EQ(Int(GL_MODELVIEW_STACK_DEPTH), depth);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    GLboolean writes = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+    EXPECT_EQ(writes, GL_TRUE);
+    EXPECT_NEAR(Matrix(GL_PROJECTION_MATRIX)[11], -1.0f, 1e-6);
+
+    // And a later 2-D projection begins again.
+    log.Clear();
+    Begin2DProjection();
+    EXPECT_EQ(log.Count("glPushMatrix"), 1);
+    End2DProjection();
+    // Forcing the 3-D projection rebuilds it.
+    log.Clear();
+    ForceBegin3DProjection();
+    EXPECT_EQ(log.Count("glMultMatrixf"), 1);
+    End3DProjection();
+}
+
+TEST_F(Projections, FaceCulling) {
+    EnableFaceCulling();
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_EQ(Int(GL_FRONT_FACE), GL_CCW);
+    EXPECT_EQ(Int(GL_CULL_FACE_MODE), GL_BACK);
+    DisableFaceCulling();
+    EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+}
+
+TEST_F(Projections, PerspectiveOfNoVolumeChangesNothing) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    GlCallRecorder log;
+    gluPerspective(60.0f, 1.0f, 5.0f, 5.0f);
+    gluPerspective(0.0f, 1.0f, 1.0f, 10.0f);
+    gluPerspective(60.0f, 0.0f, 1.0f, 10.0f);
+    EXPECT_TRUE(log.calls().empty()) << log.Describe();
+    EXPECT_EQ(Matrix(GL_PROJECTION_MATRIX)[0], 1.0f);
+    gluPerspective(90.0f, 2.0f, 1.0f, 3.0f);
+    const std::vector<float> m = Matrix(GL_PROJECTION_MATRIX);
+    EXPECT_NEAR(m[0], 0.5f, 1e-6);
+    EXPECT_NEAR(m[5], 1.0f, 1e-6);
+    EXPECT_NEAR(m[10], -2.0f, 1e-6);
+    EXPECT_NEAR(m[14], -3.0f, 1e-6);
+}
+
+TEST_F(Projections, GLErrorsNameTheProjectionModule) {
+    TempDataRoot root;
+    Begin2DProjection();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();       // takes away the matrix the 2-D projection pushed
+    End2DProjection();   // so its own pop underflows
+    const std::string log = ReadTextFile(root.documents("debug.log"));
+    EXPECT_NE(log.find("GL error : ..\\Win32/..\\..\\sources\\D3DGlide\\car_draw\\common_for_new_render at "),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(" 0x0504\n"), std::string::npos) << log;
+}
+
+}  // namespace
