@@ -1,0 +1,479 @@
+#include "D3DGlide/car_draw/GeometryProxy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "D3DGlide/car_draw/flat_cars.h"
+#include "D3DGlide/car_draw/zrm_mesh.h"
+#include "Engine/3dfx/model.h"
+#include "Game/shell/game_level.h"
+#include "Game/shell/log.h"
+#include "Game/shell/memory.h"
+#include "frontend/motel.h"
+
+namespace {
+
+constexpr int kTextureLists = 257;          // sets 0 to 255, then the untextured list
+constexpr int kUntexturedList = 256;
+
+// Where a polygon kind keeps its colours and texture coordinates in the internal record (byte
+// offsets; -1 none). Colours are one triple, or one per corner when `per_corner`.
+struct WalkLayout {
+    bool textured;
+    bool per_corner;
+    int rgb;            // first colour triple; per corner they follow 12 bytes apart
+    int uv;             // u, v of each corner in turn
+};
+
+// By type & 31 (transparent variants draw like their base type). Valid types only.
+WalkLayout WalkLayoutOf(int type) {
+    switch (type & 31) {
+        case 0: case 16: return {false, false, 20, -1};
+        case 1: case 17: return {false, false, 24, -1};
+        case 2: return {false, true, 20, -1};
+        case 3: return {false, true, 24, -1};
+        case 4: case 20: return {true, false, 44, 20};
+        case 5: case 21: return {true, false, 56, 24};
+        case 6: return {true, true, 44, 20};
+        case 7: return {true, true, 56, 24};
+        case 18: return {false, false, 32, -1};
+        case 19: return {false, false, 40, -1};
+        case 22: return {true, false, 56, 32};
+        default: return {true, false, 72, 40};    // 23
+    }
+}
+
+uint8_t ColourByte(float f) {
+    // The floats hold byte values; clamped so that damaged values cannot overflow the conversion.
+    return uint8_t(int(std::clamp(f, 0.0f, 255.0f)));
+}
+
+bool SameVertex(const _OGLSMPVERTEX& a, const _OGLSMPVERTEX& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a &&
+           a.u == b.u && a.v == b.v;
+}
+
+// Appends three vertices per triangle of m to the list of its texture set. False when the walk
+// ended early at a damaged record (logged).
+bool PrepareVertsFromModel(const MODEL* m, std::vector<_OGLSMPVERTEX> (&lists)[kTextureLists]) {
+    if (m->num_polygons == 0) return true;
+    if (!m->polygons || !m->vertices)
+        return LogFailure("Geometry: a model with %u polygons is not relocated", m->num_polygons);
+    const uint8_t* p = m->polygons;
+    for (unsigned i = 0; i < m->num_polygons; ++i) {
+        const int type = p[0];
+        if (!IsPolygonType(type))
+            return LogFailure("Geometry: polygon %u has the invalid type %d; the rest is not converted", i, type);
+        const WalkLayout l = WalkLayoutOf(type);
+        const int corners = (type & 1) ? 4 : 3;
+        _OGLSMPVERTEX v[4];
+        for (int k = 0; k < corners; ++k) {
+            const int32_t index = PolyInt(p, 8 + 4 * k);
+            if (index < 0 || index >= m->num_vertices)
+                return LogFailure("Geometry: polygon %u names vertex %d of %u; the rest is not converted", i, index,
+                                  m->num_vertices);
+            const VECTOR& pos = m->vertices[index];
+            const int rgb = l.rgb + (l.per_corner ? 12 * k : 0);
+            v[k].x = pos.x;
+            v[k].y = pos.y;
+            v[k].z = pos.z;
+            v[k].r = ColourByte(PolyFloat(p, rgb));
+            v[k].g = ColourByte(PolyFloat(p, rgb + 4));
+            v[k].b = ColourByte(PolyFloat(p, rgb + 8));
+            v[k].a = 255;
+            v[k].u = l.uv >= 0 ? PolyFloat(p, l.uv + 8 * k) / 256.0f : 0.0f;
+            v[k].v = l.uv >= 0 ? PolyFloat(p, l.uv + 8 * k + 4) / 256.0f : 0.0f;
+        }
+        std::vector<_OGLSMPVERTEX>& list = lists[l.textured ? p[2] : kUntexturedList];
+        if (corners == 3) {
+            list.insert(list.end(), {v[0], v[1], v[2]});
+        } else {
+            list.insert(list.end(), {v[1], v[2], v[0], v[0], v[2], v[3]});
+        }
+        p += PolySizes[type];
+    }
+    return true;
+}
+
+// Welded vertices and indices of one block under construction.
+struct BlockBuilder {
+    std::vector<_OGLSMPVERTEX> vertices;
+    std::vector<uint16_t> indices;
+
+    int Find(const _OGLSMPVERTEX& v) const {
+        for (size_t i = 0; i < vertices.size(); ++i)
+            if (SameVertex(vertices[i], v)) return int(i);
+        return -1;
+    }
+    // Vertices the triangle would add.
+    int NewVertices(const _OGLSMPVERTEX* t) const {
+        int fresh = 0;
+        for (int k = 0; k < 3; ++k) {
+            if (Find(t[k]) >= 0) continue;
+            bool repeat = false;
+            for (int j = 0; j < k; ++j) repeat = repeat || SameVertex(t[j], t[k]);
+            if (!repeat) ++fresh;
+        }
+        return fresh;
+    }
+    void Add(const _OGLSMPVERTEX& v) {
+        int at = Find(v);
+        if (at < 0) {
+            at = int(vertices.size());
+            vertices.push_back(v);
+        }
+        indices.push_back(uint16_t(at));
+    }
+};
+
+// Per welded vertex the unit sum of the scaled face normals of its triangles.
+std::vector<float> SmoothNormals(const BlockBuilder& b) {
+    std::vector<float> sum(3 * b.vertices.size(), 0.0f);
+    for (size_t t = 0; t + 2 < b.indices.size(); t += 3) {
+        const uint16_t a = b.indices[t], q = b.indices[t + 1], r = b.indices[t + 2];
+        const _OGLSMPVERTEX &P = b.vertices[a], &Q = b.vertices[q], &R = b.vertices[r];
+        const float d1x = P.x - Q.x, d1y = P.y - Q.y, d1z = P.z - Q.z;
+        const float d2x = P.x - R.x, d2y = P.y - R.y, d2z = P.z - R.z;
+        const float nx = (d1y * d2z - d1z * d2y) * 0.002f;
+        const float ny = (d1z * d2x - d1x * d2z) * 0.002f;
+        const float nz = (d1x * d2y - d1y * d2x) * 0.002f;
+        auto add = [&](uint16_t k) {
+            sum[3 * k] += nx;
+            sum[3 * k + 1] += ny;
+            sum[3 * k + 2] += nz;
+        };
+        // Once per triangle for each distinct vertex.
+        add(a);
+        if (q != a) add(q);
+        if (r != a && r != q) add(r);
+    }
+    for (size_t k = 0; k < b.vertices.size(); ++k) {
+        float* n = &sum[3 * k];
+        const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        if (length > 0.0f && std::isfinite(length)) {
+            n[0] /= length;
+            n[1] /= length;
+            n[2] /= length;
+        } else {
+            // Only zero-area triangles: the normal points up (world y grows downward).
+            n[0] = 0.0f;
+            n[1] = -1.0f;
+            n[2] = 0.0f;
+        }
+    }
+    return sum;
+}
+
+template <class T>
+T* MallocCopy(const std::vector<T>& v) {
+    T* p = static_cast<T*>(std::malloc(v.empty() ? 1 : v.size() * sizeof(T)));
+    if (p && !v.empty()) std::memcpy(p, v.data(), v.size() * sizeof(T));
+    return p;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// CModelData
+
+CModelData::CModelData() = default;
+
+CModelData::~CModelData() { FreeBlocks(); }
+
+void CModelData::FreeBlocks() {
+    for (_dataType& d : m_datas) {
+        std::free(d.vertices);
+        std::free(d.indices);
+        std::free(d.normals);
+        std::free(d.position_copy);
+        std::free(d.normal_copy);
+    }
+    m_datas.clear();
+    m_sizeBytes = 0;
+}
+
+bool CModelData::AddBlock(const std::vector<_OGLSMPVERTEX>& vertices, const std::vector<uint16_t>& indices,
+                          const std::vector<float>& normals, int texture_set) {
+    _dataType d{};
+    d.vertices = MallocCopy(vertices);
+    d.indices = MallocCopy(indices);
+    d.normals = MallocCopy(normals);
+    if (!d.vertices || !d.indices || !d.normals) {
+        std::free(d.vertices);
+        std::free(d.indices);
+        std::free(d.normals);
+        return LogFailure("Geometry: no memory for a block of %zu vertices", vertices.size());
+    }
+    d.index_count = int32_t(indices.size());
+    d.vertex_count = int32_t(vertices.size());
+    d.normal_count = d.vertex_count;
+    d.texture_set = texture_set;
+    std::memset(d.zones, 0xFF, sizeof d.zones);     // every zone list empty (-1)
+    d.needs_lighting = 1;
+    m_datas.push_back(d);
+    m_sizeBytes += 24 * vertices.size() + 2 * indices.size() + 12 * vertices.size();
+    return true;
+}
+
+bool CModelData::ConvertModel(const MODEL* m) {
+    if (!m) return false;
+    m_newVersion = m->version == 3 ? 1 : 0;
+    if (m_newVersion && gDoMotelRoom) {
+        const int row = (g_flatCar >= 0 && g_flatCar < kFlatCarRows) ? g_flatCar : 0;
+        g_flatCarModels[row].model = m;
+        g_flatCar = row + 1;
+    }
+    static std::vector<_OGLSMPVERTEX> lists[kTextureLists];   // reused between models
+    for (auto& list : lists) list.clear();
+    PrepareVertsFromModel(m, lists);    // a damaged record ends the walk; what came before stays
+
+    for (int t = 0; t < kTextureLists; ++t) {
+        const std::vector<_OGLSMPVERTEX>& list = lists[t];
+        if (list.empty()) continue;
+        const int texture_set = t == kUntexturedList ? kUntexturedSet : t;
+        BlockBuilder block;
+        for (size_t i = 0; i + 2 < list.size(); i += 3) {
+            const _OGLSMPVERTEX* triangle = &list[i];
+            // Deliberate: a list that would overfill one batcher bucket continues in a new block.
+            if (int(block.vertices.size()) + block.NewVertices(triangle) > kBlockMaxVertices ||
+                int(block.indices.size()) + 3 > kBlockMaxIndices) {
+                if (!AddBlock(block.vertices, block.indices, SmoothNormals(block), texture_set)) {
+                    FreeBlocks();
+                    return false;
+                }
+                block = BlockBuilder{};
+            }
+            for (int k = 0; k < 3; ++k) block.Add(triangle[k]);
+        }
+        if (!AddBlock(block.vertices, block.indices, SmoothNormals(block), texture_set)) {
+            FreeBlocks();
+            return false;
+        }
+    }
+    if (GameLevel == 2 && !m_newVersion && !lists[kUntexturedList].empty()) SetNeedLighting(false);
+    return true;
+}
+
+bool CModelData::LoadZRM_Mesh(const char* path) {
+    ZRM_MESH mesh;
+    if (!ReadZRMMeshFile(path, &mesh)) return false;
+    if (mesh.vertices.size() > size_t(kBlockMaxVertices) || mesh.indices.size() > size_t(kBlockMaxIndices))
+        return LogFailure("Mesh %s: %zu vertices and %zu indices exceed a block", path, mesh.vertices.size(),
+                          mesh.indices.size());
+    return AddBlock(mesh.vertices, mesh.indices, mesh.normals, kUntexturedSet);
+}
+
+int CModelData::GetNumVertexes(int i) const {
+    return i >= 0 && i < GetNumDatas() ? m_datas[i].vertex_count : 0;
+}
+int CModelData::GetNumIndexes(int i) const { return i >= 0 && i < GetNumDatas() ? m_datas[i].index_count : 0; }
+_OGLSMPVERTEX* CModelData::GetVertexesPtr(int i) const {
+    return i >= 0 && i < GetNumDatas() ? m_datas[i].vertices : nullptr;
+}
+uint16_t* CModelData::GetIndexesPtr(int i) const { return i >= 0 && i < GetNumDatas() ? m_datas[i].indices : nullptr; }
+float* CModelData::GetNormalsPtr(int i) const { return i >= 0 && i < GetNumDatas() ? m_datas[i].normals : nullptr; }
+int CModelData::GetTextureSet(int i) const {
+    return i >= 0 && i < GetNumDatas() ? m_datas[i].texture_set : kUntexturedSet;
+}
+bool CModelData::IsNeedLighting(int i) const { return i >= 0 && i < GetNumDatas() && m_datas[i].needs_lighting; }
+CModelData::_dataType* CModelData::GetData(int i) { return i >= 0 && i < GetNumDatas() ? &m_datas[i] : nullptr; }
+int32_t* CModelData::GetDamage() { return m_datas.empty() ? nullptr : &m_datas[0].damage_total; }
+float* CModelData::GetVertexesCopy(int i) const {
+    return i >= 0 && i < GetNumDatas() ? m_datas[i].position_copy : nullptr;
+}
+float* CModelData::GetNormalsCopy(int i) const {
+    return i >= 0 && i < GetNumDatas() ? m_datas[i].normal_copy : nullptr;
+}
+int16_t (*CModelData::GetDenting(int i))[80] { return i >= 0 && i < GetNumDatas() ? m_datas[i].zones : nullptr; }
+
+void CModelData::ApplyRGBChange(uint8_t r, uint8_t g, uint8_t b) {
+    for (_dataType& d : m_datas)
+        for (int k = 0; k < d.vertex_count; ++k) {
+            d.vertices[k].r = r;
+            d.vertices[k].g = g;
+            d.vertices[k].b = b;
+        }
+}
+
+void CModelData::SetNeedLighting(bool on) {
+    for (_dataType& d : m_datas) d.needs_lighting = on ? 1 : 0;
+}
+
+void CModelData::ApplyDayNightHack(uint8_t r, uint8_t g, uint8_t b) {
+    for (_dataType& d : m_datas) {
+        if (d.texture_set != kUntexturedSet) continue;
+        for (int k = 0; k < d.vertex_count; ++k) {
+            d.vertices[k].r = r;
+            d.vertices[k].g = g;
+            d.vertices[k].b = b;
+        }
+        d.needs_lighting = 0;
+    }
+}
+
+void CModelData::BringUsOrigNormals(const MODEL* m, int block) {
+    _dataType* d = GetData(block);
+    if (!m || !d || !m->vertices || !m->point_normals) return;
+    const unsigned count = std::min(m->num_vertices, m->num_point_normals);
+    for (unsigned i = 0; i < count; ++i) {
+        const VECTOR& p = m->vertices[i];
+        for (int k = 0; k < d->vertex_count; ++k) {
+            const _OGLSMPVERTEX& v = d->vertices[k];
+            if (v.x != p.x || v.y != p.y || v.z != p.z) continue;
+            d->normals[3 * k] = m->point_normals[i].x;
+            d->normals[3 * k + 1] = m->point_normals[i].y;
+            d->normals[3 * k + 2] = m->point_normals[i].z;
+        }
+    }
+}
+
+void CModelData::RememberTransform(const MATRIX* matrix, const VECTOR* vector) {
+    if (matrix) m_matrix = *matrix;
+    if (vector) m_vector = *vector;
+}
+
+bool CModelData::IsNeedToTransformAgain(const MATRIX* matrix, const VECTOR* vector) const {
+    if (!matrix || !vector) return true;
+    return std::memcmp(matrix, &m_matrix, sizeof m_matrix) != 0 || std::memcmp(vector, &m_vector, sizeof m_vector) != 0;
+}
+
+void CModelData::ClearDenting() {
+    for (_dataType& d : m_datas) {
+        std::free(d.position_copy);
+        std::free(d.normal_copy);
+        d.position_copy = nullptr;
+        d.normal_copy = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// CGeometryProxy
+
+CGeometryProxy::CGeometryProxy()
+    : m_keys(new const MODEL*[kGeometryProxyEntries]()),
+      m_values(new CModelData*[kGeometryProxyEntries]()),
+      m_used(new uint8_t[kGeometryProxyEntries]()) {}
+
+CGeometryProxy::~CGeometryProxy() {
+    Clear();
+    delete[] m_keys;
+    delete[] m_values;
+    delete[] m_used;
+}
+
+bool CGeometryProxy::Register(const MODEL* key, CModelData* data) {
+    int entry = 0;
+    while (entry < m_count && m_used[entry]) ++entry;
+    if (entry == kGeometryProxyEntries)
+        return LogFailure("Geometry: all %d entries are taken; a model is not registered", kGeometryProxyEntries);
+    if (entry == m_count) ++m_count;
+    m_keys[entry] = key;
+    m_values[entry] = data;
+    m_used[entry] = 1;
+    return true;
+}
+
+bool CGeometryProxy::ConvertModelDataAndLoadToVBO(const MODEL* m) {
+    CModelData* data = new CModelData;
+    data->ConvertModel(m);
+    if (!Register(m, data)) {
+        delete data;
+        return false;
+    }
+    m_sizeBytes += data->GetAllSizeBytes();
+    return true;
+}
+
+bool CGeometryProxy::LoadZRM_Mesh(const MODEL* key, const char* path) {
+    CModelData* data = new CModelData;
+    data->LoadZRM_Mesh(path);
+    if (!Register(key, data)) {
+        delete data;
+        return false;
+    }
+    m_sizeBytes += data->GetAllSizeBytes();
+    return true;
+}
+
+void CGeometryProxy::Clear() {
+    for (int i = 0; i < m_count; ++i) {
+        if (m_used[i] && m_values[i]) delete m_values[i];
+        m_values[i] = nullptr;
+    }
+    m_count = 0;
+    m_sizeBytes = 0;
+    g_flatCar = 0;
+}
+
+CModelData* CGeometryProxy::GetMdlDataByMODELPtr(const MODEL* m) const {
+    for (int i = 0; i < m_count; ++i)
+        if (m_used[i] && m_keys[i] == m) return m_values[i];
+    return nullptr;
+}
+
+bool CGeometryProxy::CreateModelFake(const MODEL* m, MODEL** out) {
+    if (!out) return false;
+    *out = nullptr;
+    if (!m) return false;
+    MODEL* fake = static_cast<MODEL*>(DebugMalloc(sizeof(MODEL)));
+    if (!fake) return LogFailure("Geometry: no memory for a model header");
+    std::memset(static_cast<void*>(fake), 0, sizeof(MODEL));
+    *fake = *m;
+    // Deliberate: the fake outlives the model memory its addresses point into; only the
+    // collision table comes along.
+    fake->extra = nullptr;
+    fake->vertices = nullptr;
+    fake->face_normals = nullptr;
+    fake->point_normals = nullptr;
+    fake->polygons = nullptr;
+    fake->collision = nullptr;
+    if (m->collision && m->collision->count >= 0) {
+        const size_t bytes = CollisionTableBytes(m->collision->count);
+        fake->collision = static_cast<MODEL_COLLISION_TABLE*>(DebugMalloc(bytes));
+        if (!fake->collision) {
+            DebugFree(fake);
+            return LogFailure("Geometry: no memory for a collision table of %zu bytes", bytes);
+        }
+        std::memcpy(static_cast<void*>(fake->collision), m->collision, bytes);
+    }
+    *out = fake;
+    return true;
+}
+
+void CGeometryProxy::ReplaceModelWithFake(const MODEL* m, const MODEL* fake) {
+    CModelData* data = GetMdlDataByMODELPtr(m);
+    if (data) {
+        for (int i = 0; i < m_count; ++i) {
+            if (!m_used[i] || m_values[i] != data) continue;
+            m_used[i] = 0;
+            if (i == m_count - 1) --m_count;
+            break;
+        }
+        Register(fake, data);       // the entry just freed is taken again
+    }
+    if (gDoMotelRoom)
+        for (FLAT_CAR_MODEL& row : g_flatCarModels)
+            if (row.model == m) row.model = fake;
+}
+
+void CGeometryProxy::ClearDenting() {
+    for (int i = 0; i < m_count; ++i)
+        if (m_used[i] && m_values[i]) m_values[i]->ClearDenting();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Plain functions
+
+bool ConvModelGeometry_NEW(const MODEL* m) { return Singleton<CGeometryProxy>::Instance().ConvertModelDataAndLoadToVBO(m); }
+void ClearGeometryProxy_NEW() { Singleton<CGeometryProxy>::Instance().Clear(); }
+bool CGeometryProxy_CreateModelFake(const MODEL* m, MODEL** out) {
+    return Singleton<CGeometryProxy>::Instance().CreateModelFake(m, out);
+}
+void CGeometryProxy_ReplaceModelWithFake(const MODEL* m, const MODEL* fake) {
+    Singleton<CGeometryProxy>::Instance().ReplaceModelWithFake(m, fake);
+}
+bool LoadZRM_MeshFile(const MODEL* key, const char* path) {
+    return Singleton<CGeometryProxy>::Instance().LoadZRM_Mesh(key, path);
+}

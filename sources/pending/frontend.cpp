@@ -1,0 +1,4 @@
+#include "frontend/motel.h"
+#include "pending/pending.h"
+
+PENDING_WEAK int gDoMotelRoom = 0;
