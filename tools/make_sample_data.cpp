@@ -7,6 +7,7 @@
 #include "fixtures/fixture_files.h"
 #include "fixtures/font_writer.h"
 #include "fixtures/fsin_writer.h"
+#include "fixtures/mesh_writer.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
         {"sine table", WriteSampleSineTable},
         {"texts", WriteSampleTexts},
         {"sprite fonts", WriteSampleFonts},
+        {"meshes", WriteSampleModels},
     };
     for (const Step& step : steps) {
         if (!step.write(root)) {
