@@ -1,7 +1,106 @@
-// The per-texture batcher of the OpenGL ES renderers and its immediate draws.
+// The per-texture batcher of the OpenGL ES renderers and its immediate draws. The scene renderers
+// append triangles of _OGLSMPVERTEX (already in camera space) to one of 33 buckets of the single
+// CGameDrawFuncs object: one per GL texture slot (0 to 31) and bucket 32 for untextured geometry.
+// A bucket is drawn with one glDrawElements when it fills up, when a caller flushes it, or at the
+// end of a batching pass (buckets 32, 31, ..., 0). The batcher sets no render state but the bound
+// texture and the array pointers: callers set blending and combine state before the geometry they
+// append is drawn. It is also the arbiter of texture-slot reuse: a slot may change hands only
+// while its bucket holds no indices. All storage is preallocated; nothing allocates while
+// batching. Game thread only; the GL context must be current whenever something is drawn.
 #pragma once
+#include <cstdint>
+
+#include "D3DGlide/car_draw/ogl_vertex.h"
 #include "D3DGlide/glide_types.h"
 
-// Draws one line at once from a to b (screen pixels, colour and alpha 0 to 255) under the 2-D
-// screen projection; the Glide-style line entry points forward here.
+inline constexpr int kBatcherBuckets = 33;
+inline constexpr int kUntexturedBucket = 32;
+inline constexpr int kBucketVertexStorage = 4000;
+inline constexpr int kBucketIndexStorage = 8000;
+// The flush thresholds keep a bucket at no more than these; the last storage entry is never used.
+inline constexpr int kBucketMaxVertices = 3999;
+inline constexpr int kBucketMaxIndices = 7999;
+
+class CGameDrawFuncs {
+public:
+    CGameDrawFuncs();
+    virtual ~CGameDrawFuncs();
+    CGameDrawFuncs(const CGameDrawFuncs&) = delete;
+    CGameDrawFuncs& operator=(const CGameDrawFuncs&) = delete;
+
+    // The single object (constructed before main: no pass open, lighting on, every bucket empty).
+    static CGameDrawFuncs& Instance() { return m_Instance; }
+
+    // Opens a batching pass (no effect while one is open).
+    void CACHING_FrameBegin();
+    // Closes the pass: 3-D projection once, then draws every bucket that holds indices in the
+    // order 32, 31, ..., 0 and empties it. Does nothing at all, and keeps what the buckets hold,
+    // when no pass is open.
+    void CACHING_FrameEnd();
+    // CACHING_FrameEnd, then a new pass. Nothing in the game calls it.
+    void CACHING_Flush();
+    // Switches to the 3-D projection, draws bucket `slot` (0 to 32) if it holds indices and
+    // empties it, whether or not a pass is open. A bucket outside 0 to 32 is refused (logged).
+    void CACHING_FlushTSET(int slot);
+
+    // Appends one triangle (a, b, c copied) to the bucket of texture set `tset` (-1 untextured),
+    // flushing that bucket first when it holds more than 3996 vertices or 7996 indices.
+    void AddPolygon3ToCache(const _OGLSMPVERTEX* a, const _OGLSMPVERTEX* b, const _OGLSMPVERTEX* c, int tset);
+    // Appends one quad as the triangles (b, c, a) and (a, c, d), flushing first above 3995
+    // vertices or 7993 indices.
+    void AddPolygon4ToCache(const _OGLSMPVERTEX* a, const _OGLSMPVERTEX* b, const _OGLSMPVERTEX* c,
+                            const _OGLSMPVERTEX* d, int tset);
+    // Draws one quad at once under the 3-D projection as the strip c, b, d, a (the triangles
+    // (c, b, d) and (d, b, a)) with the texture of `tset`; the buckets are not touched.
+    void DrawSimplePoly4(const _OGLSMPVERTEX* a, const _OGLSMPVERTEX* b, const _OGLSMPVERTEX* c,
+                         const _OGLSMPVERTEX* d, int tset);
+
+    // The bucket of texture set `tset`: 32 for -1 (the slot allocator is not asked), else the
+    // texture slot GetSurfFromTSet_T16 gives it (32 when none could be given).
+    static int GetBucket(int tset);
+    // Room for one block of a converted model in bucket `bucket`: flushes the bucket first when
+    // the block would take it past 3999 vertices or 7999 indices, appends the block's indices
+    // (each moved by the bucket's vertex count before the block) and returns the place of the
+    // block's `vertex_count` vertices, which the caller writes at once, before anything can draw
+    // the bucket. Null, with nothing changed, for an empty block; null and logged for a block no
+    // bucket can hold (more than 3999 vertices or 7999 indices), an index not below vertex_count,
+    // or a bucket outside 0 to 32.
+    _OGLSMPVERTEX* AddBlockToCache(int bucket, int vertex_count, const uint16_t* indices, int index_count);
+
+    // The lighting flag that the model drawing reads: whether converted-model geometry is lit
+    // when appended (on at start).
+    void SetLightingEnabled(bool on) { m_lighting = on ? 1 : 0; }
+    bool IsLightingEnabled() const { return m_lighting != 0; }
+    // 1 while a batching pass is open.
+    bool IsCaching() const { return m_caching != 0; }
+    // 1 when bucket `slot` (0 to 32) holds no indices, else 0 (also 0 outside 0 to 32).
+    int IsFreeSlot(int slot) const;
+    // What bucket `bucket` holds (0 outside 0 to 32).
+    int GetNumVertexes(int bucket) const;
+    int GetNumIndexes(int bucket) const;
+
+    // Back to the start state without drawing: every bucket empty, no pass, lighting on.
+    void Reset();
+
+private:
+    // Binds the bucket's texture, points the arrays at its storage, draws its indices, empties it.
+    void DrawBucket(int k);
+
+    static CGameDrawFuncs m_Instance;
+
+    uint8_t m_caching = 0;    // 1 while a batching pass is open
+    uint8_t m_lighting = 1;   // converted-model geometry is lit when appended
+    int32_t m_numVertexes[kBatcherBuckets] = {};
+    int32_t m_numIndexes[kBatcherBuckets] = {};
+    _OGLSMPVERTEX m_vertexes[kBatcherBuckets][kBucketVertexStorage];
+    uint16_t m_indexes[kBatcherBuckets][kBucketIndexStorage];   // relative to the bucket's vertices
+};
+
+// 1 when the batcher's bucket of texture slot `slot` (0 to 31) holds no indices, else 0; the
+// texture-slot choice may give such a slot to another texture set.
+int GameDrawFuncs_IsFreeSlot(int slot);
+
+// Draws one line at once from a to b (landscape screen pixels; colour and alpha 0 to 255, held to
+// that range) under the 2-D screen projection with no texture; the 3-D projection is not restored.
+// The Glide-style line entry points forward here.
 void DrawSimpleLine(const GrVertex* a, const GrVertex* b);

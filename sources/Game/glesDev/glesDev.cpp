@@ -656,9 +656,12 @@ void glesDev_DrawOverlay() {}
 void FlushBatchedPrims_NoTexture() {}
 int ogles_LfbLock2() { return 0; }
 
+int glesDev_IsWindowOpen() { return s.open; }
+
 void ResetGLESDevice() {
     s = {};
     std::memset(texlookup16, 0, sizeof texlookup16);
     gles_screen_scale = 1.0f;
     gles_screen_scale64 = 64.0f;
+    ResetTextureSlots();
 }

@@ -40,7 +40,11 @@ void glesDev_DrawOverlay();
 void FlushBatchedPrims_NoTexture();
 int ogles_LfbLock2();
 
+// 1 while the window is open (between a successful grSstWinOpen and its close), else 0.
+int glesDev_IsWindowOpen();
+
 // Back to the start state of a run: window closed, texel format and conversion table cleared,
-// palette and depth bias 0, every render-state cache invalid, screen scale 1.0. The table and the
-// GL state are not touched. For tests and a new run in one process.
+// palette and depth bias 0, every render-state cache invalid, screen scale 1.0, texture slots
+// empty (ResetTextureSlots). The table and the GL state are not touched. For tests and a new run
+// in one process.
 void ResetGLESDevice();

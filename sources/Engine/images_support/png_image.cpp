@@ -1,0 +1,102 @@
+// PNG images through stb_image (its one implementation in the program lives here).
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "Core/FileSystem/FileSystem.h"
+#include "D3DGlide/gl_calls.h"
+#include "Engine/images_support/image_loaders.h"
+#include "Engine/images_support/pvr_format.h"
+#include "Game/shell/log.h"
+
+// PNG only, from memory; a side beyond the largest texture is refused before any allocation.
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STBI_MAX_DIMENSIONS kPvrMaxSide
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+uint16_t PackRgba5551(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    // Deliberate: the alpha bit is the alpha's top bit, so 128 and above are opaque.
+    return uint16_t((r >> 3) << 11 | (g >> 3) << 6 | (b >> 3) << 1 | (a >= 128 ? 1 : 0));
+}
+
+int Image_LoadPNG(const char* path, DECODED_IMAGE* image) {
+    if (!path || !*path || !image) return 0;
+    FILE* file = InternalFOpen(path, 1, "rb");
+    if (!file) return LogFailure("PNG %s: file not found", path);
+    const long length = FileSize(file);
+    if (length <= 0 || length > INT32_MAX) {
+        std::fclose(file);
+        return LogFailure("PNG %s: empty file", path);
+    }
+    std::vector<uint8_t> bytes;
+    try {
+        bytes.resize(size_t(length));
+    } catch (const std::bad_alloc&) {
+        std::fclose(file);
+        return LogFailure("PNG %s: out of memory for %ld bytes", path, length);
+    }
+    const bool read = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    std::fclose(file);
+    if (!read) return LogFailure("PNG %s: read failed", path);
+
+    int width = 0, height = 0, channels = 0;
+    uint8_t* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &width, &height, &channels, 4);
+    if (!pixels) return LogFailure("PNG %s: does not decode (%s)", path, stbi_failure_reason());
+    image->width = width;
+    image->height = height;
+    image->bitsPerPixel = 8 * channels;
+    image->pixels = pixels;   // stb_image allocates with malloc
+    return 1;
+}
+
+int Image_LoadPNG_To_GL_Texture(const char* path, _tag_ImageTexture_GL* info, int mode) {
+    if (!info) return 0;
+    DECODED_IMAGE image;
+    if (!Image_LoadPNG(path, &image)) return 0;
+    std::vector<uint16_t> texels;
+    if (mode == 1) {
+        texels.resize(size_t(image.width) * image.height);
+        const uint8_t* p = image.pixels;
+        for (uint16_t& t : texels) {
+            t = PackRgba5551(p[0], p[1], p[2], p[3]);
+            p += 4;
+        }
+    }
+    GLuint texture = 0;
+    glEnable(GL_TEXTURE_2D);
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    // Rows of 16-bit texels of an odd width are not 4-byte aligned.
+    GLint alignment = 1;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    if (alignment != 1) glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (mode == 1)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1,
+                     texels.data());
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image.pixels);
+    if (alignment != 1) glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    std::free(image.pixels);
+    info->width = image.width;
+    info->height = image.height;
+    info->bitsPerPixel = image.bitsPerPixel;
+    info->texture = texture;
+    return 1;
+}
