@@ -9,21 +9,16 @@
 #include "Engine/3dfx/gfxinit.h"
 #include "SoundEngine/CSoundManager.h"
 
-// Recording fakes of the frame, the loading-screen drawing and the music.
+// Recording fakes of the loading-screen drawing and the music. The frame itself is the engine's
+// (with no drawing device chosen it draws nothing).
 namespace {
 struct Calls {
-    int frames_started = 0, frames_ended = 0, music_stops = 0;
+    int music_stops = 0;
     std::vector<float> bar_widths;
     std::vector<unsigned char> clear_during_frame;
 } calls;
 }  // namespace
 
-unsigned char do_clear = 0;
-void StartOfFrame() {
-    ++calls.frames_started;
-    calls.clear_during_frame.push_back(do_clear);
-}
-void EndOfFrame() { ++calls.frames_ended; }
 void StopBackgroundMusic() { ++calls.music_stops; }
 void DrawGouraudBar_NEW(float x, float y, float w, float h, unsigned char r0, unsigned char, unsigned char,
                         unsigned char r1, unsigned char g1, unsigned char b1, unsigned char, unsigned char,
@@ -36,6 +31,7 @@ void DrawGouraudBar_NEW(float x, float y, float w, float h, unsigned char r0, un
     EXPECT_EQ(g1, 192);
     EXPECT_EQ(b1, 255);
     calls.bar_widths.push_back(w);
+    calls.clear_during_frame.push_back(do_clear);
 }
 
 class LoadingBar : public testing::Test {
@@ -69,7 +65,6 @@ TEST_F(LoadingBar, OneByteExpectedDrawsOnceAtZero) {
     // Every frame of the bar clears colour, and do_clear is restored afterwards.
     EXPECT_EQ(calls.clear_during_frame[0], 1);
     EXPECT_EQ(do_clear, 0);
-    EXPECT_EQ(calls.frames_started, calls.frames_ended);
 }
 
 TEST_F(LoadingBar, PercentClampsAtOne) {
