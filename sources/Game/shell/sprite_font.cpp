@@ -10,11 +10,15 @@
 #include "Core/FileSystem/CFile.h"
 #include "Engine/images_support/image_loaders.h"
 #include "Game/shell/log.h"
+#include "Game/shell/sprite_font_local.h"
 #include "Game/shell/string_engine.h"
 
 Sprite* g_FontSprite = nullptr;
 Sprite* g_FontRadioSprite = nullptr;
 Sprite* g_FontDGSprite = nullptr;
+
+using sprite_font_local::DecodeChar;
+using sprite_font_local::IsSelfGlyph;
 
 namespace {
 constexpr int kOpenReadBinary = 6;   // CFile mask of "rb"
@@ -41,29 +45,6 @@ void ReadWord(ByteReader& r, char* out, int length) {
     }
     out[stored] = 0;
 }
-
-// Decodes the UTF-8 character at `p` (not at the NUL) and moves past it. A malformed or cut-off
-// sequence gives its lead byte as the code and moves one byte on, so decoding never passes the
-// NUL. Codes above 16 bits keep their low 16 bits.
-uint16_t DecodeChar(const unsigned char*& p) {
-    const unsigned lead = *p;
-    int extra = 0;
-    unsigned code = lead;
-    if (lead >= 0xC0 && lead < 0xE0) { extra = 1; code = lead & 0x1F; }
-    else if (lead >= 0xE0 && lead < 0xF0) { extra = 2; code = lead & 0x0F; }
-    else if (lead >= 0xF0 && lead < 0xF8) { extra = 3; code = lead & 0x07; }
-    for (int i = 1; i <= extra; ++i) {
-        if ((p[i] & 0xC0) != 0x80) {   // also stops at the NUL
-            ++p;
-            return uint16_t(lead);
-        }
-        code = code << 6 | (p[i] & 0x3Fu);
-    }
-    p += 1 + extra;
-    return uint16_t(code);
-}
-
-bool IsSelfGlyph(uint16_t c) { return c == '\\' || c < 32; }   // drawn as frame-module c itself
 
 bool LoadCharMapFile(Sprite& sprite, const char* name) {
     CFile file;
@@ -287,11 +268,12 @@ int Sprite::GetCharFrame(uint16_t code) const {
     return kCharNotFound;
 }
 
-const SpriteFrameModule& Sprite::GlyphFrameModule(int g) const {
-    if (g < 0 || g >= int(m_frameModules.size()) || m_frameModules[size_t(g)].module >= m_modules.size())
-        return m_frameModules[0];
-    return m_frameModules[size_t(g)];
+int Sprite::ValidGlyph(int g) const {
+    if (g < 0 || g >= int(m_frameModules.size()) || m_frameModules[size_t(g)].module >= m_modules.size()) return 0;
+    return g;
 }
+
+const SpriteFrameModule& Sprite::GlyphFrameModule(int g) const { return m_frameModules[size_t(ValidGlyph(g))]; }
 
 void Sprite::GetStringSize(const char* text, int* width, int* height, int first, int last) const {
     if (width) *width = 0;
@@ -300,10 +282,7 @@ void Sprite::GetStringSize(const char* text, int* width, int* height, int first,
 
     const int spacing = m_frameModules[0].x;
     const int line_height = m_modules[0].height;
-    const int bytes = int(std::min<size_t>(std::strlen(text), size_t(INT32_MAX)));
-    first = std::min(std::max(first, 0), bytes - 1);
-    last = std::min(std::max(last, 0), bytes - 1);
-    if (first > last) std::swap(first, last);
+    sprite_font_local::ClampCharRange(text, first, last);
 
     int h = line_height, line = 0, widest = 0;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);

@@ -4,7 +4,9 @@
 // frame-module that draws it. Three fonts are loaded by InitFontSprite (level loading, and the
 // video player before a video) and freed by DeinitFontSprite (game end, video done): the main
 // font and "dg" in the current language, the radio font in English only. Every file is checked
-// at load: a damaged sprite file or char map gives a null font. Game thread only.
+// at load: a damaged sprite file or char map gives a null font. Strings are drawn as textured
+// quads batched in one small vertex buffer shared by all fonts (sprite_font_draw.cpp), empty
+// again whenever a drawing call returns. Game thread only.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +49,16 @@ inline constexpr size_t kSpriteModuleBytes = 12, kSpriteFrameModuleBytes = 8, kS
                         kSpriteRectBytes = 8, kSpriteAnimFrameBytes = 10, kSpriteAnimationBytes = 4;
 inline constexpr int kSpriteImageNameBytes = 250;     // a name holds at most 249 characters
 inline constexpr long kSpriteFileMaxBytes = 16L << 20;   // sprite and char-map files beyond this are refused
+
+// Placement flags of the string drawing: where (x, y) lies on the first line's box.
+inline constexpr int kFontCentreX = 0x01;   // x - width / 2
+inline constexpr int kFontRight = 0x02;     // x - width (wins over kFontCentreX)
+inline constexpr int kFontCentreY = 0x10;   // y - height / 2
+inline constexpr int kFontBottom = 0x20;    // y - height (wins over kFontCentreY)
+
+// The shared vertex buffer: six vertices per glyph quad, drawn when the next quad would not fit.
+inline constexpr int kSpriteVertexBufferSize = 200;
+inline constexpr int kSpriteQuadVertices = 6;
 
 // One char-map bucket: its first pair, then the further pairs in order.
 struct CharMapPair {
@@ -94,6 +106,28 @@ public:
     // 0 by 0. Each out may be null.
     void GetStringSize(const char* text, int* width, int* height, int first, int last) const;
 
+    // Draws characters `first` to `last` of the UTF-8 `text` (range as GetStringSize) with the top
+    // left of the first glyph at (x, y), landscape screen pixels, moved by the placement flags
+    // (kFont*) by the size of the first line measured with its line feed (so a bottom-aligned
+    // two-line text ends at y); each line feed starts a line lower (module 0's height + line
+    // spacing), placed again horizontally by its own width. "|" and space advance
+    // without drawing; "\" and control characters draw frame-module c; others the char map's
+    // glyph. The transform is ignored. The caller has begun the 2-D projection, set the blending
+    // and enabled the vertex, colour and texture-coordinate arrays. Nothing for a null text.
+    // Glyphs are drawn in batches of at most 33, one texture each; the buffer is empty on return.
+    void DrawString(const char* text, int x, int y, int flags, int first, int last, uint8_t transform);
+
+    // Appends the quad of module `module` at (x, y), `width` x `height` pixels but no larger than
+    // the module (a smaller quad shows the whole module squeezed), in the sprite's colour with
+    // alpha 255. The float and the flags are ignored. Nothing for a module outside the table or
+    // the module limits, of a type other than 0, on an image that has not loaded, or a size below
+    // 1. The buffer is drawn first when the quad would not fit or lies on another image.
+    void PaintModule(int module, int x, int y, float, int, int width, int height);
+
+    // Draws the shared vertex buffer as triangles with `texture` bound and empties it. Nothing is
+    // drawn for an empty buffer or a null record (the vertices are dropped).
+    static void FlushVertexBuffer(const _tag_ImageTexture_GL* texture);
+
     void SetColor(uint32_t color) { m_color = color; }
     void SetScale(float x, float y) { m_scaleX = x; m_scaleY = y; }
 
@@ -116,7 +150,9 @@ public:
 private:
     void Clear();
     void UnloadImages();
-    // Frame-module of glyph `g`: frame-module 0 when g is outside the table or its module is.
+    // Glyph `g` itself, or 0 when g is outside the frame-module table or its module is outside the
+    // module table; GlyphFrameModule is that frame-module. Both need frame-module 0 (Load checks it).
+    int ValidGlyph(int g) const;
     const SpriteFrameModule& GlyphFrameModule(int g) const;
 };
 
@@ -131,6 +167,13 @@ extern Sprite* g_FontDGSprite;      // dg font; null when not loaded
 Sprite* InitSprite(const char* sprite_name, const char* char_map_name);
 // Frees the sprite, its images and its char map; nothing for null.
 void DeinitSprite(Sprite* sprite);
+
+// Draws the whole `text` with `sprite` (Sprite::DrawString over every character); nothing for a
+// null sprite or a null or empty text.
+void DrawString(Sprite* sprite, const char* text, int x, int y, int flags, uint8_t transform);
+// DrawString with font `font`: 0 the main font, 1 the radio font, 2 the dg font; another number,
+// or a font that is not loaded, draws nothing. Called by the overlay text printing.
+void DrawFontString(const char* text, int x, int y, int flags, uint8_t transform, int font);
 
 // Frees the three fonts and loads them again for the current language's file suffix:
 // "fonts/bin/font_<sfx>.bsprite" + "fonts/map_font_<sfx>.array", "fonts/bin/font_radio_en.bsprite"
