@@ -2,3 +2,19 @@
 #include "pending/pending.h"
 
 PENDING_WEAK void CSwfMenuManager_SetUnknownLanguage() { PENDING_ONCE("CSwfMenuManager_SetUnknownLanguage"); }
+
+PENDING_WEAK void CSwfMenuManager_InitWithFile(const char*) {
+    PENDING_ONCE("CSwfMenuManager_InitWithFile");
+}
+PENDING_WEAK void CSwfMenuManager_Update() {
+    PENDING_ONCE("CSwfMenuManager_Update");
+}
+PENDING_WEAK void CSwfMenuManager_Render() {
+    PENDING_ONCE("CSwfMenuManager_Render");
+}
+PENDING_WEAK void CSwfMenuManager_UpdateWithCoordinate(int, int, int) {
+    PENDING_ONCE("CSwfMenuManager_UpdateWithCoordinate");
+}
+PENDING_WEAK void CSwfMenuManager_FirtsAppStart() {
+    PENDING_ONCE("CSwfMenuManager_FirtsAppStart");
+}

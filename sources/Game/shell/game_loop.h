@@ -1,7 +1,61 @@
-// The game loop: one pass of the frame loop of a running game, the 20 ms simulation tick and the
-// frame drawing. Owns the tick counter that the deterministic systems key on.
+// The game loop: one pass of the frame loop of a running game (GameLoop), the 20 ms simulation tick
+// (Game_Control) whose fixed order of subsystem steps makes the simulation repeat for a given
+// stream of controller input, the frame drawing (Game_Draw) and the tick timer (WaitForSync). Owns
+// the tick and frame counters. Called by the game start (StartGame) once per pass while the
+// application is not interrupted and the drawing device is active; game thread only.
 #pragma once
+#include <cstdint>
 
 // Simulation tick counter: 0 after game initialisation, +1 at the end of every tick outside a
-// fly-by.
+// fly-by; the deterministic systems key on it.
 extern int game_frame;
+extern int DisplayedFrames;   // frames drawn in this game: 1 and 2 after the initial frames, +1 per pass
+extern int FrameCount;        // ticks granted by WaitForSync since the game began
+extern int InitialFrames;     // 1 while the two initial frames run (fly-by-gated steps run anyway)
+extern int gBobIndex;         // angle (4096 per turn), +60 each tick, wrapped to 0..4095
+extern int gSinking;          // set while the player's car sinks in water
+extern int gSinkingTimer;     // ticks left before a sinking car fails the mission; 180 at game start
+// While set, the tick replaces the player's pad by the hand brake and brakes against the car's
+// motion, so that it comes to rest (training, interview and mission ends set it).
+extern int gStopPadReads;
+
+inline constexpr uint32_t kTickMs = 20;
+inline constexpr int kMaxTicksPerPass = 10;
+inline constexpr uint32_t kSlowStepMs = 50;       // slower steps are logged
+
+// The clock the tick timer and the frame-rate display read: wall-clock milliseconds (timeGetTime)
+// unless a test sets its own. Null puts the wall clock back.
+using GameClock = uint32_t (*)();
+void SetGameClock(GameClock clock);
+uint32_t GameClockNow();
+
+// The tick timer. Pumps platform events, then by the options: automatic (gDoAutoInterpolation, the
+// default) busy-waits until at least one whole 20 ms tick has passed since the last tick boundary,
+// consumes the whole ticks (the remainder carries over) and returns at most 10 of them (the rest is
+// dropped, so after a stall the game slows instead of bursting); fixed (gDoInterpolation) returns 0
+// at once when max_frame_skip is 0, else waits for at least max_frame_skip ticks and returns as the
+// automatic mode; plain returns 1 at once. Elapsed time is unsigned 32-bit arithmetic, so the
+// clock may wrap. FrameCount grows by the value returned. The argument is not read.
+int WaitForSync(int unused);
+// Forgets the last tick boundary (start of a run; for tests).
+void ResetTickTimer();
+
+// One pass: the first pass of a game (game_frame 0) runs the two initial frames; otherwise one tick
+// (after CheckPause), the touch queue cleared, the sound channels updated, then the ticks the timer
+// grants beyond the first (five times as many in director fast forward), the frame and the sound
+// engine's frame. A tick that clears `quit` ends the pass at once.
+void GameLoop();
+// Two ticks and two frames, leaving game_frame and DisplayedFrames at 2, any pause left and the
+// game sounds started; the pause state found is restored.
+void GameLoopInitialFrames();
+// The same two ticks without drawing and without placing the camera, after a snapshot load.
+void GameLoopInitialFramesForLoadSnapshot();
+// One simulation tick.
+void Game_Control();
+// One frame.
+void Game_Draw();
+// The sound engine's per-frame update with the wall-clock milliseconds.
+void Game_Sound();
+
+// Start state of the counters and the timer.
+void ResetGameLoop();

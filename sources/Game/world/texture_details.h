@@ -1,6 +1,6 @@
 // The level's texture-information entries: a named rectangle of a 256 x 256 texture page. Read
-// from the level file's texture-details lump (16 bytes each, stored as they are in memory); sprite
-// and effect drawing look entries up by name once the level is loaded.
+// from the level file's texture-details lump (16-byte entries, level_textures.h); sprite and effect
+// drawing look entries up by name with GetTextureDetails once the level is loaded.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -16,3 +16,9 @@ struct TEXTURE_DETAILS {
 static_assert(sizeof(TEXTURE_DETAILS) == 16);
 static_assert(offsetof(TEXTURE_DETAILS, tpage) == 8);
 static_assert(offsetof(TEXTURE_DETAILS, width) == 11);
+
+// The first entry of the loaded level whose name matches `name`, or null (no level loaded, no
+// entries, null or empty name). Names compare on their first min(length, 8) characters; a shorter
+// name must also end where the entry's does, so "SEA" does not find "SEAWEED" and a ten-character
+// name finds its first eight. The entry is the level table's own: some users adjust it in place.
+TEXTURE_DETAILS* GetTextureDetails(const char* name);

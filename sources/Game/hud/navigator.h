@@ -1,0 +1,9 @@
+// The route navigator: the path to the mission target shown on the map.
+#pragma once
+
+// Every 16th call recomputes the route (wall-clock milliseconds).
+void CGPSNavigator_calculateWay(int milliseconds);
+// Builds the navigator's junction grid for the loaded level.
+void CGPSNavigator_Init();
+// Clears the navigator's path.
+void CGPSNavigator_resetNavigator();

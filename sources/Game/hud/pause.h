@@ -1,0 +1,15 @@
+// The pause flow of the touch controls: pause requests, the paused state and the pause and
+// end-of-game menus, run once per tick by the game loop.
+#pragma once
+#include <cstdint>
+
+extern int32_t GamePaused;   // 1 while the game is paused
+
+// 1 requests the pause, 0 its end; the pause flow acts on the request at its next CheckPause.
+void PauseGame(int pause);
+// The pause flow: carries out pause requests, sets and clears GamePaused, runs the end-of-game menus.
+void CheckPause();
+// Each tick while paused: the pause menu's input.
+void PauseKeyControl();
+// Draws the pause menu (once per frame while paused).
+void PauseMenu();

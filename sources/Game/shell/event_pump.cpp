@@ -1,0 +1,131 @@
+#include "Game/shell/event_pump.h"
+
+#include <SDL/SDL.h>
+
+#include <cstdint>
+
+#include "Game/hud/pause.h"
+#include "Game/hud/touch_input.h"
+#include "Game/replay/camera_projection.h"
+#include "Game/replay/director.h"
+#include "Game/shell/CTouchQueue.h"
+#include "Game/shell/app.h"
+#include "Game/sound/game_sound.h"
+#include "SoundEngine/CSoundManager.h"
+#include "menus/CSwfInGameMenuManager.h"
+#include "menus/CSwfMenuManager.h"
+#include "platform/device/PDL.h"
+#include "platform/display/display.h"
+
+int g_iPauseCount = 0;
+int g_bNeedPauseCall = 0;
+int g_bNeedResumeCall = 0;
+int interruptDelay = 0;
+int g_isGamePaused = 0;
+
+namespace {
+constexpr int kFingers = 8;
+constexpr int kPortraitWidth = 320;
+constexpr uint32_t kLostScreenSleepMs = 10;
+constexpr int kOrientationLandscape = 3;
+
+// A finger at portrait (x, y) is at landscape (y, 320 - x).
+void FingerDown(int finger, int x, int y) {
+    if (finger < 0 || finger >= kFingers) return;
+    const int16_t lx = int16_t(y), ly = int16_t(kPortraitWidth - x);
+    TouchState_SetMouseStatus(finger, lx, ly, 1);
+    CSwfMenuManager_UpdateWithCoordinate(lx, ly, 1);
+    CSwfInGameMenuManager_UpdateWithCoordinate(lx, ly, 1);
+}
+
+void FingerUp(int finger, int x, int y) {
+    if (finger < 0 || finger >= kFingers) return;
+    const int16_t lx = int16_t(y), ly = int16_t(kPortraitWidth - x);
+    CSwfMenuManager_UpdateWithCoordinate(lx, ly, 0);
+    CSwfInGameMenuManager_UpdateWithCoordinate(lx, ly, 0);
+    TouchState_SetMouseStatus(finger, 0, 0, 0);
+}
+
+void HandleActivation(const SDL_ActiveEvent& active) {
+    // Only the application's own activation is an interruption; mouse and keyboard focus are not.
+    if (!(active.state & SDL_APPACTIVE)) return;
+    if (active.gain) {
+        PDL_NotifyMusicPlaying(1);
+        PDL_SetOrientation(kOrientationLandscape);
+        interruptDelay = 1;
+    } else {
+        InterruptBegin();
+    }
+}
+}  // namespace
+
+void InterruptBegin() {
+    // A loss after the screen came back but before the next pump keeps the application interrupted.
+    interruptDelay = 0;
+    if (g_iPauseCount == 0) {
+        g_iPauseCount = 1;
+        if (!g_bNeedPauseCall) SoundInterruptHack(0);
+        g_bNeedPauseCall = 1;
+        CTouchQueue_InterruptClean();
+        TouchScreen_ResetAll();
+    }
+    g_isGamePaused = 1;
+}
+
+void InterruptEnd() {
+    if (g_iPauseCount > 0 && --g_iPauseCount == 0) {
+        if (g_bNeedPauseCall)
+            g_bNeedPauseCall = 0;    // no loop saw the pause: no resume either
+        else
+            g_bNeedResumeCall = 1;
+    }
+    g_isGamePaused = 0;
+}
+
+void HandleWinMessages() {
+    if (interruptDelay > 0 && --interruptDelay == 0) InterruptEnd();
+
+    SDL_Event event;
+    while (Display_PollEvent(&event)) HandleWinEvent(event);
+    if (g_isGamePaused) SDL_Delay(kLostScreenSleepMs);
+}
+
+void HandleWinEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_ACTIVEEVENT: HandleActivation(event.active); break;
+    case SDL_MOUSEMOTION: FingerDown(event.motion.which, event.motion.x, event.motion.y); break;
+    case SDL_MOUSEBUTTONDOWN: FingerDown(event.button.which, event.button.x, event.button.y); break;
+    case SDL_MOUSEBUTTONUP: FingerUp(event.button.which, event.button.x, event.button.y); break;
+    case SDL_QUIT: g_bAppExit = 1; break;
+    default: break;
+    }
+}
+
+int UpdateInterruptState(int in_game) {
+    const int interrupted = g_iPauseCount != 0;
+    if (g_bNeedPauseCall) {
+        g_bNeedPauseCall = 0;
+        if (in_game == 1 && quit == 1 && GamePaused == 0) {
+            if (Director.mode == kDirectorGameDemo) SetDirectorMode(0, 1, 0);
+            FlyBy = 0;
+            PauseGame(1);
+        }
+        CSoundManager_DeactivateContext(4);
+        CTouchQueue_InterruptClean();
+    }
+    if (g_bNeedResumeCall) {
+        g_bNeedResumeCall = 0;
+        g_iResumeCounter = 0;
+        CTouchQueue_InterruptClean();
+    }
+    if (!interrupted) CSoundManager_UpdateOtherAudioStates();
+    return interrupted;
+}
+
+void ResetInterruptState() {
+    g_iPauseCount = 0;
+    g_bNeedPauseCall = 0;
+    g_bNeedResumeCall = 0;
+    interruptDelay = 0;
+    g_isGamePaused = 0;
+}

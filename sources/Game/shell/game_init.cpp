@@ -1,0 +1,639 @@
+#include "Game/shell/game_init.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "Core/FileSystem/ByteIO.h"
+#include "D3DGlide/car_draw/GeometryProxy.h"
+#include "D3DGlide/car_draw/sky.h"
+#include "D3DGlide/car_draw/weather_effects.h"
+#include "D3DGlide/glide2x.h"
+#include "Engine/3dfx/gfxinit.h"
+#include "Engine/3dfx/object.h"
+#include "Game/hud/navigator.h"
+#include "Game/hud/overlays.h"
+#include "Game/hud/pause.h"
+#include "Game/hud/touch_input.h"
+#include "Game/missions/mission.h"
+#include "Game/missions/set_pieces.h"
+#include "Game/replay/camera_control.h"
+#include "Game/replay/camera_projection.h"
+#include "Game/replay/director.h"
+#include "Game/replay/flyby.h"
+#include "Game/replay/replay.h"
+#include "Game/shell/frontend_loop.h"
+#include "Game/shell/game_level.h"
+#include "Game/shell/game_loop.h"
+#include "Game/shell/keys.h"
+#include "Game/shell/loadingbar.h"
+#include "Game/shell/log.h"
+#include "Game/shell/maths.h"
+#include "Game/shell/memory.h"
+#include "Game/shell/random.h"
+#include "Game/shell/screen_utils.h"
+#include "Game/shell/sprite_font.h"
+#include "Game/shell/string_engine.h"
+#include "Game/sound/game_sound.h"
+#include "Game/vehicles/car_data.h"
+#include "Game/vehicles/cars.h"
+#include "Game/vehicles/cops.h"
+#include "Game/vehicles/player_car_model.h"
+#include "Game/vehicles/traffic.h"
+#include "Game/world/animated_objects.h"
+#include "Game/world/cut_scene.h"
+#include "Game/world/daylight.h"
+#include "Game/world/effects.h"
+#include "Game/world/lamps.h"
+#include "Game/world/level.h"
+#include "Game/world/map_stream.h"
+#include "Game/world/motion_capture.h"
+#include "Game/world/pedestrians.h"
+#include "Game/world/roads.h"
+#include "Game/world/scenery.h"
+#include "Game/world/tyre_tracks.h"
+#include "Game/world/view_arcs.h"
+#include "Game/world/weather.h"
+#include "SoundEngine/CSoundManager.h"
+#include "menus/CSwfInGameMenuManager.h"
+#include "menus/front_end.h"
+#include "saves/detail_options.h"
+#include "saves/options.h"
+#include "saves/profiles.h"
+
+int gGameLoading = 0;
+int32_t gbGameDemo = 0;
+int32_t gbPlayingDemo = 0;
+int32_t gDoCredits = 0;
+int32_t gInGameSounds = 0;
+int32_t gCameraBeforeFlyBy = 0;
+int32_t gShinyType = 0;
+int32_t drawing_cut_scene = 0;
+int32_t ExitTimer = 0;
+int32_t frame_skip = 1;
+int32_t NextSyncFrame = 0, ifps = 0;
+float accumf = 0.0f, accumg = 0.0f;
+int16_t last_camera_angle = 0;
+
+namespace {
+constexpr int kLevelCarPark = -1;    // not a level number: only for log lines
+constexpr int kLevelInterview = 4, kLevelTraining = 5, kLevelNightCity = 2, kLevelSmallCity = 1;
+constexpr int kPlayerCar = 0;
+constexpr int kChaseCar = 65;
+constexpr int kTouchCommandResetAll = 17;
+constexpr int32_t kMissionCompleted = 0x8000;
+constexpr uint32_t kCarParkLoadBytes = 14714179;
+constexpr int kDirectorOff = 0, kDirectorMenu = 1, kDirectorRollingDemo = 7, kDirectorReplayOfLastGame = 11,
+              kDirectorReplayFromFrontend = 13, kDirectorCreditsDemo = 14;
+
+// Writes every field of a car record in order; 328 bytes.
+void WriteCarRecord(ByteWriter& w, const _CAR_DATA& c) {
+    w.u8(c.id);
+    w.u8(c.spare1);
+    w.u8(c.model);
+    w.u8(c.pad_controlled);
+    for (int16_t v : c.mat) w.s16le(v);
+    w.bytes(c.padding22, sizeof c.padding22);
+    for (int32_t v : c.pos) w.s32le(v);
+    for (int32_t v : c.fpos) w.s32le(v);
+    for (int32_t v : c.quat) w.s32le(v);
+    for (int32_t v : c.vel) w.s32le(v);
+    for (int32_t v : c.ang_vel) w.s32le(v);
+    for (int32_t v : c.accel) w.s32le(v);
+    w.s32le(c.spare100);
+    for (int32_t v : c.ang_accel) w.s32le(v);
+    w.s32le(c.spare116);
+    for (const _CAR_WHEEL& wheel : c.wheel) {
+        w.u8(wheel.susp);
+        w.u8(wheel.locked);
+        w.u8(wheel.surface);
+        w.u8(wheel.unused);
+    }
+    for (const auto& corner : c.ground_point)
+        for (int32_t v : corner) w.s32le(v);
+    for (int32_t v : c.world_pos) w.s32le(v);
+    w.s32le(c.spare212);
+    for (int32_t v : c.vel_units) w.s32le(v);
+    w.s32le(c.spare228);
+    for (int16_t v : c.angles) w.s16le(v);
+    w.s16le(c.spare238);
+    w.s32le(c.wheels_on_ground);
+    w.s32le(c.in_water);
+    w.s32le(c.drive_torque);
+    w.s32le(c.wheel_angle);
+    w.s32le(c.heading);
+    w.s32le(c.hand_brake);
+    w.s32le(c.burnout);
+    w.s32le(c.forward_speed);
+    w.s32le(c.speed);
+    w.s32le(c.front_slip);
+    w.s32le(c.rear_slip);
+    for (int32_t v : c.zone_damage) w.s32le(v);
+    w.s32le(c.spare308);
+    w.s32le(c.total_damage);
+    w.s16le(c.collided);
+    w.u8(c.cop_flag);
+    w.u8(c.dent_pending);
+    w.u8(c.autobrake);
+    w.u8(uint8_t(c.steer_dir));
+    w.u8(c.gear);
+    w.u8(c.changing_gear);
+    w.u16le(c.revs);
+    w.s16le(c.idle_level);
+}
+
+void WriteStartPosition() {
+    const std::vector<uint8_t> bytes = StartPositionRecord(car_data[kPlayerCar]);
+    FILE* file = nullptr;
+    CProfileManager_InternalFOpenProfile(kStartPositionFile, "wb", &file);
+    if (!file) return;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
+        LogFailure("%s: could not be written in full", kStartPositionFile);
+    std::fclose(file);
+}
+
+// Frees a block of the level and clears its pointer.
+template <class T>
+void FreeAndClear(T*& block) {
+    if (block) DebugFree(block);
+    block = nullptr;
+}
+
+void ClearMoveableObjects() {
+    FreeAndClear(moveable_object_mem);
+    FreeAndClear(moveable_object_mem_originals);
+    num_moveable_objects = 0;
+}
+
+void SeedGenerators() {
+    std::srand(12345);
+    RandomInit(54321, 217265);
+}
+
+// The first-edition detail settings every game fixes.
+void SetDetailSettings() {
+    gDoDebris = gDrawShadows = gDoLensFlare = gDoLightFlare = gFogAllowed = gDoMultiColouredCars = 1;
+    gRealTimeLights = gDrawMap = gDoTexturedTyreTracks = gDoTyreTracks = gDoDetailedShadows = gDoSmoke = 1;
+    gDoShinyCars = gDoRearViewMirror = gUltraLamps = DrawSubmergedObjects = 0;
+    max_pedestrians = GameLevel == kLevelSmallCity ? 8 : 16;
+    if (gFogAllowed) do_fogging = 1;
+    mirror_far_clip = 15000.0f;
+    frustrum_far_clip = 60000.0f;
+}
+
+// The per-game values of a fresh game.
+void ResetPerGameValues() {
+    CutSceneActive = StartCutScene = CutToCar = 0;
+    CurrentRoad = CurrentJunction = -1;
+    PlayerCar = kPlayerCar;
+    ghost_controller_bits = 0;
+    gPlayerCarDamage = 0;
+    speed = 0;
+    NextSyncFrame = 0;
+    gStopPadReads = 0;
+    gTicksTillKeysActive = 0;
+    ifps = 0;
+    accumf = accumg = 0.0f;
+    gLastModelCollisionCheck = 0;
+    gBatterPlayer = 0;
+    gHeadTurnTarget = 0;
+    gBobIndex = 0;
+    DisplayedFrames = 0;
+    FrameCount = 0;
+    game_frame = 0;
+    horizon_angle = 0;
+    last_camera_angle = 0;
+    gTrafficDensity = 21;
+    wetness = (gDoRain || gDoSnow) ? 10000 : 0;
+    controller_bits = 0x20;
+    player_damage_factor = 100;
+    gSinkingTimer = 180;
+    frame_skip = 1;
+}
+
+// Plays a demonstration recording; false when it is missing.
+bool StartDemo(const char* name) {
+    if (InitReplay(name, 1)) return true;
+    return LogFailure("GameInit: the demonstration recording %s is missing", name);
+}
+
+bool IsDemoMode(int32_t mode) { return mode == 200 || (mode >= 250 && mode <= 252); }
+
+// Step 6: the shipped demonstrations. False when a recording is missing.
+bool ChooseDemo() {
+    static const char* const kDesertDemos[] = {"DESERTDEMO1", "DESERTDEMO2", "DESERTDEMO3"};
+    if (IsDemoMode(GameMode)) {
+        gbGameDemo = 1;
+        gDoTraining = 1;
+        exit_flag = 4;
+        if (GameMode != 200) return StartDemo(kDesertDemos[GameMode - 250]);
+        if (CProfileManager_getMissionDifficult() == 1) {
+            gbGameDemo = 0;
+            exit_flag = 6;
+            return true;
+        }
+        return StartDemo("I_TRAINDEMO0");
+    }
+    gbGameDemo = 0;
+    return true;
+}
+
+void ChooseDirectorMode() {
+    if (gbPlayingDemo)
+        SetDirectorMode(gDoCredits ? kDirectorCreditsDemo : kDirectorRollingDemo, 0, 0);
+    else if (exit_flag == 4)
+        SetDirectorMode(gbGameDemo ? kDirectorGameDemo
+                                   : (Director.saved_replay ? kDirectorReplayFromFrontend
+                                                                    : kDirectorReplayOfLastGame),
+                        0, 0);
+    else if (exit_flag == 5)
+        SetDirectorMode(kDirectorMenu, 1, 0);
+    else
+        SetDirectorMode(kDirectorOff, 0, 0);
+}
+
+void LoadGameSoundLists() {
+    ReleaseSounds();
+    LoadSounds("master.zss", 0);
+    LoadSounds("cops.zss", 0x8000);
+}
+
+void SetSkyColour() {
+    if (gDoDawn)
+        ChangeSkyRGB(gDawnRed, gDawnGreen, gDawnBlue);
+    else if (gDoDusk)
+        ChangeSkyRGB(gDuskRed, gDuskGreen, gDuskBlue);
+    else if (gNight)
+        GameLevel == kLevelInterview ? ChangeSkyRGB(0, 0, 0) : ChangeSkyRGB(gNightRed, gNightGreen, gNightBlue);
+    else if (gDoRain)
+        ChangeSkyRGB(154, 154, 154);
+}
+
+// Damage the player's car brings into the game.
+void CarryPlayerDamage() {
+    _CAR_DATA& player = car_data[kPlayerCar];
+    if (gPlayerForceDamage) {
+        const int32_t share = gPlayerForceDamage / 6;
+        for (int32_t& zone : player.zone_damage) zone += share;
+        player.total_damage += 6 * share;
+        gPlayerForceDamage = 0;
+        ActualDentCar(-1);
+    } else if (Reuse_player_data) {
+        if (exit_flag == 0) {
+            if (gDebugLogKeyGame) LogTextF("GAMEMAIN: Reusing player position (MStart = MNext)");
+            MStart = MNext;
+        }
+        for (int i = 0; i < 6; ++i) player.zone_damage[i] = MStart.zone_damage[i];
+        player.total_damage = MStart.total_damage;
+        ActualDentCar(-1);
+    }
+}
+
+void StartPadRecording() {
+    if (ReplayMode == 0) ReplayMode = 1;
+    if (ReplayMode != 1) return;
+    if (gMissionRecording) {
+        TargetCar = kChaseCar;
+        RecordingCar = 1;
+    } else {
+        RecordingCar = 0;
+        TargetCar = 0;
+        gBuildKeyFrames = 1;
+    }
+    InitPadRecording();
+}
+
+void PlaceCamera() {
+    gCameraBeforeFlyBy = cameraview;
+    cameraview = 0;
+    viewport_reset = 2;
+    ControlCamera(0);
+    if (!FlyBy) {
+        cameraview = uint8_t(gCameraBeforeFlyBy);
+        ControlCamera(0);
+    }
+}
+
+// The sine table, view arcs, region memory and road regions, then the level file.
+bool LoadLevel(int level_for_log) {
+    LoadSineTable();
+    LoadViewArc();
+    InitPackedRegionMem();
+    ROADS_InitRoadMapRegions();
+    if (!ReadLevelFile()) return LogFailure("GameInit: the level file of level %d could not be read", level_for_log);
+    return true;
+}
+}  // namespace
+
+std::vector<uint8_t> StartPositionRecord(const _CAR_DATA& car) {
+    _CAR_DATA c = car;
+    for (int32_t& v : c.vel) v = 0;
+    for (int32_t& v : c.ang_vel) v = 0;
+    for (int32_t& v : c.accel) v = 0;
+    c.accel[1] = kStartPositionGravity;
+    for (int32_t& v : c.ang_accel) v = 0;
+    c.drive_torque = 0;
+    c.wheel_angle = 0;
+    c.forward_speed = 0;
+    c.speed = 0;
+    c.front_slip = 0;
+    c.rear_slip = 0;
+    for (int32_t& v : c.zone_damage) v = 0;
+    c.total_damage = 0;
+    for (_CAR_WHEEL& wheel : c.wheel) wheel.susp = 0;
+    ByteWriter w;
+    WriteCarRecord(w, c);
+    return w.take();
+}
+
+int GameInit() {
+    StartLoadingBarNormal(1);
+    UpdateLoadingBar();
+    FE_ClickSoundWait();
+    last_state = -1;
+    last_tset = -1;
+    if (exit_flag == 0) DeleteWaypoints();
+    if (gMissionRecording && (GameLevel == kLevelInterview || GameLevel == kLevelTraining)) gDoTraining = 1;
+
+    DisplayedFrames = 0;
+    gOpponentBarForCarDestroy = 0;
+    gPuppyDogCop = 0;
+    gBatterPlayer = 0;
+    gHeadTurnTarget = 0;
+    ResetFrameRateCounters();
+    game_frame = 0;
+    gGameLoading = 1;
+    ReleaseSounds();
+
+    if (!ChooseDemo()) return 0;
+    InitialiseDirector();
+    ChooseDirectorMode();
+
+    gBobIndex = 0;
+    const unsigned char saved_clear = do_clear;
+    do_clear = 0;
+    // The demonstration modes keep their training flag, also mode 200 when it runs as training.
+    if (!IsDemoMode(GameMode)) {
+        ResetGameVariables();
+        ExitTimer = 0;
+        LoadSavedOptions();
+        gDoTraining = 0;
+        gNight = 0;
+        gDoLightning = 0;
+    }
+
+    InitLapTimes();
+    Reuse_player_data = 0;
+    InitReplayGlobals();
+    if (DoingReplay && !InitReplay(ReplayConfigName, 0)) {
+        do_clear = saved_clear;
+        return LogFailure("GameInit: the replay configuration could not be opened");
+    }
+
+    const int32_t next_script = giNextScript, try_it_script = giTryItScript, demo_script = giDemoScript;
+
+    FE_ClickSoundWait();
+    LoadGameSoundLists();
+    SetSoundEnvironment(1);
+    gInGameSounds = 1;
+    FE_ClickSoundWait();
+
+    LoadMission(GameMode);
+    LoadGameSoundLists();
+
+    if (GameLevel == kLevelInterview) {
+        giNextScript = next_script;
+        giTryItScript = try_it_script;
+        giDemoScript = demo_script;
+        gNight = 1;
+    } else if (GameLevel == kLevelNightCity) {
+        gNight = 1;
+    }
+    if (gMissionRecording && (GameLevel == kLevelInterview || GameLevel == kLevelTraining)) gDoTraining = 1;
+
+    GetCurrentStringMngPack();
+    InitCameraGlobals();
+    InitEffectGlobals();
+    LoadCosmeticsAndDentData();
+    InitCarCosmetics();
+    InitEventGlobals();
+
+    ResetPerGameValues();
+    InitEngineGlobals();
+    ClearMoveableObjects();
+
+    SeedGenerators();
+    if (gDoCrates) gPlayerCarModelType = 1;
+    DestroyLamps();
+    SetDetailSettings();
+
+    ResetViewport(0, 0, 0);
+    if (!LoadLevel(GameLevel)) {
+        do_clear = saved_clear;
+        return 0;
+    }
+
+    InitialiseDirectorMenus();
+    if (!CalcObjectRotationMatrices(1)) {
+        do_clear = saved_clear;
+        return LogFailure("GameInit: the object rotation table could not be built");
+    }
+    BuildJunctionPingInfo();
+    InitTyreTracks();
+    InitialiseDebris();
+    InitShadow();
+
+    MissionNumber = GameLevel;
+    InitReplayFiles(GameLevel);
+    InitPlayerCarPosition();
+    InitCops();
+    InitHubcap();
+    ROADS_InitTrafficLights();
+    ResetBoxes();
+    InitMotionCaptureData();
+    InitAnimatingObjects();
+    InitCarnage();
+
+    last_camera_angle = 0;
+    game_frame = 0;
+    horizon_angle = 0;
+    FrameCount = 0;
+    if (ReplayMode == 2) InitReplayCars();
+
+    wetness = (gDoRain || gDoSnow) ? 10000 : 0;
+    if (gMissionRecording || gMissionSetting || gMissionReplaying) max_pedestrians = 8;
+    InitPedestrians();
+
+    if (Director.mode == kDirectorOff) InitialiseFlyBy();
+    TouchCommand reset{kTouchCommandResetAll, 0, 0, 0};
+    AcceptTouchCommand(&reset, 0);
+
+    InitMap();
+    InitialiseAI();
+    InitialiseCarHandling();
+    if (GameLevel == kLevelInterview || GameLevel == kLevelTraining) InitInterview();
+    InitCheckPointMode();
+    if (gRecordTraining) InitRecTrainingModeCounter();
+
+    if (gNight) SetupLightning();
+    if (gDoRain) {
+        SetupRain(gNormalRainList);
+        gDoSnow = 0;
+        gRainList = gNormalRainList;
+    } else if (gDoSnow) {
+        SetupSnow(gNormalRainList);
+        gRainList = gNormalRainList;
+    }
+    InitHorizon();
+
+    if (gMissionReplaying && !(GameMode == 200 && CProfileManager_getMissionDifficult() == 1)) InitMissionReplay();
+
+    TextColour(255, 255, 0);
+    drawing_cut_scene = 0;
+    StopLoadingBar();
+    CalculateMirrorViewArc(15.0f);
+    CalculateNormalViewArc();
+    MissionHandler();
+    CompileEventScript();
+
+    SetSkyColour();
+    InitJobFXGlobals();
+    CarryPlayerDamage();
+
+    viewport_reset = 1;
+    do_clear = saved_clear;
+    if (SaveTrail) InitSaveTrail();
+    if (TestTrail) InitTestTrail();
+    SetFogType();
+    StartPadRecording();
+    if (gMissionReplaying && !gDoTraining && !gDoInterview) ZMSInitTimerFrames(mission.timer, NumReplayPads);
+    if (GamePaused) PauseSounds();
+
+    WaitForSync(0);
+    gShinyType = 0;
+    if (got_3d_device) grTexFilterMode(0, 1, 1);
+    if (gMissionRecording) gAutobrake = 1;
+    if (gDebugLogKeyGame)
+        LogTextF("Interview %d, training %d, training mode %d, chase recording %d, chase replay %d",
+                 int(gDoInterview), int(gDoTraining), int(gTrainingMode), int(gMissionRecording),
+                 int(gMissionReplaying));
+    CGPSNavigator_Init();
+    CWeatherEffects_SetWeatherFog((gDoRain || gDoSnow) ? 1 : 0);
+    gGameLoading = 0;
+    ShowLoadingBarEnd();
+    PlaceCamera();
+    return 1;
+}
+
+void GameExit() {
+    if (gDebugLogKeyGame) LogTextF("GameExit");
+    WriteStartPosition();
+
+    KillModelMem();
+    KillEventsModelMem();
+    KillFakeModelMem();
+    KillCellData();
+    ClearGeometryProxy_NEW();
+    CheckForFreeTextures();
+    FreePackedRegionMem();
+    ROADS_DeInitRoadMapRegions();
+    if (ReplayMode != 0 || gDoTraining) DeInitPadPlayRec();
+    FreeTextDents();
+
+    FreeAndClear(SurfaceData);
+    FreeAndClear(tinfo_block);
+    num_textures = 0;
+    FreeAndClear(gRamTextureRawDataDump);
+    gRamTextureRawDataDumpSize = 0;
+    FreeAndClear(MapInfo);
+    FreeAndClear(MapData);
+    CPVSLoader_Clear();
+    DestroyObjectRotationMatrices();
+    FreeAndClear(model_names);
+    ClearMoveableObjects();
+    FreeAndClear(map_data);
+    FreeAndClear(normal_view_arc);
+
+    DestroyLamps();
+    FreeMotionCaptureData();
+    DestroyEvents();
+    ShutdownDirector();
+    ReleaseGameSounds();
+    gInGameSounds = 0;
+    KillMirrorViewArc();
+    if (mission.objective == kMissionCompleted) PlayRender(MissionNotSoQuickRender[0], MissionNotSoQuickRender[1]);
+    MissionNotSoQuickRender[0] = MissionNotSoQuickRender[1] = -1;
+    DestroyMissionScript();
+    if (SaveTrail) ExitSaveTrail();
+    if (TestTrail) ExitTestTrail();
+    steeringTorque = 0;
+    UpdateForces();
+    CSwfInGameMenuManager_ReleaseMenus(0);
+    StopBackgroundMusic();
+    DeinitFontSprite();
+    TouchScreen_ResetAll();
+}
+
+int FlatInit() {
+    const unsigned char saved_clear = do_clear;
+    do_clear = 0;
+    GetCurrentStringMngPack();
+    gDoDusk = 0;
+    gPlayerCarModelType = 0;
+    PlayerCar = kPlayerCar;
+    gStopPadReads = 0;
+    gTicksTillKeysActive = 0;
+    gDoTraining = 0;
+    gDoInterview = 0;
+    gDoLightFlare = 0;
+    gNight = 0;
+    gDarkNight = 0;
+    gDoDawn = 0;
+    ResetFrameRateCounters();
+    DisplayedFrames = 0;
+    FrameCount = 0;
+    game_frame = 0;
+    frame_skip = 1;
+    MissionQuickRender[0] = MissionQuickRender[1] = -1;
+    MissionNotSoQuickRender[0] = MissionNotSoQuickRender[1] = -1;
+    InitEngineGlobals();
+    InitCameraGlobals();
+    ClearMoveableObjects();
+    SeedGenerators();
+    DestroyLamps();
+    StartLoadingBarNormal(kCarParkLoadBytes);
+    if (!LoadLevel(kLevelCarPark)) {
+        do_clear = saved_clear;
+        return 0;
+    }
+    if (!CalcObjectRotationMatrices(1)) {
+        do_clear = saved_clear;
+        return LogFailure("FlatInit: the object rotation table could not be built");
+    }
+    InitPlayerCarPosition();
+    horizon_angle = 0;
+    FrameCount = 0;
+    last_camera_angle = 0;
+    game_frame = 0;
+    InitMap();
+    InitialiseAI();
+    StopLoadingBar();
+    do_clear = saved_clear;
+    gShinyType = 0;
+    return 1;
+}
+
+void ResetGameInitState() {
+    gGameLoading = 0;
+    gbGameDemo = 0;
+    gbPlayingDemo = 0;
+    gDoCredits = 0;
+    gInGameSounds = 0;
+    gCameraBeforeFlyBy = 0;
+    gShinyType = 0;
+    drawing_cut_scene = 0;
+    ExitTimer = 0;
+    frame_skip = 1;
+    NextSyncFrame = ifps = 0;
+    accumf = accumg = 0.0f;
+    last_camera_angle = 0;
+}

@@ -1,0 +1,5 @@
+// Animated objects and neon.
+#pragma once
+
+void InitAnimatingObjects();
+void DoNeonColourCycle();

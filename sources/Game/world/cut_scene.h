@@ -1,0 +1,8 @@
+// The mini cut scenes.
+#pragma once
+#include <cstdint>
+
+extern int32_t CutSceneActive, StartCutScene, CutToCar;
+
+// 0 from the tick, 1 from the frame drawing.
+void ControlMiniCutScene(int pass);

@@ -1,0 +1,5 @@
+// Street lamps.
+#pragma once
+
+void DestroyLamps();
+void ProcessLamps();

@@ -1,0 +1,30 @@
+// The level file and its memory: what the game initialisation loads and the game's end frees. The
+// blocks below come from DebugMalloc; whoever frees one clears its pointer.
+#pragma once
+#include <cstdint>
+
+struct TEXTURE_DETAILS;
+
+extern uint8_t* SurfaceData;                // road surfaces
+extern uint8_t* MapInfo;                    // packed road heights
+extern uint8_t* MapData;                    // packed road map
+extern char* model_names;                   // one NUL-ended name per model
+extern uint8_t* map_data;
+extern uint8_t* moveable_object_mem;        // working state of the moveable objects
+extern uint8_t* moveable_object_mem_originals;
+extern int32_t num_moveable_objects;
+extern TEXTURE_DETAILS* tinfo_block;        // the level's texture information
+extern int32_t num_textures;
+extern uint8_t* gRamTextureRawDataDump;     // raw texture data kept for the front end
+extern uint32_t gRamTextureRawDataDumpSize;
+
+// Reads the level file of GameLevel (or the mission's level); 0 when it cannot be read.
+int ReadLevelFile();
+void LoadCosmeticsAndDentData();
+void InitPackedRegionMem();
+void FreePackedRegionMem();
+void KillModelMem();
+void KillEventsModelMem();
+void KillFakeModelMem();
+void KillCellData();
+void CheckForFreeTextures();

@@ -1,0 +1,5 @@
+// The pedestrians' motion-capture clips.
+#pragma once
+
+void InitMotionCaptureData();
+void FreeMotionCaptureData();

@@ -1,0 +1,19 @@
+// What the game shell uses of the menus and front end: the key texts, videos, the GUI state machine
+// of the story hub and the 3-D car-park scene.
+#pragma once
+#include <cstdint>
+
+// The key-name texts of the first edition's menus for the current language.
+void ReadKeyTextFile();
+// Plays full-screen video `render` with subtitles (only 0, the opening video, plays).
+void PlayRender(int render, int value);
+// 1 story hub screen, 2 main menu, 3 release the menus, 4 reload the menus.
+void CGUIStateMachine_SetGuiState(int state);
+int CGUIStateMachine_GetCurrentChapterFromRoom();
+// The 3-D car-park scene: load it (through FlatInit), leave it, run its car selection.
+void InitFlat();
+void QuitFlat();
+void DoMotelCarSelect(int car);
+// The mission's videos (video, variant); (-1, -1) for none.
+extern int32_t MissionQuickRender[2];
+extern int32_t MissionNotSoQuickRender[2];

@@ -1,0 +1,27 @@
+#include "Game/world/effects.h"
+#include "pending/pending.h"
+
+PENDING_WEAK void StartOfEffectsFrame() {
+    PENDING_ONCE("StartOfEffectsFrame");
+}
+PENDING_WEAK void HandleEffects() {
+    PENDING_ONCE("HandleEffects");
+}
+PENDING_WEAK void InitialiseDebris() {
+    PENDING_ONCE("InitialiseDebris");
+}
+PENDING_WEAK void AddGroundDebris() {
+    PENDING_ONCE("AddGroundDebris");
+}
+PENDING_WEAK void DisplayEffects() {
+    PENDING_ONCE("DisplayEffects");
+}
+PENDING_WEAK void DrawCarPools() {
+    PENDING_ONCE("DrawCarPools");
+}
+PENDING_WEAK void DrawAllPedShadows() {
+    PENDING_ONCE("DrawAllPedShadows");
+}
+PENDING_WEAK void PreLampStreak() {
+    PENDING_ONCE("PreLampStreak");
+}

@@ -1,0 +1,27 @@
+#include "menus/front_end.h"
+#include "pending/pending.h"
+
+PENDING_WEAK int32_t MissionQuickRender[2] = {-1, -1};
+PENDING_WEAK int32_t MissionNotSoQuickRender[2] = {-1, -1};
+PENDING_WEAK void ReadKeyTextFile() {
+    PENDING_ONCE("ReadKeyTextFile");
+}
+PENDING_WEAK void PlayRender(int, int) {
+    PENDING_ONCE("PlayRender");
+}
+PENDING_WEAK void CGUIStateMachine_SetGuiState(int) {
+    PENDING_ONCE("CGUIStateMachine_SetGuiState");
+}
+PENDING_WEAK int CGUIStateMachine_GetCurrentChapterFromRoom() {
+    PENDING_ONCE("CGUIStateMachine_GetCurrentChapterFromRoom");
+    return 0;
+}
+PENDING_WEAK void InitFlat() {
+    PENDING_ONCE("InitFlat");
+}
+PENDING_WEAK void QuitFlat() {
+    PENDING_ONCE("QuitFlat");
+}
+PENDING_WEAK void DoMotelCarSelect(int) {
+    PENDING_ONCE("DoMotelCarSelect");
+}

@@ -1,0 +1,108 @@
+#include "Game/missions/mission.h"
+#include "pending/pending.h"
+
+PENDING_WEAK MISSION_DATA mission = {};
+PENDING_WEAK PLAYER_CAR_STATE MStart = {};
+PENDING_WEAK PLAYER_CAR_STATE MNext = {};
+PENDING_WEAK int32_t gDoInterview = 0;
+PENDING_WEAK int32_t gDoTraining = 0;
+PENDING_WEAK int32_t gRecordTraining = 0;
+PENDING_WEAK int32_t gTrainingMode = 0;
+PENDING_WEAK int32_t gSkipInterview = 0;
+PENDING_WEAK int32_t giNextScript = 0;
+PENDING_WEAK int32_t giTryItScript = 0;
+PENDING_WEAK int32_t giDemoScript = 0;
+PENDING_WEAK int32_t gPlayerForceDamage = 0;
+PENDING_WEAK int32_t Reuse_player_data = 0;
+PENDING_WEAK int32_t MissionNumber = 0;
+PENDING_WEAK int32_t ChaseCarPalette = 0;
+PENDING_WEAK int32_t LeadCarFinished = 0;
+PENDING_WEAK int32_t LeadCarLost = 0;
+PENDING_WEAK int32_t LeadCarHit = 0;
+PENDING_WEAK int32_t SaveTrail = 0;
+PENDING_WEAK int32_t TestTrail = 0;
+PENDING_WEAK TRAIL_DATA* pTrailData = nullptr;
+PENDING_WEAK void LoadMission(int) {
+    PENDING_ONCE("LoadMission");
+}
+PENDING_WEAK void MissionHandler() {
+    PENDING_ONCE("MissionHandler");
+}
+PENDING_WEAK void DestroyMissionScript() {
+    PENDING_ONCE("DestroyMissionScript");
+}
+PENDING_WEAK void CompileEventScript() {
+    PENDING_ONCE("CompileEventScript");
+}
+PENDING_WEAK void InitEventGlobals() {
+    PENDING_ONCE("InitEventGlobals");
+}
+PENDING_WEAK void EventHandler() {
+    PENDING_ONCE("EventHandler");
+}
+PENDING_WEAK void DisplayEvents() {
+    PENDING_ONCE("DisplayEvents");
+}
+PENDING_WEAK void DestroyEvents() {
+    PENDING_ONCE("DestroyEvents");
+}
+PENDING_WEAK void InitCheckPointMode() {
+    PENDING_ONCE("InitCheckPointMode");
+}
+PENDING_WEAK void DisplayCheckpointData(CHECKPOINT_DATA*) {
+    PENDING_ONCE("DisplayCheckpointData");
+}
+PENDING_WEAK void DisplayCheckpointText(CHECKPOINT_DATA*) {
+    PENDING_ONCE("DisplayCheckpointText");
+}
+PENDING_WEAK void DisplayMissionData() {
+    PENDING_ONCE("DisplayMissionData");
+}
+PENDING_WEAK void DisplayTrainingData() {
+    PENDING_ONCE("DisplayTrainingData");
+}
+PENDING_WEAK void InitInterview() {
+    PENDING_ONCE("InitInterview");
+}
+PENDING_WEAK void InitRecTrainingModeCounter() {
+    PENDING_ONCE("InitRecTrainingModeCounter");
+}
+PENDING_WEAK void HandleCrossouts() {
+    PENDING_ONCE("HandleCrossouts");
+}
+PENDING_WEAK void UnloadIviewTaskTexture() {
+    PENDING_ONCE("UnloadIviewTaskTexture");
+}
+PENDING_WEAK void ZMSInitTimerFrames(MISSION_TIMER*, int) {
+    PENDING_ONCE("ZMSInitTimerFrames");
+}
+PENDING_WEAK void InitCarnage() {
+    PENDING_ONCE("InitCarnage");
+}
+PENDING_WEAK void InitJobFXGlobals() {
+    PENDING_ONCE("InitJobFXGlobals");
+}
+PENDING_WEAK void ResetBoxes() {
+    PENDING_ONCE("ResetBoxes");
+}
+PENDING_WEAK void HandleTrailBlazer(TRAIL_DATA*) {
+    PENDING_ONCE("HandleTrailBlazer");
+}
+PENDING_WEAK void DrawTrailblazer(TRAIL_DATA*) {
+    PENDING_ONCE("DrawTrailblazer");
+}
+PENDING_WEAK void InitSaveTrail() {
+    PENDING_ONCE("InitSaveTrail");
+}
+PENDING_WEAK void ControlSaveTrail() {
+    PENDING_ONCE("ControlSaveTrail");
+}
+PENDING_WEAK void ExitSaveTrail() {
+    PENDING_ONCE("ExitSaveTrail");
+}
+PENDING_WEAK void InitTestTrail() {
+    PENDING_ONCE("InitTestTrail");
+}
+PENDING_WEAK void ExitTestTrail() {
+    PENDING_ONCE("ExitTestTrail");
+}

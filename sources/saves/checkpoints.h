@@ -1,0 +1,7 @@
+// The checkpoint manager's bridges for the game start.
+#pragma once
+
+// Loads the armed checkpoint snapshot of the mission, once.
+void CCheckpointManager_loadCheckpoint(int game_mode);
+// Arms the automatic checkpoint at the start of the missions that have one.
+void CCheckpointManager_AutoCheckpointOnMissionStart();

@@ -1,0 +1,8 @@
+// Saved replay slots.
+#pragma once
+
+// Saves the current replay in slot `slot`; 0 on failure.
+int UpdateSavedReplay(int slot);
+// Loads the saved replay of a slot / of a file name; 0 on failure.
+int LoadSavedReplay(int slot);
+int LoadSavedReplayNew(const char* name);

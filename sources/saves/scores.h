@@ -1,0 +1,5 @@
+// The high-score file.
+#pragma once
+
+void LoadSavedScores();
+void UpdateSavedScores();

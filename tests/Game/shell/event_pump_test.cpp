@@ -1,0 +1,265 @@
+#include "Game/shell/event_pump.h"
+
+#include <SDL/SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Game/hud/pause.h"
+#include "Game/hud/touch_input.h"
+#include "Game/replay/camera_projection.h"
+#include "Game/replay/director.h"
+#include "Game/shell/CTouchQueue.h"
+#include "Game/shell/app.h"
+#include "Game/sound/game_sound.h"
+#include "SoundEngine/CSoundManager.h"
+#include "menus/CSwfInGameMenuManager.h"
+#include "menus/CSwfMenuManager.h"
+#include "platform/display/display.h"
+#include "support/call_log.h"
+
+// Recording fakes of everything the pump and the interruption protocol call or read.
+int32_t GamePaused = 0;
+DIRECTOR_DATA Director = {};
+int32_t FlyBy = 0;
+int32_t g_iResumeCounter = -1;
+void SoundInterruptHack(int) { Record("SoundInterruptHack"); }
+void TouchScreen_ResetAll() { Record("TouchScreen_ResetAll"); }
+void PauseGame(int pause) { Record("PauseGame(" + std::to_string(pause) + ")"); }
+int SetDirectorMode(int mode, int arg, int value) {
+    Record("SetDirectorMode(" + std::to_string(mode) + "," + std::to_string(arg) + "," + std::to_string(value) + ")");
+    const int previous = Director.mode;
+    Director.mode = mode;
+    return previous;
+}
+void CSoundManager_DeactivateContext(int reason) { Record("DeactivateContext(" + std::to_string(reason) + ")"); }
+void CSoundManager_UpdateOtherAudioStates() { Record("UpdateOtherAudioStates"); }
+namespace {
+std::string Args(int a, int b, int c, int d = -1) {
+    std::string s = std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c);
+    return d < 0 ? s : s + "," + std::to_string(d);
+}
+}  // namespace
+void TouchState_SetMouseStatus(int finger, int16_t x, int16_t y, int32_t down) {
+    Record("TouchState(" + Args(finger, x, y, down) + ")");
+}
+void CSwfMenuManager_UpdateWithCoordinate(int x, int y, int down) { Record("Menu(" + Args(x, y, down) + ")"); }
+void CSwfInGameMenuManager_UpdateWithCoordinate(int x, int y, int down) { Record("InGameMenu(" + Args(x, y, down) + ")"); }
+
+namespace {
+// One step of a sequence: events pushed into the platform queue and then one pump, or one loop's
+// call of UpdateInterruptState with its in-game flag.
+struct Step {
+    enum Kind { Pump, Update } kind;
+    std::vector<SDL_Event> events;   // pushed before the pump
+    int in_game = 0;
+};
+
+SDL_Event Activation(int gain, int state = SDL_APPACTIVE) {
+    SDL_Event e{};
+    e.type = SDL_ACTIVEEVENT;
+    e.active.gain = Uint8(gain);
+    e.active.state = Uint8(state);
+    return e;
+}
+const SDL_Event kLost = Activation(0), kGained = Activation(1);
+Step Pump(std::vector<SDL_Event> events = {}) { return Step{Step::Pump, std::move(events), 0}; }
+Step Update(int in_game) { return Step{Step::Update, {}, in_game}; }
+
+// The effects a step caused: the recorded calls, the touch queue moved off screen, the sound
+// engine's resume counter started, and UpdateInterruptState's result.
+std::vector<std::string> RunStep(const Step& step) {
+    ClearCallLog();
+    TouchEventVector sentinel = {STouchEvent{0, 0, 5, 5, 0}};
+    CTouchQueue::GetInstance().SyncPoint(sentinel);
+    g_iResumeCounter = -1;
+    int result = -1;
+    if (step.kind == Step::Pump) {
+        for (SDL_Event e : step.events) SDL_PushEvent(&e);
+        HandleWinMessages();
+    } else {
+        result = UpdateInterruptState(step.in_game);
+    }
+    std::vector<std::string> effects = CallLog();
+    STouchEvent e{};
+    CTouchQueue::GetInstance().BeginPopping();
+    if (CTouchQueue::GetInstance().PopEvent(&e) && e.x == CTouchQueue::kOffScreen) effects.push_back("TouchQueueOffScreen");
+    if (g_iResumeCounter == 0) effects.push_back("ResumeCounter=0");
+    if (result >= 0) effects.push_back("returns " + std::to_string(result));
+    return effects;
+}
+
+class EventPump : public testing::Test {
+protected:
+    void SetUp() override {
+        Display_ForceHeadless(true);
+        ASSERT_EQ(Display_Init(SDL_INIT_VIDEO), 0);
+        SDL_Event drain;
+        while (SDL_PollEvent(&drain)) {
+        }
+        ResetInterruptState();
+        CTouchQueue::GetInstance().Reset();
+        g_bAppExit = 0;
+        quit = 0;
+        GamePaused = 0;
+        Director = {};
+        FlyBy = 0;
+        ClearCallLog();
+    }
+    void TearDown() override { Display_Shutdown(); }
+};
+
+using Effects = std::vector<std::string>;
+const Effects kLossEffects = {"SoundInterruptHack", "TouchScreen_ResetAll", "TouchQueueOffScreen"};
+const Effects kNothing = {};
+
+struct Case {
+    const char* name;
+    int quit, paused, director_mode, fly_by;
+    std::vector<std::pair<Step, Effects>> steps;
+};
+
+TEST_F(EventPump, InterruptionProtocol) {
+    const Case cases[] = {
+        {"loss in the front end deactivates sound only, the next pump after the return resumes",
+         0, 0, 0, 0,
+         {{Pump({kLost}), kLossEffects},
+          {Update(0), {"DeactivateContext(4)", "TouchQueueOffScreen", "returns 1"}},
+          {Update(0), {"returns 1"}},
+          {Pump({kGained}), kNothing},
+          {Update(0), {"returns 1"}},
+          {Pump(), kNothing},
+          {Update(0), {"UpdateOtherAudioStates", "TouchQueueOffScreen", "ResumeCounter=0", "returns 0"}},
+          {Update(0), {"UpdateOtherAudioStates", "returns 0"}}}},
+        {"loss during a running game pauses it once",
+         1, 0, 0, 0,
+         {{Pump({kLost}), kLossEffects},
+          {Update(1), {"PauseGame(1)", "DeactivateContext(4)", "TouchQueueOffScreen", "returns 1"}},
+          {Pump({kLost}), kNothing},
+          {Update(1), {"returns 1"}}}},
+        {"a game already paused is not paused again",
+         1, 1, 0, 0,
+         {{Pump({kLost}), kLossEffects}, {Update(1), {"DeactivateContext(4)", "TouchQueueOffScreen", "returns 1"}}}},
+        {"a loop outside the game does not pause the running game",
+         1, 0, 0, 0,
+         {{Pump({kLost}), kLossEffects}, {Update(0), {"DeactivateContext(4)", "TouchQueueOffScreen", "returns 1"}}}},
+        {"a game demo's director is switched off and the fly-by stopped",
+         1, 0, 15, 1,
+         {{Pump({kLost}), kLossEffects},
+          {Update(1),
+           {"SetDirectorMode(0,1,0)", "PauseGame(1)", "DeactivateContext(4)", "TouchQueueOffScreen", "returns 1"}}}},
+        {"the screen back before any loop consumed the pause: neither effect runs",
+         1, 0, 0, 0,
+         {{Pump({kLost}), kLossEffects},
+          {Pump({kGained}), kNothing},
+          {Pump(), kNothing},
+          {Update(1), {"UpdateOtherAudioStates", "returns 0"}}}},
+        {"loss and return within one pump",
+         1, 0, 0, 0,
+         {{Pump({kLost, kGained}), kLossEffects}, {Pump(), kNothing}, {Update(1), {"UpdateOtherAudioStates", "returns 0"}}}},
+        {"a loss after the screen came back keeps the application interrupted",
+         0, 0, 0, 0,
+         {{Pump({kLost, kGained, kLost}), kLossEffects},
+          {Pump(), kNothing},
+          {Update(0), {"DeactivateContext(4)", "TouchQueueOffScreen", "returns 1"}}}},
+        {"mouse and keyboard focus changes are not interruptions",
+         1, 0, 0, 0,
+         {{Pump({Activation(0, SDL_APPMOUSEFOCUS), Activation(0, SDL_APPINPUTFOCUS)}), kNothing},
+          {Update(1), {"UpdateOtherAudioStates", "returns 0"}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetInterruptState();
+        quit = c.quit;
+        GamePaused = c.paused;
+        Director = {};
+        Director.mode = c.director_mode;
+        FlyBy = c.fly_by;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            SCOPED_TRACE("step " + std::to_string(i));
+            EXPECT_EQ(RunStep(c.steps[i].first), c.steps[i].second);
+        }
+        EXPECT_EQ(FlyBy, 0);   // stopped by the demo case, never set by the others
+    }
+}
+
+TEST_F(EventPump, LostScreenKeepsThePumpSleepingUntilTheNextPumpAfterTheReturn) {
+    RunStep(Pump({kLost}));
+    EXPECT_EQ(g_isGamePaused, 1);
+    RunStep(Pump({kGained}));
+    EXPECT_EQ(g_isGamePaused, 1);
+    EXPECT_EQ(interruptDelay, 1);
+    RunStep(Pump());
+    EXPECT_EQ(g_isGamePaused, 0);
+    EXPECT_EQ(g_iPauseCount, 0);
+}
+
+SDL_Event Finger(Uint8 type, int x, int y, int which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.which = Uint8(which);
+        e.motion.state = SDL_BUTTON(1);
+        e.motion.x = Uint16(x);
+        e.motion.y = Uint16(y);
+    } else {
+        e.button.which = Uint8(which);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = Uint16(x);
+        e.button.y = Uint16(y);
+    }
+    return e;
+}
+
+TEST_F(EventPump, FingersAreReportedInLandscape) {
+    struct Case {
+        Uint8 type;
+        int portrait_x, portrait_y;
+        Effects want;
+    };
+    const Case cases[] = {
+        {SDL_MOUSEBUTTONDOWN, 0, 0, {"TouchState(0,0,320,1)", "Menu(0,320,1)", "InGameMenu(0,320,1)"}},
+        {SDL_MOUSEBUTTONDOWN, 319, 479, {"TouchState(0,479,1,1)", "Menu(479,1,1)", "InGameMenu(479,1,1)"}},
+        {SDL_MOUSEMOTION, 100, 200, {"TouchState(0,200,220,1)", "Menu(200,220,1)", "InGameMenu(200,220,1)"}},
+        {SDL_MOUSEBUTTONUP, 100, 200, {"Menu(200,220,0)", "InGameMenu(200,220,0)", "TouchState(0,0,0,0)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.portrait_x) + "," + std::to_string(c.portrait_y));
+        ClearCallLog();
+        HandleWinEvent(Finger(c.type, c.portrait_x, c.portrait_y));
+        EXPECT_EQ(CallLog(), c.want);
+    }
+}
+
+TEST_F(EventPump, AWindowPressGoesThroughThePumpAsPortraitFingerZero) {
+    // The window's landscape (479, 1) is the portrait (319, 479).
+    SDL_Event press = Finger(SDL_MOUSEBUTTONDOWN, 479, 1);
+    SDL_PushEvent(&press);
+    ClearCallLog();
+    HandleWinMessages();
+    EXPECT_EQ(CallLog(), (Effects{"TouchState(0,479,1,1)", "Menu(479,1,1)", "InGameMenu(479,1,1)"}));
+}
+
+TEST_F(EventPump, FingersBeyondTheEighthAreIgnored) {
+    ClearCallLog();
+    HandleWinEvent(Finger(SDL_MOUSEBUTTONDOWN, 10, 10, 8));
+    EXPECT_TRUE(CallLog().empty());
+}
+
+TEST_F(EventPump, KeysNeverReachTheGameAndQuitSetsTheExitFlag) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&key);
+    ClearCallLog();
+    HandleWinMessages();
+    EXPECT_TRUE(CallLog().empty());
+    EXPECT_EQ(g_bAppExit, 0);
+    SDL_Event quit_event{};
+    quit_event.type = SDL_QUIT;
+    SDL_PushEvent(&quit_event);
+    HandleWinMessages();
+    EXPECT_EQ(g_bAppExit, 1);
+}
+}  // namespace

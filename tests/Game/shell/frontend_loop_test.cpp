@@ -1,0 +1,358 @@
+#include "Game/shell/frontend_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Engine/3dfx/gfxinit.h"
+#include "Game/hud/overlays.h"
+#include "Game/hud/pause.h"
+#include "Game/missions/mission.h"
+#include "Game/missions/mission_ladder.h"
+#include "Game/shell/app.h"
+#include "Game/shell/game_init.h"
+#include "Game/shell/game_level.h"
+#include "Game/shell/game_loop.h"
+#include "Game/sound/game_sound.h"
+#include "Game/world/level.h"
+#include "SoundEngine/CSoundManager.h"
+#include "menus/CSwfMenuManager.h"
+#include "menus/cheats.h"
+#include "menus/front_end.h"
+#include "saves/checkpoints.h"
+#include "saves/game_data.h"
+#include "saves/options.h"
+#include "saves/profiles.h"
+#include "saves/replays.h"
+#include "support/call_log.h"
+#include "support/temp_root.h"
+
+// ---- Fakes: a game whose level loads, whose ticks end it with the planned exit flags, and the
+// profile, replay and menu calls that the continuations make.
+namespace {
+std::vector<int32_t> PlannedExits;   // wanted_exit_flag of each game run, in order
+size_t GameRun = 0;
+int ReplaySaveResult = 1, ReplayLoadResult = 1;
+int32_t TrainingScriptAsked = -1;
+bool QuitApplicationInGame = false;
+std::function<void()> OnMenuUpdate;
+std::string N(long v) { return std::to_string(v); }
+}  // namespace
+
+void LoadMission(int mode) { Record("GameInit mode=" + N(mode) + " exit_flag=" + N(exit_flag)); }
+void HandleOverlays() {
+    // The game's first tick ends it.
+    if (!quit) return;
+    if (QuitApplicationInGame) g_bAppExit = 1;
+    wanted_exit_flag = GameRun < PlannedExits.size() ? PlannedExits[GameRun] : 1;
+    if (wanted_exit_flag == 6) WantedGameMode = TrainingScriptAsked;
+    gCheatFlags[1] = 99;   // a game may change the cheats; StartGame puts them back
+    ++GameRun;
+    quit = 0;
+}
+void PlayBackgroundMusic(int playlist) { Record("PlayBackgroundMusic(" + N(playlist) + ")"); }
+void DestroyMissionScript() { Record("GameExit"); }
+int UpdateSavedReplay(int slot) {
+    Record("UpdateSavedReplay(" + N(slot) + ")");
+    return ReplaySaveResult;
+}
+int LoadSavedReplay(int slot) {
+    Record("LoadSavedReplay(" + N(slot) + ")");
+    return ReplayLoadResult;
+}
+void CProfileManager_missionCompleted(int mode) { Record("missionCompleted(" + N(mode) + ")"); }
+void CProfileManager_ExMissionCompleted(int mode, int level, int chapter, int difficulty) {
+    Record("ExMissionCompleted(" + N(mode) + "," + N(level) + "," + N(chapter) + "," + N(difficulty) + ")");
+}
+int CGUIStateMachine_GetCurrentChapterFromRoom() { return 3; }
+int CProfileManager_getMissionDifficult() { return 2; }
+void CCheckpointManager_loadCheckpoint(int mode) { Record("loadCheckpoint(" + N(mode) + ")"); }
+void CGUIStateMachine_SetGuiState(int state) { Record("GuiState(" + N(state) + ")"); }
+void CSwfMenuManager_Render() { Record("Render"); }
+void CSwfMenuManager_InitWithFile(const char* movie) { Record(std::string("InitWithFile ") + movie); }
+void CSwfMenuManager_Update() {
+    Record("MenuUpdate type=" + N(global_score.type));
+    if (OnMenuUpdate) OnMenuUpdate();
+}
+// Every loading-bar frame stops the music too: only the front end's own stop is of interest.
+bool RecordMusicStops = false;
+void StopBackgroundMusic() {
+    if (RecordMusicStops) Record("StopBackgroundMusic");
+}
+void UpdateSavedOptions() { Record("UpdateSavedOptions"); }
+void UpdateSavedScores() { Record("UpdateSavedScores"); }
+void PlayRender(int render, int value) { Record("PlayRender(" + N(render) + "," + N(value) + ")"); }
+
+// A compiled ladder of eight commands: two missions, the END command, then one more mission.
+namespace {
+LADDER_COMMAND Ladder[kMaxLadderCommands];
+int LadderCompiles = 0;
+}  // namespace
+int InitMissionLadder() {
+    ++LadderCompiles;
+    for (auto& c : Ladder) c = LADDER_COMMAND{};
+    Ladder[1] = {2, 11, nullptr, nullptr};
+    Ladder[3] = {2, 12, nullptr, nullptr};
+    Ladder[4] = {12, 0, nullptr, nullptr};
+    Ladder[5] = {2, 13, nullptr, nullptr};
+    mladder = MLADDER{Ladder, nullptr, Ladder, 0x5, 2};
+    return 1;
+}
+void RunMissionLadder() { Record("RunMissionLadder from " + N(mladder.current - mladder.commands)); }
+
+// Sound that is on, for the click.
+int IsSoundSystemInitialized() { return 1; }
+int OpenAl_IsEnable() { return 1; }
+float CSoundManager_GetMasterVolume() { return 1.0f; }
+int SimplePlaySound(int sample, int channel, int) {
+    Record("SimplePlaySound(" + N(sample) + "," + N(channel) + ")");
+    return 1;
+}
+
+namespace {
+uint32_t Now = 0;
+uint32_t FakeClock() { return Now; }
+
+class Frontend : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetFrontendState();
+        ResetGameLoop();
+        ResetGameInitState();
+        PlannedExits.clear();
+        GameRun = 0;
+        ReplaySaveResult = ReplayLoadResult = 1;
+        TrainingScriptAsked = -1;
+        QuitApplicationInGame = false;
+        OnMenuUpdate = nullptr;
+        g_bAppExit = 0;
+        glide_active = 1;
+        std::memset(gCheatFlags, 0, sizeof gCheatFlags);
+        mladder = {};
+        LadderCompiles = 0;
+        game_data = {};
+        WriteLevel();
+        ClearCallLog();
+    }
+    void TearDown() override {
+        glide_active = 0;
+        SetGameClock(nullptr);
+    }
+    // An empty level file (no lumps) for the city of the games below.
+    void WriteLevel() {
+        std::filesystem::create_directories(root.install("levels"));
+        FILE* f = std::fopen(root.install("levels/miami_01.lev").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        const unsigned char no_lumps[4] = {0, 0, 0, 0};
+        std::fwrite(no_lumps, 1, sizeof no_lumps, f);
+        std::fclose(f);
+    }
+    TempDataRoot root;
+};
+
+struct ContinuationCase {
+    const char* name;
+    std::vector<int32_t> exits;
+    int save_result, load_result, training_script, use_mission_cheat;
+    std::vector<std::string> want;   // games started and continuation calls, in order
+    int32_t final_exit_flag;
+};
+
+TEST_F(Frontend, StartGameContinuations) {
+    const ContinuationCase cases[] = {
+        {"leave", {1}, 1, 1, -1, 0, {"GameInit mode=40 exit_flag=0", "GameExit"}, 1},
+        {"mission completed",
+         {2},
+         1,
+         1,
+         -1,
+         0,
+         {"GameInit mode=40 exit_flag=0", "GameExit", "missionCompleted(40)", "ExMissionCompleted(40,1,3,2)"},
+         2},
+        {"mission completed with the mission cheat", {2}, 1, 1, -1, 1, {"GameInit mode=40 exit_flag=0", "GameExit"}, 2},
+        {"restart",
+         {3, 1},
+         1,
+         1,
+         -1,
+         0,
+         {"GameInit mode=40 exit_flag=0", "GameExit", "GameInit mode=40 exit_flag=0", "GameExit"},
+         1},
+        {"save and play the replay",
+         {4, 1},
+         1,
+         1,
+         -1,
+         0,
+         {"GameInit mode=40 exit_flag=0", "GameExit", "UpdateSavedReplay(8)", "LoadSavedReplay(8)",
+          "GameInit mode=40 exit_flag=4", "GameExit"},
+         1},
+        {"the replay cannot be saved",
+         {4},
+         0,
+         1,
+         -1,
+         0,
+         {"GameInit mode=40 exit_flag=0", "GameExit", "UpdateSavedReplay(8)"},
+         4},
+        {"the replay cannot be loaded",
+         {5},
+         1,
+         0,
+         -1,
+         0,
+         {"GameInit mode=40 exit_flag=0", "GameExit", "UpdateSavedReplay(8)", "LoadSavedReplay(8)"},
+         5},
+        {"next training script",
+         {6, 1},
+         1,
+         1,
+         77,
+         0,
+         {"GameInit mode=40 exit_flag=0", "GameExit", "GameInit mode=77 exit_flag=0", "GameExit"},
+         1},
+        {"a missing training script ends the run", {6}, 1, 1, -1, 0, {"GameInit mode=40 exit_flag=0", "GameExit"}, 6},
+    };
+    const std::vector<std::string> watched = {"GameInit mode=40 exit_flag=0", "GameInit mode=40 exit_flag=4",
+                                              "GameInit mode=77 exit_flag=0", "GameExit", "UpdateSavedReplay(8)",
+                                              "LoadSavedReplay(8)", "missionCompleted(40)",
+                                              "ExMissionCompleted(40,1,3,2)"};
+    for (const ContinuationCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        PlannedExits = c.exits;
+        ReplaySaveResult = c.save_result;
+        ReplayLoadResult = c.load_result;
+        TrainingScriptAsked = c.training_script;
+        gbUseMissionCheat = c.use_mission_cheat;
+        GameMode = 40;
+        GameLevel = 1;
+        StartGame(0);
+        // GameExit runs once more at each game's end than the fake records: the shut-down's call
+        // is not part of StartGame.
+        EXPECT_EQ(CallsAmong(watched), c.want) << DescribeCalls();
+        EXPECT_EQ(exit_flag, c.final_exit_flag);
+        EXPECT_EQ(gCheatFlags[1], 0);          // the cheats are as before the game
+        EXPECT_EQ(gIsIngame, 0);
+        EXPECT_EQ(gDisableConfig, 0);
+    }
+}
+
+TEST_F(Frontend, AGameThatCannotBeInitialisedReturnsToTheFrontEnd) {
+    std::filesystem::remove(root.install("levels/miami_01.lev"));
+    GameMode = 40;
+    StartGame(0);
+    EXPECT_EQ(CallsAmong({"GameInit mode=40 exit_flag=0", "PlayBackgroundMusic(4)", "loadCheckpoint(40)", "GameExit"}),
+              (std::vector<std::string>{"GameInit mode=40 exit_flag=0", "GameExit"}))
+        << DescribeCalls();
+    EXPECT_EQ(GameRun, 0u);                      // no frame loop ran
+    EXPECT_EQ(exit_flag, 1);
+    EXPECT_EQ(gIsIngame, 0);
+}
+
+TEST_F(Frontend, APlaybackStartsWithExitFlagFourAndTheOptionsLocked) {
+    PlannedExits = {1};
+    GameMode = 40;
+    StartGame(1);
+    EXPECT_EQ(FindCall("GameInit mode=40 exit_flag=4"), 0) << DescribeCalls();
+    EXPECT_EQ(gDisableConfig, 0);                // unlocked again afterwards
+}
+
+TEST_F(Frontend, QuitDuringAGameEndsTheRunWithoutContinuation) {
+    PlannedExits = {3};
+    QuitApplicationInGame = true;
+    GameMode = 40;
+    StartGame(0);
+    EXPECT_EQ(CountCalls("GameInit mode=40 exit_flag=0"), 1);
+    EXPECT_EQ(exit_flag, 0);
+}
+
+TEST_F(Frontend, DrivingGameLookupIsRangeChecked) {
+    EXPECT_EQ(LookupMissionMode(3, 5), 0);       // no survival game there
+    EXPECT_EQ(LookupMissionMode(1, 2), 62);
+    EXPECT_EQ(LookupMissionMode(11, 3), 260);
+    EXPECT_EQ(LookupMissionMode(12, 0), 0);
+    EXPECT_EQ(LookupMissionMode(-1, 0), 0);
+    EXPECT_EQ(LookupMissionMode(1, 8), 0);
+}
+
+TEST_F(Frontend, ADrivingGameStartClosesTheMenusRunsTheGameAndReloadsTheFrontEnd) {
+    PlannedExits = {1};
+    StartDrivingGameFromFrontendNew(1, 2);
+    EXPECT_EQ(global_score.index, 2);
+    EXPECT_EQ(GameMode, 62);
+    // Closing frames, menus released, front end released (ending with the scores), then the game.
+    EXPECT_EQ(FindCall("GameInit mode=62 exit_flag=0"), FindCall("UpdateSavedScores") + 1) << DescribeCalls();
+    EXPECT_EQ(CountCalls("Render"), 6);           // the closing frames, before the menus are released
+    EXPECT_LT(FindCall("Render"), FindCall("GuiState(3)"));
+    EXPECT_GT(FindCall("InitWithFile MenuMainT1.swf"), FindCall("GameExit"));
+}
+
+TEST_F(Frontend, TheFrontEndLoopRunsUntilQuitAndResetsTheGameTypeEveryPass) {
+    int passes = 0;
+    OnMenuUpdate = [&] {
+        global_score.type = 5;                    // a menu starts a game of type 5
+        if (++passes == 3) g_bAppExit = 1;
+    };
+    RecordMusicStops = true;
+    DoFrontend();
+    RecordMusicStops = false;
+    EXPECT_EQ(CountCalls("MenuUpdate type=0"), 3) << DescribeCalls();
+    const int quit_at = FindCall("StopBackgroundMusic");
+    ASSERT_GE(quit_at, 0);
+    EXPECT_EQ(CallsAmong({"StopBackgroundMusic", "GuiState(3)", "UpdateSavedScores", "UpdateSavedOptions"}).back(),
+              "UpdateSavedOptions");
+    EXPECT_EQ(FindCall("PlayRender(0,-1)"), FindCall("InitWithFile MenuMainT1.swf") - 1);
+}
+
+TEST_F(Frontend, TheFrontEndIsNotLoadedWhileQuitting) {
+    g_bAppExit = 1;
+    EXPECT_EQ(InitFrontend(), 0);
+    EXPECT_EQ(CountCalls("InitWithFile MenuMainT1.swf"), 0);
+}
+
+TEST_F(Frontend, ASpecificMissionRunsTheLadderFromItsMissionCommand) {
+    StartSpecificMissionFromFrontend(12);
+    EXPECT_EQ(game_data.ladder_position, 3);
+    EXPECT_EQ(game_data.city, 2);
+    EXPECT_EQ(game_data.trigger_bits, 5);
+    EXPECT_EQ(global_score.type, 9);
+    EXPECT_EQ(CountCalls("RunMissionLadder from 3"), 1) << DescribeCalls();
+    EXPECT_GT(FindCall("InitWithFile MenuMainT1.swf", FindCall("RunMissionLadder from 3")), 0);
+}
+
+TEST_F(Frontend, TheLadderSearchStopsAtTheEndCommand) {
+    StartSpecificMissionFromFrontend(13);         // only after END: not found, the ladder runs from its start
+    EXPECT_EQ(CountCalls("RunMissionLadder from 0"), 1) << DescribeCalls();
+    EXPECT_EQ(game_data.ladder_position, 0);
+}
+
+TEST_F(Frontend, AResumedStoryStartsAtTheSavedPosition) {
+    game_data.ladder_position = 5;
+    game_data.cities_open = 3;
+    StartMissionFromFrontend(1);
+    EXPECT_EQ(CountCalls("RunMissionLadder from 5"), 1) << DescribeCalls();
+    EXPECT_EQ(gNumCitiesOpen, 3);
+    game_data.ladder_position = 900;              // damaged: the ladder starts at its first command
+    ClearCallLog();
+    StartMissionFromFrontend(1);
+    EXPECT_EQ(CountCalls("RunMissionLadder from 0"), 1) << DescribeCalls();
+}
+
+TEST_F(Frontend, AClickWithin250MillisecondsOfTheLastIsNotPlayed) {
+    SetGameClock(FakeClock);
+    gInGameSounds = 1;
+    game_frame = 1;
+    for (uint32_t t : {1000u, 1100u, 1249u, 1250u}) {
+        Now = t;
+        FE_PlayClickSound();
+    }
+    EXPECT_EQ(CountCalls("SimplePlaySound(39,9)"), 2) << DescribeCalls();
+    gInGameSounds = 0;
+}
+}  // namespace

@@ -1,0 +1,432 @@
+#include "Game/shell/game_init.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Game/hud/touch_input.h"
+#include "Game/missions/mission.h"
+#include "Game/missions/set_pieces.h"
+#include "Game/replay/camera_control.h"
+#include "Game/replay/camera_projection.h"
+#include "Game/replay/director.h"
+#include "Game/replay/replay.h"
+#include "Game/shell/app.h"
+#include "Game/shell/frontend_loop.h"
+#include "Game/shell/game_level.h"
+#include "Game/shell/game_loop.h"
+#include "Game/shell/keys.h"
+#include "Game/shell/random.h"
+#include "Game/vehicles/car_data.h"
+#include "Game/vehicles/cars.h"
+#include "Game/world/daylight.h"
+#include "Game/world/pedestrians.h"
+#include "Game/world/weather.h"
+#include "menus/front_end.h"
+#include "saves/profiles.h"
+#include "support/call_log.h"
+#include "support/temp_root.h"
+
+// ---- Recording fakes of the subsystems a game's initialisation and teardown call.
+namespace {
+std::string N(long v) { return std::to_string(v); }
+int Difficulty = 0;
+bool DemoRecordingsExist = true;
+std::string StartFilePath;   // where the profile's files go
+}  // namespace
+#define FAKE(name) \
+    void name() { Record(#name); }
+FAKE(DeleteWaypoints)
+FAKE(ReleaseSounds)
+FAKE(InitialiseDirector)
+FAKE(ResetGameVariables)
+FAKE(InitLapTimes)
+FAKE(InitReplayGlobals)
+FAKE(InitCameraGlobals)
+FAKE(InitEffectGlobals)
+FAKE(InitCarCosmetics)
+FAKE(InitEventGlobals)
+FAKE(DestroyLamps)
+FAKE(LoadViewArc)
+FAKE(ROADS_InitRoadMapRegions)
+FAKE(InitialiseDirectorMenus)
+FAKE(BuildJunctionPingInfo)
+FAKE(InitTyreTracks)
+FAKE(InitialiseDebris)
+FAKE(InitShadow)
+FAKE(InitPlayerCarPosition)
+FAKE(InitCops)
+FAKE(InitHubcap)
+FAKE(ROADS_InitTrafficLights)
+FAKE(ResetBoxes)
+FAKE(InitMotionCaptureData)
+FAKE(InitAnimatingObjects)
+FAKE(InitCarnage)
+FAKE(InitReplayCars)
+FAKE(InitPedestrians)
+FAKE(InitialiseFlyBy)
+FAKE(InitMap)
+FAKE(InitialiseAI)
+FAKE(InitialiseCarHandling)
+FAKE(InitInterview)
+FAKE(InitCheckPointMode)
+FAKE(InitRecTrainingModeCounter)
+FAKE(SetupLightning)
+FAKE(InitHorizon)
+FAKE(InitMissionReplay)
+FAKE(CalculateNormalViewArc)
+FAKE(MissionHandler)
+FAKE(CompileEventScript)
+FAKE(InitJobFXGlobals)
+FAKE(InitPadRecording)
+FAKE(CGPSNavigator_Init)
+FAKE(DeInitPadPlayRec)
+FAKE(FreeTextDents)
+FAKE(CPVSLoader_Clear)
+FAKE(FreeMotionCaptureData)
+FAKE(DestroyEvents)
+FAKE(ShutdownDirector)
+FAKE(ReleaseGameSounds)
+FAKE(KillMirrorViewArc)
+FAKE(DestroyMissionScript)
+FAKE(ExitSaveTrail)
+FAKE(ExitTestTrail)
+FAKE(TouchScreen_ResetAll)
+// Every loading-bar frame stops the music too: only the teardown's own stop is of interest.
+bool RecordMusicStops = false;
+void StopBackgroundMusic() {
+    if (RecordMusicStops) Record("StopBackgroundMusic");
+}
+int LoadSavedOptions() {
+    Record("LoadSavedOptions");
+    return 1;
+}
+int SetDirectorMode(int mode, int arg, int) {
+    Record("SetDirectorMode(" + N(mode) + "," + N(arg) + ")");
+    return 0;
+}
+int LoadSounds(const char* list, int bank) {
+    Record(std::string("LoadSounds(") + list + "," + N(bank) + ")");
+    return 1;
+}
+void SetSoundEnvironment(int e) { Record("SetSoundEnvironment(" + N(e) + ")"); }
+bool ScriptReusesPlayer = false;
+void LoadMission(int mode) {
+    Record("LoadMission(" + N(mode) + ")");
+    if (ScriptReusesPlayer) Reuse_player_data = 1;
+}
+void InitReplayFiles(int level) { Record("InitReplayFiles(" + N(level) + ")"); }
+void CalculateMirrorViewArc(float) { Record("CalculateMirrorViewArc"); }
+void ControlCamera(int pass) { Record("ControlCamera(" + N(pass) + ")"); }
+void CWeatherEffects_SetWeatherFog(int on) { Record("SetWeatherFog(" + N(on) + ")"); }
+void AcceptTouchCommand(const TouchCommand* c, int source) {
+    Record("AcceptTouchCommand(" + N(c->kind) + "," + N(source) + ")");
+}
+void ChangeSkyRGB(int r, int g, int b) { Record("ChangeSkyRGB(" + N(r) + "," + N(g) + "," + N(b) + ")"); }
+int ActualDentCar(int car) {
+    Record("ActualDentCar(" + N(car) + ")");
+    return car;
+}
+int InitReplay(const char* name, int flag) {
+    Record(std::string("InitReplay(") + name + "," + N(flag) + ")");
+    return DemoRecordingsExist ? 1 : 0;
+}
+int CProfileManager_getMissionDifficult() { return Difficulty; }
+void PlayRender(int render, int variant) { Record("PlayRender(" + N(render) + "," + N(variant) + ")"); }
+void CSwfInGameMenuManager_ReleaseMenus(int running) { Record("ReleaseMenus(" + N(running) + ")"); }
+void CProfileManager_InternalFOpenProfile(const char* name, const char* mode, FILE** file) {
+    Record(std::string("OpenProfileFile ") + name);
+    *file = StartFilePath.empty() ? nullptr : std::fopen(StartFilePath.c_str(), mode);
+}
+
+namespace {
+class GameInitTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(root.install("levels"));
+        WriteEmptyLevel("levels/miami_01.lev");
+        WriteEmptyLevel("levels/iview.lev");
+        StartFilePath.clear();
+        Difficulty = 0;
+        DemoRecordingsExist = true;
+        ResetGameInitState();
+        ResetFrontendState();
+        ResetGameLoop();
+        ResetInput();
+        GameLevel = 1;
+        GameMode = 40;
+        exit_flag = 0;
+        Director = {};
+        mission = {};
+        car_data[0] = {};
+        MStart = MNext = {};
+        gPlayerForceDamage = 0;
+        Reuse_player_data = 0;
+        gNight = gDoRain = gDoSnow = gDoDawn = gDoDusk = 0;
+        gMissionRecording = gMissionReplaying = gMissionSetting = 0;
+        gDoTraining = gDoInterview = 0;
+        ReplayMode = 0;
+        FlyBy = 0;
+        cameraview = 0;
+        ClearCallLog();
+    }
+    void TearDown() override { GameExit(); }
+    void WriteEmptyLevel(const char* name) {
+        FILE* f = std::fopen(root.install(name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        const unsigned char no_lumps[4] = {0, 0, 0, 0};
+        std::fwrite(no_lumps, 1, sizeof no_lumps, f);
+        std::fclose(f);
+    }
+    TempDataRoot root;
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(GameInitTest, AFreshGameInitialisesItsSubsystemsInOrder) {
+    ASSERT_EQ(GameInit(), 1);
+    const Calls want = {"DeleteWaypoints",
+                        "ReleaseSounds",
+                        "InitialiseDirector",
+                        "SetDirectorMode(0,0)",
+                        "ResetGameVariables",
+                        "LoadSavedOptions",
+                        "InitLapTimes",
+                        "InitReplayGlobals",
+                        "ReleaseSounds",
+                        "LoadSounds(master.zss,0)",
+                        "LoadSounds(cops.zss,32768)",
+                        "SetSoundEnvironment(1)",
+                        "LoadMission(40)",
+                        "ReleaseSounds",
+                        "LoadSounds(master.zss,0)",
+                        "LoadSounds(cops.zss,32768)",
+                        "InitCameraGlobals",
+                        "InitEffectGlobals",
+                        "InitCarCosmetics",
+                        "InitEventGlobals",
+                        "DestroyLamps",
+                        "LoadViewArc",
+                        "ROADS_InitRoadMapRegions",
+                        "InitialiseDirectorMenus",
+                        "BuildJunctionPingInfo",
+                        "InitTyreTracks",
+                        "InitialiseDebris",
+                        "InitShadow",
+                        "InitReplayFiles(1)",
+                        "InitPlayerCarPosition",
+                        "InitCops",
+                        "InitHubcap",
+                        "ROADS_InitTrafficLights",
+                        "ResetBoxes",
+                        "InitMotionCaptureData",
+                        "InitAnimatingObjects",
+                        "InitCarnage",
+                        "InitPedestrians",
+                        "InitialiseFlyBy",
+                        "AcceptTouchCommand(17,0)",
+                        "InitMap",
+                        "InitialiseAI",
+                        "InitialiseCarHandling",
+                        "InitCheckPointMode",
+                        "InitHorizon",
+                        "CalculateMirrorViewArc",
+                        "CalculateNormalViewArc",
+                        "MissionHandler",
+                        "CompileEventScript",
+                        "InitJobFXGlobals",
+                        "InitPadRecording",
+                        "CGPSNavigator_Init",
+                        "SetWeatherFog(0)",
+                        "ControlCamera(0)",
+                        "ControlCamera(0)"};
+    EXPECT_EQ(CallLog(), want) << DescribeCalls();
+    EXPECT_EQ(game_frame, 0);
+    EXPECT_EQ(controller_bits, 0x20);
+    EXPECT_EQ(gSinkingTimer, 180);
+    EXPECT_EQ(max_pedestrians, 8);               // level 1
+    EXPECT_EQ(gInGameSounds, 1);
+    EXPECT_EQ(gGameLoading, 0);
+    EXPECT_EQ(ReplayMode, 1);                    // recording starts
+    EXPECT_EQ(gRandomState.s2, 177u);
+}
+
+TEST_F(GameInitTest, ShippedDemonstrations) {
+    struct Case {
+        int mode, difficulty;
+        bool recording_exists;
+        int want_result, want_exit_flag, want_demo;
+        const char* want_replay;       // nullptr: none opened
+        const char* want_director;
+    };
+    const Case cases[] = {
+        {250, 0, true, 1, 4, 1, "InitReplay(DESERTDEMO1,1)", "SetDirectorMode(15,0)"},
+        {252, 0, true, 1, 4, 1, "InitReplay(DESERTDEMO3,1)", "SetDirectorMode(15,0)"},
+        {251, 0, false, 0, 4, 1, "InitReplay(DESERTDEMO2,1)", nullptr},
+        {200, 0, true, 1, 4, 1, "InitReplay(I_TRAINDEMO0,1)", "SetDirectorMode(15,0)"},
+        {200, 1, true, 1, 6, 0, nullptr, "SetDirectorMode(0,0)"},   // easy: the training script itself
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        SetUp();
+        GameMode = c.mode;
+        Difficulty = c.difficulty;
+        DemoRecordingsExist = c.recording_exists;
+        gMissionReplaying = 1;
+        EXPECT_EQ(GameInit(), c.want_result);
+        EXPECT_EQ(exit_flag, c.want_exit_flag);
+        EXPECT_EQ(gbGameDemo, c.want_demo);
+        EXPECT_EQ(gDoTraining, 1);
+        if (c.want_replay) {
+            EXPECT_EQ(FindCall(c.want_replay), FindCall("ReleaseSounds") + 1) << DescribeCalls();
+        }
+        else EXPECT_EQ(CountCalls("InitReplay(I_TRAINDEMO0,1)"), 0);
+        if (c.want_director) EXPECT_EQ(CountCalls(c.want_director), 1) << DescribeCalls();
+        if (c.mode == 200 && c.difficulty == 1) EXPECT_EQ(CountCalls("InitMissionReplay"), 0);
+        if (c.want_result == 0) EXPECT_EQ(CountCalls("LoadMission(251)"), 0);
+    }
+}
+
+TEST_F(GameInitTest, DirectorModeByHowTheGameIsEntered) {
+    struct Case {
+        int exit_flag, saved_replay, playing_demo, credits;
+        const char* want;
+    };
+    const Case cases[] = {{4, 0, 0, 0, "SetDirectorMode(11,0)"}, {4, 1, 0, 0, "SetDirectorMode(13,0)"},
+                          {5, 0, 0, 0, "SetDirectorMode(1,1)"},  {0, 0, 1, 0, "SetDirectorMode(7,0)"},
+                          {0, 0, 1, 1, "SetDirectorMode(14,0)"}, {0, 0, 0, 0, "SetDirectorMode(0,0)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.want);
+        SetUp();
+        exit_flag = c.exit_flag;
+        Director.saved_replay = c.saved_replay;
+        gbPlayingDemo = c.playing_demo;
+        gDoCredits = c.credits;
+        ASSERT_EQ(GameInit(), 1);
+        EXPECT_EQ(CountCalls(c.want), 1) << DescribeCalls();
+        EXPECT_EQ(CountCalls("DeleteWaypoints"), c.exit_flag == 0 ? 1 : 0);
+    }
+    gbPlayingDemo = gDoCredits = 0;
+}
+
+TEST_F(GameInitTest, NightAndSkyColourByLevelAndWeather) {
+    struct Case {
+        int level, rain;
+        int want_night;
+        const char* want_sky;   // nullptr: unchanged
+    };
+    const Case cases[] = {{2, 0, 1, "ChangeSkyRGB(128,128,128)"},
+                          {4, 0, 1, "ChangeSkyRGB(0,0,0)"},
+                          {1, 0, 0, nullptr},
+                          {1, 1, 0, "ChangeSkyRGB(154,154,154)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        SetUp();
+        GameLevel = c.level;
+        ASSERT_EQ(GameInit(), 1);
+        gDoRain = c.rain;      // rain set by the mission script arrives before the sky step
+        if (c.rain) {
+            ClearCallLog();
+            ASSERT_EQ(GameInit(), 1);
+        }
+        EXPECT_EQ(gNight, c.want_night);
+        if (c.want_sky) EXPECT_EQ(CountCalls(c.want_sky), 1) << DescribeCalls();
+        else EXPECT_EQ(DescribeCalls().find("ChangeSkyRGB"), std::string::npos);
+    }
+}
+
+TEST_F(GameInitTest, ForcedDamageIsSpreadOverTheSixZones) {
+    gPlayerForceDamage = 100;
+    ASSERT_EQ(GameInit(), 1);
+    for (int zone : car_data[0].zone_damage) EXPECT_EQ(zone, 16);
+    EXPECT_EQ(car_data[0].total_damage, 96);
+    EXPECT_EQ(gPlayerForceDamage, 0);
+    EXPECT_EQ(CountCalls("ActualDentCar(-1)"), 1);
+}
+
+TEST_F(GameInitTest, AReusedPlayerStateStartsFromTheNextStart) {
+    ScriptReusesPlayer = true;
+    for (int i = 0; i < 6; ++i) MNext.zone_damage[i] = 100 + i;
+    MNext.total_damage = 700;
+    MNext.heading = 2048;
+    ASSERT_EQ(GameInit(), 1);
+    ScriptReusesPlayer = false;
+    EXPECT_EQ(MStart.heading, 2048);             // a fresh game starts from the next start
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(car_data[0].zone_damage[i], 100 + i);
+    EXPECT_EQ(car_data[0].total_damage, 700);
+    EXPECT_EQ(CountCalls("ActualDentCar(-1)"), 1);
+}
+
+TEST_F(GameInitTest, AReplayedGameKeepsItsStartRecord) {
+    ScriptReusesPlayer = true;
+    exit_flag = 4;
+    MStart.total_damage = 5;
+    MNext.total_damage = 700;
+    ASSERT_EQ(GameInit(), 1);
+    ScriptReusesPlayer = false;
+    EXPECT_EQ(MStart.total_damage, 5);
+    EXPECT_EQ(car_data[0].total_damage, 5);
+}
+
+TEST_F(GameInitTest, AMissingLevelFileFailsTheInitialisation) {
+    std::filesystem::remove(root.install("levels/miami_01.lev"));
+    EXPECT_EQ(GameInit(), 0);
+    EXPECT_EQ(CountCalls("InitialiseDirectorMenus"), 0);
+}
+
+TEST_F(GameInitTest, TheStartFileHoldsThePlayersCarWithItsMotionReset) {
+    StartFilePath = root.documents("startpos.x");
+    _CAR_DATA& car = car_data[0];
+    car.id = 0;
+    car.model = 3;
+    car.pos[0] = 1234;
+    car.vel[0] = 55;
+    car.accel[1] = 7;
+    car.zone_damage[2] = 900;
+    car.total_damage = 900;
+    car.wheel[1].susp = 40;
+    car.heading = 1024;
+    car.forward_speed = 8000;
+    GameExit();
+    const auto bytes = ReadWholeFile(StartFilePath);
+    ASSERT_EQ(bytes.size(), kStartPositionBytes);
+    auto s32 = [&](size_t at) { return int32_t(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t(bytes[at + 3]) << 24); };
+    EXPECT_EQ(bytes[2], 3);                      // model kept
+    EXPECT_EQ(s32(24), 1234);                    // position kept
+    EXPECT_EQ(s32(64), 0);                       // velocity reset
+    EXPECT_EQ(s32(92), kStartPositionGravity);   // -10922 at offset 92
+    EXPECT_EQ(s32(256), 1024);                   // heading kept
+    EXPECT_EQ(s32(268), 0);                      // forward speed reset
+    EXPECT_EQ(s32(292), 0);                      // zone damage reset
+    EXPECT_EQ(s32(312), 0);                      // total damage reset
+    EXPECT_EQ(bytes[124], 0);                    // suspension reset
+    EXPECT_EQ(car.vel[0], 55);                   // the car itself is untouched
+}
+
+TEST_F(GameInitTest, TeardownOrderAndACompletedMissionsVideo) {
+    ReplayMode = 1;
+    SaveTrail = TestTrail = 1;
+    mission.objective = kObjectiveCompleted;
+    MissionNotSoQuickRender[0] = 5;
+    MissionNotSoQuickRender[1] = 2;
+    RecordMusicStops = true;
+    GameExit();
+    RecordMusicStops = false;
+    const Calls want = {"OpenProfileFile STARTPOS.X", "DeInitPadPlayRec", "FreeTextDents", "CPVSLoader_Clear",
+                        "DestroyLamps", "FreeMotionCaptureData", "DestroyEvents", "ShutdownDirector",
+                        "ReleaseGameSounds", "KillMirrorViewArc", "PlayRender(5,2)", "DestroyMissionScript",
+                        "ExitSaveTrail", "ExitTestTrail", "ReleaseMenus(0)", "StopBackgroundMusic",
+                        "TouchScreen_ResetAll"};
+    EXPECT_EQ(CallLog(), want) << DescribeCalls();
+    EXPECT_EQ(MissionNotSoQuickRender[0], -1);
+    EXPECT_EQ(gInGameSounds, 0);
+    SaveTrail = TestTrail = 0;
+    ClearCallLog();
+    GameExit();   // again without a game: frees nothing twice
+    EXPECT_EQ(CountCalls("PlayRender(-1,-1)"), 1);
+}
+}  // namespace

@@ -1,0 +1,613 @@
+#include "Game/shell/game_loop.h"
+
+#include <SDL/SDL.h>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "D3DGlide/glide2x.h"
+#include "Engine/3dfx/gfxinit.h"
+#include "Game/hud/navigator.h"
+#include "Game/hud/overlays.h"
+#include "Game/hud/pause.h"
+#include "Game/hud/touch_input.h"
+#include "Game/missions/mission.h"
+#include "Game/missions/set_pieces.h"
+#include "Game/replay/camera_control.h"
+#include "Game/replay/camera_projection.h"
+#include "Game/replay/director.h"
+#include "Game/replay/flyby.h"
+#include "Game/replay/replay.h"
+#include "Game/shell/app.h"
+#include "Game/shell/event_pump.h"
+#include "Game/shell/game_init.h"
+#include "Game/shell/keys.h"
+#include "Game/sound/game_sound.h"
+#include "Game/vehicles/car_data.h"
+#include "Game/vehicles/cars.h"
+#include "Game/vehicles/cops.h"
+#include "Game/world/daylight.h"
+#include "Game/world/weather.h"
+#include "menus/cheats.h"
+#include "platform/display/display.h"
+#include "saves/detail_options.h"
+#include "saves/options.h"
+#include "support/call_log.h"
+
+// ---- Recording fakes of the subsystems a tick and a frame call.
+namespace {
+std::function<void()> OnTick;          // run inside each tick (at its effects step)
+std::function<void()> OnCheckPause;
+std::string WithArg(const char* name, long a) { return std::string(name) + "(" + std::to_string(a) + ")"; }
+std::string ShellArgs(long a, long b) { return "(" + std::to_string(a) + "," + std::to_string(b) + ")"; }
+}  // namespace
+#define FAKE(name) \
+    void name() { Record(#name); }
+#define FAKE_INT(name) \
+    void name(int a) { Record(WithArg(#name, a)); }
+
+FAKE(HandleDirector)
+FAKE(CSwfInGameMenuManager_Update)
+FAKE(UpdateKeys)
+FAKE(PauseKeyControl)
+FAKE(HandleOverlays)
+FAKE_INT(ControlCamera)
+FAKE_INT(DrawMap)
+FAKE_INT(ControlMiniCutScene)
+FAKE(RunFlyBy)
+FAKE(UpdateSavedOptions)
+FAKE(ControlCredits)
+FAKE(DoDawn)
+FAKE(DoDusk)
+FAKE(AddGroundDebris)
+FAKE(EventHandler)
+FAKE(MoveSmashable_object)
+FAKE_INT(ControlChopper)
+FAKE(ControlCrate)
+FAKE(HandleChairs)
+FAKE(HandlePedestrians)
+FAKE(CheckCopsWithPedestrians)
+FAKE(AddSnow)
+FAKE(HandleSnow)
+FAKE_INT(PauseGame)
+FAKE(ControlAI)
+FAKE(DoScenaryCollisions)
+FAKE(ControlCops)
+FAKE(ROADS_ControlTrafficLights)
+FAKE_INT(CheckCarEffects)
+FAKE_INT(CheckOtherCarEffects)
+FAKE(GlobalTimeStep)
+FAKE(FailIfPlayerUpsideDown)
+FAKE(ProcessDentQueue)
+FAKE(CalcPlayerCarDamage)
+FAKE(DoNeonColourCycle)
+FAKE(AddRainDrops)
+FAKE(HandleRainDrops)
+FAKE(MissionHandler)
+FAKE(ControlSaveTrail)
+FAKE(HandleCrossouts)
+FAKE_INT(SoundTasks)
+FAKE(DoNightSpecificStuff)
+FAKE(DoExplosionLamps)
+FAKE(ProcessLamps)
+FAKE(DrawMoveableObjects)
+FAKE_INT(DrawSmashable_sprites)
+FAKE(DrawTyreTracks)
+FAKE(DrawCrate)
+FAKE(DrawCivilianCars)
+FAKE(DisplayEvents)
+FAKE(DisplayPedestrians)
+FAKE(DrawAllPedShadows)
+FAKE(DrawWater)
+FAKE(DrawHorizon)
+FAKE(DrawSnow)
+FAKE(DrawRainDrops)
+FAKE(DisplayEffects)
+FAKE(DrawCarPools)
+FAKE(DisplayLightReflections)
+FAKE(DrawExplosion)
+FAKE(DrawTransparentObjects)
+FAKE(DrawTargetArrows)
+FAKE(DrawLensFlare)
+FAKE(DisplayMissionData)
+FAKE(DrawGameSpecificOverlays)
+FAKE(Draw3dText)
+FAKE(DisplayTrainingData)
+FAKE(DisplayOverlays)
+FAKE(ShowReplayStatus)
+FAKE(DrawReplayInterface)
+FAKE(PauseMenu)
+FAKE(RenderInput)
+FAKE(DrawCredits)
+FAKE(PreLampStreak)
+FAKE(FBEndOfFrame)
+FAKE(StartOfEffectsFrame)
+FAKE_INT(UpdateSound)
+FAKE(ReallyUpdateSound)
+FAKE_INT(PlaceCameraInCar)
+FAKE(UnPauseSounds)
+FAKE(StartGameSounds)
+void CheckPause() {
+    Record("CheckPause");
+    if (OnCheckPause) OnCheckPause();
+}
+void HandleEffects() {
+    Record("HandleEffects");
+    if (OnTick) OnTick();
+}
+void ControlCars() { Record("ControlCars pad=" + std::to_string(controller_bits)); }
+void CheckPlayerMiscFelonies(FELONY_DATA*) { Record("CheckPlayerMiscFelonies"); }
+int IsSpeechPlaying() { return 1; }
+void AcceptTouchCommand(const TouchCommand* c, int source) {
+    Record("AcceptTouchCommand" + ShellArgs(c->kind, source));
+}
+void HandleTrailBlazer(TRAIL_DATA*) { Record("HandleTrailBlazer"); }
+void DrawTrailblazer(TRAIL_DATA*) { Record("DrawTrailblazer"); }
+void DisplayCheckpointData(CHECKPOINT_DATA*) { Record("DisplayCheckpointData"); }
+void DisplayCheckpointText(CHECKPOINT_DATA*) { Record("DisplayCheckpointText"); }
+void DrawCar(int car, int slot) { Record("DrawCar" + ShellArgs(car, slot)); }
+void UpdateOpenAl(int) { Record("UpdateOpenAl"); }
+void CGPSNavigator_calculateWay(int) { Record("CGPSNavigator_calculateWay"); }
+
+// ---- The drawing device's entry points: the frame's start and end as the device sees them.
+namespace {
+void RecClear(uint32_t, uint8_t, uint16_t) { Record("StartOfFrame"); }
+void RecSwap(int) { Record("EndOfFrame"); }
+void RecFog(int mode) { Record(WithArg("grFogMode", mode)); }
+void RecColorMask(int, int) {}
+
+std::deque<uint32_t> ClockReadings;
+uint32_t ClockNow = 0;
+int ClockCalls = 0;
+// The next queued reading; when none is left the clock creeps on by one millisecond per call.
+uint32_t FakeClock() {
+    ++ClockCalls;
+    if (!ClockReadings.empty()) {
+        ClockNow = ClockReadings.front();
+        ClockReadings.pop_front();
+    } else {
+        ++ClockNow;
+    }
+    return ClockNow;
+}
+
+class GameLoopTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Display_ForceHeadless(true);
+        ASSERT_EQ(Display_Init(SDL_INIT_VIDEO), 0);
+        saved_clear = grBufferClear;
+        saved_swap = grBufferSwap;
+        saved_fog = grFogMode;
+        saved_mask = grColorMask;
+        saved_device = got_3d_device;
+        got_3d_device = 1;
+        grBufferClear = RecClear;
+        grBufferSwap = RecSwap;
+        grFogMode = RecFog;
+        grColorMask = RecColorMask;
+        viewport_reset = 0;
+        do_clear = 1;
+        ResetGameLoop();
+        ResetInterruptState();
+        ResetInput();
+        ClockReadings.clear();
+        ClockNow = 0;
+        ClockCalls = 0;
+        SetGameClock(FakeClock);
+        gDoAutoInterpolation = 1;
+        gDoInterpolation = 1;
+        max_frame_skip = 1;
+        OnTick = nullptr;
+        OnCheckPause = nullptr;
+        quit = 1;
+        exit_code = 0;
+        GamePaused = 0;
+        FlyBy = 0;
+        EndofFlyBy = 0;
+        Director = {};
+        mission = {};
+        car_data[0] = {};
+        gDoRain = gDoSnow = gDoDawn = gDoDusk = gNight = 0;
+        gDoChopper = gDoCrates = TriggerBomb = 0;
+        gDoTraining = gDoInterview = gDoCredits = 0;
+        gMissionRecording = gMissionReplaying = 0;
+        SaveTrail = 0;
+        LeadCarFinished = LeadCarLost = LeadCarHit = 0;
+        gbFullscreenMap = 0;
+        gFogAllowed = 1;
+        gRealTimeLights = 0;
+        g_FPS_Counter_Enabled = 0;
+        do_fogging = 0;
+        ReplayMode = 0;
+        PlayerCar = 0;
+        ClearCallLog();
+    }
+    void TearDown() override {
+        grBufferClear = saved_clear;
+        grBufferSwap = saved_swap;
+        grFogMode = saved_fog;
+        grColorMask = saved_mask;
+        got_3d_device = saved_device;
+        SetGameClock(nullptr);
+        Display_Shutdown();
+    }
+
+    decltype(grBufferClear) saved_clear;
+    decltype(grBufferSwap) saved_swap;
+    decltype(grFogMode) saved_fog;
+    decltype(grColorMask) saved_mask;
+    int saved_device = 0;
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(GameLoopTest, ALiveTickRunsItsStepsInOrder) {
+    game_frame = 10;
+    gDoDawn = gDoChopper = gDoCrates = gDoSnow = gDoRain = gDoCredits = 1;
+    gMissionRecording = 1;
+    SaveTrail = 1;
+    Game_Control();
+    const Calls want = {"HandleDirector",
+                        "CSwfInGameMenuManager_Update",
+                        "CheckPause",
+                        "UpdateKeys",
+                        "CheckPause",
+                        "ControlMiniCutScene(0)",
+                        "ControlCamera(0)",
+                        "ControlCredits",
+                        "DrawMap(0)",
+                        "DoDawn",
+                        "AddGroundDebris",
+                        "EventHandler",
+                        "MoveSmashable_object",
+                        "ControlChopper(0)",
+                        "ControlCrate",
+                        "HandleChairs",
+                        "HandlePedestrians",
+                        "CheckCopsWithPedestrians",
+                        "AddSnow",
+                        "HandleSnow",
+                        "ControlCars pad=0",
+                        "ControlAI",
+                        "DoScenaryCollisions",
+                        "ControlCops",
+                        "CheckPlayerMiscFelonies",
+                        "ROADS_ControlTrafficLights",
+                        "CheckCarEffects(0)",
+                        "CheckOtherCarEffects(65)",
+                        "GlobalTimeStep",
+                        "FailIfPlayerUpsideDown",
+                        "ProcessDentQueue",
+                        "CalcPlayerCarDamage",
+                        "DoNeonColourCycle",
+                        "AddRainDrops",
+                        "HandleRainDrops",
+                        "HandleEffects",
+                        "MissionHandler",
+                        "HandleTrailBlazer",
+                        "HandleOverlays",
+                        "ControlSaveTrail",
+                        "HandleCrossouts",
+                        "SoundTasks(0)",
+                        "CheckPause"};
+    EXPECT_EQ(CallLog(), want) << DescribeCalls();
+    EXPECT_EQ(game_frame, 11);
+    EXPECT_EQ(gBobIndex, 60);
+}
+
+TEST_F(GameLoopTest, TrainingRunsOnlyTheSceneryCollisionsOfTheTrafficSteps) {
+    gDoTraining = 1;
+    Game_Control();
+    EXPECT_EQ(CountCalls("ControlAI"), 0);
+    EXPECT_EQ(CountCalls("ControlCops"), 0);
+    EXPECT_EQ(CountCalls("ROADS_ControlTrafficLights"), 0);
+    EXPECT_EQ(CountCalls("DoScenaryCollisions"), 1);
+}
+
+TEST_F(GameLoopTest, APausedTickOnlyMovesTheCameraStreamsTheMapAndRunsTheOverlays) {
+    game_frame = 10;
+    GamePaused = 1;
+    Game_Control();
+    const Calls want = {"HandleDirector", "CSwfInGameMenuManager_Update", "CheckPause", "UpdateKeys", "CheckPause",
+                        "ControlCamera(0)", "DrawMap(0)", "HandleOverlays", "PauseKeyControl", "CheckPause"};
+    EXPECT_EQ(CallLog(), want) << DescribeCalls();
+    EXPECT_EQ(game_frame, 10);
+}
+
+TEST_F(GameLoopTest, DuringAFlyByTheWorldStandsStill) {
+    game_frame = 10;
+    FlyBy = 1;
+    Game_Control();
+    for (const char* still : {"HandleDirector", "EventHandler", "HandleChairs", "HandlePedestrians", "ControlAI",
+                              "GlobalTimeStep", "MissionHandler", "ControlCamera(0)"})
+        EXPECT_EQ(CountCalls(still), 0) << still;
+    for (const char* runs : {"RunFlyBy", "HandleEffects", "HandleTrailBlazer", "HandleOverlays"})
+        EXPECT_EQ(CountCalls(runs), 1) << runs;
+    EXPECT_EQ(CountCalls("ControlCars pad=0"), 0);
+    EXPECT_EQ(game_frame, 10);
+}
+
+TEST_F(GameLoopTest, TheEndOfAFlyByRestoresTheViewAndResetsTheTouches) {
+    FlyBy = 1;
+    EndofFlyBy = 1;
+    gCameraBeforeFlyBy = 2;
+    cameraview = 6;
+    Game_Control();
+    EXPECT_EQ(CallsAmong({"RunFlyBy", "ControlCamera(0)", "UpdateSavedOptions", "AcceptTouchCommand(17,0)"}),
+              (Calls{"RunFlyBy", "ControlCamera(0)", "ControlCamera(0)", "UpdateSavedOptions",
+                     "AcceptTouchCommand(17,0)"}));
+    EXPECT_EQ(FlyBy, 0);
+    EXPECT_EQ(cameraview, 2);
+}
+
+TEST_F(GameLoopTest, StoppedPadsBringThePlayersCarToRest) {
+    struct Case {
+        int32_t forward_speed;
+        const char* want;
+    };
+    const Case cases[] = {{500, "ControlCars pad=33"}, {-500, "ControlCars pad=34"}, {0, "ControlCars pad=32"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.forward_speed);
+        for (int which = 0; which < 2; ++which) {
+            gStopPadReads = which == 0;
+            LeadCarHit = which == 1;
+            car_data[0].forward_speed = c.forward_speed;
+            ClearCallLog();
+            Game_Control();
+            EXPECT_EQ(CountCalls(c.want), 1) << DescribeCalls();
+        }
+    }
+}
+
+TEST_F(GameLoopTest, TheEndCountdownOpensTheEndMenu) {
+    mission.end_ticks = 2;
+    Game_Control();
+    EXPECT_EQ(CountCalls("PauseGame(1)"), 0);
+    Game_Control();
+    EXPECT_EQ(CountCalls("PauseGame(1)"), 1);
+    gDoInterview = 1;   // speech still plays in the interview: 50 more ticks
+    mission.end_ticks = 1;
+    ClearCallLog();
+    Game_Control();
+    EXPECT_EQ(CountCalls("PauseGame(1)"), 0);
+    EXPECT_EQ(mission.end_ticks, 50);
+}
+
+TEST_F(GameLoopTest, ASunkCarFailsTheMissionAfter181TicksAndSetsTheExitStatus) {
+    gSinking = 1;
+    gSinkingTimer = 180;
+    for (int i = 0; i < 180; ++i) Game_Control();
+    EXPECT_EQ(exit_code, 0);
+    EXPECT_EQ(CountCalls("PauseGame(1)"), 0);
+    EXPECT_EQ(cameraview, 0);
+    EXPECT_EQ(gCameraAngle, (0 - 22 * 180) & 4095);
+    Game_Control();
+    EXPECT_EQ(exit_code, 100);
+    EXPECT_EQ(mission.objective, kObjectiveFailed);
+    EXPECT_EQ(mission.fail_reason, 5);
+    EXPECT_EQ(CountCalls("PauseGame(1)"), 1);
+    ClearCallLog();
+    Game_Control();   // a failed mission sinks no further
+    EXPECT_EQ(CountCalls("PauseGame(1)"), 0);
+}
+
+TEST_F(GameLoopTest, AFrameDrawsInOrder) {
+    gDoRain = gDoSnow = gDoCrates = gDoChopper = TriggerBomb = gNight = gDoCredits = 1;
+    gRealTimeLights = 1;
+    do_fogging = 1;
+    ReplayMode = 1;
+    mission.running = 1;
+    g_FPS_Counter_Enabled = 0;
+    Game_Draw();
+    const Calls want = {"grFogMode(2)",
+                        "StartOfFrame",
+                        "ControlCamera(1)",
+                        "DoNightSpecificStuff",
+                        "DoExplosionLamps",
+                        "ProcessLamps",
+                        "DrawMap(1)",
+                        "DrawMoveableObjects",
+                        "DrawSmashable_sprites(0)",
+                        "DrawTyreTracks",
+                        "DrawCar(0,-1)",
+                        "DrawCrate",
+                        "grFogMode(0)",
+                        "grFogMode(2)",
+                        "DrawCivilianCars",
+                        "ControlMiniCutScene(1)",
+                        "DisplayEvents",
+                        "DrawWater",
+                        "DrawHorizon",
+                        "DrawSmashable_sprites(1)",
+                        "grFogMode(0)",
+                        "DrawSnow",
+                        "DrawRainDrops",
+                        "grFogMode(2)",
+                        "ControlChopper(1)",
+                        "DisplayEffects",
+                        "DrawCarPools",
+                        "DisplayLightReflections",
+                        "DrawExplosion",
+                        "DrawTransparentObjects",
+                        "DrawTargetArrows",
+                        "DrawTrailblazer",
+                        "DisplayCheckpointData",
+                        "DrawLensFlare",
+                        "DisplayMissionData",
+                        "DrawGameSpecificOverlays",
+                        "DisplayCheckpointText",
+                        "Draw3dText",
+                        "DisplayTrainingData",
+                        "DisplayOverlays",
+                        "ShowReplayStatus",
+                        "DrawReplayInterface",
+                        "RenderInput",
+                        "DrawCredits",
+                        "PreLampStreak",
+                        "EndOfFrame"};
+    EXPECT_EQ(CallLog(), want) << DescribeCalls();
+    EXPECT_EQ(do_fogging, 1);
+}
+
+TEST_F(GameLoopTest, FrameVariants) {
+    // The full-screen map skips the 3-D pass and the texts; the pause menu replaces the HUD.
+    gbFullscreenMap = 1;
+    GamePaused = 1;
+    Game_Draw();
+    EXPECT_EQ(CallLog(), (Calls{"grFogMode(0)", "StartOfFrame", "PauseMenu", "EndOfFrame"})) << DescribeCalls();
+    // A fly-by ends its frame itself and shows no overlays; fog is off while dawn runs.
+    gbFullscreenMap = 0;
+    GamePaused = 0;
+    FlyBy = 1;
+    gDoDawn = 1;
+    do_fogging = 1;
+    ClearCallLog();
+    Game_Draw();
+    EXPECT_EQ(CountCalls("grFogMode(2)"), 0);
+    EXPECT_EQ(CountCalls("DisplayOverlays"), 0);
+    EXPECT_EQ(CountCalls("DisplayMissionData"), 0);
+    EXPECT_EQ(CountCalls("ControlCamera(1)"), 0);
+    EXPECT_EQ(CallLog().back(), "FBEndOfFrame");
+    EXPECT_EQ(CountCalls("EndOfFrame"), 0);
+    EXPECT_EQ(do_fogging, 1);   // restored after the frame
+}
+
+// ---- The tick timer.
+
+TEST_F(GameLoopTest, AutomaticTimerConsumesWholeTicksAndCarriesTheRest) {
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> readings;   // clock readings of successive WaitForSync calls
+        std::vector<int> want;            // what each call returns
+    };
+    const Case cases[] = {
+        // 35 ms: 1 tick, 15 ms carried: 5 ms later another whole tick has passed.
+        {"35 ms", {35, 40}, {1, 1}},
+        // 1010 ms: 10 ticks, 10 ms carried, the other 40 ticks dropped.
+        {"1010 ms", {1010, 1020}, {10, 1}},
+        // Below a tick the timer waits for the clock.
+        {"wait", {15, 19, 20}, {1}},
+        // The clock may wrap.
+        {"wrap", {0xFFFFFFF0u, 0x10u}, {10, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetTickTimer();
+        FrameCount = 0;
+        ClockReadings.assign(c.readings.begin(), c.readings.end());
+        int total = 0;
+        for (int want : c.want) {
+            EXPECT_EQ(WaitForSync(0), want);
+            total += want;
+        }
+        EXPECT_TRUE(ClockReadings.empty());
+        EXPECT_EQ(FrameCount, total);
+    }
+}
+
+TEST_F(GameLoopTest, FixedAndPlainTimers) {
+    gDoAutoInterpolation = 0;
+    max_frame_skip = 2;
+    ClockReadings = {25, 45};     // one tick is not enough: waits for the second
+    EXPECT_EQ(WaitForSync(0), 2);
+    EXPECT_TRUE(ClockReadings.empty());
+
+    max_frame_skip = 0;          // returns 0 at once and leaves the boundary
+    ClockCalls = 0;
+    EXPECT_EQ(WaitForSync(0), 0);
+    EXPECT_EQ(ClockCalls, 0);
+
+    gDoInterpolation = 0;        // plain: always 1
+    EXPECT_EQ(WaitForSync(0), 1);
+    EXPECT_EQ(ClockCalls, 0);
+}
+
+// ---- Frame-loop passes.
+
+TEST_F(GameLoopTest, TheFirstPassRunsTwoTicksAndTwoFrames) {
+    GamePaused = 1;   // the pause found is restored afterwards
+    OnCheckPause = [] { GamePaused = 0; };   // the pause flow acts on PauseGame(0)
+    GameLoop();
+    OnCheckPause = nullptr;
+    EXPECT_EQ(CountCalls("HandleEffects"), 2);
+    EXPECT_EQ(CountCalls("EndOfFrame"), 2);
+    EXPECT_EQ(game_frame, 2);
+    EXPECT_EQ(DisplayedFrames, 2);
+    EXPECT_EQ(InitialFrames, 0);
+    EXPECT_EQ(GamePaused, 1);
+    EXPECT_EQ(CallsAmong({"PlaceCameraInCar(0)", "PauseGame(0)", "UnPauseSounds", "StartGameSounds"}),
+              (Calls{"PlaceCameraInCar(0)", "PauseGame(0)", "UnPauseSounds", "StartGameSounds"}));
+}
+
+TEST_F(GameLoopTest, APassRunsTheTicksTheTimerGrants) {
+    struct Case {
+        const char* name;
+        uint32_t elapsed_ms;
+        int director_mode;
+        int ticks;
+    };
+    const Case cases[] = {{"no whole tick yet", 0, 0, 1},     // the timer waits until one tick passed
+                          {"three ticks", 60, 0, 3},
+                          {"a stall", 5000, 0, 10},
+                          {"director fast forward", 60, 6, 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game_frame = 5;
+        Director.mode = c.director_mode;
+        ResetTickTimer();
+        ClockReadings = {20};
+        WaitForSync(0);              // the tick boundary at 20
+        ClockReadings = {20 + c.elapsed_ms};
+        ClearCallLog();
+        const int displayed = DisplayedFrames;
+        GameLoop();
+        EXPECT_EQ(CountCalls("HandleEffects"), c.ticks);
+        EXPECT_EQ(CountCalls("EndOfFrame"), 1);
+        EXPECT_EQ(DisplayedFrames, displayed + 1);
+        EXPECT_EQ(CallsAmong({"CheckPause", "ReallyUpdateSound", "EndOfFrame", "UpdateOpenAl", "CGPSNavigator_calculateWay"})
+                      .back(),
+                  "CGPSNavigator_calculateWay");
+    }
+}
+
+TEST_F(GameLoopTest, ATickThatEndsTheGameStopsThePass) {
+    game_frame = 5;
+    ResetTickTimer();
+    ClockReadings = {20};
+    WaitForSync(0);
+    ClockReadings = {120};          // five ticks granted
+    int ticks = 0;
+    OnTick = [&] {
+        if (++ticks == 2) quit = 0;    // the second tick ends the game
+    };
+    ClearCallLog();
+    GameLoop();
+    EXPECT_EQ(CountCalls("HandleEffects"), 2);
+    EXPECT_EQ(CountCalls("StartOfFrame"), 0);
+
+    quit = 1;
+    ticks = 1;                       // the first tick of the next pass ends it before the timer
+    ClearCallLog();
+    ClockCalls = 0;
+    GameLoop();
+    EXPECT_EQ(CountCalls("HandleEffects"), 1);
+    EXPECT_EQ(ClockCalls, 0);
+    EXPECT_EQ(CountCalls("StartOfFrame"), 0);
+}
+
+TEST_F(GameLoopTest, OnlyThePassesFirstTickClearsTheTouchQueueAndChecksThePause) {
+    game_frame = 5;
+    ResetTickTimer();
+    ClockReadings = {20};
+    WaitForSync(0);
+    ClockReadings = {60};           // two ticks
+    ClearCallLog();
+    GameLoop();
+    // One CheckPause before the first tick, three inside each of the two ticks.
+    EXPECT_EQ(CountCalls("CheckPause"), 1 + 3 * 2);
+}
+}  // namespace

@@ -1,0 +1,169 @@
+#include "Game/shell/keys.h"
+
+#include <gtest/gtest.h>
+
+#include "Engine/3dfx/object.h"
+#include "Game/hud/pause.h"
+#include "Game/replay/director.h"
+#include "Game/replay/replay.h"
+#include "menus/orientation.h"
+#include "saves/detail_options.h"
+
+// Fakes of what the input layer reads.
+namespace {
+int Orientation = 4;
+}
+int GetGameOrientation() { return Orientation; }
+int32_t GamePaused = 0;
+uint8_t ReplayMode = 0;
+DIRECTOR_DATA Director = {};
+
+namespace {
+class Keys : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetInput();
+        for (int i = 0; i < kKeySetBytes; ++i) KeySet[i] = DefaultKeySet[i];
+        GamePaused = 0;
+        ReplayMode = 0;
+        Director = {};
+        Orientation = 4;
+    }
+    void Hold(int position) { KeyMap[KeySet[position]] = 1; }
+};
+
+TEST_F(Keys, EmptyKeyMapGivesNoPadBits) {
+    controller_bits = 0x7FF;
+    moveup = cameraback = 1;
+    FillPad(&controller_bits);
+    EXPECT_EQ(controller_bits, 0);
+    EXPECT_EQ(moveup, 0);
+    EXPECT_EQ(cameraback, 0);
+}
+
+TEST_F(Keys, HeldDrivingKeysSetTheirPadBits) {
+    struct Case {
+        int position;
+        int32_t bit;
+    };
+    const Case cases[] = {{4, 0x8},  {5, 0x4},  {6, 0x2},   {7, 0x1},   {8, 0x10},
+                          {9, 0x20}, {10, 0x40}, {14, 0x80}, {15, 0x100}, {16, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        ResetInput();
+        Hold(c.position);
+        int32_t pad = -1;
+        FillPad(&pad);
+        EXPECT_EQ(pad, c.bit);
+    }
+}
+
+TEST_F(Keys, ReplayPlaybackIgnoresTheKeys) {
+    Hold(6);
+    ReplayMode = 2;
+    int32_t pad = -1;
+    FillPad(&pad);
+    EXPECT_EQ(pad, 0);
+}
+
+TEST_F(Keys, CheckKeyReportsOnlyANewPress) {
+    KeyMap[0x28] = 1;
+    EXPECT_EQ(CheckKey(0x28), 1);
+    PrevKeyMap[0x28] = 1;
+    EXPECT_EQ(CheckKey(0x28), 0);
+    EXPECT_EQ(CheckKey(0x29), 0);
+    EXPECT_EQ(CheckKey(-1), 0);
+    EXPECT_EQ(CheckKey(256), 0);
+}
+
+TEST_F(Keys, LookKeysSetTheHeadTurnTarget) {
+    gHeadTurnTarget = 12345;
+    CheckMiscKeys();
+    EXPECT_EQ(gHeadTurnTarget, 0);
+
+    Hold(11);
+    CheckMiscKeys();
+    EXPECT_EQ(gHeadTurnTarget, 0x4000000);
+    ResetInput();
+    Hold(12);
+    CheckMiscKeys();
+    EXPECT_EQ(uint32_t(gHeadTurnTarget), 0xFC000000u);
+    ResetInput();
+    Hold(13);
+    CheckMiscKeys();
+    EXPECT_EQ(uint32_t(gHeadTurnTarget), 0xF8000000u);   // the target was not above 0
+    gHeadTurnTarget = 5;
+    CheckMiscKeys();
+    EXPECT_EQ(gHeadTurnTarget, 0x8000000);
+}
+
+TEST_F(Keys, HeadTurnIsLeftAloneWhilePausedOrDirected) {
+    gHeadTurnTarget = 77;
+    GamePaused = 1;
+    CheckMiscKeys();
+    EXPECT_EQ(gHeadTurnTarget, 77);
+    GamePaused = 0;
+    Director.mode = 11;
+    CheckMiscKeys();
+    EXPECT_EQ(gHeadTurnTarget, 77);
+}
+
+TEST_F(Keys, ClipKeysStepWithinTheirRanges) {
+    frustrum_far_clip = 15000.0f;
+    mirror_far_clip = 42000.0f;
+    KeyMap[KeySet[0]] = 1;   // nearer: already at the bottom
+    KeyMap[KeySet[3]] = 1;   // mirror farther: already at the top
+    CheckMiscKeys();
+    EXPECT_EQ(frustrum_far_clip, 15000.0f);
+    EXPECT_EQ(mirror_far_clip, 42000.0f);
+    ResetInput();
+    KeyMap[KeySet[1]] = 1;
+    CheckMiscKeys();
+    EXPECT_EQ(frustrum_far_clip, 18000.0f);
+}
+
+TEST_F(Keys, WithoutAnAccelerometerTheDeviceReadsLevelInEveryLandscapeOrientation) {
+    struct Case {
+        int orientation, axis0, axis1;
+    };
+    const Case cases[] = {{4, -32768, 0}, {2, 32767, 0}, {1, 0, 32767}, {3, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        Orientation = c.orientation;
+        int a0 = 1, a1 = 1;
+        ReadAccelerometer(&a0, &a1);
+        EXPECT_EQ(a0, c.axis0);
+        EXPECT_EQ(a1, c.axis1);
+        EXPECT_EQ(GetPhoneRotLeftRight(), 0);
+        GetPhoneRotSpeedLeftRight();
+        EXPECT_EQ(GetPhoneRotSpeedLeftRight(), 0);   // the same reading twice: no tilt speed
+    }
+}
+
+TEST_F(Keys, TiltAngleByOrientation) {
+    EXPECT_EQ(TiltAngleFromAxes(2, 0, -32768), 4096);     // ay = 1.0: a quarter turn
+    EXPECT_EQ(TiltAngleFromAxes(4, -32768, 16384), 1209);   // atan2(0.5, 1) = 0.4636 rad
+    EXPECT_EQ(TiltAngleFromAxes(1, 32767, 32767), 2048);   // atan2(a, a): half a quarter turn
+    EXPECT_EQ(TiltAngleFromAxes(3, 1000, 1000), 0);
+}
+
+TEST_F(Keys, TiltSpeed) {
+    EXPECT_EQ(TiltSpeedFromAxes(4, 0, 0), 0);               // lying flat
+    oldAcceX = -1.0f;
+    oldAcceY = 0.5f;
+    // ax = -1, ay = 0: dx = 0, dy = -15; (ax * dy - ay * dx) / 1 * 4096.
+    EXPECT_EQ(TiltSpeedFromAxes(4, -32768, 0), 61440);
+    EXPECT_EQ(oldAcceX, -1.0f);
+    EXPECT_EQ(oldAcceY, 0.0f);
+    oldAcceY = 0.5f;
+    EXPECT_EQ(TiltSpeedFromAxes(3, -32768, 0), 0);          // another orientation: 0, reading kept
+    EXPECT_EQ(oldAcceY, 0.0f);
+}
+
+TEST_F(Keys, KeyPauseCountsDown) {
+    ResetKeyPause(2);
+    EXPECT_EQ(PauseAfterKeypress(), 1);
+    EXPECT_EQ(PauseAfterKeypress(), 1);
+    EXPECT_EQ(PauseAfterKeypress(), 0);
+}
+}  // namespace

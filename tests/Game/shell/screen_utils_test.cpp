@@ -1,0 +1,237 @@
+#include "Game/shell/screen_utils.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "D3DGlide/glide2x.h"
+#include "Engine/3dfx/gfxinit.h"
+#include "Game/hud/text_print.h"
+#include "Game/shell/game_loop.h"
+#include "menus/cheats.h"
+#include "support/temp_root.h"
+
+// Fakes: the cheats screen's switch and the text writer.
+int32_t g_FPS_Counter_Enabled = 0;
+namespace {
+std::vector<std::string> Printed;
+uint32_t Now = 0;
+uint32_t FakeClock() { return Now; }
+}  // namespace
+void WriteNonShadowString(float x, float y, const char* text, int, int, int r, int g, int b) {
+    EXPECT_EQ(x, 0.0f);
+    EXPECT_EQ(r + g + b, 3 * 255);
+    Printed.push_back(std::to_string(int(y)) + " " + text);
+}
+
+namespace {
+class ScreenUtils : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetScreenUtils();
+        Printed.clear();
+        g_FPS_Counter_Enabled = 1;
+        Now = 0;
+        SetGameClock(FakeClock);
+    }
+    void TearDown() override { SetGameClock(nullptr); }
+
+    // One sample: `frames` frames, the last one `ms` after the previous sample.
+    void Frames(int frames, uint32_t ms) {
+        const uint32_t start = dwFrameTime;
+        for (int i = 1; i < frames; ++i) {
+            Now = start + 1;
+            DisplayFrameRate();
+        }
+        Now = start + ms;
+        Printed.clear();
+        DisplayFrameRate();
+    }
+};
+
+TEST_F(ScreenUtils, FortyFiveFramesInOneAndAHalfSecondsAreThirtyFps) {
+    Frames(45, 1500);
+    EXPECT_EQ(dwFrames, 30u);
+    ASSERT_EQ(Printed.size(), 3u);
+    EXPECT_EQ(Printed[0], "160 30fps");
+    EXPECT_EQ(Printed[1], "190 0fps (avg)");
+    EXPECT_EQ(Printed[2], "220 90fps (min)");
+}
+
+TEST_F(ScreenUtils, MinimumStaysNinetyUntilAGroupOfSevenIsComplete) {
+    for (int i = 0; i < 7; ++i) Frames(45, 1500);    // seven samples of 30
+    EXPECT_EQ(s_dwFrameCountAccumPrev, 0u);
+    EXPECT_EQ(s_iMinFPSCounter, 90u);
+    Frames(60, 1500);                                 // eighth sample (40) completes the group
+    EXPECT_EQ(s_dwFrameCountAccumPrev, (7 * 30u + 40u) / 7);
+    EXPECT_EQ(s_iMinFPSCounter, 40u);
+    Frames(30, 1500);                                 // 20 is lower
+    EXPECT_EQ(s_iMinFPSCounter, 20u);
+}
+
+TEST_F(ScreenUtils, NothingWhileSwitchedOff) {
+    g_FPS_Counter_Enabled = 0;
+    Frames(45, 1500);
+    EXPECT_TRUE(Printed.empty());
+    EXPECT_EQ(dwFrameCount, 0u);
+}
+
+TEST_F(ScreenUtils, TheHundredAndTwentyNinthTextOfAFrameIsDropped) {
+    for (int i = 0; i < kTextListEntries; ++i) WriteText("x");
+    EXPECT_EQ(NextTextListEntry, kTextListEntries);
+    const int32_t used = TextNextPos;
+    WriteText("dropped");
+    EXPECT_EQ(NextTextListEntry, kTextListEntries);
+    EXPECT_EQ(TextNextPos, used);
+    WriteTextFromList();
+    EXPECT_EQ(NextTextListEntry, 0);
+    WriteText("again");
+    EXPECT_STREQ(TextDrawList[0].text, "again");
+}
+
+TEST_F(ScreenUtils, ATextThatDoesNotFitTheBufferIsDropped) {
+    std::string big(kTextBufferBytes, 'a');
+    WriteText(big.c_str());
+    EXPECT_EQ(NextTextListEntry, 0);
+    EXPECT_EQ(TextNextPos, 0);
+}
+
+TEST_F(ScreenUtils, TextCursorAndColour) {
+    TextColour(255, 255, 0);
+    EXPECT_EQ(TextColourVal, 0xFFE0);
+    TextPos(2, 3);
+    WriteText("ab\ncd");
+    EXPECT_EQ(TextDrawList[0].column, 2);
+    EXPECT_EQ(TextDrawList[0].row, 3);
+    EXPECT_EQ(TextDrawList[0].colour, 0xFFE0);
+    EXPECT_EQ(TextPosX, 2);
+    EXPECT_EQ(TextPosY, 4);
+    TextPos(-1, -1);
+    EXPECT_EQ(TextPosX, 480 / 8 - 1);
+    EXPECT_EQ(TextPosY, 320 / 8 - 1);
+    WriteText("z");                                   // the last column wraps
+    EXPECT_EQ(TextPosX, 0);
+    EXPECT_EQ(TextPosY, 320 / 8);
+    TextPos(0, (320 - 8) / 8);
+    DoCR();
+    EXPECT_EQ(TextPosY, 0);
+}
+
+TEST_F(ScreenUtils, CarHeadingQuarters) {
+    const int cases[][2] = {{511, 0}, {512, 1}, {3583, 3}, {3584, 0}, {0, 0}, {2048, 2}};
+    for (const auto& c : cases) EXPECT_EQ(GetCarHeading(c[0]), c[1]) << c[0];
+}
+
+TEST_F(ScreenUtils, ScaleCoords640) {
+    screen_scale = 1.0f;
+    float x = 320.0f, y = 240.0f;
+    ScaleCoords640(&x, &y);
+    EXPECT_FLOAT_EQ(x, 240.0f);
+    EXPECT_FLOAT_EQ(y, 160.0f);
+    x = 640.0f;
+    y = 480.0f;
+    ScaleCoords640(&x, &y);
+    EXPECT_FLOAT_EQ(x, 480.0f);
+    EXPECT_FLOAT_EQ(y, 320.0f);
+    screen_scale = 0.5f;
+    x = 640.0f;
+    y = 0.0f;
+    ScaleCoords640(&x, &y);
+    EXPECT_FLOAT_EQ(x, 360.0f);
+    EXPECT_FLOAT_EQ(y, 80.0f);
+    screen_scale = 1.0f;
+}
+
+// A locked 480 x 320 RGB565 frame buffer for the screenshot.
+std::vector<uint16_t> FrameBuffer;
+int Locks = 0, Unlocks = 0;
+struct LfbInfo {
+    int32_t size;
+    void* lfb_ptr;
+    uint32_t stride_in_bytes;
+    int32_t write_mode;
+    int32_t origin;
+};
+int FakeLock(int, int, int, int, int, void* info) {
+    ++Locks;
+    auto* i = static_cast<LfbInfo*>(info);
+    i->lfb_ptr = FrameBuffer.data();
+    i->stride_in_bytes = 480 * 2;
+    return 1;
+}
+int FakeUnlock(int, int) { return ++Unlocks; }
+int FailingLock(int, int, int, int, int, void*) { return 0; }
+
+class ScreenShot : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetScreenUtils();
+        saved_lock = grLfbLock;
+        saved_unlock = grLfbUnlock;
+        saved_device = got_3d_device;
+        got_3d_device = 1;
+        grLfbLock = FakeLock;
+        grLfbUnlock = FakeUnlock;
+        Locks = Unlocks = 0;
+        FrameBuffer.assign(480 * 320, 0);
+    }
+    void TearDown() override {
+        grLfbLock = saved_lock;
+        grLfbUnlock = saved_unlock;
+        got_3d_device = saved_device;
+    }
+    TempDataRoot root;
+    decltype(grLfbLock) saved_lock;
+    decltype(grLfbUnlock) saved_unlock;
+    int saved_device;
+};
+
+uint32_t U32(const std::vector<unsigned char>& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+TEST_F(ScreenShot, WritesABottomUpTwentyFourBitBitmap) {
+    FrameBuffer[0] = 0xF800;                      // top-left pixel red
+    FrameBuffer[319 * 480 + 1] = 0x001F;          // bottom row, second pixel blue
+    SaveScreenShot();
+    const auto bytes = ReadWholeFile(root.install("pic_0001.bmp"));
+    ASSERT_EQ(bytes.size(), 54u + 480u * 320u * 3u);
+    EXPECT_EQ(bytes[0], 'B');
+    EXPECT_EQ(bytes[1], 'M');
+    EXPECT_EQ(U32(bytes, 2), bytes.size());
+    EXPECT_EQ(U32(bytes, 10), 54u);
+    EXPECT_EQ(U32(bytes, 18), 480u);
+    EXPECT_EQ(U32(bytes, 22), 320u);
+    EXPECT_EQ(bytes[28], 24);
+    // First stored row is the bottom row: its second pixel is blue (B, G, R order).
+    EXPECT_EQ(bytes[54 + 3], 0xF8);
+    EXPECT_EQ(bytes[54 + 5], 0x00);
+    // Last stored row is the top row: its first pixel is red.
+    const size_t top = 54 + size_t(319) * 480 * 3;
+    EXPECT_EQ(bytes[top + 0], 0x00);
+    EXPECT_EQ(bytes[top + 2], 0xF8);
+    EXPECT_EQ(Locks, 1);
+    EXPECT_EQ(Unlocks, 1);
+}
+
+TEST_F(ScreenShot, NumbersFollowTheFirstFreeName) {
+    FILE* f = std::fopen(root.install("pic_0001.bmp").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("taken", f);
+    std::fclose(f);
+    SaveScreenShot();
+    SaveScreenShot();
+    EXPECT_EQ(ReadTextFile(root.install("pic_0001.bmp")), "taken");
+    EXPECT_TRUE(FileExists(root.install("pic_0002.bmp")));
+    EXPECT_TRUE(FileExists(root.install("pic_0003.bmp")));
+}
+
+TEST_F(ScreenShot, NoFileWhenTheFrameBufferCannotBeLocked) {
+    grLfbLock = FailingLock;
+    SaveScreenShot();
+    EXPECT_FALSE(FileExists(root.install("pic_0001.bmp")));
+}
+}  // namespace

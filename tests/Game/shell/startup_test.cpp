@@ -1,0 +1,176 @@
+#include "Game/shell/startup.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "D3DGlide/glide2x.h"
+#include "Engine/3dfx/gfxinit.h"
+#include "Game/shell/app.h"
+#include "Game/shell/event_pump.h"
+#include "Game/shell/frontend_loop.h"
+#include "Game/shell/string_engine.h"
+#include "platform/display/display.h"
+#include "support/call_log.h"
+
+// ---- Recording fakes of the subsystems that start-up and shut-down call. Some record whether the
+// drawing system is up, which places the real drawing-system steps in the sequence.
+namespace {
+std::string N(long v) { return std::to_string(v); }
+std::string Drawing() { return glide_active ? " [drawing]" : ""; }
+int MenuUpdates = 0;
+}  // namespace
+#define FAKE(name) \
+    void name() { Record(#name); }
+#define FAKE_DRAWING(name) \
+    void name() { Record(std::string(#name) + Drawing()); }
+FAKE(vomixInitialize)
+FAKE(vomixDestroy)
+FAKE(InitialiseChairs)
+FAKE(SetDefaultOptions)
+FAKE(CSwfMenuManager_FirtsAppStart)
+FAKE(UpdateSavedOptions)
+FAKE_DRAWING(EnumerateSoundCards)
+FAKE(CProfileManager_LoadCompletedMissions)
+FAKE(CProfileManager_ExLoadCompletedMissions)
+FAKE(InitInputSys)
+FAKE(ReadKeyTextFile)
+FAKE_DRAWING(ShutdownChairs)
+FAKE(DeInitSoundSystem)
+FAKE_DRAWING(DestroyCameras)
+FAKE(DestroyWaypoints)
+void CProfileManager_Init() { Record(std::string("CProfileManager_Init") + (g_StringEngine ? " [strings]" : "")); }
+int LoadSavedOptions() {
+    Record("LoadSavedOptions");
+    return 0;   // no options record yet: a first start
+}
+int SetDirectorMode(int mode, int arg, int value) {
+    Record("SetDirectorMode(" + N(mode) + "," + N(arg) + "," + N(value) + ")");
+    return 0;
+}
+class CLogo {};
+CLogo* CLogo_GetInstance() {
+    static CLogo logo;
+    return &logo;
+}
+void CLogo_StartDisplayWait(CLogo* logo, const char* texture, float ms) {
+    EXPECT_NE(logo, nullptr);
+    Record(std::string("Logo ") + texture + " " + N(long(ms)) + Drawing());
+}
+void CSwfMenuManager_Update() {
+    if (++MenuUpdates == 3) g_bAppExit = 1;   // the window is closed on the third pass
+    Record("MenuUpdate");
+}
+
+namespace {
+class Startup : public testing::Test {
+protected:
+    void SetUp() override {
+        Display_ForceHeadless(true);
+        g_bAppExit = 0;
+        exit_code = 0;
+        MenuUpdates = 0;
+        ResetInterruptState();
+        ResetFrontendState();
+        ClearCallLog();
+    }
+    void TearDown() override { got_3d_hardware = 0; }
+};
+
+std::string ExeDir() {
+    char path[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return "";
+    path[n] = '\0';
+    std::string s(path);
+    return s.substr(0, s.rfind('/') + 1);
+}
+
+TEST(DataRoot, FromTheProgramsOwnPath) {
+    struct Case {
+        const char* argv0;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"./game", ExeDir()},                              // begins with a full stop
+        {"game", ExeDir()},                                // no slash
+        {"/opt/game/bin/game", ExeDir()},                  // no backslash (practically always)
+        {nullptr, ExeDir()},
+        {"/opt/a\\b/game", "/opt/a\\b/"},                  // both separators: the argument stays
+        {"C:\\games\\x/y\\game", "C:\\games\\x/y\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argv0 ? c.argv0 : "(null)");
+        char out[PATH_MAX];
+        ASSERT_TRUE(FindDataRoot(c.argv0, out, sizeof out));
+        EXPECT_EQ(std::string(out), c.want);
+    }
+}
+
+TEST(DataRoot, APathThatDoesNotFitIsRefused) {
+    char small[8];
+    EXPECT_FALSE(FindDataRoot("./game", small, sizeof small));      // the executable's path is longer
+    EXPECT_FALSE(FindDataRoot("/a\\very/long\\path/game", small, sizeof small));
+}
+
+TEST_F(Startup, StartsInOrderRunsTheFrontEndAndShutsDownInReverse) {
+    char program[] = "./game";
+    char* argv[] = {program, nullptr};
+    EXPECT_EQ(ProgramMain(1, argv), 0);
+    const std::vector<std::string> want = {"vomixInitialize",
+                                           "InitialiseChairs",
+                                           "SetDirectorMode(0,0,0)",
+                                           "LoadSavedOptions",
+                                           "SetDefaultOptions",
+                                           "CSwfMenuManager_FirtsAppStart",
+                                           "UpdateSavedOptions",
+                                           "EnumerateSoundCards [drawing]",
+                                           "CProfileManager_Init [strings]",
+                                           "CProfileManager_LoadCompletedMissions",
+                                           "CProfileManager_ExLoadCompletedMissions",
+                                           "Logo logoq 3000 [drawing]",
+                                           "Logo logoz 3000 [drawing]",
+                                           "InitInputSys",
+                                           "ReadKeyTextFile",
+                                           "LoadSavedOptions",      // the front end is loaded
+                                           "MenuUpdate",
+                                           "MenuUpdate",
+                                           "MenuUpdate",
+                                           "UpdateSavedOptions",    // the front end is left
+                                           "LoadSavedOptions",      // the last game is ended
+                                           "UpdateSavedOptions",
+                                           "ShutdownChairs [drawing]",
+                                           "DeInitSoundSystem",
+                                           "DestroyCameras",
+                                           "DestroyWaypoints",
+                                           "SetDirectorMode(0,0,0)",
+                                           "vomixDestroy"};
+    EXPECT_EQ(CallLog(), want) << DescribeCalls();
+    EXPECT_EQ(glide_active, 0);
+    EXPECT_EQ(g_StringEngine, nullptr);
+    EXPECT_EQ(display_width, 480);
+    EXPECT_EQ(display_height, 320);
+    EXPECT_EQ(gDoFrontend, 1);
+    EXPECT_EQ(gUserLanguage, 5u);
+    EXPECT_EQ(gScreen[2], 1);
+}
+
+TEST_F(Startup, WithoutADrawingDeviceTheProgramEndsWithAFailureStatus) {
+    got_3d_hardware = 1;   // a device probe of another kind: the OpenGL ES device is not chosen
+    got_3d_device = 0;
+    char program[] = "./game";
+    char* argv[] = {program, nullptr};
+    EXPECT_EQ(ProgramMain(1, argv), 1);
+    EXPECT_EQ(FindCall("EnumerateSoundCards"), -1);   // nothing after the device step ran
+    EXPECT_EQ(CallsAmong({"UpdateSavedOptions", "DestroyCameras", "DestroyWaypoints", "vomixDestroy"}),
+              (std::vector<std::string>{"UpdateSavedOptions", "DestroyCameras", "DestroyWaypoints", "vomixDestroy"}));
+}
+
+TEST_F(Startup, AFatalDisplayErrorEndsTheProcessWithAFailureStatus) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(DisplayErrorAndExit("Failed to allocate display"), testing::ExitedWithCode(1), "");
+}
+}  // namespace
