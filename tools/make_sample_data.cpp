@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fixtures/bar_writer.h"
+#include "fixtures/city_writer.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/font_writer.h"
 #include "fixtures/fsin_writer.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
         {"texts", WriteSampleTexts},
         {"sprite fonts", WriteSampleFonts},
         {"meshes", WriteSampleModels},
+        {"city", WriteSampleCity},
     };
     for (const Step& step : steps) {
         if (!step.write(root)) {

@@ -158,12 +158,6 @@ void FreeAndClear(T*& block) {
     block = nullptr;
 }
 
-void ClearMoveableObjects() {
-    FreeAndClear(moveable_object_mem);
-    FreeAndClear(moveable_object_mem_originals);
-    num_moveable_objects = 0;
-}
-
 void SeedGenerators() {
     std::srand(12345);
     RandomInit(54321, 217265);
@@ -419,7 +413,7 @@ int GameInit() {
 
     ResetPerGameValues();
     InitEngineGlobals();
-    ClearMoveableObjects();
+    ReleaseMoveableObjects();
 
     SeedGenerators();
     if (gDoCrates) gPlayerCarModelType = 1;
@@ -539,17 +533,14 @@ void GameExit() {
     if (ReplayMode != 0 || gDoTraining) DeInitPadPlayRec();
     FreeTextDents();
 
-    FreeAndClear(SurfaceData);
-    FreeAndClear(tinfo_block);
-    num_textures = 0;
+    ReleaseLevelRoads();
+    ReleaseLevelTextures();
     FreeAndClear(gRamTextureRawDataDump);
     gRamTextureRawDataDumpSize = 0;
-    FreeAndClear(MapInfo);
-    FreeAndClear(MapData);
     CPVSLoader_Clear();
     DestroyObjectRotationMatrices();
-    FreeAndClear(model_names);
-    ClearMoveableObjects();
+    ReleaseLevelModels();
+    ReleaseMoveableObjects();
     FreeAndClear(map_data);
     FreeAndClear(normal_view_arc);
 
@@ -597,7 +588,7 @@ int FlatInit() {
     MissionNotSoQuickRender[0] = MissionNotSoQuickRender[1] = -1;
     InitEngineGlobals();
     InitCameraGlobals();
-    ClearMoveableObjects();
+    ReleaseMoveableObjects();
     SeedGenerators();
     DestroyLamps();
     StartLoadingBarNormal(kCarParkLoadBytes);

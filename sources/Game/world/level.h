@@ -28,3 +28,10 @@ void KillEventsModelMem();
 void KillFakeModelMem();
 void KillCellData();
 void CheckForFreeTextures();
+
+// Release of the level's tables, each back to "nothing loaded" with every alias into the freed
+// blocks cleared (a failed or repeated load, and the game's exit).
+void ReleaseLevelRoads();        // SurfaceData, MapData, MapInfo and the surface lookup
+void ReleaseLevelTextures();     // tinfo_block, num_textures, the water texture
+void ReleaseLevelModels();       // the model tables, model memory and model_names
+void ReleaseMoveableObjects();   // both moveable-object blocks and their count

@@ -61,12 +61,9 @@ bool ProcessJuncBoundsLump(LumpReader& lump);
 bool CheckLevelModelReferences();
 bool CheckLevelRoadTables();
 
-// Release of each module's level tables (back to "nothing loaded"), for a failed or repeated load.
-void ReleaseLevelModels();
+// Release of the map tables (back to "nothing loaded"), for a failed or repeated load; the other
+// modules' releases are in level.h.
 void ReleaseLevelMap();
-void ReleaseLevelRoads();
-void ReleaseLevelTextures();
-void ReleaseMoveableObjects();
 // The level models' conversion into renderer geometry once the file is read (steps that need
 // every model and event model): geometry proxy, player-car denting, header-only fakes in the
 // tables, model memory freed.

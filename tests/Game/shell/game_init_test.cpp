@@ -283,11 +283,18 @@ TEST_F(GameInitTest, ShippedDemonstrations) {
         EXPECT_EQ(gDoTraining, 1);
         if (c.want_replay) {
             EXPECT_EQ(FindCall(c.want_replay), FindCall("ReleaseSounds") + 1) << DescribeCalls();
+        } else {
+            EXPECT_EQ(CountCalls("InitReplay(I_TRAINDEMO0,1)"), 0);
         }
-        else EXPECT_EQ(CountCalls("InitReplay(I_TRAINDEMO0,1)"), 0);
-        if (c.want_director) EXPECT_EQ(CountCalls(c.want_director), 1) << DescribeCalls();
-        if (c.mode == 200 && c.difficulty == 1) EXPECT_EQ(CountCalls("InitMissionReplay"), 0);
-        if (c.want_result == 0) EXPECT_EQ(CountCalls("LoadMission(251)"), 0);
+        if (c.want_director) {
+            EXPECT_EQ(CountCalls(c.want_director), 1) << DescribeCalls();
+        }
+        if (c.mode == 200 && c.difficulty == 1) {
+            EXPECT_EQ(CountCalls("InitMissionReplay"), 0);
+        }
+        if (c.want_result == 0) {
+            EXPECT_EQ(CountCalls("LoadMission(251)"), 0);
+        }
     }
 }
 
