@@ -137,19 +137,11 @@ void TransformVertArray(const _OGLSMPVERTEX* in, _OGLSMPVERTEX* out, const MATRI
     }
 }
 
+// The fixed-count forms give the same bytes as the general one.
 template <int N, int L>
 void TransformVertArrayEx(const _OGLSMPVERTEX* in, _OGLSMPVERTEX* out, const MATRIX* m, const VECTOR* v,
                           const float* normals, MATRIX* r) {
-    const Transform xf(m, v);
-    const Lighting<L> light(r);
-    for (int i = 0; i < N; ++i) {
-        const _OGLSMPVERTEX src = in[i];
-        _OGLSMPVERTEX& dst = out[i];
-        xf.Apply(src, dst);
-        light.Apply(src, normals + 3 * i, dst);
-        dst.u = src.u;
-        dst.v = src.v;
-    }
+    TransformVertArray<L>(in, out, m, v, normals, r, N);
 }
 
 template <int L>

@@ -102,23 +102,27 @@ void LogText(const char* text) {
     std::fflush(stdout);
 }
 
-void LogTextF(const char* format, ...) {
+namespace {
+void LogTextV(const char* format, va_list args) {
     static char buffer[kLogTextBytes];
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    LogText(buffer);
+}
+}  // namespace
+
+void LogTextF(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
+    LogTextV(format, args);
     va_end(args);
-    LogText(buffer);
 }
 
 bool LogFailure(const char* format, ...) {
     if (!gDebugLogKeyFatalError) return false;
-    static char buffer[kLogTextBytes];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
+    LogTextV(format, args);
     va_end(args);
-    LogText(buffer);
     return false;
 }
 
