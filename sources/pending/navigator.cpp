@@ -10,3 +10,7 @@ PENDING_WEAK void CGPSNavigator_Init() {
 PENDING_WEAK void CGPSNavigator_resetNavigator() {
     PENDING_ONCE("CGPSNavigator_resetNavigator");
 }
+PENDING_WEAK int CGPSNavigator_IsUnpackRoadsOnly() {
+    PENDING_ONCE("CGPSNavigator_IsUnpackRoadsOnly");
+    return 0;
+}

@@ -7,3 +7,5 @@ void CGPSNavigator_calculateWay(int milliseconds);
 void CGPSNavigator_Init();
 // Clears the navigator's path.
 void CGPSNavigator_resetNavigator();
+// Nonzero while the navigator has the map streaming unpack road data only (its own searches).
+int CGPSNavigator_IsUnpackRoadsOnly();

@@ -48,6 +48,7 @@
 #include "Game/world/map_stream.h"
 #include "Game/world/motion_capture.h"
 #include "Game/world/pedestrians.h"
+#include "Game/world/pvs_loader.h"
 #include "Game/world/roads.h"
 #include "Game/world/scenery.h"
 #include "Game/world/tyre_tracks.h"

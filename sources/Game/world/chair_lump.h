@@ -1,7 +1,16 @@
-// The chairs' lump of the level file (lump 20), read by the chairs' owner.
+// The chairs' lump of the level file (lump 20), read by the chairs' owner into the chair map
+// (chairs.h). Little-endian: 4 bytes, s32 version (2), 8 bytes, s32 list count, then per list a
+// 12-byte head (s32 cell, s32 chair count, 4 bytes) and its 20-byte chairs.
 #pragma once
+#include <cstddef>
 #include <cstdio>
 
-// Reads the lump at the file position (`size` bytes of payload) into the chair map; a lump it
-// cannot use leaves the map empty. The level reader moves on to the next lump either way.
+inline constexpr size_t kChairLumpHeaderBytes = 20;
+inline constexpr size_t kChairListHeadBytes = 12;
+inline constexpr size_t kStoredChairBytes = 20;
+
+// Reads the lump at the file position (`size` bytes of payload) into the chair map, replacing every
+// list. A lump of another version, or a damaged one (a count outside the lump), leaves the map empty
+// (logged); the file position then is the lump's end. The level reader moves on to the next lump
+// either way.
 void ProcessChairLump(FILE* file, int size);

@@ -1,6 +1,10 @@
 // Map positions of the streamed city: the cell and region of the camera (`camera`) and of the
-// position that drives streaming (`player`). Computed by the map streaming each tick; read by the
-// renderers, the lamps and the visibility tests.
+// position that drives streaming (`player`). Computed by the map streaming each tick (ControlMap,
+// map_stream.h); read by the renderers, the lamps, the visibility tests and the snapshots.
+//
+// The cell of a world point (x, z) is cell x = int((units_across_halved + x) x cell_recip), cell z
+// = int((units_down_halved + z) x cell_recip), truncating toward zero; cell (0, 0) is the map's
+// corner at (-units_across_halved, -units_down_halved). Only a cell size of 3000 is supported.
 #pragma once
 #include <cstdint>
 
@@ -17,3 +21,10 @@ struct MAP_POSITION {
 
 extern MAP_POSITION camera;
 extern MAP_POSITION player;
+
+// The cell coordinate of a distance in world units from the map's low edge (units_across_halved +
+// x, or units_down_halved + z): truncation of d x cell_recip, kept inside the int range.
+int32_t MapCellCoord(float from_edge);
+// Sets `p` to cell (cell_x, cell_z) and the region values derived from it; previous_region
+// becomes the region `p` held before. Without a loaded map (region_size 0) the region values are 0.
+void SetMapPosition(MAP_POSITION& p, int32_t cell_x, int32_t cell_z);

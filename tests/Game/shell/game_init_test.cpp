@@ -51,7 +51,6 @@ FAKE(InitEffectGlobals)
 FAKE(InitCarCosmetics)
 FAKE(InitEventGlobals)
 FAKE(DestroyLamps)
-FAKE(LoadViewArc)
 FAKE(ROADS_InitRoadMapRegions)
 FAKE(InitialiseDirectorMenus)
 FAKE(BuildJunctionPingInfo)
@@ -121,6 +120,10 @@ void LoadMission(int mode) {
 }
 void InitReplayFiles(int level) { Record("InitReplayFiles(" + N(level) + ")"); }
 void CalculateMirrorViewArc(float) { Record("CalculateMirrorViewArc"); }
+int LoadViewArc() {
+    Record("LoadViewArc");
+    return 0;
+}
 void ControlCamera(int pass) { Record("ControlCamera(" + N(pass) + ")"); }
 void CWeatherEffects_SetWeatherFog(int on) { Record("SetWeatherFog(" + N(on) + ")"); }
 void AcceptTouchCommand(const TouchCommand* c, int source) {

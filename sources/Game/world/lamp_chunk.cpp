@@ -1,0 +1,92 @@
+#include "Game/world/lamp_chunk.h"
+
+#include <vector>
+
+#include "Core/FileSystem/ByteIO.h"
+#include "Game/shell/log.h"
+#include "Game/shell/memory.h"
+#include "Game/world/lamps.h"
+
+LAMP_HEADER lamp_header = {};
+
+namespace {
+
+// Reads the sectors after the header; false (logged) when one is damaged or cannot be kept.
+bool ReadSectors(ByteReader& r, int32_t sectors) {
+    for (int32_t i = 0; i < sectors; ++i) {
+        const int32_t key = r.s32le(), count = r.s32le();
+        if (!r.ok()) return LogFailure("Lamps: the chunk ends in sector %d of %d", i, sectors);
+        if (count < 0 || size_t(count) > r.remaining() / kStoredLampBytes)
+            return LogFailure("Lamps: sector %d (key %d) claims %d lamps; %zu bytes are left", i, key, count,
+                              r.remaining());
+        LAMP_SECTOR sector{count, nullptr};
+        if (count > 0) {
+            sector.lamps = static_cast<STREET_LAMP*>(DebugMalloc(size_t(count) * sizeof(STREET_LAMP)));
+            if (!sector.lamps) return LogFailure("Lamps: no memory for the %d lamps of sector %d", count, key);
+            for (int32_t k = 0; k < count; ++k) {
+                STREET_LAMP& lamp = sector.lamps[k];
+                lamp.kind = r.s32le();
+                lamp.radius = r.f32le();
+                lamp.x = r.f32le();
+                lamp.y = r.f32le();
+                lamp.z = r.f32le();
+                lamp.spare20 = r.s32le();
+                lamp.red = r.s32le();
+                lamp.green = r.s32le();
+                lamp.blue = r.s32le();
+                lamp.spare36 = r.s32le();
+            }
+        }
+        if (!LampSectorsPush(key, sector)) {
+            DebugFree(sector.lamps);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int ReadLampFileChunk(FILE* file, int size) {
+    if (!file) return 0;
+    const long start = std::ftell(file);
+    auto fail = [&]() {
+        std::fseek(file, start, SEEK_SET);
+        return 0;
+    };
+    uint8_t head[kLampHeaderBytes];
+    if (size < int(kLampHeaderBytes) || std::fread(head, 1, sizeof head, file) != sizeof head) {
+        LogFailure("Lamps: a chunk of %d bytes has no header; the lamps stay as they were", size);
+        return fail();
+    }
+    ByteReader h(head, sizeof head);
+    LAMP_HEADER header;
+    header.magic = h.u32le();
+    header.spare4 = h.s32le();
+    header.grid_width = h.s32le();
+    header.spare12 = h.s32le();
+    header.sectors = h.s32le();
+    if (header.magic != kLampChunkMagic) {
+        LogFailure("Lamps: the chunk's magic is 0x%08X, not \"GLMP\"; the lamps stay as they were", header.magic);
+        return fail();
+    }
+    DestroyLampsNew();
+    lamp_header = header;
+    std::vector<uint8_t> body(size_t(size) - kLampHeaderBytes);
+    if (std::fread(body.data(), 1, body.size(), file) != body.size()) {
+        LogFailure("Lamps: the file ends inside the lamp chunk; no lamps");
+        return fail();
+    }
+    if (header.sectors < 0) {
+        LogFailure("Lamps: the chunk claims %d sectors; no lamps", header.sectors);
+        return fail();
+    }
+    ByteReader r(body);
+    if (!ReadSectors(r, header.sectors)) {
+        DestroyLampsNew();
+        return fail();
+    }
+    return 1;
+}
+
+int ProcessLampsLump(FILE* file, int size) { return ReadLampFileChunk(file, size); }

@@ -1,0 +1,45 @@
+#include "Game/world/pvs_loader.h"
+
+#include <cstdio>
+
+#include "Core/FileSystem/FileSystem.h"
+#include "Game/shell/log.h"
+#include "Game/world/level_file.h"
+
+CPVSLoader CPVSLoader::m_instance;
+const uint8_t* PackedPVSRegions = nullptr;
+
+CPVSLoader::~CPVSLoader() {
+    if (mapped) InternalUnmapViewOfFile(base, length);
+}
+
+void CPVSLoader::Init() {
+    char name[kLevelNameBytes + 8];
+    std::snprintf(name, sizeof name, "%s.pvs", GetLumpFileName());
+    size_t size = 0;
+    ++mapping_number;
+    base = InternalMapViewOfFile(name, 0, &size);
+    second = nullptr;
+    length = base ? size : 0;
+    mapped = base ? 1 : 0;
+    if (!mapped && gDebugLogKeyLoadMap) LogTextF("Visibility: no \"%s\"; every cell sees its whole square", name);
+}
+
+void CPVSLoader::Reset() {
+    Outit();
+    Init();
+}
+
+void CPVSLoader::Outit() {
+    if (mapped) InternalUnmapViewOfFile(base, length);
+    base = nullptr;
+    second = nullptr;
+    length = 0;
+    mapped = 0;
+}
+
+void CPVSLoader_Reset() { CPVSLoader::GetInstance().Reset(); }
+void CPVSLoader_Clear() { CPVSLoader::GetInstance().Outit(); }
+const uint8_t* CPVSLoader_GetMappedBase() { return CPVSLoader::GetInstance().GetMappedBase(); }
+size_t CPVSLoader_GetMappedLength() { return CPVSLoader::GetInstance().GetMappedLength(); }
+uint32_t CPVSLoader_GetMappingNumber() { return CPVSLoader::GetInstance().GetMappingNumber(); }

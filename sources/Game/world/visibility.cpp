@@ -1,0 +1,100 @@
+#include "Game/world/visibility.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Core/FileSystem/ByteIO.h"
+#include "Game/shell/log.h"
+#include "Game/world/level_map.h"
+#include "Game/world/map_position.h"
+#include "Game/world/pvs_loader.h"
+
+uint8_t CurrentPVS[kCurrentPVSBytes] = {};
+
+namespace {
+
+constexpr size_t kRegionTableAt = 16;            // the per-region offsets follow 16 bytes not read
+constexpr uint32_t kStreamOffsetMask = 0x3FFFFFFF;
+
+struct VisibilityState {
+    // The last damaged set logged: its mapping, region and cell.
+    uint32_t damaged_mapping = 0;
+    int damaged_region = -1, damaged_cell = -1;
+} s;
+
+// Flags a decode produces: the square, plus one when that is not a whole number of bytes.
+size_t DecodeCount() {
+    const size_t square = size_t(std::max(pvs_square_sq, 0));
+    return std::min(square + (square % 8 ? 1 : 0), kPvsDecodeBytes);
+}
+
+// Damaged data: one log line per cell in a row, and no cell is visible.
+void Damaged(int region, int cell, const char* what, uint8_t* out) {
+    std::memset(out, 0, DecodeCount());
+    const uint32_t mapping = CPVSLoader_GetMappingNumber();
+    if (mapping == s.damaged_mapping && region == s.damaged_region && cell == s.damaged_cell) return;
+    s.damaged_mapping = mapping;
+    s.damaged_region = region;
+    s.damaged_cell = cell;
+    LogFailure("Visibility: the set of cell %d of region %d is damaged (%s)", cell, region, what);
+}
+
+}  // namespace
+
+void SendFullCell(uint8_t* out) {
+    if (out) std::memset(out, 1, std::min(size_t(std::max(pvs_square_sq, 0)), kPvsDecodeBytes));
+}
+
+void GetPVSRegionCell(int region, int cell, uint8_t* out) {
+    if (!out) return;
+    const uint8_t* base = CPVSLoader_GetMappedBase();
+    const size_t length = CPVSLoader_GetMappedLength();
+    PackedPVSRegions = base;
+    if (!base) {
+        SendFullCell(out);
+        return;
+    }
+    if (region < 0 || region >= num_regions || cell < 0 || cell >= region_size * region_size)
+        return Damaged(region, cell, "no such region or cell", out);
+    ByteReader directory(base, length);
+    directory.skip(kRegionTableAt + 4 * size_t(region));
+    const int32_t table = directory.s32le();
+    if (!directory.ok() || table < 0 || size_t(table) + 4 * size_t(cell) + 4 > length)
+        return Damaged(region, cell, "its region's cell table lies outside the file", out);
+    ByteReader word_reader(base + table + 4 * size_t(cell), 4);
+    const uint32_t offset = word_reader.u32le() & kStreamOffsetMask;
+    if (offset == 0) {
+        SendFullCell(out);
+        return;
+    }
+    if (size_t(table) + offset >= length) return Damaged(region, cell, "its stream lies outside the file", out);
+
+    // Deliberate: the decode stops at n flags, also inside a literal byte, and at the end of the file.
+    const size_t n = DecodeCount();
+    ByteReader r(base + table + offset, length - table - offset);
+    size_t i = 0;
+    while (i < n) {
+        const uint8_t ones = r.u8(), literals = r.u8();
+        if (!r.ok()) return Damaged(region, cell, "its stream ends early", out);
+        for (size_t k = 0; k < 8 * size_t(ones) && i < n; ++k) out[i++] = 1;
+        for (int k = 0; k < literals && i < n; ++k) {
+            const uint8_t bits = r.u8();
+            if (!r.ok()) return Damaged(region, cell, "its stream ends early", out);
+            for (int bit = 0; bit < 8 && i < n; ++bit) out[i++] = (bits >> bit) & 1;
+        }
+    }
+}
+
+void GetVisSetAtPosition(const VECTOR* position, uint8_t* out, int* cell_x, int* cell_z) {
+    if (!position || !out) return;
+    const int32_t cx = MapCellCoord(float(units_across_halved) + position->x);
+    const int32_t cz = MapCellCoord(float(units_down_halved) + position->z);
+    if (cell_x) *cell_x = cx;
+    if (cell_z) *cell_z = cz;
+    if (region_size <= 0 || cx < 0 || cz < 0 || cx / region_size >= regions_across || cz / region_size >= regions_down) {
+        SendFullCell(out);
+        return;
+    }
+    GetPVSRegionCell(cx / region_size + regions_across * (cz / region_size),
+                     cx % region_size + region_size * (cz % region_size), out);
+}

@@ -1,4 +1,0 @@
-#include "Game/world/chair_lump.h"
-#include "pending/pending.h"
-
-PENDING_WEAK void ProcessChairLump(FILE*, int) { PENDING_ONCE("ProcessChairLump"); }

@@ -1,0 +1,135 @@
+#include "Game/world/chair_lump.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "Game/shell/log.h"
+#include "Game/world/chairs.h"
+#include "Game/world/city_test_files.h"
+#include "fixtures/level_writer.h"
+
+namespace {
+
+class ChairLumpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitialiseChairs();
+        gDebugLogKeyChairs = 1;
+    }
+    void TearDown() override {
+        gDebugLogKeyChairs = 0;
+        ShutdownChairs();
+    }
+    // The lump in a file of its own at byte 3; the file position the reader leaves.
+    long Read(const std::vector<uint8_t>& lump, int size) {
+        FILE* f = std::tmpfile();
+        EXPECT_NE(f, nullptr);
+        const uint8_t before[3] = {9, 9, 9};
+        std::fwrite(before, 1, 3, f);
+        std::fwrite(lump.data(), 1, lump.size(), f);
+        const uint8_t after[5] = {7, 7, 7, 7, 7};
+        std::fwrite(after, 1, 5, f);
+        std::fseek(f, 3, SEEK_SET);
+        ProcessChairLump(f, size);
+        const long end = std::ftell(f);
+        std::fclose(f);
+        return end;
+    }
+    long Read(const std::vector<uint8_t>& lump) { return Read(lump, int(lump.size())); }
+    static int Lists() {
+        int n = 0;
+        CChairMap_ForEach([&](_CHAIR_LIST*) { ++n; });
+        return n;
+    }
+    std::string Log() const { return DebugLogText(root_); }
+
+    TempDataRoot root_;
+};
+
+ChairRecord Chair(int32_t x, int32_t z, int16_t heading = 0) {
+    ChairRecord c;
+    c.x = x;
+    c.z = z;
+    c.heading = heading;
+    c.rotation_x = 5;
+    c.rotation_z = -6;
+    return c;
+}
+
+TEST_F(ChairLumpTest, ListsAreReadByCellAndALaterHeadReplacesAnEarlierOne) {
+    const std::vector<ChairList> lists = {{40, {Chair(100, 200, 1024), Chair(-300, 400)}},
+                                          {7, {Chair(1, 2)}},
+                                          {40, {Chair(500, 600, 3072)}},
+                                          {9, {}}};
+    const std::vector<uint8_t> lump = ChairsLump(lists);
+    EXPECT_EQ(Read(lump), 3 + long(lump.size()));
+    EXPECT_EQ(Lists(), 3);
+    const _CHAIR_LIST* list = CChairMap_GetChairList(40);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->cell, 40);
+    ASSERT_EQ(list->count, 1);
+    EXPECT_EQ(list->chairs[0].x, 500);
+    EXPECT_EQ(list->chairs[0].z, 600);
+    EXPECT_EQ(list->chairs[0].heading, 3072);
+    EXPECT_EQ(list->chairs[0].rotation_x, 5);
+    EXPECT_EQ(list->chairs[0].rotation_z, -6);
+    EXPECT_EQ(list->chairs[0].flags, 0);
+    ASSERT_NE(CChairMap_GetChairList(9), nullptr);
+    EXPECT_EQ(CChairMap_GetChairList(9)->count, 0);
+    EXPECT_EQ(CChairMap_GetChairList(8), nullptr);
+    EXPECT_EQ(chair_count, 4);
+    EXPECT_NE(Log().find("ProcessChairLump completed successfully (4 chairs retrieved), routine terminated."),
+              std::string::npos);
+    // Lists are visited in cell order.
+    std::vector<int> order;
+    CChairMap_ForEach([&](_CHAIR_LIST* l) { order.push_back(l->cell); });
+    EXPECT_EQ(order, (std::vector<int>{7, 9, 40}));
+
+    // The next level's lump replaces every list.
+    Read(ChairsLump({{12, {Chair(3, 3)}}}));
+    EXPECT_EQ(Lists(), 1);
+    EXPECT_EQ(CChairMap_GetChairList(40), nullptr);
+}
+
+TEST_F(ChairLumpTest, AnotherVersionLeavesNoChairs) {
+    Read(ChairsLump({{40, {Chair(1, 1)}}}));
+    const std::vector<uint8_t> lump = ChairsLump({{41, {Chair(1, 1)}}}, 3);
+    EXPECT_EQ(Read(lump), 3 + long(lump.size()));
+    EXPECT_EQ(Lists(), 0);
+    EXPECT_NE(Log().find("Chair chunk is an incompatible version, ignoring.  Sitting pedestrians will not be available "
+                         "during game."),
+              std::string::npos);
+}
+
+TEST_F(ChairLumpTest, DamagedLumpsLeaveNoChairs) {
+    std::vector<uint8_t> too_many = ChairsLump({{40, {Chair(1, 1)}}, {41, {Chair(2, 2)}}});
+    too_many[20 + 4] = 3;   // the first list claims 3 chairs
+    std::vector<uint8_t> more_lists = ChairsLump({{40, {Chair(1, 1)}}});
+    more_lists[16] = 2;
+    std::vector<uint8_t> negative_lists = ChairsLump({});
+    negative_lists[19] = 0x80;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> lump;
+        int size;
+    };
+    const Case cases[] = {
+        {"chairs past the lump", too_many, int(too_many.size())},
+        {"lists past the lump", more_lists, int(more_lists.size())},
+        {"a negative list count", negative_lists, int(negative_lists.size())},
+        {"shorter than its header", ChairsLump({}), 12},
+        {"a size past the file", ChairsLump({}), 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Read(ChairsLump({{40, {Chair(1, 1)}}}));
+        const size_t before = Log().size();
+        EXPECT_EQ(Read(c.lump, c.size), 3 + long(c.size));
+        EXPECT_EQ(Lists(), 0);
+        EXPECT_GT(Log().size(), before);
+    }
+}
+
+}  // namespace
