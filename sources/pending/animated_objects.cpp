@@ -7,3 +7,5 @@ PENDING_WEAK void InitAnimatingObjects() {
 PENDING_WEAK void DoNeonColourCycle() {
     PENDING_ONCE("DoNeonColourCycle");
 }
+PENDING_WEAK ANIMATED_OBJECT* Level_AnimatingObjectPtrs[kAnimatedObjectLevels] = {};
+PENDING_WEAK int32_t num_anim_objects = 0;

@@ -25,3 +25,6 @@ PENDING_WEAK void DrawAllPedShadows() {
 PENDING_WEAK void PreLampStreak() {
     PENDING_ONCE("PreLampStreak");
 }
+PENDING_WEAK void Setup_SlowSmoke(VECTOR*, VECTOR*, int, int, int, int, int, float, int) {
+    PENDING_ONCE("Setup_SlowSmoke");
+}

@@ -1,12 +1,6 @@
 #include "Game/world/world_draw.h"
 #include "pending/pending.h"
 
-PENDING_WEAK void DrawMap(int) {
-    PENDING_ONCE("DrawMap");
-}
-PENDING_WEAK void DrawTransparentObjects() {
-    PENDING_ONCE("DrawTransparentObjects");
-}
 PENDING_WEAK void DrawLensFlare() {
     PENDING_ONCE("DrawLensFlare");
 }

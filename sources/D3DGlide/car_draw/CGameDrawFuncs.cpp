@@ -167,6 +167,10 @@ int CGameDrawFuncs::GetNumVertexes(int bucket) const { return ValidBucket(bucket
 
 int CGameDrawFuncs::GetNumIndexes(int bucket) const { return ValidBucket(bucket) ? m_numIndexes[bucket] : 0; }
 
+const _OGLSMPVERTEX* CGameDrawFuncs::GetVertexes(int bucket) const {
+    return ValidBucket(bucket) ? m_vertexes[bucket] : nullptr;
+}
+
 void CGameDrawFuncs::Reset() {
     m_caching = 0;
     m_lighting = 1;

@@ -7,11 +7,22 @@
 // append is drawn. It is also the arbiter of texture-slot reuse: a slot may change hands only
 // while its bucket holds no indices. All storage is preallocated; nothing allocates while
 // batching. Game thread only; the GL context must be current whenever something is drawn.
+//
+// The object drawers of the same class (CGameDrawFuncs_scenery.cpp, CGameDrawFuncs_animated.cpp)
+// turn positioned level models into batched triangles: a model's converted blocks (geometry
+// proxy) are transformed into camera space and lit straight into bucket storage. Positions handed
+// to them are camera-relative and already turned into camera space (world position minus
+// camera_position, rotated by inv_camera_matrix); rotations come from the object rotation table
+// matrix_mem. They only append: whoever opens the pass sets the render state and closes it.
 #pragma once
 #include <cstdint>
 
 #include "D3DGlide/car_draw/ogl_vertex.h"
 #include "D3DGlide/glide_types.h"
+#include "Game/shell/math_types.h"
+
+struct MODEL;
+struct _OUT_CELL_OBJECT;
 
 inline constexpr int kBatcherBuckets = 33;
 inline constexpr int kUntexturedBucket = 32;
@@ -78,11 +89,61 @@ public:
     // What bucket `bucket` holds (0 outside 0 to 32).
     int GetNumVertexes(int bucket) const;
     int GetNumIndexes(int bucket) const;
+    // The vertices bucket `bucket` holds (GetNumVertexes of them); null outside 0 to 32.
+    const _OGLSMPVERTEX* GetVertexes(int bucket) const;
 
     // Back to the start state without drawing: every bucket empty, no pass, lighting on.
     void Reset();
 
+    // ---- Scenery object drawing
+
+    // Appends every block of m's converted data, vertices through `combined` (the camera matrix
+    // times the object's rotation, MulMatrixB) plus `position`. Blocks that need lighting are lit
+    // while the lighting flag is on (sun and ambient through `rotation`, the object's rotation
+    // alone, plus the frame's lamps that reach m's bounding sphere), moved into the atlas cell of
+    // the selected palette when their texture set is an atlas's linked set; other blocks keep
+    // their stored colours. A bucket that cannot take a block is drawn first. Nothing for a null
+    // model or one without converted data. The current rotation matrix is the same afterwards.
+    void AddGeometryToCache(const MODEL* m, const MATRIX* combined, MATRIX* rotation, const VECTOR* position);
+    // Draws m with `rotation`, or turned to face the camera when m has flag 0x4000.
+    void DrawObjectOS(const MODEL* m, MATRIX* rotation, const VECTOR* position);
+    // Draws m with the table rotation for `angle` (any int; the table is read modulo 4096), or
+    // facing the camera when m has flag 0x4000. In the car-park scene a model of version 3 or
+    // more is drawn as a parked car instead when it has a parked-car row.
+    void DrawObjectOSReuseMatrices(const MODEL* m, int angle, const VECTOR* position);
+    // As DrawObjectOSReuseMatrices, always with the table rotation (flag 0x4000 is ignored).
+    void DrawObjectOSUseAxisChecks(const MODEL* m, int angle, const VECTOR* position);
+    // The table rotation for `angle`, combined with the camera, appended (flat road-level objects).
+    void DrawFlatObject(const MODEL* m, int angle, const VECTOR* position);
+    // The same body as DrawFlatObject; nothing in the game calls it.
+    void DrawWaterObject(const MODEL* m, int angle, const VECTOR* position);
+    // One cell object of the streamed map (model index, world position, angle): nothing when its
+    // model is not a level model or its bounding sphere lies outside the frustum; animated models
+    // go to DrawAnimatingObject. Trees and alley objects are counted, and every 16th of them
+    // (1st, 17th, ...) is queued for ground debris while the queue has room (scenery_counters.h).
+    // Leaves inv_camera_matrix the current rotation.
+    void DrawCellObject(_OUT_CELL_OBJECT* o);
+    // As DrawCellObject, with the flat-object path for flags 0x2400 and no own-rotation path
+    // (flag 0x80); the world renderer's ordinary objects go through it.
+    void DrawCellObjectCheckIfRoad(_OUT_CELL_OBJECT* o);
+    // An animated cell object (model flag 0x4) with its traffic lights, glows and smoke from the
+    // level's animated-object table; bobbing objects are drawn moved by their bob. Nothing at all
+    // on levels above 4. Leaves inv_camera_matrix the current rotation.
+    void DrawAnimatingObject(const MODEL* m, _OUT_CELL_OBJECT* o);
+
+    // The car-park scene's parked car: m (of version 3 or more) drawn as the car of its
+    // parked-car row with the table rotation for `angle`, and its glass. False, with nothing
+    // drawn, when m is in no row (the object drawers then draw it as an ordinary model).
+    bool DrawMotelFlatCar(const MODEL* m, int angle, const VECTOR* position);
+
 private:
+    // combined := camera_matrix with `rotation` (MulMatrixB), then AddGeometryToCache.
+    void DrawWithRotation(const MODEL* m, MATRIX* rotation, const VECTOR* position);
+    // The cell-object drawers' shared start: the model of o when it is drawn at all (a level model
+    // whose sphere passes the frustum), after counting trees and alley objects; null otherwise.
+    // Animated models are drawn here and also give null.
+    const MODEL* CellObjectModel(_OUT_CELL_OBJECT* o);
+
     // Binds the bucket's texture, points the arrays at its storage, draws its indices, empties it.
     void DrawBucket(int k);
 

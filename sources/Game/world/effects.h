@@ -1,6 +1,8 @@
 // The effect pools and the effects list: debris, smoke, flames, sparks, ground debris, light pools.
 #pragma once
 
+struct VECTOR;
+
 void StartOfEffectsFrame();
 void HandleEffects();
 void InitialiseDebris();
@@ -9,3 +11,8 @@ void DisplayEffects();
 void DrawCarPools();
 void DrawAllPedShadows();
 void PreLampStreak();
+// One long-lived smoke puff at world position `pos` drifting by `drift`, growing by `step` from
+// `size` to `end_size`; `kind` 1 is dark smoke; `rise` (negative upwards) per step; a nonzero
+// `jitter` varies the drift a little. Chimneys, vents and drums of the animated scenery.
+void Setup_SlowSmoke(VECTOR* pos, VECTOR* drift, int size, int end_size, int step, int shade, int kind, float rise,
+                     int jitter);

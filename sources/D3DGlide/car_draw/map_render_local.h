@@ -1,0 +1,25 @@
+// Helpers shared by the world renderer, the sky and the water (this folder only).
+#pragma once
+#include "D3DGlide/glide2x.h"
+
+// Texture times iterated colour, opaque, through the render-state caches.
+inline void SetOpaqueTexturedState() {
+    if (last_state != 4) {
+        grColorCombine(3, 1, 0, 1, 0);
+        last_state = 4;
+    }
+    if (last_trans_on != 0) {
+        grAlphaBlendFunction(4, 0, 4, 0);
+        last_trans_on = 0;
+    }
+}
+
+// Marks the caches as unset, so that the next drawer sets its state through the entry points.
+inline void InvalidateRenderStateCaches() {
+    last_state = -1;
+    gPreviousAlpha = -1;
+    last_trans_on = 255;
+}
+
+// Forgets which sky failures were logged (each game logs a broken sky once).
+void ResetSkyState();

@@ -1,0 +1,185 @@
+// The sample city drawn end to end: the generated sample data in a temporary data root, the
+// drawing system started headless, a game of the first city brought up by the game's own
+// initialisation (GameInit), the camera put on a street looking along it, one tick's map update
+// and one frame (Game_Draw). The frame is checked and written as a PNG for people to look at.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "D3DGlide/glide2x.h"
+#include "Engine/3dfx/gfxinit.h"
+#include "Engine/3dfx/object.h"
+#include "Game/missions/mission.h"
+#include "Game/replay/camera.h"
+#include "Game/replay/camera_position.h"
+#include "Game/replay/camera_projection.h"
+#include "Game/shell/app.h"
+#include "Game/shell/fpu.h"
+#include "Game/shell/frontend_loop.h"
+#include "Game/shell/game_init.h"
+#include "Game/shell/game_level.h"
+#include "Game/shell/game_loop.h"
+#include "Game/shell/maths.h"
+#include "Game/world/level_models.h"
+#include "Game/world/world_draw.h"
+#include "fixtures/bar_writer.h"
+#include "fixtures/city_writer.h"
+#include "fixtures/font_writer.h"
+#include "fixtures/fsin_writer.h"
+#include "fixtures/mesh_writer.h"
+#include "fixtures/png_writer.h"
+#include "frontend/motel.h"
+#include "menus/orientation.h"
+#include "support/gl_fixture.h"
+#include "support/temp_root.h"
+
+#ifndef WORLD_FRAME_PNG
+#define WORLD_FRAME_PNG "world_frame.png"
+#endif
+
+namespace {
+
+constexpr float kEyeHeight = 1500.0f;   // world units above the ground (y grows downward)
+constexpr float kUnit = 1500.0f;        // a road unit
+
+// Landscape pixel of a camera-space point for the game cameras (60 degrees across 480 pixels).
+bool Project(const VECTOR& p, float* x, float* y) {
+    if (p.z <= 10.0f) return false;
+    const float focal = 240.0f / std::tan(30.0f * 3.14159265f / 180.0f);
+    *x = 240.0f + p.x / p.z * focal;
+    *y = 160.0f + p.y / p.z * focal;
+    return *x >= 0 && *x < 480 && *y >= 0 && *y < 320;
+}
+
+VECTOR CameraSpace(float x, float y, float z) {
+    VECTOR p = {x - camera_position.x, y - camera_position.y, z - camera_position.z, 0.0f};
+    const auto& M = inv_camera_matrix.m;
+    return {p.x * M[0][0] + p.y * M[1][0] + p.z * M[2][0], p.x * M[0][1] + p.y * M[1][1] + p.z * M[2][1],
+            p.x * M[0][2] + p.y * M[1][2] + p.z * M[2][2], 0.0f};
+}
+
+// True when `c` is `base` scaled by one factor between `low` and `high` (within a few levels).
+bool ScaledColour(const Rgba& c, const int base[3], float low, float high) {
+    const int channel[3] = {c.r, c.g, c.b};
+    float f = 0;
+    int strongest = 0;
+    for (int i = 0; i < 3; ++i)
+        if (base[i] > base[strongest]) strongest = i;
+    f = float(channel[strongest]) / float(base[strongest]);
+    if (f < low - 0.02f || f > high + 0.02f) return false;
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(float(channel[i]) - f * float(base[i])) > 6.0f) return false;
+    return true;
+}
+
+class SampleCityFrame : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(WriteSampleSineTable(root.path()));
+        ASSERT_TRUE(WriteSampleTexts(root.path()));
+        ASSERT_TRUE(WriteSampleFonts(root.path()));
+        ASSERT_TRUE(WriteSampleModels(root.path()));
+        ASSERT_TRUE(WriteSampleCity(root.path()));
+        ResetGameInitState();
+        ResetFrontendState();
+        ResetGameLoop();
+        display_width = 480;
+        display_height = 320;
+        ASSERT_EQ(InitDrawingSystem(0, 1, 0), 1);
+        GameLevel = 0;
+        GameMode = 0;
+        exit_flag = 0;
+        gDoMotelRoom = 0;
+    }
+    void TearDown() override {
+        GameExit();
+        ShutdownDrawingSystem();
+    }
+
+    TempDataRoot root;
+    HeadlessGlesScreen screen{false};
+};
+
+TEST_F(SampleCityFrame, AStreetOfTheSampleCityIsDrawn) {
+    ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
+    const std::optional<CityPlan> plan = PlanCity(CityLayout{});
+    ASSERT_TRUE(plan);
+
+    // The middle junction, and the first building east of the road that leaves it northwards.
+    float jx = 0, jz = 0, best = 1e30f;
+    for (const JunctionPositionRecord& j : plan->junction_positions) {
+        const float x = float(j.x), z = -float(j.z_negated), d = x * x + z * z;
+        if (d < best) {
+            best = d;
+            jx = x;
+            jz = z;
+        }
+    }
+    const CityObject* building = nullptr;
+    for (const CityObject& o : plan->objects) {
+        if (plan->models[o.model].name.rfind("BUILDING", 0) != 0) continue;
+        if (o.x <= jx || o.z <= jz) continue;
+        if (!building || o.z + o.x < building->z + building->x) building = &o;
+    }
+    ASSERT_NE(building, nullptr);
+
+    // The camera on the junction at eye height, looking north along the road (heading 0 is +z).
+    camera_position = {jx, -kEyeHeight, jz, 0.0f};
+    camera_angle = {0, 0, 0, 0};
+    BuildWorldMatrix();
+    DIST = 384.0f;
+    FlyBy = 0;
+    SetupFrustrum();
+    DrawMap(0);   // the tick's map update: the camera's cell and the streamed regions
+    // The load asks for two viewport resets, each clearing the screen after the frame is shown; on
+    // the headless surface (one buffer) that would clear the very frame read back here.
+    viewport_reset = 0;
+    Game_Draw();
+
+    const SurfaceSnapshot shot;
+    ASSERT_TRUE(shot.ok());
+    const int orientation = GetGameOrientation();
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 480; ++x) {
+            const Rgba c = shot.Landscape(x, y, orientation);
+            rgb.insert(rgb.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)});
+        }
+    {
+        const std::vector<uint8_t> png = PngBytes(480, 320, 3, rgb);
+        std::ofstream out(WORLD_FRAME_PNG, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        EXPECT_TRUE(out.good()) << "could not write " << WORLD_FRAME_PNG;
+    }
+
+    // The clear colour (black) is nowhere inside the view: scenery or sky covers every pixel.
+    int cleared = 0;
+    for (size_t i = 0; i < rgb.size(); i += 3) cleared += rgb[i] == 0 && rgb[i + 1] == 0 && rgb[i + 2] == 0;
+    EXPECT_EQ(cleared, 0) << "pixels left at the clear colour";
+
+    // A point on the building's face toward the road, 2500 units up, toward its far end: the
+    // building's wall colour there, lit by the ambient light or more.
+    const float face_x = building->x - building->half_x;
+    const float face_z = building->z + building->half_z * 0.6f;
+    float bx = 0, by = 0;
+    ASSERT_TRUE(Project(CameraSpace(face_x, -2500.0f, face_z), &bx, &by)) << "the building is not in view";
+    const Rgba wall = shot.Landscape(int(bx), int(by), orientation);
+    const int* wall_colour = nullptr;
+    const std::string& name = plan->models[building->model].name;
+    for (const CityBuildingColour& c : kCityBuildingColours)
+        if (name == c.model) wall_colour = c.rgb;
+    ASSERT_NE(wall_colour, nullptr) << name;
+    EXPECT_TRUE(ScaledColour(wall, wall_colour, 0.4f, 1.0f))
+        << name << " at (" << bx << ", " << by << "): " << ToString(wall);
+
+    // Above the skyline straight ahead: the day's sky picture.
+    const Rgba sky = shot.Landscape(240, 12, orientation);
+    EXPECT_TRUE(sky.b > sky.r && sky.b >= 200 && sky.r >= 60 && sky.g >= 120) << ToString(sky);
+    std::printf("The frame is in %s\n", WORLD_FRAME_PNG);
+}
+
+}  // namespace
