@@ -4,6 +4,7 @@
 #pragma once
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "D3DGlide/car_draw/GeometryProxy.h"
@@ -11,14 +12,25 @@
 #include "Game/replay/camera.h"
 #include "Game/replay/camera_position.h"
 #include "Game/replay/camera_projection.h"
+#include "Game/shell/fpu.h"
 #include "Game/shell/maths.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"
 #include "Game/world/map_position.h"
 #include "Game/world/view_arcs.h"
 #include "Game/world/visibility.h"
+#include "fixtures/fsin_writer.h"
 #include "fixtures/model_writer.h"
 #include "support/model_block.h"
+
+// The state every scenery drawing test starts from: the sine table loaded from the sample file
+// written below `root`, the object rotation table built, and the game's rounding mode set (the
+// caller restores it with FPURestore).
+inline bool PrepareSceneMath(const std::string& root) {
+    if (!WriteSampleSineTable(root) || !LoadSineTable() || !CalcObjectRotationMatrices(1)) return false;
+    FPUInit();
+    return true;
+}
 
 // The level's model tables filled from stored models for one test; emptied again on destruction.
 class LevelScene {

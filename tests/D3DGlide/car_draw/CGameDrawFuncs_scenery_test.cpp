@@ -68,10 +68,7 @@ class SceneryDrawing : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(screen.open());
-        ASSERT_TRUE(WriteSampleSineTable(root.path()));
-        ASSERT_TRUE(LoadSineTable());
-        ASSERT_TRUE(CalcObjectRotationMatrices(1));
-        FPUInit();
+        ASSERT_TRUE(PrepareSceneMath(root.path()));
         b.Reset();
         Hooks.clear();
         ParkedCarDrawn = false;

@@ -40,10 +40,7 @@ class WorldRenderer : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(screen.open());
-        ASSERT_TRUE(WriteSampleSineTable(root.path()));
-        ASSERT_TRUE(LoadSineTable());
-        ASSERT_TRUE(CalcObjectRotationMatrices(1));
-        FPUInit();
+        ASSERT_TRUE(PrepareSceneMath(root.path()));
         grClipWindow(0, 0, 480, 320);
         b.Reset();
         map.Reset();

@@ -27,11 +27,8 @@ class Water : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(screen.open());
-        ASSERT_TRUE(WriteSampleSineTable(root.path()));
-        ASSERT_TRUE(LoadSineTable());
-        ASSERT_TRUE(CalcObjectRotationMatrices(1));
+        ASSERT_TRUE(PrepareSceneMath(root.path()));
         ASSERT_TRUE(city.ok());
-        FPUInit();
         CGameDrawFuncs::Instance().Reset();
         CMapRender::Instance().Reset();
         GameLevel = 0;

@@ -17,13 +17,8 @@ class ChairsTest : public StreamedCityTest {
 protected:
     void SetUp() override {
         StreamedCityTest::SetUp();
-        SelectFirstCity();
-        MapHeaderRecord h;
-        h.cells_across = h.cells_down = 40;
-        h.region_size = 20;
-        h.num_regions = 0;
-        ASSERT_TRUE(WriteLevelBytes(root_, LevelFileWriter().Add(kLumpMap, MapLump(h, {}, {})).Build()));
-        ASSERT_EQ(ReadLevelFile(), 1);
+        LoadEmptyMap40();
+        if (HasFatalFailure()) return;
         InitialiseChairs();
         for (int32_t& r : regions_unpacked) r = -1;
         RandomInit(1, 2);

@@ -50,13 +50,8 @@ class LampsTest : public StreamedCityTest {
 protected:
     void SetUp() override {
         StreamedCityTest::SetUp();
-        SelectFirstCity();
-        MapHeaderRecord h;
-        h.cells_across = h.cells_down = 40;
-        h.region_size = 20;
-        h.num_regions = 0;
-        ASSERT_TRUE(WriteLevelBytes(root_, LevelFileWriter().Add(kLumpMap, MapLump(h, {}, {})).Build()));
-        ASSERT_EQ(ReadLevelFile(), 1);
+        LoadEmptyMap40();
+        if (HasFatalFailure()) return;
         DestroyLamps();
         lamp_header = {};
         lamp_header.grid_width = 40;

@@ -13,13 +13,8 @@ class PositionVisibleTest : public StreamedCityTest {
 protected:
     void SetUp() override {
         StreamedCityTest::SetUp();
-        SelectFirstCity();
-        MapHeaderRecord h;
-        h.cells_across = h.cells_down = 40;
-        h.region_size = 20;
-        h.num_regions = 0;
-        ASSERT_TRUE(WriteLevelBytes(root_, LevelFileWriter().Add(kLumpMap, MapLump(h, {}, {})).Build()));
-        ASSERT_EQ(ReadLevelFile(), 1);
+        LoadEmptyMap40();
+        if (HasFatalFailure()) return;
         std::memset(set_, 0, sizeof set_);
     }
     VECTOR InCell(int cell_x, int cell_z) const { return {CellCentre(cell_x, 40), -700.0f, CellCentre(cell_z, 40), 0.0f}; }
