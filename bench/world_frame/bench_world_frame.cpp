@@ -27,8 +27,8 @@
 #include "Game/replay/camera_projection.h"
 #include "Game/shell/app.h"
 #include "Game/shell/frontend_loop.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/game_init.h"
-#include "Game/shell/game_level.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/maths.h"
 #include "Game/world/world_draw.h"
@@ -37,7 +37,6 @@
 #include "fixtures/font_writer.h"
 #include "fixtures/fsin_writer.h"
 #include "fixtures/mesh_writer.h"
-#include "frontend/motel.h"
 #include "platform/display/display.h"
 
 // ---- Timers around the transform functions and the GL draws (linked with --wrap).

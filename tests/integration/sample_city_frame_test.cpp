@@ -20,8 +20,8 @@
 #include "Game/shell/app.h"
 #include "Game/shell/fpu.h"
 #include "Game/shell/frontend_loop.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/game_init.h"
-#include "Game/shell/game_level.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/maths.h"
 #include "Game/world/level_models.h"
@@ -32,8 +32,6 @@
 #include "fixtures/fsin_writer.h"
 #include "fixtures/mesh_writer.h"
 #include "fixtures/png_writer.h"
-#include "frontend/motel.h"
-#include "menus/orientation.h"
 #include "support/gl_fixture.h"
 #include "support/temp_root.h"
 

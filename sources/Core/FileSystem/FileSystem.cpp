@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Game/shell/loadingbar.h"
 #include "Game/shell/log.h"
 #include "Game/shell/memory.h"
 
@@ -224,3 +223,32 @@ int CompareLines(const char* a, const char* b, bool ignore_case) {
 
 int stricmp_internal(const char* a, const char* b) { return CompareLines(a, b, true); }
 int strcmp_internal(const char* a, const char* b) { return CompareLines(a, b, false); }
+
+namespace {
+LoadProgressHooks progress_hooks{};
+}
+
+void SetLoadProgressHooks(const LoadProgressHooks& hooks) { progress_hooks = hooks; }
+
+void ReportLoadProgress(float part) {
+    if (progress_hooks.fraction_done) progress_hooks.fraction_done(part);
+}
+
+int KolvexFRead(void* buffer, size_t size, size_t count, FILE* file) {
+    bool full = true;
+    if (count == 1) {
+        unsigned char* at = static_cast<unsigned char*>(buffer);
+        size_t left = size;
+        while (left > kKolvexReadPiece) {
+            full = std::fread(at, 1, kKolvexReadPiece, file) == kKolvexReadPiece && full;
+            at += kKolvexReadPiece;
+            left -= kKolvexReadPiece;
+        }
+        full = std::fread(at, 1, left, file) == left && full;
+    } else {
+        full = std::fread(buffer, size, count, file) == count;
+    }
+    // Reported once per call, so the bar is redrawn at most once per read.
+    if (progress_hooks.bytes_read) progress_hooks.bytes_read(size * count);
+    return full ? 1 : 0;
+}

@@ -60,6 +60,24 @@ int FileSave(const char* path, int in_app_dir, const void* data, size_t length);
 // Length of an open stream in bytes; the read position is restored. -1 on a null stream.
 long FileSize(FILE* file);
 
+// Load progress. The file layer reports the bytes that KolvexFRead reads, and loaders that know
+// their progress as a fraction report it through ReportLoadProgress; the loading bar, which draws
+// the progress, installs the hooks (either may be null: nothing is reported).
+struct LoadProgressHooks {
+    void (*bytes_read)(size_t bytes);    // once after every read, with all the bytes asked for
+    void (*fraction_done)(float part);   // a loader finished `part` (0.0 to 1.0) of its work
+};
+void SetLoadProgressHooks(const LoadProgressHooks& hooks);
+// Forwards `part` to the installed hook.
+void ReportLoadProgress(float part);
+
+inline constexpr size_t kKolvexReadPiece = 65535;     // largest single fread of a count-1 read
+
+// fread that reads a count-1 read in pieces of 65535 bytes and then reports size * count bytes
+// to the progress hook. Returns 1 when every byte asked for arrived, 0 on a short read, so loaders can fail
+// on truncated files.
+int KolvexFRead(void* buffer, size_t size, size_t count, FILE* file);
+
 // Line comparisons: a text ends at its first NUL, line feed or carriage return. Negative, zero or
 // positive as strcmp; equal prefixes order by length. The i form ignores case.
 int stricmp_internal(const char* a, const char* b);

@@ -160,8 +160,3 @@ private:
 // 1 when the batcher's bucket of texture slot `slot` (0 to 31) holds no indices, else 0; the
 // texture-slot choice may give such a slot to another texture set.
 int GameDrawFuncs_IsFreeSlot(int slot);
-
-// Draws one line at once from a to b (landscape screen pixels; colour and alpha 0 to 255, held to
-// that range) under the 2-D screen projection with no texture; the 3-D projection is not restored.
-// The Glide-style line entry points forward here.
-void DrawSimpleLine(const GrVertex* a, const GrVertex* b);

@@ -10,17 +10,13 @@
 #include "Engine/3dfx/object.h"
 #include "Game/replay/camera.h"
 #include "Game/replay/camera_position.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
 #include "Game/shell/maths.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"
 #include "Game/world/scenery_counters.h"
-#include "frontend/motel.h"
 
-int32_t gTreeCount = 0;
-int32_t gAlleyCount = 0;
-_OUT_CELL_OBJECT* ground_debris[kGroundDebrisSlots] = {};
-_OUT_CELL_OBJECT** ground_debris_ptr = ground_debris;
 
 namespace {
 constexpr uint16_t kFlagAnimated = 0x4;

@@ -9,6 +9,7 @@
 #include "Engine/3dfx/object.h"
 #include "Game/replay/camera.h"
 #include "Game/replay/camera_control.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/maths.h"
 #include "Game/world/daylight.h"
 #include "Game/world/level_map.h"
@@ -18,7 +19,7 @@
 #include "Game/world/scenery_counters.h"
 #include "Game/world/view_arcs.h"
 #include "Game/world/visibility.h"
-#include "frontend/motel.h"
+#include "Game/world/world_draw.h"
 #include "saves/detail_options.h"
 
 _OUT_CELL_OBJECT* water_objects[kDeferredListEntries] = {};
@@ -238,3 +239,8 @@ void DrawFullscreenCopDots() {}
 void SetStreetLampPolys_NEW(int) {}
 
 void LightBillBoards_NEW() {}
+
+// The map module's drawing entry points: the world renderer does the work.
+void DrawMap(int pass) { DrawMap_NEW(pass); }
+
+void DrawTransparentObjects() { DrawTransparentObjects_NEW(); }

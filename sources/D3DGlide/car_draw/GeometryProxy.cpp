@@ -8,10 +8,9 @@
 #include "D3DGlide/car_draw/flat_cars.h"
 #include "D3DGlide/car_draw/zrm_mesh.h"
 #include "Engine/3dfx/model.h"
-#include "Game/shell/game_level.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
 #include "Game/shell/memory.h"
-#include "frontend/motel.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "D3DGlide/gl_calls.h"
 #include "Game/replay/camera_projection.h"
 #include "Game/shell/app.h"
-#include "menus/orientation.h"
+#include "Game/shell/game_flags.h"
 
 namespace {
 constexpr const char* kModulePath = "..\\Win32/..\\..\\sources\\D3DGlide\\car_draw\\common_for_new_render";

@@ -6,7 +6,6 @@
 #include "D3DGlide/car_draw/GeometryProxy.h"
 #include "D3DGlide/car_draw/common_for_new_render.h"
 #include "D3DGlide/car_draw/map_render_local.h"
-#include "D3DGlide/car_draw/sky_textures.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
@@ -15,17 +14,14 @@
 #include "Engine/3dfx/object.h"
 #include "Engine/images_support/image_loaders.h"
 #include "Game/replay/camera.h"
-#include "Game/shell/game_level.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
 #include "Game/shell/maths.h"
 #include "Game/world/daylight.h"
 #include "Game/world/level_models.h"
+#include "Game/world/sky_textures.h"
 #include "Game/world/weather.h"
 
-_tag_ImageTexture_GL s_SkyBoxTexture = {};
-_tag_ImageTexture_GL s_SkyBoxTexture_e = {};
-_tag_ImageTexture_GL s_SkyBoxTexture_n = {};
-_tag_ImageTexture_GL s_SkyBoxTexture_w = {};
 int32_t horizon_angle = 0;
 int gEnableFogOnSky = 1;
 const int gAltSkyPalettes[kSkyLevels * kSkyVariants] = {

@@ -9,8 +9,7 @@
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/shiny_texture.h"
 #include "Game/world/daylight.h"
-#include "Game/world/texture_details.h"
-#include "Game/world/weather.h"
+#include "Game/world/texture_details_types.h"
 
 namespace {
 

@@ -12,11 +12,9 @@
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Game/shell/game_level.h"
-#include "Game/shell/loadingbar.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
 #include "Game/vehicles/player_car_model.h"
-#include "frontend/motel.h"
 
 int LastPaletteNo = 0;
 uint8_t gPalette[kPaletteCount][256][4];
@@ -223,7 +221,7 @@ int CTexturesLoader::LoadTextures(const char* level_name) {
     int line_number = 1;
     while (ReadListLine(file, line, too_long)) {
         ++line_number;
-        UpdateLoadingBarPercent(kLoadingBarPerLine);
+        ReportLoadProgress(kLoadingBarPerLine);
         if (too_long) {
             LogTextF("textures: %s line %d longer than 259 characters; skipped", list_path.c_str(), line_number);
             continue;

@@ -2,16 +2,17 @@
 
 #include <initializer_list>
 
+#include "D3DGlide/car_draw/CGameDrawFuncs.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/object.h"
 #include "Game/glesDev/glesDev.h"
+#include "Game/glesDev/glesDev_textures.h"
 #include "Game/replay/camera_projection.h"
 #include "Game/shell/app.h"
 #include "Game/shell/fpu.h"
-#include "Game/shell/game_init.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
-#include "Game/shell/startup.h"
 #include "Game/world/daylight.h"
 
 unsigned char do_clear = 1;
@@ -77,8 +78,18 @@ void InitEngineGlobals() {
     gPreviousAlpha = -1;
 }
 
+namespace {
+int LastPalette() { return LastPaletteNo; }
+}
+
+void HandDeviceTextureServices() {
+    glesDev_SetTextureServices({CTexturesLoader_GetGLTextureByTSet, CTexturesLoader_IsOld8bitTexture, LastPalette,
+                                GameDrawFuncs_IsFreeSlot});
+}
+
 int InitDrawingSystem(uint32_t window, int mode, int keep_viewport) {
     InitEngineGlobals();
+    HandDeviceTextureServices();
     if (!got_3d_device) {
         LogTextF("InitDrawingSystem: no drawing device has been chosen");
         return 0;

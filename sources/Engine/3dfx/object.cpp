@@ -7,7 +7,7 @@
 #include "Game/shell/log.h"
 #include "Game/shell/maths.h"
 #include "Game/shell/memory.h"
-#include "Game/world/weather.h"
+#include "Game/world/daylight.h"
 
 FRUSTRUM_PLANE frustrum_far, frustrum_near, frustrum_left, frustrum_right, frustrum_top, frustrum_bottom;
 float FRUS_XY;

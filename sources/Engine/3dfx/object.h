@@ -97,8 +97,11 @@ extern int num_potential_lamps;
 
 // Empties the frame's lamp list (start of each drawn frame).
 void FlushLamps();
+// Whether a world position is in the camera cell's visibility set: the world's map installs its
+// test when it starts (InitMap); until then every position counts as visible.
+void SetLampVisibilityTest(int (*visible)(const VECTOR* position));
 // Adds a lamp at world position p when the list has room and it can light something visible:
-// its position must be in the camera cell's visibility set and its sphere must pass the frustum
+// its position must pass the visibility test and its sphere must pass the frustum
 // (while the rear-view mirror is on, its position mirrored through the camera may pass instead).
 // Stored in camera space (leaves inv_camera_matrix the current rotation) with its colour scaled
 // by gLampDawnScale / 256 and, at night, doubled up to 255. Otherwise dropped without notice.

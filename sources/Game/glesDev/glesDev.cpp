@@ -4,15 +4,14 @@
 #include <cstring>
 #include <type_traits>
 
-#include "D3DGlide/car_draw/CGameDrawFuncs.h"
 #include "D3DGlide/car_draw/common_for_new_render.h"
+#include "D3DGlide/car_draw/ogl_vertex.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Game/glesDev/glesDev_textures.h"
-#include "Game/shell/game_level.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
 #include "Game/world/daylight.h"
-#include "menus/orientation.h"
 #include "platform/device/PDL.h"
 #include "platform/display/display.h"
 
@@ -664,4 +663,33 @@ void ResetGLESDevice() {
     gles_screen_scale = 1.0f;
     gles_screen_scale64 = 64.0f;
     ResetTextureSlots();
+}
+
+namespace {
+constexpr const char* kLineModulePath = "..\\Win32/..\\..\\sources\\D3DGlide\\car_draw\\CGameDrawFuncs";
+
+// A colour channel of a Glide vertex as a byte: truncated, held to 0 to 255.
+uint8_t ChannelByte(float c) {
+    if (c >= 255.0f) return 255;
+    if (!(c > 0.0f)) return 0;
+    return uint8_t(c);
+}
+
+_OGLSMPVERTEX LineEnd(const GrVertex& g) {
+    return {g.x, g.y, 0.0f, ChannelByte(g.r), ChannelByte(g.g), ChannelByte(g.b), ChannelByte(g.a), 0.0f, 0.0f};
+}
+}  // namespace
+
+void DrawSimpleLine(const GrVertex* a, const GrVertex* b) {
+    if (!a || !b) return;
+    static _OGLSMPVERTEX line[2];
+    line[0] = LineEnd(*a);
+    line[1] = LineEnd(*b);
+    Begin2DProjection();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glVertexPointer(3, GL_FLOAT, GLsizei(kOglVertexBytes), &line[0].x);
+    glColorPointer(4, GL_UNSIGNED_BYTE, GLsizei(kOglVertexBytes), &line[0].r);
+    glTexCoordPointer(2, GL_FLOAT, GLsizei(kOglVertexBytes), &line[0].u);
+    glDrawArrays(GL_LINES, 0, 2);
+    CheckGLError(kLineModulePath, __LINE__);
 }

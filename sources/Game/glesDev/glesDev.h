@@ -40,6 +40,10 @@ void glesDev_DrawOverlay();
 void FlushBatchedPrims_NoTexture();
 int ogles_LfbLock2();
 
+// Draws one line at once from a to b (landscape screen pixels; colour and alpha 0 to 255, held to
+// that range) under the 2-D screen projection with no texture; the 3-D projection is not restored.
+// The Glide-style line entry points forward here.
+void DrawSimpleLine(const GrVertex* a, const GrVertex* b);
 // 1 while the window is open (between a successful grSstWinOpen and its close), else 0.
 int glesDev_IsWindowOpen();
 

@@ -16,8 +16,8 @@
 #include "Game/replay/director.h"
 #include "Game/shell/app.h"
 #include "Game/shell/event_pump.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/game_init.h"
-#include "Game/shell/game_level.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/keys.h"
 #include "Game/shell/loadingbar.h"
@@ -59,7 +59,6 @@ const int32_t mission_lookup[kGameTypes][kGameIndices] = {
 };
 
 int32_t GameMode = 0;
-int GameLevel = 0;
 int32_t wanted_exit_flag = 0;
 int32_t exit_flag = 0;
 int32_t WantedGameMode = -1;

@@ -10,6 +10,7 @@
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
+#include "Game/hud/level_overlays.h"
 #include "Game/hud/navigator.h"
 #include "Game/hud/overlays.h"
 #include "Game/hud/pause.h"
@@ -22,7 +23,7 @@
 #include "Game/replay/flyby.h"
 #include "Game/replay/replay.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/game_level.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/keys.h"
 #include "Game/shell/loadingbar.h"
@@ -45,6 +46,7 @@
 #include "Game/world/effects.h"
 #include "Game/world/lamps.h"
 #include "Game/world/level.h"
+#include "Game/world/level_file.h"
 #include "Game/world/map_stream.h"
 #include "Game/world/motion_capture.h"
 #include "Game/world/pedestrians.h"
@@ -61,7 +63,6 @@
 #include "saves/options.h"
 #include "saves/profiles.h"
 
-int gGameLoading = 0;
 int32_t gbGameDemo = 0;
 int32_t gbPlayingDemo = 0;
 int32_t gDoCredits = 0;
@@ -308,6 +309,19 @@ void PlaceCamera() {
     }
 }
 
+// What the HUD sets up once a level is read: its fonts, overlays and the city's map.
+void SetUpHudForLevel() {
+    InitFontDrawing();
+    InitOverlays();
+    LoadLevelMap();
+}
+
+// What the world asks of the game's upper layers while it loads and streams a level.
+void InstallWorldHooks() {
+    SetLevelLoadedHook(SetUpHudForLevel);
+    SetRoadsOnlyQuery(CGPSNavigator_IsUnpackRoadsOnly);
+}
+
 // The sine table, view arcs, region memory and road regions, then the level file.
 bool LoadLevel(int level_for_log) {
     LoadSineTable();
@@ -341,6 +355,7 @@ std::vector<uint8_t> StartPositionRecord(const _CAR_DATA& car) {
 }
 
 int GameInit() {
+    InstallWorldHooks();
     StartLoadingBarNormal(1);
     UpdateLoadingBar();
     FE_ClickSoundWait();
@@ -566,6 +581,7 @@ void GameExit() {
 }
 
 int FlatInit() {
+    InstallWorldHooks();
     const unsigned char saved_clear = do_clear;
     do_clear = 0;
     GetCurrentStringMngPack();

@@ -11,7 +11,6 @@
 
 struct _CAR_DATA;
 
-extern int gGameLoading;              // 1 while a game is loading (the view then fills the screen)
 extern int32_t gbGameDemo;            // 1 while a training demonstration replay runs
 extern int32_t gbPlayingDemo;         // 1 while the rolling (attract) demo runs
 extern int32_t gDoCredits;            // 1 while the credits run

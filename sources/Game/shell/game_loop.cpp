@@ -1,5 +1,6 @@
 #include "Game/shell/game_loop.h"
 
+#include "D3DGlide/car_draw/sky.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
@@ -18,6 +19,8 @@
 #include "Game/shell/app.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/fpu.h"
+#include "Game/shell/game_flags.h"
+#include "Game/shell/game_init.h"
 #include "Game/shell/keys.h"
 #include "Game/shell/log.h"
 #include "Game/shell/screen_utils.h"
@@ -25,30 +28,27 @@
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/cops.h"
-#include "D3DGlide/car_draw/sky.h"
-#include "Game/shell/game_init.h"
 #include "Game/vehicles/traffic.h"
 #include "Game/world/animated_objects.h"
 #include "Game/world/chairs.h"
 #include "Game/world/cut_scene.h"
 #include "Game/world/daylight.h"
-#include "Game/world/lamps.h"
-#include "Game/world/roads.h"
-#include "Game/world/tyre_tracks.h"
-#include "Game/world/view_arcs.h"
-#include "saves/detail_options.h"
 #include "Game/world/effects.h"
+#include "Game/world/lamps.h"
 #include "Game/world/map_stream.h"
 #include "Game/world/pedestrians.h"
+#include "Game/world/roads.h"
 #include "Game/world/scenery.h"
+#include "Game/world/tyre_tracks.h"
+#include "Game/world/view_arcs.h"
 #include "Game/world/weather.h"
 #include "Game/world/world_draw.h"
 #include "SoundEngine/CSoundManager.h"
 #include "menus/CSwfInGameMenuManager.h"
 #include "menus/credits.h"
+#include "saves/detail_options.h"
 #include "saves/options.h"
 
-int game_frame = 0;
 int DisplayedFrames = 0;
 int FrameCount = 0;
 int InitialFrames = 0;
@@ -66,7 +66,6 @@ constexpr int kSinkingTurn = -22;
 constexpr int kFailReasonSunk = 5;
 constexpr int kTouchCommandResetAll = 17;
 
-GameClock Clock = nullptr;     // null: the wall clock
 uint32_t lasttime = 0;         // clock milliseconds of the last whole tick boundary
 
 // Trace point of the player's car record (tick 5 on, under its switch).
@@ -193,9 +192,6 @@ void Sink() {
 }
 }  // namespace
 
-void SetGameClock(GameClock clock) { Clock = clock; }
-
-uint32_t GameClockNow() { return Clock ? Clock() : timeGetTime(); }
 
 int WaitForSync(int) {
     HandleWinMessages();

@@ -6,9 +6,8 @@
 #pragma once
 #include <cstdint>
 
-// Simulation tick counter: 0 after game initialisation, +1 at the end of every tick outside a
-// fly-by; the deterministic systems key on it.
-extern int game_frame;
+#include "Game/shell/game_clock.h"
+
 extern int DisplayedFrames;   // frames drawn in this game: 1 and 2 after the initial frames, +1 per pass
 extern int FrameCount;        // ticks granted by WaitForSync since the game began
 extern int InitialFrames;     // 1 while the two initial frames run (fly-by-gated steps run anyway)
@@ -23,11 +22,6 @@ inline constexpr uint32_t kTickMs = 20;
 inline constexpr int kMaxTicksPerPass = 10;
 inline constexpr uint32_t kSlowStepMs = 50;       // slower steps are logged
 
-// The clock the tick timer and the frame-rate display read: wall-clock milliseconds (timeGetTime)
-// unless a test sets its own. Null puts the wall clock back.
-using GameClock = uint32_t (*)();
-void SetGameClock(GameClock clock);
-uint32_t GameClockNow();
 
 // The tick timer. Pumps platform events, then by the options: automatic (gDoAutoInterpolation, the
 // default) busy-waits until at least one whole 20 ms tick has passed since the last tick boundary,

@@ -9,7 +9,7 @@
 #include "Game/hud/pause.h"
 #include "Game/replay/director.h"
 #include "Game/replay/replay.h"
-#include "menus/orientation.h"
+#include "Game/shell/game_flags.h"
 #include "saves/detail_options.h"
 
 uint8_t KeyMap[kKeyMapBytes] = {};

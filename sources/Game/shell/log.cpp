@@ -9,7 +9,7 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/shell/game_loop.h"
+#include "Game/shell/game_clock.h"
 
 #define DEBUG_LOG_KEY_DEFINE(name, on) unsigned char gDebugLogKey##name = on;
 DEBUG_LOG_KEYS(DEBUG_LOG_KEY_DEFINE)

@@ -7,7 +7,14 @@
 #include "Game/replay/camera.h"
 #include "Game/shell/log.h"
 #include "Game/shell/maths_local.h"
-#include "Game/world/weather.h"
+#include "Game/world/daylight.h"
+
+// The camera's rotation, which BuildWorldMatrix derives from its angles, and the light direction
+// that it and SetLightVector set.
+CAMERA_ANGLE camera_angle = {0, 0, 0, 0};
+MATRIX camera_matrix = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {}};
+MATRIX inv_camera_matrix = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {}};
+VECTOR light_source = {0.0f, 0.0f, -1.0f, 0.0f};
 
 float fsintab[kSineTableEntries] = {};
 int16_t int_sintab[kSineTableEntries] = {};
@@ -346,3 +353,5 @@ void gte_stlvnl(IVECTOR* out) {
     out->y = r[1];
     out->z = r[2];
 }
+
+int GetCarHeading(int angle) { return ((angle + 512) >> 10) & 3; }

@@ -136,3 +136,6 @@ void gte_ldv0(const SHORT_VECTOR* v);
 // rounding to nearest with halves up. The sums are 64-bit, so large entries do not wrap; the
 // result is stored modulo 2^32. Writes x, y and z of `out`, not pad.
 void gte_stlvnl(IVECTOR* out);
+
+// The quarter of a heading (4096 per turn) centred on 0, 1024, 2048, 3072: 0 to 3.
+int GetCarHeading(int angle);

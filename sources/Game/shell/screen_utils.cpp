@@ -167,8 +167,6 @@ void ScaleCoords640(float* x, float* y) {
     *y = float(display_height) * (0.5f + (*y / 480.0f - 0.5f) * screen_scale);
 }
 
-int GetCarHeading(int angle) { return ((angle + 512) >> 10) & 3; }
-
 void SaveScreenShot() {
     if (ScreenShotNumber < 0) ScreenShotNumber = FirstFreeScreenShotNumber();
     if (ScreenShotNumber < 0) {

@@ -57,8 +57,6 @@ void WriteTextLFB();
 
 // Maps a point of a 640 x 480 layout to the display, scaled about the centre by screen_scale.
 void ScaleCoords640(float* x, float* y);
-// The quarter of a heading (4096 per turn) centred on 0, 1024, 2048, 3072: 0 to 3.
-int GetCarHeading(int angle);
 
 // Writes the current frame to "PIC_%04d.BMP" in the install directory (the first free number from 1
 // on, found at the first call), as an uncompressed 24-bit BMP of display_width x display_height from

@@ -16,8 +16,10 @@
 #include "Game/replay/director.h"
 #include "Game/shell/app.h"
 #include "Game/shell/frontend_loop.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/keys.h"
+#include "Game/shell/loadingbar.h"
 #include "Game/shell/log.h"
 #include "Game/shell/memory.h"
 #include "Game/shell/string_engine.h"
@@ -34,7 +36,6 @@
 #include "saves/profiles.h"
 
 char gAppPath[PATH_MAX] = {};
-int gDoFrontend = 0;
 int32_t gScreen[4] = {};
 uint32_t gUserLanguage = 0;
 int32_t gDebugLevel = 0;
@@ -103,6 +104,7 @@ bool FindDataRoot(const char* argv0, char* out, size_t size) {
 }
 
 int MainInit() {
+    SetUnknownLanguageHook(CSwfMenuManager_SetUnknownLanguage);
     InitDirectInput();
     EnumerateSoundCards();
     InitStringMng();
@@ -166,6 +168,7 @@ void LastChanceShutdown() {
 
 int ProgramMain(int argc, char** argv) {
     vomixInitialize();
+    InstallLoadingBarHooks();
 
     if (!FindDataRoot(argc > 0 ? argv[0] : nullptr, gAppPath, sizeof gAppPath) || !SetFSRootPath(gAppPath)) {
         Fail("No usable data root");

@@ -9,7 +9,6 @@
 #include <cstdint>
 
 extern char gAppPath[PATH_MAX];   // the executable's directory, ending in its separator: the data root
-extern int gDoFrontend;           // 1: the program runs its Flash front end (always, once started)
 extern int32_t gScreen[4];        // words 0 and 2: the window and mode arguments of InitDrawingSystem
 extern uint32_t gUserLanguage;    // 5 at start; nothing else changes it
 extern int32_t gDebugLevel;       // 1 at start

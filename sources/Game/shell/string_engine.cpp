@@ -4,11 +4,10 @@
 #include <cstring>
 
 #include "Core/FileSystem/ByteIO.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
 #include "Game/shell/resource_pack.h"
-#include "menus/CSwfMenuManager.h"
 #include "platform/device/PDL.h"
-#include "saves/options.h"
 
 CStringEngine* g_StringEngine = nullptr;
 
@@ -101,6 +100,12 @@ const char* CStringEngine::GetString(int id) const {
     return block;
 }
 
+namespace {
+void (*unknown_language_hook)() = nullptr;
+}
+
+void SetUnknownLanguageHook(void (*hook)()) { unknown_language_hook = hook; }
+
 CStringEngine* InitStringEngine() {
     char code[kDeviceLanguageBytes] = {};
     int language = kLanguageEnglish;
@@ -115,7 +120,7 @@ CStringEngine* InitStringEngine() {
             }
         }
     }
-    if (!recognised) CSwfMenuManager_SetUnknownLanguage();
+    if (!recognised && unknown_language_hook) unknown_language_hook();
     if (gFirstStartLaguage) {
         gFirstStartLaguage = 0;
         gLanguage = language;

@@ -74,11 +74,13 @@ const char* GetLangStringByValue(int amount);
 const char* GetLanguageName();
 
 // Start-up language: asks the device (PDL_GetLanguage), maps its first two letters ("en" 0,
-// "fr" 1, "de" 2, "it" 3, "es" 4, "ja" 5); any other answer or a failed query gives 0 and tells
-// the menu manager the device language was not recognised. On the first start of the game
+// "fr" 1, "de" 2, "it" 3, "es" 4, "ja" 5); any other answer or a failed query gives 0 and calls
+// the unknown-language hook (start-up installs the menu manager's). On the first start of the game
 // (`gFirstStartLaguage` set) the flag is cleared and the detected language stored in `gLanguage`.
 // Returns a new engine loaded with the detected language (its texts may be missing, logged).
 CStringEngine* InitStringEngine();
+// What InitStringEngine calls when the device language is not recognised; null: nothing.
+void SetUnknownLanguageHook(void (*hook)());
 // The same on a given engine; 0, nothing or "" for a null engine.
 const char* GetString(const CStringEngine* engine, int id);
 int GetCurrentPack(const CStringEngine* engine);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/shell/game_loop.h"
+#include "Game/shell/game_clock.h"
 #include "Game/shell/log.h"
 #include "Game/shell/memory.h"
 #include "Game/shell/random.h"

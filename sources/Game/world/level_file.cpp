@@ -4,17 +4,13 @@
 #include <cstring>
 
 #include "Core/FileSystem/FileSystem.h"
-#include "D3DGlide/car_draw/sky_textures.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Game/hud/level_overlays.h"
-#include "Game/missions/mission.h"
-#include "Game/shell/game_level.h"
-#include "Game/shell/loadingbar.h"
+#include "Game/missions/mission_record.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
 #include "Game/shell/sprite_font.h"
-#include "Game/shell/wheel_models.h"
 #include "Game/world/chair_lump.h"
 #include "Game/world/lamp_chunk.h"
 #include "Game/world/level.h"
@@ -22,7 +18,8 @@
 #include "Game/world/level_textures.h"
 #include "Game/world/pvs_loader.h"
 #include "Game/world/region_loader.h"
-#include "frontend/motel.h"
+#include "Game/world/sky_textures.h"
+#include "Game/world/wheel_models.h"
 
 bool LumpReader::Fail(const char* what, size_t n) {
     if (!failed_)
@@ -222,6 +219,12 @@ int LoadSkyTexture(const char* path, _tag_ImageTexture_GL* texture) {
     return Image_LoadPVR_To_GL_Texture(path, texture) ? 1 : 0;
 }
 
+namespace {
+void (*level_loaded_hook)() = nullptr;
+}
+
+void SetLevelLoadedHook(void (*hook)()) { level_loaded_hook = hook; }
+
 int ReadLevelFile() {
     last_tset = -1;
     last_state = -1;
@@ -246,9 +249,7 @@ int ReadLevelFile() {
     CRegionLoader_Reset();
     SwapPalette(1);
     InitModelNames();
-    InitFontDrawing();
-    InitOverlays();
-    LoadLevelMap();
+    if (level_loaded_hook) level_loaded_hook();
     InitWater();
     InitFontSprite();
     return 1;

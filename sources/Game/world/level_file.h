@@ -43,6 +43,9 @@ inline constexpr size_t kLevelNameBytes = 256;   // GetLumpFileName and GetLevel
 // or is rejected (truncated, a lump running past the end, a table over its capacity, a damaged
 // record: each logged under the fatal-error switch), with nothing of the level left loaded.
 int ReadLevelFile();
+// What the game sets up once a level is read, between the model names and the water (the HUD's
+// fonts, overlays and city map); null: nothing.
+void SetLevelLoadedHook(void (*hook)());
 
 // The level file of the current game ("Levels\Miami_01.lev" by default; the car park, the driving
 // test, training, level 7 and a mission's own level file have their own), and the short city name

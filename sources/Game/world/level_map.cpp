@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/shell/game_level.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
 #include "Game/shell/maths.h"
 #include "Game/shell/memory.h"
@@ -14,7 +14,6 @@
 #include "Game/world/level_models.h"
 #include "Game/world/light_levels.h"
 #include "Game/world/weather.h"
-#include "saves/night_brightness.h"
 
 int32_t cells_across = 0, cells_down = 0;
 int32_t cell_size = 0;

@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "D3DGlide/car_draw/GeometryProxy.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
 #include "Game/shell/memory.h"
 #include "Game/vehicles/car_level_data.h"
@@ -13,7 +14,6 @@
 #include "Game/world/daylight.h"
 #include "Game/world/level.h"
 #include "Game/world/level_file_local.h"
-#include "frontend/motel.h"
 
 MODEL* model_pointers[kMaxLevelModels] = {};
 uint8_t draw_type[kMaxLevelModels] = {};

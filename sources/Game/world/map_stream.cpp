@@ -5,11 +5,10 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Engine/3dfx/gfxinit.h"
-#include "Game/hud/navigator.h"
-#include "Game/missions/mission.h"
+#include "Engine/3dfx/object.h"
 #include "Game/replay/camera_position.h"
 #include "Game/replay/camera_projection.h"
-#include "Game/replay/replay.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/world/level_models.h"
@@ -17,7 +16,7 @@
 #include "Game/world/region_loader.h"
 #include "Game/world/roads.h"
 #include "Game/world/scenery_counters.h"
-#include "frontend/motel.h"
+#include "Game/world/visibility.h"
 
 int32_t regions_unpacked[kRegionSlots] = {-1, -1, -1, -1};
 
@@ -252,19 +251,31 @@ void CheckUnpackNewRegions() {
     }
 }
 
+namespace {
+int (*roads_only_query)() = nullptr;
+
+// The lamps' visibility test: the camera cell's visibility set.
+int LampPositionVisible(const VECTOR* position) {
+    return PositionVisible(position, CurrentPVS, camera.cell_x, camera.cell_z);
+}
+}  // namespace
+
 void UnpackRegion(int region, int slot) {
     if (region < 0 || region >= num_regions || slot < 0 || slot >= kRegionSlots) {
         std::printf("UnpackRegion: region %d (slot %d) is not on the map of %d regions\n", region, slot, num_regions);
         return;
     }
-    if (!CGPSNavigator_IsUnpackRoadsOnly()) {
+    if (!(roads_only_query && roads_only_query())) {
         regions_unpacked[slot] = region;
         UnpackRegionCells(region, slot);
     }
     UnpackRoadData(region, slot);
 }
 
+void SetRoadsOnlyQuery(int (*roads_only)()) { roads_only_query = roads_only; }
+
 void InitMap() {
+    SetLampVisibilityTest(LampPositionVisible);
     gTreeCount = 0;
     gAlleyCount = 0;
     ground_debris_ptr = ground_debris;

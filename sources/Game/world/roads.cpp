@@ -6,8 +6,8 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Game/shell/log.h"
+#include "Game/shell/maths.h"
 #include "Game/shell/memory.h"
-#include "Game/shell/screen_utils.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/world/level_map.h"
 

@@ -108,14 +108,21 @@ TEST(FileLoad, AllocGivesBlockAndSize) {
     EXPECT_EQ(FileLoadAlloc("none.dat", 0), nullptr);
 }
 
-TEST(FileLoad, CountsBytesForTheLoadingBar) {
+namespace {
+std::vector<size_t> g_reported_reads;
+void RecordRead(size_t bytes) { g_reported_reads.push_back(bytes); }
+}  // namespace
+
+TEST(FileLoad, ReportsTheBytesOfEachReadOnceToTheProgressHook) {
     TempDataRoot root;
     std::vector<uint8_t> bytes(200000, 7);
     ASSERT_TRUE(WriteFixtureFile(root.path(), "big.bin", bytes));
-    gTotalBytesRead = 0;
+    g_reported_reads.clear();
+    SetLoadProgressHooks({RecordRead, nullptr});
     std::vector<uint8_t> into(bytes.size());
     EXPECT_EQ(FileLoad("big.bin", 1, into.data(), into.size()), long(bytes.size()));
-    EXPECT_EQ(gTotalBytesRead, 200000u);
+    SetLoadProgressHooks({});
+    EXPECT_EQ(g_reported_reads, (std::vector<size_t>{200000}));
     EXPECT_EQ(into, bytes);
 }
 

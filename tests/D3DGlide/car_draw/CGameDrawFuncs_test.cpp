@@ -12,12 +12,14 @@
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
+#include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
+#include "Game/glesDev/glesDev.h"
 #include "Game/glesDev/glesDev_textures.h"
 #include "Game/replay/camera_projection.h"
 #include "Game/shell/app.h"
 #include "Game/shell/fpu.h"
-#include "Game/shell/game_level.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/maths.h"
 #include "Game/vehicles/player_car_model.h"
 #include "Game/world/daylight.h"
@@ -26,8 +28,6 @@
 #include "fixtures/model_writer.h"
 #include "fixtures/pvr_writer.h"
 #include "fixtures/texture_set_writer.h"
-#include "frontend/motel.h"
-#include "menus/orientation.h"
 #include "support/gl_fixture.h"
 #include "support/model_block.h"
 #include "support/temp_root.h"
@@ -419,6 +419,7 @@ class BatcherWithTextures : public Batcher {
 protected:
     void SetUp() override {
         Batcher::SetUp();
+        HandDeviceTextureServices();
         GameLevel = 0;
         gDoMotelRoom = 0;
         gPlayerCarModelType = 0;

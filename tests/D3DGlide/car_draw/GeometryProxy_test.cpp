@@ -9,12 +9,11 @@
 
 #include "D3DGlide/car_draw/flat_cars.h"
 #include "Engine/3dfx/model.h"
-#include "Game/shell/game_level.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/memory.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/mesh_writer.h"
 #include "fixtures/model_writer.h"
-#include "frontend/motel.h"
 #include "support/model_block.h"
 #include "support/temp_root.h"
 

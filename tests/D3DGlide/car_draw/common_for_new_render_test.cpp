@@ -11,7 +11,7 @@
 #include "D3DGlide/glide2x.h"
 #include "Game/replay/camera_projection.h"
 #include "Game/shell/app.h"
-#include "menus/orientation.h"
+#include "Game/shell/game_flags.h"
 #include "support/gl_fixture.h"
 #include "support/temp_root.h"
 

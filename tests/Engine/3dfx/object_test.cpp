@@ -11,6 +11,7 @@
 #include "Game/replay/camera_projection.h"
 #include "Game/shell/fpu.h"
 #include "Game/shell/maths.h"
+#include "Game/world/daylight.h"
 #include "Game/world/weather.h"
 #include "fixtures/fsin_writer.h"
 #include "support/temp_root.h"

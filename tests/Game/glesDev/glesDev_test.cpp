@@ -12,22 +12,16 @@
 #include "D3DGlide/car_draw/CGameDrawFuncs.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
-#include "Game/shell/game_level.h"
+#include "Game/shell/game_flags.h"
 #include "Game/world/daylight.h"
-#include "menus/orientation.h"
 #include "support/gl_fixture.h"
 #include "support/temp_root.h"
 
-// Fakes of the batcher's line draw and the options' orientation.
+// Fake of the options' orientation.
 namespace {
-std::vector<GrVertex> g_lines;   // both ends of every line drawn
 int g_orientation = 4;
 }  // namespace
 
-void DrawSimpleLine(const GrVertex* a, const GrVertex* b) {
-    g_lines.push_back(*a);
-    g_lines.push_back(*b);
-}
 int GetGameOrientation() { return g_orientation; }
 
 namespace {
@@ -65,7 +59,6 @@ double CallWithZeros(R (*fn)(A...)) {
 class GlesDevice : public testing::Test {
 protected:
     void SetUp() override {
-        g_lines.clear();
         g_orientation = 4;
         GameLevel = 0;
         gNight = 0;
@@ -123,7 +116,6 @@ TEST_F(GlesDevice, DoNothingAndConstantEntryPointsMakeNoGLCallAndReturnTheirValu
         EXPECT_EQ(c.call(), c.want);
         EXPECT_TRUE(log.calls().empty()) << log.Describe();
     }
-    EXPECT_TRUE(g_lines.empty());
     SurfaceSnapshot surface;   // the screen is still the black of the window open
     ASSERT_TRUE(surface.ok());
     EXPECT_TRUE(NearColour(surface.Landscape(240, 160, 4), {0, 0, 0, 255}));
@@ -576,17 +568,20 @@ TEST_F(GlesDevice, AGLErrorIsLoggedWithTheModulePathAndDrawingGoesOn) {
     EXPECT_EQ(Int(GL_DEPTH_FUNC), GL_LESS);
 }
 
-TEST_F(GlesDevice, LinesGoToTheBatchersLineDraw) {
+TEST_F(GlesDevice, LinesAreDrawnAtOnceUntextured) {
     ASSERT_TRUE(screen.open());
     GrVertex a{}, b{};
     a.x = 10;
     b.x = 20;
+    GlCallRecorder recorder;
     grDrawLine(&a, &b);
     gDrawLine(&b, &a);
-    ASSERT_EQ(g_lines.size(), 4u);
-    EXPECT_EQ(g_lines[0].x, 10);
-    EXPECT_EQ(g_lines[1].x, 20);
-    EXPECT_EQ(g_lines[2].x, 20);
+    int lines = 0;
+    for (const GlCall& call : gl_call_log::Calls()) {
+        if (std::string(call.name) == "glBindTexture") EXPECT_EQ(call.args[1], 0.0);
+        if (std::string(call.name) == "glDrawArrays" && call.args == std::vector<double>{double(GL_LINES), 0.0, 2.0}) ++lines;
+    }
+    EXPECT_EQ(lines, 2);
 }
 
 TEST(GlesDeviceState, ScreenScaleIsKeptWithItsMultiple) {

@@ -12,6 +12,7 @@
 #include "Game/replay/director.h"
 #include "Game/shell/CTouchQueue.h"
 #include "Game/shell/app.h"
+#include "Game/shell/game_flags.h"
 #include "Game/sound/game_sound.h"
 #include "SoundEngine/CSoundManager.h"
 #include "menus/CSwfInGameMenuManager.h"
@@ -20,7 +21,6 @@
 #include "support/call_log.h"
 
 // Recording fakes of everything the pump and the interruption protocol call or read.
-int32_t GamePaused = 0;
 DIRECTOR_DATA Director = {};
 int32_t FlyBy = 0;
 int32_t g_iResumeCounter = -1;

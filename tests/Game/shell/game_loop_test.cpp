@@ -23,6 +23,7 @@
 #include "Game/replay/replay.h"
 #include "Game/shell/app.h"
 #include "Game/shell/event_pump.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/keys.h"
 #include "Game/sound/game_sound.h"

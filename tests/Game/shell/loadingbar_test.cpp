@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "Core/FileSystem/FileSystem.h"
 #include "D3DGlide/car_draw/overlay_primitives.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "SoundEngine/CSoundManager.h"
@@ -39,6 +40,7 @@ protected:
     void SetUp() override {
         calls = {};
         do_clear = 0;
+        InstallLoadingBarHooks();
     }
     void TearDown() override { StopLoadingBar(); }
 };

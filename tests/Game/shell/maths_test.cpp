@@ -16,6 +16,7 @@
 #include "Game/replay/camera.h"
 #include "Game/shell/fpu.h"
 #include "Game/shell/log.h"
+#include "Game/world/daylight.h"
 #include "Game/world/weather.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/fsin_writer.h"

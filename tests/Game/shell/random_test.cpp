@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Game/replay/replay.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/game_loop.h"
 
 namespace {

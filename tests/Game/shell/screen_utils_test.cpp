@@ -11,6 +11,7 @@
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/hud/text_print.h"
 #include "Game/shell/game_loop.h"
+#include "Game/shell/maths.h"
 #include "menus/cheats.h"
 #include "support/temp_root.h"
 

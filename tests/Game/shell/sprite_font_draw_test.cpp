@@ -15,10 +15,10 @@
 #include "D3DGlide/glide2x.h"
 #include "Engine/images_support/image_loaders.h"
 #include "Game/shell/app.h"
+#include "Game/shell/game_flags.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/font_writer.h"
 #include "fixtures/pvr_writer.h"
-#include "menus/orientation.h"
 #include "support/gl_fixture.h"
 #include "support/temp_root.h"
 

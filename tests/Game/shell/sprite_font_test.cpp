@@ -12,6 +12,7 @@
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
 #include "Engine/images_support/image_loaders.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/string_engine.h"
 #include "fixtures/bar_writer.h"
 #include "fixtures/fixture_files.h"
@@ -57,8 +58,6 @@ void Image_Unload_GL_Texture(_tag_ImageTexture_GL* info) {
     *info = {};
 }
 
-int gLanguage = 0;
-int gFirstStartLaguage = 0;
 void CSwfMenuManager_SetUnknownLanguage() {}
 
 namespace {

@@ -12,6 +12,7 @@
 #include "Game/shell/app.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/string_engine.h"
 #include "platform/display/display.h"
 #include "support/call_log.h"

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "Game/shell/game_flags.h"
 #include "fixtures/bar_writer.h"
 #include "fixtures/fixture_files.h"
 #include "menus/CSwfMenuManager.h"
@@ -15,8 +16,6 @@
 #include "support/temp_root.h"
 
 // The options globals and the menu manager's flag, as this test's own fakes.
-int gLanguage = 0;
-int gFirstStartLaguage = 0;
 namespace {
 int unknown_language_calls = 0;
 }
@@ -37,6 +36,7 @@ protected:
         }
         SetLocale("en_US.UTF-8");
         unknown_language_calls = 0;
+        SetUnknownLanguageHook(CSwfMenuManager_SetUnknownLanguage);
         gLanguage = 0;
         gFirstStartLaguage = 0;
     }

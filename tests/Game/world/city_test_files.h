@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "Game/missions/mission.h"
-#include "Game/shell/game_level.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
 #include "fixtures/city_writer.h"
 #include "fixtures/fixture_files.h"
-#include "frontend/motel.h"
 #include "support/temp_root.h"
 
 // Two by two blocks on a map of two by two regions of six cells.

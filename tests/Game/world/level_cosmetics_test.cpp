@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "Game/shell/game_flags.h"
 #include "Game/vehicles/car_level_data.h"
 #include "Game/vehicles/denting.h"
 #include "Game/world/city_test_files.h"

@@ -6,12 +6,12 @@
 #include <cstring>
 
 #include "Core/FileSystem/ByteIO.h"
+#include "Game/shell/game_flags.h"
 #include "Game/world/city_test_files.h"
 #include "Game/world/daylight.h"
 #include "Game/world/level_file.h"
 #include "Game/world/light_levels.h"
 #include "Game/world/weather.h"
-#include "saves/night_brightness.h"
 
 namespace {
 

@@ -10,20 +10,20 @@
 #include "Game/replay/camera_position.h"
 #include "Game/replay/camera_projection.h"
 #include "Game/replay/replay.h"
+#include "Game/shell/game_flags.h"
 #include "Game/world/chairs.h"
 #include "Game/world/lamps.h"
 #include "Game/world/level_models.h"
-#include "Game/world/visibility.h"
 #include "Game/world/region_loader.h"
-#include "Game/world/streamed_city.h"
 #include "Game/world/scenery_counters.h"
-#include "frontend/motel.h"
+#include "Game/world/streamed_city.h"
+#include "Game/world/visibility.h"
 
 // The route navigator's roads-only switch, as the tests set it.
 namespace {
 int g_roads_only = 0;
-}
-int CGPSNavigator_IsUnpackRoadsOnly() { return g_roads_only; }
+int RoadsOnly() { return g_roads_only; }
+}  // namespace
 
 namespace {
 
@@ -55,8 +55,13 @@ void ExpectSlotsMatchPlan(const CityPlan& plan, const CityRegions& packed) {
 
 class MapStreamTest : public StreamedCityTest {
 protected:
+    void SetUp() override {
+        StreamedCityTest::SetUp();
+        SetRoadsOnlyQuery(RoadsOnly);
+    }
     void TearDown() override {
         g_roads_only = 0;
+        SetRoadsOnlyQuery(nullptr);
         gDoMotelRoom = 0;
         FlyBy = 0;
         gMissionRecording = gMissionReplaying = 0;

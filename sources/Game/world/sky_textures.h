@@ -1,5 +1,5 @@
 // The sky dome's four pictures (day, dawn or dusk, night, wet weather), loaded by the level file's
-// texture lump and drawn by the sky renderer.
+// texture lump and drawn by the sky renderer. Defined with the level's textures.
 #pragma once
 
 struct _tag_ImageTexture_GL;

@@ -1,0 +1,14 @@
+// The game's clocks: the simulation tick counter that the deterministic systems key on, and the
+// millisecond clock that the tick timer and the frame-rate display read. The game loop advances
+// game_frame; tests may put their own millisecond clock in place. Game thread only.
+#pragma once
+#include <cstdint>
+
+// Simulation tick counter: 0 after game initialisation, +1 at the end of every tick outside a
+// fly-by.
+extern int game_frame;
+
+// Wall-clock milliseconds (timeGetTime) unless a clock is set. Null puts the wall clock back.
+using GameClock = uint32_t (*)();
+void SetGameClock(GameClock clock);
+uint32_t GameClockNow();
