@@ -125,8 +125,8 @@ void CMapRender::DrawMap(bool draw) {
     if (m_alphaCount) DrawAlphaPass();
     if (gDrawShadows && m_shadowCount && !gNight) DrawShadowPass();
     if (gPreviousAlpha != 0) {
-        grAlphaCombine(3, 8, 0, 2, 1);
-        grAlphaTestFunction(7);
+        grAlphaCombine(kGrCombineFunctionScaleOther, kGrCombineFactorOne, kGrCombineLocalIterated, kGrCombineOtherConstant, 1);
+        grAlphaTestFunction(kGrCompareAlways);
         gPreviousAlpha = 0;
     }
     DisableFaceCulling();
@@ -188,8 +188,8 @@ void CMapRender::DrawNeonPass() {
 
 void CMapRender::DrawAlphaPass() {
     InvalidateRenderStateCaches();
-    grAlphaCombine(3, 8, 0, 1, 1);
-    grAlphaTestFunction(4);
+    grAlphaCombine(kGrCombineFunctionScaleOther, kGrCombineFactorOne, kGrCombineLocalIterated, kGrCombineOtherTexture, 1);
+    grAlphaTestFunction(kGrCompareGreater);
     gPreviousAlpha = 1;
     DrawList(alpha_objects, m_alphaCount, [](CGameDrawFuncs& b, _OUT_CELL_OBJECT* o) { b.DrawCellObject(o); });
     InvalidateRenderStateCaches();
@@ -197,11 +197,11 @@ void CMapRender::DrawAlphaPass() {
 
 void CMapRender::DrawShadowPass() {
     InvalidateRenderStateCaches();
-    grAlphaCombine(4, 8, 1, 1, 1);
-    grAlphaTestFunction(7);
+    grAlphaCombine(kGrCombineFunctionScaleOtherAddLocal, kGrCombineFactorOne, kGrCombineLocalConstant, kGrCombineOtherTexture, 1);
+    grAlphaTestFunction(kGrCompareAlways);
     gPreviousAlpha = 2;
     if (last_trans_on != 1) {
-        grAlphaBlendFunction(0, 5, 4, 0);
+        grAlphaBlendFunction(kGrBlendZero, kGrBlendOneMinusSrcAlpha, kGrBlendOne, kGrBlendZero);
         last_trans_on = 1;
     }
     m_savedDepthMask = EnableDepthMask(0);
@@ -220,7 +220,7 @@ void CMapRender::DrawTransparentObjects() {
     SetRotMatrix(&inv_camera_matrix);
     EnableFaceCulling();
     last_trans_on = 255;
-    grAlphaBlendFunction(0, 6, 4, 0);
+    grAlphaBlendFunction(kGrBlendZero, kGrBlendOneMinusSrcColor, kGrBlendOne, kGrBlendZero);
     last_trans_on = 2;
     CGameDrawFuncs& batcher = CGameDrawFuncs::Instance();
     batcher.SetLightingEnabled(false);

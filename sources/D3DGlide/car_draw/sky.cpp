@@ -182,7 +182,7 @@ void DrawHorizon_NEW() {
         DrawSkyDome(models, offset, *rotation);
     else
         DrawBatchedSky(models, offset, rotation);
-    if (sky_fog) grFogMode(2);
+    if (sky_fog) grFogMode(kGrFogLinear);
     glDepthRangef(0.0f, 1.0f);
 }
 

@@ -106,11 +106,11 @@ int InitDrawingSystem(uint32_t window, int mode, int keep_viewport) {
         if (!grSstWinOpen(window, resolution, 0, 0, origin, 2, 1)) return 0;
     }
 
-    grDepthBufferMode(2);
+    grDepthBufferMode(kGrDepthBufferOn);
     bDepthBufferStatus = 1;
     grDepthMask(1);
-    grDepthBufferFunction(3);
-    grCullMode(0);
+    grDepthBufferFunction(kGrCompareLessOrEqual);
+    grCullMode(kGrCullNone);
 
     if (!keep_viewport) {
         screen_scale = 1.0f;
@@ -195,7 +195,7 @@ void ExpandViewport() {
 
 void StartOfFrame() {
     if (!got_3d_device) return;
-    grFogMode(do_fogging ? 2 : 0);
+    grFogMode(do_fogging ? kGrFogLinear : kGrFogOff);
     if (!do_clear) grColorMask(0, 0);
     grBufferClear(0, 0, 0xFFFF);
     if (!do_clear) grColorMask(1, 0);
@@ -225,11 +225,11 @@ int EnableDepthMask(int flag) {
 void DrawScaledLine(float x0, float y0, float x1, float y1, int colour) {
     if (!got_3d_device) return;
     if (last_state != 0) {
-        grColorCombine(1, 0, 0, 2, 0);
+        grColorCombine(kGrCombineFunctionLocal, kGrCombineFactorZero, kGrCombineLocalIterated, kGrCombineOtherConstant, 0);
         last_state = 0;
     }
     if (last_trans_on != 0) {
-        grAlphaBlendFunction(4, 0, 4, 0);
+        grAlphaBlendFunction(kGrBlendOne, kGrBlendZero, kGrBlendOne, kGrBlendZero);
         last_trans_on = 0;
     }
     const float w = float(display_width), h = float(display_height), scale = screen_scale;

@@ -354,7 +354,24 @@ std::vector<uint8_t> StartPositionRecord(const _CAR_DATA& car) {
     return w.take();
 }
 
-int GameInit() {
+namespace {
+
+// Keeps the screen from being cleared while a game loads; the setting found comes back when the
+// guard's scope ends, on every way out.
+class ScreenClearOff {
+public:
+    ScreenClearOff() : saved_(do_clear) { do_clear = 0; }
+    ~ScreenClearOff() { do_clear = saved_; }
+    ScreenClearOff(const ScreenClearOff&) = delete;
+    ScreenClearOff& operator=(const ScreenClearOff&) = delete;
+
+private:
+    unsigned char saved_;
+};
+
+// The loading bar, the per-game counters and flags, the demonstration and the director. False when
+// no demonstration can be chosen.
+bool BeginGameLoad() {
     InstallWorldHooks();
     StartLoadingBarNormal(1);
     UpdateLoadingBar();
@@ -374,13 +391,15 @@ int GameInit() {
     gGameLoading = 1;
     ReleaseSounds();
 
-    if (!ChooseDemo()) return 0;
+    if (!ChooseDemo()) return false;
     InitialiseDirector();
     ChooseDirectorMode();
+    return true;
+}
 
-    gBobIndex = 0;
-    const unsigned char saved_clear = do_clear;
-    do_clear = 0;
+// Options, replay settings, sounds and the mission script, then the camera, effects, cosmetics
+// and event globals. False when a replay's configuration cannot be opened.
+bool LoadGameSettings() {
     // The demonstration modes keep their training flag, also mode 200 when it runs as training.
     if (!IsDemoMode(GameMode)) {
         ResetGameVariables();
@@ -394,10 +413,8 @@ int GameInit() {
     InitLapTimes();
     Reuse_player_data = 0;
     InitReplayGlobals();
-    if (DoingReplay && !InitReplay(ReplayConfigName, 0)) {
-        do_clear = saved_clear;
+    if (DoingReplay && !InitReplay(ReplayConfigName, 0))
         return LogFailure("GameInit: the replay configuration could not be opened");
-    }
 
     const int32_t next_script = giNextScript, try_it_script = giTryItScript, demo_script = giDemoScript;
 
@@ -426,7 +443,12 @@ int GameInit() {
     LoadCosmeticsAndDentData();
     InitCarCosmetics();
     InitEventGlobals();
+    return true;
+}
 
+// The per-game values, the engine, the random generators, lamps and detail settings, then the
+// level itself. False when the level cannot be loaded.
+bool LoadLevelForGame() {
     ResetPerGameValues();
     InitEngineGlobals();
     ReleaseMoveableObjects();
@@ -437,16 +459,15 @@ int GameInit() {
     SetDetailSettings();
 
     ResetViewport(0, 0, 0);
-    if (!LoadLevel(GameLevel)) {
-        do_clear = saved_clear;
-        return 0;
-    }
+    return LoadLevel(GameLevel);
+}
 
+// Everything that runs on the loaded level: object rotations, the world's living parts, cars,
+// police, pedestrians, the map, the AI, weather and sky, the mission's first step. False when the
+// object rotation table cannot be built.
+bool StartGameSystems() {
     InitialiseDirectorMenus();
-    if (!CalcObjectRotationMatrices(1)) {
-        do_clear = saved_clear;
-        return LogFailure("GameInit: the object rotation table could not be built");
-    }
+    if (!CalcObjectRotationMatrices(1)) return LogFailure("GameInit: the object rotation table could not be built");
     BuildJunctionPingInfo();
     InitTyreTracks();
     InitialiseDebris();
@@ -510,7 +531,12 @@ int GameInit() {
     CarryPlayerDamage();
 
     viewport_reset = 1;
-    do_clear = saved_clear;
+    return true;
+}
+
+// Trails, fog, pad recording, the timers of a replayed chase, the first tick boundary, the
+// navigator and the weather's fog, the end of the loading bar and the camera's first place.
+void FinishGameStart() {
     if (SaveTrail) InitSaveTrail();
     if (TestTrail) InitTestTrail();
     SetFogType();
@@ -531,6 +557,17 @@ int GameInit() {
     gGameLoading = 0;
     ShowLoadingBarEnd();
     PlaceCamera();
+}
+}  // namespace
+
+int GameInit() {
+    if (!BeginGameLoad()) return 0;
+    {
+        gBobIndex = 0;
+        const ScreenClearOff loading;
+        if (!LoadGameSettings() || !LoadLevelForGame() || !StartGameSystems()) return 0;
+    }
+    FinishGameStart();
     return 1;
 }
 
@@ -580,10 +617,9 @@ void GameExit() {
     TouchScreen_ResetAll();
 }
 
-int FlatInit() {
-    InstallWorldHooks();
-    const unsigned char saved_clear = do_clear;
-    do_clear = 0;
+namespace {
+// The car-park scene's level and what runs on it. False when it cannot be loaded.
+bool LoadCarPark() {
     GetCurrentStringMngPack();
     gDoDusk = 0;
     gPlayerCarModelType = 0;
@@ -609,14 +645,8 @@ int FlatInit() {
     SeedGenerators();
     DestroyLamps();
     StartLoadingBarNormal(kCarParkLoadBytes);
-    if (!LoadLevel(kLevelCarPark)) {
-        do_clear = saved_clear;
-        return 0;
-    }
-    if (!CalcObjectRotationMatrices(1)) {
-        do_clear = saved_clear;
-        return LogFailure("FlatInit: the object rotation table could not be built");
-    }
+    if (!LoadLevel(kLevelCarPark)) return false;
+    if (!CalcObjectRotationMatrices(1)) return LogFailure("FlatInit: the object rotation table could not be built");
     InitPlayerCarPosition();
     horizon_angle = 0;
     FrameCount = 0;
@@ -625,7 +655,16 @@ int FlatInit() {
     InitMap();
     InitialiseAI();
     StopLoadingBar();
-    do_clear = saved_clear;
+    return true;
+}
+}  // namespace
+
+int FlatInit() {
+    InstallWorldHooks();
+    {
+        const ScreenClearOff loading;
+        if (!LoadCarPark()) return 0;
+    }
     gShinyType = 0;
     return 1;
 }

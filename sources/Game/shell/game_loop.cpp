@@ -114,8 +114,8 @@ void DrawScene(bool fogging) {
     DrawCar(PlayerCar, -1);
     if (gDoCrates) DrawCrate();
     if (fogging && got_3d_device) {
-        grFogMode(0);
-        grFogMode(2);
+        grFogMode(kGrFogOff);
+        grFogMode(kGrFogLinear);
     }
     DrawCivilianCars();
     ControlMiniCutScene(1);
@@ -130,10 +130,10 @@ void DrawScene(bool fogging) {
     DrawSubmergedObjects = submerged;
     DrawHorizon();
     DrawSmashable_sprites(1);
-    if (fogging && got_3d_device) grFogMode(0);
+    if (fogging && got_3d_device) grFogMode(kGrFogOff);
     if (gDoSnow) DrawSnow();
     if (gDoRain) DrawRainDrops();
-    if (fogging && got_3d_device) grFogMode(2);
+    if (fogging && got_3d_device) grFogMode(kGrFogLinear);
     if (gDoChopper) ControlChopper(1);
     DisplayEffects();
     DrawCarPools();
