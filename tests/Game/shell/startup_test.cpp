@@ -197,6 +197,29 @@ TEST_F(Startup, AUserDataFolderThatCannotBeWrittenStopsTheStartWithAMessage) {
     EXPECT_EQ(CallLog(), (std::vector<std::string>{"vomixInitialize", "vomixDestroy"})) << DescribeCalls();
 }
 
+TEST_F(Startup, WithoutADisplayAndNoHeadlessRequestTheProgramStopsWithAdvice) {
+    const char* kept_driver = getenv("SDL_VIDEODRIVER");
+    const char* kept_display = getenv("DISPLAY");
+    const std::string driver = kept_driver ? kept_driver : "", display = kept_display ? kept_display : "";
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    Display_Shutdown();   // a fresh process: no display layer left up by an earlier test
+    Display_ForceHeadless(false);
+    char program[] = "./game";
+    char* argv[] = {program, nullptr};
+    testing::internal::CaptureStderr();
+    const int status = ProgramMain(1, argv);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    if (kept_driver) setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+    if (kept_display) setenv("DISPLAY", display.c_str(), 1);
+
+    EXPECT_NE(status, 0);
+    EXPECT_NE(printed.find("no display; set SDL_VIDEODRIVER=dummy to run without a window\n"), std::string::npos)
+        << printed;
+    EXPECT_EQ(FindCall("Logo logoq 3000"), -1);
+    EXPECT_EQ(FindCall("MenuUpdate"), -1);   // no front end without a window
+}
+
 TEST_F(Startup, AFatalDisplayErrorEndsTheProcessWithAFailureStatus) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(DisplayErrorAndExit("Failed to allocate display"), testing::ExitedWithCode(1), "");
