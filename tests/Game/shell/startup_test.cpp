@@ -198,12 +198,12 @@ TEST_F(Startup, AUserDataFolderThatCannotBeWrittenStopsTheStartWithAMessage) {
 }
 
 TEST_F(Startup, WithoutADisplayAndNoHeadlessRequestTheProgramStopsWithAdvice) {
+    Display_Shutdown();   // a fresh process: no display layer left up (nor its drivers) by an earlier test
     const char* kept_driver = getenv("SDL_VIDEODRIVER");
     const char* kept_display = getenv("DISPLAY");
     const std::string driver = kept_driver ? kept_driver : "", display = kept_display ? kept_display : "";
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("DISPLAY");
-    Display_Shutdown();   // a fresh process: no display layer left up by an earlier test
     Display_ForceHeadless(false);
     char program[] = "./game";
     char* argv[] = {program, nullptr};
