@@ -402,36 +402,70 @@ TEST(Display, WithoutADisplayTheWindowIsRefusedWithAdvice) {
 }
 
 namespace {
-// A private X server (Xvfb) for one test, on a display number it picks itself; stopped at the end.
+// Xlib, found at run time (SDL loads the same library): the tests need only a few calls.
+void* Xlib() {
+    static void* xlib = dlopen("libX11.so.6", RTLD_NOW);
+    return xlib;
+}
+
+// True when a client can connect to `display` now.
+bool Reachable(const std::string& display) {
+    auto open = reinterpret_cast<Display* (*)(const char*)>(Xlib() ? dlsym(Xlib(), "XOpenDisplay") : nullptr);
+    auto close = reinterpret_cast<int (*)(Display*)>(Xlib() ? dlsym(Xlib(), "XCloseDisplay") : nullptr);
+    if (!open || !close) return false;
+    Display* x = open(display.c_str());
+    if (x) close(x);
+    return x != nullptr;
+}
+
+// A private X server (Xvfb) for one test, stopped at the end. Its display number comes from the
+// process id, so that servers of programs running side by side do not meet; a number already
+// taken makes that server exit, and the next number is tried.
 class VirtualXServer {
 public:
     VirtualXServer() {
-        int ready[2];
-        if (pipe(ready) != 0) return;
+        const int first = 200 + int(getpid() % 500);
+        for (int number = first; number < first + 8 && display_.empty(); ++number) Start(number);
+    }
+    ~VirtualXServer() { Stop(); }
+    const std::string& display() const { return display_; }   // empty: no server
+
+private:
+    void Start(int number) {
+        const std::string name = ":" + std::to_string(number);
+        if (access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0) return;
         pid_ = fork();
         if (pid_ == 0) {
-            close(ready[0]);
-            const std::string fd = std::to_string(ready[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+            // -noreset: the server would otherwise reset when the readiness probe disconnects, and
+            // refuse the next client for a moment.
+            execlp("Xvfb", "Xvfb", name.c_str(), "-noreset", "-screen", "0", "640x480x24", "-nolisten", "tcp",
                    static_cast<char*>(nullptr));
             _exit(127);
         }
-        close(ready[1]);
-        // Xvfb writes its display number once it accepts connections.
-        char number[16] = {};
-        ssize_t n = pid_ > 0 ? read(ready[0], number, sizeof number - 1) : -1;
-        close(ready[0]);
-        if (n > 0) display_ = std::string(":") + std::to_string(std::atoi(number));
+        if (pid_ < 0) return;
+        // Up to 10 s for the server to accept connections; an early exit means the number is taken.
+        for (int wait = 0; wait < 200; ++wait) {
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                return;
+            }
+            if (Reachable(name)) {
+                display_ = name;
+                return;
+            }
+            usleep(50 * 1000);
+        }
+        Stop();
     }
-    ~VirtualXServer() {
+    void Stop() {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
         }
+        pid_ = -1;
+        display_.clear();
     }
-    const std::string& display() const { return display_; }   // empty: no server
 
-private:
     pid_t pid_ = -1;
     std::string display_;
 };
@@ -444,8 +478,7 @@ std::vector<uint32_t> WindowPixels() {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11) return {};
-    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-    if (!xlib) xlib = dlopen("libX11.so.6", RTLD_NOW);
+    void* xlib = Xlib();
     if (!xlib) return {};
     auto sync = reinterpret_cast<int (*)(Display*, Bool)>(dlsym(xlib, "XSync"));
     auto get_image = reinterpret_cast<XImage* (*)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int)>(
