@@ -194,6 +194,17 @@ int ConvertModelToInternalFormat(std::span<const uint8_t> stored, uint8_t* out, 
     }
     const int64_t polygon_bytes = CheckPolygons(stored, h);
     if (polygon_bytes < 0) return 0;
+    if (own) {
+        // The load-time sums turn coordinates and their spans into integers (the box height);
+        // a coordinate that is not finite or too large for that would make them undefined.
+        ByteReader r(stored.subspan(h.vertices));
+        for (unsigned i = 0; i < 3 * h.num_vertices; ++i) {
+            const float c = r.f32le();
+            if (!(std::fabs(c) < kLargestModelCoordinate))
+                return LogFailure("Model: vertex %u has coordinate %g, not a finite value below %g", i / 3, double(c),
+                                  double(kLargestModelCoordinate));
+        }
+    }
 
     // Places of the converted parts, in order.
     size_t o = sizeof(MODEL);

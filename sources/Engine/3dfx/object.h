@@ -28,9 +28,10 @@ extern float FRUS_Z;
 extern float frustrum_far_clip;   // world units; objects beyond it are not drawn (60000 at start)
 extern int ooz_far_clip;          // the projection's far clip as an integer depth (56250 at start)
 
-// Builds the six planes from camera_matrix, camera_position and DIST: the side planes pass through
-// the edges of the 480 x 320 screen placed at the projection distance, the near plane lies 50
-// units ahead, the far plane frustrum_far_clip ahead. Leaves camera_matrix the current rotation.
+// Builds the six planes from camera_matrix and camera_position: the four side planes pass through
+// the eye, tilted FRUS_Z : FRUS_XY (41.75 degrees off the view axis, wider than the screen at any
+// projection distance of the game), the near plane lies 50 units ahead, the far plane
+// frustrum_far_clip ahead. Leaves camera_matrix the current rotation.
 void SetupFrustrum();
 // New far clip: ooz_far_clip := clip + clip / 4, frustrum_far_clip := clip, far plane rebuilt
 // (the others are kept). Leaves camera_matrix the current rotation.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Core/FileSystem/ByteIO.h"
+#include "Core/FileSystem/FileSystem.h"
 #include "D3DGlide/car_draw/GeometryProxy.h"
 #include "D3DGlide/car_draw/sky.h"
 #include "D3DGlide/car_draw/weather_effects.h"
@@ -143,14 +144,20 @@ void WriteCarRecord(ByteWriter& w, const _CAR_DATA& c) {
     w.s16le(c.idle_level);
 }
 
+// Into the current profile's folder, through the durable save: a crash while it is written
+// leaves the previous file whole. Without a profile there is nowhere to write it.
 void WriteStartPosition() {
+    const char* directory = nullptr;
+    CProfileManager_GetPath(0, &directory);
+    if (!directory) return;
+    char path[kMappedPathBytes];
+    const int n = std::snprintf(path, sizeof path, "%s\\%s", directory, kStartPositionFile);
+    if (n < 0 || size_t(n) >= sizeof path) {
+        LogFailure("%s: the profile's path is too long", kStartPositionFile);
+        return;
+    }
     const std::vector<uint8_t> bytes = StartPositionRecord(car_data[kPlayerCar]);
-    FILE* file = nullptr;
-    CProfileManager_InternalFOpenProfile(kStartPositionFile, "wb", &file);
-    if (!file) return;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
-        LogFailure("%s: could not be written in full", kStartPositionFile);
-    std::fclose(file);
+    if (!FileSave(path, 0, bytes.data(), bytes.size())) LogFailure("%s: could not be written", kStartPositionFile);
 }
 
 // Frees a block of the level and clears its pointer.
@@ -324,7 +331,8 @@ void InstallWorldHooks() {
 
 // The sine table, view arcs, region memory and road regions, then the level file.
 bool LoadLevel(int level_for_log) {
-    LoadSineTable();
+    if (!LoadSineTable())
+        return LogFailure("GameInit: the sine table could not be loaded for level %d", level_for_log);
     LoadViewArc();
     InitPackedRegionMem();
     ROADS_InitRoadMapRegions();

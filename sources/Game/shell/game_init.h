@@ -30,12 +30,13 @@ inline constexpr size_t kStartPositionBytes = 328;
 inline constexpr int32_t kStartPositionGravity = -10922;   // stored at byte 92
 
 // Brings a game up. 1 when the game is ready; 0 (logged) when a required file is missing (a demo
-// recording, the replay configuration, the level file) or the level's tables cannot be built; the
-// rest is then left uninitialised and the caller tears the game down.
+// recording, the replay configuration, the sine table, the level file) or the level's tables
+// cannot be built; the rest is then left uninitialised and the caller tears the game down.
 int GameInit();
-// Frees the game: writes "STARTPOS.X" (when it can be created), then frees what is allocated.
+// Frees the game: writes "STARTPOS.X" into the current profile's folder through the durable
+// save (skipped without a profile), then frees what is allocated.
 void GameExit();
-// The car-park scene: 1 when it is loaded, 0 when its level file is missing.
+// The car-park scene: 1 when it is loaded, 0 when the sine table or its level file is missing.
 int FlatInit();
 
 // The player's car record as "STARTPOS.X" holds it: little-endian, field by field, with the motion,

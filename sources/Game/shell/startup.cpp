@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "Core/FileSystem/FileSystem.h"
 #include "D3DGlide/glide2x.h"
@@ -172,6 +173,16 @@ int ProgramMain(int argc, char** argv) {
 
     if (!FindDataRoot(argc > 0 ? argv[0] : nullptr, gAppPath, sizeof gAppPath) || !SetFSRootPath(gAppPath)) {
         Fail("No usable data root");
+        vomixDestroy();
+        return exit_code;
+    }
+    // Without the user-data folder every log line, option and save would be lost unseen; the log
+    // cannot carry the news, so it goes to the standard error stream.
+    std::string why;
+    if (!PrepareUserDataDirectory(&why)) {
+        std::fprintf(stderr, "The user-data folder %sDocuments cannot be used (%s): logs and saves would be lost\n",
+                     gAppPath, why.c_str());
+        Fail("No usable user-data folder");
         vomixDestroy();
         return exit_code;
     }

@@ -16,7 +16,8 @@ extern int32_t gDisableText;      // 1 at start
 
 // The whole program: start-up, the front end, shut-down. `argv[0]` is only used for the data root.
 // Returns the process exit status: exit_code (0, or 100 when a game stored it), or 1 when the data
-// root does not fit or no drawing device or window could be had.
+// root does not fit, the user-data folder cannot be created or written (said on the standard
+// error stream) or no drawing device or window could be had.
 int ProgramMain(int argc, char** argv);
 
 // The data root from the program's own path `argv0` into `out` (`size` bytes): when it begins with

@@ -15,10 +15,13 @@ inline constexpr int kWindowWidth = 480;     // landscape window that shows it
 inline constexpr int kWindowHeight = 320;
 inline constexpr int kGLAttrContextMajorVersion = 17;   // attribute number the drawing code passes
 
-// SDL_Init: headless when there is no X display, the X server cannot be reached, SDL_VIDEODRIVER is
-// "dummy" or Display_ForceHeadless(true) was called; headless sets SDL's dummy video and audio
-// drivers (the old values come back at Display_Shutdown). 0 on success, -1 on failure
-// (Display_GetError says why). A second call only starts the further SDL subsystems asked for.
+// SDL_Init: headless when SDL_VIDEODRIVER is "dummy" or Display_ForceHeadless(true) was called;
+// headless sets SDL's dummy video and audio drivers (the old values come back at
+// Display_Shutdown). Otherwise video needs an X display: when DISPLAY is unset or its server
+// cannot be reached, prints "no display; set SDL_VIDEODRIVER=dummy to run without a window" on
+// the standard error stream and fails (never falls back on the headless display unasked).
+// 0 on success, -1 on failure (Display_GetError says why). A second call only starts the further
+// SDL subsystems asked for.
 int Display_Init(uint32_t sdl_flags);
 // SDL_GL_SetAttribute: only the context's major version is kept (1, the default, for OpenGL ES
 // 1.x; any other makes Display_SetVideoMode fail). Other attributes are ignored. 0.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -107,7 +108,25 @@ TEST_F(GlesDevice, DoNothingAndConstantEntryPointsMakeNoGLCallAndReturnTheirValu
     };
 #undef EMPTY
 #undef CONSTANT
-    ASSERT_EQ(cases.size(), 24u + 72u);
+    // Every entry point of the device's table (126) is either one of the cases above or one of the
+    // 30 whose behaviour the render-state, texture, line and window tests cover: none is left
+    // untested, none is listed twice.
+    const std::set<std::string> working = {
+        "gr_GlideInit", "gr_GlideShutdown", "gr_SstQueryHardware", "gr_SstWinClose", "gr_SstWinOpen", "gDrawLine",
+        "grAlphaBlendFunction", "grAlphaCombine", "grAlphaTestFunction", "grAlphaTestReferenceValue",
+        "grBufferClear", "grBufferSwap", "grClipWindow", "grColorMask", "grCullMode", "grDepthBiasLevel",
+        "grDepthBufferFunction", "grDepthBufferMode", "grDepthMask", "grDrawLine", "grFogMode", "grGlideGetVersion",
+        "grLfbUnlock", "grSstQueryBoards", "grSstScreenHeight", "grSstScreenWidth", "grTexDownloadMipMap",
+        "grTexFilterMode", "grTexMaxAddress", "grTexSource"};
+    std::vector<std::string> table;
+#define NAME(type, entry, parameters) table.push_back(#entry);
+    GLIDE_ENTRY_POINTS(NAME)
+#undef NAME
+    EXPECT_EQ(table.size(), 126u);
+    std::set<std::string> listed;
+    for (const Case& c : cases) EXPECT_TRUE(listed.insert(c.name).second) << c.name << " listed twice";
+    for (const std::string& entry : table)
+        EXPECT_EQ(listed.count(entry) + working.count(entry), 1u) << entry;
 
     GlCallRecorder log;
     for (const Case& c : cases) {

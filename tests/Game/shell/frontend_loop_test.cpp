@@ -29,6 +29,7 @@
 #include "saves/options.h"
 #include "saves/profiles.h"
 #include "saves/replays.h"
+#include "fixtures/fsin_writer.h"
 #include "support/call_log.h"
 #include "support/temp_root.h"
 
@@ -143,8 +144,10 @@ protected:
         glide_active = 0;
         SetGameClock(nullptr);
     }
-    // An empty level file (no lumps) for the city of the games below.
+    // An empty level file (no lumps) for the city of the games below, and the sine table a game
+    // needs to start.
     void WriteLevel() {
+        ASSERT_TRUE(WriteSampleSineTable(root.path()));
         std::filesystem::create_directories(root.install("levels"));
         FILE* f = std::fopen(root.install("levels/miami_01.lev").c_str(), "wb");
         ASSERT_NE(f, nullptr);

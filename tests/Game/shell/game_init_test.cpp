@@ -28,6 +28,7 @@
 #include "Game/world/weather.h"
 #include "menus/front_end.h"
 #include "saves/profiles.h"
+#include "fixtures/fsin_writer.h"
 #include "support/call_log.h"
 #include "support/temp_root.h"
 
@@ -36,7 +37,7 @@ namespace {
 std::string N(long v) { return std::to_string(v); }
 int Difficulty = 0;
 bool DemoRecordingsExist = true;
-std::string StartFilePath;   // where the profile's files go
+const char* ProfileFolder = nullptr;   // the current profile's folder; null: no profile
 }  // namespace
 #define FAKE(name) \
     void name() { Record(#name); }
@@ -141,9 +142,9 @@ int InitReplay(const char* name, int flag) {
 int CProfileManager_getMissionDifficult() { return Difficulty; }
 void PlayRender(int render, int variant) { Record("PlayRender(" + N(render) + "," + N(variant) + ")"); }
 void CSwfInGameMenuManager_ReleaseMenus(int running) { Record("ReleaseMenus(" + N(running) + ")"); }
-void CProfileManager_InternalFOpenProfile(const char* name, const char* mode, FILE** file) {
-    Record(std::string("OpenProfileFile ") + name);
-    *file = StartFilePath.empty() ? nullptr : std::fopen(StartFilePath.c_str(), mode);
+void CProfileManager_GetPath(int kind, const char** path) {
+    Record("ProfilePath(" + N(kind) + ")");
+    *path = ProfileFolder;
 }
 
 namespace {
@@ -153,7 +154,8 @@ protected:
         std::filesystem::create_directories(root.install("levels"));
         WriteEmptyLevel("levels/miami_01.lev");
         WriteEmptyLevel("levels/iview.lev");
-        StartFilePath.clear();
+        ASSERT_TRUE(WriteSampleSineTable(root.path()));
+        ProfileFolder = nullptr;
         Difficulty = 0;
         DemoRecordingsExist = true;
         ResetGameInitState();
@@ -388,8 +390,41 @@ TEST_F(GameInitTest, AMissingLevelFileFailsTheInitialisation) {
     EXPECT_EQ(CountCalls("InitialiseDirectorMenus"), 0);
 }
 
+TEST_F(GameInitTest, AMissingSineTableFailsTheInitialisation) {
+    std::filesystem::remove(root.install("fsin.dat"));
+    EXPECT_EQ(GameInit(), 0);
+    EXPECT_EQ(CountCalls("LoadViewArc"), 0);
+    EXPECT_EQ(CountCalls("InitialiseDirectorMenus"), 0);
+    EXPECT_NE(ReadTextFile(root.documents("debug.log")).find("GameInit: the sine table could not be loaded"),
+              std::string::npos);
+    EXPECT_EQ(FlatInit(), 0);
+}
+
+TEST_F(GameInitTest, TheStartFileReplacesTheOldOneWholeOrIsSkippedWithoutAProfile) {
+    GameExit();   // no profile: nothing written
+    EXPECT_EQ(CountCalls("ProfilePath(0)"), 1);
+    EXPECT_FALSE(FileExists(root.documents("profiles_player 1_startpos.x")));
+
+    ProfileFolder = "Profiles\\Player 1";
+    const std::string start_file = root.documents("profiles_player 1_startpos.x");
+    car_data[0].heading = 100;
+    GameExit();
+    ASSERT_EQ(ReadWholeFile(start_file).size(), kStartPositionBytes);
+    FILE* reader = std::fopen(start_file.c_str(), "rb");   // a reader of the first file
+    ASSERT_NE(reader, nullptr);
+    car_data[0].heading = 200;
+    GameExit();
+    // The second file replaced the first by rename: the reader still has the first, whole.
+    std::vector<unsigned char> first(kStartPositionBytes + 1);
+    EXPECT_EQ(std::fread(first.data(), 1, first.size(), reader), kStartPositionBytes);
+    std::fclose(reader);
+    EXPECT_EQ(first[256], 100);
+    EXPECT_EQ(ReadWholeFile(start_file)[256], 200);
+}
+
 TEST_F(GameInitTest, TheStartFileHoldsThePlayersCarWithItsMotionReset) {
-    StartFilePath = root.documents("startpos.x");
+    ProfileFolder = "Profiles\\Player 1";
+    const std::string start_file = root.documents("profiles_player 1_startpos.x");
     _CAR_DATA& car = car_data[0];
     car.id = 0;
     car.model = 3;
@@ -402,7 +437,7 @@ TEST_F(GameInitTest, TheStartFileHoldsThePlayersCarWithItsMotionReset) {
     car.heading = 1024;
     car.forward_speed = 8000;
     GameExit();
-    const auto bytes = ReadWholeFile(StartFilePath);
+    const auto bytes = ReadWholeFile(start_file);
     ASSERT_EQ(bytes.size(), kStartPositionBytes);
     auto s32 = [&](size_t at) { return int32_t(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t(bytes[at + 3]) << 24); };
     EXPECT_EQ(bytes[2], 3);                      // model kept
@@ -426,7 +461,7 @@ TEST_F(GameInitTest, TeardownOrderAndACompletedMissionsVideo) {
     RecordMusicStops = true;
     GameExit();
     RecordMusicStops = false;
-    const Calls want = {"OpenProfileFile STARTPOS.X", "DeInitPadPlayRec", "FreeTextDents", "CPVSLoader_Clear",
+    const Calls want = {"ProfilePath(0)", "DeInitPadPlayRec", "FreeTextDents", "CPVSLoader_Clear",
                         "DestroyLamps", "FreeMotionCaptureData", "DestroyEvents", "ShutdownDirector",
                         "ReleaseGameSounds", "KillMirrorViewArc", "PlayRender(5,2)", "DestroyMissionScript",
                         "ExitSaveTrail", "ExitTestTrail", "ReleaseMenus(0)", "StopBackgroundMusic",

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,20 @@
 #include "fixtures/fixture_files.h"
 #include "fixtures/trace_writer.h"
 #include "support/temp_root.h"
+
+// This program's memory is small: any single allocation above 256 MB fails, as it would on the
+// phone, so a loader that sizes a buffer from a damaged count fails its test instead of paging.
+constexpr size_t kLargestAllocation = size_t(256) << 20;
+void* operator new(size_t n) {
+    void* p = n <= kLargestAllocation ? std::malloc(n ? n : 1) : nullptr;
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+void* operator new[](size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 std::vector<std::string> LogLines(const TempDataRoot& root) {
@@ -159,6 +175,12 @@ TEST_F(TraceTest, DamagedRecordingEndsTheCheckWithOneLine) {
         {"tag too long", one, {1, 0, 0, 0, 1, 0, 0, 0, 0x01, 0x10, 0, 0}},
         {"zero tag size", one, {1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}},
         {"data runs past the end", good.size() - 1, {}},
+        // Tick 1, 4 GB of data, a 13-byte tag: more than the file holds, refused before reading.
+        {"data size of 4 GB", one, {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 13, 0, 0, 0, '1', ':', 'c', 'a', 'r', '.', 'c',
+                                    'p', 'p', ':', '1', '0', 0, 1}},
+        // The first record announces 2 GB of data.
+        {"first record of 2 GB", 0, {0, 0, 0, 0, 0, 0, 0, 0x80, 13, 0, 0, 0, '0', ':', 'c', 'a', 'r', '.', 'c', 'p', 'p',
+                                  ':', '9', '9', 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,5 +198,32 @@ TEST_F(TraceTest, DamagedRecordingEndsTheCheckWithOneLine) {
         size_t first = log.find("damaged record in physics.log");
         EXPECT_NE(first, std::string::npos) << log;
         EXPECT_EQ(log.find("damaged record", first + 1), std::string::npos);
+    }
+}
+
+// A game that ran to the end of the recording leaves the position at the end of the file; one
+// that quit early leaves it before a record of a later tick. Either way the next game from tick
+// 0 is checked from the start of the recording.
+TEST_F(TraceTest, ALaterGameIsCheckedFromTheStartAgain) {
+    struct Case {
+        const char* name;
+        int second_game_last_tick;
+    };
+    const Case cases[] = {{"second game longer than the recording", 9}, {"second game quit at tick 3", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetLog();
+        ASSERT_TRUE(WriteFixtureText(root.path(), "Documents/debug.log", ""));
+        RecordGame();
+        for (int t = 0; t <= c.second_game_last_tick; ++t) Point(t, 10, {uint8_t(t), 1, 2, 3, 4, 5, 6, 7});
+        ASSERT_EQ(Log().find("Failed"), std::string::npos) << Log();
+        // The third game differs at tick 1, byte 2.
+        Point(0, 10, {0, 1, 2, 3, 4, 5, 6, 7});
+        Point(1, 10, {1, 1, 0x42, 3, 4, 5, 6, 7});
+        EXPECT_NE(Log().find("Check Physics Engine Data Failed. Place 1:car.cpp:10.\nOn offset 2\n"
+                             "Source (size = 8; broken byte = 0x2):\n0101020304050607\n"
+                             "Dest (size = 8; broken byte = 0x42):\n0101420304050607"),
+                  std::string::npos)
+            << Log();
     }
 }

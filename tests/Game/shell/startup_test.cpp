@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
+#include <filesystem>
 #include <cstring>
 #include <string>
 
@@ -168,6 +170,55 @@ TEST_F(Startup, WithoutADrawingDeviceTheProgramEndsWithAFailureStatus) {
     EXPECT_EQ(FindCall("EnumerateSoundCards"), -1);   // nothing after the device step ran
     EXPECT_EQ(CallsAmong({"UpdateSavedOptions", "DestroyCameras", "DestroyWaypoints", "vomixDestroy"}),
               (std::vector<std::string>{"UpdateSavedOptions", "DestroyCameras", "DestroyWaypoints", "vomixDestroy"}));
+}
+
+TEST_F(Startup, AUserDataFolderThatCannotBeWrittenStopsTheStartWithAMessage) {
+    // A data root whose "Documents" is taken by a plain file. The program's path names it with
+    // both separators, so it is used as given: "<temp>/d\\/game" has the data root "<temp>/d\\/".
+    const std::string temp = (std::filesystem::temp_directory_path() / "startroot-XXXXXX").string();
+    std::string made = temp;
+    ASSERT_NE(mkdtemp(made.data()), nullptr);
+    const std::string root = made + "/d\\/";
+    ASSERT_TRUE(std::filesystem::create_directory(made + "/d\\"));
+    std::FILE* blocker = std::fopen((root + "Documents").c_str(), "wb");
+    ASSERT_NE(blocker, nullptr);
+    std::fclose(blocker);
+
+    std::string program = root + "game";
+    char* argv[] = {program.data(), nullptr};
+    testing::internal::CaptureStderr();
+    const int status = ProgramMain(1, argv);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    std::filesystem::remove_all(made);
+
+    EXPECT_NE(status, 0);
+    EXPECT_NE(printed.find("The user-data folder " + root + "Documents cannot be used (it is not a folder)"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(CallLog(), (std::vector<std::string>{"vomixInitialize", "vomixDestroy"})) << DescribeCalls();
+}
+
+TEST_F(Startup, WithoutADisplayAndNoHeadlessRequestTheProgramStopsWithAdvice) {
+    Display_Shutdown();   // a fresh process: no display layer left up (nor its drivers) by an earlier test
+    const char* kept_driver = getenv("SDL_VIDEODRIVER");
+    const char* kept_display = getenv("DISPLAY");
+    const std::string driver = kept_driver ? kept_driver : "", display = kept_display ? kept_display : "";
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    Display_ForceHeadless(false);
+    char program[] = "./game";
+    char* argv[] = {program, nullptr};
+    testing::internal::CaptureStderr();
+    const int status = ProgramMain(1, argv);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    if (kept_driver) setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+    if (kept_display) setenv("DISPLAY", display.c_str(), 1);
+
+    EXPECT_NE(status, 0);
+    EXPECT_NE(printed.find("no display; set SDL_VIDEODRIVER=dummy to run without a window\n"), std::string::npos)
+        << printed;
+    EXPECT_EQ(FindCall("Logo logoq 3000"), -1);
+    EXPECT_EQ(FindCall("MenuUpdate"), -1);   // no front end without a window
 }
 
 TEST_F(Startup, AFatalDisplayErrorEndsTheProcessWithAFailureStatus) {

@@ -287,21 +287,53 @@ TEST_F(LevelFileTest, DamagedFilesAreRejectedWithALogLine) {
     }
 }
 
-// Cut short anywhere, or with a word overwritten anywhere, the file loads or is rejected; it never
-// takes the loader past its buffers (the sanitizer build watches).
+// Where the container's counting words lie: byte 3 (the top byte) of the lump count and of each
+// lump's size word, walking {s32 count, then per lump s32 type, s32 size, size bytes}.
+std::vector<size_t> TopBytesOfCountAndSizes(const std::vector<uint8_t>& file) {
+    auto s32 = [&](size_t at) {
+        return int32_t(uint32_t(file[at]) | uint32_t(file[at + 1]) << 8 | uint32_t(file[at + 2]) << 16 |
+                       uint32_t(file[at + 3]) << 24);
+    };
+    std::vector<size_t> tops = {3};
+    size_t at = 4;
+    for (int32_t i = 0, n = s32(0); i < n && at + 8 <= file.size(); ++i) {
+        tops.push_back(at + 7);
+        at += 8 + size_t(s32(at + 4));
+    }
+    return tops;
+}
+
+// Cut short anywhere, the file is rejected; with a word overwritten anywhere it loads or is
+// rejected, never takes the loader past its buffers (the sanitizer build watches) and, rejected,
+// leaves nothing loaded. A top byte of 0x7F or 0xFF in the lump count or a lump's size claims more
+// than the file holds (or a negative number): always rejected.
 TEST_F(LevelFileTest, CutOrOverwrittenFilesNeverCrash) {
     const std::vector<uint8_t> good = CityLevelWithoutTextures(SmallCity()).Build();
+    const std::vector<size_t> tops = TopBytesOfCountAndSizes(good);
+    ASSERT_GT(tops.size(), 3u);
+    std::vector<size_t> places;   // evenly spread, and on every counting word's top byte
     const size_t steps = 40;
-    for (size_t i = 1; i <= steps; ++i) {
-        const size_t at = good.size() * i / (steps + 1);
+    for (size_t i = 1; i <= steps; ++i) places.push_back(good.size() * i / (steps + 1));
+    for (size_t top : tops) places.push_back(top - 1);   // the damage covers bytes 2 to 5 of the word
+    int rejected_by_count = 0;
+    for (size_t i = 0; i < places.size(); ++i) {
+        const size_t at = places[i];
         SCOPED_TRACE(at);
         EXPECT_EQ(Load(std::vector<uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(at))), 0);
+        ExpectNothingLoaded();
         std::vector<uint8_t> overwritten = good;
         for (size_t k = 0; k < 4 && at + k < overwritten.size(); ++k) overwritten[at + k] = i % 2 ? 0xFF : 0x7F;
         const int loaded = Load(overwritten);
-        EXPECT_TRUE(loaded == 0 || loaded == 1);
-        if (!loaded) ExpectNothingLoaded();
+        bool hits_a_count = false;
+        for (size_t top : tops) hits_a_count = hits_a_count || (top >= at && top < at + 4);
+        if (hits_a_count) {
+            EXPECT_EQ(loaded, 0);
+            ++rejected_by_count;
+        }
+        if (loaded == 0) ExpectNothingLoaded();
+        else EXPECT_EQ(loaded, 1);
     }
+    EXPECT_GE(rejected_by_count, int(tops.size()));
 }
 
 TEST_F(LevelFileTest, LevelFileAndCityNames) {
