@@ -18,58 +18,58 @@ namespace {
 // One walk over the fields in stored order for both directions.
 template <class Io>
 void Fields(Io& io, auto& c) {
-    io.u8(c.id);
-    io.u8(c.spare1);
-    io.u8(c.model);
-    io.u8(c.pad_controlled);
-    for (auto& v : c.mat) io.s16(v);
-    for (auto& v : c.padding22) io.u8(v);
-    for (auto& v : c.pos) io.s32(v);
-    for (auto& v : c.fpos) io.s32(v);
-    for (auto& v : c.quat) io.s32(v);
-    for (auto& v : c.vel) io.s32(v);
-    for (auto& v : c.ang_vel) io.s32(v);
-    for (auto& v : c.accel) io.s32(v);
-    io.s32(c.spare100);
-    for (auto& v : c.ang_accel) io.s32(v);
-    io.s32(c.spare116);
+    io.u8("id", c.id);
+    io.u8("spare1", c.spare1);
+    io.u8("model", c.model);
+    io.u8("pad_controlled", c.pad_controlled);
+    for (auto& v : c.mat) io.s16("mat", v);
+    for (auto& v : c.padding22) io.u8("padding22", v);
+    for (auto& v : c.pos) io.s32("pos", v);
+    for (auto& v : c.fpos) io.s32("fpos", v);
+    for (auto& v : c.quat) io.s32("quat", v);
+    for (auto& v : c.vel) io.s32("vel", v);
+    for (auto& v : c.ang_vel) io.s32("ang_vel", v);
+    for (auto& v : c.accel) io.s32("accel", v);
+    io.s32("spare100", c.spare100);
+    for (auto& v : c.ang_accel) io.s32("ang_accel", v);
+    io.s32("spare116", c.spare116);
     for (auto& w : c.wheel) {
-        io.u8(w.susp);
-        io.u8(w.locked);
-        io.u8(w.surface);
-        io.u8(w.unused);
+        io.u8("wheel.susp", w.susp);
+        io.u8("wheel.locked", w.locked);
+        io.u8("wheel.surface", w.surface);
+        io.u8("wheel.unused", w.unused);
     }
     for (auto& p : c.ground_point)
-        for (auto& v : p) io.s32(v);
-    for (auto& v : c.world_pos) io.s32(v);
-    io.s32(c.spare212);
-    for (auto& v : c.vel_units) io.s32(v);
-    io.s32(c.spare228);
-    for (auto& v : c.angles) io.s16(v);
-    io.s16(c.spare238);
-    io.s32(c.wheels_on_ground);
-    io.s32(c.in_water);
-    io.s32(c.drive_torque);
-    io.s32(c.wheel_angle);
-    io.s32(c.heading);
-    io.s32(c.hand_brake);
-    io.s32(c.burnout);
-    io.s32(c.forward_speed);
-    io.s32(c.speed);
-    io.s32(c.front_slip);
-    io.s32(c.rear_slip);
-    for (auto& v : c.zone_damage) io.s32(v);
-    io.s32(c.spare308);
-    io.s32(c.total_damage);
-    io.s16(c.collided);
-    io.u8(c.cop_flag);
-    io.u8(c.dent_pending);
-    io.u8(c.autobrake);
-    io.s8(c.steer_dir);
-    io.u8(c.gear);
-    io.u8(c.changing_gear);
-    io.u16(c.revs);
-    io.s16(c.idle_level);
+        for (auto& v : p) io.s32("ground_point", v);
+    for (auto& v : c.world_pos) io.s32("world_pos", v);
+    io.s32("spare212", c.spare212);
+    for (auto& v : c.vel_units) io.s32("vel_units", v);
+    io.s32("spare228", c.spare228);
+    for (auto& v : c.angles) io.s16("angles", v);
+    io.s16("spare238", c.spare238);
+    io.s32("wheels_on_ground", c.wheels_on_ground);
+    io.s32("in_water", c.in_water);
+    io.s32("drive_torque", c.drive_torque);
+    io.s32("wheel_angle", c.wheel_angle);
+    io.s32("heading", c.heading);
+    io.s32("hand_brake", c.hand_brake);
+    io.s32("burnout", c.burnout);
+    io.s32("forward_speed", c.forward_speed);
+    io.s32("speed", c.speed);
+    io.s32("front_slip", c.front_slip);
+    io.s32("rear_slip", c.rear_slip);
+    for (auto& v : c.zone_damage) io.s32("zone_damage", v);
+    io.s32("spare308", c.spare308);
+    io.s32("total_damage", c.total_damage);
+    io.s16("collided", c.collided);
+    io.u8("cop_flag", c.cop_flag);
+    io.u8("dent_pending", c.dent_pending);
+    io.u8("autobrake", c.autobrake);
+    io.s8("steer_dir", c.steer_dir);
+    io.u8("gear", c.gear);
+    io.u8("changing_gear", c.changing_gear);
+    io.u16("revs", c.revs);
+    io.s16("idle_level", c.idle_level);
 }
 
 struct Out {
@@ -77,23 +77,45 @@ struct Out {
     void put(uint32_t v, int n) {
         for (int i = 0; i < n; ++i) *p++ = uint8_t(v >> (8 * i));
     }
-    void u8(uint8_t v) { put(v, 1); }
-    void s8(int8_t v) { put(uint8_t(v), 1); }
-    void u16(uint16_t v) { put(v, 2); }
-    void s16(int16_t v) { put(uint16_t(v), 2); }
-    void s32(int32_t v) { put(uint32_t(v), 4); }
+    void u8(const char*, uint8_t v) { put(v, 1); }
+    void s8(const char*, int8_t v) { put(uint8_t(v), 1); }
+    void u16(const char*, uint16_t v) { put(v, 2); }
+    void s16(const char*, int16_t v) { put(uint16_t(v), 2); }
+    void s32(const char*, int32_t v) { put(uint32_t(v), 4); }
 };
 
 struct In {
     ByteReader r;
-    void u8(uint8_t& v) { v = r.u8(); }
-    void s8(int8_t& v) { v = int8_t(r.u8()); }
-    void u16(uint16_t& v) { v = r.u16le(); }
-    void s16(int16_t& v) { v = r.s16le(); }
-    void s32(int32_t& v) { v = r.s32le(); }
+    void u8(const char*, uint8_t& v) { v = r.u8(); }
+    void s8(const char*, int8_t& v) { v = int8_t(r.u8()); }
+    void u16(const char*, uint16_t& v) { v = r.u16le(); }
+    void s16(const char*, int16_t& v) { v = r.s16le(); }
+    void s32(const char*, int32_t& v) { v = r.s32le(); }
+};
+
+// Names each field with its byte offset.
+struct Names {
+    void (*emit)(const char*, size_t, int32_t, void*);
+    void* context;
+    size_t offset = 0;
+    void field(const char* name, int32_t v, size_t n) {
+        emit(name, offset, v, context);
+        offset += n;
+    }
+    void u8(const char* name, uint8_t v) { field(name, v, 1); }
+    void s8(const char* name, int8_t v) { field(name, v, 1); }
+    void u16(const char* name, uint16_t v) { field(name, v, 2); }
+    void s16(const char* name, int16_t v) { field(name, v, 2); }
+    void s32(const char* name, int32_t v) { field(name, v, 4); }
 };
 
 }  // namespace
+
+void VisitCarData(const _CAR_DATA& car, void (*emit)(const char* name, size_t offset, int32_t value, void* context),
+                  void* context) {
+    Names n{emit, context};
+    Fields(n, car);
+}
 
 void WriteCarData(const _CAR_DATA& car, uint8_t out[kCarDataBytes]) {
     Out o{out};
