@@ -1,16 +1,9 @@
 #include "Game/vehicles/cars.h"
 #include "pending/pending.h"
 
-PENDING_WEAK int32_t PlayerCar = 0;
 PENDING_WEAK int32_t speed = 0;
-PENDING_WEAK int32_t wetness = 0;
 PENDING_WEAK int32_t player_damage_factor = 100;
-PENDING_WEAK int32_t gPlayerCarDamage = 0;
 PENDING_WEAK int32_t steeringTorque = 0;
-PENDING_WEAK int32_t num_active_cars = 0;
-PENDING_WEAK void GlobalTimeStep() {
-    PENDING_ONCE("GlobalTimeStep");
-}
 PENDING_WEAK void FailIfPlayerUpsideDown() {
     PENDING_ONCE("FailIfPlayerUpsideDown");
 }
@@ -35,9 +28,6 @@ PENDING_WEAK void InitCarCosmetics() {
 }
 PENDING_WEAK void InitHubcap() {
     PENDING_ONCE("InitHubcap");
-}
-PENDING_WEAK void InitialiseCarHandling() {
-    PENDING_ONCE("InitialiseCarHandling");
 }
 PENDING_WEAK void InitPlayerCarPosition() {
     PENDING_ONCE("InitPlayerCarPosition");

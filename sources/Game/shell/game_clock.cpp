@@ -3,6 +3,7 @@
 #include "Game/shell/log.h"
 
 int game_frame = 0;
+int gBobIndex = 0;
 
 namespace {
 GameClock clock_override = nullptr;   // null: the wall clock

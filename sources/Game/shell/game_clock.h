@@ -8,6 +8,9 @@
 // fly-by.
 extern int game_frame;
 
+// Angle (4096 per turn) of the water's bob: +60 each tick, wrapped to 0..4095; 0 at game start.
+extern int gBobIndex;
+
 // Wall-clock milliseconds (timeGetTime) unless a clock is set. Null puts the wall clock back.
 using GameClock = uint32_t (*)();
 void SetGameClock(GameClock clock);

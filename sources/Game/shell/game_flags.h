@@ -31,6 +31,10 @@ extern int32_t gDoInterview;
 extern int32_t gDoTraining;
 extern int32_t gRecordTraining;
 extern int32_t gTrainingMode;
+// 1 while a training demonstration replay runs / while the rolling (attract) demo runs. Written by
+// the game starts.
+extern int32_t gbGameDemo;
+extern int32_t gbPlayingDemo;
 // The night-darkness option: 0 (darkest) to 3; the level loader brightens the night light by it.
 extern int32_t gNightBrightness;
 

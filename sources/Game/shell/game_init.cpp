@@ -64,8 +64,6 @@
 #include "saves/options.h"
 #include "saves/profiles.h"
 
-int32_t gbGameDemo = 0;
-int32_t gbPlayingDemo = 0;
 int32_t gDoCredits = 0;
 int32_t gInGameSounds = 0;
 int32_t gCameraBeforeFlyBy = 0;

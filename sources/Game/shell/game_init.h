@@ -11,8 +11,6 @@
 
 struct _CAR_DATA;
 
-extern int32_t gbGameDemo;            // 1 while a training demonstration replay runs
-extern int32_t gbPlayingDemo;         // 1 while the rolling (attract) demo runs
 extern int32_t gDoCredits;            // 1 while the credits run
 extern int32_t gInGameSounds;         // 1 between GameInit and GameExit
 extern int32_t gCameraBeforeFlyBy;    // the camera view to restore when the opening fly-by ends

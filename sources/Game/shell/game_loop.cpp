@@ -52,7 +52,6 @@
 int DisplayedFrames = 0;
 int FrameCount = 0;
 int InitialFrames = 0;
-int gBobIndex = 0;
 int gSinking = 0;
 int gSinkingTimer = 180;
 int gStopPadReads = 0;

@@ -11,7 +11,6 @@
 extern int DisplayedFrames;   // frames drawn in this game: 1 and 2 after the initial frames, +1 per pass
 extern int FrameCount;        // ticks granted by WaitForSync since the game began
 extern int InitialFrames;     // 1 while the two initial frames run (fly-by-gated steps run anyway)
-extern int gBobIndex;         // angle (4096 per turn), +60 each tick, wrapped to 0..4095
 extern int gSinking;          // set while the player's car sinks in water
 extern int gSinkingTimer;     // ticks left before a sinking car fails the mission; 180 at game start
 // While set, the tick replaces the player's pad by the hand brake and brakes against the car's

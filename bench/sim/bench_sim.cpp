@@ -1,0 +1,168 @@
+// Simulation throughput: ticks per second of the car physics on the driving city for the player's
+// car alone and for 8 cars, as a multiple of real time (50 ticks a second), with instructions per
+// tick where the machine lets a process count them, and heap allocations per tick (should be 0).
+// Prints figures; asserts nothing. The final state hash shows that runs compare.
+#include <linux/perf_event.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "Core/FileSystem/FileSystem.h"
+#include "Game/shell/fpu.h"
+#include "Game/shell/game_clock.h"
+#include "Game/shell/maths.h"
+#include "Game/shell/random.h"
+#include "Game/vehicles/car_handling.h"
+#include "Game/vehicles/car_pad.h"
+#include "Game/vehicles/cars.h"
+#include "Game/vehicles/sim_state.h"
+#include "fixtures/fsin_writer.h"
+#include "fixtures/vehicle_city_writer.h"
+#include "support/driving_city.h"
+
+// Heap allocations counted while `counting` is set (malloc and friends are wrapped at link time).
+static bool counting = false;
+static uint64_t allocations = 0;
+extern "C" {
+void* __real_malloc(size_t);
+void* __real_calloc(size_t, size_t);
+void* __real_realloc(void*, size_t);
+void* __wrap_malloc(size_t n) {
+    if (counting) ++allocations;
+    return __real_malloc(n);
+}
+void* __wrap_calloc(size_t a, size_t b) {
+    if (counting) ++allocations;
+    return __real_calloc(a, b);
+}
+void* __wrap_realloc(void* p, size_t n) {
+    if (counting) ++allocations;
+    return __real_realloc(p, n);
+}
+}
+void* operator new(size_t n) {
+    if (counting) ++allocations;
+    if (void* p = __real_malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+
+// Counts user-space instructions of this thread; -1 where the kernel does not allow it.
+struct InstructionCounter {
+    int fd = -1;
+    InstructionCounter() {
+        perf_event_attr a{};
+        a.type = PERF_TYPE_HARDWARE;
+        a.size = sizeof a;
+        a.config = PERF_COUNT_HW_INSTRUCTIONS;
+        a.disabled = 1;
+        a.exclude_kernel = 1;
+        a.exclude_hv = 1;
+        fd = int(syscall(SYS_perf_event_open, &a, 0, -1, -1, 0));
+    }
+    ~InstructionCounter() {
+        if (fd >= 0) close(fd);
+    }
+    void Start() {
+        if (fd < 0) return;
+        ioctl(fd, PERF_EVENT_IOC_RESET, 0);
+        ioctl(fd, PERF_EVENT_IOC_ENABLE, 0);
+    }
+    int64_t Stop() {
+        if (fd < 0) return -1;
+        ioctl(fd, PERF_EVENT_IOC_DISABLE, 0);
+        int64_t n = 0;
+        return read(fd, &n, sizeof n) == sizeof n ? n : -1;
+    }
+};
+
+void Place(int cars) {
+    const VehicleCity& city = DrivingCity();
+    RandomInit(54321, 217265);
+    std::memset(car_data, 0, sizeof car_data);
+    const IVECTOR at{city.start.x, 0, city.start.z, 0};
+    InitCarPhysics(&car_data[0], &at);
+    InitialiseCarHandling();
+    ResetCarPad();
+    for (int i = 1; i < cars; ++i) {
+        _CAR_DATA& car = car_data[i];
+        const IVECTOR p{city.start.x + 1500 * 28 * ((i % 3) - 1), 0, city.start.z - 4000 * i, 0};
+        InitCarPhysics(&car, &p);
+        car.id = uint8_t(i);
+        car.model = uint8_t(2 + i);
+        InitPingedCar(&car, nullptr);
+        TempBuildHandlingMatrix(&car, 1);
+    }
+}
+
+void Tick(long tick, int cars) {
+    game_frame = int(tick);
+    num_active_cars = 0;
+    const uint32_t bits = tick % 600 < 400 ? 0x2 | (tick % 200 < 40 ? 0x4 : 0) : 0x1;
+    ProcessCarPad(0, bits, 0);
+    StepCarPhysics(&car_data[0], 1);
+    for (int i = 1; i < cars; ++i) {
+        _CAR_DATA& car = car_data[i];
+        if (tick % 50 == 0) car.wheel_angle = Random() % 161 - 80;
+        car.drive_torque = tick % 400 < 300 ? 3000 : -3000;
+        StepCarPhysics(&car, 0);
+    }
+    GlobalTimeStep();
+}
+
+void Scenario(const char* name, int cars, long ticks) {
+    Place(cars);
+    for (long t = 0; t < 50; ++t) Tick(t, cars);   // warm up
+    InstructionCounter counter;
+    allocations = 0;
+    counting = true;
+    counter.Start();
+    const auto start = std::chrono::steady_clock::now();
+    for (long t = 50; t < 50 + ticks; ++t) Tick(t, cars);
+    const auto end = std::chrono::steady_clock::now();
+    const int64_t instructions = counter.Stop();
+    counting = false;
+    const double seconds = std::chrono::duration<double>(end - start).count();
+    const double per_second = double(ticks) / seconds;
+    std::printf("%-14s %6.0f ticks/s  %7.1f x real time  %8.2f us/tick  ", name, per_second, per_second / 50.0,
+                1e6 * seconds / double(ticks));
+    if (instructions >= 0)
+        std::printf("%9.0f instructions/tick  ", double(instructions) / double(ticks));
+    else
+        std::printf("instructions: not countable here  ");
+    std::printf("%.3f allocations/tick  hash %016" PRIx64 "\n", double(allocations) / double(ticks), SimStateHash());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const long ticks = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 20000;
+    char pattern[] = "/tmp/bench_sim-XXXXXX";
+    if (!mkdtemp(pattern)) return 1;
+    const std::string root = std::string(pattern) + "/";
+    mkdir((root + "Documents").c_str(), 0700);
+    if (!WriteSampleSineTable(root) || !SetFSRootPath(root.c_str()) || !LoadSineTable()) return 1;
+    FPUInit();
+    if (!InstallCity(DrivingCity().plan, DrivingCarRows())) return 1;
+    Tick(0, 8);   // the pending stubs log once, outside the measured runs
+    Scenario("player only", 1, ticks);
+    Scenario("8 cars", 8, ticks);
+    UninstallCity();
+    FPURestore();
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+    return 0;
+}

@@ -1,0 +1,105 @@
+// Puts a planned city's road network straight into the world's tables, without a level file or a
+// GL context: the packed road map and information grid (unpacked into the four road-region slots
+// by the world's own code), the collision surfaces (looked up by the world's own code), the tile
+// models' flag words, and the car cosmetics rows. Used by the car simulation's tests, the headless
+// simulation runner and the simulation benchmark. The map must have at most 2 x 2 regions, so all
+// of it is resident.
+#pragma once
+#include <cstring>
+#include <vector>
+
+#include "Engine/3dfx/model.h"
+#include "Game/shell/memory.h"
+#include "Game/vehicles/car_handling.h"
+#include "Game/vehicles/car_level_data.h"
+#include "Game/world/level_map.h"
+#include "Game/world/level_models.h"
+#include "Game/world/level_roads.h"
+#include "Game/world/roads.h"
+#include "fixtures/car_cosmetics_writer.h"
+#include "fixtures/city_writer.h"
+
+namespace driving_city {
+
+inline std::vector<MODEL>& TileModels() {
+    static std::vector<MODEL> models;
+    return models;
+}
+
+inline uint8_t* Copy(const std::vector<uint8_t>& bytes, size_t& size) {
+    size = bytes.size();
+    uint8_t* block = static_cast<uint8_t*>(DebugMalloc(size ? size : 1));
+    if (block && size) std::memcpy(block, bytes.data(), size);
+    return block;
+}
+
+}  // namespace driving_city
+
+// Removes what InstallCity put in.
+inline void UninstallCity() {
+    ROADS_DeInitRoadMapRegions();
+    DebugFree(MapData);
+    DebugFree(MapInfo);
+    DebugFree(OrigSurfaceData);
+    MapData = MapInfo = SurfaceData = OrigSurfaceData = nullptr;
+    MapDataBytes = MapInfoBytes = SurfaceDataBytes = 0;
+    std::memset(SurfacePtrs, 0, sizeof SurfacePtrs);
+    std::memset(model_pointers, 0, sizeof model_pointers);
+    num_level_models = 0;
+    for (int i = 0; i < kRoadRegionSlots; ++i) RoadMapRegions[i] = -1;
+    RoadMapWidth = RoadMapHeight = RoadMapUnitXMid = RoadMapUnitZMid = 0;
+    road_region_size = regions_across = regions_down = 0;
+}
+
+// Installs the plan's roads and the cosmetics rows (then decoded by LoadCarModels). False when the
+// plan's map has more than 2 x 2 regions.
+inline bool InstallCity(const CityPlan& plan, const std::vector<CarCosmeticsRow>& cars) {
+    UninstallCity();
+    const RoadGridShape& g = plan.grid;
+    if (g.regions_across > 2 || g.regions_down > 2) return false;
+    RoadMapWidth = g.width;
+    RoadMapHeight = g.height;
+    RoadMapUnitWidth = g.width * 1500;
+    RoadMapUnitHeight = g.height * 1500;
+    RoadMapUnitXMid = (g.width * 1500) >> 1;
+    RoadMapUnitZMid = (g.height * 1500) >> 1;
+    RoadMapXMid = g.width / 2;
+    RoadMapZMid = g.height / 2;
+    road_region_size = g.region_units;
+    regions_across = g.regions_across;
+    regions_down = g.regions_down;
+    MapData = driving_city::Copy(PackRoadGrid(g, plan.road_map), MapDataBytes);
+    MapInfo = driving_city::Copy(PackInfoGrid(g, plan.info_map), MapInfoBytes);
+    ROADS_InitRoadMapRegions();
+    // Map regions count rows from the low-z edge, road regions from the high-z edge.
+    for (int row = 0; row < g.regions_down; ++row)
+        for (int col = 0; col < g.regions_across; ++col) {
+            const int region = col + g.regions_across * row, slot = (col & 1) | ((row & 1) << 1);
+            const int road_region = col + g.regions_across * (g.regions_down - row - 1);
+            ROADS_UnpackRoadRegion(road_region, RoadMapDataRegions[slot]);
+            ROADS_UnpackRoadInfoRegion(road_region, RoadMapInfoRegions[slot]);
+            RoadMapRegions[slot] = region;
+        }
+    OrigSurfaceData = driving_city::Copy(RoadSurfacesLump(plan.surfaces), SurfaceDataBytes);
+    SurfaceData = OrigSurfaceData;
+    ROADS_InitSurfaceLookup();
+    std::vector<MODEL>& models = driving_city::TileModels();
+    models.assign(plan.models.size(), MODEL{});
+    for (size_t i = 0; i < plan.models.size() && i < size_t(kMaxLevelModels); ++i) {
+        const std::vector<uint8_t>& stored = plan.models[i].stored;
+        if (stored.size() >= 12) {
+            models[i].flags = uint16_t(stored[2] | stored[3] << 8);
+            models[i].kind = uint32_t(stored[8]) | uint32_t(stored[9]) << 8 | uint32_t(stored[10]) << 16 |
+                             uint32_t(stored[11]) << 24;
+        }
+        model_pointers[i] = &models[i];
+    }
+    num_level_models = int32_t(plan.models.size());
+    for (int row = 0; row < kCarCosmeticsRows; ++row) {
+        const CarCosmeticsRow& source = cars.empty() ? CarCosmeticsRow{} : cars[size_t(row) < cars.size() ? size_t(row) : 0];
+        const std::vector<uint8_t> bytes = EncodeCarCosmeticsRow(source);
+        std::memcpy(car_cosmetics[row].bytes, bytes.data(), kCarCosmeticsBytes);
+    }
+    LoadCarModels();
+    return true;
+}

@@ -1,0 +1,230 @@
+// Headless car simulation runner: installs the driving city, places the player's car, reads a
+// controller script, steps the physics tick by tick and prints one state hash per tick (or only
+// the last). No window, no GL, no sound: it links the simulation, the world's road code and the
+// runtime only.
+//
+//   sim_run [--ticks N] [--last] [--cars N] [--spot start|ramp|water|grass] [--heading H]
+//           [--dump TICK] SCRIPT
+//
+// The script is text, one range per line: "FIRST LAST BITS" holds the controller bits (decimal or
+// 0x hex) from tick FIRST to tick LAST inclusive; ranges that overlap add their bits; '#' starts a
+// comment. Output: "TICK HASH" lines (hash in 16 hex digits). --cars adds traffic cars (up to 8 in
+// all) queued after the player's car, steered by the game's random generator. --dump prints every
+// field of every non-empty car record, the random state and the queue after the given tick, one
+// "name value" line each, for finding where two runs part.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Core/FileSystem/FileSystem.h"
+#include "Game/shell/fpu.h"
+#include "Game/shell/game_clock.h"
+#include "Game/shell/maths.h"
+#include "Game/shell/random.h"
+#include "Game/vehicles/car_handling.h"
+#include "Game/vehicles/car_pad.h"
+#include "Game/vehicles/car_record.h"
+#include "Game/vehicles/cars.h"
+#include "Game/vehicles/sim_state.h"
+#include "fixtures/fsin_writer.h"
+#include "fixtures/vehicle_city_writer.h"
+#include "support/driving_city.h"
+
+namespace {
+
+struct Range {
+    long first, last;
+    uint32_t bits;
+};
+
+struct Options {
+    long ticks = 500;
+    bool last_only = false;
+    int cars = 1;
+    std::string spot = "start";
+    int heading = 0;
+    long dump = -1;
+    std::string script;
+};
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: sim_run [--ticks N] [--last] [--cars N] [--spot start|ramp|water|grass] [--heading H] "
+                 "[--dump TICK] SCRIPT\n");
+    return 2;
+}
+
+bool ParseLong(const char* text, long& out) {
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 0);
+    if (errno || !end || *end || end == text) return false;
+    out = v;
+    return true;
+}
+
+bool ReadScript(const std::string& path, std::vector<Range>& ranges) {
+    FILE* f = std::fopen(path.c_str(), "r");
+    if (!f) {
+        std::fprintf(stderr, "sim_run: cannot open %s\n", path.c_str());
+        return false;
+    }
+    char line[256];
+    int number = 0;
+    bool ok = true;
+    while (std::fgets(line, sizeof line, f)) {
+        ++number;
+        if (char* hash = std::strchr(line, '#')) *hash = 0;
+        char a[64], b[64], c[64], extra[8];
+        const int n = std::sscanf(line, "%63s %63s %63s %7s", a, b, c, extra);
+        if (n <= 0) continue;
+        long first, last, bits;
+        if (n != 3 || !ParseLong(a, first) || !ParseLong(b, last) || !ParseLong(c, bits) || first < 0 || last < first ||
+            bits < 0 || bits > 0xFFFFFFFFL) {
+            std::fprintf(stderr, "sim_run: %s:%d: expected FIRST LAST BITS\n", path.c_str(), number);
+            ok = false;
+            break;
+        }
+        ranges.push_back({first, last, uint32_t(bits)});
+    }
+    std::fclose(f);
+    return ok;
+}
+
+uint32_t BitsAt(const std::vector<Range>& ranges, long tick) {
+    uint32_t bits = 0;
+    for (const Range& r : ranges)
+        if (tick >= r.first && tick <= r.last) bits |= r.bits;
+    return bits;
+}
+
+// A data root holding the sine table, removed at exit.
+struct ScratchRoot {
+    std::string path;
+    bool Make() {
+        char pattern[] = "/tmp/sim_run-XXXXXX";
+        if (!mkdtemp(pattern)) return false;
+        path = std::string(pattern) + "/";
+        mkdir((path + "Documents").c_str(), 0700);
+        return WriteSampleSineTable(path) && SetFSRootPath(path.c_str());
+    }
+    ~ScratchRoot() {
+        if (path.empty()) return;
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+void EmitField(const char* name, size_t offset, int32_t value, void* context) {
+    std::printf("car[%d] +%zu %s %" PRId32 "\n", *static_cast<int*>(context), offset, name, value);
+}
+
+void Dump() {
+    for (int i = 0; i < kCarDataRecords; ++i) {
+        static const _CAR_DATA empty{};
+        if (std::memcmp(&car_data[i], &empty, sizeof empty) == 0) continue;
+        VisitCarData(car_data[i], EmitField, &i);
+    }
+    std::printf("random %" PRIu32 " %" PRIu32 "\n", gRandomState.s1, gRandomState.s2);
+    std::printf("queue %d", num_active_cars);
+    for (int k = 0; k < num_active_cars; ++k) std::printf(" %d", int(active_car_list[k] - car_data));
+    std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        long v = 0;
+        auto value = [&](long& out) { return i + 1 < argc && ParseLong(argv[++i], out); };
+        if (a == "--ticks" && value(v) && v >= 0)
+            o.ticks = v;
+        else if (a == "--last")
+            o.last_only = true;
+        else if (a == "--cars" && value(v) && v >= 1 && v <= 8)
+            o.cars = int(v);
+        else if (a == "--spot" && i + 1 < argc)
+            o.spot = argv[++i];
+        else if (a == "--heading" && value(v))
+            o.heading = int(v & 4095);
+        else if (a == "--dump" && value(v))
+            o.dump = v;
+        else if (!a.empty() && a[0] != '-' && o.script.empty())
+            o.script = a;
+        else
+            return Usage();
+    }
+    if (o.script.empty()) return Usage();
+    std::vector<Range> ranges;
+    if (!ReadScript(o.script, ranges)) return 1;
+
+    const VehicleCity& city = DrivingCity();
+    VehicleCitySpot spot;
+    if (o.spot == "start")
+        spot = city.start;
+    else if (o.spot == "ramp")
+        spot = city.ramp_start;
+    else if (o.spot == "water")
+        spot = city.water;
+    else if (o.spot == "grass")
+        spot = city.grass;
+    else
+        return Usage();
+
+    ScratchRoot root;
+    if (!root.Make() || !LoadSineTable()) {
+        std::fprintf(stderr, "sim_run: no sine table\n");
+        return 1;
+    }
+    FPUInit();
+    if (!InstallCity(city.plan, DrivingCarRows())) {
+        std::fprintf(stderr, "sim_run: the city does not fit\n");
+        return 1;
+    }
+    RandomInit(54321, 217265);
+    std::memset(car_data, 0, sizeof car_data);
+    const IVECTOR at{spot.x, 0, spot.z, 0};
+    InitCarPhysics(&car_data[0], &at);
+    car_data[0].heading = o.heading;
+    InitialiseCarHandling();
+    ResetCarPad();
+    // Traffic cars on the neighbouring roads along z, one road unit apart, standing on the road.
+    for (int i = 1; i < o.cars; ++i) {
+        _CAR_DATA& car = car_data[i];
+        const IVECTOR p{city.start.x + 1500 * (i % 2 ? 1 : -1) * ((i + 1) / 2) * 28, 0, city.start.z - 3000 * i, 0};
+        InitCarPhysics(&car, &p);
+        car.id = uint8_t(i);
+        car.model = uint8_t(2 + i);
+        InitPingedCar(&car, nullptr);
+        TempBuildHandlingMatrix(&car, 1);
+    }
+
+    for (long tick = 0; tick < o.ticks; ++tick) {
+        game_frame = int(tick);
+        num_active_cars = 0;
+        ProcessCarPad(0, BitsAt(ranges, tick), 0);
+        StepCarPhysics(&car_data[0], 1);
+        for (int i = 1; i < o.cars; ++i) {
+            _CAR_DATA& car = car_data[i];
+            if (tick % 50 == 0) car.wheel_angle = Random() % 161 - 80;
+            car.drive_torque = tick % 400 < 300 ? 3000 : -3000;
+            StepCarPhysics(&car, 0);
+        }
+        GlobalTimeStep();
+        if (!o.last_only || tick + 1 == o.ticks) std::printf("%ld %016" PRIx64 "\n", tick, SimStateHash());
+        if (tick == o.dump) Dump();
+    }
+    FPURestore();
+    UninstallCity();
+    return 0;
+}
