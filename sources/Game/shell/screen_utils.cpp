@@ -6,6 +6,7 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
+#include "D3DGlide/car_draw/overlay_primitives.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/hud/text_print.h"
@@ -161,6 +162,31 @@ void DoCR() {
 }
 
 void WriteTextLFB() {}
+
+void DrawTexturedQuad(float x, float y, float x_scale, float y_scale, const TEXTURE_DETAILS* t, int r, int g, int b,
+                      uint8_t blend) {
+    DrawTexturedQuad_NEW(x, y, x_scale, y_scale, t, r, g, b, blend);
+}
+
+void DrawScaledGouraudQuad(float x, float y, float w, float h, uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3) {
+    DrawScaledGouraudQuad_NEW(x, y, w, h, c0, c1, c2, c3);
+}
+
+void DrawGouraudBar(float x, float y, float w, float h, unsigned char r0, unsigned char g0, unsigned char b0,
+                    unsigned char r1, unsigned char g1, unsigned char b1, unsigned char r2, unsigned char g2,
+                    unsigned char b2, unsigned char r3, unsigned char g3, unsigned char b3) {
+    DrawGouraudBar_NEW(x, y, w, h, r0, g0, b0, r1, g1, b1, r2, g2, b2, r3, g3, b3);
+}
+
+void DrawGouraudQuad(float x, float y, float w, float h, unsigned char r0, unsigned char g0, unsigned char b0,
+                     unsigned char r1, unsigned char g1, unsigned char b1, unsigned char r2, unsigned char g2,
+                     unsigned char b2, unsigned char r3, unsigned char g3, unsigned char b3) {
+    DrawGouraudQuad_NEW(x, y, w, h, r0, g0, b0, r1, g1, b1, r2, g2, b2, r3, g3, b3);
+}
+
+void DrawQuadTrans(float x, float y, float w, float h, uint32_t colour) { DrawQuadTrans_NEW(x, y, w, h, colour); }
+
+void DrawQuad(float x, float y, float w, float h, uint32_t colour) { DrawQuad_NEW(x, y, w, h, colour); }
 
 void ScaleCoords640(float* x, float* y) {
     *x = float(display_width) * (0.5f + (*x / 640.0f - 0.5f) * screen_scale);

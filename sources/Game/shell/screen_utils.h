@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+struct TEXTURE_DETAILS;
+
 // Frame-rate counters. The game and car-park initialisations reset the first three.
 extern uint32_t dwFrameCount;             // frames since the last sample
 extern uint32_t dwFrameTime;              // clock milliseconds of the last sample
@@ -54,6 +56,22 @@ void TextColour(int r, int g, int b);
 // Column 0 of the next row; back to row 0 below the last row.
 void DoCR();
 void WriteTextLFB();
+
+// The 2-D quads through which the older code reaches the overlay renderer: each forwards its
+// arguments unchanged to the function of the same name with the suffix _NEW
+// (D3DGlide/car_draw/overlay_primitives.h, where their contracts are). x, y, width and height are
+// landscape screen pixels (DrawScaledGouraudQuad: the 640 x 480 layout).
+void DrawTexturedQuad(float x, float y, float x_scale, float y_scale, const TEXTURE_DETAILS* t, int r, int g, int b,
+                      uint8_t blend);
+void DrawScaledGouraudQuad(float x, float y, float w, float h, uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3);
+void DrawGouraudBar(float x, float y, float w, float h, unsigned char r0, unsigned char g0, unsigned char b0,
+                    unsigned char r1, unsigned char g1, unsigned char b1, unsigned char r2, unsigned char g2,
+                    unsigned char b2, unsigned char r3, unsigned char g3, unsigned char b3);
+void DrawGouraudQuad(float x, float y, float w, float h, unsigned char r0, unsigned char g0, unsigned char b0,
+                     unsigned char r1, unsigned char g1, unsigned char b1, unsigned char r2, unsigned char g2,
+                     unsigned char b2, unsigned char r3, unsigned char g3, unsigned char b3);
+void DrawQuadTrans(float x, float y, float w, float h, uint32_t colour);
+void DrawQuad(float x, float y, float w, float h, uint32_t colour);
 
 // Maps a point of a 640 x 480 layout to the display, scaled about the centre by screen_scale.
 void ScaleCoords640(float* x, float* y);

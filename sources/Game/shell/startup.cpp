@@ -8,9 +8,11 @@
 #include <cstring>
 
 #include "Core/FileSystem/FileSystem.h"
+#include "D3DGlide/car_draw/overlay_primitives.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/drawing_mode.h"
 #include "Engine/3dfx/gfxinit.h"
+#include "Game/glesDev/glesDev.h"
 #include "Game/hud/touch_input.h"
 #include "Game/missions/mission.h"
 #include "Game/replay/director.h"
@@ -206,6 +208,8 @@ int ProgramMain(int argc, char** argv) {
     gScreen[2] = 1;
     // The device ignores the two option words it is given.
     grSetDevice(current_display_device, 0, 0);
+    // The device's 2-D textured quads are drawn by the overlay renderer above it.
+    glesDev_SetDraw2DTexturedQuadTarget(Draw2DTexturedQuadTC_NEW);
     if (!Detect3dfx()) {
         Fail("No drawing device");
         return ShutDown(false);

@@ -9,6 +9,7 @@
 
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
+#include "Game/glesDev/glesDev.h"
 #include "Game/shell/app.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
@@ -59,6 +60,11 @@ CLogo* CLogo_GetInstance() {
 void CLogo_StartDisplayWait(CLogo* logo, const char* texture, float ms) {
     EXPECT_NE(logo, nullptr);
     Record(std::string("Logo ") + texture + " " + N(long(ms)) + Drawing());
+}
+void Draw2DTexturedQuadTC_NEW(int x0, int y0, int x1, int y1, float tu0, float, float tu1, float,
+                              const _tag_ImageTexture_GL*) {
+    Record("Draw2DTexturedQuadTC_NEW " + N(x0) + " " + N(y0) + " " + N(x1) + " " + N(y1) + " " + N(long(tu0)) + " " +
+           N(long(tu1)));
 }
 void CSwfMenuManager_Update() {
     if (++MenuUpdates == 3) g_bAppExit = 1;   // the window is closed on the third pass
@@ -156,6 +162,17 @@ TEST_F(Startup, StartsInOrderRunsTheFrontEndAndShutsDownInReverse) {
     EXPECT_EQ(gDoFrontend, 1);
     EXPECT_EQ(gUserLanguage, 5u);
     EXPECT_EQ(gScreen[2], 1);
+}
+
+TEST_F(Startup, TheDevicesTexturedQuadsAreConnectedToTheOverlayRenderer) {
+    glesDev_SetDraw2DTexturedQuadTarget(nullptr);
+    char program[] = "./game";
+    char* argv[] = {program, nullptr};
+    EXPECT_EQ(ProgramMain(1, argv), 0);
+    ClearCallLog();
+    grDraw2DTexturedQuad(1, 2, 3, 4, nullptr);
+    EXPECT_EQ(CallLog(), std::vector<std::string>{"Draw2DTexturedQuadTC_NEW 1 2 3 4 0 1"});
+    glesDev_SetDraw2DTexturedQuadTarget(nullptr);
 }
 
 TEST_F(Startup, WithoutADrawingDeviceTheProgramEndsWithAFailureStatus) {
