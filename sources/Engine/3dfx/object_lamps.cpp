@@ -34,6 +34,10 @@ float LampChannel(int c) {
 
 void FlushLamps() { num_lamps = 0; }
 
+void RotateLampsForMirror() {
+    for (int i = 0; i < num_lamps && i < kMaxLamps; ++i) lamps[i].z = -lamps[i].z;
+}
+
 void AddLamp(const VECTOR* position, int radius, int red, int green, int blue) {
     if (num_lamps < 0 || num_lamps >= kMaxLamps) return;
     if (!PositionVisible(position, CurrentPVS, camera.cell_x, camera.cell_z)) return;
