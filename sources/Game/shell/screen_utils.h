@@ -3,6 +3,7 @@
 // for layouts made for 640 x 480, the compass quarter of a heading and the screenshot writer.
 // Called from the frame drawing and the game initialisation; game thread only.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct TEXTURE_DETAILS;
@@ -83,6 +84,19 @@ int GetCarHeading(int angle);
 // the locked 16-bit frame buffer. Writes nothing (logged) when the frame buffer cannot be locked
 // (always so on the OpenGL ES device) or every number up to 9999 is taken.
 void SaveScreenShot();
+
+// Copies the current frame, as the screenshot reads it, into `out`: display_width x display_height
+// pixels of blue, green and red bytes, rows from the bottom of the screen up, no padding. 1 when
+// copied; 0 when the frame buffer cannot be locked (always so on the OpenGL ES device) or `out`
+// is null or smaller than the frame (logged), `out` then untouched. Nothing in the game calls it.
+int CopyVisibleScreen(uint8_t* out, size_t capacity);
+
+// Debug-text forwarders of the first edition, nothing in the game calls them: the cursor
+// (TextPos), a text (WriteText), the colour (TextColour) and a new line (DoCR).
+void DBGPrintPos(int x, int y);
+void DBGPrintString(const char* text);
+void DBGPrintCol(int r, int g, int b);
+void DBGCR();
 
 // Start state (counters, list, cursor, screenshot number).
 void ResetScreenUtils();

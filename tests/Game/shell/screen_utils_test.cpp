@@ -169,6 +169,21 @@ TEST_F(ScreenUtils, TextCursorAndColour) {
     EXPECT_EQ(TextPosY, 0);
 }
 
+TEST_F(ScreenUtils, DebugPrintingGoesThroughTheTextList) {
+    DBGPrintCol(255, 255, 0);
+    DBGPrintPos(2, 3);
+    DBGPrintString("ab");
+    DBGCR();
+    DBGPrintString("c");
+    ASSERT_EQ(NextTextListEntry, 2);
+    EXPECT_STREQ(TextDrawList[0].text, "ab");
+    EXPECT_EQ(TextDrawList[0].colour, 0xFFE0);
+    EXPECT_EQ(TextDrawList[0].column, 2);
+    EXPECT_EQ(TextDrawList[0].row, 3);
+    EXPECT_EQ(TextDrawList[1].column, 0);
+    EXPECT_EQ(TextDrawList[1].row, 4);
+}
+
 TEST_F(ScreenUtils, QuadsReachTheOverlayRendererUnchanged) {
     QuadCalls.clear();
     const TEXTURE_DETAILS texture{};
@@ -298,6 +313,34 @@ TEST_F(ScreenShot, NumbersFollowTheFirstFreeName) {
     EXPECT_EQ(ReadTextFile(root.install("pic_0001.bmp")), "taken");
     EXPECT_TRUE(FileExists(root.install("pic_0002.bmp")));
     EXPECT_TRUE(FileExists(root.install("pic_0003.bmp")));
+}
+
+TEST_F(ScreenShot, VisibleScreenCopiedBottomRowFirstWithoutPadding) {
+    FrameBuffer[0] = 0xF800;                      // top-left pixel red
+    FrameBuffer[319 * 480 + 1] = 0x07E0;          // bottom row, second pixel green
+    FrameBuffer[318 * 480 + 479] = 0x001F;        // second row from the bottom, last pixel blue
+    std::vector<uint8_t> copy(480 * 320 * 3, 0x55);
+    ASSERT_EQ(CopyVisibleScreen(copy.data(), copy.size()), 1);
+    EXPECT_EQ(copy[0], 0x00);                     // bottom row, first pixel black
+    EXPECT_EQ(copy[3 + 0], 0x00);                 // blue, green, red of the green pixel
+    EXPECT_EQ(copy[3 + 1], 0xFC);
+    EXPECT_EQ(copy[3 + 2], 0x00);
+    EXPECT_EQ(copy[480 * 3 + 479 * 3], 0xF8);     // the next row, no padding between rows
+    const size_t top = size_t(319) * 480 * 3;
+    EXPECT_EQ(copy[top + 2], 0xF8);
+    EXPECT_EQ(Locks, 1);
+    EXPECT_EQ(Unlocks, 1);
+
+    // Too small a buffer, or a lock that fails: nothing copied.
+    std::vector<uint8_t> small(480 * 320 * 3 - 1, 0x55);
+    EXPECT_EQ(CopyVisibleScreen(small.data(), small.size()), 0);
+    EXPECT_EQ(CopyVisibleScreen(nullptr, copy.size()), 0);
+    EXPECT_EQ(Locks, 1);
+    grLfbLock = FailingLock;
+    std::fill(copy.begin(), copy.end(), 0x55);
+    EXPECT_EQ(CopyVisibleScreen(copy.data(), copy.size()), 0);
+    EXPECT_EQ(copy[top + 2], 0x55);
+    EXPECT_EQ(small[0], 0x55);
 }
 
 TEST_F(ScreenShot, NoFileWhenTheFrameBufferCannotBeLocked) {
