@@ -17,6 +17,7 @@
 #include "Game/missions/mission.h"
 #include "Game/replay/director.h"
 #include "Game/shell/app.h"
+#include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/keys.h"
@@ -80,6 +81,21 @@ int ShutDown(bool drawing_system_started) {
     return exit_code;
 }
 }  // namespace
+
+int IPhoneMainEnd() {
+    EndGame();
+    HandleWinMessages();
+    MainExit();
+    CloseAccelerometer();
+    return ShutDown(true);
+}
+
+int32_t test_and_set(int32_t* target, int32_t value) {
+    if (!target) return 0;
+    const int32_t old = *target;
+    *target = value;
+    return old;
+}
 
 bool FindDataRoot(const char* argv0, char* out, size_t size) {
     if (!out || size == 0) return false;

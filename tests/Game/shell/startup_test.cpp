@@ -175,6 +175,26 @@ TEST_F(Startup, TheDevicesTexturedQuadsAreConnectedToTheOverlayRenderer) {
     glesDev_SetDraw2DTexturedQuadTarget(nullptr);
 }
 
+TEST_F(Startup, TheEndOfTheProgramAsOneCall) {
+    int32_t flag = 5;
+    EXPECT_EQ(test_and_set(&flag, 9), 5);
+    EXPECT_EQ(flag, 9);
+    EXPECT_EQ(test_and_set(nullptr, 9), 0);
+
+    exit_code = 100;
+    EXPECT_EQ(IPhoneMainEnd(), 100);
+    const std::vector<std::string> want = {"LoadSavedOptions",   // the last game is ended
+                                           "UpdateSavedOptions",
+                                           "ShutdownChairs",
+                                           "DeInitSoundSystem",
+                                           "DestroyCameras",
+                                           "DestroyWaypoints",
+                                           "SetDirectorMode(0,0,0)",
+                                           "vomixDestroy"};
+    EXPECT_EQ(CallLog(), want) << DescribeCalls();
+    exit_code = 0;
+}
+
 TEST_F(Startup, WithoutADrawingDeviceTheProgramEndsWithAFailureStatus) {
     got_3d_hardware = 1;   // a device probe of another kind: the OpenGL ES device is not chosen
     got_3d_device = 0;
