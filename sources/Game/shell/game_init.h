@@ -36,6 +36,13 @@ inline constexpr int32_t kStartPositionGravity = -10922;   // stored at byte 92
 int GameInit();
 // Frees the game: writes "STARTPOS.X" (when it can be created), then frees what is allocated.
 void GameExit();
+// Nothing in the game calls these two. DemoInit loads the first city's level file alone (level 0,
+// the packed regions and the road regions first): 1 when it is read, 0 (logged) when not.
+// DemoExit frees what a level load holds (models, cells, converted geometry, textures, regions,
+// roads, lamps and the level's buffers) as GameExit does, without the sounds, scripts, pads or
+// menus.
+int DemoInit();
+void DemoExit();
 // The car-park scene: 1 when it is loaded, 0 when its level file is missing.
 int FlatInit();
 

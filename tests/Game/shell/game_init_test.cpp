@@ -388,6 +388,23 @@ TEST_F(GameInitTest, AMissingLevelFileFailsTheInitialisation) {
     EXPECT_EQ(CountCalls("InitialiseDirectorMenus"), 0);
 }
 
+TEST_F(GameInitTest, ADemonstrationLoadsTheFirstCitysLevelAloneAndFreesItWithoutTheGame) {
+    GameLevel = 3;
+    ClearCallLog();
+    EXPECT_EQ(DemoInit(), 1);
+    EXPECT_EQ(GameLevel, 0);
+    EXPECT_EQ(CountCalls("ROADS_InitRoadMapRegions"), 1) << DescribeCalls();
+    EXPECT_EQ(CountCalls("LoadSounds(motel.zss,0)") + CountCalls("InitialiseDirector") + CountCalls("InitMap"), 0);
+
+    ClearCallLog();
+    DemoExit();
+    // Of the recorded teardown steps only the level's: no pads, sounds, scripts, director or menus.
+    EXPECT_EQ(CallLog(), (Calls{"CPVSLoader_Clear", "DestroyLamps"})) << DescribeCalls();
+
+    std::filesystem::remove(root.install("levels/miami_01.lev"));
+    EXPECT_EQ(DemoInit(), 0);
+}
+
 TEST_F(GameInitTest, TheStartFileHoldsThePlayersCarWithItsMotionReset) {
     StartFilePath = root.documents("startpos.x");
     _CAR_DATA& car = car_data[0];
