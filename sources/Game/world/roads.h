@@ -127,7 +127,7 @@ int ROADS_GetJunctionExit(int junction, int road);
 int ROADS_GetRoadDirection(int road);
 // RoadBox = the lanes of `road` that carry `direction` (the lane table's extent, below).
 void ROADS_GetRoadBounds(int road, int direction);
-// The same extent into RoadBox (road_bounds.cpp); nothing in the game calls it.
+// The same extent into RoadBox; nothing in the game calls it.
 void ROADS_GetRoadBounds2(int road, int direction);
 
 // Load-time derivations (the traffic AI's initialisation, after the level is read).
