@@ -4,6 +4,8 @@
 #include <numbers>
 
 #include "D3DGlide/gl_calls.h"
+#include "Game/replay/camera.h"
+#include "Game/replay/camera_position.h"
 #include "Game/replay/camera_projection.h"
 #include "Game/shell/app.h"
 #include "Game/shell/game_flags.h"
@@ -55,6 +57,35 @@ void Begin3DProjection() {
     glScalef(kWorldToEye, kWorldToEye, kWorldToEye);
     glRotatef(GetGameOrientation() == 2 ? 90.0f : -90.0f, 0.0f, 0.0f, 1.0f);
     glScalef(1.0f, -1.0f, -1.0f);
+    CHECK_GL();
+    s.is3DProjNow = true;
+}
+
+void Begin3DProjectionWithCam() {
+    if (s.is2DProjNow) End2DProjection();
+    const float w = float(display_width), h = float(display_height);
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    CHECK_GL();
+    gluPerspective(41.830833f, w / h, 10.0f, 60000.0f);
+
+    // Column-major: eye axis j of world axis i is inv_camera_matrix[i][j], y and z flipped; the
+    // translation moves the camera to the origin.
+    constexpr float kFlip[3] = {1.0f, -1.0f, -1.0f};
+    const float p[3] = {camera_position.x, camera_position.y, camera_position.z};
+    GLfloat m[16] = {};
+    for (int j = 0; j < 3; ++j) {
+        float t = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            m[i * 4 + j] = kFlip[j] * inv_camera_matrix.m[i][j];
+            t -= m[i * 4 + j] * p[i];
+        }
+        m[12 + j] = t;
+    }
+    m[15] = 1.0f;
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(m);
     CHECK_GL();
     s.is3DProjNow = true;
 }

@@ -10,6 +10,11 @@
 // and far planes at 10 and 60,000 world units, one world unit = 0.002 eye units with y and z
 // flipped. Ends an active 2-D projection first. Rebuilt on every call.
 void Begin3DProjection();
+// Perspective straight from the world: 41.830833 degrees, aspect display_width / display_height,
+// near and far planes at 10 and 60,000 world units, not turned for the portrait surface; the
+// model-view takes world positions to the camera (camera_position, inv_camera_matrix), whose y
+// (down) and z (forward) are flipped into GL's eye axes. Ends an active 2-D projection first.
+void Begin3DProjectionWithCam();
 // Marks the 3-D projection as no longer in force.
 void End3DProjection();
 // End3DProjection, then Begin3DProjection.

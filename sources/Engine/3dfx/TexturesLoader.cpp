@@ -18,6 +18,7 @@
 
 int LastPaletteNo = 0;
 uint8_t gPalette[kPaletteCount][256][4];
+int32_t gPalettePresent[kPaletteCount] = {};
 
 // clang-format off
 const CarTexSetsPair s_carTexSetsPairs[kCarPaintLevels][kCarModelTypes] = {

@@ -107,6 +107,9 @@ void SetLampVisibilityTest(int (*visible)(const VECTOR* position));
 // Stored in camera space (leaves inv_camera_matrix the current rotation) with its colour scaled
 // by gLampDawnScale / 256 and, at night, doubled up to 255. Otherwise dropped without notice.
 void AddLamp(const VECTOR* position, int radius, int red, int green, int blue);
+// Mirrors the frame's lamps for a pass seen through the rear-view mirror: negates the depth (z) of
+// each of the num_lamps lamps.
+void RotateLampsForMirror();
 // Queues a lamp for the frame; dropped without notice when 20 are queued.
 void AddPendingLamp(const VECTOR* position, int radius, int red, int green, int blue);
 // Fills potential_lamps with the lamps of the frame whose range reaches the bounding sphere of

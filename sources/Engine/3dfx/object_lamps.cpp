@@ -35,6 +35,10 @@ void SetLampVisibilityTest(int (*visible)(const VECTOR* position)) { lamp_visibl
 
 void FlushLamps() { num_lamps = 0; }
 
+void RotateLampsForMirror() {
+    for (int i = 0; i < num_lamps && i < kMaxLamps; ++i) lamps[i].z = -lamps[i].z;
+}
+
 void AddLamp(const VECTOR* position, int radius, int red, int green, int blue) {
     if (num_lamps < 0 || num_lamps >= kMaxLamps) return;
     if (lamp_visible && !lamp_visible(position)) return;

@@ -655,6 +655,21 @@ void glesDev_DrawOverlay() {}
 void FlushBatchedPrims_NoTexture() {}
 int ogles_LfbLock2() { return 0; }
 
+namespace {
+Draw2DTexturedQuadTarget draw_2d_textured_quad = nullptr;   // installed once by the start-up
+}
+
+void glesDev_SetDraw2DTexturedQuadTarget(Draw2DTexturedQuadTarget target) { draw_2d_textured_quad = target; }
+
+void glesDev_Draw2DTexturedQuadTC(int x0, int y0, int x1, int y1, float tu0, float tv0, float tu1, float tv1,
+                                  const _tag_ImageTexture_GL* texture) {
+    if (draw_2d_textured_quad) draw_2d_textured_quad(x0, y0, x1, y1, tu0, tv0, tu1, tv1, texture);
+}
+
+void glesDev_Draw2DTexturedQuad(int x0, int y0, int x1, int y1, const _tag_ImageTexture_GL* texture) {
+    glesDev_Draw2DTexturedQuadTC(x0, y0, x1, y1, 0.0f, 0.0f, 1.0f, 1.0f, texture);
+}
+
 int glesDev_IsWindowOpen() { return s.open; }
 
 void ResetGLESDevice() {

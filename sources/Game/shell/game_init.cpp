@@ -165,6 +165,33 @@ void FreeAndClear(T*& block) {
     block = nullptr;
 }
 
+// The level's models, cells, converted geometry, textures and streamed regions (the level file's
+// memory).
+void FreeLevel() {
+    KillModelMem();
+    KillEventsModelMem();
+    KillFakeModelMem();
+    KillCellData();
+    ClearGeometryProxy_NEW();
+    CheckForFreeTextures();
+    FreePackedRegionMem();
+    ROADS_DeInitRoadMapRegions();
+}
+
+// The level's remaining buffers and tables, each through its owner.
+void ReleaseLevelBuffers() {
+    ReleaseLevelRoads();
+    ReleaseLevelTextures();
+    FreeAndClear(gRamTextureRawDataDump);
+    gRamTextureRawDataDumpSize = 0;
+    CPVSLoader_Clear();
+    DestroyObjectRotationMatrices();
+    ReleaseLevelModels();
+    ReleaseMoveableObjects();
+    FreeAndClear(map_data);
+    FreeAndClear(normal_view_arc);
+}
+
 void SeedGenerators() {
     std::srand(12345);
     RandomInit(54321, 217265);
@@ -581,27 +608,10 @@ void GameExit() {
     if (gDebugLogKeyGame) LogTextF("GameExit");
     WriteStartPosition();
 
-    KillModelMem();
-    KillEventsModelMem();
-    KillFakeModelMem();
-    KillCellData();
-    ClearGeometryProxy_NEW();
-    CheckForFreeTextures();
-    FreePackedRegionMem();
-    ROADS_DeInitRoadMapRegions();
+    FreeLevel();
     if (ReplayMode != 0 || gDoTraining) DeInitPadPlayRec();
     FreeTextDents();
-
-    ReleaseLevelRoads();
-    ReleaseLevelTextures();
-    FreeAndClear(gRamTextureRawDataDump);
-    gRamTextureRawDataDumpSize = 0;
-    CPVSLoader_Clear();
-    DestroyObjectRotationMatrices();
-    ReleaseLevelModels();
-    ReleaseMoveableObjects();
-    FreeAndClear(map_data);
-    FreeAndClear(normal_view_arc);
+    ReleaseLevelBuffers();
 
     DestroyLamps();
     FreeMotionCaptureData();
@@ -621,6 +631,19 @@ void GameExit() {
     StopBackgroundMusic();
     DeinitFontSprite();
     TouchScreen_ResetAll();
+}
+
+int DemoInit() {
+    GameLevel = 0;
+    InitPackedRegionMem();
+    ROADS_InitRoadMapRegions();
+    return ReadLevelFile();
+}
+
+void DemoExit() {
+    FreeLevel();
+    ReleaseLevelBuffers();
+    DestroyLamps();
 }
 
 namespace {

@@ -34,6 +34,13 @@ int GameInit();
 // Frees the game: writes "STARTPOS.X" into the current profile's folder through the durable
 // save (skipped without a profile), then frees what is allocated.
 void GameExit();
+// Nothing in the game calls these two. DemoInit loads the first city's level file alone (level 0,
+// the packed regions and the road regions first): 1 when it is read, 0 (logged) when not.
+// DemoExit frees what a level load holds (models, cells, converted geometry, textures, regions,
+// roads, lamps and the level's buffers) as GameExit does, without the sounds, scripts, pads or
+// menus.
+int DemoInit();
+void DemoExit();
 // The car-park scene: 1 when it is loaded, 0 when the sine table or its level file is missing.
 int FlatInit();
 

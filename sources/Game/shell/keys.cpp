@@ -119,6 +119,23 @@ int PauseAfterKeypress() {
 
 void ResetKeyPause(int ticks) { gTicksTillKeysActive = ticks; }
 
+namespace {
+// The first edition's mouse buttons: the current and the previous state of each. Nothing writes
+// them on this platform (the touch input reads the fingers directly), so both stay 0.
+struct MouseButtons {
+    int32_t current[2] = {};
+    int32_t previous[2] = {};
+} mouse;
+
+int ButtonReleased(int b) { return mouse.previous[b] != 0 && mouse.current[b] == 0 ? 1 : 0; }
+void ClearButton(int b) { mouse.current[b] = mouse.previous[b] = 0; }
+}  // namespace
+
+int CheckMouseButton1() { return ButtonReleased(0); }
+int CheckMouseButton2() { return ButtonReleased(1); }
+void ClearMouseButton1() { ClearButton(0); }
+void ClearMouseButton2() { ClearButton(1); }
+
 void ReadAccelerometer(int* axis0, int* axis1) {
     if (g_joystick) {
         *axis0 = SDL_JoystickGetAxis(g_joystick, 0);

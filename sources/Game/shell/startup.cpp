@@ -9,13 +9,16 @@
 #include <string>
 
 #include "Core/FileSystem/FileSystem.h"
+#include "D3DGlide/car_draw/overlay_primitives.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/drawing_mode.h"
 #include "Engine/3dfx/gfxinit.h"
+#include "Game/glesDev/glesDev.h"
 #include "Game/hud/touch_input.h"
 #include "Game/missions/mission.h"
 #include "Game/replay/director.h"
 #include "Game/shell/app.h"
+#include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_flags.h"
 #include "Game/shell/game_init.h"
@@ -80,6 +83,21 @@ int ShutDown(bool drawing_system_started) {
     return exit_code;
 }
 }  // namespace
+
+int IPhoneMainEnd() {
+    EndGame();
+    HandleWinMessages();
+    MainExit();
+    CloseAccelerometer();
+    return ShutDown(true);
+}
+
+int32_t test_and_set(int32_t* target, int32_t value) {
+    if (!target) return 0;
+    const int32_t old = *target;
+    *target = value;
+    return old;
+}
 
 bool FindDataRoot(const char* argv0, char* out, size_t size) {
     if (!out || size == 0) return false;
@@ -220,6 +238,8 @@ int ProgramMain(int argc, char** argv) {
     gScreen[2] = 1;
     // The device ignores the two option words it is given.
     grSetDevice(current_display_device, 0, 0);
+    // The device's 2-D textured quads are drawn by the overlay renderer above it.
+    glesDev_SetDraw2DTexturedQuadTarget(Draw2DTexturedQuadTC_NEW);
     if (!Detect3dfx()) {
         Fail("No drawing device");
         return ShutDown(false);

@@ -38,6 +38,15 @@ void EndGame();
 // down and ends the process with status 1. Does not return.
 [[noreturn]] void DisplayErrorAndExit(const char* text);
 
+// Nothing in the game calls these two.
+// The end of the program as one call: EndGame, one pump of the platform events, then the
+// shut-down sequence of ProgramMain (MainExit, the accelerometer, the drawing system and the rest
+// in reverse). Returns the process exit status as ProgramMain does.
+int IPhoneMainEnd();
+// Stores `value` in *target and returns the old value (not atomic; game thread only). 0 and
+// nothing stored for a null target.
+int32_t test_and_set(int32_t* target, int32_t value);
+
 // Clears the director record and switches the director off (start-up).
 void FirstChanceInitialisation();
 // Frees the director's cameras and waypoints and switches it off (shut-down).

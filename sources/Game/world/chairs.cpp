@@ -108,11 +108,14 @@ void InitialiseChairs() {
     ResetPool();
 }
 
+void DestroyChairsCallback(_CHAIR_LIST* list) {
+    if (!list) return;
+    DebugFree(list->chairs);
+    delete list;
+}
+
 void DestroyChairs() {
-    CChairMap_ForEach([](_CHAIR_LIST* list) {
-        DebugFree(list->chairs);
-        delete list;
-    });
+    CChairMap_ForEach(DestroyChairsCallback);
     CChairMap_ResetChairMap();
 }
 

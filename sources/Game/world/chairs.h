@@ -74,8 +74,10 @@ extern int32_t chair_count;                    // chairs read from the lump (the
 void InitialiseChairs();
 // Program exit: frees every list and zeroes chair_count.
 void ShutdownChairs();
-// Frees every list and empties the map.
+// Frees every list (DestroyChairsCallback) and empties the map.
 void DestroyChairs();
+// Frees one list's chairs and the list itself; nothing for null.
+void DestroyChairsCallback(_CHAIR_LIST* list);
 // Puts `count` chairs (a DebugMalloc array the lists then own; null when count is 0) into the list
 // of `cell`, replacing the chairs of an existing list. False (logged, the chairs freed) when no new
 // list can be made.

@@ -127,6 +127,8 @@ int ROADS_GetJunctionExit(int junction, int road);
 int ROADS_GetRoadDirection(int road);
 // RoadBox = the lanes of `road` that carry `direction` (the lane table's extent, below).
 void ROADS_GetRoadBounds(int road, int direction);
+// The same extent into RoadBox; nothing in the game calls it.
+void ROADS_GetRoadBounds2(int road, int direction);
 
 // Load-time derivations (the traffic AI's initialisation, after the level is read).
 void ROADS_CalculateBends();      // bend = 1 when exactly two exits hold a road

@@ -92,6 +92,22 @@ TEST_F(Lamps, StoredInCameraSpaceWithRadiusTerms) {
     EXPECT_EQ(g_visibility_calls[0].z, 4000.0f);
 }
 
+TEST_F(Lamps, MirroringNegatesTheDepthOfTheFramesLampsOnly) {
+    Add(10.0f, 20.0f, 1000.0f, 512);
+    Add(-30.0f, 5.0f, 400.0f, 100);
+    ASSERT_EQ(num_lamps, 2);
+    lamps[2].z = 77.0f;   // past the frame's list
+    RotateLampsForMirror();
+    EXPECT_EQ(lamps[0].x, 10.0f);
+    EXPECT_EQ(lamps[0].y, 20.0f);
+    EXPECT_EQ(lamps[0].z, -1000.0f);
+    EXPECT_EQ(lamps[1].x, -30.0f);
+    EXPECT_EQ(lamps[1].z, -400.0f);
+    EXPECT_EQ(lamps[2].z, 77.0f);
+    RotateLampsForMirror();   // back again
+    EXPECT_EQ(lamps[0].z, 1000.0f);
+}
+
 TEST_F(Lamps, PositionIsTurnedIntoTheCamerasAxes) {
     // The camera turned a quarter turn about y looks along world -x.
     const SHORT_VECTOR angles = {0, 1024, 0};

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Engine/3dfx/TexturesLoader.h"
+#include "Engine/3dfx/cpupoly.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/hud/overlays.h"
 #include "Game/hud/pause.h"
@@ -317,6 +319,41 @@ TEST_F(Frontend, TheFrontEndIsNotLoadedWhileQuitting) {
     g_bAppExit = 1;
     EXPECT_EQ(InitFrontend(), 0);
     EXPECT_EQ(CountCalls("InitWithFile MenuMainT1.swf"), 0);
+}
+
+// The first edition's 8-bit front-end screen gets its two blend lookups from palettes 3 and 2 and
+// shows palette 2, its screen cleared to index 255.
+TEST_F(Frontend, TheFrontEndBuildsItsPaletteLookupsFromPalettesThreeAndTwo) {
+    std::memset(gPalette, 0, sizeof gPalette);
+    auto set = [](int palette, int index, uint8_t r, uint8_t g, uint8_t b) {
+        gPalette[palette][index][0] = r;
+        gPalette[palette][index][1] = g;
+        gPalette[palette][index][2] = b;
+    };
+    set(3, 1, 200, 0, 0);   // palette 3: black, red 200, red 100 at 0, 1, 2
+    set(3, 2, 100, 0, 0);
+    set(2, 1, 0, 0, 200);   // palette 2: black, blue 200 at 0, 1; blue 100 at 5
+    set(2, 5, 0, 0, 100);
+    set(2, 255, 9, 8, 7);
+    ASSERT_EQ(InitFrontend(), 1);
+
+    const uint8_t* first = FrontendPaletteLookup(0);
+    const uint8_t* second = FrontendPaletteLookup(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(FrontendPaletteLookup(2), nullptr);
+    // Colour 1 over colour 0 averages to half of colour 1: index 2 in palette 3, index 5 in palette 2
+    // (indexes 0 and 1 are 16 x 100 away, further than the exact match).
+    EXPECT_EQ(first[1 * 256 + 0], 2);
+    EXPECT_EQ(second[1 * 256 + 0], 5);
+    // Over the chroma index 113 a colour stays itself.
+    EXPECT_EQ(first[1 * 256 + 113], 1);
+    EXPECT_EQ(second[200 * 256 + 113], 200);
+    // Palette 2 is the screen's palette; the screen is cleared to index 255.
+    EXPECT_EQ(std::memcmp(CPUPalette(), gPalette[2], kCPUPaletteBytes), 0);
+    EXPECT_EQ(CPUScreenPixels()[0], 255);
+    EXPECT_EQ(CPUScreenPixels()[kCPUScreenWidth * kCPUScreenHeight - 1], 255);
+    std::memset(gPalette, 0, sizeof gPalette);
 }
 
 TEST_F(Frontend, ASpecificMissionRunsTheLadderFromItsMissionCommand) {

@@ -422,6 +422,23 @@ TEST_F(GameInitTest, TheStartFileReplacesTheOldOneWholeOrIsSkippedWithoutAProfil
     EXPECT_EQ(ReadWholeFile(start_file)[256], 200);
 }
 
+TEST_F(GameInitTest, ADemonstrationLoadsTheFirstCitysLevelAloneAndFreesItWithoutTheGame) {
+    GameLevel = 3;
+    ClearCallLog();
+    EXPECT_EQ(DemoInit(), 1);
+    EXPECT_EQ(GameLevel, 0);
+    EXPECT_EQ(CountCalls("ROADS_InitRoadMapRegions"), 1) << DescribeCalls();
+    EXPECT_EQ(CountCalls("LoadSounds(motel.zss,0)") + CountCalls("InitialiseDirector") + CountCalls("InitMap"), 0);
+
+    ClearCallLog();
+    DemoExit();
+    // Of the recorded teardown steps only the level's: no pads, sounds, scripts, director or menus.
+    EXPECT_EQ(CallLog(), (Calls{"CPVSLoader_Clear", "DestroyLamps"})) << DescribeCalls();
+
+    std::filesystem::remove(root.install("levels/miami_01.lev"));
+    EXPECT_EQ(DemoInit(), 0);
+}
+
 TEST_F(GameInitTest, TheStartFileHoldsThePlayersCarWithItsMotionReset) {
     ProfileFolder = "Profiles\\Player 1";
     const std::string start_file = root.documents("profiles_player 1_startpos.x");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Core/FileSystem/ByteIO.h"
+#include "Core/FileSystem/CFile.h"
 #include "Core/FileSystem/FileSystem.h"
 #include "Engine/images_support/image_loaders.h"
 #include "Game/shell/game_flags.h"
@@ -180,6 +181,138 @@ TEST_F(SpriteFont, LoadsEveryTable) {
     DeinitSprite(s);
     EXPECT_EQ(images.unloaded, 1);
     DeinitSprite(nullptr);
+}
+
+// Frame 0 holds frame-modules 0 to 3, frame 1 frame-module 3 alone (module 3, 3 x 9 at (2, -1)).
+TEST_F(SpriteFont, FrameModulesAndFrameBoxes) {
+    Sprite* s = LoadTestFont();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(Sprite::GetTransformFromFlags(3), 3);
+    EXPECT_EQ(Sprite::GetTransformFromFlags(0x1E), 2);
+    EXPECT_EQ(Sprite::GetTransformFromFlags(4), 0);
+
+    struct Case {
+        int frame, fmodule, x, y, width, height;
+    };
+    const Case cases[] = {
+        {0, 3, 2, -1, 3, 9}, {1, 0, 2, -1, 3, 9}, {0, 2, 0, 0, 7, 9}, {0, 0, 1, 0, 4, 9},
+        {1, 1, 0, 0, 0, 0},      // outside frame 1
+        {2, 0, 0, 0, 0, 0},      // no frame 2
+        {0, -1, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "frame " << c.frame << " frame-module " << c.fmodule);
+        EXPECT_EQ(s->GetFrameModuleX(c.frame, c.fmodule), c.x);
+        EXPECT_EQ(s->GetFrameModuleY(c.frame, c.fmodule), c.y);
+        EXPECT_EQ(s->GetFrameModuleWidth(c.frame, c.fmodule), c.width);
+        EXPECT_EQ(s->GetFrameModuleHeight(c.frame, c.fmodule), c.height);
+    }
+    int rect[4] = {7, 7, 7, 7};
+    EXPECT_TRUE(s->GetFModuleRect(0, 3, 10, 20, rect));
+    EXPECT_EQ(std::vector<int>(rect, rect + 4), (std::vector<int>{12, 19, 15, 28}));
+    EXPECT_FALSE(s->GetFModuleRect(1, 1, 10, 20, rect));
+    EXPECT_EQ(rect[0], 12);   // untouched
+
+    // Frame 0's modules span x 0 to 7 and y -1 to 9; frame 1's only module 3 x 9.
+    int w = -1, h = -1;
+    s->ComputeFrameWH(0, &w, &h);
+    EXPECT_EQ(w, 7);
+    EXPECT_EQ(h, 10);
+    s->ComputeFrameWH(1, &w, &h);
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 9);
+    s->ComputeFrameWH(5, &w, &h);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+    struct Placement {
+        int flags;
+        std::vector<int> rect;
+    };
+    const Placement placements[] = {
+        {0, {100, 50, 107, 60}},
+        {kFontRight | kFontBottom, {93, 40, 100, 50}},
+        {kFontCentreX | kFontCentreY, {97, 45, 104, 55}},   // 7 >> 1 = 3, 10 >> 1 = 5
+        {kFontRight | kFontCentreX, {93, 50, 100, 60}},
+    };
+    for (const Placement& p : placements) {
+        SCOPED_TRACE(p.flags);
+        s->ComputeFrameRect(0, 100, 50, p.flags, rect);
+        EXPECT_EQ(std::vector<int>(rect, rect + 4), p.rect);
+    }
+
+    // The whole text measured.
+    w = h = -1;
+    s->GetStringSize("AiA", &w, &h);   // 8 + 6 + 8, less the spacing after the last glyph
+    EXPECT_EQ(w, 21);
+    EXPECT_EQ(h, 9);
+    s->GetStringSize("AZ\nA", &w, &h);
+    EXPECT_EQ(w, 13);
+    EXPECT_EQ(h, 23);
+    DeinitSprite(s);
+}
+
+// A module of type 253 is left out of a frame's box.
+TEST_F(SpriteFont, FrameBoxesSkipModulesOfType253) {
+    BSpriteFile f = TestFont();
+    f.modules[4] = {253, 0, 0, 0, 50, 50};
+    f.frame_modules.push_back({4, -10, -10, 0});
+    f.frames[1].frame_module_count = 2;   // frame-modules 3 and 4
+    ASSERT_TRUE(WriteFont(WriteBSprite(f), TestMap()));
+    Sprite* s = InitSprite(kSpriteName, kMapName);
+    ASSERT_NE(s, nullptr);
+    int w = -1, h = -1;
+    s->ComputeFrameWH(1, &w, &h);
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 9);
+    EXPECT_EQ(s->GetFrameModuleWidth(1, 1), 50);   // it is still a frame-module of the frame
+    DeinitSprite(s);
+}
+
+TEST_F(SpriteFont, LoadingFromAnOpenStreamClearingAndTheModulesAlone) {
+    ASSERT_TRUE(WriteFont(WriteBSprite(TestFont()), TestMap()));
+    CFile file;
+    ASSERT_TRUE(file.Open(kSpriteName, 6));
+    Sprite s(&file);
+    file.Close();
+    EXPECT_EQ(s.m_modules.size(), 5u);
+    EXPECT_EQ(s.m_frames.size(), 2u);
+    EXPECT_NE(s.m_images[0], nullptr);
+
+    ASSERT_TRUE(s.SetCharMap(TestMap().data(), int(TestMap().size())));
+    s.m_lineSpacing = 5;
+    s.SetColor(0x123456);
+    s.m_firstModule = 2;
+    s.InitSprite();
+    EXPECT_EQ(images.unloaded, 1);
+    EXPECT_TRUE(s.m_modules.empty());
+    EXPECT_TRUE(s.m_frames.empty());
+    EXPECT_TRUE(s.m_images.empty());
+    EXPECT_TRUE(s.m_charMap.empty());
+    EXPECT_EQ(s.m_lineSpacing, 0);
+    EXPECT_EQ(s.m_firstModule, -1);
+    EXPECT_EQ(s.m_color, Sprite::kWhite);
+
+    // The flags and the modules only.
+    ASSERT_TRUE(file.Open(kSpriteName, 6));
+    EXPECT_TRUE(s.loadSprite_0(&file));
+    file.Close();
+    EXPECT_EQ(s.m_flags, 0x21);
+    ASSERT_EQ(s.m_modules.size(), 5u);
+    EXPECT_EQ(s.m_modules[2].width, 7);
+    EXPECT_EQ(s.m_modules[3].image, 1);
+    EXPECT_TRUE(s.m_frameModules.empty());
+    EXPECT_TRUE(s.m_frames.empty());
+    EXPECT_EQ(s.m_filePosition, 2 + 2 + 5 * 12);
+
+    // Modules cut short: nothing kept.
+    std::vector<uint8_t> cut = WriteBSprite(TestFont());
+    cut.resize(2 + 2 + 4 * 12 + 5);
+    ASSERT_TRUE(WriteFont(cut, std::nullopt));
+    ASSERT_TRUE(file.Open(kSpriteName, 6));
+    EXPECT_FALSE(s.loadSprite_0(&file));
+    file.Close();
+    EXPECT_TRUE(s.m_modules.empty());
+    EXPECT_EQ(s.m_flags, 0);
 }
 
 TEST_F(SpriteFont, CharMapLookups) {

@@ -11,6 +11,7 @@
 
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
+#include "Game/glesDev/glesDev.h"
 #include "Game/shell/app.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
@@ -62,6 +63,11 @@ CLogo* CLogo_GetInstance() {
 void CLogo_StartDisplayWait(CLogo* logo, const char* texture, float ms) {
     EXPECT_NE(logo, nullptr);
     Record(std::string("Logo ") + texture + " " + N(long(ms)) + Drawing());
+}
+void Draw2DTexturedQuadTC_NEW(int x0, int y0, int x1, int y1, float tu0, float, float tu1, float,
+                              const _tag_ImageTexture_GL*) {
+    Record("Draw2DTexturedQuadTC_NEW " + N(x0) + " " + N(y0) + " " + N(x1) + " " + N(y1) + " " + N(long(tu0)) + " " +
+           N(long(tu1)));
 }
 void CSwfMenuManager_Update() {
     if (++MenuUpdates == 3) g_bAppExit = 1;   // the window is closed on the third pass
@@ -159,6 +165,37 @@ TEST_F(Startup, StartsInOrderRunsTheFrontEndAndShutsDownInReverse) {
     EXPECT_EQ(gDoFrontend, 1);
     EXPECT_EQ(gUserLanguage, 5u);
     EXPECT_EQ(gScreen[2], 1);
+}
+
+TEST_F(Startup, TheDevicesTexturedQuadsAreConnectedToTheOverlayRenderer) {
+    glesDev_SetDraw2DTexturedQuadTarget(nullptr);
+    char program[] = "./game";
+    char* argv[] = {program, nullptr};
+    EXPECT_EQ(ProgramMain(1, argv), 0);
+    ClearCallLog();
+    grDraw2DTexturedQuad(1, 2, 3, 4, nullptr);
+    EXPECT_EQ(CallLog(), std::vector<std::string>{"Draw2DTexturedQuadTC_NEW 1 2 3 4 0 1"});
+    glesDev_SetDraw2DTexturedQuadTarget(nullptr);
+}
+
+TEST_F(Startup, TheEndOfTheProgramAsOneCall) {
+    int32_t flag = 5;
+    EXPECT_EQ(test_and_set(&flag, 9), 5);
+    EXPECT_EQ(flag, 9);
+    EXPECT_EQ(test_and_set(nullptr, 9), 0);
+
+    exit_code = 100;
+    EXPECT_EQ(IPhoneMainEnd(), 100);
+    const std::vector<std::string> want = {"LoadSavedOptions",   // the last game is ended
+                                           "UpdateSavedOptions",
+                                           "ShutdownChairs",
+                                           "DeInitSoundSystem",
+                                           "DestroyCameras",
+                                           "DestroyWaypoints",
+                                           "SetDirectorMode(0,0,0)",
+                                           "vomixDestroy"};
+    EXPECT_EQ(CallLog(), want) << DescribeCalls();
+    exit_code = 0;
 }
 
 TEST_F(Startup, WithoutADrawingDeviceTheProgramEndsWithAFailureStatus) {

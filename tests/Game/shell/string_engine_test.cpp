@@ -243,6 +243,54 @@ TEST_F(StringEngine, LaterStartsKeepTheLanguageOption) {
     EXPECT_STREQ(GetLanguageName(), "de");
 }
 
+TEST_F(StringEngine, AnEngineForAGivenLanguageIsNotTheGlobalOne) {
+    ASSERT_TRUE(WriteSampleTexts(root_.path()));
+    CStringEngine* engine = InitStringEngine(kLanguageFrench);
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(g_StringEngine, nullptr);
+    EXPECT_EQ(std::string(engine->GetString(7)), SampleText(kLanguageFrench, 7));
+    EXPECT_EQ(unknown_language_calls, 0);   // the device is not asked
+
+    // The language is stored without loading its texts; a bad one is refused.
+    engine->SetCurrentLanguage(kLanguageJapanese);
+    EXPECT_EQ(engine->GetCurrentLanguage(), kLanguageJapanese);
+    EXPECT_EQ(std::string(engine->GetString(7)), SampleText(kLanguageFrench, 7));
+    engine->SetCurrentLanguage(6);
+    EXPECT_EQ(engine->GetCurrentLanguage(), kLanguageJapanese);
+
+    engine->Deinit();
+    EXPECT_STREQ(engine->GetString(7), "");
+    DeinitStringEngine(engine);
+}
+
+TEST_F(StringEngine, DeviceLanguageAlone) {
+    SetLocale("de_AT.UTF-8");
+    EXPECT_EQ(GetDeviceLanguage(), kLanguageGerman);
+    EXPECT_EQ(unknown_language_calls, 0);
+    SetLocale("pt_PT");
+    EXPECT_EQ(GetDeviceLanguage(), kLanguageEnglish);
+    EXPECT_EQ(unknown_language_calls, 1);
+    EXPECT_EQ(gLanguage, 0);   // the option is left alone
+}
+
+TEST_F(StringEngine, FontFileNamesOfTheCurrentLanguage) {
+    ASSERT_TRUE(WriteSampleTexts(root_.path()));
+    InitStringMng();
+    SetCurrentStringMngPack(kLanguageSpanish);
+    char name[32];
+    ASSERT_TRUE(GetBSpriteName("fonts/bin/font_", name, sizeof name));
+    EXPECT_STREQ(name, "fonts/bin/font_sp.bsprite");
+    ASSERT_TRUE(GetArrayName("fonts/map_font_", name, sizeof name));
+    EXPECT_STREQ(name, "fonts/map_font_sp.array");
+    // "ab" + "sp" + ".array" needs 11 bytes with its NUL.
+    char small[11];
+    EXPECT_TRUE(GetArrayName("ab", small, sizeof small));
+    EXPECT_STREQ(small, "absp.array");
+    char tiny[10];
+    EXPECT_FALSE(GetArrayName("ab", tiny, sizeof tiny));
+    EXPECT_STREQ(tiny, "");
+}
+
 TEST_F(StringEngine, MoneyTexts) {
     struct Case {
         int language;
