@@ -163,6 +163,8 @@ int CGameDrawFuncs::IsFreeSlot(int slot) const {
     return m_numIndexes[slot] == 0 ? 1 : 0;
 }
 
+int GameDrawFuncs_IsFreeSlot(int slot) { return CGameDrawFuncs::Instance().IsFreeSlot(slot); }
+
 int CGameDrawFuncs::GetNumVertexes(int bucket) const { return ValidBucket(bucket) ? m_numVertexes[bucket] : 0; }
 
 int CGameDrawFuncs::GetNumIndexes(int bucket) const { return ValidBucket(bucket) ? m_numIndexes[bucket] : 0; }

@@ -143,7 +143,7 @@ void DrawBatchedSky(const MODEL* const (&models)[kSkyModels], const VECTOR& offs
 }
 }  // namespace
 
-void ResetSkyState() { s = {}; }
+void InitHorizon() { s = {}; }
 
 void DrawHorizon_NEW() {
     if (!got_3d_device) return;
@@ -185,6 +185,8 @@ void DrawHorizon_NEW() {
     if (sky_fog) grFogMode(kGrFogLinear);
     glDepthRangef(0.0f, 1.0f);
 }
+
+void DrawHorizon() { DrawHorizon_NEW(); }
 
 void ChangeSkyRGB_NEW(int red, int green, int blue) {
     const auto byte = [](int v) { return uint8_t(std::clamp(v, 0, 255)); };

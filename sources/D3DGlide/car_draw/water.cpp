@@ -47,3 +47,5 @@ void DrawWater_NEW() {
     // Everything else expects the model-view matrix to be the current one.
     glMatrixMode(GL_MODELVIEW);
 }
+
+void DrawWater() { DrawWater_NEW(); }

@@ -10,6 +10,12 @@
 #include "Game/shell/memory.h"
 #include "saves/detail_options.h"
 
+VIEW_ARC view_arc[kViewArcs] = {};
+VIEW_ARC* arc_view = nullptr;
+VIEW_ARC* normal_view_arc = nullptr;
+VIEW_ARC* mirror_view_arc = nullptr;
+int32_t gRearViewMirrorAvailable = 0;
+
 namespace {
 
 constexpr int kSquareCells = kViewArcSquare * kViewArcSquare;

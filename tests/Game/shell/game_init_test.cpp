@@ -26,13 +26,15 @@
 #include "Game/world/daylight.h"
 #include "Game/world/pedestrians.h"
 #include "Game/world/weather.h"
+#include "fakes/fakes.h"
 #include "menus/front_end.h"
 #include "saves/profiles.h"
 #include "fixtures/fsin_writer.h"
 #include "support/call_log.h"
 #include "support/temp_root.h"
 
-// ---- Recording fakes of the subsystems a game's initialisation and teardown call.
+// ---- Recording fakes of the subsystems a game's initialisation and teardown call (those of the
+// world and the renderers are in fakes/).
 namespace {
 std::string N(long v) { return std::to_string(v); }
 int Difficulty = 0;
@@ -51,8 +53,6 @@ FAKE(InitCameraGlobals)
 FAKE(InitEffectGlobals)
 FAKE(InitCarCosmetics)
 FAKE(InitEventGlobals)
-FAKE(DestroyLamps)
-FAKE(ROADS_InitRoadMapRegions)
 FAKE(InitialiseDirectorMenus)
 FAKE(BuildJunctionPingInfo)
 FAKE(InitTyreTracks)
@@ -61,7 +61,6 @@ FAKE(InitShadow)
 FAKE(InitPlayerCarPosition)
 FAKE(InitCops)
 FAKE(InitHubcap)
-FAKE(ROADS_InitTrafficLights)
 FAKE(ResetBoxes)
 FAKE(InitMotionCaptureData)
 FAKE(InitAnimatingObjects)
@@ -69,16 +68,12 @@ FAKE(InitCarnage)
 FAKE(InitReplayCars)
 FAKE(InitPedestrians)
 FAKE(InitialiseFlyBy)
-FAKE(InitMap)
 FAKE(InitialiseAI)
-FAKE(InitialiseCarHandling)
 FAKE(InitInterview)
 FAKE(InitCheckPointMode)
 FAKE(InitRecTrainingModeCounter)
 FAKE(SetupLightning)
-FAKE(InitHorizon)
 FAKE(InitMissionReplay)
-FAKE(CalculateNormalViewArc)
 FAKE(MissionHandler)
 FAKE(CompileEventScript)
 FAKE(InitJobFXGlobals)
@@ -86,12 +81,10 @@ FAKE(InitPadRecording)
 FAKE(CGPSNavigator_Init)
 FAKE(DeInitPadPlayRec)
 FAKE(FreeTextDents)
-FAKE(CPVSLoader_Clear)
 FAKE(FreeMotionCaptureData)
 FAKE(DestroyEvents)
 FAKE(ShutdownDirector)
 FAKE(ReleaseGameSounds)
-FAKE(KillMirrorViewArc)
 FAKE(DestroyMissionScript)
 FAKE(ExitSaveTrail)
 FAKE(ExitTestTrail)
@@ -120,11 +113,6 @@ void LoadMission(int mode) {
     if (ScriptReusesPlayer) Reuse_player_data = 1;
 }
 void InitReplayFiles(int level) { Record("InitReplayFiles(" + N(level) + ")"); }
-void CalculateMirrorViewArc(float) { Record("CalculateMirrorViewArc"); }
-int LoadViewArc() {
-    Record("LoadViewArc");
-    return 0;
-}
 void ControlCamera(int pass) { Record("ControlCamera(" + N(pass) + ")"); }
 void CWeatherEffects_SetWeatherFog(int on) { Record("SetWeatherFog(" + N(on) + ")"); }
 void AcceptTouchCommand(const TouchCommand* c, int source) {
@@ -151,9 +139,7 @@ namespace {
 class GameInitTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::create_directories(root.install("levels"));
-        WriteEmptyLevel("levels/miami_01.lev");
-        WriteEmptyLevel("levels/iview.lev");
+        ResetFakes();
         ASSERT_TRUE(WriteSampleSineTable(root.path()));
         ProfileFolder = nullptr;
         Difficulty = 0;
@@ -180,13 +166,6 @@ protected:
         ClearCallLog();
     }
     void TearDown() override { GameExit(); }
-    void WriteEmptyLevel(const char* name) {
-        FILE* f = std::fopen(root.install(name).c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        const unsigned char no_lumps[4] = {0, 0, 0, 0};
-        std::fwrite(no_lumps, 1, sizeof no_lumps, f);
-        std::fclose(f);
-    }
     TempDataRoot root;
 };
 
@@ -212,11 +191,15 @@ TEST_F(GameInitTest, AFreshGameInitialisesItsSubsystemsInOrder) {
                         "LoadSounds(cops.zss,32768)",
                         "InitCameraGlobals",
                         "InitEffectGlobals",
+                        "LoadCosmeticsAndDentData",
                         "InitCarCosmetics",
                         "InitEventGlobals",
+                        "ReleaseMoveableObjects",
                         "DestroyLamps",
                         "LoadViewArc",
+                        "InitPackedRegionMem",
                         "ROADS_InitRoadMapRegions",
+                        "ReadLevelFile",
                         "InitialiseDirectorMenus",
                         "BuildJunctionPingInfo",
                         "InitTyreTracks",
@@ -239,7 +222,7 @@ TEST_F(GameInitTest, AFreshGameInitialisesItsSubsystemsInOrder) {
                         "InitialiseCarHandling",
                         "InitCheckPointMode",
                         "InitHorizon",
-                        "CalculateMirrorViewArc",
+                        "CalculateMirrorViewArc(15)",
                         "CalculateNormalViewArc",
                         "MissionHandler",
                         "CompileEventScript",
@@ -384,8 +367,8 @@ TEST_F(GameInitTest, AReplayedGameKeepsItsStartRecord) {
     EXPECT_EQ(car_data[0].total_damage, 5);
 }
 
-TEST_F(GameInitTest, AMissingLevelFileFailsTheInitialisation) {
-    std::filesystem::remove(root.install("levels/miami_01.lev"));
+TEST_F(GameInitTest, ALevelFileThatCannotBeReadFailsTheInitialisation) {
+    fake_results.read_level_file = 0;
     EXPECT_EQ(GameInit(), 0);
     EXPECT_EQ(CountCalls("InitialiseDirectorMenus"), 0);
 }
@@ -432,10 +415,14 @@ TEST_F(GameInitTest, ADemonstrationLoadsTheFirstCitysLevelAloneAndFreesItWithout
 
     ClearCallLog();
     DemoExit();
-    // Of the recorded teardown steps only the level's: no pads, sounds, scripts, director or menus.
-    EXPECT_EQ(CallLog(), (Calls{"CPVSLoader_Clear", "DestroyLamps"})) << DescribeCalls();
+    // The level's teardown steps, and none of the game's: no pads, sounds, scripts, director or menus.
+    for (const char* step : {"KillModelMem", "CPVSLoader_Clear", "ReleaseLevelModels", "DestroyLamps"})
+        EXPECT_EQ(CountCalls(step), 1) << step << ": " << DescribeCalls();
+    for (const char* step : {"DeInitPadPlayRec", "ReleaseGameSounds", "DestroyMissionScript", "ShutdownDirector",
+                             "ReleaseMenus(0)", "StopBackgroundMusic"})
+        EXPECT_EQ(CountCalls(step), 0) << step << ": " << DescribeCalls();
 
-    std::filesystem::remove(root.install("levels/miami_01.lev"));
+    fake_results.read_level_file = 0;
     EXPECT_EQ(DemoInit(), 0);
 }
 
@@ -478,11 +465,13 @@ TEST_F(GameInitTest, TeardownOrderAndACompletedMissionsVideo) {
     RecordMusicStops = true;
     GameExit();
     RecordMusicStops = false;
-    const Calls want = {"ProfilePath(0)", "DeInitPadPlayRec", "FreeTextDents", "CPVSLoader_Clear",
-                        "DestroyLamps", "FreeMotionCaptureData", "DestroyEvents", "ShutdownDirector",
-                        "ReleaseGameSounds", "KillMirrorViewArc", "PlayRender(5,2)", "DestroyMissionScript",
-                        "ExitSaveTrail", "ExitTestTrail", "ReleaseMenus(0)", "StopBackgroundMusic",
-                        "TouchScreen_ResetAll"};
+    const Calls want = {"ProfilePath(0)", "KillModelMem", "KillEventsModelMem", "KillFakeModelMem",
+                        "KillCellData", "CheckForFreeTextures", "FreePackedRegionMem", "ROADS_DeInitRoadMapRegions",
+                        "DeInitPadPlayRec", "FreeTextDents", "ReleaseLevelRoads", "ReleaseLevelTextures",
+                        "CPVSLoader_Clear", "ReleaseLevelModels", "ReleaseMoveableObjects", "DestroyLamps",
+                        "FreeMotionCaptureData", "DestroyEvents", "ShutdownDirector", "ReleaseGameSounds",
+                        "KillMirrorViewArc", "PlayRender(5,2)", "DestroyMissionScript", "ExitSaveTrail",
+                        "ExitTestTrail", "ReleaseMenus(0)", "StopBackgroundMusic", "TouchScreen_ResetAll"};
     EXPECT_EQ(CallLog(), want) << DescribeCalls();
     EXPECT_EQ(MissionNotSoQuickRender[0], -1);
     EXPECT_EQ(gInGameSounds, 0);

@@ -32,13 +32,15 @@
 #include "Game/vehicles/cops.h"
 #include "Game/world/daylight.h"
 #include "Game/world/weather.h"
+#include "fakes/fakes.h"
 #include "menus/cheats.h"
 #include "platform/display/display.h"
 #include "saves/detail_options.h"
 #include "saves/options.h"
 #include "support/call_log.h"
 
-// ---- Recording fakes of the subsystems a tick and a frame call.
+// ---- Recording fakes of the subsystems a tick and a frame call (those of the world and the
+// renderers are in fakes/).
 namespace {
 std::function<void()> OnTick;          // run inside each tick (at its effects step)
 std::function<void()> OnCheckPause;
@@ -56,7 +58,6 @@ FAKE(UpdateKeys)
 FAKE(PauseKeyControl)
 FAKE(HandleOverlays)
 FAKE_INT(ControlCamera)
-FAKE_INT(DrawMap)
 FAKE_INT(ControlMiniCutScene)
 FAKE(RunFlyBy)
 FAKE(UpdateSavedOptions)
@@ -68,7 +69,6 @@ FAKE(EventHandler)
 FAKE(MoveSmashable_object)
 FAKE_INT(ControlChopper)
 FAKE(ControlCrate)
-FAKE(HandleChairs)
 FAKE(HandlePedestrians)
 FAKE(CheckCopsWithPedestrians)
 FAKE(AddSnow)
@@ -77,10 +77,8 @@ FAKE_INT(PauseGame)
 FAKE(ControlAI)
 FAKE(DoScenaryCollisions)
 FAKE(ControlCops)
-FAKE(ROADS_ControlTrafficLights)
 FAKE_INT(CheckCarEffects)
 FAKE_INT(CheckOtherCarEffects)
-FAKE(GlobalTimeStep)
 FAKE(FailIfPlayerUpsideDown)
 FAKE(ProcessDentQueue)
 FAKE(CalcPlayerCarDamage)
@@ -93,7 +91,6 @@ FAKE(HandleCrossouts)
 FAKE_INT(SoundTasks)
 FAKE(DoNightSpecificStuff)
 FAKE(DoExplosionLamps)
-FAKE(ProcessLamps)
 FAKE(DrawMoveableObjects)
 FAKE_INT(DrawSmashable_sprites)
 FAKE(DrawTyreTracks)
@@ -102,15 +99,12 @@ FAKE(DrawCivilianCars)
 FAKE(DisplayEvents)
 FAKE(DisplayPedestrians)
 FAKE(DrawAllPedShadows)
-FAKE(DrawWater)
-FAKE(DrawHorizon)
 FAKE(DrawSnow)
 FAKE(DrawRainDrops)
 FAKE(DisplayEffects)
 FAKE(DrawCarPools)
 FAKE(DisplayLightReflections)
 FAKE(DrawExplosion)
-FAKE(DrawTransparentObjects)
 FAKE(DrawTargetArrows)
 FAKE(DrawLensFlare)
 FAKE(DisplayMissionData)
@@ -180,6 +174,7 @@ protected:
     void SetUp() override {
         Display_ForceHeadless(true);
         ASSERT_EQ(Display_Init(SDL_INIT_VIDEO), 0);
+        ResetFakes();
         saved_clear = grBufferClear;
         saved_swap = grBufferSwap;
         saved_fog = grFogMode;

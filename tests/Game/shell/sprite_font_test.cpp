@@ -21,44 +21,12 @@
 #include "fixtures/pvr_writer.h"
 #include "menus/CSwfMenuManager.h"
 #include "saves/options.h"
+#include "support/gl_fixture.h"
 #include "support/temp_root.h"
 
-// Fakes of the image loader (it reads the PVR header of the file, as the real one checks it) and
-// of the option and menu globals the string engine touches.
-namespace {
-struct ImageCalls {
-    std::vector<std::string> loaded;   // paths asked for
-    int unloaded = 0;
-    uint32_t next_texture = 0;
-} images;
-}  // namespace
-
-int Image_LoadPVR_To_GL_Texture(const char* path, _tag_ImageTexture_GL* info) {
-    images.loaded.push_back(path);
-    FILE* f = InternalFOpen(path, 1, "rb");
-    if (!f || !info) {
-        if (f) std::fclose(f);
-        return 0;
-    }
-    uint8_t header[kPvrHeaderBytes];
-    const size_t got = std::fread(header, 1, sizeof header, f);
-    std::fclose(f);
-    ByteReader r(header, got);
-    const uint32_t header_size = r.u32le(), height = r.u32le(), width = r.u32le();
-    r.skip(12);
-    const uint32_t bits = r.u32le();
-    r.skip(16);
-    if (!r.ok() || header_size != kPvrHeaderBytes || r.u32le() != kPvrMagic) return 0;
-    *info = {int(width), int(height), int(bits), ++images.next_texture};
-    return 1;
-}
-
-void Image_Unload_GL_Texture(_tag_ImageTexture_GL* info) {
-    if (!info || !info->texture) return;
-    ++images.unloaded;
-    *info = {};
-}
-
+// The font images go through the real PVR loader on a headless GL screen; the GL call log shows
+// the textures it makes (glGenTextures) and deletes (glDeleteTextures). The menus' entry point that
+// the string engine calls does nothing here.
 void CSwfMenuManager_SetUnknownLanguage() {}
 
 namespace {
@@ -100,8 +68,9 @@ std::vector<uint8_t> TestImage() {
 class SpriteFont : public testing::Test {
 protected:
     void SetUp() override {
-        images = {};
+        ASSERT_TRUE(screen_.open());
         ASSERT_TRUE(WriteFixtureFile(root_.path(), "fonts/glyphs.pvr", TestImage()));
+        gl_.Clear();
     }
     void TearDown() override {
         DeinitFontSprite();
@@ -119,6 +88,8 @@ protected:
     std::string DebugLog() const { return ReadTextFile(root_.documents("debug.log")); }
 
     TempDataRoot root_;
+    HeadlessGlesScreen screen_;
+    GlCallRecorder gl_;
 };
 
 struct Size {
@@ -169,7 +140,7 @@ TEST_F(SpriteFont, LoadsEveryTable) {
 
     // Images from "fonts/"; the one that does not load leaves its slot empty.
     EXPECT_EQ(s->m_imageCount, 2);
-    EXPECT_EQ(images.loaded, (std::vector<std::string>{"fonts/glyphs.pvr", "fonts/missing.pvr"}));
+    EXPECT_EQ(gl_.Count("glGenTextures"), 1);   // "fonts/glyphs.pvr": only there does it exist
     ASSERT_NE(s->m_images[0], nullptr);
     EXPECT_EQ(s->m_images[0]->width, 32);
     EXPECT_EQ(s->m_images[0]->height, 16);
@@ -179,7 +150,7 @@ TEST_F(SpriteFont, LoadsEveryTable) {
     EXPECT_EQ(s->m_filePosition, int(WriteBSprite(TestFont()).size()));
 
     DeinitSprite(s);
-    EXPECT_EQ(images.unloaded, 1);
+    EXPECT_EQ(gl_.Count("glDeleteTextures"), 1);
     DeinitSprite(nullptr);
 }
 
@@ -282,8 +253,9 @@ TEST_F(SpriteFont, LoadingFromAnOpenStreamClearingAndTheModulesAlone) {
     s.m_lineSpacing = 5;
     s.SetColor(0x123456);
     s.m_firstModule = 2;
+    const int deleted = gl_.Count("glDeleteTextures");
     s.InitSprite();
-    EXPECT_EQ(images.unloaded, 1);
+    EXPECT_EQ(gl_.Count("glDeleteTextures") - deleted, 1);   // its one image unloaded
     EXPECT_TRUE(s.m_modules.empty());
     EXPECT_TRUE(s.m_frames.empty());
     EXPECT_TRUE(s.m_images.empty());
@@ -478,13 +450,13 @@ TEST_F(SpriteFont, DamagedFontsGiveANullFont) {
         ASSERT_TRUE(WriteFixtureFile(root.path(), kSpriteName, bytes));
         ASSERT_TRUE(WriteFixtureFile(root.path(), kMapName, WriteCharMap(map)));
         ASSERT_TRUE(WriteFixtureFile(root.path(), "fonts/glyphs.pvr", TestImage()));
-        images = {};
+        gl_.Clear();
 
         EXPECT_EQ(InitSprite(kSpriteName, kMapName), nullptr);
         const std::string log = ReadTextFile(root.documents("debug.log"));
         EXPECT_NE(log.find(c.map ? kMapName : kSpriteName), std::string::npos) << log;
         // Images a damaged font had loaded before its char map was read are unloaded again.
-        EXPECT_EQ(images.unloaded, c.map ? 1 : 0);
+        EXPECT_EQ(gl_.Count("glDeleteTextures"), c.map ? 1 : 0);
     }
 }
 
@@ -519,7 +491,7 @@ TEST_F(SpriteFont, SampleFontsOfTheCurrentLanguage) {
     SetCurrentStringMngPack(kLanguageJapanese);
     InitFontSprite();
     ASSERT_NE(g_FontSprite, nullptr);
-    EXPECT_EQ(images.unloaded, 2);   // the first load's two fonts
+    EXPECT_EQ(gl_.Count("glDeleteTextures"), 2);   // the first load's two fonts
     ASSERT_NE(g_FontSprite->m_images[0], nullptr);
     EXPECT_EQ(g_FontSprite->m_images[0]->width, 128);
     EXPECT_EQ(g_FontSprite->m_images[0]->height, 64);
@@ -542,7 +514,7 @@ TEST_F(SpriteFont, SampleFontsOfTheCurrentLanguage) {
     EXPECT_EQ(g_FontSprite, nullptr);
     EXPECT_EQ(g_FontRadioSprite, nullptr);
     EXPECT_EQ(g_FontDGSprite, nullptr);
-    EXPECT_EQ(images.unloaded, 5);
+    EXPECT_EQ(gl_.Count("glDeleteTextures"), 5);
 }
 
 // The font images are written by the PVR writer: its header and levels as the image loader reads them.

@@ -17,6 +17,7 @@
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_flags.h"
 #include "Game/shell/string_engine.h"
+#include "fakes/fakes.h"
 #include "platform/display/display.h"
 #include "support/call_log.h"
 
@@ -26,6 +27,13 @@ namespace {
 std::string N(long v) { return std::to_string(v); }
 std::string Drawing() { return glide_active ? " [drawing]" : ""; }
 int MenuUpdates = 0;
+
+// Of the world's calls (fakes/), start-up observes the chairs; the level teardown of the last game
+// is the game initialisation's test's concern.
+void RecordChairs(const std::string& call) {
+    if (call == "InitialiseChairs") Record(call);
+    if (call == "ShutdownChairs") Record(call + Drawing());
+}
 }  // namespace
 #define FAKE(name) \
     void name() { Record(#name); }
@@ -33,7 +41,6 @@ int MenuUpdates = 0;
     void name() { Record(std::string(#name) + Drawing()); }
 FAKE(vomixInitialize)
 FAKE(vomixDestroy)
-FAKE(InitialiseChairs)
 FAKE(SetDefaultOptions)
 FAKE(CSwfMenuManager_FirtsAppStart)
 FAKE(UpdateSavedOptions)
@@ -42,7 +49,6 @@ FAKE(CProfileManager_LoadCompletedMissions)
 FAKE(CProfileManager_ExLoadCompletedMissions)
 FAKE(InitInputSys)
 FAKE(ReadKeyTextFile)
-FAKE_DRAWING(ShutdownChairs)
 FAKE(DeInitSoundSystem)
 FAKE_DRAWING(DestroyCameras)
 FAKE(DestroyWaypoints)
@@ -82,11 +88,16 @@ protected:
         g_bAppExit = 0;
         exit_code = 0;
         MenuUpdates = 0;
+        ResetFakes();
+        FakeRecorder = RecordChairs;
         ResetInterruptState();
         ResetFrontendState();
         ClearCallLog();
     }
-    void TearDown() override { got_3d_hardware = 0; }
+    void TearDown() override {
+        got_3d_hardware = 0;
+        ResetFakes();
+    }
 };
 
 std::string ExeDir() {
