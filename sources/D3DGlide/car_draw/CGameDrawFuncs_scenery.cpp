@@ -31,9 +31,8 @@ constexpr uint32_t kKindAlley = 0x80;
 // The table rotation for an angle, read modulo 4096; null (logged once) while no table is built.
 MATRIX* TableRotation(int angle) {
     if (!matrix_mem) {
-        static bool logged = false;
-        if (!logged) LogTextF("Object drawing: no rotation table; objects are not drawn");
-        logged = true;
+        static LogOnce no_table;
+        no_table("Object drawing: no rotation table; objects are not drawn");
         return nullptr;
     }
     return &matrix_mem[angle & (kObjectRotations - 1)];

@@ -42,22 +42,10 @@ constexpr int kSkyModels = 4;
 constexpr int kVariantDawnOrDusk = 4;
 constexpr float kNightFogEnd = 0.401f;   // eye units: the night sky is all fog colour
 
-// Failures already logged this game (bits), so that a broken sky logs once, not every frame.
-enum SkyFailure : unsigned {
-    kNoSkyModels = 1u << 0,
-    kNoRotationTable = 1u << 1,
-    kNoSkyTexture = 1u << 2,
-    kNoSkyGeometry = 1u << 3,
-};
+// Failures already logged this game, so that a broken sky logs once, not every frame.
 struct SkyState {
-    unsigned logged = 0;
+    LogOnce no_sky_models, no_rotation_table, no_sky_texture, no_sky_geometry;
 } s;
-
-void LogOnce(SkyFailure failure, const char* text) {
-    if (s.logged & failure) return;
-    s.logged |= failure;
-    LogTextF("%s", text);
-}
 
 // The four sky models, or false when the level has fewer.
 bool SkyModels(const MODEL* (&out)[kSkyModels]) {
@@ -89,7 +77,7 @@ const _tag_ImageTexture_GL& SkyDomeTexture() {
 void DrawSkyDome(const MODEL* const (&models)[kSkyModels], const VECTOR& offset, const MATRIX& rotation) {
     const _tag_ImageTexture_GL& texture = SkyDomeTexture();
     if (!texture.texture) {
-        LogOnce(kNoSkyTexture, "Sky: the sky-dome picture for this weather is missing; no sky is drawn");
+        s.no_sky_texture("Sky: the sky-dome picture for this weather is missing; no sky is drawn");
         return;
     }
     CGeometryProxy& proxy = Singleton<CGeometryProxy>::Instance();
@@ -100,7 +88,7 @@ void DrawSkyDome(const MODEL* const (&models)[kSkyModels], const VECTOR& offset,
         any = any || (data[i] && data[i]->GetNumDatas() > 0);
     }
     if (!any) {
-        LogOnce(kNoSkyGeometry, "Sky: the sky models have no geometry; no sky is drawn");
+        s.no_sky_geometry("Sky: the sky models have no geometry; no sky is drawn");
         return;
     }
 
@@ -149,11 +137,11 @@ void DrawHorizon_NEW() {
     if (!got_3d_device) return;
     const MODEL* models[kSkyModels];
     if (!SkyModels(models)) {
-        LogOnce(kNoSkyModels, "Sky: the level has no four sky models; no sky is drawn");
+        s.no_sky_models("Sky: the level has no four sky models; no sky is drawn");
         return;
     }
     if (!matrix_mem) {
-        LogOnce(kNoRotationTable, "Sky: no rotation table; no sky is drawn");
+        s.no_rotation_table("Sky: no rotation table; no sky is drawn");
         return;
     }
     const bool newer = models[0]->version > 2;

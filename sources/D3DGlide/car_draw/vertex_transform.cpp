@@ -253,11 +253,8 @@ void TransformVertsAndCalcSpereMapTexCoord(const _OGLSMPVERTEX* in, _OGLSMPVERTE
 
     const TEXTURE_DETAILS* shine = gShinyTexture;
     if (!shine) {
-        static bool logged = false;
-        if (!logged) {
-            logged = true;
-            LogTextF("TransformVertsAndCalcSpereMapTexCoord: no shine picture");
-        }
+        static LogOnce no_shine;
+        no_shine("TransformVertsAndCalcSpereMapTexCoord: no shine picture");
     }
     const int tu = shine ? shine->x : 0, tv = shine ? shine->y : 0;
     const int tw = shine ? shine->width : 0, th = shine ? shine->height : 0;

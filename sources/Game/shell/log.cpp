@@ -86,7 +86,10 @@ uint32_t timeGetTime() {
     return uint32_t(tv.tv_sec) * 1000u + uint32_t(tv.tv_usec / 1000);
 }
 
-void ResetLog() { s = {}; }
+void ResetLog() {
+    s = {};
+    ResetLogOnce();
+}
 
 void LogText(const char* text) {
     uint32_t ms = timeGetTime();
@@ -252,3 +255,23 @@ void CheckPhysicsEngineData(const char* file, unsigned line, const void* data, u
         StopCheck();
     }
 }
+
+namespace {
+unsigned log_once_generation = 1;   // LogOnce lines of an older generation may log again
+}
+
+LogOnce::LogOnce() = default;
+
+bool LogOnce::operator()(const char* format, ...) {
+    if (generation_ == log_once_generation) return false;
+    generation_ = log_once_generation;
+    char text[kLogTextBytes];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    LogText(text);
+    return true;
+}
+
+void ResetLogOnce() { ++log_once_generation; }

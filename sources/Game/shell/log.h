@@ -38,6 +38,21 @@ void LogTextF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // `return LogFailure("texts.bar: %u entries", n);`
 bool LogFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// A message logged the first time only: `static LogOnce missing; missing("Sky: ...");`. Every
+// LogOnce of the process comes back (logs again) after ResetLogOnce, which a new run calls; one
+// that belongs to a module's state comes back when that state is reset (a fresh LogOnce).
+class LogOnce {
+public:
+    LogOnce();
+    // Logs the printf-style message unless this one has logged since the last ResetLogOnce; true
+    // when it logged.
+    bool operator()(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+private:
+    unsigned generation_ = 0;   // the reset generation of its last line; 0: never logged
+};
+void ResetLogOnce();
+
 // Trace point: records (first game of the process) or compares (a game restarted from tick 0)
 // `size` bytes at `data`, tagged "%u:%s:%u" with game_frame, `file` and `line`. Guard each call
 // with a gDebugLogKeyPhysics switch. The first difference is logged once and checking stops; a

@@ -60,6 +60,21 @@ TEST(DebugLog, FirstLineOfARunStartsTheFileThenAppends) {
     EXPECT_EQ(Message(lines[0]), "new run");
 }
 
+TEST(DebugLog, ALogOnceLineComesBackOnlyAfterAReset) {
+    TempDataRoot root;
+    LogOnce missing_sky, missing_table;
+    EXPECT_TRUE(missing_sky("sky %d missing", 1));
+    EXPECT_FALSE(missing_sky("sky %d missing", 2));
+    EXPECT_TRUE(missing_table("no table"));   // each LogOnce has its own first time
+    ResetLogOnce();
+    EXPECT_TRUE(missing_sky("sky %d missing", 3));
+    ResetLog();   // a new run: every LogOnce may log again
+    EXPECT_TRUE(missing_table("no table"));
+    std::vector<std::string> messages;
+    for (const std::string& line : LogLines(root)) messages.push_back(Message(line));
+    EXPECT_EQ(messages, (std::vector<std::string>{"no table"}));   // the new run started the file anew
+}
+
 TEST(DebugLog, TextIsWrittenAsItStandsAndCutAt65535) {
     TempDataRoot root;
     LogText("100% sure %s");
