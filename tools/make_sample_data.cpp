@@ -9,6 +9,7 @@
 #include "fixtures/font_writer.h"
 #include "fixtures/fsin_writer.h"
 #include "fixtures/mesh_writer.h"
+#include "fixtures/wav_writer.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
         {"sprite fonts", WriteSampleFonts},
         {"meshes", WriteSampleModels},
         {"city", WriteSampleCity},
+        {"sounds and radio", WriteSampleSounds},
     };
     for (const Step& step : steps) {
         if (!step.write(root)) {

@@ -69,3 +69,15 @@ PENDING_WEAK void EnumerateSoundCards() {
 PENDING_WEAK void SoundInterruptHack(int) {
     PENDING_ONCE("SoundInterruptHack");
 }
+// With no bank loaded a bank id resolves to its number within the bank, and an index is its own id.
+PENDING_WEAK int GetSampleNumberToSplitted(int id) {
+    PENDING_ONCE("GetSampleNumberToSplitted");
+    return id < 4096 ? id : (id & 0xFF);
+}
+PENDING_WEAK int GetSampleNumberFromSplitted(int index) {
+    PENDING_ONCE("GetSampleNumberFromSplitted");
+    return index;
+}
+PENDING_WEAK void StopGameSounds() {
+    PENDING_ONCE("StopGameSounds");
+}

@@ -1,4 +1,4 @@
-// Recording fakes of the world, simulation and renderer layers, for tests of the game layer: such a
+// Recording fakes of the world, simulation, renderer and sound layers, for tests of the game layer: such a
 // test links the game's own archive over this library in place of those three layers, then the
 // layers below them. It holds every entry point and global of those layers that the game layer's
 // objects refer to. Each entry point reports its

@@ -23,6 +23,13 @@ void SetSoundVol(int channel, int volume);
 int SimplePlaySound(int sample, int channel, int frequency);
 void StopSound(int channel);
 int GetChannelSample(int channel);
+// Sample numbers: ids from 4096 up are bank ids ((bank << 12) | n); ToSplitted resolves one to its
+// index in the sample table (ids below 4096 unchanged), FromSplitted turns an index back into the id
+// the sound engine keeps.
+int GetSampleNumberToSplitted(int id);
+int GetSampleNumberFromSplitted(int index);
+// Stops the in-game sounds (engines, sirens, ambience) for a pause.
+void StopGameSounds();
 // Empty operations of the first edition.
 void EnumerateSoundCards();
 void SoundInterruptHack(int flag);

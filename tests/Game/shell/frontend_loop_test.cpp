@@ -23,6 +23,7 @@
 #include "Game/sound/game_sound.h"
 #include "Game/world/level.h"
 #include "SoundEngine/CSoundManager.h"
+#include "fakes/fakes.h"
 #include "menus/CSwfMenuManager.h"
 #include "menus/cheats.h"
 #include "menus/front_end.h"
@@ -58,7 +59,6 @@ void HandleOverlays() {
     ++GameRun;
     quit = 0;
 }
-void PlayBackgroundMusic(int playlist) { Record("PlayBackgroundMusic(" + N(playlist) + ")"); }
 void DestroyMissionScript() { Record("GameExit"); }
 int UpdateSavedReplay(int slot) {
     Record("UpdateSavedReplay(" + N(slot) + ")");
@@ -84,8 +84,10 @@ void CSwfMenuManager_Update() {
 }
 // Every loading-bar frame stops the music too: only the front end's own stop is of interest.
 bool RecordMusicStops = false;
-void StopBackgroundMusic() {
-    if (RecordMusicStops) Record("StopBackgroundMusic");
+// Of the lower layers' calls (fakes/), the front end observes the music: its starts, and its stops
+// while a test asks for them.
+void RecordFrontendCalls(const std::string& call) {
+    if (call.rfind("PlayBackgroundMusic(", 0) == 0 || (call == "StopBackgroundMusic" && RecordMusicStops)) Record(call);
 }
 void UpdateSavedOptions() { Record("UpdateSavedOptions"); }
 void UpdateSavedScores() { Record("UpdateSavedScores"); }
@@ -110,8 +112,6 @@ void RunMissionLadder() { Record("RunMissionLadder from " + N(mladder.current - 
 
 // Sound that is on, for the click.
 int IsSoundSystemInitialized() { return 1; }
-int OpenAl_IsEnable() { return 1; }
-float CSoundManager_GetMasterVolume() { return 1.0f; }
 int SimplePlaySound(int sample, int channel, int) {
     Record("SimplePlaySound(" + N(sample) + "," + N(channel) + ")");
     return 1;
@@ -124,6 +124,8 @@ uint32_t FakeClock() { return Now; }
 class Frontend : public testing::Test {
 protected:
     void SetUp() override {
+        ResetFakes();
+        FakeRecorder = RecordFrontendCalls;
         ResetFrontendState();
         ResetGameLoop();
         ResetGameInitState();
@@ -249,7 +251,7 @@ TEST_F(Frontend, StartGameContinuations) {
 }
 
 TEST_F(Frontend, AGameThatCannotBeInitialisedReturnsToTheFrontEnd) {
-    std::filesystem::remove(root.install("levels/miami_01.lev"));
+    fake_results.read_level_file = 0;   // the level cannot be read
     GameMode = 40;
     StartGame(0);
     EXPECT_EQ(CallsAmong({"GameInit mode=40 exit_flag=0", "PlayBackgroundMusic(4)", "loadCheckpoint(40)", "GameExit"}),

@@ -91,8 +91,10 @@ FAKE(ExitTestTrail)
 FAKE(TouchScreen_ResetAll)
 // Every loading-bar frame stops the music too: only the teardown's own stop is of interest.
 bool RecordMusicStops = false;
-void StopBackgroundMusic() {
-    if (RecordMusicStops) Record("StopBackgroundMusic");
+// The fakes' calls, with the music's stops kept only while a test observes them.
+void RecordGameCalls(const std::string& call) {
+    if (call == "StopBackgroundMusic" && !RecordMusicStops) return;
+    Record(call);
 }
 int LoadSavedOptions() {
     Record("LoadSavedOptions");
@@ -140,6 +142,7 @@ class GameInitTest : public testing::Test {
 protected:
     void SetUp() override {
         ResetFakes();
+        FakeRecorder = RecordGameCalls;
         ASSERT_TRUE(WriteSampleSineTable(root.path()));
         ProfileFolder = nullptr;
         Difficulty = 0;

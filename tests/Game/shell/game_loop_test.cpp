@@ -144,7 +144,6 @@ void DrawTrailblazer(TRAIL_DATA*) { Record("DrawTrailblazer"); }
 void DisplayCheckpointData(CHECKPOINT_DATA*) { Record("DisplayCheckpointData"); }
 void DisplayCheckpointText(CHECKPOINT_DATA*) { Record("DisplayCheckpointText"); }
 void DrawCar(int car, int slot) { Record("DrawCar" + ShellArgs(car, slot)); }
-void UpdateOpenAl(int) { Record("UpdateOpenAl"); }
 void CGPSNavigator_calculateWay(int) { Record("CGPSNavigator_calculateWay"); }
 
 // ---- The drawing device's entry points: the frame's start and end as the device sees them.

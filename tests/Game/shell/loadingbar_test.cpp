@@ -9,6 +9,7 @@
 #include "D3DGlide/car_draw/overlay_primitives.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "SoundEngine/CSoundManager.h"
+#include "fakes/fakes.h"
 
 // Recording fakes of the loading-screen drawing and the music. The frame itself is the engine's
 // (with no drawing device chosen it draws nothing).
@@ -20,7 +21,10 @@ struct Calls {
 } calls;
 }  // namespace
 
-void StopBackgroundMusic() { ++calls.music_stops; }
+// Of the fakes' calls (fakes/), the music's stops are counted.
+void CountMusicStops(const std::string& call) {
+    if (call == "StopBackgroundMusic") ++calls.music_stops;
+}
 void DrawGouraudBar_NEW(float x, float y, float w, float h, unsigned char r0, unsigned char, unsigned char,
                         unsigned char r1, unsigned char g1, unsigned char b1, unsigned char, unsigned char,
                         unsigned char, unsigned char, unsigned char, unsigned char) {
@@ -39,6 +43,8 @@ class LoadingBar : public testing::Test {
 protected:
     void SetUp() override {
         calls = {};
+        ResetFakes();
+        FakeRecorder = CountMusicStops;
         do_clear = 0;
         InstallLoadingBarHooks();
     }

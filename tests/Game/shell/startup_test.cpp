@@ -28,10 +28,10 @@ std::string N(long v) { return std::to_string(v); }
 std::string Drawing() { return glide_active ? " [drawing]" : ""; }
 int MenuUpdates = 0;
 
-// Of the world's calls (fakes/), start-up observes the chairs; the level teardown of the last game
+// Of the lower layers' calls (fakes/), start-up observes the chairs and the mixer; the level teardown of the last game
 // is the game initialisation's test's concern.
 void RecordChairs(const std::string& call) {
-    if (call == "InitialiseChairs") Record(call);
+    if (call == "InitialiseChairs" || call == "vomixInitialize" || call == "vomixDestroy") Record(call);
     if (call == "ShutdownChairs") Record(call + Drawing());
 }
 }  // namespace
@@ -39,8 +39,6 @@ void RecordChairs(const std::string& call) {
     void name() { Record(#name); }
 #define FAKE_DRAWING(name) \
     void name() { Record(std::string(#name) + Drawing()); }
-FAKE(vomixInitialize)
-FAKE(vomixDestroy)
 FAKE(SetDefaultOptions)
 FAKE(CSwfMenuManager_FirtsAppStart)
 FAKE(UpdateSavedOptions)
