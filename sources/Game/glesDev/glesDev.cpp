@@ -298,10 +298,11 @@ void ogles_BufferClear(uint32_t, uint8_t, uint16_t depth) {
     CHECK_GL();
 }
 
+// No pause after the swap: a window's swap waits for the display's refresh where EGL allows it,
+// and the loops sleep until their next tick; a sleep here would only take time from the frame.
 void ogles_BufferSwap(int) {
     if (!s.open) return;
     Display_SwapBuffers();
-    SDL_Delay(1);
 }
 
 void ogles_TexFilterMode(int, int min_filter, int mag_filter) {
