@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -97,16 +98,45 @@ bool PrepareVertsFromModel(const MODEL* m, std::vector<_OGLSMPVERTEX> (&lists)[k
     return true;
 }
 
-// Welded vertices and indices of one block under construction.
+// The bits of a float with -0 taken as +0, so that values equal under == hash alike.
+uint32_t FloatBits(float f) {
+    if (f == 0.0f) f = 0.0f;
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+size_t HashVertex(const _OGLSMPVERTEX& v) {
+    const uint32_t words[6] = {FloatBits(v.x), FloatBits(v.y), FloatBits(v.z),
+                               uint32_t(v.r) | uint32_t(v.g) << 8 | uint32_t(v.b) << 16 | uint32_t(v.a) << 24,
+                               FloatBits(v.u), FloatBits(v.v)};
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (uint32_t w : words) h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+    return size_t(h ^ (h >> 32));
+}
+
+// Welded vertices and indices of one block under construction. The vertices found so far are
+// hashed, so welding a list costs time in proportion to its length.
 struct BlockBuilder {
     std::vector<_OGLSMPVERTEX> vertices;
     std::vector<uint16_t> indices;
+    std::vector<int32_t> slots;   // open addressing: a vertex index or -1; at least twice the vertices
 
-    int Find(const _OGLSMPVERTEX& v) const {
-        for (size_t i = 0; i < vertices.size(); ++i)
-            if (SameVertex(vertices[i], v)) return int(i);
-        return -1;
+    // Room for up to `expected` vertices (a block never holds more than kBlockMaxVertices).
+    explicit BlockBuilder(size_t expected) {
+        size_t size = 16;
+        while (size < 2 * std::min(expected, size_t(kBlockMaxVertices) + 1)) size *= 2;
+        slots.assign(size, -1);
     }
+
+    // The slot holding a vertex equal to v (SameVertex), or the empty slot where it would go.
+    size_t SlotOf(const _OGLSMPVERTEX& v) const {
+        const size_t mask = slots.size() - 1;
+        size_t i = HashVertex(v) & mask;
+        while (slots[i] >= 0 && !SameVertex(vertices[size_t(slots[i])], v)) i = (i + 1) & mask;
+        return i;
+    }
+    int Find(const _OGLSMPVERTEX& v) const { return slots[SlotOf(v)]; }
     // Vertices the triangle would add.
     int NewVertices(const _OGLSMPVERTEX* t) const {
         int fresh = 0;
@@ -119,12 +149,12 @@ struct BlockBuilder {
         return fresh;
     }
     void Add(const _OGLSMPVERTEX& v) {
-        int at = Find(v);
-        if (at < 0) {
-            at = int(vertices.size());
+        const size_t slot = SlotOf(v);
+        if (slots[slot] < 0) {
+            slots[slot] = int32_t(vertices.size());
             vertices.push_back(v);
         }
-        indices.push_back(uint16_t(at));
+        indices.push_back(uint16_t(slots[slot]));
     }
 };
 
@@ -196,6 +226,13 @@ void CModelData::FreeBlocks() {
 
 bool CModelData::AddBlock(const std::vector<_OGLSMPVERTEX>& vertices, const std::vector<uint16_t>& indices,
                           const std::vector<float>& normals, int texture_set) {
+    // Checked here, once: the batcher takes a converted block's indices as they are every frame.
+    if (vertices.size() > size_t(kBlockMaxVertices) || indices.size() > size_t(kBlockMaxIndices))
+        return LogFailure("Geometry: a block of %zu vertices and %zu indices does not fit a bucket", vertices.size(),
+                          indices.size());
+    for (uint16_t index : indices)
+        if (index >= vertices.size())
+            return LogFailure("Geometry: index %u of a block of %zu vertices", unsigned(index), vertices.size());
     _dataType d{};
     d.vertices = MallocCopy(vertices);
     d.indices = MallocCopy(indices);
@@ -233,7 +270,7 @@ bool CModelData::ConvertModel(const MODEL* m) {
         const std::vector<_OGLSMPVERTEX>& list = lists[t];
         if (list.empty()) continue;
         const int texture_set = t == kUntexturedList ? kUntexturedSet : t;
-        BlockBuilder block;
+        BlockBuilder block(list.size());
         for (size_t i = 0; i + 2 < list.size(); i += 3) {
             const _OGLSMPVERTEX* triangle = &list[i];
             // Deliberate: a list that would overfill one batcher bucket continues in a new block.
@@ -243,7 +280,7 @@ bool CModelData::ConvertModel(const MODEL* m) {
                     FreeBlocks();
                     return false;
                 }
-                block = BlockBuilder{};
+                block = BlockBuilder(list.size() - i);
             }
             for (int k = 0; k < 3; ++k) block.Add(triangle[k]);
         }
@@ -351,27 +388,61 @@ void CModelData::ClearDenting() {
 // ---------------------------------------------------------------------------------------------
 // CGeometryProxy
 
+namespace {
+constexpr int kIndexSlots = 2 * kGeometryProxyEntries;   // a power of two: the index is at most half full
+
+size_t HashKey(const MODEL* key) {
+    return size_t((uint64_t(reinterpret_cast<uintptr_t>(key)) >> 3) * 0x9E3779B97F4A7C15ull >> 32);
+}
+}  // namespace
+
 CGeometryProxy::CGeometryProxy()
     : m_keys(new const MODEL*[kGeometryProxyEntries]()),
       m_values(new CModelData*[kGeometryProxyEntries]()),
-      m_used(new uint8_t[kGeometryProxyEntries]()) {}
+      m_used(new uint8_t[kGeometryProxyEntries]()),
+      m_index(new int32_t[kIndexSlots]) {
+    std::fill(m_index, m_index + kIndexSlots, -1);
+}
 
 CGeometryProxy::~CGeometryProxy() {
     Clear();
     delete[] m_keys;
     delete[] m_values;
     delete[] m_used;
+    delete[] m_index;
+}
+
+int CGeometryProxy::IndexSlot(const MODEL* key) const {
+    int i = int(HashKey(key) & (kIndexSlots - 1));
+    while (m_index[i] >= 0 && m_keys[m_index[i]] != key) i = (i + 1) & (kIndexSlots - 1);
+    return i;
+}
+
+void CGeometryProxy::IndexEntry(int entry) {
+    const int slot = IndexSlot(m_keys[entry]);
+    if (m_index[slot] < 0 || m_index[slot] > entry) m_index[slot] = entry;   // the earliest entry wins
+}
+
+void CGeometryProxy::RebuildIndex() {
+    std::fill(m_index, m_index + kIndexSlots, -1);
+    for (int i = 0; i < m_count; ++i)
+        if (m_used[i]) IndexEntry(i);
 }
 
 bool CGeometryProxy::Register(const MODEL* key, CModelData* data) {
-    int entry = 0;
-    while (entry < m_count && m_used[entry]) ++entry;
+    int entry = m_count;
+    if (m_holes > 0) {   // the first entry freed below the count is taken again
+        entry = 0;
+        while (entry < m_count && m_used[entry]) ++entry;
+        if (entry < m_count) --m_holes;
+    }
     if (entry == kGeometryProxyEntries)
         return LogFailure("Geometry: all %d entries are taken; a model is not registered", kGeometryProxyEntries);
     if (entry == m_count) ++m_count;
     m_keys[entry] = key;
     m_values[entry] = data;
     m_used[entry] = 1;
+    IndexEntry(entry);
     return true;
 }
 
@@ -403,14 +474,15 @@ void CGeometryProxy::Clear() {
         m_values[i] = nullptr;
     }
     m_count = 0;
+    m_holes = 0;
+    std::fill(m_index, m_index + kIndexSlots, -1);
     m_sizeBytes = 0;
     g_flatCar = 0;
 }
 
 CModelData* CGeometryProxy::GetMdlDataByMODELPtr(const MODEL* m) const {
-    for (int i = 0; i < m_count; ++i)
-        if (m_used[i] && m_keys[i] == m) return m_values[i];
-    return nullptr;
+    const int entry = m_index[IndexSlot(m)];
+    return entry >= 0 ? m_values[entry] : nullptr;
 }
 
 bool CGeometryProxy::CreateModelFake(const MODEL* m, MODEL** out) {
@@ -448,9 +520,13 @@ void CGeometryProxy::ReplaceModelWithFake(const MODEL* m, const MODEL* fake) {
         for (int i = 0; i < m_count; ++i) {
             if (!m_used[i] || m_values[i] != data) continue;
             m_used[i] = 0;
-            if (i == m_count - 1) --m_count;
+            if (i == m_count - 1)
+                --m_count;
+            else
+                ++m_holes;
             break;
         }
+        RebuildIndex();             // another entry of the same model may now be the earliest
         Register(fake, data);       // the entry just freed is taken again
     }
     if (gDoMotelRoom)

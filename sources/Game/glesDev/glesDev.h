@@ -40,6 +40,11 @@ void glesDev_DrawOverlay();
 void FlushBatchedPrims_NoTexture();
 int ogles_LfbLock2();
 
+// Tells the device that the fog start and end were set outside grFogMode (the night sky does), so
+// that its next grFogMode sends its own range again. Otherwise grFogMode sends only the fog
+// state that differs from what it last sent in this window.
+void glesDev_FogRangeChanged();
+
 // 1 while the window is open (between a successful grSstWinOpen and its close), else 0.
 int glesDev_IsWindowOpen();
 

@@ -281,6 +281,35 @@ TEST_F(GeometryProxy, DamagedRecordEndsTheWalk) {
 }
 
 // A list larger than a batcher bucket becomes several blocks of the same texture set.
+// Welding compares as == does: a vertex at -0 is the vertex at +0; a NaN is never equal, not even
+// to itself.
+TEST_F(GeometryProxy, WeldingComparesValuesNotBits) {
+    StoredModelWriter w;
+    w.Vertex(0.0f, 0, 0);
+    w.Vertex(100, 0, 0);
+    w.Vertex(0, 0, 100);
+    w.Vertex(-0.0f, 0, -0.0f);
+    w.Vertex(100, 0, 100);
+    w.Polygon(Coloured(Poly(0, {0, 1, 2}), 50, 50, 50));
+    w.Polygon(Coloured(Poly(0, {3, 2, 4}), 50, 50, 50));
+    CModelData* data = Convert(w.Build());
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->GetNumDatas(), 1);
+    EXPECT_EQ(data->GetNumVertexes(0), 4);
+    const uint16_t want[] = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(data->GetIndexesPtr(0)[i], want[i]) << i;
+
+    StoredModelWriter nan;
+    nan.Vertex(std::nanf(""), 0, 0);
+    nan.Vertex(100, 0, 0);
+    nan.Vertex(0, 0, 100);
+    nan.Polygon(Coloured(Poly(0, {0, 1, 2}), 50, 50, 50));
+    nan.Polygon(Coloured(Poly(0, {0, 1, 2}), 50, 50, 50));
+    CModelData* with_nan = Convert(nan.Build());
+    ASSERT_NE(with_nan, nullptr);
+    EXPECT_EQ(with_nan->GetNumVertexes(0), 4);   // the two others shared, the NaN corner twice
+}
+
 TEST_F(GeometryProxy, OverLargeListsAreSplit) {
     struct Case {
         const char* name;
@@ -369,6 +398,23 @@ TEST_F(GeometryProxy, LookupsFindTheEarliestEntry) {
     // Registered twice: the lookup keeps finding the first.
     ASSERT_TRUE(proxy.ConvertModelDataAndLoadToVBO(&keys[1]));
     EXPECT_EQ(proxy.GetMdlDataByMODELPtr(&keys[1]), first);
+    // Re-keying the earliest entry: the model's next entry is found from then on.
+    CModelData* second = nullptr;
+    {
+        MODEL fake = *model.m;
+        proxy.ReplaceModelWithFake(&keys[1], &fake);
+        second = proxy.GetMdlDataByMODELPtr(&keys[1]);
+        EXPECT_NE(second, nullptr);
+        EXPECT_NE(second, first);
+        EXPECT_EQ(proxy.GetMdlDataByMODELPtr(&fake), first);
+        // Under a key that has an entry already: the data takes the freed entry (the second), which
+        // comes before that key's own (the fourth), so the lookup finds it.
+        CModelData* own = proxy.GetMdlDataByMODELPtr(&keys[3]);
+        proxy.ReplaceModelWithFake(&fake, &keys[3]);
+        EXPECT_EQ(proxy.GetMdlDataByMODELPtr(&fake), nullptr);
+        EXPECT_EQ(proxy.GetMdlDataByMODELPtr(&keys[3]), first);
+        EXPECT_NE(own, first);
+    }
     // A model without data: nothing to re-key.
     MODEL stranger = *model.m, fake = *model.m;
     proxy.ReplaceModelWithFake(&stranger, &fake);
