@@ -10,7 +10,8 @@
 // frames and as many replays; printed are the medians and spreads over the runs of milliseconds
 // per frame, of the engine-to-replay ratio, the model draws and GL calls a frame makes, and the GL
 // state calls that only repeat a value already set (counted by the GL call log).
-// Usage: bench_world_frame [frames per run] [runs]
+// Usage: bench_world_frame [frames per run] [runs]; with BENCH_PRINT_GL_CALLS set in the environment
+// it also prints the captured frame's GL calls per position to the standard error stream.
 #include <GLES/gl.h>
 
 #include <algorithm>
@@ -85,21 +86,28 @@ const Spot kSpots[] = {
 
 constexpr float kRoadUnit = 1500.0f;
 
-// The sample city with a bench and a lamp post on every pavement unit, every pavement unit lit
-// by a street lamp.
+// The sample city with street furniture on every unit outside the blocks (benches and lamp posts,
+// several to a unit) and a street lamp on every pavement unit: a few thousand model draws a frame.
 CityPlan DensePlan(CityPlan p) {
     const uint16_t bench = uint16_t(p.ModelIndex("BENCH")), post = uint16_t(p.ModelIndex("LAMPPOST"));
     const MapHeaderRecord& h = p.header;
     for (int row = 0; row < p.grid.height; ++row)
         for (int col = 0; col < p.grid.width; ++col) {
-            if (p.RoadAt(col, row) != kRoadMapPath) continue;
+            const int16_t road = p.RoadAt(col, row);
+            const bool pavement = road == kRoadMapPath;
+            if (!pavement && road != kRoadMapNothing) continue;          // roads stay clear
+            if (!pavement && ((p.InfoAt(col, row) >> 26) & 0xF)) continue;   // inside a block
             const float x = p.UnitX(col), z = p.UnitZ(row);
-            p.objects.push_back({bench, x - 300.0f, 0.0f, z + 300.0f, int16_t((col * 1024) & 4095), false, 0, 0});
-            p.objects.push_back({post, x + 400.0f, 0.0f, z - 400.0f, 0, false, 0, 0});
+            for (int k = 0; k < 9; ++k) {   // a 3 x 3 grid over the unit
+                const float dx = float(k % 3 - 1) * 450.0f, dz = float(k / 3 - 1) * 450.0f;
+                p.objects.push_back({k % 2 ? post : bench, x + dx, 0.0f, z + dz, int16_t((k * 1024 + col * 256) & 4095),
+                                     false, 0, 0});
+            }
+            if (!pavement) continue;
             LampRecord lamp;
             lamp.kind = (col + row) % 5 == 4 ? 1 : 0;
-            lamp.x = x + 400.0f;
-            lamp.z = z - 400.0f;
+            lamp.x = x + 350.0f;
+            lamp.z = z + 350.0f;
             lamp.y = -1200;
             lamp.radius = 4000;
             lamp.red = 255;
@@ -171,7 +179,14 @@ SpotFigures MeasureSpot(const Spot& s, float jx, float jz, int frames, int runs)
             f.gl_calls = int(gl_call_log::Calls().size());
             f.redundant_by_function = gl_call_log::FindRedundantStateCalls(gl_call_log::Calls());
             f.redundant = f.redundant_by_function.total;
-            if (getenv("BENCH_DUMP")) for (const GlCall& c : gl_call_log::Calls()) { fprintf(stderr, "%s", c.name); for (double a : c.args) fprintf(stderr, " %g", a); fprintf(stderr, "\n"); }
+            if (std::getenv("BENCH_PRINT_GL_CALLS")) {
+                std::fprintf(stderr, "---- %s\n", s.name);
+                for (const GlCall& c : gl_call_log::Calls()) {
+                    std::fprintf(stderr, "%s", c.name);
+                    for (double a : c.args) std::fprintf(stderr, " %g", a);
+                    std::fprintf(stderr, "\n");
+                }
+            }
             std::map<std::string, int> logged;
             for (const GlCall& c : gl_call_log::Calls()) ++logged[c.name];
             const std::map<std::string, int> captured = gl_replay::CapturedCounts();

@@ -100,19 +100,17 @@ bool PrepareVertsFromModel(const MODEL* m, std::vector<_OGLSMPVERTEX> (&lists)[k
 
 // The bits of a float with -0 taken as +0, so that values equal under == hash alike.
 uint32_t FloatBits(float f) {
-    if (f == 0.0f) f = 0.0f;
     uint32_t bits;
     std::memcpy(&bits, &f, sizeof bits);
-    return bits;
+    return (bits << 1) ? bits : 0;
 }
 
+// Position and texture coordinates tell vertices apart well enough; equality still compares all.
 size_t HashVertex(const _OGLSMPVERTEX& v) {
-    const uint32_t words[6] = {FloatBits(v.x), FloatBits(v.y), FloatBits(v.z),
-                               uint32_t(v.r) | uint32_t(v.g) << 8 | uint32_t(v.b) << 16 | uint32_t(v.a) << 24,
-                               FloatBits(v.u), FloatBits(v.v)};
-    uint64_t h = 0x9E3779B97F4A7C15ull;
-    for (uint32_t w : words) h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-    return size_t(h ^ (h >> 32));
+    const uint64_t a = uint64_t(FloatBits(v.x)) << 32 | FloatBits(v.y);
+    const uint64_t b = uint64_t(FloatBits(v.z)) << 32 | FloatBits(v.u);
+    const uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full);
+    return size_t(h ^ (h >> 29));
 }
 
 // Welded vertices and indices of one block under construction. The vertices found so far are
@@ -129,27 +127,32 @@ struct BlockBuilder {
         slots.assign(size, -1);
     }
 
-    // The slot holding a vertex equal to v (SameVertex), or the empty slot where it would go.
-    size_t SlotOf(const _OGLSMPVERTEX& v) const {
+    // The slot holding a vertex equal to v (SameVertex), or the empty slot where it would go,
+    // probing from `from` (a slot on v's probe path: its home, or a slot found for v before).
+    size_t SlotFrom(const _OGLSMPVERTEX& v, size_t from) const {
         const size_t mask = slots.size() - 1;
-        size_t i = HashVertex(v) & mask;
+        size_t i = from & mask;
         while (slots[i] >= 0 && !SameVertex(vertices[size_t(slots[i])], v)) i = (i + 1) & mask;
         return i;
     }
-    int Find(const _OGLSMPVERTEX& v) const { return slots[SlotOf(v)]; }
-    // Vertices the triangle would add.
-    int NewVertices(const _OGLSMPVERTEX* t) const {
+    size_t SlotOf(const _OGLSMPVERTEX& v) const { return SlotFrom(v, HashVertex(v)); }
+
+    // Vertices the triangle would add; `at` receives each corner's slot for Add.
+    int NewVertices(const _OGLSMPVERTEX* t, size_t at[3]) const {
         int fresh = 0;
         for (int k = 0; k < 3; ++k) {
-            if (Find(t[k]) >= 0) continue;
+            at[k] = SlotOf(t[k]);
+            if (slots[at[k]] >= 0) continue;
             bool repeat = false;
             for (int j = 0; j < k; ++j) repeat = repeat || SameVertex(t[j], t[k]);
             if (!repeat) ++fresh;
         }
         return fresh;
     }
-    void Add(const _OGLSMPVERTEX& v) {
-        const size_t slot = SlotOf(v);
+    // Adds v, whose probe had reached slot `at` before the vertices added since (their slots may
+    // lie on v's path, so the probe goes on from there).
+    void Add(const _OGLSMPVERTEX& v, size_t at) {
+        const size_t slot = SlotFrom(v, at);
         if (slots[slot] < 0) {
             slots[slot] = int32_t(vertices.size());
             vertices.push_back(v);
@@ -273,16 +276,18 @@ bool CModelData::ConvertModel(const MODEL* m) {
         BlockBuilder block(list.size());
         for (size_t i = 0; i + 2 < list.size(); i += 3) {
             const _OGLSMPVERTEX* triangle = &list[i];
+            size_t at[3];
             // Deliberate: a list that would overfill one batcher bucket continues in a new block.
-            if (int(block.vertices.size()) + block.NewVertices(triangle) > kBlockMaxVertices ||
+            if (int(block.vertices.size()) + block.NewVertices(triangle, at) > kBlockMaxVertices ||
                 int(block.indices.size()) + 3 > kBlockMaxIndices) {
                 if (!AddBlock(block.vertices, block.indices, SmoothNormals(block), texture_set)) {
                     FreeBlocks();
                     return false;
                 }
                 block = BlockBuilder(list.size() - i);
+                for (int k = 0; k < 3; ++k) at[k] = HashVertex(triangle[k]);
             }
-            for (int k = 0; k < 3; ++k) block.Add(triangle[k]);
+            for (int k = 0; k < 3; ++k) block.Add(triangle[k], at[k]);
         }
         if (!AddBlock(block.vertices, block.indices, SmoothNormals(block), texture_set)) {
             FreeBlocks();
@@ -400,6 +405,7 @@ CGeometryProxy::CGeometryProxy()
     : m_keys(new const MODEL*[kGeometryProxyEntries]()),
       m_values(new CModelData*[kGeometryProxyEntries]()),
       m_used(new uint8_t[kGeometryProxyEntries]()),
+      m_next(new int32_t[kGeometryProxyEntries]),
       m_index(new int32_t[kIndexSlots]) {
     std::fill(m_index, m_index + kIndexSlots, -1);
 }
@@ -409,6 +415,7 @@ CGeometryProxy::~CGeometryProxy() {
     delete[] m_keys;
     delete[] m_values;
     delete[] m_used;
+    delete[] m_next;
     delete[] m_index;
 }
 
@@ -420,13 +427,41 @@ int CGeometryProxy::IndexSlot(const MODEL* key) const {
 
 void CGeometryProxy::IndexEntry(int entry) {
     const int slot = IndexSlot(m_keys[entry]);
-    if (m_index[slot] < 0 || m_index[slot] > entry) m_index[slot] = entry;   // the earliest entry wins
+    int head = m_index[slot];
+    if (head < 0 || entry < head) {
+        m_next[entry] = head;
+        m_index[slot] = entry;
+        return;
+    }
+    while (m_next[head] >= 0 && m_next[head] < entry) head = m_next[head];
+    m_next[entry] = m_next[head];
+    m_next[head] = entry;
 }
 
-void CGeometryProxy::RebuildIndex() {
-    std::fill(m_index, m_index + kIndexSlots, -1);
-    for (int i = 0; i < m_count; ++i)
-        if (m_used[i]) IndexEntry(i);
+void CGeometryProxy::UnindexEntry(int entry) {
+    int slot = IndexSlot(m_keys[entry]);
+    int head = m_index[slot];
+    if (head < 0) return;
+    if (head != entry) {
+        while (head >= 0 && m_next[head] != entry) head = m_next[head];
+        if (head >= 0) m_next[head] = m_next[entry];
+        return;
+    }
+    if (m_next[entry] >= 0) {
+        m_index[slot] = m_next[entry];
+        return;
+    }
+    // The key's last entry: its slot is emptied, and the slots after it in the same run move back
+    // where their probes would otherwise stop short (deletion from linear probing).
+    constexpr int kMask = kIndexSlots - 1;
+    for (int j = (slot + 1) & kMask; m_index[j] >= 0; j = (j + 1) & kMask) {
+        const int home = int(HashKey(m_keys[m_index[j]]) & kMask);
+        const bool stays = slot <= j ? (slot < home && home <= j) : (slot < home || home <= j);
+        if (stays) continue;
+        m_index[slot] = m_index[j];
+        slot = j;
+    }
+    m_index[slot] = -1;
 }
 
 bool CGeometryProxy::Register(const MODEL* key, CModelData* data) {
@@ -519,6 +554,7 @@ void CGeometryProxy::ReplaceModelWithFake(const MODEL* m, const MODEL* fake) {
     if (data) {
         for (int i = 0; i < m_count; ++i) {
             if (!m_used[i] || m_values[i] != data) continue;
+            UnindexEntry(i);        // a later entry of the same model, if any, is found from now on
             m_used[i] = 0;
             if (i == m_count - 1)
                 --m_count;
@@ -526,7 +562,6 @@ void CGeometryProxy::ReplaceModelWithFake(const MODEL* m, const MODEL* fake) {
                 ++m_holes;
             break;
         }
-        RebuildIndex();             // another entry of the same model may now be the earliest
         Register(fake, data);       // the entry just freed is taken again
     }
     if (gDoMotelRoom)

@@ -147,15 +147,18 @@ private:
     bool Register(const MODEL* key, CModelData* data);
     // The index slot of key's earliest entry, or the empty slot where it would go.
     int IndexSlot(const MODEL* key) const;
-    // Puts entry `entry` (in use) into the index unless an earlier entry has the same key.
+    // Puts entry `entry` (in use) into the index: first of its key's chain when it is the earliest.
     void IndexEntry(int entry);
-    void RebuildIndex();
+    // Takes entry `entry` out of the index (its key's next entry becomes the one found).
+    void UnindexEntry(int entry);
 
     const MODEL** m_keys;
     CModelData** m_values;
     uint8_t* m_used;
-    // Hash index of the keys (open addressing, twice the entries): per slot the earliest entry in
-    // use with that key, or -1. Lookups take constant time, whatever the number of models.
+    // Hash index of the keys (linear probing, twice the entries): per slot the earliest entry in
+    // use with that key, or -1; m_next chains an entry to the next later one of the same key (-1
+    // none). Lookups take constant time, whatever the number of models.
+    int32_t* m_next;
     int32_t* m_index;
     int m_count = 0;                // entries in use or once used: 0 .. m_count - 1
     int m_holes = 0;                // entries below m_count freed by re-keying

@@ -386,6 +386,35 @@ TEST_F(GeometryProxy, RegistrationsPastCapacityAreRefused) {
     EXPECT_NE(proxy.GetMdlDataByMODELPtr(&keys[kGeometryProxyEntries]), nullptr);
 }
 
+// Many models re-keyed one after another: every model keeps finding its own data, whichever
+// others left the map before it.
+TEST_F(GeometryProxy, ReKeyingManyModelsKeepsEveryOtherLookup) {
+    StoredModelWriter w;
+    for (int i = 0; i < 3; ++i) w.Vertex(float(i), 0, float(i * i));
+    w.Polygon(Poly(0, {0, 1, 2}));
+    SingleModel model(w.Build());
+    ASSERT_NE(model.m, nullptr);
+    constexpr int kModels = 3000;
+    std::vector<MODEL> keys(kModels, *model.m), fakes(kModels, *model.m);
+    std::vector<CModelData*> data(kModels);
+    for (int i = 0; i < kModels; ++i) {
+        ASSERT_TRUE(proxy.ConvertModelDataAndLoadToVBO(&keys[i]));
+        data[i] = proxy.GetMdlDataByMODELPtr(&keys[i]);
+        ASSERT_NE(data[i], nullptr);
+    }
+    for (int i = 0; i < kModels; i += 3) proxy.ReplaceModelWithFake(&keys[i], &fakes[i]);
+    for (int i = 0; i < kModels; ++i) {
+        SCOPED_TRACE(i);
+        if (i % 3 == 0) {
+            ASSERT_EQ(proxy.GetMdlDataByMODELPtr(&keys[i]), nullptr);
+            ASSERT_EQ(proxy.GetMdlDataByMODELPtr(&fakes[i]), data[i]);
+        } else {
+            ASSERT_EQ(proxy.GetMdlDataByMODELPtr(&keys[i]), data[i]);
+            ASSERT_EQ(proxy.GetMdlDataByMODELPtr(&fakes[i]), nullptr);
+        }
+    }
+}
+
 TEST_F(GeometryProxy, LookupsFindTheEarliestEntry) {
     StoredModelWriter w;
     for (int i = 0; i < 3; ++i) w.Vertex(float(i), 0, float(i * i));
