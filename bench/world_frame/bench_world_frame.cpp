@@ -38,14 +38,8 @@
 #include "Game/shell/game_loop.h"
 #include "Game/shell/maths.h"
 #include "Game/world/world_draw.h"
+#include "common/bench_city.h"
 #include "common/bench_stats.h"
-#include "fixtures/bar_writer.h"
-#include "fixtures/city_writer.h"
-#include "fixtures/fixture_files.h"
-#include "fixtures/font_writer.h"
-#include "fixtures/fsin_writer.h"
-#include "fixtures/mesh_writer.h"
-#include "fixtures/texture_set_writer.h"
 #include "frontend/motel.h"
 #include "platform/display/display.h"
 #include "saves/options.h"
@@ -120,29 +114,6 @@ CityPlan DensePlan(CityPlan p) {
             sector->lamps.push_back(lamp);
         }
     return p;
-}
-
-// The city's files under the names the first city is opened by (as WriteSampleCity writes them).
-bool WriteCity(const std::string& root, const CityPlan& plan) {
-    const CityFiles files = BuildCityFiles(plan);
-    if (!WriteCityFiles(root, files, "Levels\\Miami_01.lev", "LEVELS\\MIAMI_01.COS", "LEVELS\\miami_01.DEN"))
-        return false;
-    for (const char* cos : {"LEVELS\\FRISCO_01.COS", "LEVELS\\LA_01.COS", "LEVELS\\NY_01.COS", "LEVELS\\IVIEW.COS",
-                            "LEVELS\\TRAIN.COS", "LEVELS\\NC_01.COS"})
-        if (!WriteFixtureFile(root, InstallFileName(cos), files.cosmetics)) return false;
-    if (!WriteFixtureFile(root, InstallFileName("LEVELS\\NC_01.DEN"), files.denting)) return false;
-    return WriteSkyDomes(root) && WriteLevelTextureSet(root, "miami");
-}
-
-std::string NewRoot(const char* name) {
-    std::string root = (std::filesystem::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
-    if (!mkdtemp(root.data())) return "";
-    return root + "/";
-}
-
-bool WriteScene(const std::string& root, const CityPlan& plan) {
-    return WriteSampleSineTable(root) && WriteSampleTexts(root) && WriteSampleFonts(root) && WriteSampleModels(root) &&
-           WriteCity(root, plan);
 }
 
 // One game pass without the wait for the tick (the plain timer grants one tick at once).
@@ -279,8 +250,8 @@ int main(int argc, char** argv) {
     const std::optional<CityPlan> sample = PlanCity(CityLayout{});
     if (!sample) return 1;
     const CityPlan dense = DensePlan(*sample);
-    const std::string small_root = NewRoot("bench-world-frame"), dense_root = NewRoot("bench-world-frame-dense");
-    if (small_root.empty() || dense_root.empty() || !WriteScene(small_root, *sample) || !WriteScene(dense_root, dense)) {
+    const std::string small_root = NewBenchRoot("bench-world-frame"), dense_root = NewBenchRoot("bench-world-frame-dense");
+    if (small_root.empty() || dense_root.empty() || !WriteBenchData(small_root, *sample) || !WriteBenchData(dense_root, dense)) {
         std::fprintf(stderr, "bench_world_frame: cannot write the sample data\n");
         return 1;
     }
