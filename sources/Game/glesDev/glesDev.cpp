@@ -407,9 +407,10 @@ void FillTexelFormat() {
     }
 }
 
-// The GL state every frame starts from.
+// The GL state every frame starts from. The context is new: the projection is built whatever
+// the projection module remembers of an earlier one.
 void SetupRenderStates() {
-    Begin3DProjection();
+    ForceBegin3DProjection();
     glViewport(0, 0, s.width, s.height);
     CHECK_GL();
     glScissor(0, 0, s.width, s.height);
