@@ -243,6 +243,7 @@ TEST_F(Batcher, PassEndDrawsEveryNonEmptyBucketOnceFromThe32ndDown) {
     EXPECT_EQ(GameDrawFuncs_IsFreeSlot(5), 0);
     EXPECT_EQ(GameDrawFuncs_IsFreeSlot(6), 1);
 
+    End3DProjection();   // no projection in force: the pass end builds it
     GlCallRecorder log;
     b.CACHING_FrameEnd();
     EXPECT_FALSE(b.IsCaching());
@@ -257,6 +258,7 @@ TEST_F(Batcher, PassEndDrawsEveryNonEmptyBucketOnceFromThe32ndDown) {
     // The 3-D projection once, before the first draw; bucket 32 with no texture bound.
     EXPECT_EQ(log.Count("glFrustumf") + log.Count("glMultMatrixf"), 1) << log.Describe();
     const int first_draw = log.Find("glDrawElements");
+    EXPECT_LT(log.Find("glMultMatrixf"), first_draw);
     const int bind = log.Find("glBindTexture");
     ASSERT_GE(bind, 0);
     EXPECT_LT(bind, first_draw);
