@@ -77,6 +77,10 @@ public:
     // bucket can hold (more than 3999 vertices or 7999 indices), an index not below vertex_count,
     // or a bucket outside 0 to 32.
     _OGLSMPVERTEX* AddBlockToCache(int bucket, int vertex_count, const uint16_t* indices, int index_count);
+    // AddBlockToCache for a block whose indices are known to lie below vertex_count: a converted
+    // model's block, whose indices the geometry proxy checked once when it made the block. The
+    // counts and the bucket are still checked (a few comparisons); the indices are not read again.
+    _OGLSMPVERTEX* AddCheckedBlockToCache(int bucket, int vertex_count, const uint16_t* indices, int index_count);
 
     // The lighting flag that the model drawing reads: whether converted-model geometry is lit
     // when appended (on at start).
@@ -146,6 +150,8 @@ private:
 
     // Binds the bucket's texture, points the arrays at its storage, draws its indices, empties it.
     void DrawBucket(int k);
+    // The shared tail of the block appends: counts and indices already checked.
+    _OGLSMPVERTEX* AppendBlock(int bucket, int vertex_count, const uint16_t* indices, int index_count);
 
     static CGameDrawFuncs m_Instance;
 

@@ -78,7 +78,8 @@ void CGameDrawFuncs::AddGeometryToCache(const MODEL* m, const MATRIX* combined, 
     for (int i = 0; i < data->GetNumDatas(); ++i) {
         const int count = data->GetNumVertexes(i);
         const int tset = data->GetTextureSet(i);
-        _OGLSMPVERTEX* place = AddBlockToCache(GetBucket(tset), count, data->GetIndexesPtr(i), data->GetNumIndexes(i));
+        _OGLSMPVERTEX* place =
+            AddCheckedBlockToCache(GetBucket(tset), count, data->GetIndexesPtr(i), data->GetNumIndexes(i));
         if (!place) continue;
         const _OGLSMPVERTEX* in = data->GetVertexesPtr(i);
         if (m_lighting && data->IsNeedLighting(i)) {

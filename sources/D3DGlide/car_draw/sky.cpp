@@ -13,6 +13,7 @@
 #include "Engine/3dfx/model.h"
 #include "Engine/3dfx/object.h"
 #include "Engine/images_support/image_loaders.h"
+#include "Game/glesDev/glesDev.h"
 #include "Game/replay/camera.h"
 #include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
@@ -92,8 +93,7 @@ void DrawSkyDome(const MODEL* const (&models)[kSkyModels], const VECTOR& offset,
         return;
     }
 
-    Begin3DProjection();
-    glMatrixMode(GL_MODELVIEW);
+    Begin3DProjection();   // leaves the model-view matrix current
     glPushMatrix();
     glTranslatef(offset.x, offset.y, offset.z);
     GLfloat m[16];
@@ -165,6 +165,7 @@ void DrawHorizon_NEW() {
         CHECK_GL();
         glFogf(GL_FOG_END, kNightFogEnd);
         CHECK_GL();
+        glesDev_FogRangeChanged();
     }
     if (newer)
         DrawSkyDome(models, offset, *rotation);

@@ -66,6 +66,12 @@ struct DeviceState {
     int alphacompare_changed = 0;   // 1 while the darkening mode's environment and test are set
     int colour_masked = 0;          // grBufferClear leaves colour alone
     int depth_masked = 0;           // depth writes are off: grBufferClear leaves depth alone
+    // Fog as last sent to GL, so that grFogMode sends only what changed: -1 unknown, else the
+    // enable; the linear mode and the hint once sent stay; the range until something else sets it
+    // (glesDev_FogRangeChanged); the colour as sent. Unknown again when a window opens.
+    int fog_enabled = -1;
+    bool fog_mode_sent = false, fog_hint_sent = false, fog_range_sent = false, fog_colour_sent = false;
+    float fog_colour[4] = {};
 };
 DeviceState s;
 
@@ -233,10 +239,15 @@ void ogles_CullMode(int) {
     if (s.open) CHECK_GL();
 }
 
+// Deliberate: fog the device has already set is not sent again (the frame switches fog off and on
+// around its passes several times, always with the same parameters).
 void ogles_FogMode(int mode) {
     if (mode == 0) {
-        glDisable(GL_FOG);
-        CHECK_GL();
+        if (s.fog_enabled != 0) {
+            glDisable(GL_FOG);
+            CHECK_GL();
+            s.fog_enabled = 0;
+        }
         return;
     }
     const int level = (GameLevel >= 0 && GameLevel < 7) ? GameLevel : 0;
@@ -247,13 +258,40 @@ void ogles_FogMode(int mode) {
         colour[1] = kFogNightColour[1];
         colour[2] = kFogNightColour[2];
     }
-    glEnable(GL_FOG);
-    glFogf(GL_FOG_MODE, GL_LINEAR);
-    glFogf(GL_FOG_START, kFogStart);
-    glFogf(GL_FOG_END, kFogEnd);
-    glFogfv(GL_FOG_COLOR, colour);
-    glHint(GL_FOG_HINT, GL_FASTEST);
-    CHECK_GL();
+    if (s.fog_enabled != 1) {
+        glEnable(GL_FOG);
+        CHECK_GL();
+        s.fog_enabled = 1;
+    }
+    if (!s.fog_mode_sent) {
+        glFogf(GL_FOG_MODE, GL_LINEAR);
+        CHECK_GL();
+        s.fog_mode_sent = true;
+    }
+    if (!s.fog_range_sent) {
+        glFogf(GL_FOG_START, kFogStart);
+        CHECK_GL();
+        glFogf(GL_FOG_END, kFogEnd);
+        CHECK_GL();
+        s.fog_range_sent = true;
+    }
+    if (!s.fog_colour_sent || std::memcmp(colour, s.fog_colour, sizeof colour) != 0) {
+        glFogfv(GL_FOG_COLOR, colour);
+        CHECK_GL();
+        std::memcpy(s.fog_colour, colour, sizeof colour);
+        s.fog_colour_sent = true;
+    }
+    if (!s.fog_hint_sent) {
+        glHint(GL_FOG_HINT, GL_FASTEST);
+        CHECK_GL();
+        s.fog_hint_sent = true;
+    }
+}
+
+// A new context: nothing of the fog is known to be set.
+void ForgetFog() {
+    s.fog_enabled = -1;
+    s.fog_mode_sent = s.fog_hint_sent = s.fog_range_sent = s.fog_colour_sent = false;
 }
 
 void StoreClipRectangle(int x0, int y0, int x1, int y1) {
@@ -297,10 +335,11 @@ void ogles_BufferClear(uint32_t, uint8_t, uint16_t depth) {
     CHECK_GL();
 }
 
+// No pause after the swap: a window's swap waits for the display's refresh where EGL allows it,
+// and the loops sleep until their next tick; a sleep here would only take time from the frame.
 void ogles_BufferSwap(int) {
     if (!s.open) return;
     Display_SwapBuffers();
-    SDL_Delay(1);
 }
 
 void ogles_TexFilterMode(int, int min_filter, int mag_filter) {
@@ -367,9 +406,10 @@ void FillTexelFormat() {
     }
 }
 
-// The GL state every frame starts from.
+// The GL state every frame starts from. The context is new: the projection is built whatever
+// the projection module remembers of an earlier one.
 void SetupRenderStates() {
-    Begin3DProjection();
+    ForceBegin3DProjection();
     glViewport(0, 0, s.width, s.height);
     CHECK_GL();
     glScissor(0, 0, s.width, s.height);
@@ -414,6 +454,7 @@ int ogles_SstWinOpen(uint32_t, int resolution, int, int, int, int, int) {
         return 0;
     }
     FillTexelFormat();
+    ForgetFog();
     s.textures_allocated = 1;
     s.open = 1;
     ogles_ClearTextureSlot(0);
@@ -671,6 +712,8 @@ void glesDev_Draw2DTexturedQuad(int x0, int y0, int x1, int y1, const _tag_Image
 }
 
 int glesDev_IsWindowOpen() { return s.open; }
+
+void glesDev_FogRangeChanged() { s.fog_range_sent = false; }
 
 void ResetGLESDevice() {
     s = {};

@@ -57,6 +57,10 @@ void glesDev_Draw2DTexturedQuadTC(int x0, int y0, int x1, int y1, float tu0, flo
                                   const _tag_ImageTexture_GL* texture);
 // grDraw2DTexturedQuad: the same over the whole texture, (0, 0) to (1, 1).
 void glesDev_Draw2DTexturedQuad(int x0, int y0, int x1, int y1, const _tag_ImageTexture_GL* texture);
+// Tells the device that the fog start and end were set outside grFogMode (the night sky does), so
+// that its next grFogMode sends its own range again. Otherwise grFogMode sends only the fog
+// state that differs from what it last sent in this window.
+void glesDev_FogRangeChanged();
 
 // 1 while the window is open (between a successful grSstWinOpen and its close), else 0.
 int glesDev_IsWindowOpen();

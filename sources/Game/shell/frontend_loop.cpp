@@ -273,6 +273,7 @@ void DoFrontend() {
         CSwfMenuManager_Update();
         DrawFrontend();
         OpenAl_UpdateDriver(int(timeGetTime()));
+        WaitForNextTick();   // one pass per tick: an idle menu costs only its drawing
     }
 }
 

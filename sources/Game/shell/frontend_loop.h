@@ -51,7 +51,8 @@ extern int32_t gPlayRender;         // nonzero: the mission load plays its openi
 // number.
 const uint8_t* FrontendPaletteLookup(int which);
 
-// The front-end loop; returns when the application is asked to quit.
+// The front-end loop, one pass per 20 ms tick (it waits for the next tick after each pass);
+// returns when the application is asked to quit.
 void DoFrontend();
 // Loads the front end; 1, or 0 when the application is quitting. Ends the program through
 // DisplayErrorAndExit when the 2-D polygon interface cannot start.

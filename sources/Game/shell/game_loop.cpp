@@ -1,6 +1,9 @@
 #include "Game/shell/game_loop.h"
 
 #include "D3DGlide/car_draw/sky.h"
+#include <chrono>
+#include <thread>
+
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
@@ -65,7 +68,20 @@ constexpr int kSinkingTurn = -22;
 constexpr int kFailReasonSunk = 5;
 constexpr int kTouchCommandResetAll = 17;
 
+// The tick waits sleep until this long before the tick is due (the clock counts whole
+// milliseconds and a sleep may overrun a little), then nap in short steps until it arrives.
+constexpr uint32_t kWakeEarlyMs = 1;
+constexpr uint32_t kNapMicroseconds = 200;
+
+GameSleeper Sleeper = nullptr; // null: the thread sleeps
 uint32_t lasttime = 0;         // clock milliseconds of the last whole tick boundary
+
+void Sleep(uint32_t microseconds) {
+    if (Sleeper)
+        Sleeper(microseconds);
+    else
+        std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+}
 
 // Trace point of the player's car record (tick 5 on, under its switch).
 void TraceCar(unsigned line) {
@@ -84,14 +100,18 @@ void LogIfSlow(const char* format, uint32_t started) {
     if (took > kSlowStepMs) LogTextF(format, int(took));
 }
 
-// Whole ticks since the last boundary, busy-waiting until there are at least `wanted`.
+// Whole ticks since the last boundary, waiting until there are at least `wanted`: asleep until
+// shortly before they are due, then in short naps, so that a waiting game costs no processor time.
 int ConsumeTicks(uint32_t wanted) {
     uint32_t now = 0, elapsed = 0, ticks = 0;
-    do {
+    for (;;) {
         now = GameClockNow();
         elapsed = now - lasttime;
         ticks = elapsed / kTickMs;
-    } while (ticks < wanted);
+        if (ticks >= wanted) break;
+        const uint32_t due_ms = wanted * kTickMs - elapsed;   // ticks < wanted: elapsed is below
+        Sleep(due_ms > kWakeEarlyMs ? (due_ms - kWakeEarlyMs) * 1000 : kNapMicroseconds);
+    }
     lasttime = now - elapsed % kTickMs;
     return ticks > uint32_t(kMaxTicksPerPass) ? kMaxTicksPerPass : int(ticks);
 }
@@ -192,6 +212,8 @@ void Sink() {
 }  // namespace
 
 
+void SetGameSleeper(GameSleeper sleeper) { Sleeper = sleeper; }
+
 int WaitForSync(int) {
     HandleWinMessages();
     int granted = 1;
@@ -203,6 +225,8 @@ int WaitForSync(int) {
     FrameCount += granted;
     return granted;
 }
+
+void WaitForNextTick() { ConsumeTicks(1); }
 
 void ResetTickTimer() { lasttime = 0; }
 

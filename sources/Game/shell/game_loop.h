@@ -21,15 +21,25 @@ inline constexpr uint32_t kTickMs = 20;
 inline constexpr int kMaxTicksPerPass = 10;
 inline constexpr uint32_t kSlowStepMs = 50;       // slower steps are logged
 
+// How the tick timer sleeps: the thread sleeps for the microseconds given unless a test sets its
+// own (which may move its clock on). Null puts the thread's sleep back.
+using GameSleeper = void (*)(uint32_t microseconds);
+void SetGameSleeper(GameSleeper sleeper);
 
 // The tick timer. Pumps platform events, then by the options: automatic (gDoAutoInterpolation, the
-// default) busy-waits until at least one whole 20 ms tick has passed since the last tick boundary,
+// default) waits until at least one whole 20 ms tick has passed since the last tick boundary,
 // consumes the whole ticks (the remainder carries over) and returns at most 10 of them (the rest is
 // dropped, so after a stall the game slows instead of bursting); fixed (gDoInterpolation) returns 0
 // at once when max_frame_skip is 0, else waits for at least max_frame_skip ticks and returns as the
-// automatic mode; plain returns 1 at once. Elapsed time is unsigned 32-bit arithmetic, so the
+// automatic mode; plain returns 1 at once. A wait sleeps until about a millisecond before the
+// ticks are due and then naps for a fraction of a millisecond at a time (never spins). Elapsed time is unsigned 32-bit arithmetic, so the
 // clock may wrap. FrameCount grows by the value returned. The argument is not read.
 int WaitForSync(int unused);
+// Paces a loop that has no ticks of its own (the front end, whose frames would otherwise follow
+// each other as fast as the surface takes them): waits as the automatic timer does until a whole
+// tick has passed since the last boundary and consumes the whole ticks, without pumping events or
+// counting frames.
+void WaitForNextTick();
 // Forgets the last tick boundary (start of a run; for tests).
 void ResetTickTimer();
 

@@ -86,7 +86,32 @@ uint32_t timeGetTime() {
     return uint32_t(tv.tv_sec) * 1000u + uint32_t(tv.tv_usec / 1000);
 }
 
+namespace {
+// "debug.log" stays open between lines; it is opened again only when the data root changes.
+struct LogFile {
+    FILE* file = nullptr;
+    std::string root;                 // the data root it was opened under
+} log_file;
+
+void CloseLogFile() {
+    if (log_file.file) std::fclose(log_file.file);
+    log_file = {};
+}
+
+// The open log of the current data root, or null when it cannot be opened.
+FILE* LogFileOfRoot(const char* root) {
+    if (log_file.file && log_file.root == root) return log_file.file;
+    CloseLogFile();
+    // The first line of a run starts the file anew; later lines (also after a change of data
+    // root) append. Not inherited by programs the game starts.
+    log_file.file = InternalFOpen(kDebugLogName, 0, s.log_position == 0 ? "we" : "ae");
+    if (log_file.file) log_file.root = root;
+    return log_file.file;
+}
+}  // namespace
+
 void ResetLog() {
+    CloseLogFile();
     s = {};
     ResetLogOnce();
 }
@@ -95,16 +120,12 @@ void LogText(const char* text) {
     uint32_t ms = timeGetTime();
     int frame = game_frame;
     // Before the data root is set (the first steps of start-up) lines reach the console only.
-    if (GetFSRootPath()[0]) {
-        FILE* f = InternalFOpen(kDebugLogName, 0, "r+t");
-        const bool exists = f != nullptr;
-        if (f) std::fclose(f);
-        // The first line of a run starts the file anew; later lines append.
-        f = InternalFOpen(kDebugLogName, 0, (exists && s.log_position == 0) ? "wt" : "a+t");
-        if (f) {
+    const char* root = GetFSRootPath();
+    if (root[0]) {
+        if (FILE* f = LogFileOfRoot(root)) {
             std::fprintf(f, "%u\t%d\t%s\n", ms, frame, text);
+            std::fflush(f);   // whole lines reach the file at once, as a reader or a crash finds them
             s.log_position = std::ftell(f);
-            std::fclose(f);
         }
     }
     std::printf("%u\t%d\t", ms, frame);

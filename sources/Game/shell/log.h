@@ -1,6 +1,8 @@
 // The debug log and the determinism trace. Every subsystem logs through LogTextF: one line
 // "%u\t%d\t%s\n" (wall-clock ms, game_frame, text) to "debug.log" in the user-data directory and
-// to the console. The first line of a run starts the file anew; later lines append. Call sites
+// to the console. The first line of a run starts the file anew; later lines append. The file stays
+// open between lines (each line is flushed whole) and is opened again when the data root changes
+// (appending, unless no line of the run was written yet) or after ResetLog. Call sites
 // test an area switch first (`if (gDebugLogKeyX) LogTextF(...)`), so a silent area costs one byte
 // test. The trace records tagged state blocks to "physics.log" on the first game of a process and
 // compares them on a game restarted from tick 0 (see PhysicsEngineCheckPoint). Game thread only.
@@ -66,7 +68,8 @@ void PrintHex(const void* data, size_t count, char* out);
 // Logs the block's hex form as one line.
 void LogHex(const void* data, size_t count);
 
-// Start state of one run: the next line starts "debug.log" anew and the trace is not started.
+// Start state of one run: the log file is closed, the next line starts "debug.log" anew and the
+// trace is not started.
 void ResetLog();
 
 // Wall-clock milliseconds (seconds * 1000 + microseconds / 1000 of the time of day), wrapping.

@@ -293,6 +293,10 @@ bool OpenWindowEgl() {
     if (!eglMakeCurrent(s.egl, s.surface, s.surface, s.present))
         return Fail("eglMakeCurrent (present context) failed (EGL error 0x%04x)", eglGetError());
     SetupPresentState();
+    // Each swap waits for the display's refresh, so that a frame loop sleeps in the swap instead of
+    // drawing frames nobody sees. A driver may refuse it: the swaps then do not wait and the loops'
+    // tick waits pace them alone.
+    eglSwapInterval(s.egl, 1);
     if (!eglMakeCurrent(s.egl, s.surface, s.surface, s.game))
         return Fail("eglMakeCurrent failed (EGL error 0x%04x)", eglGetError());
     return true;
@@ -422,6 +426,8 @@ void Display_SetCaption(const char* title, const char* icon) {
 
 void Display_SwapBuffers() {
     if (!s.open) return;
+    // Headless: nothing is shown and nothing waits; the frame is finished so that its cost is paid
+    // here, as a window's swap pays it.
     if (s.headless) {
         glFinish();
         return;

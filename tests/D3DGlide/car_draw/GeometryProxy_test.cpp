@@ -280,6 +280,26 @@ TEST_F(GeometryProxy, DamagedRecordEndsTheWalk) {
 }
 
 // A list larger than a batcher bucket becomes several blocks of the same texture set.
+// Welding compares as == does: a vertex at -0 is the vertex at +0; a NaN is never equal, not even
+// to itself.
+TEST_F(GeometryProxy, WeldingComparesValuesNotBits) {
+    StoredModelWriter w;
+    w.Vertex(0.0f, 0, 0);
+    w.Vertex(100, 0, 0);
+    w.Vertex(0, 0, 100);
+    w.Vertex(-0.0f, 0, -0.0f);
+    w.Vertex(100, 0, 100);
+    w.Polygon(Coloured(Poly(0, {0, 1, 2}), 50, 50, 50));
+    w.Polygon(Coloured(Poly(0, {3, 2, 4}), 50, 50, 50));
+    CModelData* data = Convert(w.Build());
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->GetNumDatas(), 1);
+    EXPECT_EQ(data->GetNumVertexes(0), 4);
+    const uint16_t want[] = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(data->GetIndexesPtr(0)[i], want[i]) << i;
+    // (A model with a NaN corner never reaches the welding: its conversion refuses it.)
+}
+
 TEST_F(GeometryProxy, OverLargeListsAreSplit) {
     struct Case {
         const char* name;
@@ -356,6 +376,35 @@ TEST_F(GeometryProxy, RegistrationsPastCapacityAreRefused) {
     EXPECT_NE(proxy.GetMdlDataByMODELPtr(&keys[kGeometryProxyEntries]), nullptr);
 }
 
+// Many models re-keyed one after another: every model keeps finding its own data, whichever
+// others left the map before it.
+TEST_F(GeometryProxy, ReKeyingManyModelsKeepsEveryOtherLookup) {
+    StoredModelWriter w;
+    for (int i = 0; i < 3; ++i) w.Vertex(float(i), 0, float(i * i));
+    w.Polygon(Poly(0, {0, 1, 2}));
+    SingleModel model(w.Build());
+    ASSERT_NE(model.m, nullptr);
+    constexpr int kModels = 3000;
+    std::vector<MODEL> keys(kModels, *model.m), fakes(kModels, *model.m);
+    std::vector<CModelData*> data(kModels);
+    for (int i = 0; i < kModels; ++i) {
+        ASSERT_TRUE(proxy.ConvertModelDataAndLoadToVBO(&keys[i]));
+        data[i] = proxy.GetMdlDataByMODELPtr(&keys[i]);
+        ASSERT_NE(data[i], nullptr);
+    }
+    for (int i = 0; i < kModels; i += 3) proxy.ReplaceModelWithFake(&keys[i], &fakes[i]);
+    for (int i = 0; i < kModels; ++i) {
+        SCOPED_TRACE(i);
+        if (i % 3 == 0) {
+            ASSERT_EQ(proxy.GetMdlDataByMODELPtr(&keys[i]), nullptr);
+            ASSERT_EQ(proxy.GetMdlDataByMODELPtr(&fakes[i]), data[i]);
+        } else {
+            ASSERT_EQ(proxy.GetMdlDataByMODELPtr(&keys[i]), data[i]);
+            ASSERT_EQ(proxy.GetMdlDataByMODELPtr(&fakes[i]), nullptr);
+        }
+    }
+}
+
 TEST_F(GeometryProxy, LookupsFindTheEarliestEntry) {
     StoredModelWriter w;
     for (int i = 0; i < 3; ++i) w.Vertex(float(i), 0, float(i * i));
@@ -368,6 +417,23 @@ TEST_F(GeometryProxy, LookupsFindTheEarliestEntry) {
     // Registered twice: the lookup keeps finding the first.
     ASSERT_TRUE(proxy.ConvertModelDataAndLoadToVBO(&keys[1]));
     EXPECT_EQ(proxy.GetMdlDataByMODELPtr(&keys[1]), first);
+    // Re-keying the earliest entry: the model's next entry is found from then on.
+    CModelData* second = nullptr;
+    {
+        MODEL fake = *model.m;
+        proxy.ReplaceModelWithFake(&keys[1], &fake);
+        second = proxy.GetMdlDataByMODELPtr(&keys[1]);
+        EXPECT_NE(second, nullptr);
+        EXPECT_NE(second, first);
+        EXPECT_EQ(proxy.GetMdlDataByMODELPtr(&fake), first);
+        // Under a key that has an entry already: the data takes the freed entry (the second), which
+        // comes before that key's own (the fourth), so the lookup finds it.
+        CModelData* own = proxy.GetMdlDataByMODELPtr(&keys[3]);
+        proxy.ReplaceModelWithFake(&fake, &keys[3]);
+        EXPECT_EQ(proxy.GetMdlDataByMODELPtr(&fake), nullptr);
+        EXPECT_EQ(proxy.GetMdlDataByMODELPtr(&keys[3]), first);
+        EXPECT_NE(own, first);
+    }
     // A model without data: nothing to re-key.
     MODEL stranger = *model.m, fake = *model.m;
     proxy.ReplaceModelWithFake(&stranger, &fake);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -231,6 +233,49 @@ TEST_F(Projections, ThreeDimensionalProjectionEndsTheTwoDimensionalOne) {
     ForceBegin3DProjection();
     EXPECT_EQ(log.Count("glMultMatrixf"), 1);
     End3DProjection();
+}
+
+// The projection in force is not built again; a change of what it is built from, a 2-D
+// projection in between or its end builds it anew.
+TEST_F(Projections, ThreeDimensionalProjectionInForceIsNotBuiltAgain) {
+    DIST = 384.0f;
+    FlyBy = 0;
+    g_orientation = 4;
+    Begin3DProjection();
+    GlCallRecorder log;
+    Begin3DProjection();
+    EXPECT_TRUE(log.calls().empty()) << log.Describe();
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"DIST", [] { DIST = 1152.0f; }},
+        {"fly-by", [] { FlyBy = 1; }},
+        {"orientation", [] { g_orientation = 2; }},
+        {"display size", [] { display_width = 400; }},
+        {"a 2-D projection", [] {
+             Begin2DProjection();
+             End2DProjection();
+         }},
+        {"its end", [] { End3DProjection(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        log.Clear();
+        Begin3DProjection();
+        EXPECT_EQ(log.Count("glMultMatrixf"), 1) << log.Describe();
+        EXPECT_EQ(log.Count("glLoadIdentity"), 2);
+        log.Clear();
+        Begin3DProjection();
+        EXPECT_TRUE(log.calls().empty()) << log.Describe();
+    }
+    display_width = 480;
+    g_orientation = 4;
+    DIST = 384.0f;
+    FlyBy = 0;
 }
 
 TEST_F(Projections, FaceCulling) {

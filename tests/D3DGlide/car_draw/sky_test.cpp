@@ -340,19 +340,20 @@ TEST_F(Sky, OlderSkiesUseTheSkyPaletteOfCityAndWeather) {
     EXPECT_FALSE(Singleton<CGeometryProxy>::Instance().GetMdlDataByMODELPtr(scene[0])->IsNeedLighting(0));
 }
 
-// With fog on, the night sky is all fog; by day the sky's fog is the device's; with fog on the
-// sky switched off the fog is not touched.
+// With fog on, the night sky is all fog and the device's range is sent again after it; by day the
+// sky's fog is the device's (already set: nothing is sent again); with fog on the sky switched off
+// the fog is not touched.
 TEST_F(Sky, FogOnTheSky) {
     InstallSky(3);
     struct Case {
         const char* name;
         int fogging, on_sky, night;
-        bool night_fog, restored;
+        bool night_fog, restored, device_fog;
     };
-    const Case cases[] = {{"night", 1, 1, 1, true, true},
-                          {"day", 1, 1, 0, false, true},
-                          {"not on the sky", 1, 0, 1, false, false},
-                          {"no fog", 0, 1, 1, false, false}};
+    const Case cases[] = {{"night", 1, 1, 1, true, true, true},
+                          {"day", 1, 1, 0, false, false, true},
+                          {"not on the sky", 1, 0, 1, false, false, false},
+                          {"no fog", 0, 1, 1, false, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         do_fogging = uint8_t(c.fogging);
@@ -372,6 +373,14 @@ TEST_F(Sky, FogOnTheSky) {
         EXPECT_EQ(start >= 0, c.night_fog) << log.Describe();
         EXPECT_EQ(end >= 0, c.night_fog);
         EXPECT_EQ(restore >= 0, c.restored);
+        if (c.device_fog) {   // the device's fog is on and its range in place after the sky
+            EXPECT_TRUE(glIsEnabled(GL_FOG));
+            GLfloat start = 0, end_distance = 0;
+            glGetFloatv(GL_FOG_START, &start);
+            glGetFloatv(GL_FOG_END, &end_distance);
+            EXPECT_NEAR(start, 16.192f, 1e-4);
+            EXPECT_NEAR(end_distance, 81.726f, 1e-4);
+        }
     }
 }
 

@@ -463,6 +463,45 @@ TEST_F(GlesDevice, FogByLevelAndNight) {
     EXPECT_FALSE(glIsEnabled(GL_FOG));
 }
 
+// The frame switches fog off and on around its passes; only what differs from what the device
+// last sent reaches GL.
+TEST_F(GlesDevice, FogSendsOnlyWhatChanged) {
+    ASSERT_TRUE(screen.open());
+    GameLevel = 0;
+    gNight = 0;
+    GlCallRecorder log;
+    grFogMode(2);   // the first time in this window: everything
+    EXPECT_EQ(log.Count("glEnable"), 1) << log.Describe();
+    EXPECT_EQ(log.Count("glFogf"), 3);
+    EXPECT_EQ(log.Count("glFogfv"), 1);
+    EXPECT_EQ(log.Count("glHint"), 1);
+
+    log.Clear();
+    grFogMode(2);   // already so
+    EXPECT_TRUE(log.calls().empty()) << log.Describe();
+    grFogMode(0);
+    grFogMode(0);
+    EXPECT_EQ(log.Count("glDisable"), 1) << log.Describe();
+    EXPECT_EQ(log.calls().size(), 1u);
+
+    log.Clear();
+    gNight = 1;     // a new colour: on again, and the colour
+    grFogMode(2);
+    EXPECT_EQ(log.Count("glEnable"), 1) << log.Describe();
+    EXPECT_EQ(log.Count("glFogfv"), 1);
+    EXPECT_EQ(log.calls().size(), 2u);
+
+    log.Clear();
+    glFogf(GL_FOG_START, 0.0f);   // the night sky sets its own range and says so
+    glesDev_FogRangeChanged();
+    log.Clear();
+    grFogMode(2);
+    ASSERT_EQ(log.calls().size(), 2u) << log.Describe();
+    EXPECT_EQ(log.calls()[0].args, (std::vector<double>{GL_FOG_START, double(16.192f)}));
+    EXPECT_NEAR(Float(GL_FOG_START), 16.192f, 1e-4);
+    gNight = 0;
+}
+
 TEST_F(GlesDevice, ClipWindowTurnsLandscapeIntoPortraitViewportAndScissor) {
     ASSERT_TRUE(screen.open());
     struct Case {

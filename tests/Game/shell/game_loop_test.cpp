@@ -168,6 +168,10 @@ uint32_t FakeClock() {
     return ClockNow;
 }
 
+// Sleeps asked of the tick timer, in microseconds; the fixture's sleeper only records them.
+std::vector<uint32_t> Sleeps;
+void RecordSleep(uint32_t microseconds) { Sleeps.push_back(microseconds); }
+
 class GameLoopTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -193,6 +197,8 @@ protected:
         ClockNow = 0;
         ClockCalls = 0;
         SetGameClock(FakeClock);
+        Sleeps.clear();
+        SetGameSleeper(RecordSleep);
         gDoAutoInterpolation = 1;
         gDoInterpolation = 1;
         max_frame_skip = 1;
@@ -228,6 +234,7 @@ protected:
         grColorMask = saved_mask;
         got_3d_device = saved_device;
         SetGameClock(nullptr);
+        SetGameSleeper(nullptr);
         Display_Shutdown();
     }
 
@@ -502,6 +509,71 @@ TEST_F(GameLoopTest, AutomaticTimerConsumesWholeTicksAndCarriesTheRest) {
         EXPECT_TRUE(ClockReadings.empty());
         EXPECT_EQ(FrameCount, total);
     }
+}
+
+// A clock that stands still between sleeps: only sleeping moves it on (in microseconds), so a
+// timer that spun on the clock would read it without end (held off by a guard that counts reads).
+uint64_t StillMicroseconds = 0;
+int StillReads = 0;
+uint32_t StillClock() {
+    if (++StillReads > 100000) StillMicroseconds += 1000;   // guard against a spinning timer
+    return uint32_t(StillMicroseconds / 1000);
+}
+void SleepOnStillClock(uint32_t microseconds) {
+    Sleeps.push_back(microseconds);
+    StillMicroseconds += microseconds;
+}
+
+TEST_F(GameLoopTest, TheTimerSleepsUntilShortlyBeforeTheTickThenNapsBriefly) {
+    SetGameClock(StillClock);
+    SetGameSleeper(SleepOnStillClock);
+    StillMicroseconds = 20000;
+    WaitForSync(0);                    // the tick boundary at 20 ms
+    Sleeps.clear();
+    StillReads = 0;
+    StillMicroseconds = 21000;         // 1 ms into the tick: the next one is due at 40 ms
+    EXPECT_EQ(WaitForSync(0), 1);
+    EXPECT_EQ(StillMicroseconds / 1000, 40u);   // woke on the tick, not past it
+    ASSERT_FALSE(Sleeps.empty());
+    // One long sleep to a millisecond before the tick (19 ms due: 18 ms asleep), then naps of a
+    // fraction of a millisecond until the clock shows the tick.
+    EXPECT_EQ(Sleeps[0], 18000u);
+    for (size_t i = 1; i < Sleeps.size(); ++i) EXPECT_LT(Sleeps[i], 1000u);
+    EXPECT_LE(Sleeps.size(), 8u);
+    EXPECT_LE(StillReads, 10);
+
+    // Two ticks asked (fixed timer): asleep until a millisecond before the second.
+    gDoAutoInterpolation = 0;
+    max_frame_skip = 2;
+    Sleeps.clear();
+    StillMicroseconds = 45000;         // 5 ms past the boundary at 40: due at 80 ms
+    EXPECT_EQ(WaitForSync(0), 2);
+    ASSERT_FALSE(Sleeps.empty());
+    EXPECT_EQ(Sleeps[0], 34000u);
+
+    // Ticks already due: no sleep at all.
+    Sleeps.clear();
+    StillMicroseconds = 125000;
+    EXPECT_EQ(WaitForSync(0), 2);
+    EXPECT_TRUE(Sleeps.empty());
+}
+
+TEST_F(GameLoopTest, TheFrontEndsPacingWaitsForTheNextTickWithoutCountingIt) {
+    SetGameClock(StillClock);
+    SetGameSleeper(SleepOnStillClock);
+    StillMicroseconds = 20000;
+    WaitForSync(0);
+    const int frames = FrameCount;
+    StillMicroseconds = 27000;
+    WaitForNextTick();
+    EXPECT_EQ(StillMicroseconds / 1000, 40u);
+    EXPECT_EQ(FrameCount, frames);
+    StillMicroseconds = 95000;         // a slow pass: the ticks it took are consumed, no wait
+    Sleeps.clear();
+    WaitForNextTick();
+    EXPECT_TRUE(Sleeps.empty());
+    WaitForNextTick();                 // and the next pass waits for the tick at 100 ms
+    EXPECT_EQ(StillMicroseconds / 1000, 100u);
 }
 
 TEST_F(GameLoopTest, FixedAndPlainTimers) {

@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 #include <new>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "Core/FileSystem/FileSystem.h"
 #include "Game/shell/game_loop.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/trace_writer.h"
@@ -73,6 +75,54 @@ TEST(DebugLog, ALogOnceLineComesBackOnlyAfterAReset) {
     std::vector<std::string> messages;
     for (const std::string& line : LogLines(root)) messages.push_back(Message(line));
     EXPECT_EQ(messages, (std::vector<std::string>{"no table"}));   // the new run started the file anew
+}
+
+namespace {
+// Descriptors of this process open on `path`.
+std::vector<std::string> DescriptorsOn(const std::string& path) {
+    std::vector<std::string> found;
+    const std::string want = std::filesystem::canonical(path).string();
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const auto target = std::filesystem::read_symlink(fd.path(), ec);
+        if (!ec && target == want) found.push_back(fd.path().filename().string());
+    }
+    return found;
+}
+}  // namespace
+
+TEST(DebugLog, OneOpenFileServesEveryLineUntilTheRunEnds) {
+    TempDataRoot root;
+    LogText("one");
+    const auto open_after_one = DescriptorsOn(root.documents("debug.log"));
+    ASSERT_EQ(open_after_one.size(), 1u);
+    LogText("two");
+    LogText("three");
+    EXPECT_EQ(DescriptorsOn(root.documents("debug.log")), open_after_one);
+    EXPECT_EQ(LogLines(root).size(), 3u);   // every line is in the file at once
+
+    ResetLog();
+    EXPECT_TRUE(DescriptorsOn(root.documents("debug.log")).empty());
+}
+
+TEST(DebugLog, ANewDataRootGetsTheFollowingLines) {
+    TempDataRoot first;
+    LogText("in the first root");
+    TempDataRoot second;                 // resets the log: a new run in the second root
+    LogText("second run");
+    ASSERT_TRUE(WriteFixtureText(first.path(), "Documents/debug.log", "kept\n"));
+    // The root changes back within the run: the next line appends to that root's file.
+    SetFSRootPath(first.path().c_str());
+    LogText("back in the first root");
+    std::vector<std::string> lines = LogLines(first);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "kept");
+    EXPECT_EQ(Message(lines[1]), "back in the first root");
+    lines = LogLines(second);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(Message(lines[0]), "second run");
+    EXPECT_TRUE(DescriptorsOn(second.documents("debug.log")).empty());
+    ResetLog();
 }
 
 TEST(DebugLog, TextIsWrittenAsItStandsAndCutAt65535) {
