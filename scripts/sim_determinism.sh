@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Determinism check of the car simulation: the same controller script run by the headless runner
-# of the normal build, of an -O0 build and of a clang build must give identical per-tick state
-# hashes. On a mismatch it names the first differing tick and the fields of the car records (or the
+# Determinism check of the car simulation and the traffic AI: the same controller script run by the
+# headless runner of the normal build, of an -O0 build and of a clang build must give identical
+# per-tick state hashes. On a mismatch it names the first differing tick and the fields of the car records (or the
 # random state or queue) that differ after it. Builds that need a missing compiler are skipped.
 #   scripts/sim_determinism.sh [TICKS]
 set -euo pipefail
@@ -13,7 +13,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # Only the hash lines: the log lines carry wall-clock times.
-run() { "$1/bin/sim_run" --ticks "$ticks" --cars 8 "$script" | grep -E '^[0-9]+ [0-9a-f]{16}$'; }
+# Eight scripted cars, then the traffic AI with 64 cars.
+run() {
+  "$1/bin/sim_run" --ticks "$ticks" --cars 8 "$script" | grep -E '^[0-9]+ [0-9a-f]{16}$'
+  "$1/bin/sim_run" --ticks "$ticks" --traffic 64 "$script" | grep -E '^[0-9]+ [0-9a-f]{16}$'
+}
 dump() { "$1/bin/sim_run" --ticks "$(($2 + 1))" --cars 8 --dump "$2" "$script" | grep -E '^(car\[|random |queue )'; }
 
 build_variant() {   # name, then cmake arguments
@@ -36,7 +40,7 @@ else
 fi
 
 run "$normal" > "$work/reference"
-[ "$(wc -l < "$work/reference")" -eq "$ticks" ] || { echo "sim_determinism: the reference run is short"; exit 1; }
+[ "$(wc -l < "$work/reference")" -eq "$((2 * ticks))" ] || { echo "sim_determinism: the reference run is short"; exit 1; }
 status=0
 for b in "${builds[@]:1}"; do
   run "$b" > "$work/other"

@@ -3,13 +3,14 @@
 // the last). No window, no GL, no sound: it links the simulation, the world's road code and the
 // runtime only.
 //
-//   sim_run [--ticks N] [--last] [--cars N] [--spot start|ramp|water|grass] [--heading H]
-//           [--dump TICK] SCRIPT
+//   sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--spot start|ramp|water|grass]
+//           [--heading H] [--dump TICK] SCRIPT
 //
 // The script is text, one range per line: "FIRST LAST BITS" holds the controller bits (decimal or
 // 0x hex) from tick FIRST to tick LAST inclusive; ranges that overlap add their bits; '#' starts a
 // comment. Output: "TICK HASH" lines (hash in 16 hex digits). --cars adds traffic cars (up to 8 in
-// all) queued after the player's car, steered by the game's random generator. --dump prints every
+// all) queued after the player's car, steered by the game's random generator. --traffic N (1 to
+// 64) runs the traffic AI instead, which places and drives up to N cars around the player's car. --dump prints every
 // field of every non-empty car record, the random state and the queue after the given tick, one
 // "name value" line each, for finding where two runs part.
 #include <sys/stat.h>
@@ -34,6 +35,8 @@
 #include "Game/vehicles/car_record.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/sim_state.h"
+#include "Game/vehicles/traffic.h"
+#include "Game/world/roads.h"
 #include "fixtures/fsin_writer.h"
 #include "fixtures/vehicle_city_writer.h"
 #include "support/driving_city.h"
@@ -49,6 +52,7 @@ struct Options {
     long ticks = 500;
     bool last_only = false;
     int cars = 1;
+    int traffic = 0;
     std::string spot = "start";
     int heading = 0;
     long dump = -1;
@@ -57,7 +61,7 @@ struct Options {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: sim_run [--ticks N] [--last] [--cars N] [--spot start|ramp|water|grass] [--heading H] "
+                 "usage: sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--spot start|ramp|water|grass] [--heading H] "
                  "[--dump TICK] SCRIPT\n");
     return 2;
 }
@@ -153,6 +157,8 @@ int main(int argc, char** argv) {
             o.last_only = true;
         else if (a == "--cars" && value(v) && v >= 1 && v <= 8)
             o.cars = int(v);
+        else if (a == "--traffic" && value(v) && v >= 1 && v <= 64)
+            o.traffic = int(v);
         else if (a == "--spot" && i + 1 < argc)
             o.spot = argv[++i];
         else if (a == "--heading" && value(v))
@@ -196,6 +202,12 @@ int main(int argc, char** argv) {
     const IVECTOR at{spot.x, 0, spot.z, 0};
     InitCarPhysics(&car_data[0], &at);
     car_data[0].heading = o.heading;
+    if (o.traffic) {
+        gTrafficDensity = o.traffic;
+        BuildJunctionPingInfo();
+        InitialiseAI();
+        ROADS_InitTrafficLights();
+    }
     InitialiseCarHandling();
     ResetCarPad();
     // Traffic cars on the neighbouring roads along z, one road unit apart, standing on the road.
@@ -219,6 +231,10 @@ int main(int argc, char** argv) {
             if (tick % 50 == 0) car.wheel_angle = Random() % 161 - 80;
             car.drive_torque = tick % 400 < 300 ? 3000 : -3000;
             StepCarPhysics(&car, 0);
+        }
+        if (o.traffic) {
+            ControlAI();
+            ROADS_ControlTrafficLights();
         }
         GlobalTimeStep();
         if (!o.last_only || tick + 1 == o.ticks) std::printf("%ld %016" PRIx64 "\n", tick, SimStateHash());

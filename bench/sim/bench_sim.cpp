@@ -1,5 +1,5 @@
 // Simulation throughput: ticks per second of the car physics on the driving city for the player's
-// car alone and for 8 cars, as a multiple of real time (50 ticks a second), with instructions per
+// car alone, for 8 cars, and with 21 and 64 traffic cars (AI and physics timed apart), as a multiple of real time (50 ticks a second), with instructions per
 // tick where the machine lets a process count them, and heap allocations per tick (should be 0).
 // Prints figures; asserts nothing. The final state hash shows that runs compare.
 #include <linux/perf_event.h>
@@ -26,6 +26,9 @@
 #include "Game/vehicles/car_pad.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/sim_state.h"
+#include "Game/vehicles/traffic.h"
+#include "Game/vehicles/traffic_ai.h"
+#include "Game/world/roads.h"
 #include "fixtures/fsin_writer.h"
 #include "fixtures/vehicle_city_writer.h"
 #include "support/driving_city.h"
@@ -146,6 +149,59 @@ void Scenario(const char* name, int cars, long ticks) {
     std::printf("%.3f allocations/tick  hash %016" PRIx64 "\n", double(allocations) / double(ticks), SimStateHash());
 }
 
+// Traffic: the AI places and drives `density` cars around the player's car; the AI's share of a
+// tick (ControlAI) and the physics' (GlobalTimeStep) are timed and counted apart.
+void TrafficScenario(const char* name, int density, long ticks) {
+    const VehicleCity& city = DrivingCity();
+    RandomInit(54321, 217265);
+    std::memset(car_data, 0, sizeof car_data);
+    const IVECTOR at{city.start.x, 0, city.start.z, 0};
+    InitCarPhysics(&car_data[0], &at);
+    gTrafficDensity = density;
+    BuildJunctionPingInfo();
+    InitialiseAI();
+    InitialiseCarHandling();
+    ResetCarPad();
+    ROADS_InitTrafficLights();
+    InstructionCounter counter;
+    double ai_s = 0, physics_s = 0;
+    int64_t ai_i = 0, physics_i = 0;
+    long live = 0;
+    allocations = 0;
+    for (long t = 0; t < 500 + ticks; ++t) {
+        const bool measure = t >= 500;   // the traffic fills up first
+        game_frame = int(t);
+        num_active_cars = 0;
+        ProcessCarPad(0, 0, 0);
+        StepCarPhysics(&car_data[0], 1);
+        counting = measure;
+        counter.Start();
+        auto a = std::chrono::steady_clock::now();
+        ControlAI();
+        auto b = std::chrono::steady_clock::now();
+        const int64_t ai_n = counter.Stop();
+        ROADS_ControlTrafficLights();
+        counter.Start();
+        auto c = std::chrono::steady_clock::now();
+        GlobalTimeStep();
+        auto d = std::chrono::steady_clock::now();
+        const int64_t physics_n = counter.Stop();
+        counting = false;
+        if (!measure) continue;
+        ai_s += std::chrono::duration<double>(b - a).count();
+        physics_s += std::chrono::duration<double>(d - c).count();
+        ai_i += ai_n;
+        physics_i += physics_n;
+        live += num_civilian_ai_cars;
+    }
+    const double n = double(ticks);
+    std::printf("%-14s %5.1f cars  AI %8.2f us/tick", name, double(live) / n, 1e6 * ai_s / n);
+    if (ai_i >= 0) std::printf(" %9.0f instr/tick", double(ai_i) / n);
+    std::printf("  physics %8.2f us/tick", 1e6 * physics_s / n);
+    if (physics_i >= 0) std::printf(" %9.0f instr/tick", double(physics_i) / n);
+    std::printf("  %.3f allocations/tick  hash %016" PRIx64 "\n", double(allocations) / n, SimStateHash());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,6 +216,8 @@ int main(int argc, char** argv) {
     Tick(0, 8);   // the pending stubs log once, outside the measured runs
     Scenario("player only", 1, ticks);
     Scenario("8 cars", 8, ticks);
+    TrafficScenario("21 traffic", 21, ticks / 4);
+    TrafficScenario("64 traffic", 64, ticks / 4);
     UninstallCity();
     FPURestore();
     std::error_code ec;

@@ -27,9 +27,6 @@ PENDING_WEAK int TouchControlScheme() {
     PENDING_ONCE("TouchControlScheme");
     return 1;   // the default scheme: the hand brake lets go with its bit
 }
-PENDING_WEAK int CarAiCopSlot(int) { return 0; }
-PENDING_WEAK bool CarAiKnocked(int) { return false; }
-PENDING_WEAK void SetAiGrounded(CIVILIAN_AI_DATA*) { PENDING_ONCE("SetAiGrounded"); }
 PENDING_WEAK void CopSetWrecked(int) { PENDING_ONCE("CopSetWrecked"); }
 PENDING_WEAK void CarBoxPass() { PENDING_ONCE("CarBoxPass"); }
 PENDING_WEAK void ResolveCarContacts(int, int, const int32_t*, int32_t*) { PENDING_ONCE("ResolveCarContacts"); }

@@ -10,9 +10,6 @@ PENDING_WEAK void InitCops() {
 PENDING_WEAK void ControlCops() {
     PENDING_ONCE("ControlCops");
 }
-PENDING_WEAK void CheckCopsWithPedestrians() {
-    PENDING_ONCE("CheckCopsWithPedestrians");
-}
 PENDING_WEAK void CheckPlayerMiscFelonies(FELONY_DATA*) {
     PENDING_ONCE("CheckPlayerMiscFelonies");
 }

@@ -12,3 +12,14 @@ int32_t num_active_cars = 0;
 
 void InitialiseCarHandling() { FakeRecorder("InitialiseCarHandling"); }
 void GlobalTimeStep() { FakeRecorder("GlobalTimeStep"); }
+
+// The traffic AI (its own tests cover it): neutral here, weak so that a test's own recording
+// definition wins.
+#include "Game/vehicles/cops.h"
+#include "Game/vehicles/traffic.h"
+
+__attribute__((weak)) int32_t gTrafficDensity = 32;
+__attribute__((weak)) void ControlAI() {}
+__attribute__((weak)) void InitialiseAI() {}
+__attribute__((weak)) void BuildJunctionPingInfo() {}
+__attribute__((weak)) void CheckCopsWithPedestrians() {}

@@ -1,4 +1,5 @@
-// Puts a planned city's road network straight into the world's tables, without a level file or a
+// Puts a planned city's road network straight into the world's tables (road map, roads,
+// junctions, bounds), without a level file or a
 // GL context: the packed road map and information grid (unpacked into the four road-region slots
 // by the world's own code), the collision surfaces (looked up by the world's own code), the tile
 // models' flag words, and the car cosmetics rows. Used by the car simulation's tests, the headless
@@ -37,6 +38,7 @@ inline uint8_t* Copy(const std::vector<uint8_t>& bytes, size_t& size) {
 
 // Removes what InstallCity put in.
 inline void UninstallCity() {
+    NumRoads = NumJunctions = 0;
     ROADS_DeInitRoadMapRegions();
     DebugFree(MapData);
     DebugFree(MapInfo);
@@ -80,6 +82,33 @@ inline bool InstallCity(const CityPlan& plan, const std::vector<CarCosmeticsRow>
             ROADS_UnpackRoadInfoRegion(road_region, RoadMapInfoRegions[slot]);
             RoadMapRegions[slot] = region;
         }
+    // The road and junction tables the traffic reads, field by field.
+    std::memset(Roads, 0, sizeof Roads);
+    std::memset(RoadBounds, 0, sizeof RoadBounds);
+    std::memset(Junctions, 0, sizeof Junctions);
+    std::memset(JunctionPositions, 0, sizeof JunctionPositions);
+    NumRoads = int32_t(plan.roads.size() < size_t(kMaxRoads) ? plan.roads.size() : size_t(kMaxRoads));
+    for (int r = 0; r < NumRoads; ++r) {
+        const RoadRecord& in = plan.roads[size_t(r)];
+        Roads[r].flags = in.flags;
+        Roads[r].junction[0] = in.junction[0];
+        Roads[r].junction[1] = in.junction[1];
+        Roads[r].lanes = in.lanes;
+        Roads[r].lane_bits = in.lane_bits;
+        Roads[r].length = in.length;
+        if (size_t(r) < plan.road_bounds.size()) {
+            const RoadBoundsRecord& b = plan.road_bounds[size_t(r)];
+            RoadBounds[r] = {b.x0, b.z0, b.x1, b.z1, b.axis, {0, 0, 0}};
+        }
+    }
+    NumJunctions = int32_t(plan.junctions.size() < size_t(kMaxJunctions) ? plan.junctions.size() : size_t(kMaxJunctions));
+    for (int j = 0; j < NumJunctions; ++j) {
+        const JunctionRecord& in = plan.junctions[size_t(j)];
+        Junctions[j].kind = in.kind;
+        for (int e = 0; e < 4; ++e) Junctions[j].exits[e] = {in.exits[e].road, in.exits[e].flags, in.exits[e].junction, 0};
+        if (size_t(j) < plan.junction_positions.size())
+            JunctionPositions[j] = {plan.junction_positions[size_t(j)].x, plan.junction_positions[size_t(j)].z_negated};
+    }
     OrigSurfaceData = driving_city::Copy(RoadSurfacesLump(plan.surfaces), SurfaceDataBytes);
     SurfaceData = OrigSurfaceData;
     ROADS_InitSurfaceLookup();
