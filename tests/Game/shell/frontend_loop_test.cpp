@@ -21,6 +21,9 @@
 #include "Game/sound/game_sound.h"
 #include "Game/world/level.h"
 #include "SoundEngine/CSoundManager.h"
+#include "fixtures/fixture_files.h"
+#include "fixtures/level_writer.h"
+#include "fixtures/region_writer.h"
 #include "menus/CSwfMenuManager.h"
 #include "menus/cheats.h"
 #include "menus/front_end.h"
@@ -143,14 +146,13 @@ protected:
         glide_active = 0;
         SetGameClock(nullptr);
     }
-    // An empty level file (no lumps) for the city of the games below.
+    // An empty level file (nothing but its map of one empty region) for the city of the games below.
     void WriteLevel() {
-        std::filesystem::create_directories(root.install("levels"));
-        FILE* f = std::fopen(root.install("levels/miami_01.lev").c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        const unsigned char no_lumps[4] = {0, 0, 0, 0};
-        std::fwrite(no_lumps, 1, sizeof no_lumps, f);
-        std::fclose(f);
+        MapHeaderRecord map;
+        map.cells_across = map.cells_down = map.region_size = 20;
+        map.num_regions = 1;
+        ASSERT_TRUE(WriteFixtureFile(root.path(), "levels/miami_01.lev",
+                                     LevelFileWriter().Add(kLumpMap, EmptyMapLump(map)).Build()));
     }
     TempDataRoot root;
 };

@@ -26,6 +26,9 @@
 #include "Game/world/daylight.h"
 #include "Game/world/pedestrians.h"
 #include "Game/world/weather.h"
+#include "fixtures/fixture_files.h"
+#include "fixtures/level_writer.h"
+#include "fixtures/region_writer.h"
 #include "menus/front_end.h"
 #include "saves/profiles.h"
 #include "support/call_log.h"
@@ -178,12 +181,12 @@ protected:
         ClearCallLog();
     }
     void TearDown() override { GameExit(); }
+    // A level of nothing but its map: one empty region.
     void WriteEmptyLevel(const char* name) {
-        FILE* f = std::fopen(root.install(name).c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        const unsigned char no_lumps[4] = {0, 0, 0, 0};
-        std::fwrite(no_lumps, 1, sizeof no_lumps, f);
-        std::fclose(f);
+        MapHeaderRecord map;
+        map.cells_across = map.cells_down = map.region_size = 20;
+        map.num_regions = 1;
+        ASSERT_TRUE(WriteFixtureFile(root.path(), name, LevelFileWriter().Add(kLumpMap, EmptyMapLump(map)).Build()));
     }
     TempDataRoot root;
 };
