@@ -322,6 +322,28 @@ void PutU16(std::vector<uint8_t>& bytes, size_t at, uint16_t v) {
     bytes[at + 1] = uint8_t(v >> 8);
 }
 
+// A region block held in memory unpacks into any slot as the region file's block does; a damaged
+// one leaves that slot empty; without a map nothing is done.
+TEST_F(MapStreamTest, ARegionBlockUnpacksFromMemory) {
+    const CityPlan& plan = SmallCity();
+    const CityRegions packed = PackCityRegions(plan);
+    ASSERT_TRUE(LoadCityFiles(root_, TestCityFiles(plan)));
+    ASSERT_TRUE(UnpackRegionBlock(packed.blocks[2], 2, 1));
+    for (int cell = 0; cell < region_size * region_size; ++cell)
+        ASSERT_EQ(SlotCellObjects(1, cell), PlannedCellObjects(packed, 2, cell)) << cell;
+
+    std::vector<uint8_t> cut = packed.blocks[2];
+    cut.resize(cut.size() - 3);
+    EXPECT_FALSE(UnpackRegionBlock(cut, 2, 1));
+    for (int cell = 0; cell < region_size * region_size; ++cell) ASSERT_EQ(cell_ptrs[region_size * region_size + cell], -1);
+    EXPECT_NE(Log().find("region 2's block of " + std::to_string(cut.size()) + " bytes is cut short"), std::string::npos);
+    EXPECT_FALSE(UnpackRegionBlock({}, 0, 0));
+    EXPECT_FALSE(UnpackRegionBlock(packed.blocks[0], 0, 4));   // no such slot
+
+    ReleaseLevelTables();
+    EXPECT_FALSE(UnpackRegionBlock(packed.blocks[0], 0, 0));
+}
+
 TEST_F(MapStreamTest, DamagedRegionDataLeaveTheSlotEmptyWithALogLine) {
     const CityPlan& plan = SmallCity();
     const CityRegions packed = PackCityRegions(plan);
