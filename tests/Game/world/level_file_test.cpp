@@ -60,9 +60,12 @@ void ExpectNothingLoaded() {
 
 TEST_F(LevelFileTest, WrittenCityRoundTrips) {
     CityPlan plan = SmallCity();
-    // A building across the middle of the map lies in all four regions: a straddler.
+    // A building across the middle of the map lies in all four regions: a straddler, after those of
+    // the shore and the sea (each along a whole side of the map).
+    const size_t shore_and_sea = PackCityRegions(plan).straddlers.size();
+    ASSERT_EQ(shore_and_sea, 8u);
     plan.objects.push_back({uint16_t(plan.ModelIndex("BUILDING2")), 0.0f, 0.0f, 0.0f, 0, false, 2000.0f, 2000.0f});
-    ASSERT_EQ(PackCityRegions(plan).straddlers.size(), 1u);
+    ASSERT_EQ(PackCityRegions(plan).straddlers.size(), shore_and_sea + 1);
     ASSERT_EQ(Load(CityLevelWithoutTextures(plan).Build()), 1);
 
     EXPECT_EQ(NumRoads, int32_t(plan.roads.size()));
@@ -87,8 +90,9 @@ TEST_F(LevelFileTest, WrittenCityRoundTrips) {
     EXPECT_EQ(region_size, plan.header.region_size);
     EXPECT_EQ(RoadMapWidth, plan.grid.width);
     EXPECT_EQ(RoadMapHeight, plan.grid.height);
-    ASSERT_EQ(num_straddlers, 1);
-    EXPECT_EQ(cell_objects[0].model, plan.ModelIndex("BUILDING2"));
+    ASSERT_EQ(num_straddlers, int32_t(shore_and_sea + 1));
+    EXPECT_EQ(cell_objects[0].model, plan.ModelIndex("SHOREZ"));
+    EXPECT_EQ(cell_objects[shore_and_sea].model, plan.ModelIndex("BUILDING2"));
 }
 
 TEST_F(LevelFileTest, PlayerCarDentingIsPreparedOutsideTheCarPark) {

@@ -223,6 +223,7 @@ TEST_F(LevelMapTest, RegionTextureSetsAreKeptPerRegion) {
     // Given before the map: the map lump leaves them alone.
     LevelFileWriter w;
     w.Add(kLumpRegionTextureSets, RegionTextureSetsLump(used));
+    w.Add(kLumpModels, CityModelsLump(SmallCity()));   // the map's straddlers name models
     w.Add(kLumpMap, CityMapLump(SmallCity(), PackCityRegions(SmallCity())));
     ASSERT_EQ(Load(w), 1);
     EXPECT_EQ(gUsedTSets[0][2], 3);
