@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
@@ -81,13 +82,13 @@ bool ProcessTextureLump(LumpReader& lump) {
 }
 
 // Lump 19: the street lamps' owner reads its chunk; a rejected chunk counts as not read.
-bool ProcessLampLump(LumpReader& lump) {
+bool ReadLampLump(LumpReader& lump) {
     const int read = ProcessLampsLump(lump.Rest());
     return lump.Skip(read ? lump.remaining() : 0);
 }
 
 // Lump 20: the chairs' owner reads the whole lump, whatever it finds in it.
-bool ProcessChairsLump(LumpReader& lump) {
+bool ReadChairLump(LumpReader& lump) {
     ProcessChairLump(lump.Rest());
     return lump.Skip(lump.remaining());
 }
@@ -111,8 +112,8 @@ bool ProcessLump(LumpReader& lump) {
         case LumpType::kRegionTextureSets: return ProcessRegionTSets(lump);
         case LumpType::kRoadBounds: return ProcessRoadBoundsLump(lump);
         case LumpType::kJunctionPositions: return ProcessJuncBoundsLump(lump);
-        case LumpType::kLamps: return ProcessLampLump(lump);
-        case LumpType::kChairs: return ProcessChairsLump(lump);
+        case LumpType::kLamps: return ReadLampLump(lump);
+        case LumpType::kChairs: return ReadChairLump(lump);
     }
     return lump.Skip(lump.size());   // not used: passed over by its size
 }
@@ -151,6 +152,11 @@ bool ReadLevelFileBytes(FileBytes& out) {
     const char* name = GetLumpFileName();
     FILE* file = name[0] ? InternalFOpen(name, 1, "rb") : nullptr;
     if (!file) return LogFailure("Level file: cannot open \"%s\"", name);
+    struct stat info {};
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fclose(file);
+        return LogFailure("Level file: \"%s\" is not a regular file", name);
+    }
     const long size = FileSize(file);
     bool read = size >= 0 && uint64_t(size) <= kMaxLevelFileBytes;
     if (!read) LogFailure("Level file: \"%s\" holds %ld bytes (at most %zu)", name, size, kMaxLevelFileBytes);

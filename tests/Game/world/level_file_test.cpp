@@ -146,6 +146,18 @@ TEST_F(LevelFileTest, MissingFileLoadsNothing) {
     EXPECT_NE(Log().find("cannot open \"Levels\\Miami_01.lev\""), std::string::npos);
 }
 
+// A mission level name that is empty names the levels folder itself: nothing is read from it.
+TEST_F(LevelFileTest, AFolderIsNoLevelFile) {
+    ASSERT_TRUE(WriteLevelBytes(root_, LevelWithMapOnly().Build()));   // makes the folder
+    char empty[] = "";
+    mission.map_name = empty;
+    const size_t before = Log().size();
+    EXPECT_EQ(ReadLevelFile(), 0);
+    EXPECT_NE(Log().find("Level file: \"Levels\\\" is not a regular file", before), std::string::npos)
+        << Log().substr(before);
+    ExpectNothingLoaded();
+}
+
 TEST_F(LevelFileTest, UnusedLumpTypesAreSkippedBySize) {
     const CityPlan& plan = SmallCity();
     LevelFileWriter w = LevelWithMapOnly();
