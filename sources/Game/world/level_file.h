@@ -20,7 +20,7 @@
 struct _tag_ImageTexture_GL;
 
 enum class LumpType : int32_t {
-    kTextures = 0,            // payload skipped; the sky domes and the texture sets are (re)loaded
+    kTextures = 0,            // payload skipped; UploadLevel (re)loads the sky domes and texture sets
     kModels = 1,
     kMap = 2,
     kMoveables = 4,
