@@ -9,6 +9,7 @@
 // entries s x kSlotCellData .., cell_objects entries num_straddlers + s x kSlotObjects .. .
 #pragma once
 #include <cstdint>
+#include <span>
 
 #include "Game/shell/math_types.h"
 #include "Game/world/level_map.h"
@@ -32,6 +33,14 @@ void SetRoadsOnlyQuery(int (*roads_only)());
 // exceeds the slot's capacity leaves the slot's cells empty (logged); the region still counts as
 // unpacked so that it is not read again every tick.
 void UnpackRegion(int region, int slot);
+// Unpacks one region block held in memory (`block`: the bytes the region file holds for region
+// `region`, which only names it in log lines) into slot `slot`'s cell lists, cell table and objects.
+// Every count, list link, object number and model is checked first: true when the block was
+// unpacked; false (logged) when it is damaged or exceeds the slot's capacity, with the slot's cells
+// left empty. Needs the map of a parsed level (level_map.h: the cell tables, region_size, the
+// straddlers; level_models.h: the model count); false with nothing done without one. Any bytes are
+// safe: the region file's reader and the fuzz tests come through here.
+bool UnpackRegionBlock(std::span<const uint8_t> block, int region, int slot);
 // First streaming after a level load: the lamps' visibility test installed, every model active,
 // positions updated, all slots emptied, the player's region and its needed neighbours unpacked.
 void InitMap();

@@ -4,7 +4,7 @@
 
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/shell/log.h"
-#include "Game/world/level_file.h"
+#include "Game/world/level_names.h"
 
 CPVSLoader CPVSLoader::m_instance;
 const uint8_t* PackedPVSRegions = nullptr;

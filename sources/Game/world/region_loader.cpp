@@ -5,8 +5,8 @@
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/shell/log.h"
 #include "Game/shell/memory.h"
-#include "Game/world/level_file.h"
 #include "Game/world/level_map.h"
+#include "Game/world/level_names.h"
 
 CRegionLoader CRegionLoader::m_instance;
 

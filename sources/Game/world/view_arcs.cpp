@@ -85,17 +85,10 @@ void DeriveArcs(VIEW_ARC* out, float distance) {
 
 }  // namespace
 
-int LoadViewArc() {
-    FILE* file = InternalFOpen("FRUSTRUM.DAT", 1, "rb");
-    if (!file) {
-        LogFailure("View arcs: cannot open \"FRUSTRUM.DAT\"");
-        return -1;
-    }
-    std::vector<uint8_t> bytes(kViewArcFileBytes);
-    const size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-    if (got != bytes.size()) {
-        LogFailure("View arcs: \"FRUSTRUM.DAT\" holds %zu bytes, not %zu; the arcs are not loaded", got, bytes.size());
+int ParseViewArcBytes(std::span<const uint8_t> bytes) {
+    if (bytes.size() < kViewArcFileBytes) {
+        LogFailure("View arcs: \"FRUSTRUM.DAT\" holds %zu bytes, not %zu; the arcs are not loaded", bytes.size(),
+                   kViewArcFileBytes);
         return -1;
     }
     ByteReader r(bytes);
@@ -113,6 +106,19 @@ int LoadViewArc() {
     }
     if (damaged) LogFailure("View arcs: %d arcs of \"FRUSTRUM.DAT\" leave the square; they see nothing", damaged);
     return 0;
+}
+
+int LoadViewArc() {
+    FILE* file = InternalFOpen("FRUSTRUM.DAT", 1, "rb");
+    if (!file) {
+        LogFailure("View arcs: cannot open \"FRUSTRUM.DAT\"");
+        return -1;
+    }
+    std::vector<uint8_t> bytes(kViewArcFileBytes);
+    const size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    bytes.resize(got);
+    return ParseViewArcBytes(bytes);
 }
 
 void CompressViewArc(const uint8_t* flags, VIEW_ARC* out) {

@@ -148,16 +148,9 @@ protected:
         glide_active = 0;
         SetGameClock(nullptr);
     }
-    // An empty level file (no lumps) for the city of the games below, and the sine table a game
-    // needs to start.
+    // The sine table a game needs to start (the level itself is the fakes').
     void WriteLevel() {
         ASSERT_TRUE(WriteSampleSineTable(root.path()));
-        std::filesystem::create_directories(root.install("levels"));
-        FILE* f = std::fopen(root.install("levels/miami_01.lev").c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        const unsigned char no_lumps[4] = {0, 0, 0, 0};
-        std::fwrite(no_lumps, 1, sizeof no_lumps, f);
-        std::fclose(f);
     }
     TempDataRoot root;
 };

@@ -34,6 +34,18 @@ inline LevelFileWriter CityLevelWithoutTextures(const CityPlan& plan) {
     return w;
 }
 
+// A level file holding only what every level needs, the map lump (one empty region of 20 x 20
+// cells); tests add the lumps they are about.
+inline LevelFileWriter LevelWithMapOnly() {
+    MapHeaderRecord h;
+    h.cells_across = h.cells_down = 20;
+    h.region_size = 20;
+    h.num_regions = 1;
+    LevelFileWriter w;
+    w.Add(kLumpMap, EmptyMapLump(h));
+    return w;
+}
+
 // The first city's level (level 0, no mission, no car park, interview or training).
 inline void SelectFirstCity() {
     GameLevel = 0;

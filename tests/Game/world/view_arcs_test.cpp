@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <span>
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Engine/3dfx/object.h"
@@ -79,6 +80,19 @@ TEST_F(ViewArcsTest, AMissingOrShortFileLeavesTheArcsAsTheyWere) {
     EXPECT_EQ(LoadViewArc(), -1);
     EXPECT_EQ(view_arc[3].pairs[0][0], 7);
     EXPECT_NE(Log().find("FRUSTRUM.DAT"), std::string::npos);
+}
+
+TEST_F(ViewArcsTest, ArcsParseFromMemory) {
+    std::vector<ViewArcFlags> arcs;
+    for (int a = 0; a < kFrustrumArcs; ++a) arcs.push_back(ConeViewArc(16 * a + 8, 300));
+    std::vector<uint8_t> bytes = FrustrumFile(arcs);
+    bytes.push_back(0xEE);   // past the file's arcs: not read
+    ASSERT_EQ(ParseViewArcBytes(bytes), 0);
+    for (int a = 0; a < kViewArcs; ++a) ASSERT_TRUE(SameArc(view_arc[a], Encoded(arcs[size_t(a)]))) << "arc " << a;
+    const VIEW_ARC before = view_arc[9];
+    EXPECT_EQ(ParseViewArcBytes(std::span<const uint8_t>(bytes.data(), kViewArcFileBytes - 1)), -1);
+    EXPECT_EQ(ParseViewArcBytes({}), -1);
+    EXPECT_TRUE(SameArc(view_arc[9], before));
 }
 
 TEST_F(ViewArcsTest, AnArcThatLeavesTheSquareSeesNothing) {

@@ -7,6 +7,7 @@
 #include "Game/world/level_file.h"
 #include "Game/world/level_models.h"
 #include "fixtures/model_writer.h"
+#include "fixtures/region_writer.h"
 
 namespace {
 
@@ -33,7 +34,11 @@ protected:
     int Load(const std::vector<std::string>& names) {
         std::vector<std::vector<uint8_t>> models;
         for (size_t i = 0; i < names.size(); ++i) models.push_back(Triangle(float(i + 1)));
+        MapHeaderRecord map;   // a level needs its map: one empty region
+        map.cells_across = map.cells_down = map.region_size = 20;
+        map.num_regions = 1;
         LevelFileWriter w;
+        w.Add(kLumpMap, EmptyMapLump(map));
         w.Add(kLumpModels, ModelsLump(models));
         w.Add(kLumpModelNames, ModelNamesLump(names));
         EXPECT_TRUE(WriteLevelBytes(root_, w.Build()));
