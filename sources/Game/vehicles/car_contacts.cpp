@@ -28,6 +28,16 @@ void Cross(const int32_t a[3], const int32_t b[3], int32_t out[3]) {
     out[2] = Round12(int64_t(a[0]) * b[1] - int64_t(a[1]) * b[0]);
 }
 
+// How far apart two cars' centres may lie on each axis and still be tested: 1200, or more for
+// cars whose boxes reach further. Deliberate: with a fixed 1200 two cars longer than 1200 meeting
+// head-on are never tested and pass through each other.
+int32_t ContactGate(const _CAR_DATA& a, const _CAR_DATA& b) {
+    const CAR_MODEL_DATA& ma = CarModel(a);
+    const CAR_MODEL_DATA& mb = CarModel(b);
+    const int32_t reach = carfx::Max(ma.col_box[0], ma.col_box[2]) + carfx::Max(mb.col_box[0], mb.col_box[2]);
+    return carfx::Max(1200, reach);
+}
+
 bool Qualifies(int record) { return record == 0 || CarAiInUse(record); }
 
 void CarBox(const _CAR_DATA& c, int32_t box[6]) {
@@ -112,7 +122,8 @@ void ResolveCarContacts(int k, int half, const int32_t* state, int32_t* delta) {
     for (int q = 0; q < k; ++q) {
         _CAR_DATA& B = *active_car_list[q];
         if (!B.collided || (A.speed == 0 && B.speed == 0)) continue;
-        if (Abs(A.pos[0] - B.pos[0]) > 1200 || Abs(A.pos[1] - B.pos[1]) > 1200 || Abs(A.pos[2] - B.pos[2]) > 1200)
+        const int32_t gate = ContactGate(A, B);
+        if (Abs(A.pos[0] - B.pos[0]) > gate || Abs(A.pos[1] - B.pos[1]) > gate || Abs(A.pos[2] - B.pos[2]) > gate)
             continue;
         int32_t depth = 0, point[3], normal[3], lift[3];
         if (!CarCarCollision3(&A, &B, &depth, point, normal, lift)) continue;
