@@ -33,7 +33,10 @@
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/car_pad.h"
 #include "Game/vehicles/car_record.h"
+#include "Game/vehicles/bcoll3d.h"
 #include "Game/vehicles/cars.h"
+#include "Game/world/scenery.h"
+#include "Game/world/smashables.h"
 #include "Game/vehicles/sim_state.h"
 #include "Game/vehicles/traffic.h"
 #include "Game/world/roads.h"
@@ -145,6 +148,10 @@ void Dump() {
 
 }  // namespace
 
+// The traffic cars of the run take part in the car-to-car contacts as AI cars do.
+static int g_cars = 1;
+bool CarAiInUse(int car) { return car >= 1 && car < g_cars; }
+
 int main(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
@@ -193,10 +200,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     FPUInit();
-    if (!InstallCity(city.plan, DrivingCarRows())) {
+    if (!InstallCity(city.plan, DrivingCarRows()) || !InstallCityScenery(city.plan)) {
         std::fprintf(stderr, "sim_run: the city does not fit\n");
         return 1;
     }
+    InstallCarSceneryHooks();
+    InitialiseSmashableObjects();
+    FindSmashableModels();
+    g_cars = o.cars;
     RandomInit(54321, 217265);
     std::memset(car_data, 0, sizeof car_data);
     const IVECTOR at{spot.x, 0, spot.z, 0};
@@ -213,7 +224,10 @@ int main(int argc, char** argv) {
     // Traffic cars on the neighbouring roads along z, one road unit apart, standing on the road.
     for (int i = 1; i < o.cars; ++i) {
         _CAR_DATA& car = car_data[i];
-        const IVECTOR p{city.start.x + 1500 * (i % 2 ? 1 : -1) * ((i + 1) / 2) * 28, 0, city.start.z - 3000 * i, 0};
+        // Car 1 stands on the player's road ahead of it, to be run into.
+        const IVECTOR p = i == 1 ? IVECTOR{city.start.x, 0, city.start.z + 9000, 0}
+                                 : IVECTOR{city.start.x + 1500 * (i % 2 ? 1 : -1) * ((i + 1) / 2) * 28, 0,
+                                           city.start.z - 3000 * i, 0};
         InitCarPhysics(&car, &p);
         car.id = uint8_t(i);
         car.model = uint8_t(2 + i);
@@ -223,6 +237,7 @@ int main(int argc, char** argv) {
 
     for (long tick = 0; tick < o.ticks; ++tick) {
         game_frame = int(tick);
+        MoveSmashable_object();
         num_active_cars = 0;
         ProcessCarPad(0, BitsAt(ranges, tick), 0);
         StepCarPhysics(&car_data[0], 1);
@@ -236,11 +251,14 @@ int main(int argc, char** argv) {
             ControlAI();
             ROADS_ControlTrafficLights();
         }
+        DoScenaryCollisions();
+        for (int i = 1; i < o.cars; ++i) CheckScenaryCollisions(i);
         GlobalTimeStep();
         if (!o.last_only || tick + 1 == o.ticks) std::printf("%ld %016" PRIx64 "\n", tick, SimStateHash());
         if (tick == o.dump) Dump();
     }
     FPURestore();
+    UninstallCityScenery();
     UninstallCity();
     return 0;
 }

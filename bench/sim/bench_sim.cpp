@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +23,10 @@
 #include "Game/shell/game_clock.h"
 #include "Game/shell/maths.h"
 #include "Game/shell/random.h"
+#include "Game/vehicles/bcoll3d.h"
 #include "Game/vehicles/car_handling.h"
+#include "Game/world/scenery.h"
+#include "Game/world/smashables.h"
 #include "Game/vehicles/car_pad.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/sim_state.h"
@@ -92,17 +96,54 @@ struct InstructionCounter {
     }
 };
 
-void Place(int cars) {
+enum class Layout { kRoads, kPileUp, kScrape };
+int g_cars = 1;
+
+}  // namespace
+
+// The benchmark's traffic cars take part in the car-to-car contacts as AI cars do.
+bool CarAiInUse(int car) { return car >= 1 && car < g_cars; }
+
+namespace {
+
+// The wall of the building nearest the map's middle that faces -z: its x range and z.
+struct Wall {
+    float x0 = 0, x1 = 0, z = 0;
+};
+Wall SouthWall() {
+    const CityPlan& plan = DrivingCity().plan;
+    Wall w;
+    float best = 1e30f;
+    for (const CityObject& o : plan.objects) {
+        if (plan.models[o.model].name.rfind("BUILDING", 0) != 0) continue;
+        const float d = std::fabs(o.x) + std::fabs(o.z);
+        if (d < best) {
+            best = d;
+            w = {o.x - o.half_x, o.x + o.half_x, o.z - o.half_z};
+        }
+    }
+    return w;
+}
+
+void Place(int cars, Layout layout = Layout::kRoads) {
+    g_cars = cars;
     const VehicleCity& city = DrivingCity();
     RandomInit(54321, 217265);
     std::memset(car_data, 0, sizeof car_data);
-    const IVECTOR at{city.start.x, 0, city.start.z, 0};
+    const Wall wall = SouthWall();
+    const IVECTOR at = layout == Layout::kScrape ? IVECTOR{int32_t(wall.x0) + 1000, 0, int32_t(wall.z) - 800, 0}
+                                                 : IVECTOR{city.start.x, 0, city.start.z, 0};
     InitCarPhysics(&car_data[0], &at);
+    car_data[0].heading = layout == Layout::kScrape ? 1000 : 0;   // along the wall, a little into it
     InitialiseCarHandling();
+    InitialiseSmashableObjects();
     ResetCarPad();
     for (int i = 1; i < cars; ++i) {
         _CAR_DATA& car = car_data[i];
-        const IVECTOR p{city.start.x + 1500 * 28 * ((i % 3) - 1), 0, city.start.z - 4000 * i, 0};
+        // The pile-up: five rows of four cars nose to tail and side by side, all touching.
+        const IVECTOR p = layout == Layout::kPileUp
+                              ? IVECTOR{city.start.x + 950 * ((i % 4) - 2), 0, city.start.z + 2050 * (i / 4 + 1), 0}
+                              : IVECTOR{city.start.x + 1500 * 28 * ((i % 3) - 1), 0, city.start.z - 4000 * i, 0};
         InitCarPhysics(&car, &p);
         car.id = uint8_t(i);
         car.model = uint8_t(2 + i);
@@ -123,11 +164,13 @@ void Tick(long tick, int cars) {
         car.drive_torque = tick % 400 < 300 ? 3000 : -3000;
         StepCarPhysics(&car, 0);
     }
+    DoScenaryCollisions();
+    for (int i = 1; i < cars; ++i) CheckScenaryCollisions(i);
     GlobalTimeStep();
 }
 
-void Scenario(const char* name, int cars, long ticks) {
-    Place(cars);
+void Scenario(const char* name, int cars, long ticks, Layout layout = Layout::kRoads) {
+    Place(cars, layout);
     for (long t = 0; t < 50; ++t) Tick(t, cars);   // warm up
     InstructionCounter counter;
     allocations = 0;
@@ -212,12 +255,19 @@ int main(int argc, char** argv) {
     mkdir((root + "Documents").c_str(), 0700);
     if (!WriteSampleSineTable(root) || !SetFSRootPath(root.c_str()) || !LoadSineTable()) return 1;
     FPUInit();
-    if (!InstallCity(DrivingCity().plan, DrivingCarRows())) return 1;
+    if (!InstallCity(DrivingCity().plan, DrivingCarRows()) || !InstallCityScenery(DrivingCity().plan)) return 1;
+    InstallCarSceneryHooks();
+    FindSmashableModels();
     Tick(0, 8);   // the pending stubs log once, outside the measured runs
+    Place(20, Layout::kPileUp);
+    for (long t = 0; t < 50; ++t) Tick(t, 20);
     Scenario("player only", 1, ticks);
     Scenario("8 cars", 8, ticks);
     TrafficScenario("21 traffic", 21, ticks / 4);
     TrafficScenario("64 traffic", 64, ticks / 4);
+    Scenario("pile-up 20", 20, ticks, Layout::kPileUp);
+    Scenario("wall scrape", 1, ticks, Layout::kScrape);
+    UninstallCityScenery();
     UninstallCity();
     FPURestore();
     std::error_code ec;

@@ -12,7 +12,6 @@ PENDING_WEAK int32_t ExplosionJustHappened = 0;
 PENDING_WEAK float ex_centre[3] = {};
 PENDING_WEAK int32_t FelonyRating = 0;
 
-PENDING_WEAK void QueueDentCar(int) { PENDING_ONCE("QueueDentCar"); }
 PENDING_WEAK int Play3DSound(int, int, float, float, float) {
     PENDING_ONCE("Play3DSound");
     return -1;
@@ -28,5 +27,25 @@ PENDING_WEAK int TouchControlScheme() {
     return 1;   // the default scheme: the hand brake lets go with its bit
 }
 PENDING_WEAK void CopSetWrecked(int) { PENDING_ONCE("CopSetWrecked"); }
-PENDING_WEAK void CarBoxPass() { PENDING_ONCE("CarBoxPass"); }
-PENDING_WEAK void ResolveCarContacts(int, int, const int32_t*, int32_t*) { PENDING_ONCE("ResolveCarContacts"); }
+
+PENDING_WEAK int32_t GameMode = 0;
+PENDING_WEAK int32_t giCurrentMissionNumber = 0;
+PENDING_WEAK int32_t carnage_flags = 0;
+PENDING_WEAK int32_t new_damage = 0;
+PENDING_WEAK void ReportCarnage(int) { PENDING_ONCE("ReportCarnage"); }
+PENDING_WEAK bool CarAiInUse(int) { return false; }
+PENDING_WEAK void NotifyAIRunAFewFrames(int) { PENDING_ONCE("NotifyAIRunAFewFrames"); }
+PENDING_WEAK void NotifyAIOfCarCollision(int, int, int) { PENDING_ONCE("NotifyAIOfCarCollision"); }
+PENDING_WEAK void CheckCivilianScenaryCollisions() { PENDING_ONCE("CheckCivilianScenaryCollisions"); }
+PENDING_WEAK void NoteFelony(FELONY_DATA*, int, int) { PENDING_ONCE("NoteFelony"); }
+PENDING_WEAK void AddLeaf(VECTOR*, int, int) { PENDING_ONCE("AddLeaf"); }
+PENDING_WEAK void CreateBirds(VECTOR*, int) { PENDING_ONCE("CreateBirds"); }
+PENDING_WEAK void GetTyreTrackPositions() { PENDING_ONCE("GetTyreTrackPositions"); }
+PENDING_WEAK void GetCarTyreTrackPositions(_CAR_DATA*, VECTOR*) { PENDING_ONCE("GetCarTyreTrackPositions"); }
+PENDING_WEAK void AddTyreTrack(int) { PENDING_ONCE("AddTyreTrack"); }
+PENDING_WEAK void AddOtherTyreTrack(int) {}
+PENDING_WEAK void SetTyreTrackOldPositions() { PENDING_ONCE("SetTyreTrackOldPositions"); }
+PENDING_WEAK void SetOtherTyreTrackOldPositions(VECTOR*) { PENDING_ONCE("SetOtherTyreTrackOldPositions"); }
+PENDING_WEAK void CheckAddGrass() { PENDING_ONCE("CheckAddGrass"); }
+PENDING_WEAK void SetSoundPos(int, float, float, float) { PENDING_ONCE("SetSoundPos"); }
+PENDING_WEAK void SetSoundFreq(int, int) { PENDING_ONCE("SetSoundFreq"); }

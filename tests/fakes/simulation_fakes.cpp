@@ -2,13 +2,17 @@
 // entry points the game's loops call.
 #include "fakes/fakes.h"
 
+#include <string>
+
 #include "Game/vehicles/car_handling.h"
+#include "Game/vehicles/bcoll3d.h"
 #include "Game/vehicles/cars.h"
 
 int32_t PlayerCar = 0;
 int32_t wetness = 0;
 int32_t gPlayerCarDamage = 0;
 int32_t num_active_cars = 0;
+int32_t player_damage_factor = 100;
 
 void InitialiseCarHandling() { FakeRecorder("InitialiseCarHandling"); }
 void GlobalTimeStep() { FakeRecorder("GlobalTimeStep"); }
@@ -23,3 +27,17 @@ __attribute__((weak)) void ControlAI() {}
 __attribute__((weak)) void InitialiseAI() {}
 __attribute__((weak)) void BuildJunctionPingInfo() {}
 __attribute__((weak)) void CheckCopsWithPedestrians() {}
+
+// The car effects, damage and denting the tick and the game's start and end call.
+void CheckCarEffects(int car) { FakeRecorder("CheckCarEffects(" + std::to_string(car) + ")"); }
+void CheckOtherCarEffects(int car) { FakeRecorder("CheckOtherCarEffects(" + std::to_string(car) + ")"); }
+void FailIfPlayerUpsideDown() { FakeRecorder("FailIfPlayerUpsideDown"); }
+void ProcessDentQueue() { FakeRecorder("ProcessDentQueue"); }
+void CalcPlayerCarDamage() { FakeRecorder("CalcPlayerCarDamage"); }
+int ActualDentCar(int car) {
+    FakeRecorder("ActualDentCar(" + std::to_string(car) + ")");
+    return car;
+}
+void InitHubcap() { FakeRecorder("InitHubcap"); }
+void FreeTextDents() { FakeRecorder("FreeTextDents"); }
+void InstallCarSceneryHooks() {}   // a hook installer: nothing to observe

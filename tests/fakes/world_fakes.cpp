@@ -12,6 +12,8 @@
 #include "Game/world/map_stream.h"
 #include "Game/world/pvs_loader.h"
 #include "Game/world/roads.h"
+#include "Game/world/scenery.h"
+#include "Game/world/smashables.h"
 #include "Game/world/view_arcs.h"
 #include "support/call_log.h"
 
@@ -91,3 +93,10 @@ FAKE_CALL(ProcessLamps)
 FAKE_CALL(InitialiseChairs)
 FAKE_CALL(ShutdownChairs)
 FAKE_CALL(HandleChairs)
+
+// Scenery collisions and smashable objects.
+int32_t gLastModelCollisionCheck = 0;
+void DoScenaryCollisions() { FakeRecorder("DoScenaryCollisions"); }
+void MoveSmashable_object() { FakeRecorder("MoveSmashable_object"); }
+void InitialiseSmashableObjects() { FakeRecorder("InitialiseSmashableObjects"); }
+void FindSmashableModels() { FakeRecorder("FindSmashableModels"); }

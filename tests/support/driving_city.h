@@ -6,16 +6,20 @@
 // simulation runner and the simulation benchmark. The map must have at most 2 x 2 regions, so all
 // of it is resident.
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "Engine/3dfx/model.h"
+#include "Engine/3dfx/object.h"
 #include "Game/shell/memory.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/car_level_data.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"
 #include "Game/world/level_roads.h"
+#include "Game/world/map_stream.h"
 #include "Game/world/roads.h"
 #include "fixtures/car_cosmetics_writer.h"
 #include "fixtures/city_writer.h"
@@ -130,5 +134,109 @@ inline bool InstallCity(const CityPlan& plan, const std::vector<CarCosmeticsRow>
         std::memcpy(car_cosmetics[row].bytes, bytes.data(), kCarCosmeticsBytes);
     }
     LoadCarModels();
+    return true;
+}
+
+// ---- Scenery: the plan's objects in the streamed map's cell tables, all four region slots
+// resident, with each model's collision table taken from its stored bytes and the object rotation
+// table built (the sine table must be loaded). Used where cars must meet the city's buildings and
+// street furniture without a level file.
+
+namespace driving_city {
+
+inline std::vector<std::vector<uint8_t>>& CollisionTables() {
+    static std::vector<std::vector<uint8_t>> tables;
+    return tables;
+}
+
+inline int32_t StoredS32(const std::vector<uint8_t>& b, size_t at) {
+    return at + 4 <= b.size() ? int32_t(uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+                                        uint32_t(b[at + 3]) << 24)
+                              : 0;
+}
+
+inline int CellOfCoordinate(float v, int cells) {
+    const int c = int((float(kMapCellSize) * float(cells / 2) + v) / float(kMapCellSize));
+    return c < 0 ? 0 : c >= cells ? cells - 1 : c;
+}
+
+}  // namespace driving_city
+
+inline void UninstallCityScenery() {
+    KillCellData();
+    DestroyObjectRotationMatrices();
+    for (int i = 0; i < kRegionSlots; ++i) regions_unpacked[i] = -1;
+    for (MODEL& m : driving_city::TileModels()) m.collision = nullptr;
+    driving_city::CollisionTables().clear();
+    cells_across = cells_down = region_size = num_straddlers = 0;
+}
+
+// False when the plan's map has more than 2 x 2 regions or a slot overflows. Call after InstallCity.
+inline bool InstallCityScenery(const CityPlan& plan) {
+    UninstallCityScenery();
+    const MapHeaderRecord& h = plan.header;
+    if (h.cells_across != h.region_size * plan.grid.regions_across || plan.grid.regions_across > 2 ||
+        plan.grid.regions_down > 2)
+        return false;
+    cell_size = kMapCellSize;
+    cells_across = h.cells_across;
+    cells_down = h.cells_down;
+    region_size = h.region_size;
+    num_regions = h.num_regions;
+    regions_across = plan.grid.regions_across;
+    regions_down = plan.grid.regions_down;
+    cells_across_halved = cells_across / 2;
+    cells_down_halved = cells_down / 2;
+    units_across_halved = cell_size * cells_across_halved;
+    units_down_halved = cell_size * cells_down_halved;
+    num_straddlers = 0;
+    if (!InitCellData(0) || !CalcObjectRotationMatrices(1)) return false;
+    std::vector<MODEL>& models = driving_city::TileModels();
+    driving_city::CollisionTables().assign(models.size(), {});
+    for (size_t i = 0; i < models.size(); ++i) {
+        const std::vector<uint8_t>& stored = plan.models[i].stored;
+        const int32_t offset = driving_city::StoredS32(stored, 52);
+        if (offset <= 0) continue;
+        const int32_t count = driving_city::StoredS32(stored, size_t(offset));
+        if (count <= 0 || size_t(offset) + CollisionTableBytes(count) > stored.size()) continue;
+        std::vector<uint8_t>& table = driving_city::CollisionTables()[i];
+        table.assign(stored.begin() + offset, stored.begin() + offset + long(CollisionTableBytes(count)));
+        models[i].collision = reinterpret_cast<MODEL_COLLISION_TABLE*>(table.data());
+        float radius = 0;
+        for (int32_t b = 0; b < count; ++b) {
+            const MODEL_COLLISION_BOX& box = CollisionBoxes(models[i].collision)[b];
+            const float x = std::fabs(float(box.x)) + box.width / 2.0f, y = std::fabs(float(box.y)) + box.height / 2.0f,
+                        z = std::fabs(float(box.z)) + box.depth / 2.0f;
+            radius = std::max(radius, std::sqrt(x * x + y * y + z * z));
+        }
+        models[i].radius = radius;
+    }
+    for (int i = 0; i < kMaxLevelModels; ++i) ModelActive[i] = 1;
+    int32_t objects[kRegionSlots] = {}, entries[kRegionSlots] = {};
+    for (const CityObject& o : plan.objects) {
+        if (o.model >= models.size() || !models[o.model].collision) continue;
+        const int c0 = driving_city::CellOfCoordinate(o.x - o.half_x, cells_across);
+        const int c1 = driving_city::CellOfCoordinate(o.x + o.half_x, cells_across);
+        const int r0 = driving_city::CellOfCoordinate(o.z - o.half_z, cells_down);
+        const int r1 = driving_city::CellOfCoordinate(o.z + o.half_z, cells_down);
+        int32_t placed[kRegionSlots] = {-1, -1, -1, -1};
+        for (int cz = r0; cz <= r1; ++cz)
+            for (int cx = c0; cx <= c1; ++cx) {
+                const int rx = cx / region_size, rz = cz / region_size, slot = (rx & 1) | ((rz & 1) << 1);
+                regions_unpacked[slot] = rx + regions_across * rz;
+                if (placed[slot] < 0) {
+                    if (objects[slot] >= kSlotObjects) return false;
+                    placed[slot] = slot * kSlotObjects + objects[slot]++;
+                    cell_objects[placed[slot]] = {0, o.model, o.x, o.y, o.z, 0.0f, o.angle, o.hidden ? 1 : 0};
+                }
+                if (entries[slot] >= kSlotCellData) return false;
+                const int32_t entry = slot * kSlotCellData + entries[slot]++;
+                int32_t& head = cell_ptrs[slot * region_size * region_size + cx % region_size + region_size * (cz % region_size)];
+                cells[entry] = {placed[slot], head};
+                head = entry;
+            }
+    }
+    for (int rz = 0; rz < regions_down; ++rz)
+        for (int rx = 0; rx < regions_across; ++rx) regions_unpacked[(rx & 1) | ((rz & 1) << 1)] = rx + regions_across * rz;
     return true;
 }

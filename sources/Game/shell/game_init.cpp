@@ -36,6 +36,7 @@
 #include "Game/shell/sprite_font.h"
 #include "Game/shell/string_engine.h"
 #include "Game/sound/game_sound.h"
+#include "Game/vehicles/bcoll3d.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/cops.h"
@@ -54,6 +55,7 @@
 #include "Game/world/pvs_loader.h"
 #include "Game/world/roads.h"
 #include "Game/world/scenery.h"
+#include "Game/world/smashables.h"
 #include "Game/world/tyre_tracks.h"
 #include "Game/world/view_arcs.h"
 #include "Game/world/weather.h"
@@ -352,6 +354,7 @@ void SetUpHudForLevel() {
 void InstallWorldHooks() {
     SetLevelLoadedHook(SetUpHudForLevel);
     SetRoadsOnlyQuery(CGPSNavigator_IsUnpackRoadsOnly);
+    InstallCarSceneryHooks();
 }
 
 // The sine table, view arcs, region memory and road regions, then the level file.
@@ -504,6 +507,7 @@ bool StartGameSystems() {
     BuildJunctionPingInfo();
     InitTyreTracks();
     InitialiseDebris();
+    InitialiseSmashableObjects();
     InitShadow();
 
     MissionNumber = GameLevel;
@@ -515,6 +519,7 @@ bool StartGameSystems() {
     ResetBoxes();
     InitMotionCaptureData();
     InitAnimatingObjects();
+    FindSmashableModels();
     InitCarnage();
 
     last_camera_angle = 0;

@@ -31,6 +31,9 @@ void QueueDentCar(int car);
 int Play3DSound(int sample, int channel, float x, float y, float z);
 // Sets a sound channel's volume (-10000 silent, 0 full).
 void SetChannelVolume(int channel, int volume);
+// Moves a channel's sound to a camera-space position; sets its rate in Hz (-1 the sample's own).
+void SetSoundPos(int channel, float x, float y, float z);
+void SetSoundFreq(int channel, int frequency);
 // Spark and debris particles (Setup_Sparks takes camera coordinates, Setup_Debris world ones).
 void Setup_Sparks(VECTOR* position, VECTOR* velocity, int count, int kind);
 void Setup_Debris(VECTOR* position, VECTOR* velocity, int count, int kind, int model);
@@ -58,3 +61,43 @@ void CopSetWrecked(int cop_slot);
 // `delta` the derivative, which the contacts add their impulses to.
 void CarBoxPass();
 void ResolveCarContacts(int k, int half, const int32_t* state, int32_t* delta);
+
+// ---- Used by the collisions, damage and effects (owners: traffic AI, carnage, felony, missions,
+// front end, profiles, effects, tyre tracks, car drawing)
+
+extern int32_t GameMode;               // the mission or game-script number of the running game
+extern int32_t giCurrentMissionNumber; // the running mission's number
+extern int32_t carnage_flags;          // bit 0: carnage scoring on
+extern int32_t new_damage;             // traffic damage gathered since the last carnage report
+// Scores one carnage event: a model number, or 0xFF00 for the damage gathered in new_damage.
+void ReportCarnage(int model);
+// True when AI slot `car` - 1 is in use (records 1 to 65); false for any other record.
+bool CarAiInUse(int car);
+// A parked AI car touched by another gets physics again for a few ticks (records 1 to 65).
+void NotifyAIRunAFewFrames(int car);
+// The physics reports a car-to-car contact between records a and b.
+void NotifyAIOfCarCollision(int a, int b, int closing_speed);
+// Scenery collision of every knocked or police traffic car.
+void CheckCivilianScenaryCollisions();
+// Notes one offence of the player (amount 4096 = 1.0).
+struct FELONY_DATA;
+void NoteFelony(FELONY_DATA* data, int offence, int amount);
+// 1 when the profile's mission difficulty is easy.
+int CProfileManager_getMissionDifficult();
+// Blends the player's converted car model between its clean and damaged forms by the zone damage.
+struct MODEL;
+void ApplyDentingOnCar_NEW(const MODEL* clean, const MODEL* damaged);
+// Leaves (kind 1: shaken from a tree) and a flock of birds at a camera-space position.
+void AddLeaf(VECTOR* position, int count, int kind);
+void CreateBirds(VECTOR* position, int count);
+// Tyre tracks: this tick's four track positions of car 0 / of another car, one track piece at
+// position index 0 to 3 (continuous_track says whether it continues the last), and keeping the
+// positions for the next tick.
+void GetTyreTrackPositions();
+void GetCarTyreTrackPositions(_CAR_DATA* car, VECTOR* positions);
+void AddTyreTrack(int position);
+void AddOtherTyreTrack(int position);
+void SetTyreTrackOldPositions();
+void SetOtherTyreTrackOldPositions(VECTOR* positions);
+// Sets AllowSkidSound from the player's burnout and the grass under its rear wheels.
+void CheckAddGrass();

@@ -60,7 +60,6 @@ FAKE(InitialiseDebris)
 FAKE(InitShadow)
 FAKE(InitPlayerCarPosition)
 FAKE(InitCops)
-FAKE(InitHubcap)
 FAKE(ResetBoxes)
 FAKE(InitMotionCaptureData)
 FAKE(InitAnimatingObjects)
@@ -80,7 +79,6 @@ FAKE(InitJobFXGlobals)
 FAKE(InitPadRecording)
 FAKE(CGPSNavigator_Init)
 FAKE(DeInitPadPlayRec)
-FAKE(FreeTextDents)
 FAKE(FreeMotionCaptureData)
 FAKE(DestroyEvents)
 FAKE(ShutdownDirector)
@@ -121,10 +119,6 @@ void AcceptTouchCommand(const TouchCommand* c, int source) {
     Record("AcceptTouchCommand(" + N(c->kind) + "," + N(source) + ")");
 }
 void ChangeSkyRGB(int r, int g, int b) { Record("ChangeSkyRGB(" + N(r) + "," + N(g) + "," + N(b) + ")"); }
-int ActualDentCar(int car) {
-    Record("ActualDentCar(" + N(car) + ")");
-    return car;
-}
 int InitReplay(const char* name, int flag) {
     Record(std::string("InitReplay(") + name + "," + N(flag) + ")");
     return DemoRecordingsExist ? 1 : 0;
@@ -206,7 +200,7 @@ TEST_F(GameInitTest, AFreshGameInitialisesItsSubsystemsInOrder) {
                         "InitialiseDirectorMenus",
                         "BuildJunctionPingInfo",
                         "InitTyreTracks",
-                        "InitialiseDebris",
+                        "InitialiseDebris", "InitialiseSmashableObjects",
                         "InitShadow",
                         "InitReplayFiles(1)",
                         "InitPlayerCarPosition",
@@ -215,7 +209,7 @@ TEST_F(GameInitTest, AFreshGameInitialisesItsSubsystemsInOrder) {
                         "ROADS_InitTrafficLights",
                         "ResetBoxes",
                         "InitMotionCaptureData",
-                        "InitAnimatingObjects",
+                        "InitAnimatingObjects", "FindSmashableModels",
                         "InitCarnage",
                         "InitPedestrians",
                         "InitialiseFlyBy",

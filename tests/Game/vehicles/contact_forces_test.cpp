@@ -5,15 +5,16 @@
 #include <vector>
 
 #include "Game/missions/set_pieces.h"
+#include "Game/vehicles/dent_queue.h"
 #include "Game/vehicles/vehicle_test_env.h"
 
 namespace {
 
-std::vector<int> dents;
+// The cars the dent queue holds, in queue order.
+std::vector<int> QueuedDents() { return {DentQueue, DentQueue + NumCarsToDent}; }
 
 }  // namespace
 
-void QueueDentCar(int car) { dents.push_back(car); }
 
 namespace {
 
@@ -21,7 +22,7 @@ class ContactForcesTest : public VehicleTest {
 protected:
     void SetUp() override {
         VehicleTest::SetUp();
-        dents.clear();
+        NumCarsToDent = 0;
     }
     void TearDown() override {
         TriggerBomb = ExplosionJustHappened = 0;
@@ -73,7 +74,7 @@ TEST_F(ContactForcesTest, BlastPushByDistance) {
     EXPECT_EQ(far.accel[0], 0);
     EXPECT_EQ(far.total_damage, 24570);
     EXPECT_EQ(far.zone_damage[4], 4095);
-    EXPECT_EQ(dents, (std::vector<int>{6}));
+    EXPECT_EQ(QueuedDents(), (std::vector<int>{6}));
 }
 
 TEST_F(ContactForcesTest, AWheelThatJustLeftTheRoadStillCounts) {

@@ -6,16 +6,16 @@
 
 #include "Game/shell/game_flags.h"
 #include "Game/vehicles/contact_forces.h"
+#include "Game/vehicles/dent_queue.h"
 #include "Game/vehicles/vehicle_test_env.h"
 
 namespace {
 
-std::vector<int> dents;
+// The cars the dent queue holds, in queue order.
+std::vector<int> QueuedDents() { return {DentQueue, DentQueue + NumCarsToDent}; }
 
 }  // namespace
 
-// The dent queue's entry point, recorded (the test's definition wins over the pending one).
-void QueueDentCar(int car) { dents.push_back(car); }
 
 namespace {
 
@@ -23,7 +23,7 @@ class TimeStepTest : public VehicleTest {
 protected:
     void SetUp() override {
         VehicleTest::SetUp();
-        dents.clear();
+        NumCarsToDent = 0;
     }
     // Car record `index` at rest high above the start road, out of reach of the road.
     _CAR_DATA& Airborne(int index) {
@@ -112,10 +112,10 @@ TEST_F(TimeStepTest, PendingDentsWaitForTheirTurnInFour) {
     EXPECT_EQ(second.dent_pending, 1);
     Step({&first, &second});   // game_frame 1
     Step({&first, &second});   // game_frame 2
-    EXPECT_TRUE(dents.empty());
+    EXPECT_TRUE(QueuedDents().empty());
     Step({&first, &second});   // game_frame 3: (1 + 3) mod 4 == 0
     EXPECT_EQ(second.dent_pending, 0);
-    EXPECT_EQ(dents, (std::vector<int>{8}));
+    EXPECT_EQ(QueuedDents(), (std::vector<int>{8}));
 }
 
 TEST_F(TimeStepTest, HitDelayCountsDown) {
