@@ -6,6 +6,7 @@
 #include "fixtures/bar_writer.h"
 #include "fixtures/city_writer.h"
 #include "fixtures/fixture_files.h"
+#include "fixtures/flyby_writer.h"
 #include "fixtures/font_writer.h"
 #include "fixtures/fsin_writer.h"
 #include "fixtures/mesh_writer.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
         {"sprite fonts", WriteSampleFonts},
         {"meshes", WriteSampleModels},
         {"city", WriteSampleCity},
+        {"fly-by", WriteSampleFlyBy},
     };
     for (const Step& step : steps) {
         if (!step.write(root)) {
