@@ -15,6 +15,7 @@
 #include "Engine/3dfx/object.h"
 #include "Game/missions/mission.h"
 #include "Game/replay/camera.h"
+#include "Game/replay/camera_control.h"
 #include "Game/replay/camera_position.h"
 #include "Game/replay/camera_projection.h"
 #include "Game/shell/app.h"
@@ -129,6 +130,7 @@ TEST_F(SampleCityFrame, AStreetOfTheSampleCityIsDrawn) {
     camera_position = {jx, -kEyeHeight, jz, 0.0f};
     camera_angle = {0, 0, 0, 0};
     BuildWorldMatrix();
+    cameraview = 3;   // a view that places nothing: the frame's camera step keeps this camera
     DIST = 384.0f;
     FlyBy = 0;
     SetupFrustrum();

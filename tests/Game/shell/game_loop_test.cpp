@@ -381,11 +381,12 @@ TEST_F(GameLoopTest, TheEndCountdownOpensTheEndMenu) {
 TEST_F(GameLoopTest, ASunkCarFailsTheMissionAfter181TicksAndSetsTheExitStatus) {
     gSinking = 1;
     gSinkingTimer = 180;
+    const int32_t start_angle = gCameraAngle;
     for (int i = 0; i < 180; ++i) Game_Control();
     EXPECT_EQ(exit_code, 0);
     EXPECT_EQ(CountCalls("PauseGame(1)"), 0);
     EXPECT_EQ(cameraview, 0);
-    EXPECT_EQ(gCameraAngle, (0 - 22 * 180) & 4095);
+    EXPECT_EQ(gCameraAngle, (start_angle - 22 * 180) & 4095);
     Game_Control();
     EXPECT_EQ(exit_code, 100);
     EXPECT_EQ(mission.objective, kObjectiveFailed);
