@@ -6,6 +6,7 @@
 #include "fixtures/bar_writer.h"
 #include "fixtures/city_writer.h"
 #include "fixtures/fixture_files.h"
+#include "fixtures/flyby_writer.h"
 #include "fixtures/font_writer.h"
 #include "fixtures/fsin_writer.h"
 #include "fixtures/mesh_writer.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
         {"meshes", WriteSampleModels},
         {"city", WriteSampleCity},
         {"sounds and radio", WriteSampleSounds},
+        {"fly-by", WriteSampleFlyBy},
     };
     for (const Step& step : steps) {
         if (!step.write(root)) {

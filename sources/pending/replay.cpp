@@ -7,7 +7,6 @@ PENDING_WEAK uint8_t ReplayMode = 0;
 PENDING_WEAK int32_t DoingReplay = 0;
 PENDING_WEAK char ReplayConfigName[64] = "";
 PENDING_WEAK int32_t RecordingCar = 0;
-PENDING_WEAK int32_t TargetCar = 0;
 PENDING_WEAK int32_t gBuildKeyFrames = 0;
 PENDING_WEAK int32_t NumReplayPads = 0;
 PENDING_WEAK void ControlCars() {

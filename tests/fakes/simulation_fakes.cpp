@@ -5,6 +5,8 @@
 #include <string>
 
 #include "Game/vehicles/car_handling.h"
+#include "Game/replay/camera_control.h"
+#include "Game/replay/flyby.h"
 #include "Game/vehicles/bcoll3d.h"
 #include "Game/vehicles/cars.h"
 
@@ -41,3 +43,17 @@ int ActualDentCar(int car) {
 void InitHubcap() { FakeRecorder("InitHubcap"); }
 void FreeTextDents() { FakeRecorder("FreeTextDents"); }
 void InstallCarSceneryHooks() {}   // a hook installer: nothing to observe
+
+// The camera and the fly-bys.
+uint8_t cameraview = 0;
+int32_t TargetCar = 0;
+int32_t gCameraAngle = 2048;
+int32_t EndofFlyBy = 0;
+int32_t screen_fade = 0;
+void InitCameraGlobals() { FakeRecorder("InitCameraGlobals"); }
+void ControlCamera(int drawing) { FakeRecorder("ControlCamera(" + std::to_string(drawing) + ")"); }
+void PlaceCameraInCar(int car) { FakeRecorder("PlaceCameraInCar(" + std::to_string(car) + ")"); }
+void InitialiseFlyBy() { FakeRecorder("InitialiseFlyBy"); }
+void RunFlyBy() { FakeRecorder("RunFlyBy"); }
+void SetCameraKeysHook(void (*)(CAMERA_KEYS*)) {}   // hook installers: nothing to observe
+void SetFlyByNameHook(void (*)(char*)) {}

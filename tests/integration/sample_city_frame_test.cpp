@@ -15,6 +15,7 @@
 #include "Engine/3dfx/object.h"
 #include "Game/missions/mission.h"
 #include "Game/replay/camera.h"
+#include "Game/replay/camera_control.h"
 #include "Game/replay/camera_position.h"
 #include "Game/replay/camera_projection.h"
 #include "Game/shell/app.h"
@@ -156,6 +157,7 @@ TEST_F(SampleCityFrame, AStreetOfTheSampleCityIsDrawn) {
     camera_position = {jx, -kEyeHeight, jz, 0.0f};
     camera_angle = {0, 0, 0, 0};
     BuildWorldMatrix();
+    cameraview = 3;   // a view that places nothing: the frame's camera step keeps this camera
     DIST = 384.0f;
     FlyBy = 0;
     SetupFrustrum();
@@ -224,6 +226,7 @@ TEST_F(SampleCityFrame, TheSeaLiesBeyondTheEdgeOfTheMap) {
     BuildWorldMatrix();
     DIST = 384.0f;
     FlyBy = 0;
+    cameraview = 3;   // a view that places nothing: the frame's camera step keeps this camera
     SetupFrustrum();
     DrawMap(0);
     viewport_reset = 0;

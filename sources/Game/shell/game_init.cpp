@@ -11,6 +11,7 @@
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
+#include "Game/hud/camera_links.h"
 #include "Game/hud/level_overlays.h"
 #include "Game/hud/navigator.h"
 #include "Game/hud/overlays.h"
@@ -532,6 +533,8 @@ bool StartGameSystems() {
     if (gMissionRecording || gMissionSetting || gMissionReplaying) max_pedestrians = 8;
     InitPedestrians();
 
+    SetFlyByNameHook(FlyByMissionFileName);
+    SetCameraKeysHook(ReadGameCameraKeys);
     if (Director.mode == kDirectorOff) InitialiseFlyBy();
     TouchCommand reset{kTouchCommandResetAll, 0, 0, 0};
     AcceptTouchCommand(&reset, 0);

@@ -1,5 +1,6 @@
 // The records the whole game shares that their subsystems write and lower layers read (the car
-// table), defined at the bottom so that every layer that reads one links without its writer.
+// table and its denting tables, the camera's projection), defined at the bottom so that every layer that reads one links without its writer.
+#include "Game/replay/camera_projection.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/car_level_data.h"
 #include "Game/vehicles/denting.h"
@@ -13,3 +14,8 @@ int16_t gDamageZoneVerts[kDamageZoneVertsEntries] = {};
 uint8_t gCarShinyPolyLookup[kCarDentLookupBytes] = {};
 uint8_t gCarPolyDentRegionLookup[kCarDentLookupBytes] = {};
 TEXTURE_DETAILS* gShinyTexture = nullptr;
+
+// The camera's projection distance and fly-by flag (written by the camera and the fly-bys, read by
+// the drawing system and the map streaming).
+float DIST = 1152.0f;
+int32_t FlyBy = 0;

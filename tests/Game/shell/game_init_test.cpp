@@ -49,7 +49,6 @@ FAKE(InitialiseDirector)
 FAKE(ResetGameVariables)
 FAKE(InitLapTimes)
 FAKE(InitReplayGlobals)
-FAKE(InitCameraGlobals)
 FAKE(InitEffectGlobals)
 FAKE(InitCarCosmetics)
 FAKE(InitEventGlobals)
@@ -66,7 +65,6 @@ FAKE(InitAnimatingObjects)
 FAKE(InitCarnage)
 FAKE(InitReplayCars)
 FAKE(InitPedestrians)
-FAKE(InitialiseFlyBy)
 FAKE(InitialiseAI)
 FAKE(InitInterview)
 FAKE(InitCheckPointMode)
@@ -113,7 +111,6 @@ void LoadMission(int mode) {
     if (ScriptReusesPlayer) Reuse_player_data = 1;
 }
 void InitReplayFiles(int level) { Record("InitReplayFiles(" + N(level) + ")"); }
-void ControlCamera(int pass) { Record("ControlCamera(" + N(pass) + ")"); }
 void CWeatherEffects_SetWeatherFog(int on) { Record("SetWeatherFog(" + N(on) + ")"); }
 void AcceptTouchCommand(const TouchCommand* c, int source) {
     Record("AcceptTouchCommand(" + N(c->kind) + "," + N(source) + ")");

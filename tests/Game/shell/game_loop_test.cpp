@@ -57,9 +57,7 @@ FAKE(CSwfInGameMenuManager_Update)
 FAKE(UpdateKeys)
 FAKE(PauseKeyControl)
 FAKE(HandleOverlays)
-FAKE_INT(ControlCamera)
 FAKE_INT(ControlMiniCutScene)
-FAKE(RunFlyBy)
 FAKE(UpdateSavedOptions)
 FAKE(ControlCredits)
 FAKE(DoDawn)
@@ -111,11 +109,9 @@ FAKE(PauseMenu)
 FAKE(RenderInput)
 FAKE(DrawCredits)
 FAKE(PreLampStreak)
-FAKE(FBEndOfFrame)
 FAKE(StartOfEffectsFrame)
 FAKE_INT(UpdateSound)
 FAKE(ReallyUpdateSound)
-FAKE_INT(PlaceCameraInCar)
 FAKE(UnPauseSounds)
 FAKE(StartGameSounds)
 void CheckPause() {
@@ -375,11 +371,12 @@ TEST_F(GameLoopTest, TheEndCountdownOpensTheEndMenu) {
 TEST_F(GameLoopTest, ASunkCarFailsTheMissionAfter181TicksAndSetsTheExitStatus) {
     gSinking = 1;
     gSinkingTimer = 180;
+    const int32_t start_angle = gCameraAngle;
     for (int i = 0; i < 180; ++i) Game_Control();
     EXPECT_EQ(exit_code, 0);
     EXPECT_EQ(CountCalls("PauseGame(1)"), 0);
     EXPECT_EQ(cameraview, 0);
-    EXPECT_EQ(gCameraAngle, (0 - 22 * 180) & 4095);
+    EXPECT_EQ(gCameraAngle, (start_angle - 22 * 180) & 4095);
     Game_Control();
     EXPECT_EQ(exit_code, 100);
     EXPECT_EQ(mission.objective, kObjectiveFailed);
@@ -460,15 +457,19 @@ TEST_F(GameLoopTest, FrameVariants) {
     FlyBy = 1;
     gDoDawn = 1;
     do_fogging = 1;
+    mission.message_ticks = 1;   // the fly-by's title shows
+    screen_fade = 0;
     ClearCallLog();
     Game_Draw();
     EXPECT_EQ(CountCalls("grFogMode(2)"), 0);
     EXPECT_EQ(CountCalls("DisplayOverlays"), 0);
     EXPECT_EQ(CountCalls("DisplayMissionData"), 0);
     EXPECT_EQ(CountCalls("ControlCamera(1)"), 0);
-    EXPECT_EQ(CallLog().back(), "FBEndOfFrame");
-    EXPECT_EQ(CountCalls("EndOfFrame"), 0);
+    EXPECT_EQ(screen_fade, 255);   // the fly-by's own end of frame, on its title screen
+    EXPECT_EQ(CallLog().back(), "EndOfFrame");
+    EXPECT_EQ(CountCalls("EndOfFrame"), 1);
     EXPECT_EQ(do_fogging, 1);   // restored after the frame
+    mission.message_ticks = 0;
 }
 
 // ---- The tick timer.
