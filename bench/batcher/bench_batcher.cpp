@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < kDistinctModels; ++i)
         if (block.Add(GridModel(i)) < 0) return 1;
     if (!block.RelocateAll()) return 1;
-    CGeometryProxy& proxy = Singleton<CGeometryProxy>::Instance();
+    CGeometryProxy& proxy = CGeometryProxy::Instance();
     for (MODEL* m : block.models())
         if (!proxy.ConvertModelDataAndLoadToVBO(m)) return 1;
 

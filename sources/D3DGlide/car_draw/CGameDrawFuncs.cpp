@@ -27,7 +27,6 @@ void BindBucketTexture(int k) {
 }
 }  // namespace
 
-CGameDrawFuncs CGameDrawFuncs::m_Instance;
 
 CGameDrawFuncs::CGameDrawFuncs() = default;
 CGameDrawFuncs::~CGameDrawFuncs() = default;

@@ -17,6 +17,7 @@
 #pragma once
 #include <cstdint>
 
+#include "Core/Singleton.h"
 #include "D3DGlide/car_draw/ogl_vertex.h"
 #include "D3DGlide/glide_types.h"
 #include "Game/shell/math_types.h"
@@ -32,7 +33,7 @@ inline constexpr int kBucketIndexStorage = 8000;
 inline constexpr int kBucketMaxVertices = 3999;
 inline constexpr int kBucketMaxIndices = 7999;
 
-class CGameDrawFuncs {
+class CGameDrawFuncs : public Singleton<CGameDrawFuncs> {
 public:
     CGameDrawFuncs();
     virtual ~CGameDrawFuncs();
@@ -40,7 +41,6 @@ public:
     CGameDrawFuncs& operator=(const CGameDrawFuncs&) = delete;
 
     // The single object (constructed before main: no pass open, lighting on, every bucket empty).
-    static CGameDrawFuncs& Instance() { return m_Instance; }
 
     // Opens a batching pass (no effect while one is open).
     void CACHING_FrameBegin();
@@ -153,7 +153,6 @@ private:
     // The shared tail of the block appends: counts and indices already checked.
     _OGLSMPVERTEX* AppendBlock(int bucket, int vertex_count, const uint16_t* indices, int index_count);
 
-    static CGameDrawFuncs m_Instance;
 
     uint8_t m_caching = 0;    // 1 while a batching pass is open
     uint8_t m_lighting = 1;   // converted-model geometry is lit when appended

@@ -65,7 +65,7 @@ void CountTreesAndAlleys(const MODEL* m, _OUT_CELL_OBJECT* o) {
 void CGameDrawFuncs::AddGeometryToCache(const MODEL* m, const MATRIX* combined, MATRIX* rotation,
                                         const VECTOR* position) {
     if (!m || !combined || !rotation || !position) return;
-    CModelData* data = Singleton<CGeometryProxy>::Instance().GetMdlDataByMODELPtr(m);
+    CModelData* data = CGeometryProxy::Instance().GetMdlDataByMODELPtr(m);
     if (!data) return;
     if (num_lamps)
         CalcVisibleLamps(position, m);

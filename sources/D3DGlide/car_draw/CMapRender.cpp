@@ -57,7 +57,6 @@ void DrawList(_OUT_CELL_OBJECT* const* list, int count, Draw draw) {
 }
 }  // namespace
 
-CMapRender CMapRender::m_Instance;
 
 CMapRender::CMapRender() = default;
 CMapRender::~CMapRender() = default;

@@ -576,14 +576,14 @@ void CGeometryProxy::ClearDenting() {
 // ---------------------------------------------------------------------------------------------
 // Plain functions
 
-bool ConvModelGeometry_NEW(const MODEL* m) { return Singleton<CGeometryProxy>::Instance().ConvertModelDataAndLoadToVBO(m); }
-void ClearGeometryProxy_NEW() { Singleton<CGeometryProxy>::Instance().Clear(); }
+bool ConvModelGeometry_NEW(const MODEL* m) { return CGeometryProxy::Instance().ConvertModelDataAndLoadToVBO(m); }
+void ClearGeometryProxy_NEW() { CGeometryProxy::Instance().Clear(); }
 bool CGeometryProxy_CreateModelFake(const MODEL* m, MODEL** out) {
-    return Singleton<CGeometryProxy>::Instance().CreateModelFake(m, out);
+    return CGeometryProxy::Instance().CreateModelFake(m, out);
 }
 void CGeometryProxy_ReplaceModelWithFake(const MODEL* m, const MODEL* fake) {
-    Singleton<CGeometryProxy>::Instance().ReplaceModelWithFake(m, fake);
+    CGeometryProxy::Instance().ReplaceModelWithFake(m, fake);
 }
 bool LoadZRM_MeshFile(const MODEL* key, const char* path) {
-    return Singleton<CGeometryProxy>::Instance().LoadZRM_Mesh(key, path);
+    return CGeometryProxy::Instance().LoadZRM_Mesh(key, path);
 }

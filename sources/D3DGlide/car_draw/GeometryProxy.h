@@ -106,7 +106,7 @@ private:
     VECTOR m_vector{};
 };
 
-class CGeometryProxy {
+class CGeometryProxy : public Singleton<CGeometryProxy> {
 public:
     CGeometryProxy();
     virtual ~CGeometryProxy();
@@ -165,7 +165,7 @@ private:
     size_t m_sizeBytes = 0;         // bytes of the arrays of all registered model data
 };
 
-// Plain functions over Singleton<CGeometryProxy>::Instance().
+// Plain functions over CGeometryProxy::Instance().
 bool ConvModelGeometry_NEW(const MODEL* m);
 void ClearGeometryProxy_NEW();
 bool CGeometryProxy_CreateModelFake(const MODEL* m, MODEL** out);

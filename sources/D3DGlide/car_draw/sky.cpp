@@ -81,7 +81,7 @@ void DrawSkyDome(const MODEL* const (&models)[kSkyModels], const VECTOR& offset,
         s.no_sky_texture("Sky: the sky-dome picture for this weather is missing; no sky is drawn");
         return;
     }
-    CGeometryProxy& proxy = Singleton<CGeometryProxy>::Instance();
+    CGeometryProxy& proxy = CGeometryProxy::Instance();
     const CModelData* data[kSkyModels];
     bool any = false;
     for (int i = 0; i < kSkyModels; ++i) {
@@ -121,7 +121,7 @@ void DrawSkyDome(const MODEL* const (&models)[kSkyModels], const VECTOR& offset,
 
 // The older sky: the four models through the batcher, unlit, in one batch.
 void DrawBatchedSky(const MODEL* const (&models)[kSkyModels], const VECTOR& offset, MATRIX* rotation) {
-    CGeometryProxy& proxy = Singleton<CGeometryProxy>::Instance();
+    CGeometryProxy& proxy = CGeometryProxy::Instance();
     for (const MODEL* m : models)
         if (CModelData* d = proxy.GetMdlDataByMODELPtr(m)) d->SetNeedLighting(false);
     CGameDrawFuncs& batcher = CGameDrawFuncs::Instance();
@@ -179,7 +179,7 @@ void DrawHorizon() { DrawHorizon_NEW(); }
 
 void ChangeSkyRGB_NEW(int red, int green, int blue) {
     const auto byte = [](int v) { return uint8_t(std::clamp(v, 0, 255)); };
-    CGeometryProxy& proxy = Singleton<CGeometryProxy>::Instance();
+    CGeometryProxy& proxy = CGeometryProxy::Instance();
     for (int i = 0; i < kSkyModels && i < num_level_models; ++i)
         if (CModelData* d = proxy.GetMdlDataByMODELPtr(model_pointers[i]))
             d->ApplyRGBChange(byte(red), byte(green), byte(blue));

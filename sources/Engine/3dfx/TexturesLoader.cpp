@@ -296,7 +296,7 @@ int CTexturesLoader::IsOld8bitTexture(int t) const {
 
 // ---- Plain functions
 
-CTexturesLoader& CTexturesLoader_Instance() { return Singleton<CTexturesLoader>::Instance(); }
+CTexturesLoader& CTexturesLoader_Instance() { return CTexturesLoader::Instance(); }
 int CTexturesLoader_LoadTextures(const char* level_name) { return CTexturesLoader_Instance().LoadTextures(level_name); }
 void CTexturesLoader_FreeTextures() { CTexturesLoader_Instance().FreeTextures(); }
 uint32_t CTexturesLoader_GetGLTextureByTSet(int t) { return CTexturesLoader_Instance().GetGLTextureByTSet(t); }

@@ -9,6 +9,8 @@
 #include <map>
 #include <vector>
 
+#include "Core/Singleton.h"
+
 inline constexpr int kMaxTextureSets = 2048;
 inline constexpr int kMaxPaletteVariants = 64;   // variant entries per texture set
 inline constexpr int kPaletteCount = 50;         // palettes of gPalette
@@ -72,7 +74,7 @@ struct texElement {
     int count = 0;                                 // entries in use or free, at most 64
 };
 
-class CTexturesLoader {
+class CTexturesLoader : public Singleton<CTexturesLoader> {
 public:
     CTexturesLoader();
     ~CTexturesLoader() = default;   // at program exit the GL context is gone: nothing to delete

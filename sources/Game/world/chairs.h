@@ -11,6 +11,8 @@
 #include <functional>
 #include <map>
 
+#include "Core/Singleton.h"
+
 // A chair as stored (20 bytes).
 struct _CHAIR {
     int32_t x, z;             // world position
@@ -31,11 +33,10 @@ struct _CHAIR_LIST {
 
 // The map from cell number to chair list, in cell order. It does not own the lists: DestroyChairs
 // frees them (and so does the destructor at program exit, for the lists still in it).
-class CChairMap {
+class CChairMap : public Singleton<CChairMap> {
 public:
     virtual ~CChairMap();
 
-    static CChairMap& GetInstance() { return m_instance; }
     _CHAIR_LIST* GetChairList(int cell) const;
     // Inserts when the cell has no list yet; an existing entry stays. False when it was not inserted.
     bool AddChairList(int cell, _CHAIR_LIST* list);
@@ -44,7 +45,6 @@ public:
     void ResetChairMap() { m_lists.clear(); }
 
 private:
-    static CChairMap m_instance;
     std::map<int, _CHAIR_LIST*> m_lists;
 };
 

@@ -189,7 +189,7 @@ TEST_F(SceneryDrawing, ABlockThatWouldOverfillItsBucketFlushesItFirst) {
     }
     scene.Add(w.Build());
     ASSERT_TRUE(scene.Install());
-    ASSERT_EQ(Singleton<CGeometryProxy>::Instance().GetMdlDataByMODELPtr(scene[0])->GetNumVertexes(0), 3000);
+    ASSERT_EQ(CGeometryProxy::Instance().GetMdlDataByMODELPtr(scene[0])->GetNumVertexes(0), 3000);
     const VECTOR at = {0, 0, 5000, 0};
     for (int held : {999, 1000}) {
         SCOPED_TRACE(held);
@@ -262,7 +262,7 @@ TEST_F(SceneryDrawing, ObjectsWithoutAModelOrGeometryDrawNothing) {
         b.DrawCellObject(&o);
         b.DrawCellObjectCheckIfRoad(&o);
     }
-    Singleton<CGeometryProxy>::Instance().Clear();
+    CGeometryProxy::Instance().Clear();
     _OUT_CELL_OBJECT o = Object(0, 0, 0, 2000);
     b.DrawCellObject(&o);
     for (int k = 0; k < kBatcherBuckets; ++k) EXPECT_EQ(b.GetNumIndexes(k), 0) << k;

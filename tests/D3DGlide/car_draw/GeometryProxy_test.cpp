@@ -519,7 +519,7 @@ TEST_F(GeometryProxy, MeshFileBecomesOneUntexturedBlock) {
     ASSERT_TRUE(WriteFixtureFile(root.path(), "data/mdls/one.zrm", WriteZrmMesh(mesh)));
     MODEL key{}, missing{}, large{};
     ASSERT_TRUE(LoadZRM_MeshFile(&key, "data/mdls/one.zrm"));
-    CModelData* data = Singleton<CGeometryProxy>::Instance().GetMdlDataByMODELPtr(&key);
+    CModelData* data = CGeometryProxy::Instance().GetMdlDataByMODELPtr(&key);
     ASSERT_NE(data, nullptr);
     ASSERT_EQ(data->GetNumDatas(), 1);
     EXPECT_EQ(data->GetTextureSet(0), kUntexturedSet);
@@ -538,12 +538,12 @@ TEST_F(GeometryProxy, MeshFileBecomesOneUntexturedBlock) {
     ASSERT_TRUE(WriteFixtureFile(root.path(), "data/mdls/big.zrm", WriteZrmMesh(big)));
     ASSERT_TRUE(LoadZRM_MeshFile(&missing, "data/mdls/none.zrm"));
     ASSERT_TRUE(LoadZRM_MeshFile(&large, "data/mdls/big.zrm"));
-    CModelData* empty = Singleton<CGeometryProxy>::Instance().GetMdlDataByMODELPtr(&missing);
+    CModelData* empty = CGeometryProxy::Instance().GetMdlDataByMODELPtr(&missing);
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->GetNumDatas(), 0);
     EXPECT_EQ(empty->GetDamage(), nullptr);
-    EXPECT_EQ(Singleton<CGeometryProxy>::Instance().GetMdlDataByMODELPtr(&large)->GetNumDatas(), 0);
+    EXPECT_EQ(CGeometryProxy::Instance().GetMdlDataByMODELPtr(&large)->GetNumDatas(), 0);
     EXPECT_NE(Log().find("exceed a block"), std::string::npos);
     ClearGeometryProxy_NEW();
-    EXPECT_EQ(Singleton<CGeometryProxy>::Instance().GetMdlDataByMODELPtr(&key), nullptr);
+    EXPECT_EQ(CGeometryProxy::Instance().GetMdlDataByMODELPtr(&key), nullptr);
 }

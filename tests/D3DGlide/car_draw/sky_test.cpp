@@ -248,7 +248,7 @@ TEST_F(Sky, AMissingOrBrokenSkyLogsAndDrawsNothing) {
             for (int i = 0; i < c.models; ++i)
                 sky_scene.Add(i == 0 ? SkyBoxModel(1000, c.version, true) : EmptyModel(c.version));
             ASSERT_TRUE(sky_scene.Install());
-            if (!c.convert) Singleton<CGeometryProxy>::Instance().Clear();
+            if (!c.convert) CGeometryProxy::Instance().Clear();
             if (!c.picture) Image_Unload_GL_Texture(&s_SkyBoxTexture);
             if (!c.table) DestroyObjectRotationMatrices();
             InitHorizon();
@@ -337,7 +337,7 @@ TEST_F(Sky, OlderSkiesUseTheSkyPaletteOfCityAndWeather) {
         EXPECT_EQ(LastPaletteNo, c.palette);
         EXPECT_EQ(log.Count("glDrawElements"), 1) << log.Describe();
     }
-    EXPECT_FALSE(Singleton<CGeometryProxy>::Instance().GetMdlDataByMODELPtr(scene[0])->IsNeedLighting(0));
+    EXPECT_FALSE(CGeometryProxy::Instance().GetMdlDataByMODELPtr(scene[0])->IsNeedLighting(0));
 }
 
 // With fog on, the night sky is all fog and the device's range is sent again after it; by day the
@@ -393,7 +393,7 @@ TEST_F(Sky, TheTintColoursTheFirstFourModels) {
     scene.Add(SkyBoxModel(300, 3, true));   // the fifth model is not sky
     ASSERT_TRUE(scene.Install());
     ChangeSkyRGB_NEW(300, 128, -5);
-    CGeometryProxy& proxy = Singleton<CGeometryProxy>::Instance();
+    CGeometryProxy& proxy = CGeometryProxy::Instance();
     for (int i : {0, 2, 3}) {
         SCOPED_TRACE(i);
         const CModelData* d = proxy.GetMdlDataByMODELPtr(scene[i]);

@@ -70,7 +70,7 @@ Step Update(int in_game) { return Step{Step::Update, {}, in_game}; }
 std::vector<std::string> RunStep(const Step& step) {
     ClearCallLog();
     TouchEventVector sentinel = {STouchEvent{0, 0, 5, 5, 0}};
-    CTouchQueue::GetInstance().SyncPoint(sentinel);
+    CTouchQueue::Instance().SyncPoint(sentinel);
     g_iResumeCounter = -1;
     int result = -1;
     if (step.kind == Step::Pump) {
@@ -81,8 +81,8 @@ std::vector<std::string> RunStep(const Step& step) {
     }
     std::vector<std::string> effects = CallLog();
     STouchEvent e{};
-    CTouchQueue::GetInstance().BeginPopping();
-    if (CTouchQueue::GetInstance().PopEvent(&e) && e.x == CTouchQueue::kOffScreen) effects.push_back("TouchQueueOffScreen");
+    CTouchQueue::Instance().BeginPopping();
+    if (CTouchQueue::Instance().PopEvent(&e) && e.x == CTouchQueue::kOffScreen) effects.push_back("TouchQueueOffScreen");
     if (g_iResumeCounter == 0) effects.push_back("ResumeCounter=0");
     if (result >= 0) effects.push_back("returns " + std::to_string(result));
     return effects;
@@ -97,7 +97,7 @@ protected:
         while (SDL_PollEvent(&drain)) {
         }
         ResetInterruptState();
-        CTouchQueue::GetInstance().Reset();
+        CTouchQueue::Instance().Reset();
         g_bAppExit = 0;
         quit = 0;
         GamePaused = 0;

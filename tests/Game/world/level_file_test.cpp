@@ -80,7 +80,7 @@ TEST_F(LevelFileTest, WrittenCityRoundTrips) {
         ASSERT_NE(model_pointers[i], nullptr);
         // The tables hold header-only copies; the drawing data live in the geometry proxy.
         EXPECT_EQ(model_pointers[i]->vertices, nullptr);
-        EXPECT_NE(Singleton<CGeometryProxy>::Instance().GetMdlDataByMODELPtr(model_pointers[i]), nullptr);
+        EXPECT_NE(CGeometryProxy::Instance().GetMdlDataByMODELPtr(model_pointers[i]), nullptr);
     }
     EXPECT_EQ(modelmem, nullptr);
 
@@ -105,7 +105,7 @@ TEST_F(LevelFileTest, PlayerCarDentingIsPreparedOutsideTheCarPark) {
         ASSERT_EQ(Load(bytes), 1);
         const MODEL* clean = FindModelPtrWithName("PLAYERCAR1CLEAN");
         ASSERT_NE(clean, nullptr);
-        CModelData* data = Singleton<CGeometryProxy>::Instance().GetMdlDataByMODELPtr(clean);
+        CModelData* data = CGeometryProxy::Instance().GetMdlDataByMODELPtr(clean);
         ASSERT_NE(data, nullptr);
         EXPECT_EQ(data->GetVertexesCopy(0) != nullptr, motel == 0);
     }

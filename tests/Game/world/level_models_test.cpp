@@ -167,7 +167,7 @@ TEST_F(LevelModelsTest, EventModelsBecomeConvertedFakes) {
         SCOPED_TRACE(k);
         ASSERT_NE(event_model_list[k], nullptr);
         EXPECT_EQ(fake_models_headers[num_level_models + k], event_model_list[k]);
-        EXPECT_NE(Singleton<CGeometryProxy>::Instance().GetMdlDataByMODELPtr(event_model_list[k]), nullptr);
+        EXPECT_NE(CGeometryProxy::Instance().GetMdlDataByMODELPtr(event_model_list[k]), nullptr);
     }
     EXPECT_FLOAT_EQ(event_model_list[1]->radius, std::sqrt(6.0f * 6.0f + 6.0f * 6.0f));
 }
