@@ -27,12 +27,9 @@ float true_screen_xmid = 0.0f, true_screen_ymid = 0.0f;
 float d3d_screen_xmid = 0.0f, d3d_screen_ymid = 0.0f;
 float screen_xmid = 0.0f, screen_ymid = 0.0f;
 int viewport_reset = 0;
-int current_object_computed_value = 0;
-int current_vertex_computed_value = 0;
 int bDepthBufferStatus = 0;
 
 unsigned char highlight = 0;
-float cell_recip = 0.000333333f;
 int gUseAlphaTests = 1;
 int first_error = 1;
 int gCurrentPalette = 0;
