@@ -17,8 +17,8 @@ constexpr float kInnerMaskDepth = 0.6f;
 
 // GL state the handler changes, taken at begin_display and put back at end_display.
 struct SavedState {
-    static constexpr GLenum kCaps[] = {GL_DEPTH_TEST, GL_CULL_FACE, GL_TEXTURE_2D, GL_LIGHTING,  GL_BLEND,
-                                       GL_ALPHA_TEST, GL_FOG,       GL_LINE_SMOOTH, GL_POINT_SMOOTH};
+    static constexpr GLenum kCaps[] = {GL_DEPTH_TEST, GL_CULL_FACE,   GL_TEXTURE_2D,   GL_LIGHTING,    GL_BLEND,
+                                       GL_ALPHA_TEST, GL_FOG,         GL_LINE_SMOOTH,  GL_POINT_SMOOTH, GL_SCISSOR_TEST};
     static constexpr GLenum kArrays[] = {GL_VERTEX_ARRAY, GL_COLOR_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_NORMAL_ARRAY};
     bool caps[std::size(kCaps)] = {};
     bool arrays[std::size(kArrays)] = {};
@@ -158,6 +158,7 @@ void render_handler_irrlicht::begin_display(gameswf::rgba, int vx, int vy, int v
     glDisable(GL_LIGHTING);
     glDisable(GL_FOG);
     glDisable(GL_ALPHA_TEST);
+    glDisable(GL_SCISSOR_TEST);   // the movie's viewport is the whole of what it may draw on
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
