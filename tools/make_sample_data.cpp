@@ -8,6 +8,7 @@
 #include "fixtures/fixture_files.h"
 #include "fixtures/font_writer.h"
 #include "fixtures/fsin_writer.h"
+#include "fixtures/menu_movie_writer.h"
 #include "fixtures/mesh_writer.h"
 
 int main(int argc, char** argv) {
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
         {"sprite fonts", WriteSampleFonts},
         {"meshes", WriteSampleModels},
         {"city", WriteSampleCity},
+        {"menus", WriteSampleMenus},
     };
     for (const Step& step : steps) {
         if (!step.write(root)) {

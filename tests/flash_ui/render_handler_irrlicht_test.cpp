@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/menu_movie_writer.h"
 #include "fixtures/png_writer.h"
 #include "fixtures/swf_writer.h"
 #include "platform/display/display.h"
@@ -233,6 +234,21 @@ TEST_F(FlashRender, ColourTransforms) {
     // Half black over white; the surface's alpha blends the same way: 0.5 x 0.5 + 1 x 0.5.
     EXPECT_PIXEL(snap, 150, 50, (Rgba{128, 128, 128, 191}));
     EXPECT_PIXEL(snap, 250, 50, kRed);
+}
+
+TEST_F(FlashRender, SampleMenuButtonsShowTheirStates) {
+    gameswf::player p;
+    auto root = p.load_memory(InGameMenuMovie());
+    ASSERT_TRUE(root);
+    root->set_display_viewport(0, 0, 320, 480);
+    SurfaceSnapshot idle = Draw(*root, "sample_menu");
+    EXPECT_PIXEL(idle, 60, 100, (Rgba{40, 40, 60, 255}));    // Button1 at (40, 90), idle panel
+    auto* screen = root->get_root_movie()->get_child_by_name("InGameMenuMain")->to_sprite();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(screen->get_child_by_name("Button1")->to_sprite()->goto_labeled_frame("pressed"));
+    SurfaceSnapshot pressed = Draw(*root, "sample_menu_pressed");
+    EXPECT_PIXEL(pressed, 60, 100, (Rgba{200, 160, 40, 255}));
+    EXPECT_PIXEL(pressed, 60, 156, (Rgba{40, 40, 60, 255}));  // Button2 unchanged
 }
 
 // ---- the handler's own behaviour ----

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/menu_movie_writer.h"
 #include "fixtures/swf_writer.h"
 #include "platform/swf/recording_render_handler.h"
 
@@ -241,6 +242,36 @@ TEST(SwfPlayer, LoadsFromFilesAndRefusesMissingOnes) {
     EXPECT_FALSE(p.load_file((path + ".missing").c_str()));
     EXPECT_FALSE(p.load_file(nullptr));
     std::remove(path.c_str());
+}
+
+TEST(SwfPlayer, SampleMenuMovieLoadsAndItsButtonsAnimate) {
+    gameswf::player p;
+    auto root = p.load_memory(InGameMenuMovie(true));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->get_movie_width(), 320);
+    EXPECT_EQ(root->get_movie_height(), 480);
+    auto* screen = root->get_root_movie()->get_child_by_name("InGameMenuMain");
+    ASSERT_TRUE(screen && screen->to_sprite());
+    for (const char* name : {"Button1", "Button2", "Button3", "Button4", "Button5", "Continue", "backBtn"}) {
+        SCOPED_TRACE(name);
+        auto* b = screen->to_sprite()->get_child_by_name(name);
+        ASSERT_TRUE(b && b->to_sprite());
+        EXPECT_EQ(b->to_sprite()->get_frame_count(), 7);
+        EXPECT_TRUE(b->to_sprite()->get_child_by_name("hitzone"));
+    }
+    auto* caption = dynamic_cast<gameswf::text_instance*>(screen->to_sprite()->get_child_by_name("CaptionLit"));
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->get_text_value(), "PAUSE");
+    // "released" is frames 3 to 5 and stops at its end; at 30 frames a second, 0.1 s covers it.
+    gameswf::sprite_instance* button = screen->to_sprite()->get_child_by_name("Button2")->to_sprite();
+    ASSERT_TRUE(button->goto_labeled_frame("released"));
+    button->play();
+    EXPECT_EQ(button->get_current_frame(), 3);
+    root->advance(0.1f);
+    EXPECT_EQ(button->get_current_frame(), 5);
+    EXPECT_EQ(button->get_play_state(), gameswf::sprite_instance::STOP);
+    ASSERT_TRUE(button->goto_labeled_frame("focus_in"));
+    EXPECT_EQ(button->get_current_frame(), 1);
 }
 
 }  // namespace
