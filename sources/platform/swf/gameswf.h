@@ -32,7 +32,7 @@ public:
 class character {
 public:
     character(std::shared_ptr<character_def> def, character* parent);
-    virtual ~character() = default;
+    virtual ~character();
     character(const character&) = delete;
     character& operator=(const character&) = delete;
 

@@ -42,8 +42,13 @@ struct loader {
     }
 
     bool add_character(int id, std::shared_ptr<character_def> def) {
+        // An id is defined once; a second definition could make a sprite place itself.
+        if (movie.dictionary.count(id)) {
+            log_error("swf: character %d defined twice\n", id);
+            return false;
+        }
         def->id = id;
-        movie.dictionary[id] = std::move(def);   // a later definition of an id replaces the earlier
+        movie.dictionary[id] = std::move(def);
         return true;
     }
 
@@ -153,6 +158,10 @@ struct loader {
             switch (tag) {
                 case TAG_END: ended = true; break;
                 case TAG_SHOW_FRAME:
+                    if (tl.frames.size() >= kMaxFrames) {
+                        log_error("swf: more than %zu frames\n", kMaxFrames);
+                        return false;
+                    }
                     tl.frames.push_back(std::move(frame));
                     frame.clear();
                     break;

@@ -138,6 +138,9 @@ std::shared_ptr<movie_definition> load_movie_definition(std::span<const uint8_t>
 using texture_loader_fn = video_texture* (*)(const char* name, int width, int height);
 void register_texture_loader_callback(texture_loader_fn callback);
 
+// Most frames a timeline may have (the header's frame count is 16 bits).
+inline constexpr size_t kMaxFrames = 65535;
+
 // Largest bitmap side the loaders accept, in pixels.
 inline constexpr int kMaxBitmapSide = 4096;
 

@@ -14,7 +14,13 @@ struct KitState {
     file_opener_fn opener = nullptr;
     action_runner_fn runner = nullptr;
     int blend_mode = 0;   // the blend mode in force while a display list is drawn
+    int live_characters = 0;
 } s_kit;
+
+// Guards against movies that nest or multiply sprites without end (every instance of a sprite
+// instantiates its first frame at once).
+constexpr int kMaxNesting = 64;
+constexpr int kMaxLiveCharacters = 100000;
 
 bool read_whole_file(const char* path, std::vector<uint8_t>& out) {
     FILE* f = std::fopen(path, "rb");
@@ -40,7 +46,11 @@ void register_action_runner(action_runner_fn runner) { s_kit.runner = runner; }
 
 // ---- character ----
 
-character::character(std::shared_ptr<character_def> def, character* parent) : def_(std::move(def)), parent_(parent) {}
+character::character(std::shared_ptr<character_def> def, character* parent) : def_(std::move(def)), parent_(parent) {
+    ++s_kit.live_characters;
+}
+
+character::~character() { --s_kit.live_characters; }
 
 matrix character::get_world_matrix() const {
     matrix w = m;
@@ -106,6 +116,13 @@ character* sprite_instance::get_child_by_name(const char* wanted) const {
 std::shared_ptr<character> sprite_instance::create_instance(int id) {
     std::shared_ptr<character_def> def = movie_->get_character(id);
     if (!def) return nullptr;
+    int nesting = 0;
+    for (const character* p = this; p; p = p->get_parent()) ++nesting;
+    if (nesting > kMaxNesting || s_kit.live_characters >= kMaxLiveCharacters) {
+        log_error("swf: character %d not placed: sprites nested %d deep, %d characters live\n", id, nesting,
+                  s_kit.live_characters);
+        return nullptr;
+    }
     switch (def->get_kind()) {
         case character_def::SPRITE: {
             const timeline* tl = &static_cast<sprite_definition&>(*def).tl;
@@ -353,7 +370,7 @@ void root::run_queued_actions() {
     if (running_) return;
     running_ = true;
     // Actions may queue more (a goto inside a frame script); bounded so a loop of gotos ends.
-    for (size_t i = 0; i < queue_.size() && i < 10000; ++i) {
+    for (size_t i = 0; i < queue_.size() && i < 1024; ++i) {
         queued q = queue_[i];
         if (!q.target) continue;
         action_runner_fn run = s_kit.runner ? s_kit.runner : run_basic_actions;

@@ -126,15 +126,13 @@ bool shape_character_def::read(swf_stream& in, int tag_type, movie_definition* m
         return false;
     }
     if (!read_records(in, tag_type, true, movie)) return false;
-    tessellate();
-    return true;
+    return tessellate();
 }
 
 bool shape_character_def::read_glyph(swf_stream& in) {
     fills.push_back(fill_style{});   // glyphs fill with style 1; the text sets the colour
     if (!read_records(in, 2, false, nullptr)) return false;
-    tessellate();
-    return true;
+    return tessellate();
 }
 
 bool shape_character_def::read_records(swf_stream& in, int tag_type, bool with_styles, movie_definition* movie) {
@@ -307,9 +305,15 @@ void fill_segments(std::vector<fill_segment> segments, bool nonzero, std::vector
     }
 }
 
-void shape_character_def::tessellate() {
+bool shape_character_def::tessellate() {
     meshes.clear();
     strips.clear();
+    size_t pieces = 0;
+    for (const shape_path& p : paths) flatten_path(p, [&](float, float, float, float) { ++pieces; });
+    if (pieces > kMaxShapeSegments) {
+        log_error("swf: shape %d: %zu straight pieces, more than %zu\n", id, pieces, kMaxShapeSegments);
+        return false;
+    }
     for (int style = 1; style <= int(fills.size()); ++style) {
         std::vector<fill_segment> segments;
         for (const shape_path& p : paths) {
@@ -343,6 +347,7 @@ void shape_character_def::tessellate() {
         }
         strips.push_back(std::move(line));
     }
+    return true;
 }
 
 void shape_character_def::display(render_handler* handler, const matrix& world, const cxform& cx) const {

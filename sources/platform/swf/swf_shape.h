@@ -104,7 +104,7 @@ public:
 
 private:
     bool read_records(swf_stream& in, int tag_type, bool with_styles, movie_definition* movie);
-    void tessellate();
+    bool tessellate();   // false (logged) when the shape has too many pieces
 };
 
 // Even-odd (or non-zero) fill of a set of segments (x0, y0, x1, y1 each, with a winding sign):
@@ -115,7 +115,8 @@ struct fill_segment {
 };
 void fill_segments(std::vector<fill_segment> segments, bool nonzero, std::vector<float>& out);
 
-// Largest number of flattened edges one shape may have; a shape past it is refused.
-inline constexpr size_t kMaxShapeSegments = 200000;
+// Largest number of edges one shape may have, and of straight pieces once its curves are
+// flattened; a shape past either is refused (filling costs about pieces squared at worst).
+inline constexpr size_t kMaxShapeSegments = 20000;
 
 }  // namespace gameswf
