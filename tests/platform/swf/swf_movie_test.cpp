@@ -204,8 +204,29 @@ TEST_F(SwfMovie, DamagedMoviesAreRefused) {
     bad_native.DefineNativeImage(16, 16, std::vector<uint8_t>(100, 0), false);   // 100 bytes for 16 x 16
     bad_native.Root().ShowFrame();
 
+    SwfWriter twice(100, 100);
+    twice.DefineRectangle(0, 0, 20, 20, {1, 1, 1, 255});
+    swf_fixture::Timeline self;
+    self.PlaceAt(1, 1).ShowFrame();
+    std::vector<uint8_t> sprite_body = {1, 0, 1, 0};   // a sprite that claims id 1 again and places 1
+    std::vector<uint8_t> tags = self.Tags();
+    sprite_body.insert(sprite_body.end(), tags.begin(), tags.end());
+    twice.RawTag(39, sprite_body);
+    twice.Root().ShowFrame();
+
+    // A shape of more straight pieces than a shape may have: 21000 short edges.
+    SwfWriter many(100, 100);
+    swf_fixture::ShapeBuilder zigzag;
+    zigzag.Move(0, 0, 0, zigzag.Solid({1, 1, 1, 255}), 0);
+    for (int i = 1; i <= 21000; ++i) zigzag.LineTo(i, (i % 2) * 10);
+    zigzag.LineTo(0, 0);
+    many.DefineShape(zigzag);
+    many.Root().ShowFrame();
+
     struct Case { const char* name; std::vector<uint8_t> bytes; };
     const Case cases[] = {
+        {"character defined twice", twice.Bytes()},
+        {"shape of too many pieces", many.Bytes()},
         {"truncated header", std::vector<uint8_t>(plain.begin(), plain.begin() + 10)},
         {"cut in the middle of a tag", std::vector<uint8_t>(plain.begin(), plain.end() - 12)},
         {"tag past the end", past},

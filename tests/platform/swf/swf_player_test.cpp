@@ -244,6 +244,30 @@ TEST(SwfPlayer, LoadsFromFilesAndRefusesMissingOnes) {
     std::remove(path.c_str());
 }
 
+TEST(SwfPlayer, SpritesNestedPastTheLimitAreNotPlaced) {
+    // Sprite k places sprite k - 1; 80 levels over a square.
+    SwfWriter w(100, 100);
+    int inner = Square(w, 10);
+    for (int level = 0; level < 80; ++level) {
+        swf_fixture::Timeline t;
+        t.PlaceAt(inner, 1).ShowFrame();
+        inner = w.DefineSprite(t);
+    }
+    w.Root().PlaceAt(inner, 1).ShowFrame();
+    gameswf::player p;
+    auto root = p.load_memory(w.Bytes());
+    ASSERT_TRUE(root);
+    // The root and 63 sprites below it may place children: 64 levels under the root, no square.
+    int depth = 0;
+    gameswf::character* c = root->get_root_movie();
+    while (gameswf::sprite_instance* s = c ? c->to_sprite() : nullptr) {
+        if (s->get_display_list().empty()) break;
+        c = s->get_display_list().front().get();
+        ++depth;
+    }
+    EXPECT_EQ(depth, 64);
+}
+
 TEST(SwfPlayer, SampleMenuMovieLoadsAndItsButtonsAnimate) {
     gameswf::player p;
     auto root = p.load_memory(InGameMenuMovie(true));
