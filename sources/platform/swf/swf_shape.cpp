@@ -132,6 +132,15 @@ bool shape_character_def::read(swf_stream& in, int tag_type, movie_definition* m
 bool shape_character_def::read_glyph(swf_stream& in) {
     fills.push_back(fill_style{});   // glyphs fill with style 1; the text sets the colour
     if (!read_records(in, 2, false, nullptr)) return false;
+    // A glyph carries no bounds of its own: they are those of its outline.
+    bool first = true;
+    for (const shape_path& p : paths)
+        flatten_path(p, [&](float x0, float y0, float x1, float y1) {
+            if (first) bounds = {x0, x0, y0, y0};
+            first = false;
+            bounds = {std::min({bounds.x_min, x0, x1}), std::max({bounds.x_max, x0, x1}),
+                      std::min({bounds.y_min, y0, y1}), std::max({bounds.y_max, y0, y1})};
+        });
     return tessellate();
 }
 

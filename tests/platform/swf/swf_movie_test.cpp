@@ -165,6 +165,34 @@ TEST_F(SwfMovie, EditTextAndFontRecords) {
     EXPECT_FLOAT_EQ(t->bounds.x_max, 2000);
 }
 
+TEST_F(SwfMovie, FontOutlinesCodesAndAdvances) {
+    SwfWriter w(100, 100);
+    swf_fixture::SwfWriter::Glyph a{65, {}, 600}, b{66, {}, 700};
+    a.outline.Rectangle(0, -512, 512, 0, 1);   // a 512 x 512 square above the baseline
+    b.outline.Move(0, 0, 0, 1, 0);             // a triangle of base 400 and height 300
+    b.outline.LineTo(400, 0);
+    b.outline.LineTo(200, -300);
+    b.outline.LineTo(0, 0);
+    int font = w.DefineFont("3rd Manforfrench", {a, b}, 900, 200);
+    w.Root().ShowFrame();
+    auto movie = gameswf::load_movie_definition(w.Bytes());
+    ASSERT_TRUE(movie);
+    auto f = std::static_pointer_cast<gameswf::font_definition>(movie->get_character(font));
+    ASSERT_TRUE(f && f->get_kind() == gameswf::character_def::FONT);
+    EXPECT_EQ(f->name, "3rd Manforfrench");
+    ASSERT_EQ(f->glyphs.size(), 2u);
+    EXPECT_EQ(f->codes, (std::vector<uint16_t>{65, 66}));
+    EXPECT_EQ(f->glyph_of(66), 1);
+    EXPECT_EQ(f->glyph_of(67), -1);
+    EXPECT_EQ(f->advances, (std::vector<float>{600, 700}));
+    EXPECT_FLOAT_EQ(f->ascent, 900);
+    EXPECT_FLOAT_EQ(f->descent, 200);
+    EXPECT_TRUE(f->glyphs[0].point_test(256, -256));
+    EXPECT_FALSE(f->glyphs[0].point_test(256, 10));
+    EXPECT_TRUE(f->glyphs[1].point_test(200, -100));
+    EXPECT_FALSE(f->glyphs[1].point_test(50, -250));
+}
+
 TEST_F(SwfMovie, DamagedMoviesAreRefused) {
     auto good = [] {
         SwfWriter w(100, 100);

@@ -226,6 +226,41 @@ TEST(SwfDisplay, VisibilityAndColourTransformsReachTheHandler) {
     gameswf::set_render_handler(nullptr);
 }
 
+TEST(SwfActions, FrameScriptsMoveTheTimeline) {
+    struct Case { const char* name; Actions script; int frame; int play_state; };
+    const Case cases[] = {
+        {"stop", Actions().Stop(), 0, 1},
+        {"go to a frame and stop", Actions().GotoFrame(2).Stop(), 2, 1},
+        {"go to a label and play on", Actions().GotoLabel("end"), 4, 0},
+        {"previous frame stops", Actions().GotoFrame(3).PrevFrame(), 2, 1},
+        {"next frame stops", Actions().GotoFrame(1).NextFrame(), 2, 1},
+        {"other actions are passed over", Actions().PushString("x").Pop().GotoFrame(3).Stop(), 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SwfWriter w(100, 100, 10);
+        w.Root().DoAction(c.script).ShowFrame().ShowFrame().ShowFrame().ShowFrame().FrameLabel("end").ShowFrame();
+        gameswf::player p;
+        auto root = p.load_memory(w.Bytes());
+        ASSERT_TRUE(root);
+        EXPECT_EQ(root->get_root_movie()->get_current_frame(), c.frame);
+        EXPECT_EQ(int(root->get_root_movie()->get_play_state()), c.play_state);
+    }
+}
+
+TEST(SwfActions, AssemblerBytes) {
+    // push "a"; jump over the stop; stop; end. The jump counts from the end of its own record.
+    EXPECT_EQ(Actions().PushString("a").Jump("x").Stop().Label("x").Bytes(),
+              (std::vector<uint8_t>{0x96, 3, 0, 0, 'a', 0, 0x99, 2, 0, 1, 0, 0x07, 0}));
+    // A jump back to the start: -6 from the end of the 5-byte record at 1.
+    EXPECT_EQ(Actions().Label("top").Stop().If("top").Bytes(), (std::vector<uint8_t>{0x07, 0x9D, 2, 0, 0xFA, 0xFF, 0}));
+    // 1.5 is 0x3FF8000000000000: the high word first, each word little-endian.
+    EXPECT_EQ(Actions().PushNumber(1.5).Bytes(),
+              (std::vector<uint8_t>{0x96, 9, 0, 6, 0, 0, 0xF8, 0x3F, 0, 0, 0, 0, 0}));
+    // Record header, "FSCommand:quit" and its zero, the empty target's zero, the end action.
+    EXPECT_EQ(Actions().GetUrl("FSCommand:quit", "").Bytes().size(), size_t(3 + 15 + 1 + 1));
+}
+
 TEST(SwfPlayer, LoadsFromFilesAndRefusesMissingOnes) {
     Labelled m;
     std::string path = testing::TempDir() + "swf_player_test.swf";
