@@ -251,6 +251,24 @@ TEST_F(FlashRender, SampleMenuButtonsShowTheirStates) {
     EXPECT_PIXEL(pressed, 60, 156, (Rgba{40, 40, 60, 255}));  // Button2 unchanged
 }
 
+TEST_F(FlashRender, QuarterTurnAgreesWithTheWindowMapping) {
+    // A landscape 480 x 320 movie turned onto the portrait surface (orientation 1): the display
+    // layer shows portrait (x, y) at window (y, 320 - x), so movie point (lx, ly) must land on
+    // portrait (320 - ly, lx) for a touch at window (lx, ly) to find it.
+    SwfWriter w(480, 320);
+    int red = w.DefineRectangle(0, 0, Px(40), Px(40), {255, 0, 0, 255});
+    w.Root().PlaceAt(red, 1, swf_fixture::Matrix::Translate(Px(20), Px(20))).ShowFrame();
+    gameswf::player p;
+    auto root = p.load_memory(w.Bytes());
+    ASSERT_TRUE(root);
+    root->set_display_viewport(0, 0, 320, 480);
+    handler->set_orientation(gameswf::ORIENTATION_90);
+    SurfaceSnapshot snap = Draw(*root, "orientation");
+    EXPECT_PIXEL(snap, 320 - 40, 40, kRed);   // movie (40, 40)
+    EXPECT_PIXEL(snap, 40, 40, kWhite);
+    EXPECT_PIXEL(snap, 320 - 40, 440, kWhite);
+}
+
 // ---- the handler's own behaviour ----
 
 int DrawCount(const GlCallRecorder& r) { return r.Count("glDrawArrays"); }
