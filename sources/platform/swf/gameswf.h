@@ -43,6 +43,8 @@ public:
     virtual void display(render_handler* handler, const matrix& parent_world, const cxform& parent_cx);
     // This character or a child under the point (parent coordinates, twips), null when none.
     virtual character* get_topmost_mouse_entity(float x, float y);
+    // Whether the character takes touches itself (only sprites can).
+    virtual bool can_handle_mouse_event() { return false; }
 
     matrix get_world_matrix() const;
     cxform get_world_cxform() const;
@@ -90,7 +92,13 @@ public:
     sprite_instance* to_sprite() override { return this; }
     void advance_frame() override;
     void display(render_handler* handler, const matrix& parent_world, const cxform& parent_cx) override;
+    // Walks the children top down; a child named "hitzone" ends the walk, so below it only the
+    // touch area counts. A sprite that takes touches answers for the children it holds.
     character* get_topmost_mouse_entity(float x, float y) override;
+    // False when disabled; true with mouse handlers; else the program's callback decides.
+    bool can_handle_mouse_event() override;
+    bool enabled = true;
+    bool has_mouse_handlers = false;   // set when a mouse event handler is assigned to the sprite
 
     // 0-based; out-of-range frames are clamped to the last. Runs the frame's actions.
     void goto_frame(int frame);
@@ -179,6 +187,10 @@ private:
     player_context* context_;
     std::string workdir_;
 };
+
+// The program's decision whether a sprite without mouse handlers is a button; none: no sprite is.
+using mouse_event_callback_fn = bool (*)(character* sprite);
+void register_sprite_can_handle_mouse_event_callback(mouse_event_callback_fn callback);
 
 // The actions of a frame run through this; the default knows play, stop, next and previous frame,
 // goto frame and goto label, and skips every other action. The action work replaces it.

@@ -13,6 +13,7 @@ struct KitState {
     render_handler* handler = nullptr;
     file_opener_fn opener = nullptr;
     action_runner_fn runner = nullptr;
+    mouse_event_callback_fn mouse_callback = nullptr;
     int blend_mode = 0;   // the blend mode in force while a display list is drawn
     int live_characters = 0;
 } s_kit;
@@ -43,6 +44,9 @@ void set_render_handler(render_handler* handler) { s_kit.handler = handler; }
 render_handler* get_render_handler() { return s_kit.handler; }
 void register_file_opener_callback(file_opener_fn opener) { s_kit.opener = opener; }
 void register_action_runner(action_runner_fn runner) { s_kit.runner = runner; }
+void register_sprite_can_handle_mouse_event_callback(mouse_event_callback_fn callback) {
+    s_kit.mouse_callback = callback;
+}
 
 // ---- character ----
 
@@ -331,15 +335,26 @@ void sprite_instance::display(render_handler* handler, const matrix& parent_worl
 character* sprite_instance::get_topmost_mouse_entity(float x, float y) {
     if (!visible_) return nullptr;
     point local = m.transform_by_inverse({x, y});
+    bool found = false;
     character* last = nullptr;
     for (auto it = list_.rbegin(); it != list_.rend(); ++it) {
         character* c = it->get();
-        if (!c->get_visible()) continue;
+        if (!c || !c->get_visible()) continue;
         last = c->get_topmost_mouse_entity(local.x, local.y);
-        if (last) return last;
-        if (c->name == "hitzone") break;
+        if (last) {
+            if (last->can_handle_mouse_event()) return can_handle_mouse_event() ? this : last;
+            found = true;
+        }
+        if (c->name == "hitzone") break;   // the touch area decides; what lies below is not tested
     }
-    return last;
+    if (!found) return last;
+    return can_handle_mouse_event() ? this : last;
+}
+
+bool sprite_instance::can_handle_mouse_event() {
+    if (!enabled) return false;
+    if (has_mouse_handlers) return true;
+    return s_kit.mouse_callback ? s_kit.mouse_callback(this) : false;
 }
 
 // ---- root ----

@@ -226,6 +226,48 @@ TEST(SwfDisplay, VisibilityAndColourTransformsReachTheHandler) {
     gameswf::set_render_handler(nullptr);
 }
 
+bool NamedLikeAButton(gameswf::character* c) { return c->name.find("btn") != std::string::npos; }
+
+TEST(SwfTouch, TouchAreasAndButtons) {
+    // "okbtn": a picture (0..100 x 0..100 px), a label (0..100 x 40..60) and a "hitzone"
+    // (100..200 x 0..100) on top. "plain": two overlapping squares, lower 0..100, upper 50..150.
+    SwfWriter w(400, 400);
+    int picture = w.DefineRectangle(0, 0, 2000, 2000, {10, 0, 0, 255});
+    int label = w.DefineRectangle(0, 800, 2000, 1200, {20, 0, 0, 255});
+    int zone = w.DefineRectangle(2000, 0, 4000, 2000, {30, 0, 0, 255});
+    int upper = w.DefineRectangle(1000, 0, 3000, 2000, {40, 0, 0, 255});
+    swf_fixture::Timeline button;
+    button.PlaceAt(picture, 1).PlaceAt(label, 2).PlaceAt(zone, 3, {}, "hitzone").ShowFrame();
+    swf_fixture::Timeline plain;
+    plain.PlaceAt(picture, 1).PlaceAt(upper, 2).ShowFrame();
+    int button_id = w.DefineSprite(button), plain_id = w.DefineSprite(plain);
+    w.Root().PlaceAt(button_id, 1, {}, "okbtn").PlaceAt(plain_id, 2, swf_fixture::Matrix::Translate(0, 4000), "plain");
+    w.Root().ShowFrame();
+    gameswf::register_sprite_can_handle_mouse_event_callback(NamedLikeAButton);
+    gameswf::player p;
+    auto root = p.load_memory(w.Bytes());
+    ASSERT_TRUE(root);
+    gameswf::sprite_instance* movie = root->get_root_movie();
+    gameswf::character* ok = movie->get_child_by_name("okbtn");
+    gameswf::sprite_instance* flat = movie->get_child_by_name("plain")->to_sprite();
+    // Each sprite is asked in its parent's (the root's) coordinates.
+    struct Case { const char* name; gameswf::character* asked; float x, y; gameswf::character* want; };
+    const Case cases[] = {
+        {"in the touch area, off the picture", movie, 3000, 1000, ok},
+        {"on the picture, off the touch area", movie, 500, 500, nullptr},
+        {"both squares: the lower, tested last", flat, 1500, 4500, flat->get_display_list()[0].get()},
+        {"the upper square only", flat, 2500, 4500, nullptr},
+        {"nothing there", movie, 3900, 3900, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.asked->get_topmost_mouse_entity(c.x, c.y), c.want);
+    }
+    ok->to_sprite()->enabled = false;   // a disabled button answers with its touch area
+    EXPECT_EQ(ok->get_topmost_mouse_entity(3000, 1000), ok->to_sprite()->get_child_by_name("hitzone"));
+    gameswf::register_sprite_can_handle_mouse_event_callback(nullptr);
+}
+
 TEST(SwfActions, FrameScriptsMoveTheTimeline) {
     struct Case { const char* name; Actions script; int frame; int play_state; };
     const Case cases[] = {
