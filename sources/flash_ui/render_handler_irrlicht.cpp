@@ -131,8 +131,7 @@ gameswf::bitmap_info* render_handler_irrlicht::create_bitmap_info_native(int w, 
         image->pixels = *pixels;
         return new bitmap_info_ogl(std::move(image), w, h);
     }
-    auto empty = new bitmap_info_ogl(nullptr, w, h);
-    return empty;
+    return new bitmap_info_ogl(nullptr, w, h);
 }
 
 // ---- frame ----
@@ -243,8 +242,7 @@ void render_handler_irrlicht::ensure_capacity(int n) {
     colors_.assign(size_t(n) * 4, 0);
 }
 
-void render_handler_irrlicht::append(int primitive, int n, const float* xyz, const float* uv, gameswf::rgba color,
-                                     const gameswf::rgba*) {
+void render_handler_irrlicht::append(int primitive, int n, const float* xyz, const float* uv, gameswf::rgba color) {
     auto put = [&](int i) {
         std::memcpy(&positions_[size_t(count_) * 3], xyz + size_t(i) * 3, 3 * sizeof(float));
         std::memcpy(&texcoords_[size_t(count_) * 2], uv + size_t(i) * 2, 2 * sizeof(float));
@@ -306,7 +304,7 @@ void render_handler_irrlicht::add_shape(const float* coords, int n, int primitiv
     }
     if (count_ + n + 2 >= capacity_ || primitive != primitive_) flush();
     ensure_capacity(n + 2);
-    append(primitive, n, scratch_xyz_.data(), scratch_uv_.data(), color, nullptr);
+    append(primitive, n, scratch_xyz_.data(), scratch_uv_.data(), color);
 }
 
 void render_handler_irrlicht::flush() {
@@ -372,7 +370,7 @@ void render_handler_irrlicht::draw_bitmap(const gameswf::matrix& m, gameswf::bit
     const float tex[8] = {uv.x_min, uv.y_min, uv.x_max, uv.y_min, uv.x_min, uv.y_max, uv.x_max, uv.y_max};
     if (count_ + 6 >= capacity_ || primitive_ != GL_TRIANGLE_STRIP_) flush();
     ensure_capacity(6);
-    append(GL_TRIANGLE_STRIP_, 4, xyz, tex, color, nullptr);
+    append(GL_TRIANGLE_STRIP_, 4, xyz, tex, color);
 }
 
 void render_handler_irrlicht::draw_line_strip(const float* coords, int n) {

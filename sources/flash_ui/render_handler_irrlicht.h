@@ -83,7 +83,7 @@ private:
     };
 
     void add_shape(const float* coords, int n, int primitive);
-    void append(int primitive, int n, const float* xyz, const float* uv, gameswf::rgba color, const gameswf::rgba* colors);
+    void append(int primitive, int n, const float* xyz, const float* uv, gameswf::rgba color);
     void ensure_capacity(int n);
     void apply_blend_mode();
     void draw_mask_geometry(const std::vector<float>& xy, float z);

@@ -52,7 +52,7 @@ struct loader {
         return true;
     }
 
-    bool place_object(int tag, timeline& tl, std::vector<frame_tag>& frame) {
+    bool place_object(int tag, std::vector<frame_tag>& frame) {
         frame_tag t;
         t.kind = frame_tag::PLACE;
         place_record& p = t.place;
@@ -113,7 +113,6 @@ struct loader {
             log_error("swf: place object names character %d, which is not defined\n", p.character_id);
             return false;
         }
-        (void)tl;
         frame.push_back(std::move(t));
         return true;
     }
@@ -145,7 +144,7 @@ struct loader {
         }
     }
 
-    bool read_timeline(timeline& tl, bool is_root, int declared_frames) {
+    bool read_timeline(timeline& tl, bool is_root) {
         std::vector<frame_tag> frame;
         bool ended = false;
         while (in.remaining() > 0) {
@@ -167,7 +166,7 @@ struct loader {
                     break;
                 case TAG_PLACE_OBJECT:
                 case TAG_PLACE_OBJECT2:
-                case TAG_PLACE_OBJECT3: ok = place_object(tag, tl, frame); break;
+                case TAG_PLACE_OBJECT3: ok = place_object(tag, frame); break;
                 case TAG_REMOVE_OBJECT:
                 case TAG_REMOVE_OBJECT2: {
                     frame_tag t;
@@ -206,7 +205,6 @@ struct loader {
         }
         if (!frame.empty() || tl.frames.empty()) tl.frames.push_back(std::move(frame));
         tl.frame_count = int(tl.frames.size());
-        (void)declared_frames;
         // Labels past the last frame name the last frame.
         for (auto& [name, at] : tl.labels) at = std::min(at, tl.frame_count - 1);
         return true;
@@ -227,8 +225,8 @@ struct loader {
             case TAG_DEFINE_SPRITE: {
                 auto sprite = std::make_shared<sprite_definition>();
                 int id = in.read_u16();
-                int frames = in.read_u16();
-                if (!in.ok() || !read_timeline(sprite->tl, false, frames)) return false;
+                in.read_u16();   // the declared frame count; the frames read are what counts
+                if (!in.ok() || !read_timeline(sprite->tl, false)) return false;
                 return add_character(id, sprite);
             }
             case TAG_DEFINE_BITS_LOSSLESS:
@@ -547,7 +545,7 @@ std::shared_ptr<movie_definition> load_movie_definition(std::span<const uint8_t>
     if (!read_swf_header(file, movie->header, body)) return nullptr;
     swf_stream in(body);
     loader l{*movie, in};
-    if (!l.read_timeline(movie->tl, true, movie->header.frame_count)) {
+    if (!l.read_timeline(movie->tl, true)) {
         log_error("swf: damaged movie refused\n");
         return nullptr;
     }
