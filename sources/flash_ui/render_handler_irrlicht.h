@@ -68,6 +68,7 @@ public:
 
     // For tests: vertices waiting in the batch, masks begun and not disabled.
     int batched_vertices() const { return count_; }
+    const float* batched_positions() const { return positions_.data(); }   // x, y, z per vertex
     int mask_level() const { return mask_level_; }
     float current_depth() const { return depth_; }
 

@@ -295,6 +295,35 @@ TEST_F(FlashRender, ConsecutiveStripsJoinIntoOneDraw) {
     EXPECT_EQ(DrawCount(log), 2);
 }
 
+TEST_F(FlashRender, ABatchTooSmallIsDrawnThenGrown) {
+    handler->begin_display({}, 0, 0, 320, 480, 0, 6400, 0, 9600);
+    handler->fill_style_color(0, {255, 0, 0, 255});
+    std::vector<float> big(300 * 2, 10.0f);
+    const float small[6] = {0, 0, 100, 0, 0, 100};
+    GlCallRecorder log;
+    handler->draw_triangle_list(small, 3);
+    handler->draw_triangle_list(big.data(), 300);   // 3 + 300 + 2 past the 256 the arrays hold
+    EXPECT_EQ(DrawCount(log), 1);
+    EXPECT_EQ(handler->batched_vertices(), 300);
+    handler->end_display();
+}
+
+TEST_F(FlashRender, BitmapCornersSnapToWholePixels) {
+    handler->begin_display({}, 0, 0, 320, 480, 0, 6400, 0, 9600);
+    gameswf::image_rgba image(1, 1);
+    std::unique_ptr<gameswf::bitmap_info> b(handler->create_bitmap_info_rgba(&image));
+    // Corners at x 29 and 31, y -15 and 45 twips: 29 -> 20, 31 -> 40, -15 -> 0, 45 -> 40.
+    handler->draw_bitmap(gameswf::matrix(), b.get(), {29, 31, -15, 45}, {0, 1, 0, 1}, {255, 255, 255, 255});
+    ASSERT_EQ(handler->batched_vertices(), 5);   // a strip of four, its last vertex again
+    const float* p = handler->batched_positions();
+    const float want[4][2] = {{20, 0}, {40, 0}, {20, 40}, {40, 40}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(p[i * 3], want[i][0]) << i;
+        EXPECT_FLOAT_EQ(p[i * 3 + 1], want[i][1]) << i;
+    }
+    handler->end_display();
+}
+
 TEST_F(FlashRender, LineWidthFromTheStrokeAndTheMatrix) {
     struct Case { float width_twips; gameswf::matrix m; float want_pixels; };
     gameswf::matrix doubled;
