@@ -9,9 +9,3 @@ PENDING_WEAK void InitCarCosmetics() {
 PENDING_WEAK void InitPlayerCarPosition() {
     PENDING_ONCE("InitPlayerCarPosition");
 }
-PENDING_WEAK void DrawCar(int, int) {
-    PENDING_ONCE("DrawCar");
-}
-PENDING_WEAK void DrawCivilianCars() {
-    PENDING_ONCE("DrawCivilianCars");
-}

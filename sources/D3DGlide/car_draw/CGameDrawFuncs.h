@@ -23,6 +23,7 @@
 #include "Game/shell/math_types.h"
 
 struct MODEL;
+struct _CAR_DATA;
 struct _OUT_CELL_OBJECT;
 
 inline constexpr int kBatcherBuckets = 33;
@@ -139,6 +140,34 @@ public:
     // parked-car row with the table rotation for `angle`, and its glass. False, with nothing
     // drawn, when m is in no row (the object drawers then draw it as an ordinary model).
     bool DrawMotelFlatCar(const MODEL* m, int angle, const VECTOR* position);
+
+    // ---- Car model drawing (CGameDrawFuncs_cars.cpp). Each draws block 0 of a model's converted
+    // data (or a mesh) at once with one glDrawElements through the vertex storage of bucket 0:
+    // bucket 0 is drawn first when it holds indices and is empty afterwards. Arguments as for the
+    // object drawers: `combined` the camera matrix with the car's rotation (MulMatrixB),
+    // `rotation` the car's rotation alone, `position` the car's origin in camera space. Every draw
+    // leaves texture unit 0 active with GL_MODULATE and unit 1 disabled. Nothing is drawn for a
+    // model without converted data, or (logged once) a mesh of more than 4000 vertices.
+
+    // The player's car: lit, its clean set on unit 0 and its damaged set on unit 1 mixed in by one
+    // minus the vertex alpha (the denting lowers the alpha of dented vertices). A set of -1 binds
+    // no texture.
+    void Cars_DrawCarModel(const MODEL* m, const MATRIX* combined, MATRIX* rotation, const VECTOR* position,
+                           int clean_set, int damaged_set);
+    // The shine layer over a car: sphere-map coordinates in the shine picture (`shine_set`) on
+    // unit 0, masked by the alpha of the car's own texture (`car_set`) on unit 1. The caller sets
+    // the additive blend first; the lamps chosen for the body are kept.
+    void Cars_DrawCarShiny(const _CAR_DATA* car, const MODEL* m, const MATRIX* combined, const MATRIX* rotation,
+                           const VECTOR* position, int shine_set, int car_set);
+    // The training runs' ghost car: the texture's own colours, unlit, with alpha 0.3.
+    void Cars_DrawGhostCarModel(const MODEL* m, const MATRIX* combined, MATRIX* rotation, const VECTOR* position,
+                                int set);
+    // A lit mesh with one texture set under the current environment (the car glass); the lamps
+    // chosen for the body are kept. Indices must lie below vertex_count (mesh files are checked
+    // when read).
+    void Cars_DrawCarGlass(const _OGLSMPVERTEX* vertices, const uint16_t* indices, const float* normals,
+                           int vertex_count, int index_count, const MATRIX* combined, MATRIX* rotation,
+                           const VECTOR* position, int set);
 
 private:
     // combined := camera_matrix with `rotation` (MulMatrixB), then AddGeometryToCache.

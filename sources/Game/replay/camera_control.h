@@ -12,6 +12,7 @@
 
 #include "Game/replay/camera.h"
 #include "Game/shell/math_types.h"
+#include "Game/vehicles/player_car_model.h"   // kPlayerCarTypes: rows of the in-car eye table
 
 // View modes (cameraview).
 enum : uint8_t {
@@ -27,7 +28,6 @@ enum : uint8_t {
     kViewDirectorWatch = 17,
 };
 
-inline constexpr int kPlayerCarTypes = 18;                 // rows of the in-car eye table
 inline constexpr float kFarAwayDistance = 45000.0f;        // farther from the player resets to view 0
 
 extern uint8_t cameraview;          // current view mode (above); 3, 4, 5, 11 to 15 place nothing

@@ -5,6 +5,7 @@ int gDoMotelRoom = 0;
 int gGameLoading = 0;
 int gDoFrontend = 0;
 int32_t GamePaused = 0;
+int gSinking = 0;
 int gLanguage = 0;
 int gFirstStartLaguage = 0;
 int gMissionRecording = 0;

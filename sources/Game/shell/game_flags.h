@@ -41,3 +41,5 @@ extern int32_t gNightBrightness;
 // The landscape orientation the player chose in the options, as the drawing code needs it: 4 by
 // default, 2 the other side (1, 2 or 4 in play). Answered by the menus.
 int GetGameOrientation();
+// 1 while the player's car sinks in water (no shadow, lights or smoke for it). Written by the game loop.
+extern int gSinking;

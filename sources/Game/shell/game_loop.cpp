@@ -55,7 +55,6 @@
 int DisplayedFrames = 0;
 int FrameCount = 0;
 int InitialFrames = 0;
-int gSinking = 0;
 int gSinkingTimer = 180;
 int gStopPadReads = 0;
 

@@ -7,11 +7,11 @@
 #include <cstdint>
 
 #include "Game/shell/game_clock.h"
+#include "Game/shell/game_flags.h"   // gSinking
 
 extern int DisplayedFrames;   // frames drawn in this game: 1 and 2 after the initial frames, +1 per pass
 extern int FrameCount;        // ticks granted by WaitForSync since the game began
 extern int InitialFrames;     // 1 while the two initial frames run (fly-by-gated steps run anyway)
-extern int gSinking;          // set while the player's car sinks in water
 extern int gSinkingTimer;     // ticks left before a sinking car fails the mission; 180 at game start
 // While set, the tick replaces the player's pad by the hand brake and brakes against the car's
 // motion, so that it comes to rest (training, interview and mission ends set it).

@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 
+#include "Game/vehicles/player_car_model.h"   // kPlayerCarTypes
+
 struct MODEL;
 
 inline constexpr int kDentQueueEntries = 64;
@@ -23,7 +25,6 @@ extern MODEL* gCarLowModelPtr[12];
 
 // The built-in damage-zone vertex lists of the 18 player car types: per type six zones of 80
 // vertex numbers (-1 ends a shorter list), 960 bytes.
-inline constexpr int kPlayerCarTypes = 18;
 inline constexpr int kZoneBlockEntries = 480;
 using PlayerZoneTable = std::array<std::array<int16_t, kZoneBlockEntries>, kPlayerCarTypes>;
 extern const PlayerZoneTable gPlayerDamageZoneVerts;

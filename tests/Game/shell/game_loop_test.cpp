@@ -86,7 +86,6 @@ FAKE(DrawMoveableObjects)
 FAKE_INT(DrawSmashable_sprites)
 FAKE(DrawTyreTracks)
 FAKE(DrawCrate)
-FAKE(DrawCivilianCars)
 FAKE(DisplayEvents)
 FAKE(DisplayPedestrians)
 FAKE(DrawAllPedShadows)
@@ -132,7 +131,6 @@ void HandleTrailBlazer(TRAIL_DATA*) { Record("HandleTrailBlazer"); }
 void DrawTrailblazer(TRAIL_DATA*) { Record("DrawTrailblazer"); }
 void DisplayCheckpointData(CHECKPOINT_DATA*) { Record("DisplayCheckpointData"); }
 void DisplayCheckpointText(CHECKPOINT_DATA*) { Record("DisplayCheckpointText"); }
-void DrawCar(int car, int slot) { Record("DrawCar" + ShellArgs(car, slot)); }
 void CGPSNavigator_calculateWay(int) { Record("CGPSNavigator_calculateWay"); }
 
 // ---- The drawing device's entry points: the frame's start and end as the device sees them.
