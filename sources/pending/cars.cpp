@@ -6,9 +6,6 @@ PENDING_WEAK int32_t steeringTorque = 0;
 PENDING_WEAK void InitCarCosmetics() {
     PENDING_ONCE("InitCarCosmetics");
 }
-PENDING_WEAK void InitPlayerCarPosition() {
-    PENDING_ONCE("InitPlayerCarPosition");
-}
 PENDING_WEAK void DrawCar(int, int) {
     PENDING_ONCE("DrawCar");
 }
