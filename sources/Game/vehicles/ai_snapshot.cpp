@@ -183,9 +183,9 @@ bool ReadCarFile(const char* name, _CAR_DATA& car) {
         return false;
     }
     uint8_t bytes[kCarDataBytes];
-    const int got = KolvexFRead(bytes, 1, sizeof bytes, f);
+    const int full = KolvexFRead(bytes, sizeof bytes, 1, f);
     std::fclose(f);
-    if (got != int(sizeof bytes) || !ReadCarData(bytes, car)) {
+    if (full != 1 || !ReadCarData(bytes, car)) {
         LogTextF("InitPlayerCarPosition: \"%s\" is not a car record", name);
         return false;
     }
