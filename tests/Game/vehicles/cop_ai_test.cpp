@@ -1,6 +1,7 @@
 // The police in the driving city's traffic: a player who rams traffic in front of a cop becomes
 // wanted, the cop pursues, plans routes through open cells and closes in.
 #include <cstdlib>
+#include <cstring>
 
 #include "Game/shell/random.h"
 #include "Game/vehicles/cop_ai.h"
@@ -10,6 +11,7 @@
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/traffic_externals.h"
 #include "Game/world/level_map.h"
+#include "Game/world/level_roads.h"
 #include "Game/world/roads.h"
 #include "vehicle_test_env.h"
 
@@ -119,6 +121,50 @@ TEST_F(CopAiTest, RammingTrafficInFrontOfACopStartsAPursuit) {
     }
     EXPECT_GT(routes, 0);
     EXPECT_LT(Apart(car_data[0], k), start / 2);
+}
+
+}  // namespace
+
+namespace {
+
+class OccupancyTest : public VehicleTest {};
+
+TEST_F(OccupancyTest, CarsAreStampedIntoTheQuartersTheyCover) {
+    const VehicleCity& city = DrivingCity();
+    const int col = CopCellX(city.start.x), row = CopCellZ(city.start.z);
+    std::memset(civilian_ai_data, 0, sizeof civilian_ai_data);
+    InitPathFind();
+    COP_DATA cop{};
+    cop.index = 3;
+    // Car 1 standing in the low column half of the centre cell, facing +z: 360 wide, from 900
+    // behind to 450 ahead. Road-map x of the cell's low edge is col x 1500.
+    civilian_ai_data[0].state = kAiParked;
+    _CAR_DATA& car = car_data[1];
+    car.world_pos[0] = col * 1500 + 375 - RoadMapUnitXMid - 750;
+    car.world_pos[2] = RoadMapUnitZMid - row * 1500;
+    car.heading = 0;
+    car.speed = 0;
+    // Car 2 at the grid's west edge, facing -x with a long look-ahead (speed 100: 2450 ahead).
+    civilian_ai_data[1].state = kAiMoving;
+    car_data[2].world_pos[0] = (col - 27) * 1500 + 375 - RoadMapUnitXMid - 750;
+    car_data[2].world_pos[2] = RoadMapUnitZMid - row * 1500;
+    car_data[2].heading = 3072;
+    car_data[2].speed = 100;
+    close_cars[0] = 0, close_cars[1] = 1;
+    num_close_cars = 2;
+    GenerateOccupancyGrid(col, row, &cop);
+    const uint32_t w = ROADS_GetMapInfo(city.start.x, city.start.z);
+    ASSERT_EQ((w >> 26) & 15, 0u);   // an open road cell
+    // Quarters 0 and 2 (the low column half, both row halves): 2 | 8, with the car flag 32.
+    EXPECT_EQ(OccupancyGrid[kGridCentre], int32_t(w & 1) | 42);
+    EXPECT_EQ(CostGrid[kGridCentre], 9);
+    EXPECT_NE(BlockedGrid[kGridCentre], 0);
+    // The rear reaches 150 units into the next row's cell: 360 x 150 = 54000 square units of its
+    // quarter 0, just over the 50000 that count; the cell after it stays as the map has it.
+    EXPECT_EQ(OccupancyGrid[kGridCentre + kGridSide] & 62, 34);
+    EXPECT_EQ(OccupancyGrid[kGridCentre + 2 * kGridSide] & 32, 0);
+    // The edge car is stamped only inside the grid.
+    EXPECT_EQ(OccupancyGrid[27 * kGridSide] & 32, 32);
 }
 
 }  // namespace
