@@ -168,3 +168,58 @@ TEST_F(OccupancyTest, CarsAreStampedIntoTheQuartersTheyCover) {
 }
 
 }  // namespace
+
+namespace {
+
+class CopStateTest : public VehicleTest {};
+
+TEST_F(CopStateTest, PlayerIsLostAfter512UnseenPasses) {
+    InitCops();
+    EXPECT_EQ(OutOfSightCount, 513);   // the player starts lost
+    ControlCopDetection();
+    EXPECT_EQ(player_position_known, 0);
+    OutOfSightCount = 0;
+    for (int i = 0; i < 512; ++i) ControlCopDetection();
+    EXPECT_EQ(OutOfSightCount, 512);
+    EXPECT_EQ(player_position_known, 2);   // still known while the count runs
+    ControlCopDetection();
+    EXPECT_EQ(player_position_known, -1);
+    EXPECT_EQ(OutOfSightCount, 513);
+    ControlCopDetection();
+    EXPECT_EQ(player_position_known, 0);
+    ControlCopForceLost();
+    EXPECT_EQ(player_position_known, -1);
+}
+
+TEST_F(CopStateTest, PoliceBlockRoundTripsAndRefusesDamage) {
+    InitCops();
+    last_carx = 17, last_carz = -4, last_known_x = 123456, last_known_z = -654321, RoadblockTimer = 300;
+    pathStraight = 1, valid_target_position = 1, LastHeading = 3, gCopData[5] = 900, gBatterPlayer = 1;
+    uint8_t block[kCopAiStateBytes];
+    CopAiStateSave(block);
+    // Word 4 is the road-block wait, words 10 to 24 the settings block (word 5 of it at 15).
+    EXPECT_EQ(block[16] | block[17] << 8, 300);
+    EXPECT_EQ(block[60] | block[61] << 8, 900);
+    EXPECT_EQ(block[104], 1);
+    uint8_t copy[kCopAiStateBytes];
+    std::memcpy(copy, block, sizeof copy);
+    InitCops();
+    last_known_x = 0, RoadblockTimer = 450, gCopData[5] = 0, gBatterPlayer = 0;
+    CopAiStateLoad(block);
+    EXPECT_EQ(last_known_x, 123456);
+    EXPECT_EQ(RoadblockTimer, 300);
+    EXPECT_EQ(gCopData[5], 900);
+    uint8_t again[kCopAiStateBytes];
+    CopAiStateSave(again);
+    EXPECT_EQ(std::memcmp(again, copy, sizeof again), 0);
+    // A negative road-block wait is refused whole.
+    block[19] = 0xFF;
+    last_known_x = 5;
+    CopAiStateLoad(block);
+    EXPECT_EQ(last_known_x, 5);
+    gBatterPlayer = 0;
+    gCopData[5] = 0;
+    RoadblockTimer = 450;
+}
+
+}  // namespace
