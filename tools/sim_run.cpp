@@ -3,14 +3,18 @@
 // the last). No window, no GL, no sound: it links the simulation, the world's road code and the
 // runtime only.
 //
-//   sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--spot start|ramp|water|grass]
+//   sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--spot start|ramp|water|grass]
 //           [--heading H] [--dump TICK] SCRIPT
 //
 // The script is text, one range per line: "FIRST LAST BITS" holds the controller bits (decimal or
 // 0x hex) from tick FIRST to tick LAST inclusive; ranges that overlap add their bits; '#' starts a
 // comment. Output: "TICK HASH" lines (hash in 16 hex digits). --cars adds traffic cars (up to 8 in
 // all) queued after the player's car, steered by the game's random generator. --traffic N (1 to
-// 64) runs the traffic AI instead, which places and drives up to N cars around the player's car. --dump prints every
+// 64) runs the traffic AI instead, which places and drives up to N cars around the player's car.
+// --police N (1 to 8, with --traffic) lets the traffic bring up to N police cars, runs the police
+// and the felony rating each tick with the player kept at the top felony band (the cops always
+// know where the player is), and prints "police: felony F pursuing P blocking B" at the end (not a
+// hash line). --dump prints every
 // field of every non-empty car record, the random state and the queue after the given tick, one
 // "name value" line each, for finding where two runs part.
 #include <sys/stat.h>
@@ -38,7 +42,15 @@
 #include "Game/world/scenery.h"
 #include "Game/world/smashables.h"
 #include "Game/vehicles/sim_state.h"
+#include "Game/vehicles/car_externals.h"
+#include "Game/vehicles/cop_ai.h"
+#include "Game/vehicles/cops.h"
+#include "Game/vehicles/felony.h"
 #include "Game/vehicles/traffic.h"
+#include "Game/vehicles/traffic_ai.h"
+#include "Game/vehicles/traffic_externals.h"
+#include "Game/world/level_map.h"
+#include "Game/world/map_position.h"
 #include "Game/world/roads.h"
 #include "fixtures/fsin_writer.h"
 #include "fixtures/vehicle_city_writer.h"
@@ -56,6 +68,7 @@ struct Options {
     bool last_only = false;
     int cars = 1;
     int traffic = 0;
+    int police = 0;
     std::string spot = "start";
     int heading = 0;
     long dump = -1;
@@ -64,7 +77,7 @@ struct Options {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--spot start|ramp|water|grass] [--heading H] "
+                 "usage: sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--spot start|ramp|water|grass] [--heading H] "
                  "[--dump TICK] SCRIPT\n");
     return 2;
 }
@@ -166,6 +179,8 @@ int main(int argc, char** argv) {
             o.cars = int(v);
         else if (a == "--traffic" && value(v) && v >= 1 && v <= 64)
             o.traffic = int(v);
+        else if (a == "--police" && value(v) && v >= 1 && v <= 8)
+            o.police = int(v);
         else if (a == "--spot" && i + 1 < argc)
             o.spot = argv[++i];
         else if (a == "--heading" && value(v))
@@ -177,7 +192,7 @@ int main(int argc, char** argv) {
         else
             return Usage();
     }
-    if (o.script.empty()) return Usage();
+    if (o.script.empty() || (o.police && !o.traffic)) return Usage();
     std::vector<Range> ranges;
     if (!ReadScript(o.script, ranges)) return 1;
 
@@ -219,6 +234,21 @@ int main(int argc, char** argv) {
         InitialiseAI();
         ROADS_InitTrafficLights();
     }
+    if (o.police) {
+        InitCops();
+        max_active_cops = o.police;
+        gCopRespawnTime = 25;
+        // The driving city has no visibility sets: every cell within the view distance is seen.
+        if (view_dist == 0) {
+            cell_size = 3000;
+            view_dist = 15;
+            pvs_square = 31;
+            pvs_square_sq = 961;
+        }
+        // The cheat that keeps the player at the top felony band: the police always know where
+        // the player is, so the cops the traffic brings pursue at once and road blocks are asked for.
+        gCheatFlags[6] = 1;
+    }
     InitialiseCarHandling();
     ResetCarPad();
     // Traffic cars on the neighbouring roads along z, one road unit apart, standing on the road.
@@ -251,11 +281,23 @@ int main(int argc, char** argv) {
             ControlAI();
             ROADS_ControlTrafficLights();
         }
+        if (o.police) {
+            ControlCops();
+            CheckPlayerMiscFelonies(&gFelonyData);
+        }
         DoScenaryCollisions();
         for (int i = 1; i < o.cars; ++i) CheckScenaryCollisions(i);
         GlobalTimeStep();
         if (!o.last_only || tick + 1 == o.ticks) std::printf("%ld %016" PRIx64 "\n", tick, SimStateHash());
         if (tick == o.dump) Dump();
+    }
+    if (o.police) {
+        int pursuing = 0, blocking = 0;
+        for (const CIVILIAN_AI_DATA& ai : civilian_ai_data) {
+            pursuing += ai.state == kAiPursuit;
+            blocking += ai.state == kAiBlocking;
+        }
+        std::printf("police: felony %d pursuing %d blocking %d\n", FelonyRating, pursuing, blocking);
     }
     FPURestore();
     UninstallCityScenery();

@@ -1,5 +1,7 @@
 // Simulation throughput: ticks per second of the car physics on the driving city for the player's
 // car alone, for 8 cars, and with 21 and 64 traffic cars (AI and physics timed apart), as a multiple of real time (50 ticks a second), with instructions per
+// tick where the machine lets a process count them; the police route search for 8 cops on open,
+// maze and walled-in grids, and 8 cops chasing the player in traffic; with instructions per
 // tick where the machine lets a process count them, and heap allocations per tick (should be 0).
 // Prints figures; asserts nothing. The final state hash shows that runs compare.
 #include <linux/perf_event.h>
@@ -30,8 +32,14 @@
 #include "Game/vehicles/car_pad.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/sim_state.h"
+#include "Game/vehicles/car_externals.h"
+#include "Game/vehicles/cop_ai.h"
+#include "Game/vehicles/cops.h"
+#include "Game/vehicles/traffic_externals.h"
+#include "Game/vehicles/pathfind.h"
 #include "Game/vehicles/traffic.h"
 #include "Game/vehicles/traffic_ai.h"
+#include "Game/world/level_map.h"
 #include "Game/world/roads.h"
 #include "fixtures/fsin_writer.h"
 #include "fixtures/vehicle_city_writer.h"
@@ -245,6 +253,95 @@ void TrafficScenario(const char* name, int density, long ticks) {
     std::printf("  %.3f allocations/tick  hash %016" PRIx64 "\n", double(allocations) / n, SimStateHash());
 }
 
+// Police route searches on hand-made 55 x 55 grids: 8 cops, each searching from its own start to
+// the centre and building its route, `rounds` times. Layouts: open streets (every cell open), a
+// maze (walls every fourth column with one gap, alternately at the top and the bottom) and an
+// unreachable centre (walled in). The A* search and route building are timed alone.
+void AStarScenario(const char* name, int layout, long rounds) {
+    InitPathFind();
+    InitialiseAStar();
+    for (int i = 0; i < kGridCells; ++i) CostGrid[i] = 7, BlockedGrid[i] = 0, OccupancyGrid[i] = 0;
+    auto wall = [](int col, int row) { CostGrid[row * kGridSide + col] = kImpassable, BlockedGrid[row * kGridSide + col] = 30; };
+    if (layout == 1)
+        for (int col = 2; col < kGridSide - 1; col += 4)
+            for (int row = 1; row < kGridSide - 1; ++row)
+                if (row != ((col / 4) % 2 ? 1 : kGridSide - 2)) wall(col, row);
+    if (layout == 2)
+        for (int d = -1; d <= 1; ++d) wall(26, 27 + d), wall(28, 27 + d), wall(27, 26), wall(27, 28);
+    static COP_DATA cops[8];
+    const int starts[8][2] = {{-26, -26}, {26, -26}, {-26, 26}, {26, 26}, {-20, 0}, {20, 0}, {0, -20}, {0, 20}};
+    double seconds = 0;
+    long found = 0;
+    allocations = 0;
+    for (long r = 0; r < rounds; ++r) {
+        game_frame = int(r);
+        for (int k = 0; k < 8; ++k) {
+            COP_DATA& cop = cops[k];
+            cop.index = k;
+            cop.route_valid = 0;
+            const int dx = starts[k][0], dz = starts[k][1];
+            num_route_entries = num_nodes_to_copy = 0;
+            counting = true;
+            auto a = std::chrono::steady_clock::now();
+            found += GetRouteAStar(&cop, dx, dz, kGridCentre + dx + kGridSide * dz);
+            auto b = std::chrono::steady_clock::now();
+            counting = false;
+            seconds += std::chrono::duration<double>(b - a).count();
+        }
+    }
+    const double n = double(rounds) * 8;
+    std::printf("%-14s A* %8.2f us/search  %5.1f%% found  %.3f allocations/search\n", name, 1e6 * seconds / n,
+                100.0 * double(found) / n, double(allocations) / n);
+}
+
+// Eight police cars pursuing the player through 21 traffic cars (the always-wanted cheat on):
+// the traffic AI with the pursuit states (ControlAI) and the police update (ControlCops) timed apart.
+void PursuitScenario(const char* name, long ticks) {
+    const VehicleCity& city = DrivingCity();
+    RandomInit(54321, 217265);
+    std::memset(car_data, 0, sizeof car_data);
+    const IVECTOR at{city.start.x, 0, city.start.z, 0};
+    InitCarPhysics(&car_data[0], &at);
+    gTrafficDensity = 21;
+    BuildJunctionPingInfo();
+    InitialiseAI();
+    InitialiseCarHandling();
+    ResetCarPad();
+    ROADS_InitTrafficLights();
+    InitCops();
+    max_active_cops = 8;
+    gCheatFlags[6] = 1;
+    if (view_dist == 0) cell_size = 3000, view_dist = 15, pvs_square = 31, pvs_square_sq = 961;
+    double ai_s = 0, cops_s = 0;
+    long pursuing = 0;
+    allocations = 0;
+    for (long t = 0; t < 500 + ticks; ++t) {
+        const bool measure = t >= 500;
+        game_frame = int(t);
+        num_active_cars = 0;
+        ProcessCarPad(0, 0, 0);
+        StepCarPhysics(&car_data[0], 1);
+        counting = measure;
+        auto a = std::chrono::steady_clock::now();
+        ControlAI();
+        auto b = std::chrono::steady_clock::now();
+        ControlCops();
+        auto c = std::chrono::steady_clock::now();
+        counting = false;
+        ROADS_ControlTrafficLights();
+        GlobalTimeStep();
+        if (!measure) continue;
+        ai_s += std::chrono::duration<double>(b - a).count();
+        cops_s += std::chrono::duration<double>(c - b).count();
+        for (const CIVILIAN_AI_DATA& ai : civilian_ai_data) pursuing += ai.state == kAiPursuit;
+    }
+    gCheatFlags[6] = 0;
+    max_active_cops = 0;
+    const double n = double(ticks);
+    std::printf("%-14s %4.1f pursuing  AI+pursuit %8.2f us/tick  police %8.2f us/tick  %.3f allocations/tick  hash %016" PRIx64 "\n",
+                name, double(pursuing) / n, 1e6 * ai_s / n, 1e6 * cops_s / n, double(allocations) / n, SimStateHash());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -267,6 +364,10 @@ int main(int argc, char** argv) {
     TrafficScenario("64 traffic", 64, ticks / 4);
     Scenario("pile-up 20", 20, ticks, Layout::kPileUp);
     Scenario("wall scrape", 1, ticks, Layout::kScrape);
+    AStarScenario("8 cops open", 0, ticks / 20);
+    AStarScenario("8 cops maze", 1, ticks / 20);
+    AStarScenario("8 cops walled", 2, ticks / 20);
+    PursuitScenario("8 cops chase", ticks / 4);
     UninstallCityScenery();
     UninstallCity();
     FPURestore();

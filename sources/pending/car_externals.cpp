@@ -10,7 +10,6 @@ PENDING_WEAK int32_t JoyAnalogueX = 0;
 PENDING_WEAK int32_t ReplayAnalogue = 0;
 PENDING_WEAK int32_t ExplosionJustHappened = 0;
 PENDING_WEAK float ex_centre[3] = {};
-PENDING_WEAK int32_t FelonyRating = 0;
 
 PENDING_WEAK int Play3DSound(int, int, float, float, float) {
     PENDING_ONCE("Play3DSound");
@@ -26,7 +25,6 @@ PENDING_WEAK int TouchControlScheme() {
     PENDING_ONCE("TouchControlScheme");
     return 1;   // the default scheme: the hand brake lets go with its bit
 }
-PENDING_WEAK void CopSetWrecked(int) { PENDING_ONCE("CopSetWrecked"); }
 
 PENDING_WEAK int32_t GameMode = 0;
 PENDING_WEAK int32_t giCurrentMissionNumber = 0;
@@ -37,7 +35,6 @@ PENDING_WEAK bool CarAiInUse(int) { return false; }
 PENDING_WEAK void NotifyAIRunAFewFrames(int) { PENDING_ONCE("NotifyAIRunAFewFrames"); }
 PENDING_WEAK void NotifyAIOfCarCollision(int, int, int) { PENDING_ONCE("NotifyAIOfCarCollision"); }
 PENDING_WEAK void CheckCivilianScenaryCollisions() { PENDING_ONCE("CheckCivilianScenaryCollisions"); }
-PENDING_WEAK void NoteFelony(FELONY_DATA*, int, int) { PENDING_ONCE("NoteFelony"); }
 PENDING_WEAK void AddLeaf(VECTOR*, int, int) { PENDING_ONCE("AddLeaf"); }
 PENDING_WEAK void CreateBirds(VECTOR*, int) { PENDING_ONCE("CreateBirds"); }
 PENDING_WEAK void GetTyreTrackPositions() { PENDING_ONCE("GetTyreTrackPositions"); }

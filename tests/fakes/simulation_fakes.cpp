@@ -30,6 +30,18 @@ __attribute__((weak)) void InitialiseAI() {}
 __attribute__((weak)) void BuildJunctionPingInfo() {}
 __attribute__((weak)) void CheckCopsWithPedestrians() {}
 
+// The police and the felony rating.
+#include "Game/vehicles/felony.h"
+
+int32_t gBatterPlayer = 0;
+int32_t gOpponentBarForCarDestroy = 0;
+int32_t gPuppyDogCop = 0;
+FELONY_DATA gFelonyData = {};
+void InitCops() { FakeRecorder("InitCops"); }
+void ControlCops() { FakeRecorder("ControlCops"); }
+void CheckPlayerMiscFelonies(FELONY_DATA*) { FakeRecorder("CheckPlayerMiscFelonies"); }
+void InitPlayerCarPosition() { FakeRecorder("InitPlayerCarPosition"); }
+
 // The car effects, damage and denting the tick and the game's start and end call.
 void CheckCarEffects(int car) { FakeRecorder("CheckCarEffects(" + std::to_string(car) + ")"); }
 void CheckOtherCarEffects(int car) { FakeRecorder("CheckOtherCarEffects(" + std::to_string(car) + ")"); }

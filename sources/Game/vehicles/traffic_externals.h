@@ -32,7 +32,7 @@ extern int32_t gUseBadGuyModel, gUseCopModel;
 // ---- Road blocks
 extern int32_t CarsSavedForBlock, CarsNeededForBlock, RoadToBlock, AdjacentRoad;
 extern int32_t BlockerSlots[32];
-void SetupRoadBlock();
+int SetupRoadBlock();
 
 // ---- Felonies, sounds, effects
 void NoteFelony(int offence, int amount);

@@ -20,6 +20,7 @@
 #include "Game/vehicles/car_pad.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/cops.h"
+#include "Game/vehicles/road_block.h"
 #include "Game/vehicles/traffic.h"
 #include "Game/vehicles/traffic_externals.h"
 #include "Game/world/roads.h"
@@ -115,8 +116,7 @@ void InitialiseAI() {
     ClosestCar = CarApproaching = ReturnedX = ReturnedY = 0;
     LeadCarLost = LeadCarHit = LeadCarFinished = 0;
     PlayerLastRoad = -1;
-    RoadToBlock = -1;
-    AdjacentRoad = -1;
+    ResetRoadBlock();
     RoadBlockGap = 0;
     max_traffic_density = gTrafficDensity;
     PreRotateBoxes();

@@ -72,7 +72,6 @@ FAKE(AddSnow)
 FAKE(HandleSnow)
 FAKE_INT(PauseGame)
 FAKE(ControlAI)
-FAKE(ControlCops)
 FAKE(DoNeonColourCycle)
 FAKE(AddRainDrops)
 FAKE(HandleRainDrops)
@@ -122,7 +121,6 @@ void HandleEffects() {
     if (OnTick) OnTick();
 }
 void ControlCars() { Record("ControlCars pad=" + std::to_string(controller_bits)); }
-void CheckPlayerMiscFelonies(FELONY_DATA*) { Record("CheckPlayerMiscFelonies"); }
 int IsSpeechPlaying() { return 1; }
 void AcceptTouchCommand(const TouchCommand* c, int source) {
     Record("AcceptTouchCommand" + ShellArgs(c->kind, source));
