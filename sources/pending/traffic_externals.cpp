@@ -26,8 +26,6 @@ PENDING_WEAK bool CopNearPlayer(int) { return false; }
 PENDING_WEAK _CAR_DATA* CopCar(int) { return nullptr; }
 PENDING_WEAK void SetupRoadBlock() { PENDING_ONCE("SetupRoadBlock"); }
 PENDING_WEAK void NoteFelony(int, int) { PENDING_ONCE("NoteFelony"); }
-PENDING_WEAK void TriggerAlarm(int) { PENDING_ONCE("TriggerAlarm"); }
-PENDING_WEAK void SetTrackingSound(int, const int32_t*) { PENDING_ONCE("SetTrackingSound"); }
 PENDING_WEAK void AddCopCarLight(_CAR_DATA*, int16_t*, float) { PENDING_ONCE("AddCopCarLight"); }
 PENDING_WEAK void AddIndicatorLight(_CAR_DATA*, int) { PENDING_ONCE("AddIndicatorLight"); }
 PENDING_WEAK void AddBrakeLight(_CAR_DATA*) { PENDING_ONCE("AddBrakeLight"); }

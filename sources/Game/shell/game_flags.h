@@ -41,3 +41,11 @@ extern int32_t gNightBrightness;
 // The landscape orientation the player chose in the options, as the drawing code needs it: 4 by
 // default, 2 the other side (1, 2 or 4 in play). Answered by the menus.
 int GetGameOrientation();
+
+// Sound options of the options record, read by the sound layer: sound allowed at all (1 by
+// default), the effects volume and the music volume (0 to 1, 1.0 by default), and whether channel
+// and listener velocities are sent (0 by default). Written by the options.
+extern int32_t gAllowSounds;
+extern float gMasterVolume;
+extern float gMusicVolume;
+extern int32_t gUseDoppler;

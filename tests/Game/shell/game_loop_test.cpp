@@ -79,7 +79,6 @@ FAKE(HandleRainDrops)
 FAKE(MissionHandler)
 FAKE(ControlSaveTrail)
 FAKE(HandleCrossouts)
-FAKE_INT(SoundTasks)
 FAKE(DoNightSpecificStuff)
 FAKE(DoExplosionLamps)
 FAKE(DrawMoveableObjects)
@@ -110,10 +109,6 @@ FAKE(RenderInput)
 FAKE(DrawCredits)
 FAKE(PreLampStreak)
 FAKE(StartOfEffectsFrame)
-FAKE_INT(UpdateSound)
-FAKE(ReallyUpdateSound)
-FAKE(UnPauseSounds)
-FAKE(StartGameSounds)
 void CheckPause() {
     Record("CheckPause");
     if (OnCheckPause) OnCheckPause();
@@ -124,7 +119,6 @@ void HandleEffects() {
 }
 void ControlCars() { Record("ControlCars pad=" + std::to_string(controller_bits)); }
 void CheckPlayerMiscFelonies(FELONY_DATA*) { Record("CheckPlayerMiscFelonies"); }
-int IsSpeechPlaying() { return 1; }
 void AcceptTouchCommand(const TouchCommand* c, int source) {
     Record("AcceptTouchCommand" + ShellArgs(c->kind, source));
 }
@@ -167,6 +161,7 @@ protected:
         Display_ForceHeadless(true);
         ASSERT_EQ(Display_Init(SDL_INIT_VIDEO), 0);
         ResetFakes();
+        fake_results.speech_playing = 1;   // the interview keeps its end waiting for speech
         saved_clear = grBufferClear;
         saved_swap = grBufferSwap;
         saved_fog = grFogMode;
