@@ -10,6 +10,7 @@
 #include "fixtures/font_writer.h"
 #include "fixtures/fsin_writer.h"
 #include "fixtures/mesh_writer.h"
+#include "fixtures/sample_list_writer.h"
 #include "fixtures/wav_writer.h"
 
 int main(int argc, char** argv) {
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
         {"meshes", WriteSampleModels},
         {"city", WriteSampleCity},
         {"sounds and radio", WriteSampleSounds},
+        {"sample lists", WriteSampleLists},
         {"fly-by", WriteSampleFlyBy},
     };
     for (const Step& step : steps) {
