@@ -173,7 +173,10 @@ int InitSoundSystem(int hardware, int, int) {
     if (hardware < 0 || hardware >= num_soundcards) return 0;
     ResetFade();
     sw_volume = 1.0f;
-    std::memset(Samples, 0, sizeof Samples);
+    for (SAMPLE& smp : Samples) {
+        smp = SAMPLE{};
+        smp.priority = 0;
+    }
     // Cleared channels are empty (no sample), so a first start binds its sample in the back end.
     for (SOUND_CHANNEL& c : Channels) c = SOUND_CHANNEL{};
     NumSamples = 0;

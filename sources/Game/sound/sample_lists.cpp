@@ -41,9 +41,7 @@ bool FindSwitch(const std::string& line, const char* name, size_t* after) {
 }
 
 void ParseLine(const std::string& line, SAMPLE& smp, std::string& file_name) {
-    smp = SAMPLE{};
-    std::memset(&smp, 0, sizeof smp);
-    smp.priority = 8;
+    smp = SAMPLE{};   // the defaults of a line: all clear, priority 8
     file_name = line.substr(0, line.find(' '));
     size_t at = 0;
     if (line.find("/LOOP") != std::string::npos) smp.flags |= SAMPLE_LOOP;
@@ -71,7 +69,7 @@ void TakeLine(const char* list, const std::string& line) {
     if (line.size() > kMaxLineChars) {
         // No room for it: the line keeps its slot (so the later ids of a bank stay), unusable.
         LogTextF("%s: sample line %d longer than %zu characters; refused", list, i, kMaxLineChars);
-        std::memset(&smp, 0, sizeof smp);
+        smp = SAMPLE{};
         smp.flags = SAMPLE_UNUSABLE;
         ++NumSamples;
         return;

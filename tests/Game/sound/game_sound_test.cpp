@@ -23,10 +23,7 @@ protected:
         camera_position = VECTOR{};
         // Ten usable samples: 1 loops at 11025 Hz with volume -2000; 2 is two-dimensional.
         NumSamples = 10;
-        for (int i = 0; i < 10; ++i) {
-            std::memset(&Samples[i], 0, sizeof(SAMPLE));
-            Samples[i].priority = 8;
-        }
+        for (int i = 0; i < 10; ++i) Samples[i] = SAMPLE{};   // priority 8, all else clear
         Samples[1].flags = SAMPLE_LOOP;
         Samples[1].frequency = 11025;
         Samples[1].volume = -2000;
