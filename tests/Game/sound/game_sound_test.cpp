@@ -245,6 +245,41 @@ TEST_F(SoundLayer, DisabledOrNotAllowedSoundDoesNothing) {
     EXPECT_EQ(InitSoundSystem(0, 0, 0), 0);
 }
 
+TEST_F(SoundLayer, StartingAgainClosesTheBackEndAndClearsTheTables) {
+    SimplePlaySound(1, 3, -1);
+    UpdateSound(0);
+    LockSoundChannel(4);
+    SoundIDFixups[8] = 5;
+    ASSERT_EQ(InitSoundSystem(0, 0, 0), 1);
+    EXPECT_EQ(CountCalls("StopChannel(3)"), 1);
+    EXPECT_EQ(CountCalls("ReleaseSample(1)"), 1);
+    EXPECT_EQ(CountCalls("CloseAudio"), 1);
+    EXPECT_EQ(NumSamples, 0);
+    EXPECT_EQ(SoundIDFixups[8], 0);
+    EXPECT_EQ(Channels[4].locked, 0);
+    EXPECT_EQ(GetChannelSample(3), 65535);
+    EXPECT_EQ(IsSoundSystemInitialized(), 1);
+}
+
+TEST_F(SoundLayer, ChangeSampleReplacesTheFileOfASlot) {
+    Samples[7].unique = 1;
+    Samples[7].volume = -800;
+    SimplePlaySound(7, 10, -1);
+    UpdateSound(0);
+    ClearCallLog();
+    EXPECT_EQ(ChangeSample("Messages\\msg01.wav", 7), 1);
+    EXPECT_EQ(CallLog(), (std::vector<std::string>{"StopChannel(10)", "ReleaseSample(7)", "LoadSoundBuffer(7,Messages\\msg01.wav)"}))
+        << DescribeCalls();
+    EXPECT_EQ(Samples[7].flags, SAMPLE_2D);
+    EXPECT_EQ(Samples[7].stream, 1);
+    EXPECT_EQ(Samples[7].no_fade, 1);
+    EXPECT_EQ(Samples[7].volume, 0);
+    EXPECT_EQ(Samples[7].unique, 1);   // kept
+    EXPECT_EQ(ChannelInUse(10), 0);
+    EXPECT_EQ(ChangeSample("x.wav", 10), 0);
+    EXPECT_NE(ReadTextFile(root.documents("debug.log")).find("ChangeSample: Invalid sample number"), std::string::npos);
+}
+
 uint32_t clock_ms = 0;
 uint32_t TestClock() { return clock_ms; }
 
