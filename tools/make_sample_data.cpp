@@ -11,6 +11,7 @@
 #include "fixtures/fsin_writer.h"
 #include "fixtures/menu_movie_writer.h"
 #include "fixtures/mesh_writer.h"
+#include "fixtures/sample_list_writer.h"
 #include "fixtures/wav_writer.h"
 
 int main(int argc, char** argv) {
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         {"meshes", WriteSampleModels},
         {"city", WriteSampleCity},
         {"sounds and radio", WriteSampleSounds},
+        {"sample lists", WriteSampleLists},
         {"fly-by", WriteSampleFlyBy},
         {"menus", WriteSampleMenus},
     };

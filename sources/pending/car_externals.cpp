@@ -11,15 +11,9 @@ PENDING_WEAK int32_t ReplayAnalogue = 0;
 PENDING_WEAK int32_t ExplosionJustHappened = 0;
 PENDING_WEAK float ex_centre[3] = {};
 
-PENDING_WEAK int Play3DSound(int, int, float, float, float) {
-    PENDING_ONCE("Play3DSound");
-    return -1;
-}
-PENDING_WEAK void SetChannelVolume(int, int) { PENDING_ONCE("SetChannelVolume"); }
 PENDING_WEAK void Setup_Sparks(VECTOR*, VECTOR*, int, int) { PENDING_ONCE("Setup_Sparks"); }
 PENDING_WEAK void Setup_Debris(VECTOR*, VECTOR*, int, int, int) { PENDING_ONCE("Setup_Debris"); }
 PENDING_WEAK void CheckHornReaction(_CAR_DATA*) { PENDING_ONCE("CheckHornReaction"); }
-PENDING_WEAK void ControlBitchingSounds(int) { PENDING_ONCE("ControlBitchingSounds"); }
 PENDING_WEAK void DoTrainingMode(int) { PENDING_ONCE("DoTrainingMode"); }
 PENDING_WEAK int TouchControlScheme() {
     PENDING_ONCE("TouchControlScheme");
@@ -44,5 +38,3 @@ PENDING_WEAK void AddOtherTyreTrack(int) {}
 PENDING_WEAK void SetTyreTrackOldPositions() { PENDING_ONCE("SetTyreTrackOldPositions"); }
 PENDING_WEAK void SetOtherTyreTrackOldPositions(VECTOR*) { PENDING_ONCE("SetOtherTyreTrackOldPositions"); }
 PENDING_WEAK void CheckAddGrass() { PENDING_ONCE("CheckAddGrass"); }
-PENDING_WEAK void SetSoundPos(int, float, float, float) { PENDING_ONCE("SetSoundPos"); }
-PENDING_WEAK void SetSoundFreq(int, int) { PENDING_ONCE("SetSoundFreq"); }

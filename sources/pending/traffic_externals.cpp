@@ -5,8 +5,6 @@ PENDING_WEAK int32_t gUseBadGuyModel = 0;
 PENDING_WEAK int32_t gChaseRamMode = 0;
 PENDING_WEAK float ReplayCarEndPosition[3] = {};
 
-PENDING_WEAK void TriggerAlarm(int) { PENDING_ONCE("TriggerAlarm"); }
-PENDING_WEAK void SetTrackingSound(int, const int32_t*) { PENDING_ONCE("SetTrackingSound"); }
 PENDING_WEAK void AddCopCarLight(_CAR_DATA*, int16_t*, float) { PENDING_ONCE("AddCopCarLight"); }
 PENDING_WEAK void AddIndicatorLight(_CAR_DATA*, int) { PENDING_ONCE("AddIndicatorLight"); }
 PENDING_WEAK void AddBrakeLight(_CAR_DATA*) { PENDING_ONCE("AddBrakeLight"); }

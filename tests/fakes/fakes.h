@@ -17,6 +17,8 @@ extern void (*FakeRecorder)(const std::string& call);
 struct FakeResults {
     int read_level_file = 1;   // ReadLevelFile: 1 a level is read (the level-loaded hook then runs); 0 not
     int load_view_arc = 0;     // LoadViewArc: 0 read; -1 missing
+    int sound_initialized = 0; // IsSoundSystemInitialized: 1 sound is on
+    int speech_playing = 0;    // IsSpeechPlaying: 1 speech plays or is queued
 };
 extern FakeResults fake_results;
 

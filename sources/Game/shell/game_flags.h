@@ -43,3 +43,11 @@ extern int32_t gNightBrightness;
 int GetGameOrientation();
 // 1 while the player's car sinks in water (no shadow, lights or smoke for it). Written by the game loop.
 extern int gSinking;
+
+// Sound options of the options record, read by the sound layer: sound allowed at all (1 by
+// default), the effects volume and the music volume (0 to 1, 1.0 by default), and whether channel
+// and listener velocities are sent (0 by default). Written by the options.
+extern int32_t gAllowSounds;
+extern float gMasterVolume;
+extern float gMusicVolume;
+extern int32_t gUseDoppler;

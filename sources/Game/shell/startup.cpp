@@ -14,6 +14,7 @@
 #include "Engine/3dfx/drawing_mode.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/glesDev/glesDev.h"
+#include "Game/hud/overlays.h"
 #include "Game/hud/touch_input.h"
 #include "Game/missions/mission.h"
 #include "Game/replay/director.h"
@@ -22,15 +23,18 @@
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_flags.h"
 #include "Game/shell/game_init.h"
+#include "Game/shell/game_loop.h"
 #include "Game/shell/keys.h"
 #include "Game/shell/loadingbar.h"
 #include "Game/shell/log.h"
 #include "Game/shell/memory.h"
 #include "Game/shell/string_engine.h"
 #include "Game/sound/game_sound.h"
+#include "Game/sound/sound_tasks.h"
 #include "Game/world/chairs.h"
 #include "Game/world/daylight.h"
 #include "Game/world/weather.h"
+#include "SoundEngine/CSoundManager.h"
 #include "SoundEngine/vomix.h"
 #include "menus/CSwfMenuManager.h"
 #include "menus/cheats.h"
@@ -122,8 +126,22 @@ bool FindDataRoot(const char* argv0, char* out, size_t size) {
     return true;
 }
 
+// What the sound layer reads of the game: the in-game flag, the full-screen map and the music
+// volume for the sound manager; the pad stop for the passenger comments.
+static void InstallSoundLinks() {
+    SoundGameState state;
+    state.in_game_sounds = &gInGameSounds;
+    state.fullscreen_map = &gbFullscreenMap;
+    state.music_volume = &gMusicVolume;
+    CSoundManager_SetGameState(state);
+    GAME_SOUND_LINKS links;
+    links.stop_pad_reads = &gStopPadReads;
+    SetGameSoundLinks(links);
+}
+
 int MainInit() {
     SetUnknownLanguageHook(CSwfMenuManager_SetUnknownLanguage);
+    InstallSoundLinks();
     InitDirectInput();
     EnumerateSoundCards();
     InitStringMng();

@@ -7,6 +7,7 @@
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_fixed.h"
 #include "Game/vehicles/car_handling.h"
+#include "Game/vehicles/car_sound.h"
 #include "Game/vehicles/cars.h"
 
 int32_t bbox[kCarDataRecords][6] = {};
@@ -92,7 +93,7 @@ void CrashEffects(const _CAR_DATA& a, const _CAR_DATA& b, const int32_t point[3]
     Setup_Debris(&at, &velocity, 2, 1, b.model);
     Setup_Debris(&at, &velocity, 4, 0, b.model);
     const int sound = vn >= 122880 ? 3 : (game_frame & 1) ? 5 : 37;
-    Play3DSound(sound, 3, float(e[0]), float(-e[1]), float(e[2]));
+    CarSound().Play3DSound(sound, 3, float(e[0]), float(-e[1]), float(e[2]));
 }
 
 }  // namespace

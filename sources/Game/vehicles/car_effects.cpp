@@ -12,6 +12,7 @@
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_fixed.h"
 #include "Game/vehicles/car_handling.h"
+#include "Game/vehicles/car_sound.h"
 #include "Game/vehicles/cars.h"
 #include "Game/world/level_models.h"
 #include "Game/world/roads.h"
@@ -86,13 +87,13 @@ void CheckCarEffects(int index) {
         lay_down_tracks = 1;
     }
     if (level == 0) {
-        SetChannelVolume(kSkidChannel, -10000);
+        CarSound().SetSoundVol(kSkidChannel, -10000);
     } else {
-        SetSoundPos(kSkidChannel, float(car.world_pos[0]), float(-car.world_pos[1]), float(car.world_pos[2]));
-        SetSoundFreq(kSkidChannel, -1);
+        CarSound().SetSoundPos(kSkidChannel, float(car.world_pos[0]), float(-car.world_pos[1]), float(car.world_pos[2]));
+        CarSound().SetSoundFreq(kSkidChannel, -1);
         int volume = (car.wheel[1].surface && car.wheel[3].surface) ? -10000 : carfx::Min(level, 10000) - 10000;
         if (gDoRain || gDoSnow) volume -= 3000;
-        SetChannelVolume(kSkidChannel, volume);
+        CarSound().SetSoundVol(kSkidChannel, volume);
     }
     GetTyreTrackPositions();
     if (!lay_down_tracks || !TrackableGround(car.world_pos[0], car.world_pos[2])) {

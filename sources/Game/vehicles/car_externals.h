@@ -1,5 +1,5 @@
 // What the car simulation calls and reads in subsystems that are not built yet: the dent queue,
-// the car-to-car pass, the traffic and police AI records, the particle effects, the sounds, the
+// the car-to-car pass, the traffic and police AI records, the particle effects, the
 // pedestrians, the training mode and the settings of the options, missions and replays. Until
 // their owners exist these live as neutral stubs in sources/pending/; each owner takes over its
 // declarations when it is built. Game thread only.
@@ -27,20 +27,12 @@ extern int32_t gCheatFlags[7];         // cheats: word 1 the super-fast car (men
 
 // Queues car record `car` + 1 for denting (-1 the player's car); a car already queued stays once.
 void QueueDentCar(int car);
-// Plays a sample on a channel at a camera-space position; the channel used, or -1.
-int Play3DSound(int sample, int channel, float x, float y, float z);
-// Sets a sound channel's volume (-10000 silent, 0 full).
-void SetChannelVolume(int channel, int volume);
-// Moves a channel's sound to a camera-space position; sets its rate in Hz (-1 the sample's own).
-void SetSoundPos(int channel, float x, float y, float z);
-void SetSoundFreq(int channel, int frequency);
 // Spark and debris particles (Setup_Sparks takes camera coordinates, Setup_Debris world ones).
 void Setup_Sparks(VECTOR* position, VECTOR* velocity, int count, int kind);
 void Setup_Debris(VECTOR* position, VECTOR* velocity, int count, int kind, int model);
 // Pedestrians near the car jump aside.
 void CheckHornReaction(_CAR_DATA* car);
-// The passenger's comments and the training mode, fed the player's controller bits.
-void ControlBitchingSounds(int bits);
+// The training mode, fed the player's controller bits.
 void DoTrainingMode(int bits);
 // The control scheme of the current touch state (0 to 5).
 int TouchControlScheme();

@@ -7,6 +7,7 @@
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_fixed.h"
 #include "Game/vehicles/car_handling.h"
+#include "Game/vehicles/car_sound.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/player_car_model.h"
 #include "Game/world/cut_scene.h"
@@ -49,7 +50,7 @@ void Horn(uint32_t bits) {
     } else {
         horn_volume = -10000;
     }
-    SetChannelVolume(kHornChannel, horn_volume);
+    CarSound().SetSoundVol(kHornChannel, horn_volume);
 }
 
 // The catch-up bonus of the player's car while a chase plays from its recording.
@@ -101,7 +102,7 @@ void ProcessCarPad(int row, uint32_t bits, int live) {
     // Horn, siren, the passenger and the training mode.
     if (player_path || row == 0) Horn(bits);
     if (player_path || row == 0 || (row == kChaseCar && gMissionRecording)) {
-        ControlBitchingSounds(int(bits));
+        CarSound().ControlBitchingSounds(int(bits));
         DoTrainingMode(int(bits));
     }
 

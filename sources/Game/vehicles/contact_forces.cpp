@@ -9,6 +9,7 @@
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_fixed.h"
 #include "Game/vehicles/car_handling.h"
+#include "Game/vehicles/car_sound.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/road_surface.h"
 #include "Game/vehicles/traffic.h"
@@ -136,7 +137,7 @@ void BodyContacts(Pass& p, const CAR_MODEL_DATA& m) {
             }
             if ((p.player || p.chase) && j > 30000) {
                 const int sample = j > 122879 ? 3 : (game_frame & 1) ? 5 : 37;
-                Play3DSound(sample, 3, float(Q.x), float(Q.y), float(Q.z));
+                CarSound().Play3DSound(sample, 3, float(Q.x), float(Q.y), float(Q.z));
             }
         }
         for (int a = 0; a < 3; ++a) p.F[a] += f[a];
@@ -232,7 +233,7 @@ void Wheels(Pass& p, const CAR_MODEL_DATA& m) {
             if (isWheelHeightInit && Q.y - wheelheight[j] > 16) {
                 const int32_t lo = Min(Min(wheelheight[0], wheelheight[1]), Min(wheelheight[2], wheelheight[3]));
                 const int32_t hi = Max(Max(wheelheight[0], wheelheight[1]), Max(wheelheight[2], wheelheight[3]));
-                if (hi - lo <= 31) Play3DSound(36, 16, float(Q.x), float(-Q.y), float(Q.z));
+                if (hi - lo <= 31) CarSound().Play3DSound(36, 16, float(Q.x), float(-Q.y), float(Q.z));
             }
             wheelheight[j] = Q.y;
         }

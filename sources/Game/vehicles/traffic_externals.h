@@ -1,5 +1,5 @@
 // What the traffic AI calls and reads in parts that are not built yet: the police records and
-// their pursuit, road blocks, felonies, car alarms and tracking sounds, chase recordings, denting,
+// their pursuit, road blocks, felonies, chase recordings, denting,
 // scenery collisions, the car light effects and a few mission settings. Neutral weak stubs live in
 // sources/pending/traffic_externals.cpp until their owners take them over. Game thread only.
 #pragma once
@@ -34,10 +34,8 @@ extern int32_t CarsSavedForBlock, CarsNeededForBlock, RoadToBlock, AdjacentRoad;
 extern int32_t BlockerSlots[32];
 int SetupRoadBlock();
 
-// ---- Felonies, sounds, effects
+// ---- Felonies, effects
 void NoteFelony(int offence, int amount);
-void TriggerAlarm(int car);
-void SetTrackingSound(int channel, const int32_t* world_pos);
 void AddCopCarLight(_CAR_DATA* car, int16_t* phase, float brightness);
 void AddIndicatorLight(_CAR_DATA* car, int side);   // 0 right, 1 left
 void AddBrakeLight(_CAR_DATA* car);

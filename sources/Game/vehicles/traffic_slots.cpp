@@ -18,6 +18,7 @@
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/car_pad.h"
+#include "Game/vehicles/car_sound.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/cops.h"
 #include "Game/vehicles/road_block.h"
@@ -73,7 +74,7 @@ void CopyRoute(CIVILIAN_AI_DATA* ai) {
 }
 
 void Knock(CIVILIAN_AI_DATA& ai) {
-    if (ai.alarm) TriggerAlarm(ai.slot + 1);
+    if (ai.alarm) CarSound().TriggerAlarm(ai.slot + 1);
     ai.knocked = 1;
     ai.in_traffic = 0;
 }
@@ -93,8 +94,8 @@ void PlayHorn(CIVILIAN_AI_DATA* ai) {
     const int k = ai->slot % 4;
     const int sample = k == 3 ? 27 : 25 + k;
     const int channel =
-        Play3DSound(sample, -1, float(car.world_pos[0]), float(-car.world_pos[1]), float(car.world_pos[2]));
-    if (channel >= 0) SetTrackingSound(channel, car.world_pos);
+        CarSound().Play3DSound(sample, -1, float(car.world_pos[0]), float(-car.world_pos[1]), float(car.world_pos[2]));
+    if (channel >= 0) CarSound().SetTrackingSound(channel, car.world_pos);
 }
 
 }  // namespace

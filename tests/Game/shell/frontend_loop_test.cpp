@@ -87,7 +87,9 @@ bool RecordMusicStops = false;
 // Of the lower layers' calls (fakes/), the front end observes the music: its starts, and its stops
 // while a test asks for them.
 void RecordFrontendCalls(const std::string& call) {
-    if (call.rfind("PlayBackgroundMusic(", 0) == 0 || (call == "StopBackgroundMusic" && RecordMusicStops)) Record(call);
+    if (call.rfind("PlayBackgroundMusic(", 0) == 0 || call.rfind("SimplePlaySound(", 0) == 0 ||
+        (call == "StopBackgroundMusic" && RecordMusicStops))
+        Record(call);
 }
 void UpdateSavedOptions() { Record("UpdateSavedOptions"); }
 void UpdateSavedScores() { Record("UpdateSavedScores"); }
@@ -110,12 +112,6 @@ int InitMissionLadder() {
 }
 void RunMissionLadder() { Record("RunMissionLadder from " + N(mladder.current - mladder.commands)); }
 
-// Sound that is on, for the click.
-int IsSoundSystemInitialized() { return 1; }
-int SimplePlaySound(int sample, int channel, int) {
-    Record("SimplePlaySound(" + N(sample) + "," + N(channel) + ")");
-    return 1;
-}
 
 namespace {
 uint32_t Now = 0;
@@ -126,6 +122,7 @@ protected:
     void SetUp() override {
         ResetFakes();
         FakeRecorder = RecordFrontendCalls;
+        fake_results.sound_initialized = 1;   // sound is on, for the click
         ResetFrontendState();
         ResetGameLoop();
         ResetGameInitState();

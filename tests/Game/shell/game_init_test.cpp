@@ -44,7 +44,6 @@ const char* ProfileFolder = nullptr;   // the current profile's folder; null: no
 #define FAKE(name) \
     void name() { Record(#name); }
 FAKE(DeleteWaypoints)
-FAKE(ReleaseSounds)
 FAKE(InitialiseDirector)
 FAKE(ResetGameVariables)
 FAKE(InitLapTimes)
@@ -78,16 +77,17 @@ FAKE(DeInitPadPlayRec)
 FAKE(FreeMotionCaptureData)
 FAKE(DestroyEvents)
 FAKE(ShutdownDirector)
-FAKE(ReleaseGameSounds)
 FAKE(DestroyMissionScript)
 FAKE(ExitSaveTrail)
 FAKE(ExitTestTrail)
 FAKE(TouchScreen_ResetAll)
 // Every loading-bar frame stops the music too: only the teardown's own stop is of interest.
 bool RecordMusicStops = false;
-// The fakes' calls, with the music's stops kept only while a test observes them.
+// The fakes' calls, with the music's stops kept only while a test observes them. Every loading-bar
+// frame also stops the click channel (9), which no test here observes.
 void RecordGameCalls(const std::string& call) {
     if (call == "StopBackgroundMusic" && !RecordMusicStops) return;
+    if (call == "StopSound(9)") return;
     Record(call);
 }
 int LoadSavedOptions() {
@@ -98,11 +98,6 @@ int SetDirectorMode(int mode, int arg, int) {
     Record("SetDirectorMode(" + N(mode) + "," + N(arg) + ")");
     return 0;
 }
-int LoadSounds(const char* list, int bank) {
-    Record(std::string("LoadSounds(") + list + "," + N(bank) + ")");
-    return 1;
-}
-void SetSoundEnvironment(int e) { Record("SetSoundEnvironment(" + N(e) + ")"); }
 bool ScriptReusesPlayer = false;
 void LoadMission(int mode) {
     Record("LoadMission(" + N(mode) + ")");

@@ -78,7 +78,6 @@ FAKE(HandleRainDrops)
 FAKE(MissionHandler)
 FAKE(ControlSaveTrail)
 FAKE(HandleCrossouts)
-FAKE_INT(SoundTasks)
 FAKE(DoNightSpecificStuff)
 FAKE(DoExplosionLamps)
 FAKE(DrawMoveableObjects)
@@ -108,10 +107,6 @@ FAKE(RenderInput)
 FAKE(DrawCredits)
 FAKE(PreLampStreak)
 FAKE(StartOfEffectsFrame)
-FAKE_INT(UpdateSound)
-FAKE(ReallyUpdateSound)
-FAKE(UnPauseSounds)
-FAKE(StartGameSounds)
 void CheckPause() {
     Record("CheckPause");
     if (OnCheckPause) OnCheckPause();
@@ -121,7 +116,6 @@ void HandleEffects() {
     if (OnTick) OnTick();
 }
 void ControlCars() { Record("ControlCars pad=" + std::to_string(controller_bits)); }
-int IsSpeechPlaying() { return 1; }
 void AcceptTouchCommand(const TouchCommand* c, int source) {
     Record("AcceptTouchCommand" + ShellArgs(c->kind, source));
 }
@@ -163,6 +157,7 @@ protected:
         Display_ForceHeadless(true);
         ASSERT_EQ(Display_Init(SDL_INIT_VIDEO), 0);
         ResetFakes();
+        fake_results.speech_playing = 1;   // the interview keeps its end waiting for speech
         saved_clear = grBufferClear;
         saved_swap = grBufferSwap;
         saved_fog = grFogMode;

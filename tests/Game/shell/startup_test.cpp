@@ -28,11 +28,12 @@ std::string N(long v) { return std::to_string(v); }
 std::string Drawing() { return glide_active ? " [drawing]" : ""; }
 int MenuUpdates = 0;
 
-// Of the lower layers' calls (fakes/), start-up observes the chairs and the mixer; the level teardown of the last game
-// is the game initialisation's test's concern.
+// Of the lower layers' calls (fakes/), start-up observes the chairs, the mixer and the sound system's
+// start and end; the level teardown of the last game is the game initialisation's test's concern.
 void RecordChairs(const std::string& call) {
-    if (call == "InitialiseChairs" || call == "vomixInitialize" || call == "vomixDestroy") Record(call);
-    if (call == "ShutdownChairs") Record(call + Drawing());
+    if (call == "InitialiseChairs" || call == "vomixInitialize" || call == "vomixDestroy" || call == "DeInitSoundSystem")
+        Record(call);
+    if (call == "ShutdownChairs" || call == "EnumerateSoundCards") Record(call + Drawing());
 }
 }  // namespace
 #define FAKE(name) \
@@ -42,12 +43,10 @@ void RecordChairs(const std::string& call) {
 FAKE(SetDefaultOptions)
 FAKE(CSwfMenuManager_FirtsAppStart)
 FAKE(UpdateSavedOptions)
-FAKE_DRAWING(EnumerateSoundCards)
 FAKE(CProfileManager_LoadCompletedMissions)
 FAKE(CProfileManager_ExLoadCompletedMissions)
 FAKE(InitInputSys)
 FAKE(ReadKeyTextFile)
-FAKE(DeInitSoundSystem)
 FAKE_DRAWING(DestroyCameras)
 FAKE(DestroyWaypoints)
 void CProfileManager_Init() { Record(std::string("CProfileManager_Init") + (g_StringEngine ? " [strings]" : "")); }
