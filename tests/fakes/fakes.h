@@ -17,6 +17,7 @@ extern void (*FakeRecorder)(const std::string& call);
 struct FakeResults {
     int read_level_file = 1;   // ReadLevelFile: 1 a level is read (the level-loaded hook then runs); 0 not
     int load_view_arc = 0;     // LoadViewArc: 0 read; -1 missing
+    int init_replay = 1;       // InitReplay: 1 the replay's settings loaded; 0 not
 };
 extern FakeResults fake_results;
 

@@ -103,7 +103,6 @@ FAKE(DrawGameSpecificOverlays)
 FAKE(Draw3dText)
 FAKE(DisplayTrainingData)
 FAKE(DisplayOverlays)
-FAKE(ShowReplayStatus)
 FAKE(DrawReplayInterface)
 FAKE(PauseMenu)
 FAKE(RenderInput)
@@ -122,7 +121,6 @@ void HandleEffects() {
     Record("HandleEffects");
     if (OnTick) OnTick();
 }
-void ControlCars() { Record("ControlCars pad=" + std::to_string(controller_bits)); }
 void CheckPlayerMiscFelonies(FELONY_DATA*) { Record("CheckPlayerMiscFelonies"); }
 int IsSpeechPlaying() { return 1; }
 void AcceptTouchCommand(const TouchCommand* c, int source) {
