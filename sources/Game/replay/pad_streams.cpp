@@ -300,6 +300,12 @@ int32_t GetRecordedPad(int row) {
         !(gDoTraining && gTrainingMode != 2))
         GetRecordedPadUpdateBuffer(row);
     const bool counts = !gDoTraining || TrainingCountsRow(row);
+    if (d.end_of_file && d.buffer_pos >= d.buffer_len && PadReplayNum[row] < FinalReplayRec[row]) {
+        // Fewer records than the count says: the count becomes what the stream held.
+        LogTextF("Pad stream of row %d (%s) ends: %d of %d records present", row, d.name, PadReplayNum[row],
+                 FinalReplayRec[row]);
+        FinalReplayRec[row] = PadReplayNum[row];
+    }
     if ((d.end_of_file && d.buffer_pos >= d.buffer_len) || (counts && PadReplayNum[row] == FinalReplayRec[row]))
         return StreamEnded(row);
     if (d.buffer_pos >= d.buffer_len) return EndDamagedStream(row, "no bytes left");
