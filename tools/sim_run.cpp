@@ -4,7 +4,7 @@
 // runtime only.
 //
 //   sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--spot start|ramp|water|grass]
-//           [--heading H] [--dump TICK] SCRIPT
+//           [--heading H] [--dump TICK] [--replay] SCRIPT
 //
 // The script is text, one range per line: "FIRST LAST BITS" holds the controller bits (decimal or
 // 0x hex) from tick FIRST to tick LAST inclusive; ranges that overlap add their bits; '#' starts a
@@ -12,7 +12,11 @@
 // all) queued after the player's car, steered by the game's random generator. --traffic N (1 to
 // 64) runs the traffic AI instead, which places and drives up to N cars around the player's car. --dump prints every
 // field of every non-empty car record, the random state and the queue after the given tick, one
-// "name value" line each, for finding where two runs part.
+// "name value" line each, for finding where two runs part. --replay drives the player's car through
+// the game's car control step while recording its pad stream, closes the recording as a game's end
+// does, runs the same start again driven from the recorded file and prints the replayed run's
+// hashes; it fails (exit 1, "replay differs at tick N") when a replayed tick's hash is not the
+// recorded one.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +37,10 @@
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/car_pad.h"
 #include "Game/vehicles/car_record.h"
+#include "Game/replay/pad_streams.h"
+#include "Game/replay/replay.h"
+#include "Game/replay/replay_setup.h"
+#include "Game/shell/game_flags.h"
 #include "Game/vehicles/bcoll3d.h"
 #include "Game/vehicles/cars.h"
 #include "Game/world/scenery.h"
@@ -59,6 +67,7 @@ struct Options {
     std::string spot = "start";
     int heading = 0;
     long dump = -1;
+    bool replay = false;
     std::string script;
 };
 
@@ -152,6 +161,94 @@ void Dump() {
 static int g_cars = 1;
 bool CarAiInUse(int car) { return car >= 1 && car < g_cars; }
 
+enum class Pass { kPlain, kRecord, kReplay };
+
+// One run from the start position: plain, recording the pad stream, or replaying it.
+bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& city, const VehicleCitySpot& spot,
+         Pass pass, std::vector<uint64_t>& hashes) {
+    InitialiseSmashableObjects();
+    FindSmashableModels();
+    g_cars = o.cars;
+    RandomInit(54321, 217265);
+    std::memset(car_data, 0, sizeof car_data);
+    const IVECTOR at{spot.x, 0, spot.z, 0};
+    InitCarPhysics(&car_data[0], &at);
+    car_data[0].heading = o.heading;
+    if (o.traffic) {
+        gTrafficDensity = o.traffic;
+        BuildJunctionPingInfo();
+        InitialiseAI();
+        ROADS_InitTrafficLights();
+    }
+    InitialiseCarHandling();
+    ResetCarPad();
+    // Traffic cars on the neighbouring roads along z, one road unit apart, standing on the road.
+    for (int i = 1; i < o.cars; ++i) {
+        _CAR_DATA& car = car_data[i];
+        // Car 1 stands on the player's road ahead of it, to be run into.
+        const IVECTOR p = i == 1 ? IVECTOR{city.start.x, 0, city.start.z + 9000, 0}
+                                 : IVECTOR{city.start.x + 1500 * (i % 2 ? 1 : -1) * ((i + 1) / 2) * 28, 0,
+                                           city.start.z - 3000 * i, 0};
+        InitCarPhysics(&car, &p);
+        car.id = uint8_t(i);
+        car.model = uint8_t(2 + i);
+        InitPingedCar(&car, nullptr);
+        TempBuildHandlingMatrix(&car, 1);
+    }
+
+    InitReplayGlobals();
+    if (pass == Pass::kRecord) {
+        ReplayMode = 1;
+        if (!InitPadRecording(0)) return false;
+    } else if (pass == Pass::kReplay) {
+        CopyPadName(PlayerPadName, "ReplayData\\User\\$TEMP$.PADS");
+        PlayerPadNameIsInAppDir = 0;
+        ReplayMode = 2;
+        InitReplayCars();
+        if (!PadStateRead[0].buffer) return false;
+    }
+    for (long tick = 0; tick < o.ticks; ++tick) {
+        game_frame = int(tick);
+        MoveSmashable_object();
+        num_active_cars = 0;
+        if (pass == Pass::kPlain) {
+            ProcessCarPad(0, BitsAt(ranges, tick), 0);
+            StepCarPhysics(&car_data[0], 1);
+        } else {
+            // Live bits while recording; while replaying the stream drives and live input is ignored.
+            controller_bits = pass == Pass::kRecord ? int32_t(BitsAt(ranges, tick)) : int32_t(kNeutralPad);
+            ControlCars();
+        }
+        for (int i = 1; i < o.cars; ++i) {
+            _CAR_DATA& car = car_data[i];
+            if (tick % 50 == 0) car.wheel_angle = Random() % 161 - 80;
+            car.drive_torque = tick % 400 < 300 ? 3000 : -3000;
+            StepCarPhysics(&car, 0);
+        }
+        if (o.traffic) {
+            ControlAI();
+            ROADS_ControlTrafficLights();
+        }
+        DoScenaryCollisions();
+        for (int i = 1; i < o.cars; ++i) CheckScenaryCollisions(i);
+        GlobalTimeStep();
+        const uint64_t hash = SimStateHash();
+        if (pass == Pass::kRecord) {
+            hashes.push_back(hash);
+            continue;
+        }
+        if (pass == Pass::kReplay && hash != hashes[size_t(tick)]) {
+            std::printf("replay differs at tick %ld\n", tick);
+            return false;
+        }
+        if (!o.last_only || tick + 1 == o.ticks) std::printf("%ld %016" PRIx64 "\n", tick, hash);
+        if (tick == o.dump) Dump();
+    }
+    game_frame = int(o.ticks);
+    if (pass != Pass::kPlain) DeInitPadPlayRec();
+    return true;
+}
+
 int main(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
@@ -172,6 +269,8 @@ int main(int argc, char** argv) {
             o.heading = int(v & 4095);
         else if (a == "--dump" && value(v))
             o.dump = v;
+        else if (a == "--replay")
+            o.replay = true;
         else if (!a.empty() && a[0] != '-' && o.script.empty())
             o.script = a;
         else
@@ -205,60 +304,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     InstallCarSceneryHooks();
-    InitialiseSmashableObjects();
-    FindSmashableModels();
-    g_cars = o.cars;
-    RandomInit(54321, 217265);
-    std::memset(car_data, 0, sizeof car_data);
-    const IVECTOR at{spot.x, 0, spot.z, 0};
-    InitCarPhysics(&car_data[0], &at);
-    car_data[0].heading = o.heading;
-    if (o.traffic) {
-        gTrafficDensity = o.traffic;
-        BuildJunctionPingInfo();
-        InitialiseAI();
-        ROADS_InitTrafficLights();
-    }
-    InitialiseCarHandling();
-    ResetCarPad();
-    // Traffic cars on the neighbouring roads along z, one road unit apart, standing on the road.
-    for (int i = 1; i < o.cars; ++i) {
-        _CAR_DATA& car = car_data[i];
-        // Car 1 stands on the player's road ahead of it, to be run into.
-        const IVECTOR p = i == 1 ? IVECTOR{city.start.x, 0, city.start.z + 9000, 0}
-                                 : IVECTOR{city.start.x + 1500 * (i % 2 ? 1 : -1) * ((i + 1) / 2) * 28, 0,
-                                           city.start.z - 3000 * i, 0};
-        InitCarPhysics(&car, &p);
-        car.id = uint8_t(i);
-        car.model = uint8_t(2 + i);
-        InitPingedCar(&car, nullptr);
-        TempBuildHandlingMatrix(&car, 1);
-    }
-
-    for (long tick = 0; tick < o.ticks; ++tick) {
-        game_frame = int(tick);
-        MoveSmashable_object();
-        num_active_cars = 0;
-        ProcessCarPad(0, BitsAt(ranges, tick), 0);
-        StepCarPhysics(&car_data[0], 1);
-        for (int i = 1; i < o.cars; ++i) {
-            _CAR_DATA& car = car_data[i];
-            if (tick % 50 == 0) car.wheel_angle = Random() % 161 - 80;
-            car.drive_torque = tick % 400 < 300 ? 3000 : -3000;
-            StepCarPhysics(&car, 0);
-        }
-        if (o.traffic) {
-            ControlAI();
-            ROADS_ControlTrafficLights();
-        }
-        DoScenaryCollisions();
-        for (int i = 1; i < o.cars; ++i) CheckScenaryCollisions(i);
-        GlobalTimeStep();
-        if (!o.last_only || tick + 1 == o.ticks) std::printf("%ld %016" PRIx64 "\n", tick, SimStateHash());
-        if (tick == o.dump) Dump();
+    std::vector<uint64_t> hashes;
+    bool ok = true;
+    if (o.replay) {
+        ok = Run(o, ranges, city, spot, Pass::kRecord, hashes) && Run(o, ranges, city, spot, Pass::kReplay, hashes);
+        if (!ok) std::fprintf(stderr, "sim_run: the replay did not repeat the recorded run\n");
+    } else {
+        Run(o, ranges, city, spot, Pass::kPlain, hashes);
     }
     FPURestore();
     UninstallCityScenery();
     UninstallCity();
-    return 0;
+    return ok ? 0 : 1;
 }
