@@ -11,6 +11,7 @@
 #include "fixtures/fsin_writer.h"
 #include "fixtures/mesh_writer.h"
 #include "fixtures/wav_writer.h"
+#include "sample_replays.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         {"city", WriteSampleCity},
         {"sounds and radio", WriteSampleSounds},
         {"fly-by", WriteSampleFlyBy},
+        {"chase recording", WriteSampleChaseRecording},
     };
     for (const Step& step : steps) {
         if (!step.write(root)) {
