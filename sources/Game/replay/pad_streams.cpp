@@ -75,7 +75,7 @@ void RecordWaypoint() {
     s.waypoints[s.waypoint_count++] = {car_data[0].world_pos[0], car_data[0].world_pos[2], game_frame};
 }
 
-int32_t StreamEnded(int row) {
+int32_t StreamEnded() {
     if (!gDoTraining) {
         if (!gMissionReplaying) return int32_t(kNeutralPad);
         if (!LeadCarLost && !LeadCarHit && !LeadCarFinished) LeadCarFinished = 1;
@@ -92,7 +92,6 @@ int32_t StreamEnded(int row) {
     if (!gDoInterview || gbGameDemo) {
         if (s.hooks.end_of_training_replay) s.hooks.end_of_training_replay();
     }
-    (void)row;
     return int32_t(kNeutralPad);
 }
 
@@ -307,7 +306,7 @@ int32_t GetRecordedPad(int row) {
         FinalReplayRec[row] = PadReplayNum[row];
     }
     if ((d.end_of_file && d.buffer_pos >= d.buffer_len) || (counts && PadReplayNum[row] == FinalReplayRec[row]))
-        return StreamEnded(row);
+        return StreamEnded();
     if (d.buffer_pos >= d.buffer_len) return EndDamagedStream(row, "no bytes left");
     return touch ? ReadTouchRecord(row) : ReadRunLengthRecord(row);
 }
