@@ -13,11 +13,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # Only the hash lines: the log lines carry wall-clock times.
-# Eight scripted cars, then the traffic AI with 64 cars, then a police pursuit in the traffic.
+# Eight scripted cars, then the traffic AI with 64 cars, then a police pursuit in the traffic, then
+# the traffic run recorded as the player's pad stream and replayed from it (sim_run fails when the
+# replay parts from the recording).
 run() {
   "$1/bin/sim_run" --ticks "$ticks" --cars 8 "$script" | grep -E '^[0-9]+ [0-9a-f]{16}$'
   "$1/bin/sim_run" --ticks "$ticks" --traffic 64 "$script" | grep -E '^[0-9]+ [0-9a-f]{16}$'
   "$1/bin/sim_run" --ticks "$ticks" --traffic 21 --police 4 "$script" | grep -E '^[0-9]+ [0-9a-f]{16}$'
+  "$1/bin/sim_run" --ticks "$ticks" --traffic 64 --replay "$script" | grep -E '^[0-9]+ [0-9a-f]{16}$'
 }
 dump() { "$1/bin/sim_run" --ticks "$(($2 + 1))" --cars 8 --dump "$2" "$script" | grep -E '^(car\[|random |queue )'; }
 

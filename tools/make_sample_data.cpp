@@ -13,6 +13,7 @@
 #include "fixtures/mesh_writer.h"
 #include "fixtures/sample_list_writer.h"
 #include "fixtures/wav_writer.h"
+#include "sample_replays.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
         {"sample lists", WriteSampleLists},
         {"fly-by", WriteSampleFlyBy},
         {"menus", WriteSampleMenus},
+        {"chase recording", WriteSampleChaseRecording},
     };
     for (const Step& step : steps) {
         if (!step.write(root)) {

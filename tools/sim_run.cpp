@@ -4,7 +4,7 @@
 // runtime only.
 //
 //   sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--spot start|ramp|water|grass]
-//           [--heading H] [--dump TICK] SCRIPT
+//           [--heading H] [--dump TICK] [--replay] SCRIPT
 //
 // The script is text, one range per line: "FIRST LAST BITS" holds the controller bits (decimal or
 // 0x hex) from tick FIRST to tick LAST inclusive; ranges that overlap add their bits; '#' starts a
@@ -16,7 +16,11 @@
 // know where the player is), and prints "police: felony F pursuing P blocking B" at the end (not a
 // hash line). --dump prints every
 // field of every non-empty car record, the random state and the queue after the given tick, one
-// "name value" line each, for finding where two runs part.
+// "name value" line each, for finding where two runs part. --replay drives the player's car through
+// the game's car control step while recording its pad stream, closes the recording as a game's end
+// does, runs the same start again driven from the recorded file and prints the replayed run's
+// hashes; it fails (exit 1, "replay differs at tick N") when a replayed tick's hash is not the
+// recorded one.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,23 +38,27 @@
 #include "Game/shell/game_clock.h"
 #include "Game/shell/maths.h"
 #include "Game/shell/random.h"
+#include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/car_pad.h"
 #include "Game/vehicles/car_record.h"
+#include "Game/replay/pad_streams.h"
+#include "Game/replay/replay.h"
+#include "Game/replay/replay_setup.h"
+#include "Game/shell/game_flags.h"
 #include "Game/vehicles/bcoll3d.h"
 #include "Game/vehicles/cars.h"
-#include "Game/world/scenery.h"
-#include "Game/world/smashables.h"
-#include "Game/vehicles/sim_state.h"
-#include "Game/vehicles/car_externals.h"
-#include "Game/vehicles/cop_ai.h"
-#include "Game/vehicles/cops.h"
-#include "Game/vehicles/felony.h"
-#include "Game/vehicles/traffic.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/traffic_externals.h"
 #include "Game/world/level_map.h"
 #include "Game/world/map_position.h"
+#include "Game/world/scenery.h"
+#include "Game/world/smashables.h"
+#include "Game/vehicles/sim_state.h"
+#include "Game/vehicles/cop_ai.h"
+#include "Game/vehicles/cops.h"
+#include "Game/vehicles/felony.h"
+#include "Game/vehicles/traffic.h"
 #include "Game/world/roads.h"
 #include "fixtures/fsin_writer.h"
 #include "fixtures/vehicle_city_writer.h"
@@ -72,6 +80,7 @@ struct Options {
     std::string spot = "start";
     int heading = 0;
     long dump = -1;
+    bool replay = false;
     std::string script;
 };
 
@@ -165,61 +174,11 @@ void Dump() {
 static int g_cars = 1;
 bool CarAiInUse(int car) { return car >= 1 && car < g_cars; }
 
-int main(int argc, char** argv) {
-    Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        long v = 0;
-        auto value = [&](long& out) { return i + 1 < argc && ParseLong(argv[++i], out); };
-        if (a == "--ticks" && value(v) && v >= 0)
-            o.ticks = v;
-        else if (a == "--last")
-            o.last_only = true;
-        else if (a == "--cars" && value(v) && v >= 1 && v <= 8)
-            o.cars = int(v);
-        else if (a == "--traffic" && value(v) && v >= 1 && v <= 64)
-            o.traffic = int(v);
-        else if (a == "--police" && value(v) && v >= 1 && v <= 8)
-            o.police = int(v);
-        else if (a == "--spot" && i + 1 < argc)
-            o.spot = argv[++i];
-        else if (a == "--heading" && value(v))
-            o.heading = int(v & 4095);
-        else if (a == "--dump" && value(v))
-            o.dump = v;
-        else if (!a.empty() && a[0] != '-' && o.script.empty())
-            o.script = a;
-        else
-            return Usage();
-    }
-    if (o.script.empty() || (o.police && !o.traffic)) return Usage();
-    std::vector<Range> ranges;
-    if (!ReadScript(o.script, ranges)) return 1;
+enum class Pass { kPlain, kRecord, kReplay };
 
-    const VehicleCity& city = DrivingCity();
-    VehicleCitySpot spot;
-    if (o.spot == "start")
-        spot = city.start;
-    else if (o.spot == "ramp")
-        spot = city.ramp_start;
-    else if (o.spot == "water")
-        spot = city.water;
-    else if (o.spot == "grass")
-        spot = city.grass;
-    else
-        return Usage();
-
-    ScratchRoot root;
-    if (!root.Make() || !LoadSineTable()) {
-        std::fprintf(stderr, "sim_run: no sine table\n");
-        return 1;
-    }
-    FPUInit();
-    if (!InstallCity(city.plan, DrivingCarRows()) || !InstallCityScenery(city.plan)) {
-        std::fprintf(stderr, "sim_run: the city does not fit\n");
-        return 1;
-    }
-    InstallCarSceneryHooks();
+// One run from the start position: plain, recording the pad stream, or replaying it.
+bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& city, const VehicleCitySpot& spot,
+         Pass pass, std::vector<uint64_t>& hashes) {
     InitialiseSmashableObjects();
     FindSmashableModels();
     g_cars = o.cars;
@@ -265,12 +224,29 @@ int main(int argc, char** argv) {
         TempBuildHandlingMatrix(&car, 1);
     }
 
+    InitReplayGlobals();
+    if (pass == Pass::kRecord) {
+        ReplayMode = 1;
+        if (!InitPadRecording(0)) return false;
+    } else if (pass == Pass::kReplay) {
+        CopyPadName(PlayerPadName, "ReplayData\\User\\$TEMP$.PADS");
+        PlayerPadNameIsInAppDir = 0;
+        ReplayMode = 2;
+        InitReplayCars();
+        if (!PadStateRead[0].buffer) return false;
+    }
     for (long tick = 0; tick < o.ticks; ++tick) {
         game_frame = int(tick);
         MoveSmashable_object();
         num_active_cars = 0;
-        ProcessCarPad(0, BitsAt(ranges, tick), 0);
-        StepCarPhysics(&car_data[0], 1);
+        if (pass == Pass::kPlain) {
+            ProcessCarPad(0, BitsAt(ranges, tick), 0);
+            StepCarPhysics(&car_data[0], 1);
+        } else {
+            // Live bits while recording; while replaying the stream drives and live input is ignored.
+            controller_bits = pass == Pass::kRecord ? int32_t(BitsAt(ranges, tick)) : int32_t(kNeutralPad);
+            ControlCars();
+        }
         for (int i = 1; i < o.cars; ++i) {
             _CAR_DATA& car = car_data[i];
             if (tick % 50 == 0) car.wheel_angle = Random() % 161 - 80;
@@ -288,8 +264,87 @@ int main(int argc, char** argv) {
         DoScenaryCollisions();
         for (int i = 1; i < o.cars; ++i) CheckScenaryCollisions(i);
         GlobalTimeStep();
-        if (!o.last_only || tick + 1 == o.ticks) std::printf("%ld %016" PRIx64 "\n", tick, SimStateHash());
+        const uint64_t hash = SimStateHash();
+        if (pass == Pass::kRecord) {
+            hashes.push_back(hash);
+            continue;
+        }
+        if (pass == Pass::kReplay && hash != hashes[size_t(tick)]) {
+            std::printf("replay differs at tick %ld\n", tick);
+            return false;
+        }
+        if (!o.last_only || tick + 1 == o.ticks) std::printf("%ld %016" PRIx64 "\n", tick, hash);
         if (tick == o.dump) Dump();
+    }
+    game_frame = int(o.ticks);
+    if (pass != Pass::kPlain) DeInitPadPlayRec();
+    return true;
+}
+
+int main(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        long v = 0;
+        auto value = [&](long& out) { return i + 1 < argc && ParseLong(argv[++i], out); };
+        if (a == "--ticks" && value(v) && v >= 0)
+            o.ticks = v;
+        else if (a == "--last")
+            o.last_only = true;
+        else if (a == "--cars" && value(v) && v >= 1 && v <= 8)
+            o.cars = int(v);
+        else if (a == "--traffic" && value(v) && v >= 1 && v <= 64)
+            o.traffic = int(v);
+        else if (a == "--police" && value(v) && v >= 1 && v <= 8)
+            o.police = int(v);
+        else if (a == "--spot" && i + 1 < argc)
+            o.spot = argv[++i];
+        else if (a == "--heading" && value(v))
+            o.heading = int(v & 4095);
+        else if (a == "--dump" && value(v))
+            o.dump = v;
+        else if (a == "--replay")
+            o.replay = true;
+        else if (!a.empty() && a[0] != '-' && o.script.empty())
+            o.script = a;
+        else
+            return Usage();
+    }
+    if (o.script.empty() || (o.police && !o.traffic)) return Usage();
+    std::vector<Range> ranges;
+    if (!ReadScript(o.script, ranges)) return 1;
+
+    const VehicleCity& city = DrivingCity();
+    VehicleCitySpot spot;
+    if (o.spot == "start")
+        spot = city.start;
+    else if (o.spot == "ramp")
+        spot = city.ramp_start;
+    else if (o.spot == "water")
+        spot = city.water;
+    else if (o.spot == "grass")
+        spot = city.grass;
+    else
+        return Usage();
+
+    ScratchRoot root;
+    if (!root.Make() || !LoadSineTable()) {
+        std::fprintf(stderr, "sim_run: no sine table\n");
+        return 1;
+    }
+    FPUInit();
+    if (!InstallCity(city.plan, DrivingCarRows()) || !InstallCityScenery(city.plan)) {
+        std::fprintf(stderr, "sim_run: the city does not fit\n");
+        return 1;
+    }
+    InstallCarSceneryHooks();
+    std::vector<uint64_t> hashes;
+    bool ok = true;
+    if (o.replay) {
+        ok = Run(o, ranges, city, spot, Pass::kRecord, hashes) && Run(o, ranges, city, spot, Pass::kReplay, hashes);
+        if (!ok) std::fprintf(stderr, "sim_run: the replay did not repeat the recorded run\n");
+    } else {
+        Run(o, ranges, city, spot, Pass::kPlain, hashes);
     }
     if (o.police) {
         int pursuing = 0, blocking = 0;
@@ -302,5 +357,5 @@ int main(int argc, char** argv) {
     FPURestore();
     UninstallCityScenery();
     UninstallCity();
-    return 0;
+    return ok ? 0 : 1;
 }

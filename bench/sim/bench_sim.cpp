@@ -1,7 +1,8 @@
 // Simulation throughput: ticks per second of the car physics on the driving city for the player's
-// car alone, for 8 cars, and with 21 and 64 traffic cars (AI and physics timed apart), as a multiple of real time (50 ticks a second), with instructions per
-// tick where the machine lets a process count them; the police route search for 8 cops on open,
-// maze and walled-in grids, and 8 cops chasing the player in traffic; with instructions per
+// car alone, for 8 cars, and with 21 and 64 traffic cars (AI and physics timed apart), and the
+// re-simulation of a recorded game with 64 traffic cars from its pad stream, as a multiple of real
+// time (50 ticks a second); the police route search for 8 cops on open, maze and walled-in grids,
+// and 8 cops chasing the player in traffic; with instructions per
 // tick where the machine lets a process count them, and heap allocations per tick (should be 0).
 // Prints figures; asserts nothing. The final state hash shows that runs compare.
 #include <linux/perf_event.h>
@@ -25,6 +26,10 @@
 #include "Game/shell/game_clock.h"
 #include "Game/shell/maths.h"
 #include "Game/shell/random.h"
+#include "Game/replay/pad_streams.h"
+#include "Game/replay/replay.h"
+#include "Game/replay/replay_setup.h"
+#include "Game/shell/game_flags.h"
 #include "Game/vehicles/bcoll3d.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/world/scenery.h"
@@ -342,6 +347,56 @@ void PursuitScenario(const char* name, long ticks) {
                 name, double(pursuing) / n, 1e6 * ai_s / n, 1e6 * cops_s / n, double(allocations) / n, SimStateHash());
 }
 
+// Replay: a game with `density` traffic cars is recorded as the player's pad stream (not timed),
+// then re-simulated from the recorded file, the whole tick timed; the last hash is compared with
+// the recording's.
+void ReplayScenario(const char* name, int density, long ticks) {
+    uint64_t recorded = 0;
+    double seconds = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        const VehicleCity& city = DrivingCity();
+        RandomInit(54321, 217265);
+        std::memset(car_data, 0, sizeof car_data);
+        const IVECTOR at{city.start.x, 0, city.start.z, 0};
+        InitCarPhysics(&car_data[0], &at);
+        gTrafficDensity = density;
+        BuildJunctionPingInfo();
+        InitialiseAI();
+        InitialiseCarHandling();
+        ResetCarPad();
+        ROADS_InitTrafficLights();
+        InitReplayGlobals();
+        if (pass == 0) {
+            ReplayMode = 1;
+            if (!InitPadRecording(0)) return;
+        } else {
+            CopyPadName(PlayerPadName, "ReplayData\\User\\$TEMP$.PADS");
+            PlayerPadNameIsInAppDir = 0;
+            ReplayMode = 2;
+            InitReplayCars();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        for (long t = 0; t < ticks; ++t) {
+            game_frame = int(t);
+            controller_bits = pass == 0 ? int32_t(t % 400 < 300 ? 0x2 : 0x1) | (t % 240 < 60 ? 0x4 : 0) : 0x20;
+            num_active_cars = 0;
+            ControlCars();
+            ControlAI();
+            ROADS_ControlTrafficLights();
+            GlobalTimeStep();
+        }
+        const auto end = std::chrono::steady_clock::now();
+        if (pass == 0) recorded = SimStateHash();
+        else seconds = std::chrono::duration<double>(end - start).count();
+        game_frame = int(ticks);
+        DeInitPadPlayRec();
+    }
+    const double per_second = double(ticks) / seconds;
+    std::printf("%-14s %6.0f ticks/s  %7.1f x real time  %8.2f us/tick  replay %s  hash %016" PRIx64 "\n", name,
+                per_second, per_second / 50.0, 1e6 * seconds / double(ticks),
+                SimStateHash() == recorded ? "matches" : "DIFFERS", SimStateHash());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -362,6 +417,7 @@ int main(int argc, char** argv) {
     Scenario("8 cars", 8, ticks);
     TrafficScenario("21 traffic", 21, ticks / 4);
     TrafficScenario("64 traffic", 64, ticks / 4);
+    ReplayScenario("replay 64", 64, ticks / 4);
     Scenario("pile-up 20", 20, ticks, Layout::kPileUp);
     Scenario("wall scrape", 1, ticks, Layout::kScrape);
     AStarScenario("8 cops open", 0, ticks / 20);

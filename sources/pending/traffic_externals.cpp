@@ -9,10 +9,5 @@ PENDING_WEAK void AddCopCarLight(_CAR_DATA*, int16_t*, float) { PENDING_ONCE("Ad
 PENDING_WEAK void AddIndicatorLight(_CAR_DATA*, int) { PENDING_ONCE("AddIndicatorLight"); }
 PENDING_WEAK void AddBrakeLight(_CAR_DATA*) { PENDING_ONCE("AddBrakeLight"); }
 PENDING_WEAK void AddSideLights(_CAR_DATA*) { PENDING_ONCE("AddSideLights"); }
-PENDING_WEAK void SaveControlledPing(int) { PENDING_ONCE("SaveControlledPing"); }
-PENDING_WEAK int DoControlledPing() {
-    PENDING_ONCE("DoControlledPing");
-    return -1;
-}
 PENDING_WEAK void CreateDentableCar(int) { PENDING_ONCE("CreateDentableCar"); }
 PENDING_WEAK void CheckScenaryCollisions(_CAR_DATA*) { PENDING_ONCE("CheckScenaryCollisions"); }

@@ -19,6 +19,7 @@ struct FakeResults {
     int load_view_arc = 0;     // LoadViewArc: 0 read; -1 missing
     int sound_initialized = 0; // IsSoundSystemInitialized: 1 sound is on
     int speech_playing = 0;    // IsSpeechPlaying: 1 speech plays or is queued
+    int init_replay = 1;       // InitReplay: 1 the replay's settings loaded; 0 not
 };
 extern FakeResults fake_results;
 

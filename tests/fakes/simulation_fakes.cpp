@@ -69,3 +69,30 @@ void InitialiseFlyBy() { FakeRecorder("InitialiseFlyBy"); }
 void RunFlyBy() { FakeRecorder("RunFlyBy"); }
 void SetCameraKeysHook(void (*)(CAMERA_KEYS*)) {}   // hook installers: nothing to observe
 void SetFlyByNameHook(void (*)(char*)) {}
+
+// The replays: pad recording and playback, the replay set-up and the chase recordings.
+#include "Game/replay/director.h"
+#include "Game/replay/replay.h"
+#include "Game/shell/game_flags.h"
+
+int gMissionSetting = 0;
+uint8_t ReplayMode = 0;
+int32_t DoingReplay = 0;
+char ReplayConfigName[64] = "";
+int32_t RecordingCar = 0;
+int32_t gBuildKeyFrames = 0;
+int32_t NumReplayPads = 0;
+
+// The bits the car control step is handed are the player's of this tick.
+void ControlCars() { FakeRecorder("ControlCars pad=" + std::to_string(controller_bits)); }
+void InitPadRecording() { FakeRecorder("InitPadRecording"); }
+void DeInitPadPlayRec() { FakeRecorder("DeInitPadPlayRec"); }
+int InitReplay(const char* name, int flag) {
+    FakeRecorder(std::string("InitReplay(") + name + "," + std::to_string(flag) + ")");
+    return fake_results.init_replay;
+}
+void InitReplayCars() { FakeRecorder("InitReplayCars"); }
+void InitReplayFiles(int level) { FakeRecorder("InitReplayFiles(" + std::to_string(level) + ")"); }
+void InitReplayGlobals() { FakeRecorder("InitReplayGlobals"); }
+void InitMissionReplay() { FakeRecorder("InitMissionReplay"); }
+void ShowReplayStatus() { FakeRecorder("ShowReplayStatus"); }

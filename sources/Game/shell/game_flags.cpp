@@ -14,6 +14,7 @@ int32_t gDoInterview = 0;
 int32_t gDoTraining = 0;
 int32_t gRecordTraining = 0;
 int32_t gTrainingMode = 0;
+int32_t controller_bits = 0;
 int32_t gbGameDemo = 0;
 int32_t gbPlayingDemo = 0;
 int32_t gNightBrightness = 0;

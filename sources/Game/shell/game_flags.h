@@ -35,6 +35,9 @@ extern int32_t gTrainingMode;
 // the game starts.
 extern int32_t gbGameDemo;
 extern int32_t gbPlayingDemo;
+// The player's controller bits of this tick (low 16 bits the buttons, kPad* in car_pad.h). Written
+// by the touch input and the keyboard feed, and by the replay when it plays the player's stream.
+extern int32_t controller_bits;
 // The night-darkness option: 0 (darkest) to 3; the level loader brightens the night light by it.
 extern int32_t gNightBrightness;
 

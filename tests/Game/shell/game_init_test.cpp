@@ -38,7 +38,6 @@
 namespace {
 std::string N(long v) { return std::to_string(v); }
 int Difficulty = 0;
-bool DemoRecordingsExist = true;
 const char* ProfileFolder = nullptr;   // the current profile's folder; null: no profile
 }  // namespace
 #define FAKE(name) \
@@ -47,7 +46,6 @@ FAKE(DeleteWaypoints)
 FAKE(InitialiseDirector)
 FAKE(ResetGameVariables)
 FAKE(InitLapTimes)
-FAKE(InitReplayGlobals)
 FAKE(InitEffectGlobals)
 FAKE(InitCarCosmetics)
 FAKE(InitEventGlobals)
@@ -60,20 +58,16 @@ FAKE(ResetBoxes)
 FAKE(InitMotionCaptureData)
 FAKE(InitAnimatingObjects)
 FAKE(InitCarnage)
-FAKE(InitReplayCars)
 FAKE(InitPedestrians)
 FAKE(InitialiseAI)
 FAKE(InitInterview)
 FAKE(InitCheckPointMode)
 FAKE(InitRecTrainingModeCounter)
 FAKE(SetupLightning)
-FAKE(InitMissionReplay)
 FAKE(MissionHandler)
 FAKE(CompileEventScript)
 FAKE(InitJobFXGlobals)
-FAKE(InitPadRecording)
 FAKE(CGPSNavigator_Init)
-FAKE(DeInitPadPlayRec)
 FAKE(FreeMotionCaptureData)
 FAKE(DestroyEvents)
 FAKE(ShutdownDirector)
@@ -103,16 +97,11 @@ void LoadMission(int mode) {
     Record("LoadMission(" + N(mode) + ")");
     if (ScriptReusesPlayer) Reuse_player_data = 1;
 }
-void InitReplayFiles(int level) { Record("InitReplayFiles(" + N(level) + ")"); }
 void CWeatherEffects_SetWeatherFog(int on) { Record("SetWeatherFog(" + N(on) + ")"); }
 void AcceptTouchCommand(const TouchCommand* c, int source) {
     Record("AcceptTouchCommand(" + N(c->kind) + "," + N(source) + ")");
 }
 void ChangeSkyRGB(int r, int g, int b) { Record("ChangeSkyRGB(" + N(r) + "," + N(g) + "," + N(b) + ")"); }
-int InitReplay(const char* name, int flag) {
-    Record(std::string("InitReplay(") + name + "," + N(flag) + ")");
-    return DemoRecordingsExist ? 1 : 0;
-}
 int CProfileManager_getMissionDifficult() { return Difficulty; }
 void PlayRender(int render, int variant) { Record("PlayRender(" + N(render) + "," + N(variant) + ")"); }
 void CSwfInGameMenuManager_ReleaseMenus(int running) { Record("ReleaseMenus(" + N(running) + ")"); }
@@ -130,7 +119,6 @@ protected:
         ASSERT_TRUE(WriteSampleSineTable(root.path()));
         ProfileFolder = nullptr;
         Difficulty = 0;
-        DemoRecordingsExist = true;
         ResetGameInitState();
         ResetFrontendState();
         ResetGameLoop();
@@ -250,7 +238,7 @@ TEST_F(GameInitTest, ShippedDemonstrations) {
         SetUp();
         GameMode = c.mode;
         Difficulty = c.difficulty;
-        DemoRecordingsExist = c.recording_exists;
+        fake_results.init_replay = c.recording_exists ? 1 : 0;
         gMissionReplaying = 1;
         EXPECT_EQ(GameInit(), c.want_result);
         EXPECT_EQ(exit_flag, c.want_exit_flag);

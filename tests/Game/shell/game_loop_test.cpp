@@ -100,7 +100,6 @@ FAKE(DrawGameSpecificOverlays)
 FAKE(Draw3dText)
 FAKE(DisplayTrainingData)
 FAKE(DisplayOverlays)
-FAKE(ShowReplayStatus)
 FAKE(DrawReplayInterface)
 FAKE(PauseMenu)
 FAKE(RenderInput)
@@ -115,7 +114,6 @@ void HandleEffects() {
     Record("HandleEffects");
     if (OnTick) OnTick();
 }
-void ControlCars() { Record("ControlCars pad=" + std::to_string(controller_bits)); }
 void AcceptTouchCommand(const TouchCommand* c, int source) {
     Record("AcceptTouchCommand" + ShellArgs(c->kind, source));
 }
