@@ -71,7 +71,6 @@ FAKE(InitCheckPointMode)
 FAKE(InitRecTrainingModeCounter)
 FAKE(SetupLightning)
 FAKE(InitMissionReplay)
-FAKE(MissionHandler)
 FAKE(CompileEventScript)
 FAKE(InitJobFXGlobals)
 FAKE(InitPadRecording)
@@ -106,9 +105,10 @@ int LoadSounds(const char* list, int bank) {
 }
 void SetSoundEnvironment(int e) { Record("SetSoundEnvironment(" + N(e) + ")"); }
 bool ScriptReusesPlayer = false;
-void LoadMission(int mode) {
+int LoadMission(int mode) {
     Record("LoadMission(" + N(mode) + ")");
     if (ScriptReusesPlayer) Reuse_player_data = 1;
+    return 1;
 }
 void InitReplayFiles(int level) { Record("InitReplayFiles(" + N(level) + ")"); }
 void CWeatherEffects_SetWeatherFog(int on) { Record("SetWeatherFog(" + N(on) + ")"); }
