@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Game/missions/mission.h"
+#include "Game/missions/mission_script.h"
 
 PLAYER_CAR_STATE MStart = {}, MNext = {};
 int32_t giNextScript = -1, giTryItScript = -1, giDemoScript = -1;
@@ -17,6 +18,7 @@ int32_t LeadCarFinished = 0, LeadCarLost = 0, LeadCarHit = 0;
 int32_t MissionQuickRender[2] = {-1, -1};
 int32_t MissionNotSoQuickRender[2] = {-1, -1};
 
+void SetMissionHooks(const MISSION_HOOKS&) {}   // a hook installer: nothing to observe
 void MissionHandler() { FakeRecorder("MissionHandler"); }
 void DisplayMissionData() { FakeRecorder("DisplayMissionData"); }
 void ZMSInitTimerFrames(MISSION_TIMER*, int frames) {
