@@ -47,9 +47,6 @@ PENDING_WEAK void UnloadIviewTaskTexture() {
 PENDING_WEAK void InitCarnage() {
     PENDING_ONCE("InitCarnage");
 }
-PENDING_WEAK void InitJobFXGlobals() {
-    PENDING_ONCE("InitJobFXGlobals");
-}
 PENDING_WEAK void ResetBoxes() {
     PENDING_ONCE("ResetBoxes");
 }

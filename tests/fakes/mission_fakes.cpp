@@ -24,3 +24,11 @@ void DisplayMissionData() { FakeRecorder("DisplayMissionData"); }
 void ZMSInitTimerFrames(MISSION_TIMER*, int frames) {
     FakeRecorder("ZMSInitTimerFrames(" + std::to_string(frames) + ")");
 }
+
+// The set pieces' switches and their tick, frame and game-start steps.
+#include "Game/missions/set_pieces.h"
+
+int32_t gDoChopper = 0, gDoCrates = 0, TriggerBomb = 0, ex_time = 0;
+void InitJobFXGlobals() { FakeRecorder("InitJobFXGlobals"); }
+void ControlCrate() { FakeRecorder("ControlCrate"); }
+void DoExplosionLamps() { FakeRecorder("DoExplosionLamps"); }

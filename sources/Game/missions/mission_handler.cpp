@@ -226,6 +226,9 @@ void AddTimeBonus(MISSION_DATA* m, int seconds) {
     ++m->bonuses_taken;
 }
 
+void MissionTimeBonus(int seconds) { AddTimeBonus(&mission, seconds); }
+bool MissionPaybackNear() { return mission.payback && NearestTargetDistance() < mission.payback_radius; }
+
 void MissionComplete() {
     CopsAllowed = 0;
     ++mission.complete_ticks;

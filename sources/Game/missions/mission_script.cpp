@@ -1189,6 +1189,12 @@ int32_t ExecuteMissionScript(const ScriptRecord& r) {
         end_tick();
     } else if (name == "NOLENSFLARE") {
         gDoLensFlare = 0;
+    } else if (name == "CHOPPER") {
+        SetChopperStart(float(p[0]), float(p[1]), float(p[2]), p[3]);
+    } else if (name == "CHOPPER_START") {
+        chopper.start_second = p[0];
+    } else if (name == "CHOPPER_FORCE") {
+        ActivateChopper = 1;
     } else if (name == "SETCHECKPOINT") {
         if (Director.mode == 0 && mission.objective != 0xFF0 && g_hooks.save_checkpoint)
             g_hooks.save_checkpoint(giCurrentMissionNumber);

@@ -145,6 +145,10 @@ void MissionComplete();
 void MissionFailed();
 int32_t NearestTargetDistance();
 void AddTimeBonus(MISSION_DATA* m, int seconds);
+// The smashed-object hooks: AddTimeBonus on the running mission; payback on and the nearest
+// target within its radius.
+void MissionTimeBonus(int seconds);
+bool MissionPaybackNear();
 // The distance rule of the missions: max(|dx|, |dz|) + min(|dx|, |dz|) / 2.
 int32_t MissionDistance(int32_t dx, int32_t dz);
 
