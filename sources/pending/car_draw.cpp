@@ -1,4 +1,5 @@
 #include "D3DGlide/car_draw/CGameDrawFuncs.h"
+#include "D3DGlide/car_draw/CTargetRender.h"
 #include "D3DGlide/car_draw/flat_cars.h"
 #include "pending/pending.h"
 
@@ -8,4 +9,7 @@ PENDING_WEAK int g_flatCar = 0;
 PENDING_WEAK bool CGameDrawFuncs::DrawMotelFlatCar(const MODEL*, int, const VECTOR*) {
     PENDING_ONCE("CGameDrawFuncs::DrawMotelFlatCar");
     return false;
+}
+PENDING_WEAK void DrawTargetArrow_NEW(const _TARGET_MODEL*, const IVECTOR*, const IVECTOR*, const IVECTOR*) {
+    PENDING_ONCE("DrawTargetArrow_NEW");
 }

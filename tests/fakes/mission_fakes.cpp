@@ -32,3 +32,5 @@ int32_t gDoChopper = 0, gDoCrates = 0, TriggerBomb = 0, ex_time = 0;
 void InitJobFXGlobals() { FakeRecorder("InitJobFXGlobals"); }
 void ControlCrate() { FakeRecorder("ControlCrate"); }
 void DoExplosionLamps() { FakeRecorder("DoExplosionLamps"); }
+
+MISSION_TARGET MissionTargets[kMissionTargets] = {};

@@ -11,3 +11,11 @@ void DrawTransparentObjects() { FakeRecorder("DrawTransparentObjects"); }
 void InitHorizon() { FakeRecorder("InitHorizon"); }
 void DrawHorizon() { FakeRecorder("DrawHorizon"); }
 void DrawWater() { FakeRecorder("DrawWater"); }
+
+// The mission target markers.
+#include "D3DGlide/car_draw/CTargetRender.h"
+
+const _TARGET_MODEL arrow_model{}, exclamation_model{}, watch_model{}, stop_model{};
+void CTargetRender_DrawTarget(const _TARGET_MODEL*, const IVECTOR* position, const IVECTOR*, const IVECTOR*) {
+    FakeRecorder("CTargetRender_DrawTarget(" + std::to_string(position->x) + "," + std::to_string(position->z) + ")");
+}
