@@ -10,6 +10,7 @@
 #include "fixtures/font_writer.h"
 #include "fixtures/fsin_writer.h"
 #include "fixtures/mesh_writer.h"
+#include "fixtures/mission_script_writer.h"
 #include "fixtures/wav_writer.h"
 
 int main(int argc, char** argv) {
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         {"city", WriteSampleCity},
         {"sounds and radio", WriteSampleSounds},
         {"fly-by", WriteSampleFlyBy},
+        {"mission scripts", WriteSampleMissionScripts},
     };
     for (const Step& step : steps) {
         if (!step.write(root)) {
