@@ -12,6 +12,7 @@
 #include "Game/world/daylight.h"
 #include "Game/world/weather.h"
 #include "fixtures/fixture_files.h"
+#include "fixtures/mission_script_writer.h"
 #include "support/temp_root.h"
 
 namespace {
@@ -276,6 +277,59 @@ TEST_F(MissionScript, SnapshotRoundTripsByteForByte) {
     std::array<uint8_t, kMissionSnapshotBytes> second{};
     MScriptSaveState(second);
     EXPECT_EQ(first, second);
+}
+
+}  // namespace
+
+namespace {
+
+// The sample data's scripts, run by the handler tick by tick with the player's car put in place.
+class SampleScripts : public MissionScript {
+protected:
+    void SetUp() override {
+        MissionScript::SetUp();
+        ASSERT_TRUE(WriteSampleMissionScripts(root.path()));
+    }
+};
+
+TEST_F(SampleScripts, TheShortMissionIsWonAtTheTarget) {
+    ASSERT_EQ(LoadMission(kSampleMissionMode), 1);
+    MissionHandler();
+    EXPECT_EQ(mission.objective, 2);
+    EXPECT_EQ(mission.id, 1);
+    EXPECT_STREQ(mission.message, "Drive north to the marker");
+    EXPECT_EQ(MissionTargets[0].flags & 1u, 1u);
+    // North along the middle road, 100 units a tick, until inside the target's radius.
+    int tick = 1;
+    for (; tick < 200 && mission.objective == 2; ++tick) {
+        car_data[0].world_pos[2] = 100 * tick;
+        MissionHandler();
+    }
+    // Inside once 9000 - z < 1500: z = 7600 at tick 76.
+    EXPECT_EQ(tick, 77);
+    MissionHandler();
+    EXPECT_EQ(mission.objective, kObjectiveCompleted);
+    EXPECT_STREQ(mission.message, "Well done!");
+    EXPECT_EQ(zms_countdown.flags & 0x8u, 0u);   // the clock stopped
+    EXPECT_EQ(mission.end_ticks, 150);
+}
+
+TEST_F(SampleScripts, TheShortMissionIsLostWhenTheClockRunsOut) {
+    ASSERT_EQ(LoadMission(kSampleMissionMode), 1);
+    for (int tick = 0; tick < kSampleMissionSeconds * 50 - 1; ++tick) MissionHandler();
+    EXPECT_EQ(mission.objective, 2);
+    MissionHandler();
+    EXPECT_EQ(mission.objective, kObjectiveFailed);
+    EXPECT_EQ(mission.fail_reason, 1);
+    EXPECT_STREQ(GetStringMissionVariable(GetVariableIndex("FAILEDMESSAGE")), "Too slow!");
+}
+
+TEST_F(SampleScripts, TheFreeDriveRunsWithoutEnd) {
+    ASSERT_EQ(LoadMission(kSampleFreeDriveMode), 1);
+    for (int tick = 0; tick < 10000; ++tick) MissionHandler();
+    EXPECT_EQ(mission.objective, 0);
+    EXPECT_EQ(mission.fail_reason, 0);
+    EXPECT_EQ(zms_countdown.flags, 0u);
 }
 
 }  // namespace
