@@ -11,6 +11,7 @@
 #include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
 #include "Game/shell/string_engine.h"
+#include "Game/vehicles/car_contacts.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/cars.h"
@@ -190,12 +191,50 @@ void HandleMissionTarget(MISSION_DATA* m) {
 
 void HandleMissionObjective(MISSION_DATA* m) {
     HandleMissionTarget(m);
-    if (m->objective == 6) {
-        for (MISSION_TARGET& t : MissionTargets) {
-            if ((t.flags & 0x100) && !(t.flags & 0x80) && IsMissionCarWrecked(t.car_id, t.damage, t.pos)) {
+    if (m->objective == 5) {
+        const _CAR_DATA& chase = car_data[65];
+        auto keep_end = [&] {
+            for (int i = 0; i < 3; ++i) ReplayCarEndPosition[i] = float(chase.world_pos[i]);
+        };
+        if (gChaseRamMode) {
+            if (gChaseModeHits >= gChaseModeHitsRequired) {
                 m->objective = 0x7FFF;
-                t.flags &= ~0x1u;
+                gChaseRamMode = 0;
+                LeadCarHit = 1;
+                keep_end();
+            }
+        } else if (LeadCarLost) {
+            FailMission(3, 90, "HandleMissionObjective OBJECTIVE_FAILED ZMS_FAILED_OUTOFRANGE");
+        } else if (LeadCarHit) {
+            m->objective = 0x7FFF;
+        } else if (LeadCarFinished) {
+            m->objective = 0x7FFF;
+            keep_end();
+        }
+    } else if (m->objective == 6) {
+        for (MISSION_TARGET& t : MissionTargets) {
+            if ((t.flags & 0x1) && (t.flags & 0x100) && IsMissionCarWrecked(t.car_id, t.damage, t.pos)) {
+                m->objective = 0x7FFF;
+                t.flags &= ~(0x1u | 0x100u);
                 break;
+            }
+        }
+    } else if (m->objective == 8) {
+        MISSION_TARGET& t0 = MissionTargets[0];
+        if (m->gang_slot == -1) {
+            m->objective = 0x7FFF;
+        } else if (m->gang_slot < 0 || m->gang_slot >= 64 || !civilian_ai_data[m->gang_slot].gang_car) {
+            t0.flags &= ~0x1u;
+            FailMission(4, 90, "HandleMissionObjective OBJECTIVE_FAILED ZMS_FAILED_GOTAWAY");
+        } else {
+            const _CAR_DATA& gang = car_data[m->gang_slot + 1];
+            if (gang.total_damage < m->gang_damage) {
+                t0.pos[0] = gang.world_pos[0];
+                t0.pos[2] = gang.world_pos[2];
+            } else {
+                civilian_ai_data[m->gang_slot].gang_car = 0;
+                m->gang_slot = -1;
+                t0.flags &= ~0x1u;
             }
         }
     }

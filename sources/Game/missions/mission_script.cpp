@@ -28,6 +28,7 @@
 #include "Game/world/daylight.h"
 #include "Game/world/light_levels.h"
 #include "Game/world/map_stream.h"
+#include "Game/world/lamps.h"
 #include "Game/world/level_models.h"
 #include "Game/world/smashables.h"
 #include "Game/world/weather.h"
@@ -776,6 +777,8 @@ int LoadMission(int game_mode) {
     mission = {};
     zms_countdown = {};
     Checkpoint = {};
+    for (STREET_LAMP& lamp : MissionLamps) lamp = {};
+    for (int32_t& on : MissionLampsStatus) on = 0;
     mission.checkpoint = &Checkpoint;
     mission.timer = &zms_countdown;
     DestroyMissionScript();
@@ -1187,6 +1190,21 @@ int32_t ExecuteMissionScript(const ScriptRecord& r) {
     } else if (name == "RESETMAP") {
         ResetMap();
         end_tick();
+    } else if (name.rfind("LAMP", 0) == 0 || name == "ENABLELAMP" || name == "DISABLELAMP") {
+        const int l = p[0];
+        if (l >= 0 && l < kMissionLamps) {
+            STREET_LAMP& lamp = MissionLamps[l];
+            if (name == "LAMPPOSITION")
+                lamp.x = float(p[1]), lamp.y = float(p[2]), lamp.z = float(p[3]);
+            else if (name == "LAMPCOLOR")
+                lamp.red = p[1], lamp.green = p[2], lamp.blue = p[3];
+            else if (name == "LAMPTYPE")
+                lamp.kind = p[1];
+            else if (name == "LAMPRANGE")
+                lamp.radius = float(p[1]);
+            else
+                MissionLampsStatus[l] = name == "ENABLELAMP" ? 1 : 0;
+        }
     } else if (name == "NOLENSFLARE") {
         gDoLensFlare = 0;
     } else if (name == "CHOPPER") {

@@ -5,10 +5,16 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/shell/game_flags.h"
+#include "Game/shell/game_clock.h"
 #include "Game/vehicles/car_data.h"
+#include "Game/vehicles/car_externals.h"
+#include "Game/vehicles/cars.h"
+#include "Game/vehicles/traffic_ai.h"
+#include "Game/world/lamps.h"
 #include "Game/world/daylight.h"
 #include "Game/world/weather.h"
 #include "fixtures/fixture_files.h"
@@ -330,6 +336,142 @@ TEST_F(SampleScripts, TheFreeDriveRunsWithoutEnd) {
     EXPECT_EQ(mission.objective, 0);
     EXPECT_EQ(mission.fail_reason, 0);
     EXPECT_EQ(zms_countdown.flags, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> g_drawn;
+std::vector<int> g_played;
+void RecordText(const char* text, int, int, int, int, float) { g_drawn.emplace_back(text); }
+void RecordSample(int sample, int channel) { g_played.push_back(sample * 100 + channel); }
+
+class MissionRules : public MissionScript {
+protected:
+    void SetUp() override {
+        MissionScript::SetUp();
+        g_drawn.clear();
+        g_played.clear();
+        MISSION_HOOKS h{};
+        h.draw_text = RecordText;
+        h.play_sample = RecordSample;
+        SetMissionHooks(h);
+        LeadCarFinished = LeadCarLost = LeadCarHit = 0;
+    }
+    void TearDown() override {
+        SetMissionHooks(MISSION_HOOKS{});
+        GamePaused = 0;
+        gPlayerCarDamage = 0;
+        MissionScript::TearDown();
+    }
+};
+
+TEST_F(MissionRules, TheDamageLimitFailsOnlyWhileEnabledEvenWhenPaused) {
+    ASSERT_EQ(LoadScript(root, "MAXPLAYERDAMAGE 1000\nWAIT 0\n"), 1);
+    gPlayerCarDamage = 5000;
+    MissionHandler();
+    EXPECT_EQ(mission.objective, 0);
+    ASSERT_EQ(LoadScript(root, "MAXPLAYERDAMAGE 1000\nENABLEPLAYERDAMAGE\nWAIT 0\n"), 1);
+    MissionHandler();
+    EXPECT_EQ(mission.fail_reason, 2);
+    ASSERT_EQ(LoadScript(root, "MAXPLAYERDAMAGE 1000\nENABLEPLAYERDAMAGE\nWAIT 0\n"), 1);
+    gPlayerCarDamage = 0;
+    MissionHandler();
+    GamePaused = 1;
+    gPlayerCarDamage = 1001;
+    MissionHandler();
+    EXPECT_EQ(mission.fail_reason, 2);
+    EXPECT_EQ(mission.end_ticks, 90);
+}
+
+TEST_F(MissionRules, TheFailureSoundPlaysOnceAndItsTextShows) {
+    ASSERT_EQ(LoadScript(root, "SMASHEDSOUND 7\nSMASHEDMESSAGE \"Wrecked\"\nMAXPLAYERDAMAGE 10\nENABLEPLAYERDAMAGE\nWAIT 0\n"), 1);
+    MissionHandler();
+    gPlayerCarDamage = 11;
+    for (int tick = 0; tick < 5; ++tick) MissionHandler();
+    DisplayMissionData();
+    DisplayMissionData();
+    ASSERT_EQ(g_played.size(), 1u);
+    EXPECT_EQ(g_played[0], (0xF000 + 7) * 100 + 13);
+    ASSERT_EQ(g_drawn.size(), 2u);
+    EXPECT_EQ(g_drawn[0], "Wrecked");
+}
+
+TEST_F(MissionRules, TheTimerAndMessageAreDrawn) {
+    ASSERT_EQ(LoadScript(root, "COUNTDOWN 75\nINFORMPLAYER 2 \"Go\"\nWAIT 0\n"), 1);
+    MissionHandler();
+    DisplayMissionData();
+    ASSERT_EQ(g_drawn.size(), 2u);
+    EXPECT_EQ(g_drawn[0], "01:14");   // 3749 ticks: 1 minute, 14 seconds
+    EXPECT_EQ(g_drawn[1], "Go");
+}
+
+TEST_F(MissionRules, TooEarlyInsideTheWindowShowsTheWatchAndRaisesTheRating) {
+    ASSERT_EQ(LoadScript(root,
+                         "WINDOWMESSAGE \"Too early\"\nCOUNTDOWN 60\nMISSIONWINDOW 30\nENABLEWINDOW\nWINDOWRADIUS 5000\n"
+                         "SETTARGET 0 500 0 2000\nENABLETARGET 0\nOBJECTIVE 2\nWAITFOROBJECTIVECOMPLETE\n"),
+              1);
+    FelonyRating = 0;
+    game_frame = 3;
+    MissionHandler();
+    EXPECT_EQ(MissionTargets[0].flags & 0x2u, 0x2u);
+    EXPECT_EQ(FelonyRating, 1);
+    DisplayMissionData();
+    ASSERT_FALSE(g_drawn.empty());
+    EXPECT_EQ(g_drawn.back(), "Too early");
+    EXPECT_EQ(mission.objective, 2);
+    game_frame = 0;
+}
+
+TEST_F(MissionRules, ChaseAndGangCarObjectives) {
+    ASSERT_EQ(LoadScript(root, "OBJECTIVE 5\nWAIT 0\n"), 1);
+    LeadCarLost = 1;
+    MissionHandler();
+    EXPECT_EQ(mission.fail_reason, 3);
+    ASSERT_EQ(LoadScript(root, "OBJECTIVE 5\nWAIT 0\n"), 1);
+    car_data[65].world_pos[0] = 1234;
+    LeadCarFinished = 1;
+    MissionHandler();
+    EXPECT_EQ(mission.objective, 0x7FFF);
+    EXPECT_EQ(ReplayCarEndPosition[0], 1234.0f);
+    car_data[65] = {};
+
+    ASSERT_EQ(LoadScript(root, "OBJECTIVE 8\nWAIT 0\n"), 1);
+    mission.gang_slot = 3;
+    civilian_ai_data[3].gang_car = 0;
+    MissionTargets[0].flags = 1;
+    MissionHandler();
+    EXPECT_EQ(mission.fail_reason, 4);
+    EXPECT_EQ(MissionTargets[0].flags, 0u);
+}
+
+TEST_F(MissionRules, LampsAreSetAndSwitched) {
+    ASSERT_EQ(LoadScript(root, "LAMPPOSITION 2 10 -20 30\nLAMPCOLOR 2 255 128 0\nLAMPRANGE 2 900\nENABLELAMP 2\n"
+                               "LAMPTYPE 9 1\nWAIT 0\n"),
+              1);
+    MissionHandler();
+    EXPECT_EQ(MissionLamps[2].x, 10.0f);
+    EXPECT_EQ(MissionLamps[2].y, -20.0f);
+    EXPECT_EQ(MissionLamps[2].green, 128);
+    EXPECT_EQ(MissionLamps[2].radius, 900.0f);
+    EXPECT_EQ(MissionLampsStatus[2], 1);
+    ASSERT_EQ(LoadScript(root, "WAIT 0\n"), 1);
+    EXPECT_EQ(MissionLampsStatus[2], 0);
+}
+
+TEST_F(MissionRules, ATimeBonusAddsToAShownTimer) {
+    ASSERT_EQ(LoadScript(root, "COUNTDOWN 10\nWAIT 0\n"), 1);
+    MissionHandler();
+    MissionTimeBonus(3);
+    EXPECT_EQ(zms_countdown.ticks, 499 + 150);
+    EXPECT_EQ(bonus_time, 3);
+    EXPECT_EQ(bonus_count, 50);
+    EXPECT_EQ(mission.bonuses_taken, 1);
+    EXPECT_EQ(std::string(bonus_text).rfind("+3 ", 0), 0u);
+    for (int tick = 0; tick < 50; ++tick) MissionHandler();
+    EXPECT_EQ(bonus_count, 0);
+    EXPECT_EQ(bonus_time, 0);
 }
 
 }  // namespace
