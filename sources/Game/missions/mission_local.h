@@ -10,4 +10,3 @@ void ResetMissionState();                        // the per-game handler state (
 void FailMission(int reason, int end_ticks, const char* log_line);
 void PlayMissionSound(int sample);               // channel 13 or 14, alternating
 bool MissionHasFailed();
-const float* SmokePosition();                   // the crate's smoke point (written by its drawing)

@@ -25,6 +25,10 @@ int32_t ExBoxDamage = 0, ex_time = 0, rotate1 = 0, rotate2 = 900, box_model = 5;
 uint8_t ex_red = 0, ex_green = 0, ex_blue = 0;
 float ex_centre[3] = {}, last_vel[4] = {};
 float sphere[7][32][4] = {};
+float SmokePos[3] = {};
+const MODEL* ChopperBody = nullptr;
+const MODEL* ChopperRotor = nullptr;
+int32_t ChopperBodyNum = -1;
 
 namespace {
 constexpr float kGrip = 7500.0f;
@@ -68,7 +72,7 @@ void SmashAt(float x, float z) {
 }
 
 void Explode() {
-    Play3DSound(3, 3, SmokePosition()[0], SmokePosition()[1], SmokePosition()[2]);
+    Play3DSound(3, 3, SmokePos[0], SmokePos[1], SmokePos[2]);
     TriggerBomb = 1;
     ExplosionJustHappened = 1;
     ExBoxDamage = 80;
@@ -85,10 +89,7 @@ void Explode() {
     FailMission(1, 180, "ControlCrate: OBJECTIVE_FAILED, ZMS_FAILED_OUTOFTIME");
 }
 
-float g_smoke[3] = {};
 }  // namespace
-
-const float* SmokePosition() { return g_smoke; }
 
 void InitJobFXGlobals() {
     TriggerBomb = 0;
@@ -119,6 +120,13 @@ void InitJobFXGlobals() {
     Player().angles[0] = 0;
     Player().angles[2] = 0;
     if (GameLevel == 1) {
+        auto model = [](const char* name) -> const MODEL* {
+            const int n = FindModelWithName(name);
+            return n >= 0 && n < num_level_models && n < kMaxLevelModels ? model_pointers[n] : nullptr;
+        };
+        ChopperBody = model("CHOP");
+        ChopperRotor = model("ROT");
+        ChopperBodyNum = FindModelWithName("CHOP");
         chopper.lift = 0.0f;
         for (float& v : chopper.vel) v = 0.0f;
         chopper.rotor = chopper.pitch = chopper.roll = 0;

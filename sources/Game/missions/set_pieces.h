@@ -45,6 +45,11 @@ extern uint8_t ex_red, ex_green, ex_blue;
 extern float ex_centre[3];            // the blast's world position (x, y, z)
 extern float last_vel[4];             // the player car's vel at the last tick
 extern int32_t box_model;             // model number of "BOX", or 5
+extern float SmokePos[3];             // the crate's world position raised by 50 (written by its drawing)
+struct MODEL;
+extern const MODEL* ChopperBody;      // models "CHOP" and "ROT" (level 1), null elsewhere
+extern const MODEL* ChopperRotor;
+extern int32_t ChopperBodyNum;
 extern float sphere[7][32][4];        // a unit sphere for the blast's drawing
 
 // Game start: the crate on the roof, the blast cleared, the sphere built, the helicopter's models.
@@ -63,7 +68,8 @@ void ChopperTilt(float pitch_factor, float yaw_factor, int ignored, float fracti
 // CHOPPER x y z a: the helicopter placed on the ground at (x, y, z), facing a.
 void SetChopperStart(float x, float y, float z, int32_t angle);
 
-// Drawing and the helicopter's flight (renderers): 0 from the tick, 1 from the frame drawing.
+// Drawing and the helicopter's flight (the renderers' set-piece drawing, set_piece_draw.h): 0 from
+// the tick (the flight step), 1 from the frame drawing.
 void ControlChopper(int pass);
 void DrawCrate();
 void DrawExplosion();
