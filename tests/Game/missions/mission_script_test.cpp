@@ -475,3 +475,23 @@ TEST_F(MissionRules, ATimeBonusAddsToAShownTimer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MissionScript, ACheckpointReplaySkipsFlaggedRecordsAndStopsPastTheSavedLine) {
+    // Records: 0 USERVAR1, 1 SETTARGET (flagged), 2 INC USERVAR2, 3 SETCHECKPOINT (flagged),
+    // 4 INC USERVAR2, 5 WAIT 0.
+    ASSERT_EQ(LoadScript(root, "USERVAR1 4\nSETTARGET 0 100 5 6\nINC USERVAR2\nSETCHECKPOINT\nINC USERVAR2\nWAIT 0\n"), 1);
+    EXPECT_TRUE(ReplayMissionScriptTo(3));
+    EXPECT_EQ(mission.user_var[0], 4);
+    EXPECT_EQ(mission.user_var[1], 1);
+    EXPECT_EQ(MissionTargets[0].radius, 0);   // SETTARGET comes back from the checkpoint file
+    EXPECT_EQ(execution_line, 4);
+}
+
+TEST_F(MissionScript, ACheckpointReplayThatCannotPassIsBounded) {
+    ASSERT_EQ(LoadScript(root, "LABEL again\nINC USERVAR1\nGOTO again\nWAIT 0\n"), 1);
+    EXPECT_FALSE(ReplayMissionScriptTo(2));
+}
+
+}  // namespace
