@@ -741,8 +741,11 @@ int CompileMissionScript(const char* file_name) { return CompileFile(file_name);
 
 int LoadMission(int game_mode) {
     ResetMissionState();
+    gTrainingMode = gMissionRecording ? 1 : 2;
+    if (gDoInterview) gPlayerCarModelType = 0;
     ResetMissionVariables();
     gNeedToLoseTail = 0;
+    ActivateChopper = 0;
     gDoChopper = 0;
     gDoCrates = 0;
     gChaseModeHits = 0;
@@ -1126,7 +1129,7 @@ int32_t ExecuteMissionScript(const ScriptRecord& r) {
         }
     } else if (name == "CLEARDASHDATA") {
         ClearDashData();
-    } else if (name.size() > 9 && name.compare(name.size() - 9, 9, "MESSAGEID") == 0 ||
+    } else if ((name.size() > 9 && name.compare(name.size() - 9, 9, "MESSAGEID") == 0) ||
                name == "OPPONENTBARID" || name == "DAMAGEBARID" || name == "FELONYBARID") {
         if (p[0] == -1) {
             end_tick();

@@ -14,7 +14,7 @@ namespace {
 class SetPieces : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (int i = 0; i < kSineTableEntries; ++i) fsintab[i] = float(std::sin(double(i) * 2.0 * M_PI / 4096.0));
+        for (size_t i = 0; i < kSineTableEntries; ++i) fsintab[i] = float(std::sin(double(i) * 2.0 * M_PI / 4096.0));
         // The quarter points exactly, as the game's table has them.
         fsintab[0] = 0.0f, fsintab[1024] = 1.0f, fsintab[2048] = 0.0f, fsintab[3072] = -1.0f;
         car_data[0] = {};
