@@ -12,6 +12,7 @@
 #include "fixtures/menu_movie_writer.h"
 #include "fixtures/mesh_writer.h"
 #include "fixtures/sample_list_writer.h"
+#include "fixtures/mission_script_writer.h"
 #include "fixtures/wav_writer.h"
 #include "sample_replays.h"
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
         {"fly-by", WriteSampleFlyBy},
         {"menus", WriteSampleMenus},
         {"chase recording", WriteSampleChaseRecording},
+        {"mission scripts", WriteSampleMissionScripts},
     };
     for (const Step& step : steps) {
         if (!step.write(root)) {

@@ -64,9 +64,7 @@ FAKE(InitInterview)
 FAKE(InitCheckPointMode)
 FAKE(InitRecTrainingModeCounter)
 FAKE(SetupLightning)
-FAKE(MissionHandler)
 FAKE(CompileEventScript)
-FAKE(InitJobFXGlobals)
 FAKE(CGPSNavigator_Init)
 FAKE(FreeMotionCaptureData)
 FAKE(DestroyEvents)
@@ -93,9 +91,10 @@ int SetDirectorMode(int mode, int arg, int) {
     return 0;
 }
 bool ScriptReusesPlayer = false;
-void LoadMission(int mode) {
+int LoadMission(int mode) {
     Record("LoadMission(" + N(mode) + ")");
     if (ScriptReusesPlayer) Reuse_player_data = 1;
+    return 1;
 }
 void CWeatherEffects_SetWeatherFog(int on) { Record("SetWeatherFog(" + N(on) + ")"); }
 void AcceptTouchCommand(const TouchCommand* c, int source) {
