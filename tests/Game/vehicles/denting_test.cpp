@@ -301,6 +301,8 @@ TEST_F(DentingTest, TheShineComesFromTheLevelsCarShineEntry) {
     InitialiseDenting();
     ASSERT_NE(gShinyTexture, nullptr);
     EXPECT_EQ(std::string(gShinyTexture->name, strnlen(gShinyTexture->name, 8)), "CARSHINE");
+    EXPECT_EQ(gShinyTexture->tpage, 1);
+    EXPECT_EQ(gShinyTexture->x, 32);
     EXPECT_EQ(gDoShinyCars, 1);
 
     ReleaseLevelTables();
