@@ -39,7 +39,7 @@ std::string Args(int a, int b, int c, int d = -1) {
     return d < 0 ? s : s + "," + std::to_string(d);
 }
 }  // namespace
-void TouchState_SetMouseStatus(int finger, int16_t x, int16_t y, int32_t down) {
+void TouchState_SetMouseStatus(int finger, int x, int y, int down) {
     Record("TouchState(" + Args(finger, x, y, down) + ")");
 }
 void CSwfMenuManager_UpdateWithCoordinate(int x, int y, int down) { Record("Menu(" + Args(x, y, down) + ")"); }

@@ -90,6 +90,7 @@ bool RecordMusicStops = false;
 // The fakes' calls, with the music's stops kept only while a test observes them.
 void RecordGameCalls(const std::string& call) {
     if (call == "StopBackgroundMusic" && !RecordMusicStops) return;
+    if (call.rfind("DrawGouraudBar_NEW", 0) == 0) return;   // the loading screen's frames
     Record(call);
 }
 int LoadSavedOptions() {
@@ -112,8 +113,8 @@ void LoadMission(int mode) {
 }
 void InitReplayFiles(int level) { Record("InitReplayFiles(" + N(level) + ")"); }
 void CWeatherEffects_SetWeatherFog(int on) { Record("SetWeatherFog(" + N(on) + ")"); }
-void AcceptTouchCommand(const TouchCommand* c, int source) {
-    Record("AcceptTouchCommand(" + N(c->kind) + "," + N(source) + ")");
+void AcceptTouchCommand(const TouchCommand* c, unsigned source) {
+    Record("AcceptTouchCommand(" + N(c->command) + "," + N(source) + ")");
 }
 void ChangeSkyRGB(int r, int g, int b) { Record("ChangeSkyRGB(" + N(r) + "," + N(g) + "," + N(b) + ")"); }
 int InitReplay(const char* name, int flag) {
@@ -194,6 +195,7 @@ TEST_F(GameInitTest, AFreshGameInitialisesItsSubsystemsInOrder) {
                         "InitPackedRegionMem",
                         "ROADS_InitRoadMapRegions",
                         "ReadLevelFile",
+                        "InitFontDrawing",
                         "InitialiseDirectorMenus",
                         "BuildJunctionPingInfo",
                         "InitTyreTracks",

@@ -125,8 +125,8 @@ void HandleEffects() {
 void ControlCars() { Record("ControlCars pad=" + std::to_string(controller_bits)); }
 void CheckPlayerMiscFelonies(FELONY_DATA*) { Record("CheckPlayerMiscFelonies"); }
 int IsSpeechPlaying() { return 1; }
-void AcceptTouchCommand(const TouchCommand* c, int source) {
-    Record("AcceptTouchCommand" + ShellArgs(c->kind, source));
+void AcceptTouchCommand(const TouchCommand* c, unsigned source) {
+    Record("AcceptTouchCommand" + ShellArgs(c->command, source));
 }
 void HandleTrailBlazer(TRAIL_DATA*) { Record("HandleTrailBlazer"); }
 void DrawTrailblazer(TRAIL_DATA*) { Record("DrawTrailblazer"); }
