@@ -9,6 +9,7 @@
 #include "fixtures/flyby_writer.h"
 #include "fixtures/font_writer.h"
 #include "fixtures/fsin_writer.h"
+#include "fixtures/hud_writer.h"
 #include "fixtures/mesh_writer.h"
 #include "fixtures/wav_writer.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         {"city", WriteSampleCity},
         {"sounds and radio", WriteSampleSounds},
         {"fly-by", WriteSampleFlyBy},
+        {"touch HUD", WriteSampleHud},
     };
     for (const Step& step : steps) {
         if (!step.write(root)) {
