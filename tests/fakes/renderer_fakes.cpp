@@ -42,6 +42,7 @@ void CHudRender_SetHighlighted(int element, int on) { FakeRecorder("CHudRender_S
 void CHudRender_SetElementTouch(int touch, int element) { FakeRecorder("CHudRender_SetElementTouch" + Args({double(touch), double(element)})); }
 int CHudRender_GetElementTouch(int element) { FakeRecorder("CHudRender_GetElementTouch" + Args({double(element)})); return -1; }
 int CHudRender_GetElementPosX(int element) { FakeRecorder("CHudRender_GetElementPosX" + Args({double(element)})); return 0; }
+int CHudRender_GetElementPosY(int element) { FakeRecorder("CHudRender_GetElementPosY" + Args({double(element)})); return 0; }
 int CHudRender_IsPtInElement(int x, int y, int element) { FakeRecorder("CHudRender_IsPtInElement" + Args({double(x), double(y), double(element)})); return 0; }
 int CHudRender_IsInAccZone(int x, int y) { FakeRecorder("CHudRender_IsInAccZone" + Args({double(x), double(y)})); return 0; }
 int CHudRender_GetAccZoneTouch() { FakeRecorder("CHudRender_GetAccZoneTouch"); return -1; }

@@ -7,4 +7,5 @@ void InitInputSys() {
     Menu_m_touch_id = -1;
     gbDoubleReadLocker = 0;
     TouchState_Init();
+    InstallDesktopKeyTargets();
 }

@@ -16,5 +16,8 @@ void UpdateKeys();
 // Draws the touch HUD for one frame (nothing while the director, a replay save, the full-screen map
 // or the fly-by has the screen).
 void RenderInput();
+// Points the keyboard's virtual fingers (platform display layer) at the controls of the current
+// HUD layout; InitInputSys calls it.
+void InstallDesktopKeyTargets();
 // 1 when the overlays must not be drawn: director mode other than 0 and 15, or wanted_exit_flag 4 or 5.
 int IsDontWantRenderInput();

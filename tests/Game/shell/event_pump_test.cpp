@@ -23,7 +23,6 @@
 
 // Recording fakes of everything the pump and the interruption protocol call or read.
 DIRECTOR_DATA Director = {};
-int32_t FlyBy = 0;
 void SoundInterruptHack(int) { Record("SoundInterruptHack"); }
 void TouchScreen_ResetAll() { Record("TouchScreen_ResetAll"); }
 void PauseGame(int pause) { Record("PauseGame(" + std::to_string(pause) + ")"); }
