@@ -96,3 +96,11 @@ void DrawGouraudBar_NEW(float x, float y, float w, float h, unsigned char r0, un
                                               double(b1), double(r2), double(g2), double(b2), double(r3), double(g3),
                                               double(b3)}));
 }
+void SetLoadingBarHooks(const float*, TapScreenHook) {}   // hook installer: nothing to observe
+void DrawLoadingScreenImages(float percentage) { FakeRecorder("DrawLoadingScreenImages" + Args({percentage})); }
+void KillLoadingBarImages() { FakeRecorder("KillLoadingBarImages"); }
+void WriteDropShadowedString(int x, int y, const char* text, int font, int mode, int r, int g, int b) {
+    FakeRecorder(std::string("WriteDropShadowedString(") + std::to_string(x) + "," + std::to_string(y) + "," + text +
+                 "," + std::to_string(font) + "," + std::to_string(mode) + "," + std::to_string(r) + "," +
+                 std::to_string(g) + "," + std::to_string(b) + ")");
+}
