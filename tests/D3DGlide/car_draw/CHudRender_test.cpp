@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "D3DGlide/glide2x.h"
+#include "Game/shell/app.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/hud_writer.h"
+#include "fixtures/png_writer.h"
 #include "support/gl_fixture.h"
 #include "support/temp_root.h"
 
@@ -17,6 +22,9 @@ class HudRender : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(screen.open());
+        display_width = 480;
+        display_height = 320;
+        grClipWindow(0, 0, 480, 320);
         hud().Reset();
     }
     void TearDown() override { hud().Reset(); }
@@ -215,5 +223,100 @@ TEST(HudState, StoredFormRoundTripsAndKeepsItsByteLayout) {
     uint8_t again[kHudStateBytes];
     SerialiseHudState(back, again);
     EXPECT_EQ(std::memcmp(bytes, again, kHudStateBytes), 0);
+}
+}  // namespace
+
+#include "D3DGlide/car_draw/overlay_primitives.h"
+#include "D3DGlide/glide2x.h"
+#include "Game/glesDev/glesDev.h"
+#include "Game/shell/game_flags.h"
+
+namespace {
+// Red, green and blue within 3 (the blend leaves the surface's alpha as it likes).
+bool NearRgb(Rgba got, Rgba want) {
+    want.a = got.a;
+    return NearColour(got, want, 3);
+}
+
+// The sample atlas's colour of an element's picture.
+Rgba AtlasColour(int element, bool highlighted) {
+    uint8_t rgb[3];
+    SampleHudColour(element, highlighted, rgb);
+    return {rgb[0], rgb[1], rgb[2], 255};
+}
+
+TEST_F(HudRender, TheControlsOfEachLayoutAreDrawnFromTheAtlas) {
+    LoadSample();
+    glesDev_SetDraw2DTexturedQuadTarget(Draw2DTexturedQuadTC_NEW);
+    struct Probe {
+        int layout, element, x, y;   // a point well inside the element's picture
+        bool drawn;
+    };
+    const Probe probes[] = {
+        {0, kHudBackPedal, 330, 280, true},  {0, kHudAccBurnout, 385, 225, true}, {0, kHudJoyTablet, 100, 260, false},
+        {1, kHudJoyTablet, 100, 265, true},  {1, kHudJoyCrossRight, 428, 252, true}, {1, kHudBackPedal, 330, 280, false},
+        {2, kHudAccelPedal, 420, 280, true}, {2, kHudAccBrake, 60, 212, true},   {2, kHudDPadLeft, 21, 248, false},
+    };
+    const int orientation = GetGameOrientation();
+    for (int layout = 0; layout < 3; ++layout) {
+        SCOPED_TRACE(layout);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        hud().SwitchControlScheme(layout);
+        hud().SetHighlighted(kHudAccBurnout, layout == 0);
+        hud().Render();
+        hud().Render_Pause();
+        const SurfaceSnapshot shot;
+        ASSERT_TRUE(shot.ok());
+        if (std::getenv("HUD_PNG_DIR")) {
+            std::vector<uint8_t> rgb;
+            for (int y = 0; y < 320; ++y)
+                for (int x = 0; x < 480; ++x) {
+                    const Rgba c = shot.Landscape(x, y, orientation);
+                    rgb.insert(rgb.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)});
+                }
+            const std::vector<uint8_t> png = PngBytes(480, 320, 3, rgb);
+            const std::string path = std::string(std::getenv("HUD_PNG_DIR")) + "/hud_layout_" + std::to_string(layout) + ".png";
+            if (FILE* f = std::fopen(path.c_str(), "wb")) {
+                std::fwrite(png.data(), 1, png.size(), f);
+                std::fclose(f);
+            }
+        }
+        for (const Probe& p : probes) {
+            if (p.layout != layout) continue;
+            SCOPED_TRACE(p.element);
+            const Rgba got = shot.Landscape(p.x, p.y, orientation);
+            const Rgba want = p.drawn ? AtlasColour(p.element, p.element == kHudAccBurnout) : Rgba{0, 0, 0, 255};
+            EXPECT_TRUE(NearRgb(got, want)) << ToString(got) << " want " << ToString(want);
+        }
+        // The pause button in every layout.
+        EXPECT_TRUE(NearRgb(shot.Landscape(450, 30, orientation), AtlasColour(kHudPause, false)));
+    }
+    glesDev_SetDraw2DTexturedQuadTarget(nullptr);
+}
+
+TEST_F(HudRender, BarsFillTheirFrameByTheFractionAndTheSpeedometerIsDrawn) {
+    LoadSample();
+    glesDev_SetDraw2DTexturedQuadTarget(Draw2DTexturedQuadTC_NEW);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // BAR_DAMAGE at (80, 20), 128 x 16: the fill starts at x 80 - 64 + 3 = 19, is 2 x 60 x 0.5 = 60
+    // wide and (8 - 3) x 2 = 10 high from y 20 - 8 + 3 = 15.
+    hud().Render_DamageBar(0.5f, "");
+    // A fraction above 1 fills the whole width of the felony bar (400, 20): 120 from x 339.
+    hud().Render_FelonyBar(1.5f, "");
+    hud().Render_Speedometer(0.0f, 42, 255);
+    const SurfaceSnapshot shot;
+    const int o = GetGameOrientation();
+    EXPECT_TRUE(NearRgb(shot.Landscape(25, 20, o), {255, 0, 0, 255})) << ToString(shot.Landscape(25, 20, o));
+    EXPECT_TRUE(NearRgb(shot.Landscape(76, 20, o), {255, 0, 0, 255}));
+    EXPECT_TRUE(NearRgb(shot.Landscape(84, 20, o), AtlasColour(kHudBarDamage, false)))
+        << ToString(shot.Landscape(84, 20, o));
+    EXPECT_TRUE(NearRgb(shot.Landscape(345, 20, o), {0, 96, 255, 255}));
+    EXPECT_TRUE(NearRgb(shot.Landscape(455, 20, o), {0, 96, 255, 255}));
+    // The dial's picture away from its printed texts.
+    EXPECT_TRUE(NearRgb(shot.Landscape(214, 14, o), AtlasColour(kHudSpeedometer, false)))
+        << ToString(shot.Landscape(214, 14, o));
+    glesDev_SetDraw2DTexturedQuadTarget(nullptr);
 }
 }  // namespace
