@@ -17,6 +17,3 @@ PENDING_WEAK void DrawTargetArrows() {
 PENDING_WEAK void InitLapTimes() {
     PENDING_ONCE("InitLapTimes");
 }
-PENDING_WEAK void KillLoadingBar() {
-    PENDING_ONCE("KillLoadingBar");
-}

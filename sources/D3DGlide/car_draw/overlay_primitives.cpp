@@ -132,6 +132,31 @@ void Draw2DTexturedQuadTC_NEW(int x0, int y0, int x1, int y1, float tu0, float t
     Submit(v, GL_TRIANGLE_STRIP, 4, texture ? texture->texture : 0);
 }
 
+void CopIndicator_NEW(int position, int intensity) {
+    const int w = display_width, h = display_height;
+    const float s = screen_scale;
+    const int half_w = w / 2, half_h = h / 2;
+    const float tip_x = float(half_w + int(s * float(int(float(position + 256) * float(w) / 512.0f) - half_w)));
+    const float half_width = float(int(s * (float(w) / 640.0f) * 22.5f));
+    const float base_y = float(half_h) + s * float(half_h);
+    const float tip_y = base_y - float(int(s * (float(h) / 480.0f) * 45.0f));
+    const uint8_t red = uint8_t(intensity > 255 ? 255 : intensity < 0 ? 0 : intensity);
+    const _OGLSMPVERTEX v[3] = {V(tip_x, tip_y, red, 0, 0), V(tip_x + half_width, base_y, red, 0, 0),
+                                V(tip_x - half_width, base_y, red, 0, 0)};
+    UseCombine(0);
+    UseBlend(3);
+    Submit(v, GL_TRIANGLES, 3, 0);
+}
+
+void RadioSwitch() {
+    const _OGLSMPVERTEX v[6] = {V(370, 140, 255, 255, 255, 128), V(340, 160, 255, 255, 255, 128),
+                                V(370, 180, 255, 255, 255, 128), V(450, 140, 255, 255, 255, 128),
+                                V(450, 180, 255, 255, 255, 128), V(480, 160, 255, 255, 255, 128)};
+    UseCombine(0);
+    UseBlend(3);
+    Submit(v, GL_TRIANGLES, 6, 0);
+}
+
 void SetLoadingBarHooks(const float* percentage, TapScreenHook tap_screen) {
     gPercentage = percentage;
     gTapScreen = tap_screen;

@@ -35,6 +35,12 @@ void DrawGouraudBar_NEW(float x, float y, float w, float h, unsigned char r0, un
                         unsigned char r1, unsigned char g1, unsigned char b1, unsigned char r2, unsigned char g2,
                         unsigned char b2, unsigned char r3, unsigned char g3, unsigned char b3);
 
+// The police indicator: a red triangle (red = intensity held to 255) standing on the bottom edge
+// of the 3-D view, its tip at `position` -256 (left edge) to 256 (right edge); additive.
+void CopIndicator_NEW(int position, int intensity);
+// Two white arrow heads (alpha 128) of the radio switch, additive.
+void RadioSwitch();
+
 // What the loading screen takes from the shell, installed by start-up: the bar's filled fraction
 // (0.0 to 1.0) and the tap screen, run at 100 %, which shows the screen with a blinking prompt
 // until a tap or a quit request and returns nonzero when it ran (zero: draw the full bar instead).

@@ -192,3 +192,41 @@ void WriteDropShadowedStringScale(int x, int y, const char* text, int font, int 
     SetTextColour(uint8_t(r), uint8_t(g), uint8_t(b));
     WriteCustomScaledStringWithMode(float(x), float(y), text, font, mode, k);
 }
+
+void WriteScaledStringCentred(float y, const char* text, int font, int alignment) {
+    const float W = float(display_width), H = float(display_height), S = screen_scale;
+    PrintReset();
+    PrintScale(W / 640.0f * S, H / 480.0f * S);
+    PrintColour(gFontColour[0], gFontColour[1], gFontColour[2]);
+    PrintAt(W * 0.5f, GetScaledYCoord(y), font, alignment == -1 ? 17 : alignment == 1 ? 5 : 1);
+    PrintText(text);
+}
+
+void WriteScaledString(float x, float y, const char* text, int font, int alignment) {
+    const float W = float(display_width), H = float(display_height), S = screen_scale;
+    PrintReset();
+    PrintScale(W / 640.0f * S, H / 480.0f * S);
+    PrintColour(gFontColour[0], gFontColour[1], gFontColour[2]);
+    PrintAt(GetScaledXCoord(x), GetScaledYCoord(y), font, alignment == -1 ? 16 : alignment == 1 ? 4 : 0);
+    PrintText(text);
+}
+
+void MyWriteStringCentred(float y, float sx, float sy, const char* text) {
+    const int W = display_width, H = display_height;
+    const float S = screen_scale;
+    PrintReset();
+    PrintScale(sx * S, sy * S);
+    PrintColour(gFontColour[0], gFontColour[1], gFontColour[2]);
+    PrintAt(float(W / 2), float(H / 2) + (y - float(H / 2)) * S, 0, 5);
+    PrintText(text);
+}
+
+void MyWriteString(float x, float y, float sx, float sy, const char* text) {
+    const int W = display_width, H = display_height;
+    const float S = screen_scale;
+    PrintReset();
+    PrintScale(sx * S, sy * S);
+    PrintColour(gFontColour[0], gFontColour[1], gFontColour[2]);
+    PrintAt(float(W / 2) + (x - float(W / 2)) * S, float(H / 2) + (y - float(H / 2)) * S, 0, 4);
+    PrintText(text);
+}

@@ -62,3 +62,10 @@ void WriteDropShadowedString(int x, int y, const char* text, int font, int mode,
 void WriteNonShadowString(int x, int y, const char* text, int font, int mode, int r, int g, int b);
 void WriteCustomScaledStringWithMode(float x, float y, const char* text, int font, int mode, float k);
 void WriteDropShadowedStringScale(int x, int y, const char* text, int font, int mode, int r, int g, int b, float k);
+// Writers nothing in the game calls, kept with the family: centred on x (mode 17, 5 or 1 for
+// alignment -1, 1, other), at a scaled position (mode 16, 4 or 0), and with explicit scales
+// (centred: mode 5; positioned: mode 4; font 0).
+void WriteScaledStringCentred(float y, const char* text, int font, int alignment);
+void WriteScaledString(float x, float y, const char* text, int font, int alignment);
+void MyWriteStringCentred(float y, float sx, float sy, const char* text);
+void MyWriteString(float x, float y, float sx, float sy, const char* text);

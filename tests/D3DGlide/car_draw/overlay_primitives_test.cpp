@@ -91,6 +91,26 @@ TEST_F(OverlayPrimitives, TheTexturedScreenQuadBlendsByAlphaAndLeavesNoBlendReco
     }
 }
 
+TEST_F(OverlayPrimitives, TheCopIndicatorStandsOnTheBottomEdge) {
+    struct Case {
+        int position, intensity;
+        int probe_x;    // inside the triangle near its base
+        int red;        // the intensity held to 255
+    };
+    // Tip at x (position + 256) x 480 / 512, 45 x 320 / 480 = 30 rows above the bottom; half-width
+    // 22.5 x 480 / 640 = 16 (truncated).
+    const Case cases[] = {{0, 436, 240, 255}, {-256, 100, 3, 100}, {256, 200, 477, 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        grBufferClear(0, 0, 0xFFFF);
+        CopIndicator_NEW(c.position, c.intensity);
+        const SurfaceSnapshot shot;
+        EXPECT_TRUE(NearRgb(At(shot, c.probe_x, 315), {c.red, 0, 0, 255})) << ToString(At(shot, c.probe_x, 315));
+        EXPECT_TRUE(NearRgb(At(shot, c.probe_x, 280), {0, 0, 0, 255}));   // above the tip (row 290)
+    }
+    EXPECT_EQ(last_trans_on, 3);
+}
+
 TEST_F(OverlayPrimitives, WithoutItsImagesTheLoadingScreenIsThePlainBar) {
     // The loading bar's own call: black edges, a light blue middle line.
     DrawGouraudBar_NEW(48, 286, 382, 20, 0, 0, 0, 64, 192, 255, 64, 192, 255, 0, 0, 0);
