@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "D3DGlide/car_draw/CHudRender.h"
+#include "D3DGlide/car_draw/overlay_primitives.h"
+#include "Game/glesDev/glesDev.h"
+#include "Game/shell/frontend_loop.h"
 #include "Game/hud/touch_input.h"
 #include "Game/hud/touch_pad.h"
 #include "Game/hud/touch_state.h"
@@ -20,10 +24,18 @@
 #include "support/gl_fixture.h"
 #include "support/temp_root.h"
 
+// Stand-ins for the touch consumers outside the touch controls, recording what reaches them.
 namespace {
 int OfferCruise = 0;
+int WantPauseChange = 0;
+int MinimapTakes = -1;   // the finger whose press the mini map takes, -1 none
+std::vector<std::string> Routed;
 }
 int IsNeedTouchCruiseControl() { return OfferCruise; }
+int CheckWantChangePause() { return WantPauseChange; }
+int MinimapKeyControlTouch(int, int, int touch) { return touch == MinimapTakes; }
+void SwitchRadioStation(int step) { Routed.push_back("radio " + std::to_string(step)); }
+void PauseGame(int pause) { Routed.push_back("pause " + std::to_string(pause)); }
 
 namespace {
 constexpr int kDPad = 5, kJoystick = 1, kTilt = 3;
@@ -42,6 +54,9 @@ protected:
         ReplayMode = 0;
         global_score.type = 0;
         OfferCruise = 0;
+        WantPauseChange = 0;
+        MinimapTakes = -1;
+        Routed.clear();
         gHeadTurnTarget = 0;
         car_data[0] = {};
         car_data[65] = {};
@@ -312,5 +327,80 @@ TEST_F(Touch, PadPhasesPassPressedHeldReleasedIdle) {
     TouchState_SetMouseStatus(8, 1, 1, 1);   // outside the eight fingers: ignored
     TouchPad_Update();
     EXPECT_EQ(TouchPad_IsPadTouched(), 0);
+}
+}  // namespace
+
+namespace {
+TEST_F(Touch, PressesReachThePauseButtonTheRadioAndTheMiniMap) {
+    Scheme(kDPad);
+    // A finger on the pause button owns and lights it; its release pauses the game.
+    Down(0, 455, 25);
+    Tick();
+    EXPECT_EQ(CHudRender_GetElementTouch(kHudPause), 0);
+    EXPECT_TRUE(CHudRender::Instance().IsHighlighted(kHudPause));
+    Up(0);
+    Tick();
+    EXPECT_EQ(Routed, std::vector<std::string>{"pause 1"});
+    EXPECT_EQ(CHudRender_GetElementTouch(kHudPause), -1);
+    // A finger held on the left radio button steps the radio on every tick it is down.
+    Routed.clear();
+    Down(2, 180, 300);
+    for (int t = 0; t < 3; ++t) Tick();
+    EXPECT_EQ(Routed, (std::vector<std::string>{"radio -1", "radio -1", "radio -1"}));
+    Up(2);
+    Tick();
+    // A press taken by the mini map stops the routing of the later fingers of that tick, but their
+    // drive commands are still sent.
+    Routed.clear();
+    MinimapTakes = 1;
+    Down(1, 10, 10);
+    Down(3, 455, 25);    // the pause button
+    Down(4, 141, 248);   // D_PAD_RIGHT
+    Tick();
+    EXPECT_EQ(CHudRender_GetElementTouch(kHudPause), -1);
+    EXPECT_EQ(Car().wheel_angle, 20);
+}
+
+TEST_F(Touch, AWantedPauseChangeHoldsBackTheReleasesAndTheSteps) {
+    Scheme(kDPad);
+    Down(1, 141, 248);
+    Tick();
+    EXPECT_EQ(Car().wheel_angle, 20);
+    WantPauseChange = 1;
+    Up(1);
+    Tick();
+    // No release of the D-pad (kind 3) and no D-pad step (kind 2): the wheel stays where it was.
+    EXPECT_EQ(Car().wheel_angle, 20);
+    EXPECT_EQ(CHudRender_GetElementTouch(kHudDPadRight), 1);
+}
+}  // namespace
+
+namespace {
+TEST_F(Touch, TheHudIsDrawnOnlyWhenNothingElseHasTheScreen) {
+    glesDev_SetDraw2DTexturedQuadTarget(Draw2DTexturedQuadTC_NEW);
+    auto quads = [] {
+        GlCallRecorder calls;
+        RenderInput();
+        return calls.Count("glDrawArrays");
+    };
+    Scheme(kDPad);
+    // D-pad layout: eight wedges and four pedals (the joystick and cross are not placed), then the pause button.
+    EXPECT_EQ(quads(), 8 + 4 + 1);
+    gbGameDemo = 1;   // a training demonstration: only the pause button
+    EXPECT_EQ(quads(), 1);
+    gbGameDemo = 0;
+    FlyBy = 1;
+    EXPECT_EQ(quads(), 0);
+    FlyBy = 0;
+    Director.mode = 3;
+    EXPECT_EQ(quads(), 0);
+    EXPECT_EQ(IsDontWantRenderInput(), 1);
+    Director.mode = 15;   // the game demonstration still shows it
+    EXPECT_EQ(IsDontWantRenderInput(), 0);
+    Director.mode = 0;
+    wanted_exit_flag = 4;
+    EXPECT_EQ(quads(), 0);
+    wanted_exit_flag = 0;
+    glesDev_SetDraw2DTexturedQuadTarget(nullptr);
 }
 }  // namespace
