@@ -22,7 +22,8 @@ int DrawTapScreenToContinue() {
     uint32_t changed = SDL_GetTicks();
     bool visible = true, tapped = false;
     while (!tapped && !g_bAppExit) {
-        while (UpdateInterruptState(0)) SDL_Delay(10);
+        // The screen's return arrives through the event pump, so the wait keeps pumping.
+        while (UpdateInterruptState(0) && !g_bAppExit) HandleWinMessages();
         SDL_Event event;
         while (Display_PollEvent(&event)) {
             if (event.type == SDL_MOUSEBUTTONDOWN) tapped = true;
