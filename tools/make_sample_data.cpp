@@ -10,6 +10,7 @@
 #include "fixtures/font_writer.h"
 #include "fixtures/fsin_writer.h"
 #include "fixtures/menu_movie_writer.h"
+#include "fixtures/hud_writer.h"
 #include "fixtures/mesh_writer.h"
 #include "fixtures/sample_list_writer.h"
 #include "fixtures/mission_script_writer.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
         {"menus", WriteSampleMenus},
         {"chase recording", WriteSampleChaseRecording},
         {"mission scripts", WriteSampleMissionScripts},
+        {"touch HUD", WriteSampleHud},
     };
     for (const Step& step : steps) {
         if (!step.write(root)) {

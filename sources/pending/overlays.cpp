@@ -14,6 +14,3 @@ PENDING_WEAK void DrawGameSpecificOverlays() {
 PENDING_WEAK void InitLapTimes() {
     PENDING_ONCE("InitLapTimes");
 }
-PENDING_WEAK void KillLoadingBar() {
-    PENDING_ONCE("KillLoadingBar");
-}

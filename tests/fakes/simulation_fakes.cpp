@@ -15,6 +15,7 @@ int32_t wetness = 0;
 int32_t gPlayerCarDamage = 0;
 int32_t num_active_cars = 0;
 int32_t player_damage_factor = 100;
+int32_t gCruiseControlSpeed = 0, gTEMP_CCSpeed = 0;
 
 void InitialiseCarHandling() { FakeRecorder("InitialiseCarHandling"); }
 void GlobalTimeStep() { FakeRecorder("GlobalTimeStep"); }

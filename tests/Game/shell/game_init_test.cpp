@@ -80,6 +80,7 @@ bool RecordMusicStops = false;
 void RecordGameCalls(const std::string& call) {
     if (call == "StopBackgroundMusic" && !RecordMusicStops) return;
     if (call == "StopSound(9)") return;
+    if (call.rfind("DrawGouraudBar_NEW", 0) == 0) return;   // the loading screen's frames
     Record(call);
 }
 int LoadSavedOptions() {
@@ -97,8 +98,8 @@ int LoadMission(int mode) {
     return 1;
 }
 void CWeatherEffects_SetWeatherFog(int on) { Record("SetWeatherFog(" + N(on) + ")"); }
-void AcceptTouchCommand(const TouchCommand* c, int source) {
-    Record("AcceptTouchCommand(" + N(c->kind) + "," + N(source) + ")");
+void AcceptTouchCommand(const TouchCommand* c, unsigned source) {
+    Record("AcceptTouchCommand(" + N(c->command) + "," + N(source) + ")");
 }
 void ChangeSkyRGB(int r, int g, int b) { Record("ChangeSkyRGB(" + N(r) + "," + N(g) + "," + N(b) + ")"); }
 int CProfileManager_getMissionDifficult() { return Difficulty; }
@@ -174,6 +175,7 @@ TEST_F(GameInitTest, AFreshGameInitialisesItsSubsystemsInOrder) {
                         "InitPackedRegionMem",
                         "ROADS_InitRoadMapRegions",
                         "ReadLevelFile",
+                        "InitFontDrawing",
                         "InitialiseDirectorMenus",
                         "BuildJunctionPingInfo",
                         "InitTyreTracks",

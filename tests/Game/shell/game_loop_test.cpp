@@ -107,8 +107,8 @@ void HandleEffects() {
     Record("HandleEffects");
     if (OnTick) OnTick();
 }
-void AcceptTouchCommand(const TouchCommand* c, int source) {
-    Record("AcceptTouchCommand" + ShellArgs(c->kind, source));
+void AcceptTouchCommand(const TouchCommand* c, unsigned source) {
+    Record("AcceptTouchCommand" + ShellArgs(c->command, source));
 }
 void HandleTrailBlazer(TRAIL_DATA*) { Record("HandleTrailBlazer"); }
 void DrawTrailblazer(TRAIL_DATA*) { Record("DrawTrailblazer"); }

@@ -1,7 +1,8 @@
 // The car effects and player-car checks: tyre tracks, the skid sound, the dust and pitch kick of a
 // take-off, the chase car's tracks, the mission failure of a player's car left on its side, and
 // the published damage. The car records are set by hand on the driving city's roads and lake;
-// the sound, particle and tyre-track calls are recorded by the fakes below.
+// the sound calls are recorded through the sound hooks, the particle and tyre-track calls by the
+// fakes below.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "Game/shell/log.h"
 #include "Game/shell/math_types.h"
 #include "Game/world/weather.h"
+#include "Game/vehicles/car_sound.h"
 #include "Game/vehicles/vehicle_test_env.h"
 
 namespace {
@@ -50,9 +52,19 @@ struct Recorded {
 
 }  // namespace
 
-void SetChannelVolume(int channel, int volume) { rec.volumes.push_back({channel, volume}); }
-void SetSoundPos(int channel, float x, float y, float z) { rec.positions.push_back({channel, x, y, z}); }
-void SetSoundFreq(int channel, int frequency) { rec.frequencies.push_back({channel, frequency}); }
+namespace {
+// The sound hooks the effects reach the sound through, recording.
+void RecordVolume(int channel, int volume) { rec.volumes.push_back({channel, volume}); }
+void RecordPosition(int channel, float x, float y, float z) { rec.positions.push_back({channel, x, y, z}); }
+void RecordFrequency(int channel, int frequency) { rec.frequencies.push_back({channel, frequency}); }
+void InstallRecordingSoundHooks() {
+    CAR_SOUND_HOOKS hooks{};
+    hooks.SetSoundVol = RecordVolume;
+    hooks.SetSoundPos = RecordPosition;
+    hooks.SetSoundFreq = RecordFrequency;
+    SetCarSoundHooks(hooks);
+}
+}  // namespace
 void Setup_Debris(VECTOR* at, VECTOR* velocity, int count, int kind, int model) {
     rec.debris.push_back({*at, *velocity, count, kind, model});
 }
@@ -81,6 +93,7 @@ protected:
     void SetUp() override {
         VehicleTest::SetUp();
         rec = {};
+        InstallRecordingSoundHooks();
         GamePaused = 0;
         FlyBy = 0;
         gDoRain = gDoSnow = 0;
@@ -99,6 +112,7 @@ protected:
         gDoRain = gDoSnow = 0;
         GamePaused = FlyBy = 0;
         std::fill(std::begin(gCheatFlags), std::end(gCheatFlags), 0);
+        SetCarSoundHooks({});
         VehicleTest::TearDown();
     }
     // A car at rest on its four wheels at a spot of the city.
