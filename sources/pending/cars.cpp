@@ -3,9 +3,6 @@
 
 PENDING_WEAK int32_t speed = 0;
 PENDING_WEAK int32_t steeringTorque = 0;
-PENDING_WEAK void InitCarCosmetics() {
-    PENDING_ONCE("InitCarCosmetics");
-}
 PENDING_WEAK void InitPlayerCarPosition() {
     PENDING_ONCE("InitPlayerCarPosition");
 }
