@@ -263,8 +263,7 @@ TEST_F(SampleCityCars, ThePlayersCarAndATrafficCarStandOnTheStreetWithShadows) {
     shadow_h = shadow2_v - shadow0_v;
     gDrawShadows = 1;
     gDoDetailedShadows = 1;
-    // The sample cars carry no paint texture, whose alpha would mask the shine layer: without the
-    // shine the bodies show their plain paint.
+    // The shine layer would lighten the bodies: without it they show their plain paint.
     gShinyTexture = nullptr;
 
     const SurfaceSnapshot with_shadows = DrawFrame();
@@ -366,7 +365,7 @@ TEST_F(SampleCityCars, TheCarFromTheFrontTheSideAndAbove) {
 
 // Hits in zones 0 and 1 dent the corners those zones hold (the model's +z end, which the body
 // matrix turns to the car's -z end) 150 units in; seen from above, the body's outline at that end
-// moves in and the other end stays.
+// moves in, its paint fades there to the damaged set's rust, and the other end stays.
 TEST_F(SampleCityCars, DentsInTwoZonesMoveThatEndOfTheBody) {
     StartGame();
     if (HasFatalFailure()) return;
@@ -393,6 +392,12 @@ TEST_F(SampleCityCars, DentsInTwoZonesMoveThatEndOfTheBody) {
         ASSERT_TRUE(At(dented, cx + x, -600.0f, cz - 930.0f, &after));
         EXPECT_TRUE(IsPaint(before)) << ToString(before);
         EXPECT_FALSE(IsPaint(after)) << ToString(after);
+        // Near the dented end the body fades to the damaged paint (rust, red over green), which
+        // the clean body does not show.
+        ASSERT_TRUE(At(clean, cx + x, -600.0f, cz - 700.0f, &before));
+        ASSERT_TRUE(At(dented, cx + x, -600.0f, cz - 700.0f, &after));
+        EXPECT_TRUE(IsPaint(before)) << ToString(before);
+        EXPECT_GT(after.r, after.g + 20) << ToString(after);
         // The other end is untouched.
         ASSERT_TRUE(At(clean, cx + x, -600.0f, cz + 930.0f, &before));
         ASSERT_TRUE(At(dented, cx + x, -600.0f, cz + 930.0f, &after));
