@@ -54,6 +54,7 @@ int ActualDentCar(int car) {
     return car;
 }
 void InitHubcap() { FakeRecorder("InitHubcap"); }
+void InitCarCosmetics() { FakeRecorder("InitCarCosmetics"); }
 void FreeTextDents() { FakeRecorder("FreeTextDents"); }
 void InstallCarSceneryHooks() {}   // a hook installer: nothing to observe
 
