@@ -1,6 +1,7 @@
 // A whole game of the sample city's short mission: started through the front end's start function
-// as the menus start a game, driven north by a recorded controller script (the accelerate key held
-// from the first tick), the target reached and the mission won; the game then ends as the
+// as the menus start a game, the player's car placed by the script on the middle junction facing
+// north, driven by a recorded controller script (the accelerate key held from the third tick), the
+// target reached and the mission won; the game then ends as the
 // end-of-game menu's "continue" ends it, and the front end takes over again. Three frames (start,
 // mid-way, end) are written as PNGs beside the build.
 #include <gtest/gtest.h>
@@ -52,6 +53,9 @@ struct Run {
     int ticks_seen = 0;
     int last_frame = -1;
     int won_at = -1;
+    bool started = false;
+    int start_x = 0, start_z = 0;     // the player's car on the first tick
+    int won_x = 0, won_z = 0;         // and when the mission was won
     int ended_at = -1;
     std::vector<int> shots;
     std::vector<std::string> log;
@@ -89,7 +93,16 @@ void Wait(uint32_t microseconds) {
                           "," + std::to_string(car_data[0].world_pos[2]) + " objective " +
                           std::to_string(mission.objective) + " reason " + std::to_string(mission.fail_reason) + " timer " + std::to_string(zms_countdown.ticks) + " pad " + std::to_string(controller_bits));
     if (game_frame == 5) Shoot("start");
-    if (run.won_at < 0 && mission.objective == kObjectiveCompleted) run.won_at = game_frame;
+    if (!run.started) {
+        run.started = true;
+        run.start_x = car_data[0].world_pos[0];
+        run.start_z = car_data[0].world_pos[2];
+    }
+    if (run.won_at < 0 && mission.objective == kObjectiveCompleted) {
+        run.won_at = game_frame;
+        run.won_x = car_data[0].world_pos[0];
+        run.won_z = car_data[0].world_pos[2];
+    }
     if (run.won_at < 0 && game_frame == 150) Shoot("midway");
     // The end-of-game menu (not part of this game yet) opens when end_ticks runs out; its
     // "continue" ends the game as completed.
@@ -135,14 +148,19 @@ protected:
     HeadlessGlesScreen screen{false};
 };
 
-// Waits for the player's start placement and the car control from pads: until they are built the
-// player's car is never placed nor driven by its pad word, so it cannot reach the target. Remove
-// the DISABLED_ prefix when they land.
-TEST_F(SampleMission, DISABLED_TheShortMissionIsWonAndTheFrontEndTakesOver) {
+TEST_F(SampleMission, TheShortMissionIsWonAndTheFrontEndTakesOver) {
     StartDrivingGameFromFrontend(kSampleMissionMode, 9);
     std::string trace;
     for (const std::string& l : run.log) trace += l + "\n";
     EXPECT_GE(run.won_at, 0) << trace << ReadTextFile(root.documents("debug.log"));
+    // The script's start: the middle junction, the map's middle (0, 0).
+    EXPECT_TRUE(run.started);
+    EXPECT_EQ(run.start_x, 0);
+    EXPECT_EQ(run.start_z, 0);
+    // Won inside the marker: 1500 around (0, 9000), reached driving north along the middle road.
+    const double dx = run.won_x - 0, dz = run.won_z - 9000;
+    EXPECT_LT(dx * dx + dz * dz, 1500.0 * 1500.0) << run.won_x << "," << run.won_z;
+    EXPECT_EQ(run.won_x, 0);
     EXPECT_GE(run.ended_at, 0) << trace;
     EXPECT_EQ(exit_flag, 2);          // the game ended as a completed mission
     EXPECT_EQ(gIsIngame, 0);          // back in the front end
