@@ -16,6 +16,7 @@ trap 'rm -rf "$work"' EXIT
 # Eight scripted cars, then the traffic AI with 64 cars, then a police pursuit in the traffic, then
 # the traffic run recorded as the player's pad stream and replayed from it (sim_run fails when the
 # replay parts from the recording).
+runs=4
 run() {
   "$1/bin/sim_run" --ticks "$ticks" --cars 8 "$script" | grep -E '^[0-9]+ [0-9a-f]{16}$'
   "$1/bin/sim_run" --ticks "$ticks" --traffic 64 "$script" | grep -E '^[0-9]+ [0-9a-f]{16}$'
@@ -44,7 +45,7 @@ else
 fi
 
 run "$normal" > "$work/reference"
-[ "$(wc -l < "$work/reference")" -eq "$((3 * ticks))" ] || { echo "sim_determinism: the reference run is short"; exit 1; }
+[ "$(wc -l < "$work/reference")" -eq "$((runs * ticks))" ] || { echo "sim_determinism: the reference run is short"; exit 1; }
 status=0
 for b in "${builds[@]:1}"; do
   run "$b" > "$work/other"
@@ -54,7 +55,7 @@ for b in "${builds[@]:1}"; do
   fi
   status=1
   tick=$(diff <(cut -d' ' -f2 "$work/reference") <(cut -d' ' -f2 "$work/other") | grep -m1 -oE '^[0-9]+' || true)
-  tick=$((${tick:-1} - 1))
+  tick=$(((${tick:-1} - 1) % ticks))   # the runs follow one another in the output
   echo "sim_determinism: $(basename "$b") differs first at tick $tick; fields after it (reference < > other):"
   diff <(dump "$normal" "$tick") <(dump "$b" "$tick") | head -40 || true
 done
