@@ -1,7 +1,6 @@
 #include "Game/hud/overlays.h"
 #include "pending/pending.h"
 
-PENDING_WEAK int32_t gbFullscreenMap = 0;
 PENDING_WEAK void HandleOverlays() {
     PENDING_ONCE("HandleOverlays");
 }
