@@ -1,0 +1,151 @@
+// The overhead map's loader and transforms.
+#include "Game/hud/overhead_map.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Engine/3dfx/TexturesLoader.h"
+#include "Engine/3dfx/gfxinit.h"
+#include "Game/shell/app.h"
+#include "Game/shell/game_flags.h"
+#include "Game/vehicles/car_data.h"
+#include "Game/vehicles/car_externals.h"
+#include "fixtures/city_writer.h"
+#include "fixtures/fsin_writer.h"
+#include "fixtures/map_bmp_writer.h"
+#include "Game/shell/maths.h"
+#include "support/temp_root.h"
+
+namespace {
+class OverheadMap : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(WriteSampleSineTable(root_.path()));
+        ASSERT_TRUE(LoadSineTable());
+        display_width = 480;
+        display_height = 320;
+        screen_scale = 1.0f;
+        overhead_map[0] = 0;
+        std::memset(car_data, 0, sizeof car_data);
+        gCheatFlags[5] = 0;
+    }
+    void TearDown() override {
+        GameLevel = 5;   // no file in a fresh root: the map is released
+        LoadLevelMap();
+    }
+    TempDataRoot root_;
+};
+
+TEST_F(OverheadMap, SampleCityMapLoadsAtItsReferenceSize) {
+    ASSERT_TRUE(WriteSampleMaps(root_.path()));
+    GameLevel = 0;
+    LoadLevelMap();
+    EXPECT_EQ(display_map, 1);
+    EXPECT_EQ(map_bmp_width, 840);
+    EXPECT_EQ(map_bmp_height, 1080);
+    EXPECT_EQ(map_xscale, 1.0f);
+    EXPECT_EQ(map_yscale, 1.0f);
+    EXPECT_EQ(fs_map_xstart, 163);
+    EXPECT_EQ(fs_map_ystart, 172);
+    EXPECT_EQ(fs_map_width, 794);
+    EXPECT_EQ(fs_map_height, 489);
+    EXPECT_EQ(gPalettePresent[kMapPalette], 1);
+    ASSERT_NE(map_data, nullptr);
+    // Pixel (16, 20) is a road (grey 160): RGBA5551 (20 << 11) | (20 << 6) | (20 << 1); pixel
+    // (20, 10) a block (40, 140, 40): (5 << 11) | (17 << 6) | (5 << 1).
+    EXPECT_EQ(map_data[20 * 840 + 16], (20 << 11) | (20 << 6) | (20 << 1));
+    EXPECT_EQ(map_data[10 * 840 + 20], (5 << 11) | (17 << 6) | (5 << 1));
+    // Index 0 is forced to black, whatever the file says.
+    EXPECT_EQ(gPalette[kMapPalette][0][0], 0);
+}
+
+TEST_F(OverheadMap, MissingOrDamagedFilesLeaveNoMap) {
+    GameLevel = 2;
+    LoadLevelMap();
+    EXPECT_EQ(display_map, 0);
+    EXPECT_EQ(map_bmp_height, 0);
+    EXPECT_EQ(map_xscale, 0.0f);
+    // A 24-bit file, an oversized one and a short one are all refused.
+    MapBitmap deep = SampleCityMap(64, 64);
+    deep.bits = 24;
+    ASSERT_TRUE(WriteMapBitmap(root_.path(), InstallFileName("LA_00.MAP"), deep));
+    LoadLevelMap();
+    EXPECT_EQ(display_map, 0);
+    MapBitmap huge = SampleCityMap(8, 8);
+    huge.width = 100000;
+    huge.height = 100000;
+    ASSERT_TRUE(WriteMapBitmap(root_.path(), InstallFileName("LA_00.MAP"), huge));
+    LoadLevelMap();
+    EXPECT_EQ(display_map, 0);
+    EXPECT_EQ(map_data, nullptr);
+    MapBitmap shortfile = SampleCityMap(64, 64);
+    shortfile.pixels.resize(100);
+    ASSERT_TRUE(WriteMapBitmap(root_.path(), InstallFileName("LA_00.MAP"), shortfile));
+    LoadLevelMap();
+    EXPECT_EQ(display_map, 0);
+    EXPECT_EQ(map_bmp_width, 0);
+}
+
+TEST_F(OverheadMap, MissionMapReplacesTheLevelsOwn) {
+    ASSERT_TRUE(WriteMapBitmap(root_.path(), InstallFileName("OTHER.MAP"), SampleCityMap(540, 540)));
+    std::strcpy(overhead_map, "OTHER.MAP");
+    GameLevel = 1;
+    LoadLevelMap();
+    EXPECT_EQ(display_map, 1);
+    EXPECT_EQ(map_xscale, 0.5f);
+    EXPECT_EQ(fs_map_xstart, 67);    // 134 x 0.5
+    EXPECT_EQ(fs_map_width, 466);    // 932 x 0.5
+}
+
+TEST_F(OverheadMap, MiniMapSquareAndWorldPositions) {
+    overlay_map_x_centre = 46.0f;
+    overlay_map_y_centre = 47.333f;
+    int rect[4];
+    GetOverlayMapCoord(rect);
+    EXPECT_EQ(rect[0], -2);
+    EXPECT_EQ(rect[1], 0);
+    EXPECT_EQ(rect[2], 94);
+    EXPECT_EQ(rect[3], 95);
+    // Heading 0: 1500 units ahead (+z) is 0.72 pixels up, 1500 to the right 0.72 pixels right.
+    float x, y;
+    ConvertWorldToMap(0.0f, 15000.0f, &x, &y);
+    EXPECT_NEAR(x, 46.0f, 1e-3);
+    EXPECT_NEAR(y, 47.333f - 7.2f, 1e-3);
+    ConvertWorldToMap(15000.0f, 0.0f, &x, &y);
+    EXPECT_NEAR(x, 46.0f + 7.2f, 1e-3);
+    // A quarter turn of the car (yaw 1024) turns the map with it: ahead is +x now.
+    car_data[0].angles[1] = 1024;
+    ConvertWorldToMap(15000.0f, 0.0f, &x, &y);
+    EXPECT_NEAR(x, 46.0f, 1e-2);
+    EXPECT_NEAR(y, 47.333f - 7.2f, 1e-2);
+    // With the overhead camera the map does not turn.
+    gCheatFlags[5] = 1;
+    ConvertWorldToMap(15000.0f, 0.0f, &x, &y);
+    EXPECT_NEAR(x, 46.0f + 7.2f, 1e-3);
+}
+
+TEST_F(OverheadMap, FullScreenMapTurnsTheMiamiMap) {
+    ASSERT_TRUE(WriteSampleMaps(root_.path()));
+    GameLevel = 0;
+    LoadLevelMap();
+    // Map pixel (x, y) becomes (1080 - y, x) before the crop: pixel (172, 917) is the crop's corner
+    // (163, 172), the screen's top-left.
+    float x = 172.0f, y = 1080.0f - 163.0f;
+    MapToFullscreen(&x, &y);
+    EXPECT_NEAR(x, 0.0f, 1e-3);
+    EXPECT_NEAR(y, 0.0f, 1e-3);
+    // World origin: map pixel (420, 540) -> turned (540, 420) -> screen.
+    float wx = 0.0f, wz = 0.0f;
+    WorldToFullscreen(&wx, &wz);
+    EXPECT_NEAR(wx, (540.0f - 163.0f) / 794.0f * 480.0f, 1e-2);
+    EXPECT_NEAR(wz, (420.0f - 172.0f) / 489.0f * 320.0f, 1e-2);
+    // Level 7 shows the same bitmap without the turn.
+    GameLevel = 7;
+    x = 163.0f;
+    y = 172.0f;
+    MapToFullscreen(&x, &y);
+    EXPECT_NEAR(x, 0.0f, 1e-3);
+    EXPECT_NEAR(y, 0.0f, 1e-3);
+}
+}  // namespace
