@@ -1,6 +1,7 @@
 // The pause flow's bridge over the real subsystems. Services not built yet log once and answer
-// "nothing": no record table, no checkpoint, no map.
+// "nothing": no record table, no checkpoint.
 #include "Engine/3dfx/gfxinit.h"
+#include "Game/hud/overhead_map.h"
 #include "Game/hud/pause_menus.h"
 #include "Game/hud/touch_pad.h"
 #include "Game/hud/touch_state.h"
@@ -50,11 +51,7 @@ void RealShowLoadingBar() {
     UpdateLoadingBar();
 }
 void RealSoundResume() { CSoundManager_Resume(false); }
-void RealMapRect(int rect[4]) {
-    PAUSE_NOT_CONNECTED("GetOverlayMapCoord");
-    rect[0] = rect[1] = 0;
-    rect[2] = rect[3] = -1;
-}
+int RealMapLoaded() { return map_bmp_height != 0 ? 1 : 0; }
 void RealDrawFullscreenMap() { PAUSE_NOT_CONNECTED("DrawFullscreenMap"); }
 void RealSwapPalette(int) {}
 void RealDepthMode(int) {}
@@ -84,8 +81,8 @@ PauseBridge DefaultPauseBridge() {
     b.sound_pause = CSoundManager_Pause;
     b.sound_resume = RealSoundResume;
     b.check_key = CheckKey;
-    b.overlay_map_rect = RealMapRect;
-    b.overhead_map_loaded = RealNoFlag;
+    b.overlay_map_rect = GetOverlayMapCoord;
+    b.overhead_map_loaded = RealMapLoaded;
     b.draw_fullscreen_map = RealDrawFullscreenMap;
     b.swap_palette = RealSwapPalette;
     b.depth_mask = EnableDepthMask;
