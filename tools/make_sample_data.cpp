@@ -11,6 +11,7 @@
 #include "fixtures/fsin_writer.h"
 #include "fixtures/menu_movie_writer.h"
 #include "fixtures/hud_writer.h"
+#include "fixtures/map_bmp_writer.h"
 #include "fixtures/mesh_writer.h"
 #include "fixtures/sample_list_writer.h"
 #include "fixtures/mission_script_writer.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
         {"chase recording", WriteSampleChaseRecording},
         {"mission scripts", WriteSampleMissionScripts},
         {"touch HUD", WriteSampleHud},
+        {"overhead maps", WriteSampleMaps},
     };
     for (const Step& step : steps) {
         if (!step.write(root)) {

@@ -2,4 +2,3 @@
 #include "pending/pending.h"
 
 PENDING_WEAK void InitOverlays() { PENDING_ONCE("InitOverlays"); }
-PENDING_WEAK void LoadLevelMap() { PENDING_ONCE("LoadLevelMap"); }

@@ -8,7 +8,7 @@
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_script.h"
 
-PLAYER_CAR_STATE MStart = {}, MNext = {};
+PLAYER_CAR_STATE MStart = {}, MNext = {}, MLast = {};
 int32_t giNextScript = -1, giTryItScript = -1, giDemoScript = -1;
 int32_t gPlayerForceDamage = 0;
 int32_t Reuse_player_data = 0;

@@ -24,6 +24,7 @@ void GlobalTimeStep() { FakeRecorder("GlobalTimeStep"); }
 // definition wins.
 #include "Game/vehicles/cops.h"
 #include "Game/vehicles/traffic.h"
+#include "Game/vehicles/traffic_ai.h"
 
 __attribute__((weak)) int32_t gTrafficDensity = 32;
 __attribute__((weak)) void ControlAI() {}
@@ -98,3 +99,9 @@ void InitReplayFiles(int level) { FakeRecorder("InitReplayFiles(" + std::to_stri
 void InitReplayGlobals() { FakeRecorder("InitReplayGlobals"); }
 void InitMissionReplay() { FakeRecorder("InitMissionReplay"); }
 void ShowReplayStatus() { FakeRecorder("ShowReplayStatus"); }
+
+// The route navigator's fine grid asks whether a point is passable: nothing is, without roads.
+int OccupancyGridNotBlocked(int x, int z) {
+    FakeRecorder("OccupancyGridNotBlocked(" + std::to_string(x) + "," + std::to_string(z) + ")");
+    return 0;
+}

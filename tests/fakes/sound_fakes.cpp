@@ -30,6 +30,8 @@ void CSoundManager_DeactivateContext(int reason) {
     FakeRecorder("CSoundManager_DeactivateContext(" + std::to_string(reason) + ")");
 }
 void CSoundManager_UpdateOtherAudioStates() { FakeRecorder("CSoundManager_UpdateOtherAudioStates"); }
+void CSoundManager_Pause() { FakeRecorder("CSoundManager_Pause"); }
+void CSoundManager_Resume(bool no_restart) { FakeRecorder(std::string("CSoundManager_Resume(") + (no_restart ? "1" : "0") + ")"); }
 void OpenAl_UpdateDriver(int) { FakeRecorder("OpenAl_UpdateDriver"); }
 void UpdateOpenAl(int) { FakeRecorder("UpdateOpenAl"); }
 void CSoundManager_SetGameState(const SoundGameState&) {}

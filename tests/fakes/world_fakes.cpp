@@ -9,6 +9,9 @@
 #include "Game/world/level.h"
 #include "Game/world/level_cosmetics.h"
 #include "Game/world/level_file.h"
+#include "Game/world/level_map.h"
+#include "Game/world/level_roads.h"
+#include "Game/world/map_position.h"
 #include "Game/world/map_stream.h"
 #include "Game/world/pvs_loader.h"
 #include "Game/world/roads.h"
@@ -83,6 +86,28 @@ int16_t CurrentJunction = -1;
 void SetRoadsOnlyQuery(int (*)()) {}
 FAKE_CALL(InitMap)
 FAKE_CALL(ROADS_InitRoadMapRegions)
+// The road network and map position the route navigator reads: no roads, no map.
+ROAD Roads[kMaxRoads] = {};
+JUNCTION Junctions[kMaxJunctions] = {};
+int32_t NumJunctions = 0;
+MAP_POSITION player = {};
+int32_t region_size = 0;
+int32_t regions_unpacked[kRegionSlots] = {};
+int32_t units_across_halved = 0, units_down_halved = 0;
+int ROADS_GetCurrentRoad(int car) {
+    FakeRecorder("ROADS_GetCurrentRoad(" + std::to_string(car) + ")");
+    return -1;
+}
+int32_t MapCellCoord(float) { return 0; }
+void SetMapPosition(MAP_POSITION& p, int32_t cell_x, int32_t cell_z) {
+    FakeRecorder("SetMapPosition(" + std::to_string(cell_x) + "," + std::to_string(cell_z) + ")");
+    p.cell_x = cell_x;
+    p.cell_z = cell_z;
+}
+void UnpackRegion(int region, int slot) {
+    FakeRecorder("UnpackRegion(" + std::to_string(region) + "," + std::to_string(slot) + ")");
+}
+FAKE_CALL(CheckUnpackNewRegions)
 FAKE_CALL(ROADS_DeInitRoadMapRegions)
 FAKE_CALL(ROADS_InitTrafficLights)
 FAKE_CALL(ROADS_ControlTrafficLights)

@@ -17,6 +17,8 @@
 #include "Game/replay/flyby.h"
 #include "Game/replay/replay.h"
 #include "Game/shell/frontend_loop.h"
+#include "Game/hud/overlays.h"
+#include "Game/hud/pause_menus.h"
 #include "Game/shell/game_flags.h"
 #include "Game/shell/keys.h"
 #include "Game/sound/game_sound.h"
@@ -29,14 +31,20 @@
 // Stand-ins for the touch consumers outside the touch controls, recording what reaches them.
 namespace {
 int OfferCruise = 0;
-int WantPauseChange = 0;
 int MinimapTakes = -1;   // the finger whose press the mini map takes, -1 none
-std::vector<std::string> Routed;
 }
 int IsNeedTouchCruiseControl() { return OfferCruise; }
-int CheckWantChangePause() { return WantPauseChange; }
-int MinimapKeyControlTouch(int, int, int touch) { return touch == MinimapTakes; }
-void PauseGame(int pause) { Routed.push_back("pause " + std::to_string(pause)); }
+// The pause flow runs for real; what it asks of other subsystems is left out, and the mini map is
+// loaded only while a test lets it take a press (its square covers the top-left corner).
+PauseBridge QuietPauseBridge() {
+    PauseBridge b = DefaultPauseBridge();
+    b.reset_all_touches = [] {};
+    b.reset_pause_button = [] {};
+    b.sound_pause = [] {};
+    b.overlay_map_rect = [](int r[4]) { r[0] = -2; r[1] = 0; r[2] = 94; r[3] = 95; };
+    b.overhead_map_loaded = [] { return MinimapTakes >= 0 ? 1 : 0; };
+    return b;
+}
 
 namespace {
 constexpr int kDPad = 5, kJoystick = 1, kTilt = 3;
@@ -55,9 +63,9 @@ protected:
         ReplayMode = 0;
         global_score.type = 0;
         OfferCruise = 0;
-        WantPauseChange = 0;
         MinimapTakes = -1;
-        Routed.clear();
+        gPauseBridge = QuietPauseBridge();
+        bWantPauseGame = bForcePause = gbFullscreenMap = bGrayShowMap = 0;
         gHeadTurnTarget = 0;
         car_data[0] = {};
         car_data[65] = {};
@@ -341,7 +349,8 @@ TEST_F(Touch, PressesReachThePauseButtonTheRadioAndTheMiniMap) {
     EXPECT_TRUE(CHudRender::Instance().IsHighlighted(kHudPause));
     Up(0);
     Tick();
-    EXPECT_EQ(Routed, std::vector<std::string>{"pause 1"});
+    EXPECT_EQ(bWantPauseGame, 1);
+    bWantPauseGame = 0;
     EXPECT_EQ(CHudRender_GetElementTouch(kHudPause), -1);
     // A finger held on the left radio button steps the radio down on every tick it is down (the
     // radio's clock moves a second a switch, past its 700 ms guard): playlist 3, 2, 1, then off.
@@ -349,7 +358,6 @@ TEST_F(Touch, PressesReachThePauseButtonTheRadioAndTheMiniMap) {
     static uint32_t radio_now = 0;
     SetRadioSwitchClock([] { return radio_now += 1000; });
     gCurrentPlaylist = 3;
-    Routed.clear();
     Down(2, 180, 300);
     std::vector<int> playlists;
     for (int t = 0; t < 3; ++t) {
@@ -357,21 +365,24 @@ TEST_F(Touch, PressesReachThePauseButtonTheRadioAndTheMiniMap) {
         playlists.push_back(gCurrentPlaylist);
     }
     EXPECT_EQ(playlists, (std::vector<int>{2, 1, -1}));
-    EXPECT_TRUE(Routed.empty());
+    EXPECT_EQ(bWantPauseGame, 0);
     Up(2);
     Tick();
     SetRadioSwitchClock(nullptr);
     SoundEnabled = 0;
     // A press taken by the mini map stops the routing of the later fingers of that tick, but their
     // drive commands are still sent.
-    Routed.clear();
+    // (The full-screen map is marked up, so the mini map's press takes it down without asking for a
+    // pause, which would hold back the drive commands.)
     MinimapTakes = 1;
+    gbFullscreenMap = 1;
     Down(1, 10, 10);
     Down(3, 455, 25);    // the pause button
     Down(4, 141, 248);   // D_PAD_RIGHT
     Tick();
     EXPECT_EQ(CHudRender_GetElementTouch(kHudPause), -1);
     EXPECT_EQ(Car().wheel_angle, 20);
+    EXPECT_EQ(gbFullscreenMap, 0);
 }
 
 TEST_F(Touch, AWantedPauseChangeHoldsBackTheReleasesAndTheSteps) {
@@ -379,7 +390,7 @@ TEST_F(Touch, AWantedPauseChangeHoldsBackTheReleasesAndTheSteps) {
     Down(1, 141, 248);
     Tick();
     EXPECT_EQ(Car().wheel_angle, 20);
-    WantPauseChange = 1;
+    bWantPauseGame = 1;   // a pause requested, not yet carried out
     Up(1);
     Tick();
     // No release of the D-pad (kind 3) and no D-pad step (kind 2): the wheel stays where it was.

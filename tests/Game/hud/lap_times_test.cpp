@@ -1,0 +1,140 @@
+// Lap times, bars and the map-dot pulses.
+#include "Game/hud/lap_times.h"
+
+#include <gtest/gtest.h>
+
+#include "Game/hud/overlays.h"
+#include "Game/missions/mission_record.h"
+#include "Game/shell/frontend_loop.h"
+#include "Game/shell/game_flags.h"
+
+namespace {
+MISSION_TIMER Time(int minutes, int seconds, int hundredths, int ticks = 0) {
+    MISSION_TIMER t{};
+    t.minutes = minutes;
+    t.seconds = seconds;
+    t.hundredths = hundredths;
+    t.ticks = ticks;
+    return t;
+}
+
+class LapTimes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        global_score = GAME_SCORE{};
+        global_score.type = 11;
+        InitLapTimes();
+        mission.timer = &timer_;
+    }
+    void TearDown() override { mission.timer = nullptr; }
+    int Lap(const MISSION_TIMER& t) {
+        timer_ = t;
+        return UpdateBestLap();
+    }
+    MISSION_TIMER timer_{};
+};
+
+TEST_F(LapTimes, LapIsTheExactDifferenceOfTheTimers) {
+    ASSERT_EQ(best_lap, &global_score.best_lap);
+    EXPECT_EQ(Lap(Time(0, 30, 70)), 1);   // the first lap is always the best
+    EXPECT_EQ(Lap(Time(1, 30, 20)), 0);   // 0:59.50 is slower than 0:30.70
+    EXPECT_EQ(last_lap.minutes, 0);
+    EXPECT_EQ(last_lap.seconds, 59);
+    EXPECT_EQ(last_lap.hundredths, 50);
+    EXPECT_EQ(last_lap.flags, 8u);
+    EXPECT_EQ(global_score.race_time.minutes, 1);
+    EXPECT_EQ(global_score.race_time.seconds, 30);
+    EXPECT_EQ(best_lap->seconds, 30);
+    EXPECT_EQ(best_lap->hundredths, 70);
+}
+
+TEST_F(LapTimes, AnEqualLapKeepsTheEarlierBest) {
+    EXPECT_EQ(Lap(Time(0, 40, 0)), 1);
+    EXPECT_EQ(Lap(Time(1, 20, 0)), 0);    // 0:40.00 again
+    EXPECT_EQ(Lap(Time(1, 59, 99)), 1);   // 0:39.99
+    EXPECT_EQ(best_lap->seconds, 39);
+    EXPECT_EQ(best_lap->hundredths, 99);
+}
+
+TEST_F(LapTimes, CappedTimerCountsFrames) {
+    global_score.race_time = Time(59, 59, 99, 1000);
+    // 3217 frames of 20 ms later: 64.34 s = 1:04.34.
+    EXPECT_EQ(Lap(Time(59, 59, 99, 4217)), 1);
+    EXPECT_EQ(last_lap.minutes, 1);
+    EXPECT_EQ(last_lap.seconds, 4);
+    EXPECT_EQ(last_lap.hundredths, 34);
+}
+
+TEST_F(LapTimes, DirtTrackTakesTheTimerAsTheLap) {
+    global_score.type = 6;
+    InitLapTimes();
+    EXPECT_EQ(Lap(Time(2, 3, 4)), 1);
+    EXPECT_EQ(last_lap.minutes, 2);
+    EXPECT_EQ(last_lap.seconds, 3);
+    EXPECT_EQ(last_lap.hundredths, 4);
+}
+
+TEST_F(LapTimes, GamesWithoutLapsRecordNothing) {
+    global_score.type = 2;
+    global_score.valid = 1;
+    global_score.score = 9;
+    InitLapTimes();
+    EXPECT_EQ(best_lap, nullptr);
+    EXPECT_EQ(global_score.valid, 0);
+    EXPECT_EQ(global_score.score, 0);
+    EXPECT_EQ(Lap(Time(0, 10, 0)), 0);
+    EXPECT_EQ(last_lap.flags, 0u);
+    global_score.type = 1;
+    InitLapTimes();
+    EXPECT_EQ(global_score.valid, 1);
+}
+
+TEST(LapTimeHelpers, PackedTimeAndComparison) {
+    const MISSION_TIMER a = Time(1, 2, 3);
+    EXPECT_EQ(TimeToInt(&a), 0x010203);
+    MISSION_TIMER b = Time(1, 2, 4);
+    b.flags = 8;
+    MISSION_TIMER c = b;
+    c.flags = 0;
+    EXPECT_EQ(CompareLapTimes(&c, &a), 1);   // no lap recorded
+    EXPECT_EQ(CompareLapTimes(&b, &a), 1);   // slower
+    MISSION_TIMER d = a;
+    d.flags = 8;
+    EXPECT_EQ(CompareLapTimes(&d, &b), 0);
+}
+
+TEST(PercentageBars, ArmedRightOrLeftUpperOrLower) {
+    OVERLAY_BAR bar{};
+    InitPercentageBar(&bar, 80.0f, 0x00FF00, "Opponent?", 1, 0);
+    EXPECT_EQ(bar.x, 624.0f);
+    EXPECT_EQ(bar.y, 30.0f);
+    EXPECT_EQ(bar.flags, 2);
+    EXPECT_EQ(bar.green, 255.0f);
+    EXPECT_EQ(bar.red, 0.0f);
+    EXPECT_EQ(bar.width, 165.0f);
+    EXPECT_EQ(bar.height, 18.0f);
+    EXPECT_EQ(bar.active, 1);
+    InitPercentageBar(&bar, 10.0f, 0x123456, "Scare?", 0, 1);
+    EXPECT_EQ(bar.x, 16.0f);
+    EXPECT_EQ(bar.y, 75.0f);
+    EXPECT_EQ(bar.flags, 0);
+    EXPECT_EQ(bar.red, 18.0f);
+    EXPECT_EQ(bar.blue, 86.0f);
+}
+
+TEST(DotPulse, RisesByFiveHundredthsAndWrapsAtOne) {
+    GamePaused = 0;
+    gMapDotScale = 0.9f;
+    gFSMDotScale = 0.5f;
+    HandleOverlays();
+    EXPECT_NEAR(gMapDotScale, 0.95f, 1e-6);
+    HandleOverlays();
+    EXPECT_EQ(gMapDotScale, -1.0f);
+    EXPECT_EQ(gFSMDotScale, 0.5f);
+    GamePaused = 1;
+    HandleOverlays();
+    EXPECT_NEAR(gFSMDotScale, 0.55f, 1e-6);
+    EXPECT_EQ(gMapDotScale, -1.0f);
+    GamePaused = 0;
+}
+}  // namespace

@@ -1,0 +1,181 @@
+// The route navigator over the sample city's road network: a 5 x 5 grid of junctions (junction
+// k * 5 + i at column i, row k, row 0 on the high-z edge), every road 6 units long, exits 0 +z,
+// 1 +x, 2 -z, 3 -x.
+#include "Game/hud/navigator_class.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "Game/hud/navigator.h"
+#include "Game/missions/mission_script.h"
+#include "Game/shell/game_flags.h"
+#include "Game/vehicles/car_data.h"
+#include "Game/world/level_roads.h"
+#include "fixtures/city_writer.h"
+#include "fixtures/vehicle_city_writer.h"
+#include "support/driving_city.h"
+
+namespace {
+
+// World x and z of the middle of the road between two neighbouring junctions.
+void RoadMiddle(int a, int b, int32_t& x, int32_t& z) {
+    x = (JunctionPositions[a].x + JunctionPositions[b].x) / 2;
+    z = -(JunctionPositions[a].z + JunctionPositions[b].z) / 2;
+}
+
+void Cut(int junction, int exit) { Junctions[junction].exits[exit].junction = -1; }
+
+class Navigator : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plan_ = *PlanCity(CityLayout{});
+        ASSERT_TRUE(InstallCity(plan_, DrivingCarRows()));
+        ASSERT_EQ(NumJunctions, 25);
+        std::memset(car_data, 0, sizeof car_data);
+        std::memset(MissionTargets, 0, sizeof MissionTargets);
+        GameLevel = 2;
+        gDoTraining = gDoInterview = 0;
+    }
+    void TearDown() override { UninstallCity(); }
+
+    // Puts the player and target 0 on the middles of two roads and runs one computation with the
+    // fine wave off, so that the junction wave decides.
+    CGPSNavigator& Route(int pa, int pb, int ta, int tb) {
+        RoadMiddle(pa, pb, car_data[0].world_pos[0], car_data[0].world_pos[2]);
+        RoadMiddle(ta, tb, MissionTargets[0].pos[0], MissionTargets[0].pos[2]);
+        MissionTargets[0].flags = 0x1;
+        CGPSNavigator& nav = CGPSNavigator::GetInstance();
+        CGPSNavigator_Init();
+        nav.m_miniOff = 1;
+        nFPSBoost = 0;
+        CGPSNavigator_calculateWay(0);
+        return nav;
+    }
+    CityPlan plan_;
+};
+
+struct RouteCase {
+    int player_a, player_b, target_a, target_b;
+    int start, goal;
+    std::vector<int> way;   // from the goal back to the start
+};
+
+TEST_F(Navigator, JunctionWaysOverTheSampleCity) {
+    const RouteCase cases[] = {
+        // Along the top edge: the player's far end 1 is nearer the target's near end 3.
+        {0, 1, 3, 4, 1, 3, {3, 2, 1}},
+        // Across the city: end 5 to end 19 (6 roads) beats the other pairs (7 or 8 roads); among the
+        // equally short ways the wave keeps the first parent in exit order.
+        {0, 5, 19, 24, 5, 19, {19, 14, 9, 8, 7, 6, 5}},
+        // Player and target on neighbouring roads of one junction.
+        {11, 12, 12, 13, 12, 12, {12}},
+    };
+    for (const RouteCase& c : cases) {
+        CGPSNavigator& nav = Route(c.player_a, c.player_b, c.target_a, c.target_b);
+        EXPECT_EQ(nav.m_playerRoadFound, 1);
+        EXPECT_EQ(nav.m_pathStart, c.start) << c.player_a << "-" << c.player_b;
+        EXPECT_EQ(nav.m_pathTarget, c.goal) << c.player_a << "-" << c.player_b;
+        EXPECT_EQ(nav.WayJunctions(), c.way) << c.player_a << "-" << c.player_b;
+        EXPECT_EQ(nav.m_wayReady, 1);
+        EXPECT_EQ(nav.m_playerChanged, 0);
+    }
+}
+
+TEST_F(Navigator, UnreachableGoalLeavesNoWay) {
+    // Junctions 4 and 9 keep only the road between them.
+    Cut(3, 1);
+    Cut(4, 3);
+    Cut(8, 1);
+    Cut(9, 3);
+    Cut(9, 2);
+    Cut(14, 0);
+    CGPSNavigator& nav = Route(0, 1, 4, 9);
+    EXPECT_EQ(nav.m_targetJuncA, 4);
+    EXPECT_EQ(nav.m_targetJuncB, 9);
+    EXPECT_EQ(nav.m_pathStart, 0) << "no way is cheaper than the first";
+    EXPECT_EQ(nav.m_pathTarget, 4);
+    EXPECT_EQ(nav.m_curWave[4].cost, 0xFFFFFFFFu);
+    EXPECT_TRUE(nav.WayJunctions().empty());
+}
+
+TEST_F(Navigator, ComputesOnEverySixteenthCallAndOnlyWithATarget) {
+    CGPSNavigator& nav = Route(0, 1, 3, 4);
+    ASSERT_EQ(nav.m_pathTarget, 3);
+    // Move the target: nothing happens for 15 calls, the 16th finds the new way.
+    RoadMiddle(23, 24, MissionTargets[0].pos[0], MissionTargets[0].pos[2]);
+    for (int i = 0; i < 15; ++i) CGPSNavigator_calculateWay(0);
+    EXPECT_EQ(nav.m_pathTarget, 3);
+    CGPSNavigator_calculateWay(0);
+    EXPECT_EQ(nav.m_pathTarget, 23);
+    // Without an enabled route target the way is dropped.
+    MissionTargets[0].flags = 0x1 | 0x40;
+    nFPSBoost = 0;
+    CGPSNavigator_calculateWay(0);
+    EXPECT_EQ(nav.m_target, -1);
+    EXPECT_EQ(nav.m_wayReady, 0);
+}
+
+TEST_F(Navigator, TrainingSwitchesTheNavigatorOff) {
+    CGPSNavigator& nav = Route(0, 1, 3, 4);
+    gDoTraining = 1;
+    nFPSBoost = 0;
+    CGPSNavigator_calculateWay(0);
+    EXPECT_EQ(nav.m_enabled, 0);
+    gDoTraining = 0;
+}
+
+TEST_F(Navigator, NearestRoadSearchPutsThePlayerCarBack) {
+    car_data[0].world_pos[0] = 1234;
+    car_data[0].world_pos[2] = -5678;
+    int32_t x, z;
+    RoadMiddle(6, 7, x, z);
+    const int32_t probe[4] = {x, 0, z, 0};
+    const NEAREST_ROAD r = CGPSNavigator::GetInstance().GetNearestRoad(probe);
+    EXPECT_EQ(r.juncA, 6);
+    EXPECT_EQ(r.juncB, 7);
+    EXPECT_EQ(car_data[0].world_pos[0], 1234);
+    EXPECT_EQ(car_data[0].world_pos[2], -5678);
+    // Far outside the map no road is found.
+    const int32_t far[4] = {5000000, 0, 5000000, 0};
+    const NEAREST_ROAD none = CGPSNavigator::GetInstance().GetNearestRoad(far);
+    EXPECT_EQ(none.road, -1);
+    EXPECT_EQ(none.juncA, -1);
+    EXPECT_EQ(car_data[0].world_pos[0], 1234);
+}
+
+TEST_F(Navigator, NeighbourOrderAndEdges) {
+    int out[8];
+    CGPSNavigator& nav = CGPSNavigator::GetInstance();
+    nav.MiniWaveGenerateNeighbourIndexes(out, 201);   // column 1, row 1
+    EXPECT_EQ(std::vector<int>(out, out + 8), (std::vector<int>{1, 401, 200, 202, 0, 2, 400, 402}));
+    nav.MiniWaveGenerateNeighbourIndexes(out, 0);
+    EXPECT_EQ(std::vector<int>(out, out + 8), (std::vector<int>{-1, 200, -1, 1, -1, -1, -1, 201}));
+}
+
+TEST_F(Navigator, MiniWaveCostsGrowByGeneration) {
+    CGPSNavigator& nav = CGPSNavigator::GetInstance();
+    CGPSNavigator_Init();
+    for (auto& c : nav.m_grid) c.blocked = 0;
+    nav.m_playerCell = 100 * 200 + 100;
+    nav.m_targetCell = 104 * 200 + 100;
+    ASSERT_EQ(nav.MiniWaveCalculate(), 1);
+    // Generations 0, 1, 2, 3 add 0, 1, 2, 3: cells one to four steps away cost 0, 1, 3, 6.
+    EXPECT_EQ(nav.m_grid[101 * 200 + 100].cost, 0u);
+    EXPECT_EQ(nav.m_grid[102 * 200 + 100].cost, 1u);
+    EXPECT_EQ(nav.m_grid[103 * 200 + 100].cost, 3u);
+    EXPECT_EQ(nav.m_grid[104 * 200 + 100].cost, 6u);
+    EXPECT_EQ(nav.m_grid[104 * 200 + 100].prev, 103 * 200 + 100);
+    // The same cells again: the previous result stands, even with the grid changed.
+    nav.m_grid[104 * 200 + 100].cost = 77;
+    EXPECT_EQ(nav.MiniWaveCalculate(), 1);
+    EXPECT_EQ(nav.m_grid[104 * 200 + 100].cost, 77u);
+    // A wall of blocked cells around the player: the wave dies out.
+    nav.m_lastPlayerCell = -1;
+    int ring[8];
+    nav.MiniWaveGenerateNeighbourIndexes(ring, nav.m_playerCell);
+    for (int n : ring) nav.m_grid[n].blocked = 1;
+    EXPECT_EQ(nav.MiniWaveCalculate(), 0);
+}
+}  // namespace

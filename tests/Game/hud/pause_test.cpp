@@ -1,0 +1,399 @@
+// The pause and end-of-game flow over a recording stand-in of the bridge it drives.
+#include "Game/hud/pause_menus.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Game/missions/mission.h"
+#include "Game/hud/overlays.h"
+#include "Game/missions/mission_record.h"
+#include "Game/missions/mission_script.h"
+#include "Game/missions/mission_timer.h"
+#include "Game/replay/director.h"
+#include "Game/replay/flyby.h"
+#include "Game/shell/app.h"
+#include "Game/shell/frontend_loop.h"
+#include "Game/shell/game_flags.h"
+
+namespace {
+std::vector<std::string> calls;
+std::vector<const PMENU*> shown;
+int demo_flag = 0;
+int difficult = 0;
+int record_table_best_lap = 0;
+int checkpoint_exists = 0;
+int map_loaded = 1;
+
+PauseBridge Recorder() {
+    PauseBridge b{};
+    b.click_wait = [] { calls.push_back("click"); };
+    b.init_in_game_menu = [](const char* movie, const PMENU* t) {
+        calls.push_back(std::string("init ") + movie);
+        shown.push_back(t);
+    };
+    b.release_menus = [](int go_on) { calls.push_back("release " + std::to_string(go_on)); };
+    b.async_release = [] { calls.push_back("async_release"); };
+    b.render_menu = [] { calls.push_back("render"); };
+    b.reset_all_touches = [] { calls.push_back("touch17"); };
+    b.reset_pause_button = [] { calls.push_back("reset_pause"); };
+    b.set_director_mode = [](int m, int a, int v) {
+        calls.push_back("director " + std::to_string(m) + "," + std::to_string(a) + "," + std::to_string(v));
+        return 0;
+    };
+    b.destroy_director = [] { calls.push_back("destroy_director"); };
+    b.director_demo = [] { return demo_flag; };
+    b.director_mode_param = [] { return 0; };
+    b.mission_difficult = [] { return difficult; };
+    b.check_for_record = [](int*, int best_lap) -> void* {
+        calls.push_back("record " + std::to_string(best_lap));
+        return best_lap && record_table_best_lap ? &record_table_best_lap : nullptr;
+    };
+    b.add_score = [](int t) { calls.push_back("add_score " + std::to_string(t)); };
+    b.save_scores = [] { calls.push_back("save_scores"); };
+    b.checkpoint_exists = [](int) { return checkpoint_exists; };
+    b.enable_checkpoint_next_restart = [] { calls.push_back("enable_checkpoint"); };
+    b.save_options = [] { calls.push_back("save_options"); };
+    b.show_loading_bar = [] { calls.push_back("loading_bar"); };
+    b.sound_pause = [] { calls.push_back("sound_pause"); };
+    b.sound_resume = [] { calls.push_back("sound_resume"); };
+    b.check_key = [](int) { return 0; };
+    b.overlay_map_rect = [](int r[4]) { r[0] = -2; r[1] = -1; r[2] = 94; r[3] = 95; };
+    b.overhead_map_loaded = [] { return map_loaded; };
+    b.draw_fullscreen_map = [] { calls.push_back("fullscreen_map"); };
+    b.swap_palette = [](int p) { calls.push_back("palette " + std::to_string(p)); };
+    b.depth_mask = [](int on) { calls.push_back("depth_mask " + std::to_string(on)); return 1; };
+    b.depth_mode = [](int m) { calls.push_back("depth_mode " + std::to_string(m)); };
+    b.depth_function = [](int f) { calls.push_back("depth_function " + std::to_string(f)); };
+    return b;
+}
+
+bool Has(const std::string& call) {
+    for (const auto& c : calls)
+        if (c == call) return true;
+    return false;
+}
+
+// Chooses the button with the given text id in the table on show, as the in-game menu does.
+void Choose(int32_t text_id) {
+    ASSERT_NE(curmenu, nullptr);
+    for (const PMENU* item = curmenu; item->kind != PMENU_END; ++item) {
+        if (item->kind == PMENU_BUTTON && item->text_id == text_id) {
+            ASSERT_NE(item->handler, nullptr);
+            item->handler();
+            PauseKeyControl();
+            return;
+        }
+    }
+    FAIL() << "no button " << text_id;
+}
+
+class PauseFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gPauseBridge = Recorder();
+        calls.clear();
+        shown.clear();
+        demo_flag = difficult = record_table_best_lap = checkpoint_exists = 0;
+        map_loaded = 1;
+        GamePaused = bWantPauseGame = bForcePause = 0;
+        curmenu = lastmenu = nullptr;
+        cursel = lastsel = disable_escape = gbFullscreenMap = bGrayShowMap = 0;
+        gPauseExitClearsResult = gPauseBackupTaken = 0;
+        Director = DIRECTOR_DATA{};
+        mission = MISSION_DATA{};
+        global_score = GAME_SCORE{};
+        global_score.type = 2;
+        GameMode = 5;
+        GameLevel = 1;
+        exit_flag = 0;
+        wanted_exit_flag = 1;
+        quit = 1;
+        gbGameDemo = gDoInterview = gDoFrontend = 0;
+        FlyBy = 0;
+        giNextScript = giTryItScript = giDemoScript = -1;
+        MNext = PLAYER_CAR_STATE{};
+        MLast = PLAYER_CAR_STATE{};
+    }
+    void Pause() {
+        PauseGame(1);
+        CheckPause();
+    }
+};
+
+TEST_F(PauseFlow, PauseOpensThePauseTableAndResumeReleasesIt) {
+    PauseGame(1);
+    EXPECT_NE(CheckWantChangePause(), 0);
+    CheckPause();
+    EXPECT_EQ(GamePaused, 1);
+    EXPECT_EQ(gInPresentation, 1);
+    EXPECT_EQ(curmenu, new_pause1_menu);
+    EXPECT_EQ(disable_escape, 0);
+    EXPECT_EQ(cursel, 1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], new_pause1_menu);
+    EXPECT_TRUE(Has("init IngameMenu.swf"));
+    EXPECT_EQ(CheckWantChangePause(), 0);
+
+    calls.clear();
+    Choose(160);   // PS_CONTINUE
+    CheckPause();
+    EXPECT_EQ(GamePaused, 0);
+    EXPECT_EQ(gInPresentation, 0);
+    EXPECT_EQ(curmenu, nullptr);
+    EXPECT_EQ(quit, 1);
+    EXPECT_EQ(wanted_exit_flag, 1);
+    EXPECT_TRUE(Has("release 1"));
+    EXPECT_TRUE(Has("reset_pause"));
+}
+
+TEST_F(PauseFlow, RepeatedPauseRequestOpensTheMenuAgain) {
+    Pause();
+    PauseGame(1);
+    EXPECT_EQ(bForcePause, 1);
+    CheckPause();
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(bForcePause, 0);
+}
+
+TEST_F(PauseFlow, QuitConfirmedFromPauseEndsTheGameWithoutAResult) {
+    global_score.valid = 1;
+    Pause();
+    Choose(402);   // MM_EXIT
+    EXPECT_EQ(curmenu, areyousure_menu);
+    EXPECT_EQ(lastmenu, new_pause1_menu);
+    EXPECT_EQ(cursel, 2);
+    EXPECT_EQ(wanted_exit_flag, 1);
+    EXPECT_EQ(global_score.valid, 1) << "the result stays until the exit is confirmed";
+    EXPECT_EQ(quit, 1);
+    Choose(170);   // PS_YES
+    EXPECT_EQ(quit, 0);
+    EXPECT_EQ(wanted_exit_flag, 1);
+    EXPECT_EQ(global_score.valid, 0);
+    EXPECT_TRUE(Has("loading_bar"));
+    CheckPause();
+    EXPECT_EQ(GamePaused, 0);
+    EXPECT_TRUE(Has("release 0"));
+}
+
+TEST_F(PauseFlow, QuitCancelledKeepsTheResultAndShowsThePauseTableAgain) {
+    global_score.valid = 1;
+    Pause();
+    Choose(402);
+    Choose(171);   // PS_NO
+    EXPECT_EQ(curmenu, new_pause1_menu);
+    EXPECT_EQ(cursel, 1);
+    EXPECT_EQ(lastmenu, nullptr);
+    EXPECT_EQ(wanted_exit_flag, 0);
+    EXPECT_EQ(global_score.valid, 1);
+    EXPECT_EQ(quit, 1);
+    EXPECT_EQ(GamePaused, 1);
+    EXPECT_EQ(bWantPauseGame, 1);
+    // A later confirmed exit of a different kind does not clear the result either.
+    Choose(161);   // PS_RESTART
+    Choose(170);
+    EXPECT_EQ(wanted_exit_flag, 3);
+    EXPECT_EQ(global_score.valid, 1);
+}
+
+TEST_F(PauseFlow, ExitFromAnEndTableKeepsTheResult) {
+    mission.objective = 0x8000;
+    global_score.type = 4;   // pursuit: no high score entered
+    global_score.valid = 1;
+    Pause();
+    EXPECT_EQ(curmenu, new_gameover2_menu);
+    EXPECT_EQ(disable_escape, 1);
+    EXPECT_FALSE(Has("add_score 4"));
+    Choose(402);
+    Choose(170);
+    EXPECT_EQ(global_score.valid, 1);
+    EXPECT_EQ(quit, 0);
+}
+
+TEST_F(PauseFlow, FailedSurvivalIsScoredWithTheMissionTime) {
+    MISSION_TIMER timer{};
+    timer.minutes = 2;
+    timer.seconds = 7;
+    mission.timer = &timer;
+    mission.objective = 0xFF0;
+    global_score.type = 3;
+    Pause();
+    EXPECT_EQ(mission.objective, 0x8000);
+    EXPECT_EQ(global_score.valid, 1);
+    EXPECT_EQ(global_score.race_time.minutes, 2);
+    EXPECT_EQ(global_score.race_time.seconds, 7);
+    EXPECT_EQ(curmenu, new_gameover2_menu);
+    EXPECT_TRUE(Has("record 1"));
+    EXPECT_TRUE(Has("record 0"));
+    EXPECT_TRUE(Has("add_score 3"));
+    EXPECT_TRUE(Has("save_scores"));
+}
+
+struct TableCase {
+    int type;
+    int objective;
+    int can_be_failed;
+    const PMENU* table;
+};
+
+TEST_F(PauseFlow, TableByTypeAndObjective) {
+    const TableCase cases[] = {
+        {6, 0xFF0, 0, new_gameover2_menu},   // dirt track: reversed
+        {6, 0x8000, 0, new_gameover1_menu},
+        {9, 0xFF0, 1, new_endm3_menu},
+        {9, 0xFF0, 0, new_endm2_menu},
+        {9, 0x8000, 0, new_endm1_menu},
+        {5, 0xFF0, 0, new_gameover1_menu},
+        {8, 0x8000, 0, new_gameover1_menu},   // invalid for a result
+        {11, 0, 0, new_pause2_menu},
+        {6, 0, 0, new_pause2_menu},
+        {8, 0, 0, new_pause1_menu},
+        {12, 0, 0, new_pause1_menu},
+        {10, 0, 0, new_pause3_menu},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        global_score.type = c.type;
+        mission.objective = c.objective;
+        mission.can_be_failed = c.can_be_failed;
+        Pause();
+        EXPECT_EQ(curmenu, c.table) << "type " << c.type << " objective " << c.objective;
+    }
+}
+
+TEST_F(PauseFlow, CompletedStoryMissionCarriesThePlayerStateOnlyOnAnOrdinaryStart) {
+    mission.objective = 0x8000;
+    global_score.type = 9;
+    MLast.total_damage = 77;
+    Pause();
+    EXPECT_EQ(MNext.total_damage, 77);
+    SetUp();
+    mission.objective = 0x8000;
+    global_score.type = 9;
+    MLast.total_damage = 77;
+    exit_flag = 3;
+    Pause();
+    EXPECT_EQ(MNext.total_damage, 0);
+}
+
+TEST_F(PauseFlow, NextTrainingScriptThroughConfirmation) {
+    mission.objective = 0x8000;
+    global_score.type = 10;
+    GameMode = 201;
+    giDemoScript = 201;
+    giNextScript = 205;
+    Pause();
+    EXPECT_EQ(curmenu, new_gameover5_menu);
+    Choose(26);   // FE_HIGH_NEXT
+    EXPECT_EQ(WantedGameMode, 205);
+    EXPECT_EQ(wanted_exit_flag, 6);
+    Choose(170);
+    EXPECT_EQ(quit, 0);
+    EXPECT_EQ(wanted_exit_flag, 6);
+}
+
+TEST_F(PauseFlow, DemonstrationPlaybackEndsTheGameInsteadOfPausing) {
+    demo_flag = 1;
+    Pause();
+    EXPECT_EQ(GamePaused, 0);
+    EXPECT_EQ(wanted_exit_flag, 1);
+    EXPECT_EQ(quit, 0);
+    EXPECT_TRUE(Has("destroy_director"));
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(PauseFlow, RestartOfCarriedOverGamesClearsTheDamageWords) {
+    GameMode = 13;
+    for (int& d : MNext.zone_damage) d = 9;
+    MNext.total_damage = 54;
+    MNext.felony = 3;
+    Pause();
+    Choose(161);
+    Choose(170);
+    EXPECT_EQ(wanted_exit_flag, 3);
+    for (int d : MNext.zone_damage) EXPECT_EQ(d, 0);
+    EXPECT_EQ(MNext.total_damage, 0);
+    EXPECT_EQ(MNext.felony, 3);
+}
+
+TEST_F(PauseFlow, CheckpointWithoutSaveLeavesTheConfirmationUp) {
+    Pause();
+    Choose(298);   // PS_LAST_CHECKPOINT
+    EXPECT_EQ(curmenu, checkpoint_or_not_menu);
+    Choose(170);
+    EXPECT_EQ(curmenu, checkpoint_or_not_menu);
+    EXPECT_EQ(quit, 1);
+    EXPECT_EQ(wanted_exit_flag, 0);
+    checkpoint_exists = 1;
+    Choose(170);
+    EXPECT_TRUE(Has("enable_checkpoint"));
+    EXPECT_EQ(wanted_exit_flag, 3);
+    EXPECT_EQ(quit, 0);
+}
+
+TEST_F(PauseFlow, ReplayViewWithoutAMenuChoosesOneAndRestoresNoUntakenBackup) {
+    exit_flag = 4;
+    Director.replay_over = 1;
+    mission.objective = 0x8000;
+    global_score.type = 2;
+    global_score.valid = 1;
+    Pause();
+    EXPECT_EQ(mission.objective, 0x8000) << "an untaken backup must not zero the mission";
+    EXPECT_EQ(global_score.type, 2);
+    EXPECT_EQ(global_score.valid, 1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0], nullptr);
+}
+
+TEST_F(PauseFlow, ReplayEndRestoresATakenBackup) {
+    mission.objective = 0x8000;
+    global_score.type = 4;
+    global_score.score = 1234;
+    Pause();   // the end of the game takes the backup
+    PauseGame(0);
+    CheckPause();
+    mission.objective = 0;
+    global_score.score = 0;
+    exit_flag = 4;
+    Director.replay_over = 1;
+    Pause();
+    EXPECT_EQ(mission.objective, 0x8000);
+    EXPECT_EQ(global_score.score, 1234);
+}
+
+TEST_F(PauseFlow, MinimapTouchOpensTheFullScreenMapAndAnyTouchClosesIt) {
+    EXPECT_EQ(MinimapKeyControlTouch(100, 50, 0), 0);   // outside the square
+    EXPECT_EQ(MinimapKeyControlTouch(94, 95, 0), 1);    // on the corner
+    EXPECT_EQ(gbFullscreenMap, 1);
+    EXPECT_TRUE(Has("sound_pause"));
+    CheckPause();
+    EXPECT_EQ(GamePaused, 1);
+    EXPECT_EQ(curmenu, new_pause1_menu);
+    EXPECT_TRUE(shown.empty()) << "no movie while the map is up";
+    calls.clear();
+    PauseMenu();
+    EXPECT_EQ(calls, (std::vector<std::string>{"depth_mask 0", "depth_mode 0", "fullscreen_map", "palette 24",
+                                               "depth_mode 2", "depth_mask 1", "depth_function 3"}));
+    EXPECT_EQ(MinimapKeyControlTouch(46, 47, 0), 0) << "paused";
+    EXPECT_EQ(PauseKeyControlTouch(300, 200, 0), 1);
+    EXPECT_EQ(gbFullscreenMap, 0);
+    EXPECT_TRUE(Has("sound_resume"));
+    CheckPause();
+    EXPECT_EQ(GamePaused, 0);
+    EXPECT_EQ(curmenu, nullptr);
+}
+
+TEST_F(PauseFlow, MinimapTouchRefusedWithoutMapOrInGrayLevel) {
+    map_loaded = 0;
+    EXPECT_EQ(MinimapKeyControlTouch(46, 47, 0), 0);
+    map_loaded = 1;
+    GameLevel = 6;
+    Pause();
+    PauseGame(0);
+    CheckPause();
+    EXPECT_EQ(bGrayShowMap, 1);
+    EXPECT_EQ(MinimapKeyControlTouch(46, 47, 0), 0);
+    EXPECT_EQ(bWantPauseGame, 0);
+}
+}  // namespace
