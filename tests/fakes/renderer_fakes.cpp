@@ -124,3 +124,6 @@ void WriteDropShadowedString(int x, int y, const char* text, int font, int mode,
                  "," + std::to_string(font) + "," + std::to_string(mode) + "," + std::to_string(r) + "," +
                  std::to_string(g) + "," + std::to_string(b) + ")");
 }
+
+// The tyre-track renderer.
+void DrawTyreTracks() { FakeRecorder("DrawTyreTracks"); }

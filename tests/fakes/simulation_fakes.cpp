@@ -97,3 +97,8 @@ void InitReplayFiles(int level) { FakeRecorder("InitReplayFiles(" + std::to_stri
 void InitReplayGlobals() { FakeRecorder("InitReplayGlobals"); }
 void InitMissionReplay() { FakeRecorder("InitMissionReplay"); }
 void ShowReplayStatus() { FakeRecorder("ShowReplayStatus"); }
+
+// Tyre tracks and the car shadow.
+#include "Game/world/tyre_tracks.h"
+void InitTyreTracks() { FakeRecorder("InitTyreTracks"); }
+void InitShadow() { FakeRecorder("InitShadow"); }
