@@ -127,3 +127,8 @@ void WriteDropShadowedString(int x, int y, const char* text, int font, int mode,
 
 // The tyre-track renderer.
 void DrawTyreTracks() { FakeRecorder("DrawTyreTracks"); }
+
+// The weather renderer.
+void DrawSnow() { FakeRecorder("DrawSnow"); }
+void DrawRainDrops() { FakeRecorder("DrawRainDrops"); }
+void CWeatherEffects_SetWeatherFog(int weather) { FakeRecorder("SetWeatherFog(" + std::to_string(weather) + ")"); }

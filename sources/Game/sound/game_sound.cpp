@@ -2,6 +2,8 @@
 // effects volume and its pause fade, and the radio switch.
 #include "Game/sound/game_sound.h"
 
+#include "Game/world/weather.h"
+
 #include <sys/time.h>
 
 #include <cstring>
@@ -518,4 +520,5 @@ void InstallSimulationSoundHooks() {
     hooks.TriggerAlarm = TriggerAlarm;
     hooks.ControlBitchingSounds = ControlBitchingSounds;
     SetCarSoundHooks(hooks);
+    SetThunderHook(TriggerThunder);
 }
