@@ -2,8 +2,6 @@
 // effects volume and its pause fade, and the radio switch.
 #include "Game/sound/game_sound.h"
 
-#include "Game/world/weather.h"
-
 #include <sys/time.h>
 
 #include <cstring>
@@ -14,6 +12,7 @@
 #include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
 #include "Game/vehicles/car_sound.h"
+#include "Game/world/weather.h"
 #include "SoundEngine/CSoundManager.h"
 #include "SoundEngine/sound_calls.h"
 
