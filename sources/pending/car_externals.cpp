@@ -29,10 +29,3 @@ PENDING_WEAK void NotifyAIOfCarCollision(int, int, int) { PENDING_ONCE("NotifyAI
 PENDING_WEAK void CheckCivilianScenaryCollisions() { PENDING_ONCE("CheckCivilianScenaryCollisions"); }
 PENDING_WEAK void AddLeaf(VECTOR*, int, int) { PENDING_ONCE("AddLeaf"); }
 PENDING_WEAK void CreateBirds(VECTOR*, int) { PENDING_ONCE("CreateBirds"); }
-PENDING_WEAK void GetTyreTrackPositions() { PENDING_ONCE("GetTyreTrackPositions"); }
-PENDING_WEAK void GetCarTyreTrackPositions(_CAR_DATA*, VECTOR*) { PENDING_ONCE("GetCarTyreTrackPositions"); }
-PENDING_WEAK void AddTyreTrack(int) { PENDING_ONCE("AddTyreTrack"); }
-PENDING_WEAK void AddOtherTyreTrack(int) {}
-PENDING_WEAK void SetTyreTrackOldPositions() { PENDING_ONCE("SetTyreTrackOldPositions"); }
-PENDING_WEAK void SetOtherTyreTrackOldPositions(VECTOR*) { PENDING_ONCE("SetOtherTyreTrackOldPositions"); }
-PENDING_WEAK void CheckAddGrass() { PENDING_ONCE("CheckAddGrass"); }

@@ -1,4 +1,5 @@
 #include "Game/world/effects.h"
+#include "Game/shell/math_types.h"
 #include "pending/pending.h"
 
 PENDING_WEAK void StartOfEffectsFrame() {
@@ -27,4 +28,9 @@ PENDING_WEAK void PreLampStreak() {
 }
 PENDING_WEAK void Setup_SlowSmoke(VECTOR*, VECTOR*, int, int, int, int, int, float, int) {
     PENDING_ONCE("Setup_SlowSmoke");
+}
+PENDING_WEAK void Setup_Smoke(VECTOR*, int, int, int, int, VECTOR*, int) { PENDING_ONCE("Setup_Smoke"); }
+PENDING_WEAK void GetSmokeDrift(VECTOR* out, int) {
+    PENDING_ONCE("GetSmokeDrift");
+    *out = VECTOR{};
 }

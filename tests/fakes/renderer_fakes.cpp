@@ -124,3 +124,11 @@ void WriteDropShadowedString(int x, int y, const char* text, int font, int mode,
                  "," + std::to_string(font) + "," + std::to_string(mode) + "," + std::to_string(r) + "," +
                  std::to_string(g) + "," + std::to_string(b) + ")");
 }
+
+// The tyre-track renderer.
+void DrawTyreTracks() { FakeRecorder("DrawTyreTracks"); }
+
+// The weather renderer.
+void DrawSnow() { FakeRecorder("DrawSnow"); }
+void DrawRainDrops() { FakeRecorder("DrawRainDrops"); }
+void CWeatherEffects_SetWeatherFog(int weather) { FakeRecorder("SetWeatherFog(" + std::to_string(weather) + ")"); }

@@ -105,3 +105,7 @@ int OccupancyGridNotBlocked(int x, int z) {
     FakeRecorder("OccupancyGridNotBlocked(" + std::to_string(x) + "," + std::to_string(z) + ")");
     return 0;
 }
+// Tyre tracks and the car shadow.
+#include "Game/world/tyre_tracks.h"
+void InitTyreTracks() { FakeRecorder("InitTyreTracks"); }
+void InitShadow() { FakeRecorder("InitShadow"); }

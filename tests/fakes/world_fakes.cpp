@@ -125,3 +125,27 @@ void DoScenaryCollisions() { FakeRecorder("DoScenaryCollisions"); }
 void MoveSmashable_object() { FakeRecorder("MoveSmashable_object"); }
 void InitialiseSmashableObjects() { FakeRecorder("InitialiseSmashableObjects"); }
 void FindSmashableModels() { FakeRecorder("FindSmashableModels"); }
+
+// Weather and the day's light.
+#include "Game/world/weather.h"
+int32_t gDoRain = 0, gDoSnow = 0, gDoLightning = 0, gDoDawn = 0, gDoDusk = 0;
+int32_t gNumLightReflections = 0;
+uint8_t gDawnRed = 50, gDawnGreen = 50, gDawnBlue = 50;
+uint8_t gDuskRed = 255, gDuskGreen = 255, gDuskBlue = 255;
+uint8_t gNightRed = 128, gNightGreen = 128, gNightBlue = 128;
+RAIN_LIST* gNormalRainList = nullptr;
+RAIN_LIST* gRainList = nullptr;
+FAKE_CALL(InitEffectGlobals)
+FAKE_CALL(SetupLightning)
+FAKE_CALL(AddSnow)
+FAKE_CALL(HandleSnow)
+FAKE_CALL(AddRainDrops)
+FAKE_CALL(HandleRainDrops)
+FAKE_CALL(DoDawn)
+FAKE_CALL(DoDusk)
+FAKE_CALL(DoNightSpecificStuff)
+void SetupRain(RAIN_LIST*) { FakeRecorder("SetupRain"); }
+void SetupSnow(RAIN_LIST*) { FakeRecorder("SetupSnow"); }
+void ChangeSkyRGB(int red, int green, int blue) {
+    FakeRecorder("ChangeSkyRGB(" + std::to_string(red) + "," + std::to_string(green) + "," + std::to_string(blue) + ")");
+}

@@ -6,6 +6,9 @@
 #include "Game/vehicles/car_level_data.h"
 #include "Game/vehicles/denting.h"
 #include "Game/vehicles/shiny_texture.h"
+#include "Game/world/dawn_lamps.h"
+#include "Game/world/daylight.h"
+#include "Game/world/light_levels.h"
 
 _CAR_DATA car_data[kCarDataRecords] = {};
 MISSION_DATA mission = {};   // written by the mission handler, read by the level loader
@@ -21,3 +24,12 @@ TEXTURE_DETAILS* gShinyTexture = nullptr;
 // the drawing system and the map streaming).
 float DIST = 1152.0f;
 int32_t FlyBy = 0;
+
+// The day's light: read by the lighting and fog of the lower layers, ramped by the weather module.
+int gNight = 0;
+float ambient_light_level = 0.5f;
+float gAmbientLightDay = 0.0f, gAmbientLightNight = 0.0f;
+VECTOR gLightSourceDay = {0.0f, 0.0f, -1.0f, 0.0f};
+VECTOR gLightSourceNight = {0.0f, 0.0f, -1.0f, 0.0f};
+int32_t gDawnTimer = 0;
+int32_t gLampDawnScale = 255;

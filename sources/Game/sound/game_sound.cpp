@@ -12,6 +12,7 @@
 #include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
 #include "Game/vehicles/car_sound.h"
+#include "Game/world/weather.h"
 #include "SoundEngine/CSoundManager.h"
 #include "SoundEngine/sound_calls.h"
 
@@ -518,4 +519,5 @@ void InstallSimulationSoundHooks() {
     hooks.TriggerAlarm = TriggerAlarm;
     hooks.ControlBitchingSounds = ControlBitchingSounds;
     SetCarSoundHooks(hooks);
+    SetThunderHook(TriggerThunder);
 }

@@ -16,3 +16,9 @@ void PreLampStreak();
 // `jitter` varies the drift a little. Chimneys, vents and drums of the animated scenery.
 void Setup_SlowSmoke(VECTOR* pos, VECTOR* drift, int size, int end_size, int step, int shade, int kind, float rise,
                      int jitter);
+// One smoke puff at `pos` growing from `size` to `end_size`: `type` 1 dark engine smoke (fading
+// with `speed`), 2 light smoke (faint exhaust when `light` is nonzero), 3 and others tinted dust;
+// `drift` is its initial velocity per step.
+void Setup_Smoke(VECTOR* pos, int size, int end_size, int type, int speed, VECTOR* drift, int light);
+// The wind that smoke drifts with, advanced first when `advance` is nonzero.
+void GetSmokeDrift(VECTOR* out, int advance);

@@ -46,13 +46,10 @@ FAKE(DeleteWaypoints)
 FAKE(InitialiseDirector)
 FAKE(ResetGameVariables)
 FAKE(InitLapTimes)
-FAKE(InitEffectGlobals)
 FAKE(InitEventGlobals)
 FAKE(InitialiseDirectorMenus)
 FAKE(BuildJunctionPingInfo)
-FAKE(InitTyreTracks)
 FAKE(InitialiseDebris)
-FAKE(InitShadow)
 FAKE(ResetBoxes)
 FAKE(InitMotionCaptureData)
 FAKE(InitAnimatingObjects)
@@ -62,7 +59,6 @@ FAKE(InitialiseAI)
 FAKE(InitInterview)
 FAKE(InitCheckPointMode)
 FAKE(InitRecTrainingModeCounter)
-FAKE(SetupLightning)
 FAKE(CompileEventScript)
 FAKE(CGPSNavigator_Init)
 FAKE(FreeMotionCaptureData)
@@ -96,11 +92,9 @@ int LoadMission(int mode) {
     if (ScriptReusesPlayer) Reuse_player_data = 1;
     return 1;
 }
-void CWeatherEffects_SetWeatherFog(int on) { Record("SetWeatherFog(" + N(on) + ")"); }
 void AcceptTouchCommand(const TouchCommand* c, unsigned source) {
     Record("AcceptTouchCommand(" + N(c->command) + "," + N(source) + ")");
 }
-void ChangeSkyRGB(int r, int g, int b) { Record("ChangeSkyRGB(" + N(r) + "," + N(g) + "," + N(b) + ")"); }
 int CProfileManager_getMissionDifficult() { return Difficulty; }
 void PlayRender(int render, int variant) { Record("PlayRender(" + N(render) + "," + N(variant) + ")"); }
 void CSwfInGameMenuManager_ReleaseMenus(int running) { Record("ReleaseMenus(" + N(running) + ")"); }

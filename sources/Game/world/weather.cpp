@@ -1,0 +1,414 @@
+// Weather and the day's light: the rain and snow list around the camera, snow gusts, lightning,
+// the dawn and dusk ramps, the per-axis light, the night lamps and the wet-road light store.
+// Rain, snow and lightning are visual and use the C library's rand; the ramps are simulation
+// state (they are in the checkpoint) and use no randomness.
+#include "Game/world/weather.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "Engine/3dfx/object.h"
+#include "Game/replay/camera.h"
+#include "Game/replay/camera_position.h"
+#include "Game/shell/game_clock.h"
+#include "Game/shell/game_flags.h"
+#include "Game/shell/maths.h"
+#include "Game/vehicles/car_data.h"
+#include "Game/world/dawn_lamps.h"
+#include "Game/world/daylight.h"
+#include "Game/world/light_levels.h"
+#include "Game/world/texture_details.h"
+#include "saves/detail_options.h"
+
+int32_t gDoRain = 0, gDoSnow = 0, gDoLightning = 0, gDoDawn = 0, gDoDusk = 0;
+int32_t gNumLightReflections = 0;
+uint8_t gDawnRed = 50, gDawnGreen = 50, gDawnBlue = 50;
+uint8_t gDuskRed = 255, gDuskGreen = 255, gDuskBlue = 255;
+uint8_t gNightRed = 128, gNightGreen = 128, gNightBlue = 128;
+
+namespace {
+RAIN_LIST normal_rain_list;
+void (*sky_hook)(int, int, int) = nullptr;
+void (*street_lamp_hook)(int) = nullptr;
+void (*thunder_hook)(int) = nullptr;
+}  // namespace
+
+RAIN_LIST* gNormalRainList = &normal_rain_list;
+RAIN_LIST* gRainList = nullptr;
+
+TEXTURE_DETAILS* gSnowTexture = nullptr;
+TEXTURE_DETAILS* gSplashTexture = nullptr;
+TEXTURE_DETAILS* gLightReflectTexture = nullptr;
+
+int32_t snow_gust_xadd = 0, snow_gust_zadd = 0, snow_gust_target_xadd = 0, snow_gust_target_zadd = 0;
+int32_t snow_gust_count = 0, snow_gust_count_max = 0;
+
+float DawnParam = 0.0f, Ls_Xstep = 0.0f, Ls_Ystep = 0.0f, Ls_Zstep = 0.0f, Amb_step = 0.0f;
+float axis_light_intensity_left = 0, axis_light_intensity_right = 0, axis_light_intensity_up = 0,
+      axis_light_intensity_down = 0, axis_light_intensity_front = 0, axis_light_intensity_back = 0;
+
+int32_t gLightningState = 0, gLightningTimer = 0;
+int32_t gLightFrame = 0, gDoPlayerHeadlight = 1, PlayerLightsOn = 1;
+STORED_REFLECTION gStoredReflections[kStoredReflections];
+
+void SetSkyColourHook(void (*sky_colour)(int, int, int)) { sky_hook = sky_colour; }
+void SetStreetLampHook(void (*street_lamps)(int)) { street_lamp_hook = street_lamps; }
+void SetThunderHook(void (*thunder)(int)) { thunder_hook = thunder; }
+
+void ChangeSkyRGB(int red, int green, int blue) {
+    if (sky_hook) sky_hook(red, green, blue);
+}
+void SetStreetLampPolys(int lit) {
+    if (street_lamp_hook) street_lamp_hook(lit);
+}
+
+namespace {
+
+constexpr int kRainDepthLimit = 1536, kSnowDepthLimit = 4096, kNearDepth = 50;
+
+void ClearList(RAIN_LIST* list) {
+    for (int i = 0; i < kWeatherEntries; ++i) {
+        list->stack[i] = i;
+        list->entries[i] = RAIN_ENTRY{};
+        list->entries[i].number = int16_t(i);
+    }
+    list->count = 0;
+}
+
+// The near corner moves in by one texel; width and height become the far corner's coordinates.
+void PrepareInset(TEXTURE_DETAILS* t) {
+    t->x = uint8_t(t->x + 1);
+    t->y = uint8_t(t->y + 1);
+    t->width = uint8_t(t->width + t->x - 1);
+    t->height = uint8_t(t->height + t->y - 1);
+}
+
+VECTOR CameraSpace(const int32_t* position) {
+    VECTOR v{float(position[0]) - camera_position.x, float(position[1]) - camera_position.y,
+             float(position[2]) - camera_position.z, 0.0f};
+    SetRotMatrix(&inv_camera_matrix);
+    MatrixRotate(&v);
+    return v;
+}
+
+// A camera-space point carried into the world, truncated.
+void ToWorld(VECTOR v, int32_t* out) {
+    SetRotMatrix(&camera_matrix);
+    MatrixRotate(&v);
+    out[0] = int32_t(v.x + camera_position.x);
+    out[1] = int32_t(v.y + camera_position.y);
+    out[2] = int32_t(v.z + camera_position.z);
+}
+
+// Gives back entry `i` of the packed list: the last live entry takes its place.
+void Release(RAIN_LIST* list, int i) {
+    --list->count;
+    if (i != list->count) std::swap(list->entries[i], list->entries[list->count]);
+    list->stack[list->count] = list->entries[list->count].number;
+}
+
+void AddEntries(int x_mask, int x_bias, int y_mask, int y_sign_up, int z_mask, bool cover_test) {
+    RAIN_LIST* list = gRainList;
+    if (!list) return;
+    for (int attempt = 0; attempt < kWeatherEntries && list->count < kWeatherEntries; ++attempt) {
+        RAIN_ENTRY& e = list->entries[list->count];
+        const int r1 = std::rand(), r2 = std::rand(), r3 = std::rand();
+        VECTOR v{float((r1 & x_mask) - x_bias), float(y_sign_up ? y_sign_up - (r2 & y_mask) : (r2 & y_mask) - x_bias),
+                 float((r3 & z_mask) - 1024), 0.0f};
+        int32_t at[3];
+        ToWorld(v, at);
+        if (cover_test && CheckForVavavOvido(at[0], at[1], at[2])) continue;
+        e.position[0] = at[0];
+        e.position[1] = at[1];
+        e.position[2] = at[2];
+        e.number = int16_t(list->stack[list->count]);
+        e.stage = 0;
+        ++list->count;
+    }
+}
+
+void StepTowards(int32_t& value, int32_t target) {
+    if (value < target) ++value;
+    else if (value > target) --value;
+}
+
+void SetLight(const VECTOR& source, float ambient) {
+    light_source = source;
+    ambient_light_level = ambient;
+    ChangeLightLevel();
+}
+
+void StartRamp(const VECTOR& target, float ambient) {
+    DawnParam = 0.0f;
+    Ls_Xstep = 0.002f * (target.x - light_source.x);
+    Ls_Ystep = 0.002f * (target.y - light_source.y);
+    Ls_Zstep = 0.002f * (target.z - light_source.z);
+    Amb_step = 0.002f * (ambient - ambient_light_level);
+}
+
+void LightStep() {
+    if (DawnParam < 1.0f) {
+        light_source.x += Ls_Xstep;
+        light_source.y += Ls_Ystep;
+        light_source.z += Ls_Zstep;
+        ambient_light_level += Amb_step;
+        DawnParam += 0.002f;
+    }
+    ChangeLightLevel();
+}
+
+void Look(int night) {
+    gDoLightFlare = night;
+    gNight = night;
+    SetStreetLampPolys(night);
+}
+
+bool Covered() {
+    const _CAR_DATA& car = car_data[0];
+    return CheckForVavavOvido(int(camera_position.x), int(camera_position.y), int(camera_position.z)) ||
+           CheckForVavavOvido(car.world_pos[0], -car.world_pos[1], car.world_pos[2]);
+}
+
+void NightSky() {
+    if (gNight) ChangeSkyRGB(gNightRed, gNightGreen, gNightBlue);
+}
+
+}  // namespace
+
+void InitEffectGlobals() {
+    gLightFrame = 0;
+    gSnowTexture = gSplashTexture = gLightReflectTexture = nullptr;
+    gDawnRed = gDawnGreen = gDawnBlue = 50;
+    gDuskRed = gDuskGreen = gDuskBlue = 255;
+    PlayerLightsOn = gDoPlayerHeadlight = 1;
+}
+
+void SetupRain(RAIN_LIST* list) {
+    if (!list) return;
+    ClearList(list);
+    gSplashTexture = GetTextureDetails("SPLASH");
+    if (gSplashTexture) PrepareInset(gSplashTexture);
+    gLightReflectTexture = GetTextureDetails("RFLECT");
+    if (gLightReflectTexture) {
+        gLightReflectTexture->width = uint8_t(gLightReflectTexture->width + gLightReflectTexture->x);
+        gLightReflectTexture->height = uint8_t(gLightReflectTexture->height + gLightReflectTexture->y);
+    }
+    gNumLightReflections = 0;
+}
+
+void SetupSnow(RAIN_LIST* list) {
+    if (!list) return;
+    ClearList(list);
+    snow_gust_xadd = snow_gust_zadd = snow_gust_target_xadd = snow_gust_target_zadd = 0;
+    snow_gust_count = 0;
+    snow_gust_count_max = std::rand() & 255;
+    gSnowTexture = GetTextureDetails("SNOW");
+    if (gSnowTexture)
+        PrepareInset(gSnowTexture);
+    else
+        gDoSnow = 0;
+}
+
+void SetupLightning() { gLampDawnScale = gDoDawn ? 255 : gDoDusk ? 0 : 128; }
+
+void AddRainDrops() {
+    if (GamePaused) return;
+    AddEntries(1023, 512, 1023, 512, 4095, true);
+}
+
+void HandleRainDrops() {
+    RAIN_LIST* list = gRainList;
+    if (GamePaused || !list || list->count == 0) return;
+    for (int i = 0; i < list->count;) {
+        RAIN_ENTRY& e = list->entries[i];
+        e.position[1] += 50;
+        if (e.position[1] > 50) {
+            Release(list, i);
+            continue;
+        }
+        const VECTOR v = CameraSpace(e.position);
+        if (!(v.z >= kNearDepth && v.z < kRainDepthLimit)) {
+            Release(list, i);
+            continue;
+        }
+        if (e.stage < 2) ++e.stage;
+        e.screen[0] = int32_t(e.camera[0]);
+        e.screen[1] = int32_t(e.camera[1]);
+        e.camera[0] = v.x;
+        e.camera[1] = v.y;
+        e.camera[2] = v.z;
+        e.flicker = uint8_t(std::rand() & 31);
+        ++i;
+    }
+}
+
+void AddSnow() {
+    if (GamePaused) return;
+    if (CheckForVavavOvido(int(camera_position.x), int(camera_position.y), int(camera_position.z))) return;
+    AddEntries(2047, 1024, 2047, 0, 8191, false);
+}
+
+void HandleSnow() {
+    RAIN_LIST* list = gRainList;
+    if (GamePaused || !list) return;
+    if (snow_gust_count + 1 > snow_gust_count_max) {
+        snow_gust_count = 0;
+        snow_gust_count_max = std::rand() & 255;
+        snow_gust_target_xadd = (std::rand() & 15) - 8;
+        snow_gust_target_zadd = (std::rand() & 15) - 8;
+    } else {
+        ++snow_gust_count;
+    }
+    if ((game_frame & 3) == 0) {
+        StepTowards(snow_gust_xadd, snow_gust_target_xadd);
+        StepTowards(snow_gust_zadd, snow_gust_target_zadd);
+    }
+    for (int i = 0; i < list->count;) {
+        RAIN_ENTRY& e = list->entries[i];
+        e.position[0] += snow_gust_xadd;
+        e.position[1] += 10;
+        e.position[2] += snow_gust_zadd;
+        if (e.position[1] > 50) {
+            Release(list, i);
+            continue;
+        }
+        const VECTOR v = CameraSpace(e.position);
+        if (!(v.z >= kNearDepth && v.z < kSnowDepthLimit)) {
+            Release(list, i);
+            continue;
+        }
+        if (e.stage < 2) ++e.stage;
+        e.camera[0] = v.x;
+        e.camera[1] = v.y;
+        e.camera[2] = v.z;
+        ++i;
+    }
+}
+
+void ChangeLightLevel() {
+    const float a = ambient_light_level;
+    auto lit = [a](float c) { return std::min(a + std::abs(c), 1.0f); };
+    const VECTOR& l = light_source;
+    axis_light_intensity_left = l.x < 0 ? lit(l.x) : a;
+    axis_light_intensity_right = l.x > 0 ? lit(l.x) : a;
+    axis_light_intensity_up = l.y < 0 ? lit(l.y) : a;
+    axis_light_intensity_down = l.y > 0 ? lit(l.y) : a;
+    axis_light_intensity_back = l.z < 0 ? lit(l.z) : a;
+    axis_light_intensity_front = l.z > 0 ? lit(l.z) : a;
+}
+
+void DoDusk() {
+    if (GamePaused || (game_frame & 3) != 0) return;
+    const int p = gDawnTimer / 30;
+    ++gDawnTimer;
+    if (p == 0) {
+        Look(0);
+        StartRamp(gLightSourceNight, gAmbientLightNight);
+        return;
+    }
+    if (p >= 17) {
+        gNight = 1;
+        SetStreetLampPolys(1);
+        if (gLampDawnScale < 253) gLampDawnScale += 2;
+        gDoLightFlare = 1;
+        auto lower = [](uint8_t& c, int by) { c = uint8_t(std::max(int(c) - by, 50)); };
+        lower(gDuskBlue, 1);
+        if (p >= 20) lower(gDuskGreen, 1);
+        if (p >= 23) lower(gDuskRed, p >= 26 ? 2 : 1);
+    }
+    ChangeSkyRGB(gDuskRed, gDuskGreen, gDuskBlue);
+    if (p >= 2) LightStep();
+}
+
+void DoDawn() {
+    if (GamePaused || (game_frame & 7) != 0) return;
+    const int p = gDawnTimer / 30;
+    ++gDawnTimer;
+    if (p == 0) {
+        Look(1);
+        StartRamp(gLightSourceDay, gAmbientLightDay);
+        return;
+    }
+    if (p == 1) {
+        ChangeSkyRGB(gDawnRed, gDawnGreen, gDawnBlue);
+        return;
+    }
+    if (p >= 19) {
+        if (gLampDawnScale > 2) gLampDawnScale -= 2;
+        Look(0);
+        return;
+    }
+    if (p >= 13 && gLampDawnScale > 2) gLampDawnScale -= 2;
+    auto raise = [](uint8_t& c) {
+        if (c < 255) ++c;
+        ChangeSkyRGB(gDawnRed, gDawnGreen, gDawnBlue);
+    };
+    raise(gDawnRed);
+    if (p >= 4) raise(gDawnGreen);
+    if (p >= 6) raise(gDawnBlue);
+    if (p >= 8) LightStep();
+}
+
+void DoLightning() {
+    if (GamePaused) return;
+    if (gLightningState == 0) {
+        if (gLightningTimer > 0) {
+            --gLightningTimer;
+            return;
+        }
+        gLightningTimer = 30;
+        gLightningState = 1;
+        if (thunder_hook) thunder_hook(30);
+        return;
+    }
+    if (gLightningTimer > 0) {
+        --gLightningTimer;
+        if (!Covered() && (std::rand() & 7) == 1) {
+            const int r = (gNightRed + 96 + (std::rand() & 31)) & 255;
+            const int g = (gNightGreen + 96 + (std::rand() & 31)) & 255;
+            const int b = (gNightBlue + 96 + (std::rand() & 31)) & 255;
+            ChangeSkyRGB(r, g, b);
+            if (std::rand() & 1) SetLight(gLightSourceDay, gAmbientLightDay);
+        } else {
+            SetLight(gLightSourceNight, gAmbientLightNight);
+            NightSky();
+        }
+        return;
+    }
+    if (!Covered()) SetLight(gLightSourceNight, gAmbientLightNight);
+    gLightningState = 0;
+    gLightningTimer = std::rand() & 511;
+    NightSky();
+}
+
+void DoNightSpecificStuff() {
+    if (gDoLightning) DoLightning();
+    if (!GamePaused) gLightFrame = (gLightFrame + 16) & 127;
+    PlayerLightsOn = 0;
+    if (!gDoPlayerHeadlight) return;
+    const _CAR_DATA& car = car_data[gMissionRecording ? 65 : 0];
+    int brightness = 255;
+    if (!gMissionRecording) {
+        const int working = (car.zone_damage[0] < 1000) + (car.zone_damage[1] < 1000);
+        if (working == 0) return;
+        brightness = 128 * working - 1;
+    }
+    const int a = car.heading & 4095;
+    // The integer sine table: products truncated toward zero.
+    const int32_t s = int_sintab[a], c = int_sintab[(a + 1024) & 4095];
+    VECTOR at{float(car.world_pos[0] + int32_t(int64_t(3500) * s / 4096)), float(-car.world_pos[1]),
+              float(car.world_pos[2] + int32_t(int64_t(3500) * c / 4096)), 0.0f};
+    AddLamp(&at, 3000, brightness, brightness, brightness);
+}
+
+void StoreLightReflection(const VECTOR* position, int kind, int brightness) {
+    if (!position || gNumLightReflections < 0 || gNumLightReflections >= kStoredReflections) return;
+    STORED_REFLECTION& r = gStoredReflections[gNumLightReflections++];
+    r.position = *position;
+    r.kind = uint8_t(kind);
+    r.brightness = uint8_t(brightness);
+}
+
+

@@ -1,0 +1,306 @@
+// Weather and the day's light: the dusk and dawn ramps, lightning's thunder, the rain and snow
+// list around the camera, the per-axis light and the wet-road light store.
+#include "Game/world/weather.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+#include "Game/replay/camera.h"
+#include "Game/replay/camera_position.h"
+#include "Game/shell/game_clock.h"
+#include "Game/shell/game_flags.h"
+#include "Game/shell/maths.h"
+#include "Game/world/dawn_lamps.h"
+#include "Game/world/daylight.h"
+#include "Game/world/light_levels.h"
+#include "saves/detail_options.h"
+
+namespace {
+
+struct Sky {
+    int r, g, b;
+};
+std::vector<Sky> skies;
+std::vector<int> lamp_looks;
+std::vector<int> thunders;
+
+void RecordSky(int r, int g, int b) { skies.push_back({r, g, b}); }
+void RecordLamps(int lit) { lamp_looks.push_back(lit); }
+void RecordThunder(int delay) { thunders.push_back(delay); }
+
+MATRIX Identity() {
+    MATRIX m{};
+    m.m[0][0] = m.m[1][1] = m.m[2][2] = 1.0f;
+    return m;
+}
+
+class WeatherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        skies.clear();
+        lamp_looks.clear();
+        thunders.clear();
+        SetSkyColourHook(RecordSky);
+        SetStreetLampHook(RecordLamps);
+        SetThunderHook(RecordThunder);
+        InitEffectGlobals();
+        GamePaused = 0;
+        game_frame = 0;
+        gDawnTimer = 0;
+        gNight = 0;
+        gLampDawnScale = 0;
+        gLightSourceDay = {0.0f, -1.0f, 0.0f, 0.0f};
+        gAmbientLightDay = 0.5f;
+        gLightSourceNight = {0.0f, 0.0f, -0.5f, 0.0f};
+        gAmbientLightNight = 0.1f;
+        camera_position = {0.0f, -1000.0f, 0.0f, 0.0f};
+        camera_matrix = inv_camera_matrix = Identity();
+    }
+    void TearDown() override {
+        SetSkyColourHook(nullptr);
+        SetStreetLampHook(nullptr);
+        SetThunderHook(nullptr);
+        gDoDawn = gDoDusk = 0;
+        gRainList = nullptr;
+    }
+    // Runs the ramp `step` for `n` of its acting ticks (every `every` frames).
+    void RampSteps(void (*step)(), int every, int n) {
+        for (int i = 0; i < n * every; ++i) {
+            step();
+            ++game_frame;
+        }
+    }
+};
+
+TEST_F(WeatherTest, DuskTurnsTheLampsOnAtPhaseSeventeenAndLowersTheBlueFirst) {
+    gDoDusk = 1;
+    light_source = gLightSourceDay;
+    ambient_light_level = gAmbientLightDay;
+    RampSteps(DoDusk, 4, 30);   // phase 0: day look, no sky yet
+    EXPECT_TRUE(skies.empty());
+    EXPECT_EQ(lamp_looks, std::vector<int>(30, 0));
+    EXPECT_EQ(gNight, 0);
+    EXPECT_FLOAT_EQ(Ls_Zstep, 0.002f * -0.5f);
+    EXPECT_FLOAT_EQ(Amb_step, 0.002f * (0.1f - 0.5f));
+
+    RampSteps(DoDusk, 4, 30 * 16);   // phases 1 to 16: dusk sky, light moving from phase 2
+    EXPECT_EQ(gDawnTimer, 510);
+    EXPECT_EQ(skies.back().b, 255);
+    EXPECT_NEAR(DawnParam, 0.002f * 450, 1e-3);
+    EXPECT_EQ(gNight, 0);
+
+    lamp_looks.clear();
+    RampSteps(DoDusk, 4, 1);   // the first step of phase 17
+    EXPECT_EQ(gNight, 1);
+    EXPECT_EQ(gDoLightFlare, 1);
+    EXPECT_EQ(lamp_looks, std::vector<int>{1});
+    EXPECT_EQ(gLampDawnScale, 2);
+    EXPECT_EQ(gDuskBlue, 254);
+    EXPECT_EQ(gDuskGreen, 255);
+    EXPECT_EQ(gDuskRed, 255);
+    EXPECT_EQ(skies.back().b, 254);
+
+    // Ticks that are not a multiple of 4 and paused ticks change nothing.
+    ++game_frame;
+    DoDusk();
+    GamePaused = 1;
+    game_frame = 4000;
+    DoDusk();
+    GamePaused = 0;
+    EXPECT_EQ(gDawnTimer, 511);
+
+    // Phase 17 has 29 more steps, 18 and 19 have 30: blue alone falls; green from phase 20.
+    RampSteps(DoDusk, 4, 89);
+    EXPECT_EQ(gDuskBlue, 255 - 90);
+    EXPECT_EQ(gDuskGreen, 255);
+    RampSteps(DoDusk, 4, 1);
+    EXPECT_EQ(gDuskGreen, 254);
+    // Long after, every colour settles at 50, lamps at 254 and the light at its night value.
+    RampSteps(DoDusk, 4, 30 * 40);
+    EXPECT_EQ(gDuskRed, 50);
+    EXPECT_EQ(gDuskGreen, 50);
+    EXPECT_EQ(gDuskBlue, 50);
+    EXPECT_EQ(gLampDawnScale, 254);
+    EXPECT_NEAR(light_source.z, -0.5f, 0.01f);
+    EXPECT_NEAR(ambient_light_level, 0.1f, 0.01f);
+}
+
+TEST_F(WeatherTest, DawnMovesTheLightThreeHundredAndThirtyStepsThenTurnsToDay) {
+    gDoDawn = 1;
+    gLampDawnScale = 255;
+    light_source = gLightSourceNight;
+    ambient_light_level = gAmbientLightNight;
+    RampSteps(DoDawn, 8, 30);
+    EXPECT_EQ(gNight, 1);
+    EXPECT_EQ(lamp_looks, std::vector<int>(30, 1));
+    RampSteps(DoDawn, 8, 30);   // phase 1: the dawn colour once a step
+    EXPECT_EQ(skies.size(), 30u);
+    EXPECT_EQ(skies.back().r, 50);
+    RampSteps(DoDawn, 8, 30 * 17);   // phases 2 to 18
+    EXPECT_EQ(gDawnRed, 255);
+    EXPECT_EQ(gDawnGreen, 50 + 15 * 30 > 255 ? 255 : 50 + 15 * 30);
+    EXPECT_EQ(gDawnBlue, 255);
+    EXPECT_NEAR(DawnParam, 0.66f, 1e-3);
+    // 330 of 500 steps from (0, 0, -0.5) toward (0, -1, 0).
+    EXPECT_NEAR(light_source.y, -0.66f, 1e-3);
+    EXPECT_NEAR(light_source.z, -0.5f + 0.33f, 1e-3);
+    EXPECT_EQ(gLampDawnScale, 1);   // 2 less each step of phases 13 to 18 while above 2
+    EXPECT_EQ(gNight, 1);
+
+    RampSteps(DoDawn, 8, 1);   // phase 19: day
+    EXPECT_EQ(gNight, 0);
+    EXPECT_EQ(gDoLightFlare, 0);
+    EXPECT_EQ(lamp_looks.back(), 0);
+    EXPECT_NEAR(DawnParam, 0.66f, 1e-3);
+}
+
+TEST_F(WeatherTest, LightningStartsWithAThunderclapAndWaitsAfterItsFlashes) {
+    gLightningState = 0;
+    gLightningTimer = 0;
+    DoLightning();
+    EXPECT_EQ(thunders, std::vector<int>{30});
+    EXPECT_EQ(gLightningState, 1);
+    EXPECT_EQ(gLightningTimer, 30);
+    for (int i = 0; i < 30; ++i) DoLightning();
+    EXPECT_EQ(gLightningTimer, 0);
+    DoLightning();   // the flash ends: night light, a new wait
+    EXPECT_EQ(gLightningState, 0);
+    EXPECT_GE(gLightningTimer, 0);
+    EXPECT_LE(gLightningTimer, 511);
+    EXPECT_FLOAT_EQ(light_source.z, -0.5f);
+    EXPECT_FLOAT_EQ(ambient_light_level, 0.1f);
+    EXPECT_EQ(thunders.size(), 1u);
+
+    GamePaused = 1;
+    const int32_t timer = gLightningTimer;
+    DoLightning();
+    EXPECT_EQ(gLightningTimer, timer);
+}
+
+TEST_F(WeatherTest, RainDropsLiveInTheDepthWindowAndTheListStaysPacked) {
+    gDoRain = 1;
+    SetupRain(gNormalRainList);
+    gRainList = gNormalRainList;
+    std::srand(7);
+    AddRainDrops();
+    ASSERT_EQ(gRainList->count, 100);
+    // Camera at y -1000 with identity axes: z (r3 & 4095) - 1024 ranges -1024 to 3071.
+    int expected_kept = 0;
+    for (int i = 0; i < 100; ++i) {
+        const RAIN_ENTRY& e = gRainList->entries[i];
+        EXPECT_EQ(e.stage, 0);
+        if (e.position[2] >= 50 && e.position[2] < 1536) ++expected_kept;
+    }
+    HandleRainDrops();
+    EXPECT_EQ(gRainList->count, expected_kept);
+    std::set<int> numbers;
+    for (int i = 0; i < gRainList->count; ++i) {
+        const RAIN_ENTRY& e = gRainList->entries[i];
+        EXPECT_GE(e.camera[2], 50.0f);
+        EXPECT_LT(e.camera[2], 1536.0f);
+        EXPECT_EQ(e.stage, 1);
+        EXPECT_LE(e.flicker, 31);
+        numbers.insert(e.number);
+    }
+    // The numbers in use and the free ones on the stack are each number once.
+    for (int i = gRainList->count; i < 100; ++i) numbers.insert(gRainList->stack[i]);
+    EXPECT_EQ(numbers.size(), 100u);
+
+    // A drop's second move sets its stage to 2 and its previous screen point from the first.
+    const float x = gRainList->entries[0].camera[0], y = gRainList->entries[0].camera[1];
+    const int16_t number = gRainList->entries[0].number;
+    HandleRainDrops();
+    for (int i = 0; i < gRainList->count; ++i)
+        if (gRainList->entries[i].number == number) {
+            EXPECT_EQ(gRainList->entries[i].stage, 2);
+            EXPECT_EQ(gRainList->entries[i].screen[0], int32_t(x));
+            EXPECT_EQ(gRainList->entries[i].screen[1], int32_t(y));
+            EXPECT_FLOAT_EQ(gRainList->entries[i].camera[1], y + 50.0f);
+        }
+
+    // A drop that falls past y 50 is released.
+    const int before = gRainList->count;
+    gRainList->entries[0].position[1] = 10;
+    HandleRainDrops();
+    EXPECT_LT(gRainList->count, before);
+    for (int i = 0; i < gRainList->count; ++i) EXPECT_LE(gRainList->entries[i].position[1], 50);
+    gDoRain = 0;
+}
+
+TEST_F(WeatherTest, SnowReachesFourThousandUnitsAndPauseFreezesIt) {
+    gDoSnow = 1;
+    SetupSnow(gNormalRainList);   // no level: no SNOW picture, so snow switches off
+    EXPECT_EQ(gDoSnow, 0);
+    gRainList = gNormalRainList;
+    std::srand(11);
+    AddSnow();
+    ASSERT_EQ(gRainList->count, 100);
+    snow_gust_count = 0;
+    snow_gust_count_max = 255;
+    snow_gust_xadd = snow_gust_zadd = 0;
+    snow_gust_target_xadd = 5;
+    snow_gust_target_zadd = -3;
+    gRainList->entries[0].position[2] = 4000;
+    gRainList->entries[0].position[1] = -1000;
+    gRainList->entries[1].position[2] = 4100;
+    gRainList->entries[1].position[1] = -1000;
+    const int32_t x0 = gRainList->entries[0].position[0];
+    HandleSnow();   // game_frame 0: the gust moves one step first
+    EXPECT_EQ(snow_gust_xadd, 1);
+    EXPECT_EQ(snow_gust_zadd, -1);
+    bool found_near = false, found_far = false;
+    for (int i = 0; i < gRainList->count; ++i) {
+        const RAIN_ENTRY& e = gRainList->entries[i];
+        if (e.position[0] == x0 + 1 && e.position[2] == 3999 && e.position[1] == -990) found_near = true;
+        if (e.position[2] == 4099) found_far = true;
+    }
+    EXPECT_TRUE(found_near);
+    EXPECT_FALSE(found_far);
+
+    GamePaused = 1;
+    const RAIN_ENTRY kept = gRainList->entries[0];
+    const int count = gRainList->count;
+    HandleSnow();
+    AddSnow();
+    EXPECT_EQ(gRainList->count, count);
+    EXPECT_EQ(gRainList->entries[0].position[1], kept.position[1]);
+}
+
+TEST_F(WeatherTest, AxisIntensitiesLightTheSideTheSourcePointsTo) {
+    light_source = {-0.6f, 0.8f, 0.0f, 0.0f};
+    ambient_light_level = 0.3f;
+    ChangeLightLevel();
+    EXPECT_FLOAT_EQ(axis_light_intensity_left, 0.9f);
+    EXPECT_FLOAT_EQ(axis_light_intensity_right, 0.3f);
+    EXPECT_FLOAT_EQ(axis_light_intensity_up, 0.3f);
+    EXPECT_FLOAT_EQ(axis_light_intensity_down, 1.0f);   // 0.3 + 0.8 held at 1
+    EXPECT_FLOAT_EQ(axis_light_intensity_front, 0.3f);
+    EXPECT_FLOAT_EQ(axis_light_intensity_back, 0.3f);
+}
+
+TEST_F(WeatherTest, TheWetRoadStoreHoldsAHundredLights) {
+    gNumLightReflections = 0;
+    const VECTOR at{1.0f, 2.0f, 3.0f, 0.0f};
+    for (int i = 0; i < 105; ++i) StoreLightReflection(&at, 2, i);
+    EXPECT_EQ(gNumLightReflections, 100);
+    EXPECT_EQ(gStoredReflections[99].brightness, 99);
+    EXPECT_EQ(gStoredReflections[0].kind, 2);
+    EXPECT_FLOAT_EQ(gStoredReflections[0].position.z, 3.0f);
+}
+
+TEST_F(WeatherTest, NightLevelsSetTheLampBrightnessFromTheRamp) {
+    struct Case {
+        int dawn, dusk, scale;
+    };
+    for (const Case& c : {Case{1, 0, 255}, Case{0, 1, 0}, Case{0, 0, 128}}) {
+        gDoDawn = c.dawn;
+        gDoDusk = c.dusk;
+        SetupLightning();
+        EXPECT_EQ(gLampDawnScale, c.scale);
+    }
+}
+
+}  // namespace

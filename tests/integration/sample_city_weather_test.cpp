@@ -1,0 +1,313 @@
+// Weather in the sample city: the game brought up as the cars test does, then frames drawn
+// (Game_Draw) in rain, in snow, in a lightning flash, in the light of a late dusk and with skid
+// marks behind a braking player's car. Each is compared with the plain frame it changes and written
+// as a PNG.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Engine/3dfx/gfxinit.h"
+#include "Engine/3dfx/object.h"
+#include "Game/missions/mission.h"
+#include "Game/replay/camera.h"
+#include "Game/replay/camera_control.h"
+#include "Game/replay/camera_position.h"
+#include "Game/replay/camera_projection.h"
+#include "Game/shell/app.h"
+#include "Game/shell/frontend_loop.h"
+#include "Game/shell/game_clock.h"
+#include "Game/shell/game_flags.h"
+#include "Game/shell/game_init.h"
+#include "Game/shell/game_loop.h"
+#include "Game/shell/maths.h"
+#include "Game/vehicles/car_data.h"
+#include "Game/vehicles/cars.h"
+#include "Game/vehicles/tyre_tracks.h"
+#include "Game/world/dawn_lamps.h"
+#include "Game/world/daylight.h"
+#include "Game/world/light_levels.h"
+#include "Game/world/weather.h"
+#include "Game/world/world_draw.h"
+#include "fixtures/bar_writer.h"
+#include "fixtures/city_writer.h"
+#include "fixtures/font_writer.h"
+#include "fixtures/fsin_writer.h"
+#include "fixtures/mesh_writer.h"
+#include "fixtures/png_writer.h"
+#include "saves/detail_options.h"
+#include "support/gl_fixture.h"
+#include "support/temp_root.h"
+
+#ifndef WEATHER_FRAME_DIR
+#define WEATHER_FRAME_DIR "."
+#endif
+
+namespace {
+
+constexpr float kEyeHeight = 1500.0f;
+
+bool Project(const VECTOR& p, float* x, float* y) {
+    if (p.z <= 10.0f) return false;
+    const float focal = 240.0f / std::tan(30.0f * 3.14159265f / 180.0f);
+    *x = 240.0f + p.x / p.z * focal;
+    *y = 160.0f + p.y / p.z * focal;
+    return *x >= 0 && *x < 480 && *y >= 0 && *y < 320;
+}
+
+VECTOR CameraSpace(float x, float y, float z) {
+    VECTOR p = {x - camera_position.x, y - camera_position.y, z - camera_position.z, 0.0f};
+    const auto& M = inv_camera_matrix.m;
+    return {p.x * M[0][0] + p.y * M[1][0] + p.z * M[2][0], p.x * M[0][1] + p.y * M[1][1] + p.z * M[2][1],
+            p.x * M[0][2] + p.y * M[1][2] + p.z * M[2][2], 0.0f};
+}
+
+struct Frame {
+    std::vector<uint8_t> rgb;   // 480 x 320, landscape
+    int Sum(int x0, int y0, int x1, int y1) const {
+        int sum = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                for (int c = 0; c < 3; ++c) sum += rgb[size_t(3 * (y * 480 + x) + c)];
+        return sum;
+    }
+    int Total() const { return Sum(0, 0, 480, 320); }
+    // Pixels whose red + green + blue is at least `by` below the other frame's.
+    int DarkerPixels(const Frame& other, int by) const {
+        int n = 0;
+        for (size_t i = 0; i < rgb.size(); i += 3)
+            if (rgb[i] + rgb[i + 1] + rgb[i + 2] + by <= other.rgb[i] + other.rgb[i + 1] + other.rgb[i + 2]) ++n;
+        return n;
+    }
+    int DifferentPixels(const Frame& other) const {
+        int n = 0;
+        for (size_t i = 0; i < rgb.size(); i += 3)
+            if (std::abs(rgb[i] - other.rgb[i]) + std::abs(rgb[i + 1] - other.rgb[i + 1]) +
+                    std::abs(rgb[i + 2] - other.rgb[i + 2]) > 24)
+                ++n;
+        return n;
+    }
+};
+
+class SampleCityWeather : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(WriteSampleSineTable(root.path()));
+        ASSERT_TRUE(WriteSampleTexts(root.path()));
+        ASSERT_TRUE(WriteSampleFonts(root.path()));
+        ASSERT_TRUE(WriteSampleModels(root.path()));
+        ASSERT_TRUE(WriteSampleCity(root.path()));
+        ResetGameInitState();
+        ResetFrontendState();
+        ResetGameLoop();
+        display_width = 480;
+        display_height = 320;
+        ASSERT_EQ(InitDrawingSystem(0, 1, 0), 1);
+        GameLevel = 0;
+        GameMode = 0;
+        exit_flag = 0;
+        gDoMotelRoom = 0;
+        ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
+        const std::optional<CityPlan> plan = PlanCity(CityLayout{});
+        ASSERT_TRUE(plan);
+        float best = 1e30f;
+        for (const JunctionPositionRecord& j : plan->junction_positions) {
+            const float x = float(j.x), z = -float(j.z_negated), d = x * x + z * z;
+            if (d < best) {
+                best = d;
+                jx = x;
+                jz = z;
+            }
+        }
+        gDoRain = gDoSnow = gDoLightning = gDoDawn = gDoDusk = 0;
+        gNight = 0;
+        gRainList = nullptr;
+        std::memset(car_data, 0, sizeof car_data);
+        PlaceCamera();
+    }
+    void TearDown() override {
+        gDoRain = gDoSnow = gDoLightning = gDoDawn = gDoDusk = 0;
+        gRainList = nullptr;
+        GameExit();
+        ShutdownDrawingSystem();
+    }
+    void PlaceCamera() {
+        camera_position = {jx, -kEyeHeight, jz, 0.0f};
+        camera_angle = {0, 0, 0, 0};
+        BuildWorldMatrix();
+        cameraview = 3;   // a view that places nothing: the frame keeps this camera
+        DIST = 384.0f;
+        FlyBy = 0;
+        SetupFrustrum();
+        DrawMap(0);
+    }
+    Frame Draw(const char* name) {
+        PlaceCamera();
+        viewport_reset = 0;
+        Game_Draw();
+        const SurfaceSnapshot shot;
+        EXPECT_TRUE(shot.ok());
+        Frame f;
+        const int orientation = GetGameOrientation();
+        for (int y = 0; y < 320; ++y)
+            for (int x = 0; x < 480; ++x) {
+                const Rgba c = shot.Landscape(x, y, orientation);
+                f.rgb.insert(f.rgb.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)});
+            }
+        if (name) {
+            const std::string path = std::string(WEATHER_FRAME_DIR) + "/" + name;
+            const std::vector<uint8_t> png = PngBytes(480, 320, 3, f.rgb);
+            std::ofstream out(path, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+            EXPECT_TRUE(out.good()) << "could not write " << path;
+            std::printf("The frame is in %s\n", path.c_str());
+        }
+        return f;
+    }
+    // Ticks of the weather's simulation steps with the camera in place.
+    void WeatherTicks(int n) {
+        for (int i = 0; i < n; ++i) {
+            PlaceCamera();
+            if (gDoSnow) {
+                AddSnow();
+                HandleSnow();
+            }
+            if (gDoRain) {
+                AddRainDrops();
+                HandleRainDrops();
+            }
+            ++game_frame;
+        }
+    }
+
+    TempDataRoot root;
+    HeadlessGlesScreen screen{false};
+    float jx = 0, jz = 0;
+};
+
+TEST_F(SampleCityWeather, RainBrightensStreaksAndSplashesOverTheCity) {
+    std::srand(3);
+    gDoRain = 1;
+    SetupRain(gNormalRainList);
+    gRainList = gNormalRainList;
+    // Rainy weather with no drops yet (no splashes either: they come with the drops).
+    const Frame dry = Draw(nullptr);
+    ASSERT_NE(gLightReflectTexture, nullptr);
+    ASSERT_NE(gSplashTexture, nullptr);
+    WeatherTicks(6);
+    int drawn = 0;
+    for (int i = 0; i < gRainList->count; ++i) drawn += gRainList->entries[i].stage == 2;
+    EXPECT_GT(drawn, 10);
+    const Frame wet = Draw("weather_rain.png");
+    // Additive drawing only brightens.
+    EXPECT_GT(wet.Total(), dry.Total());
+    EXPECT_GT(wet.DifferentPixels(dry), 50);
+}
+
+TEST_F(SampleCityWeather, SnowFlakesFillTheView) {
+    std::srand(5);
+    gDoSnow = 1;
+    SetupSnow(gNormalRainList);
+    ASSERT_EQ(gDoSnow, 1) << "the sample city has a SNOW picture";
+    gRainList = gNormalRainList;
+    const Frame clear = Draw(nullptr);
+    WeatherTicks(4);
+    EXPECT_GT(gRainList->count, 50);
+    const Frame snowy = Draw("weather_snow.png");
+    EXPECT_GT(snowy.Total(), clear.Total());
+    EXPECT_GT(snowy.DifferentPixels(clear), 20);
+}
+
+TEST_F(SampleCityWeather, ALightningFlashBrightensTheNightSky) {
+    gNight = 1;
+    // The frames do not run the lightning themselves: the test makes the one flash.
+    gDoLightning = 0;
+    light_source = gLightSourceNight;
+    ambient_light_level = gAmbientLightNight;
+    ChangeSkyRGB(gNightRed, gNightGreen, gNightBlue);
+    const Frame night = Draw("weather_night.png");
+    // A seed whose first draw flashes (one in eight) and whose fifth brings the day's light (one in
+    // two): the flash's sky colour is hidden by the night fog, its light is not.
+    unsigned seed = 1;
+    for (;; ++seed) {
+        std::srand(seed);
+        const int flash = std::rand() & 7;
+        std::rand();
+        std::rand();
+        std::rand();
+        if (flash == 1 && (std::rand() & 1)) break;
+    }
+    std::srand(seed);
+    gLightningState = 1;
+    gLightningTimer = 30;
+    DoLightning();
+    const Frame flash = Draw("weather_lightning.png");
+    EXPECT_FLOAT_EQ(light_source.y, gLightSourceDay.y);
+    // The buildings either side of the street are lit by the flash.
+    EXPECT_GT(flash.Sum(0, 40, 90, 240), night.Sum(0, 40, 90, 240) + 90 * 200 * 30);
+    gNight = 0;
+}
+
+TEST_F(SampleCityWeather, LateDuskDarkensTheSkyAndTheStreets) {
+    const Frame day = Draw("weather_day.png");
+    gDoDusk = 1;
+    gDawnTimer = 0;
+    light_source = gLightSourceDay;
+    ambient_light_level = gAmbientLightDay;
+    gLightSourceNight = {gLightSourceDay.x * 0.3f, gLightSourceDay.y * 0.3f, gLightSourceDay.z * 0.3f, 0.0f};
+    gAmbientLightNight = 0.1f;
+    // Phases 0 to 27: the light has reached night and the sky has sunk toward its darkest.
+    for (game_frame = 0; gDawnTimer < 30 * 28; ++game_frame) DoDusk();
+    EXPECT_EQ(gNight, 1);
+    EXPECT_LT(gDuskBlue, 255);
+    const Frame dusk = Draw("weather_dusk.png");
+    EXPECT_LT(dusk.Sum(0, 200, 480, 320), day.Sum(0, 200, 480, 320));
+    EXPECT_NE(dusk.Sum(0, 0, 480, 40), day.Sum(0, 0, 480, 40));
+    gNight = 0;
+}
+
+TEST_F(SampleCityWeather, ABrakingCarLeavesSkidMarksBehindIt) {
+    InitTyreTracks();
+    gDoTyreTracks = 1;
+    _CAR_DATA& car = car_data[0];
+    car.mat[0] = car.mat[4] = car.mat[8] = 4096;
+    car.world_pos[2] = int32_t(jz) + 5000;
+    car.world_pos[0] = int32_t(jx);
+    car.wheels_on_ground = 4;
+    for (_CAR_WHEEL& w : car.wheel) w.susp = 30;
+    // Sliding forward with locked wheels, slower every tick, from 5000 to about 7500 ahead.
+    int speed = 120;
+    for (int tick = 0; tick < 40; ++tick) {
+        car.front_slip = tick == 0 ? 0 : 20000;   // the first tick only keeps the wheels' points
+        CheckCarEffects(0);
+        car.world_pos[2] += speed;
+        speed -= 3;
+        ++game_frame;
+    }
+    EXPECT_EQ(num_tyre_tracks[0], 39);
+    EXPECT_EQ(num_tyre_tracks[1], 39);
+    // The marks lie on the street between the camera and the car, which has stopped beyond them.
+    const Frame marked = Draw("weather_skid_marks.png");
+    int32_t kept[4];
+    for (int w = 0; w < 4; ++w) kept[w] = num_tyre_tracks[w], num_tyre_tracks[w] = 0;
+    const Frame clean = Draw(nullptr);
+    for (int w = 0; w < 4; ++w) num_tyre_tracks[w] = kept[w];
+    // The marks darken the road 600 units past where the slide began.
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_TRUE(Project(CameraSpace(jx - 1000.0f, 0.0f, jz + 5600.0f), &x0, &y0));
+    ASSERT_TRUE(Project(CameraSpace(jx + 1000.0f, 0.0f, jz + 5600.0f), &x1, &y1));
+    const int top = int(y0) - 20, bottom = std::min(int(y0) + 20, 320);
+    EXPECT_LT(marked.Sum(int(x0), top, int(x1), bottom), clean.Sum(int(x0), top, int(x1), bottom));
+    EXPECT_LE(marked.Total(), clean.Total());
+    // The darkening blend multiplies the road by 1 - 25/255: a tenth darker where a mark lies.
+    EXPECT_GT(marked.DarkerPixels(clean, 6), 300);
+    EXPECT_EQ(clean.DarkerPixels(marked, 1), 0);
+}
+
+}  // namespace
