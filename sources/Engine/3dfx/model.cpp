@@ -194,6 +194,17 @@ int ConvertModelToInternalFormat(std::span<const uint8_t> stored, uint8_t* out, 
     }
     const int64_t polygon_bytes = CheckPolygons(stored, h);
     if (polygon_bytes < 0) return 0;
+    if (own) {
+        // The bounding box keeps its height as an int: coordinates beyond +-2^30 (or not finite)
+        // would make that conversion undefined.
+        ByteReader r(stored.subspan(h.vertices));
+        for (unsigned i = 0; i < 3 * unsigned(h.num_vertices); ++i) {
+            const float c = r.f32le();
+            if (!(std::fabs(c) < kModelCoordinateLimit))
+                return LogFailure("Model: vertex %u has the coordinate %g (at most %g)", i / 3, double(c),
+                                  double(kModelCoordinateLimit));
+        }
+    }
 
     // Places of the converted parts, in order.
     size_t o = sizeof(MODEL);

@@ -1,7 +1,13 @@
 // PNG images through stb_image (its one implementation in the program lives here).
+#include <cassert>
+#include <climits>
+#include <cmath>
+#include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -16,6 +22,14 @@
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #define STBI_MAX_DIMENSIONS kPvrMaxSide
+// stb_image copies zero bytes to a null buffer when a file's first image-data chunk is empty:
+// undefined behaviour (the sanitizers stop there), harmless in practice. Its copies go through
+// this instead, which leaves empty copies out (every header stb_image includes is included above,
+// so the name is replaced in its code only).
+namespace {
+inline void* StbCopy(void* to, const void* from, size_t n) { return n ? std::memcpy(to, from, n) : to; }
+}  // namespace
+#define memcpy StbCopy
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wunused-parameter"
@@ -23,6 +37,7 @@
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
+#undef memcpy
 
 uint16_t PackRgba5551(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     // Deliberate: the alpha bit is the alpha's top bit, so 128 and above are opaque.

@@ -159,6 +159,8 @@ TEST_F(TraceTest, DamagedRecordingEndsTheCheckWithOneLine) {
         {"tag too long", one, {1, 0, 0, 0, 1, 0, 0, 0, 0x01, 0x10, 0, 0}},
         {"zero tag size", one, {1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}},
         {"data runs past the end", good.size() - 1, {}},
+        // Refused before anything is allocated for the data.
+        {"data size of 4 GB", one, {1, 0, 0, 0, 0xF0, 0xFF, 0xFF, 0xFF, 13, 0, 0, 0, '1', ':', 'c', 'a', 'r', '.', 'c', 'p', 'p', ':', '1', '0', 0, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
