@@ -24,6 +24,12 @@ const FuzzCrashInput kCrashInputs[] = {
      "89504E470D0A1A0A0000000D49484452000000010000000108000000003A7E9B55000000004944415435AF061E0000000A49444154"
      "785E6368000000820081E1FC59780000000049454E44AE426082",
      true},
+    // A page named by a folder ("levels\miami"): the image reader took the folder's size on the
+    // disk's file system (the largest a file can have) as the bytes to read. The list itself loads.
+    {"texture_list", "page line naming a folder", "310D0A302C706167652C5C6D69616D690D0A", true},
+    // A font image named ".": the same, through "fonts/.". The font loads without that image.
+    {"sprite_font", "image named \".\"",
+     "24000000000001000000000000000000040005000100000001000000000000000000000001002E20010041000000", true},
     // A trace record claiming 4 GB of data in a file of 36 bytes: the check allocated (and
     // zeroed) the 4 GB before reading.
     {"trace", "record claiming 4 GB of data",

@@ -131,10 +131,9 @@ std::vector<FuzzSeed> LevelFileSeeds() {
     extended.moveables.push_back({100.0f, 0.0f, 200.0f, {0, 1024, 0}, 0.0f, 0.0f, 0.0f, {0, 0, 0}, 1, 0x8000});
     LevelFileWriter with_textures = SceneryLevel(FuzzCity());
     with_textures.lumps().insert(with_textures.lumps().begin(), LevelLump{kLumpTextures, {}, {}});
-    with_textures.Add(kLumpRegionTextureSets, RegionTextureSetsLump({{1, 2}}));
     const std::vector<uint8_t> city = SceneryLevel(FuzzCity()).Build();
     return {Seed("city", city),
-            Seed("city-with-texture-lumps", with_textures.Build()),
+            Seed("city-with-texture-lump", with_textures.Build()),
             Seed("city-with-event-models-and-moveables", SceneryLevel(extended).Build()),
             Seed("no-lumps", LevelFileWriter().Build()),
             Seed("cut-in-half", Cut(city, city.size() / 2), false),

@@ -62,9 +62,11 @@ bool PrepareFuzzDataRoot() {
         std::filesystem::remove_all(s.root + "Documents", ec);
         return true;
     }
-    const bool shm = std::filesystem::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0;
-    std::string pattern = (shm ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path(ec)) /
-                          "game-fuzz-XXXXXX";
+    std::filesystem::path parent = "/dev/shm";
+    if (const char* chosen = std::getenv("FUZZ_DATA_DIR"); chosen && *chosen) parent = chosen;
+    else if (!std::filesystem::is_directory(parent, ec) || access(parent.c_str(), W_OK) != 0)
+        parent = std::filesystem::temp_directory_path(ec);
+    std::string pattern = parent / "game-fuzz-XXXXXX";
     if (!mkdtemp(pattern.data())) return false;
     s.root = pattern + "/";
     std::atexit(RemoveRoot);

@@ -34,8 +34,10 @@ std::span<const FuzzTarget> FuzzTargets();
 // The row called `name`, or null.
 const FuzzTarget* FindFuzzTarget(std::string_view name);
 
-// The data root every row works in: a new folder in RAM (/dev/shm, else the temporary folder),
-// made once per process, handed to the file layer and removed at exit. False when it cannot be
+// The data root every row works in: a new folder in RAM (/dev/shm, else the temporary folder; the
+// environment variable FUZZ_DATA_DIR chooses another place), made once per process, handed to the
+// file layer and removed at exit. RAM file systems differ from the disk's in places (a folder opened
+// as a file reports no size there, and the largest size on the disk's). False when it cannot be
 // made. Every row's prepare calls it. Each call leaves the root without its user-data folder
 // ("Documents"): log lines are then formatted (so the sanitizers see what they print) but not
 // written, which took most of an input's time in the rows that log much. A row that needs the

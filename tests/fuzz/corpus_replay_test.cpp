@@ -3,6 +3,8 @@
 // memory), and each seed still gets the answer it was written for.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -11,6 +13,15 @@
 #include "fuzz/fuzz_local.h"
 
 namespace {
+
+// The replay keeps its data root on disk (the temporary folder) rather than in RAM: speed does not
+// matter here, and the disk's file system answers as the game's data folder does (a folder's size,
+// for one, which RAM file systems do not report).
+[[maybe_unused]] const bool kDataRootOnDisk = [] {
+    std::error_code ec;
+    setenv("FUZZ_DATA_DIR", std::filesystem::temp_directory_path(ec).c_str(), 1);
+    return true;
+}();
 
 class FuzzCorpusReplay : public ::testing::TestWithParam<std::string> {
 protected:

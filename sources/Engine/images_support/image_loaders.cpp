@@ -1,6 +1,7 @@
 #include "Engine/images_support/image_loaders.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <vector>
 
 #include "Core/FileSystem/FileSystem.h"
@@ -10,10 +11,16 @@
 #include "Game/shell/log.h"
 
 namespace {
-// The whole file, or false (logged) when it is missing or cannot be read in full.
+// The whole file, or false (logged) when it is missing, not a regular file or cannot be read in full.
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
     FILE* file = InternalFOpen(path, 1, "rb");
     if (!file) return LogFailure("image %s: file not found", path);
+    // A folder opens too, and on some file systems reports the largest file size there is.
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fclose(file);
+        return LogFailure("image %s: not a regular file", path);
+    }
     const long length = FileSize(file);
     bool ok = length >= 0;
     if (ok) {

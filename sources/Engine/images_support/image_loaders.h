@@ -27,8 +27,8 @@ struct DECODED_IMAGE {
 
 // Loads the PVR file at game path `path` into a new texture (wrap clamped to the edge, texture
 // environment GL_MODULATE) and fills `info`. 1 on success; 0 with `info` untouched, one log line
-// and no GL texture left behind when `info` is null, the file is missing or its data are rejected
-// (see LoadPVRTexture).
+// and no GL texture left behind when `info` is null, the file is missing or not a regular file
+// (a folder), or its data are rejected (see LoadPVRTexture).
 int Image_LoadPVR_To_GL_Texture(const char* path, _tag_ImageTexture_GL* info);
 
 // Uploads the PVR file `data` (`size` bytes) to the existing texture `texture`, every level of
