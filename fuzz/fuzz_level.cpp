@@ -114,12 +114,19 @@ bool RunLevelFile(std::span<const uint8_t> input) {
     return WriteRootFile("levels/miami_01.lev", input) && ReadLevelFile() == 1;
 }
 
-// The city with its scenery models and the first player car only, and without the region
-// texture-set lump (70 KB of zeros): the whole city takes the loader several times as long, and
-// the lump rows read every city lump whole.
-LevelFileWriter SceneryLevel(CityPlan plan) {
+// The city's models up to the scenery's and the first player car's: the rest (114 models in all,
+// most of them the same small box) take the conversion several times as long and reach nothing
+// more of it.
+std::vector<CityModel> SceneryModels() {
     constexpr size_t kSceneryAndFirstCar = 14;   // sky, buildings, tiles, bench, lamp post, PLAYERCAR1*
-    plan.models.resize(std::min(plan.models.size(), kSceneryAndFirstCar));
+    const std::vector<CityModel>& all = FuzzCity().models;
+    return std::vector<CityModel>(all.begin(), all.begin() + std::ptrdiff_t(std::min(all.size(), kSceneryAndFirstCar)));
+}
+
+// The city with the scenery models only, and without the region texture-set lump (70 KB of
+// zeros, read whole by its own row).
+LevelFileWriter SceneryLevel(CityPlan plan) {
+    plan.models = SceneryModels();
     LevelFileWriter w = CityLevelFile(plan);
     w.Remove(kLumpTextures).Remove(kLumpRegionTextureSets);
     return w;
@@ -273,7 +280,9 @@ bool RunChairsLump(std::span<const uint8_t> input) {
 // ---- Seeds
 
 std::vector<FuzzSeed> ModelsLumpSeeds() {
-    return {Seed("city", CityModelsLump(FuzzCity())), Seed("one-model", ModelsLump({SmallStoredModel()})),
+    CityPlan scenery = FuzzCity();
+    scenery.models = SceneryModels();
+    return {Seed("city-scenery", CityModelsLump(scenery)), Seed("one-model", ModelsLump({SmallStoredModel()})),
             Seed("no-models", ModelsLump({})), Seed("count-over-capacity", ModelsLump({}, 1153), false),
             Seed("empty", {}, false)};
 }

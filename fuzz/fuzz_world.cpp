@@ -43,9 +43,9 @@ void PrepareCity() {
     LoadFuzzCity();
 }
 
-// ---- Region blocks: the input is one region's block, read as region 0 of the region file (the
-// map lump's directory then names it as the whole file) and unpacked into slot 0. Accepted: the
-// slot got cell lists.
+// ---- Region blocks: the input is one region's block, written as the region file and read as
+// region 0 with the directory entry a map lump listing that one block would give (offset 0, the
+// input's size), then unpacked into slot 0. Accepted: the slot got cell lists.
 
 bool RunRegionBlock(std::span<const uint8_t> input) {
     BeginFuzzInput();
