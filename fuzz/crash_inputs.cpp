@@ -24,6 +24,12 @@ const FuzzCrashInput kCrashInputs[] = {
      "89504E470D0A1A0A0000000D49484452000000010000000108000000003A7E9B55000000004944415435AF061E0000000A49444154"
      "785E6368000000820081E1FC59780000000049454E44AE426082",
      true},
+    // An image-data chunk claiming 2 GB in a file of 69 bytes: stb_image asked for a 2 GB buffer
+    // before reading (out of memory under the fuzzer's limit, and slow under the address sanitizer).
+    {"png", "image-data chunk claiming 2 GB",
+     "89504E470D0A1A0A0000000D49484452000000010000000108000000003A7E9B557FFFFFF049444154785E636800000082008"
+     "1E1FC59780000000049454E44AE426082",
+     false},
     // A page named by a folder ("levels\miami"): the image reader took the folder's size on the
     // disk's file system (the largest a file can have) as the bytes to read. The list itself loads.
     {"texture_list", "page line naming a folder", "310D0A302C706167652C5C6D69616D690D0A", true},
