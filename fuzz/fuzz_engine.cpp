@@ -13,7 +13,7 @@
 #include "Engine/images_support/image_loaders.h"
 #include "Engine/images_support/pvr_format.h"
 #include "Engine/images_support/pvrtc_decoder.h"
-#include "Game/shell/game_level.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/memory.h"
 #include "Game/world/level_models.h"
 #include "fixtures/city_writer.h"
@@ -23,7 +23,6 @@
 #include "fixtures/pvr_writer.h"
 #include "fixtures/pvrtc_writer.h"
 #include "fixtures/texture_set_writer.h"
-#include "frontend/motel.h"
 #include "fuzz/fuzz_local.h"
 
 namespace {

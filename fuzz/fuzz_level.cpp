@@ -1,9 +1,8 @@
-// Rows of the level file: the whole file as the game opens it, and each lump's handler on the lump's
-// payload read from memory (the handlers read through the level reader's stream, so the payload
-// becomes a stream of its own length). Lumps 0 (textures) and 6 (road information) have no row:
-// their payload is skipped unread, and the whole-file row passes through both.
+// Rows of the level file: the whole file parsed from memory, and each lump's handler on the lump's
+// payload, as the level reader hands it a lump of that type. Lumps 0 (textures) and 6 (road
+// information) have no row: their payload is skipped unread, and the whole-file row passes through
+// both.
 #include <algorithm>
-#include <functional>
 #include <string>
 
 #include "Core/FileSystem/ByteIO.h"
@@ -21,44 +20,20 @@
 #include "fixtures/city_writer.h"
 #include "fixtures/level_writer.h"
 #include "fixtures/model_writer.h"
-#include "fixtures/pvr_writer.h"
-#include "fixtures/region_writer.h"
 #include "fixtures/road_writer.h"
-#include "fixtures/texture_set_writer.h"
 #include "fuzz/fuzz_local.h"
 
 namespace {
 
-using Handler = bool (*)(LumpReader&);
-
-// Runs a lump handler on `payload` as the level reader would hand it a lump of that type and size.
-bool ReadLump(int32_t type, std::span<const uint8_t> payload, Handler handler) {
-    MemoryStream stream(payload);
-    if (!stream.get()) return false;
-    LumpReader lump(stream.get(), type, uint32_t(payload.size()));
-    return handler(lump);
-}
-
-// Nothing of a level loaded.
-void ReleaseLevel() {
-    ReleaseLevelModels();
-    ReleaseLevelMap();
-    ReleaseLevelRoads();
-    ReleaseLevelTextures();
-    ReleaseMoveableObjects();
-}
-
 // The city's lumps as the surroundings a lump is read against.
-void LoadCityModels() { ReadLump(kLumpModels, CityModelsLump(FuzzCity()), ProcessModelLump); }
-void LoadCityMap() {
-    ReadLump(kLumpMap, CityMapLump(FuzzCity(), PackCityRegions(FuzzCity())), ProcessMapLump);
-}
+void LoadCityModels() { ParseLevelLump(kLumpModels, CityModelsLump(FuzzCity())); }
+void LoadCityMap() { ParseLevelLump(kLumpMap, CityMapLump(FuzzCity(), PackCityRegions(FuzzCity()))); }
 void LoadCityRoadTables() {
     const CityPlan& plan = FuzzCity();
-    ReadLump(kLumpRoads, CityRoadsLump(plan), ProcessRoadsLump);
-    ReadLump(kLumpJunctions, CityJunctionsLump(plan), ProcessJunctionsLump);
-    ReadLump(kLumpRoadBounds, CityRoadBoundsLump(plan), ProcessRoadBoundsLump);
-    ReadLump(kLumpJunctionPositions, CityJunctionPositionsLump(plan), ProcessJuncBoundsLump);
+    ParseLevelLump(kLumpRoads, CityRoadsLump(plan));
+    ParseLevelLump(kLumpJunctions, CityJunctionsLump(plan));
+    ParseLevelLump(kLumpRoadBounds, CityRoadBoundsLump(plan));
+    ParseLevelLump(kLumpJunctionPositions, CityJunctionPositionsLump(plan));
 }
 
 FuzzSeed Seed(std::string name, std::vector<uint8_t> bytes, bool accepted = true) {
@@ -70,29 +45,18 @@ std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t keep) {
     return bytes;
 }
 
-// ---- The whole level file
+// ---- The whole level file, parsed from memory; a level it takes has its models converted as
+// the end of the load does (the one step of the upload that reads the parsed tables through).
 
-// The level's companions that every load opens are there, as in the game's data: the city's sky
-// pictures, a texture list of one small page, the region file. Missing, each load logged their
-// absence, and an input of many texture lumps (each loads the skies and the list again) ran far
-// below 1,000 inputs a second.
 void PrepareLevelFile() {
     PrepareFuzzDataRoot();
-    MakeRootFolder("levels/miami");
-    WriteSkyDomes(FuzzRoot(), "miami/");
-    PvrWriter page(kPvrType565, 2, 2);
-    page.AddLevel(std::vector<uint8_t>(page.LevelBytes(0), 0x5A));
-    WriteRootFile("levels/miami/tex_000.pvr", page.Build());
-    WriteRootText("levels/miami/info.txt", TextureListText(1, {{0, "\\miami\\tex_000.pvr", "page"}}));
-    WriteRootFile("levels/miami_01.lev.rgn", RegionFile(PackCityRegions(FuzzCity()).blocks));
-    LoadFuzzCity();
+    ReleaseLevelTables();
 }
 
 // Inputs this row hands to the loader: at most two lumps of each type the loader reads, and 64
 // lumps in all. The game's files hold one lump of each type; past that the loader repeats the same
-// steps for every lump (a texture lump loads the skies and the texture list again, a map lump makes
-// its cell tables anew), and inputs of thousands of empty texture lumps, which the fuzzer keeps for
-// their loop counts, took the row to about 100 inputs a second. The walk stops where the loader
+// steps for every lump (a map lump makes its cell tables anew), and inputs of thousands of lumps,
+// which the fuzzer keeps for their loop counts, take the row far below 1,000 inputs a second. The walk stops where the loader
 // would reject the file, which then goes to the loader.
 bool WithinLumpLimits(std::span<const uint8_t> input) {
     constexpr int kMaxLumps = 64, kMaxOfAType = 2, kHandledTypes = 21;
@@ -111,7 +75,10 @@ bool WithinLumpLimits(std::span<const uint8_t> input) {
 bool RunLevelFile(std::span<const uint8_t> input) {
     BeginFuzzInput();
     if (!WithinLumpLimits(input)) return false;
-    return WriteRootFile("levels/miami_01.lev", input) && ReadLevelFile() == 1;
+    if (!ParseLevelBytes(input)) return false;
+    ConvertLevelModels();
+    ReleaseLevelTables();
+    return true;
 }
 
 // The city's models up to the scenery's and the first player car's: the rest (114 models in all,
@@ -123,10 +90,12 @@ std::vector<CityModel> SceneryModels() {
     return std::vector<CityModel>(all.begin(), all.begin() + std::ptrdiff_t(std::min(all.size(), kSceneryAndFirstCar)));
 }
 
-// The city with the scenery models only, and without the region texture-set lump (70 KB of
+// The city with the scenery models only (and only the objects of those models: the map's
+// references are checked as it is parsed), and without the region texture-set lump (70 KB of
 // zeros, read whole by its own row).
 LevelFileWriter SceneryLevel(CityPlan plan) {
     plan.models = SceneryModels();
+    std::erase_if(plan.objects, [&](const CityObject& o) { return o.model >= plan.models.size(); });
     LevelFileWriter w = CityLevelFile(plan);
     w.Remove(kLumpTextures).Remove(kLumpRegionTextureSets);
     return w;
@@ -142,7 +111,7 @@ std::vector<FuzzSeed> LevelFileSeeds() {
     return {Seed("city", city),
             Seed("city-with-texture-lump", with_textures.Build()),
             Seed("city-with-event-models-and-moveables", SceneryLevel(extended).Build()),
-            Seed("no-lumps", LevelFileWriter().Build()),
+            Seed("no-lumps", LevelFileWriter().Build(), false),   // a level needs its map
             Seed("cut-in-half", Cut(city, city.size() / 2), false),
             Seed("negative-lump-count", LevelFileWriter().LumpCount(-1).Build(), false)};
 }
@@ -151,7 +120,7 @@ std::vector<FuzzSeed> LevelFileSeeds() {
 
 void PrepareLumps() {
     PrepareFuzzDataRoot();
-    ReleaseLevel();
+    ReleaseLevelTables();
 }
 
 void PrepareLumpsWithCityModels() {
@@ -174,7 +143,7 @@ void PrepareLumpsWithCityRoads() {
 bool RunModelsLump(std::span<const uint8_t> input) {
     BeginFuzzInput();
     ReleaseLevelModels();
-    if (!ReadLump(kLumpModels, input, ProcessModelLump) || !CheckLevelModelReferences()) return false;
+    if (!ParseLevelLump(kLumpModels, input) || !CheckLevelModelReferences()) return false;
     // The geometry proxy's conversion and the fakes, as at the end of the level load.
     ConvertLevelModels();
     return true;
@@ -182,12 +151,12 @@ bool RunModelsLump(std::span<const uint8_t> input) {
 
 bool RunEventModelsLump(std::span<const uint8_t> input) {
     BeginFuzzInput();
-    return ReadLump(kLumpEventModels, input, ProcessEventModelLump);
+    return ParseLevelLump(kLumpEventModels, input);
 }
 
 bool RunModelNamesLump(std::span<const uint8_t> input) {
     BeginFuzzInput();
-    if (!ReadLump(kLumpModelNames, input, ProcessModelNamesLump)) return false;
+    if (!ParseLevelLump(kLumpModelNames, input)) return false;
     // The look-ups walk every name: one that is there, one that is not.
     FindModelWithName("PLAYERCAR1CLEAN");
     FindModelPtrWithName("NO SUCH MODEL");
@@ -196,26 +165,26 @@ bool RunModelNamesLump(std::span<const uint8_t> input) {
 
 bool RunMapLump(std::span<const uint8_t> input) {
     BeginFuzzInput();
-    return ReadLump(kLumpMap, input, ProcessMapLump) && CheckLevelModelReferences();
+    return ParseLevelLump(kLumpMap, input) && CheckLevelModelReferences();
 }
 
 bool RunMoveablesLump(std::span<const uint8_t> input) {
     BeginFuzzInput();
-    return ReadLump(kLumpMoveables, input, ProcessMoveableLump);
+    return ParseLevelLump(kLumpMoveables, input);
 }
 
 bool RunTextureDetailsLump(std::span<const uint8_t> input) {
     BeginFuzzInput();
-    if (!ReadLump(kLumpTextureDetails, input, ProcessTextInfoLump)) return false;
+    if (!ParseLevelLump(kLumpTextureDetails, input)) return false;
     InitWater();   // the look-up of the level's water texture by name
     return true;
 }
 
 // The road map and road heights grids: checked against the map's regions, then every road region
 // unpacked as the streaming does.
-bool RunRoadGridLump(int32_t type, std::span<const uint8_t> input, Handler handler) {
+bool RunRoadGridLump(int32_t type, std::span<const uint8_t> input) {
     BeginFuzzInput();
-    if (!ReadLump(type, input, handler) || !CheckLevelRoadTables()) return false;
+    if (!ParseLevelLump(type, input) || !CheckLevelRoadTables()) return false;
     for (int region = 0; region < regions_across * regions_down; ++region) {
         ROADS_UnpackRoadRegion(region, RoadMapDataRegions[0]);
         ROADS_UnpackRoadInfoRegion(region, RoadMapInfoRegions[0]);
@@ -223,55 +192,52 @@ bool RunRoadGridLump(int32_t type, std::span<const uint8_t> input, Handler handl
     return true;
 }
 
-bool RunRoadMapLump(std::span<const uint8_t> input) { return RunRoadGridLump(kLumpRoadMap, input, ProcessRoadMapLump); }
+bool RunRoadMapLump(std::span<const uint8_t> input) { return RunRoadGridLump(kLumpRoadMap, input); }
 bool RunRoadHeightsLump(std::span<const uint8_t> input) {
-    return RunRoadGridLump(kLumpRoadHeights, input, ProcessRoadHeightLump);
+    return RunRoadGridLump(kLumpRoadHeights, input);
 }
 
 // A road table: checked against the city's other road tables, then the derivations the traffic
 // set-up runs on a loaded level.
-bool RunRoadTableLump(int32_t type, std::span<const uint8_t> input, Handler handler) {
+bool RunRoadTableLump(int32_t type, std::span<const uint8_t> input) {
     BeginFuzzInput();
-    if (!ReadLump(type, input, handler) || !CheckLevelRoadTables()) return false;
+    if (!ParseLevelLump(type, input) || !CheckLevelRoadTables()) return false;
     ROADS_CalculateBends();
     ROADS_InitOneWayRoads();
     ROADS_InitLaneLookup();
     return true;
 }
 
-bool RunRoadsLump(std::span<const uint8_t> input) { return RunRoadTableLump(kLumpRoads, input, ProcessRoadsLump); }
+bool RunRoadsLump(std::span<const uint8_t> input) { return RunRoadTableLump(kLumpRoads, input); }
 bool RunJunctionsLump(std::span<const uint8_t> input) {
-    return RunRoadTableLump(kLumpJunctions, input, ProcessJunctionsLump);
+    return RunRoadTableLump(kLumpJunctions, input);
 }
 bool RunRoadBoundsLump(std::span<const uint8_t> input) {
-    return RunRoadTableLump(kLumpRoadBounds, input, ProcessRoadBoundsLump);
+    return RunRoadTableLump(kLumpRoadBounds, input);
 }
 bool RunJunctionPositionsLump(std::span<const uint8_t> input) {
-    return RunRoadTableLump(kLumpJunctionPositions, input, ProcessJuncBoundsLump);
+    return RunRoadTableLump(kLumpJunctionPositions, input);
 }
 
 bool RunRoadSurfacesLump(std::span<const uint8_t> input) {
     BeginFuzzInput();
-    return ReadLump(kLumpRoadSurfaces, input, ProcessRoadSurfLump);
+    return ParseLevelLump(kLumpRoadSurfaces, input);
 }
 
 bool RunRegionTextureSetsLump(std::span<const uint8_t> input) {
     BeginFuzzInput();
-    return ReadLump(kLumpRegionTextureSets, input, ProcessRegionTSets);
+    return ParseLevelLump(kLumpRegionTextureSets, input);
 }
 
 bool RunLampsLump(std::span<const uint8_t> input) {
     BeginFuzzInput();
-    MemoryStream stream(input);
-    return stream.get() && ProcessLampsLump(stream.get(), int(input.size())) == 1;
+    return ProcessLampsLump(input) == 1;
 }
 
 // Accepted: chairs were kept.
 bool RunChairsLump(std::span<const uint8_t> input) {
     BeginFuzzInput();
-    MemoryStream stream(input);
-    if (!stream.get()) return false;
-    ProcessChairLump(stream.get(), int(input.size()));
+    ProcessChairLump(input);
     int lists = 0;
     CChairMap_ForEach([&](_CHAIR_LIST*) { ++lists; });
     return lists > 0;
@@ -381,7 +347,7 @@ std::vector<FuzzSeed> ChairsLumpSeeds() {
 }
 
 const FuzzTarget kLevelTargets[] = {
-    {"level_file", "ReadLevelFile on \"Levels\\Miami_01.lev\"", PrepareLevelFile, RunLevelFile, LevelFileSeeds},
+    {"level_file", "ParseLevelBytes, then ConvertLevelModels", PrepareLevelFile, RunLevelFile, LevelFileSeeds},
     {"lump_models", "model lump (1), then ConvertLevelModels", PrepareLumps, RunModelsLump, ModelsLumpSeeds},
     {"lump_map", "map lump (2) against the city's models", PrepareLumpsWithCityModels, RunMapLump, MapLumpSeeds},
     {"lump_moveables", "moveable-object lump (4)", PrepareLumps, RunMoveablesLump, MoveablesLumpSeeds},

@@ -1,8 +1,7 @@
-// Shared inside fuzz/ only: the RAM data root's files, inputs as read-only memory streams, the small
-// city the world rows load as their surroundings, and each area's rows.
+// Shared inside fuzz/ only: the RAM data root's files, the small city the world rows parse as their
+// surroundings, and each area's rows.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,28 +25,12 @@ bool MakeRootFolder(const std::string& relative);
 // grows past one input's lines.
 void BeginFuzzInput();
 
-// A read-only stream over a copy of the input, exactly as long as the input (reads past it come
-// back short, as at the end of a file).
-class MemoryStream {
-public:
-    explicit MemoryStream(std::span<const uint8_t> bytes);
-    ~MemoryStream();
-    MemoryStream(const MemoryStream&) = delete;
-    MemoryStream& operator=(const MemoryStream&) = delete;
-    FILE* get() const { return file_; }
-
-private:
-    std::vector<uint8_t> copy_;
-    FILE* file_ = nullptr;
-};
-
 // The small city the world rows use: 2 x 2 blocks on a map of 2 x 2 regions of 6 cells.
 const CityPlan& FuzzCity();
 // The city's level file without its texture lump (which only loads pictures).
 std::vector<uint8_t> FuzzCityLevel();
-// The first city's level chosen (level 0, no mission, car park, interview or training), and the
-// city's level file written where that level opens it and read: the loaded city that the region,
-// visibility and road rows work against. False when it does not load.
+// The city's level file parsed from memory (ParseLevelBytes): the level that the region and
+// visibility rows work against. False when it is rejected.
 bool LoadFuzzCity();
 
 // A small stored model of every part the conversion reads: a lit, textured quad and a plain

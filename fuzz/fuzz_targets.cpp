@@ -6,13 +6,10 @@
 #include <unistd.h>
 
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/missions/mission.h"
-#include "Game/shell/game_level.h"
 #include "Game/shell/log.h"
 #include "Game/world/level_file.h"
 #include "fixtures/city_writer.h"
 #include "fixtures/model_writer.h"
-#include "frontend/motel.h"
 #include "fuzz/fuzz_local.h"
 
 namespace {
@@ -102,15 +99,6 @@ void BeginFuzzInput() {
     RemoveRootFile("Documents/debug.log");
 }
 
-MemoryStream::MemoryStream(std::span<const uint8_t> bytes) : copy_(bytes.begin(), bytes.end()) {
-    // A stream of length 0 still needs a buffer address.
-    file_ = fmemopen(copy_.empty() ? static_cast<void*>(this) : copy_.data(), copy_.size(), "rb");
-}
-
-MemoryStream::~MemoryStream() {
-    if (file_) std::fclose(file_);
-}
-
 const CityPlan& FuzzCity() {
     static const CityPlan plan = *PlanCity(SmallLayout());
     return plan;
@@ -123,13 +111,8 @@ std::vector<uint8_t> FuzzCityLevel() {
 }
 
 bool LoadFuzzCity() {
-    GameLevel = 0;
-    gDoMotelRoom = 0;
-    gDoInterview = 0;
-    gRecordTraining = 0;
-    mission.map_name = nullptr;
     static const std::vector<uint8_t> level = FuzzCityLevel();
-    return MakeRootFolder("levels") && WriteRootFile("levels/miami_01.lev", level) && ReadLevelFile() == 1;
+    return ParseLevelBytes(level);
 }
 
 std::vector<uint8_t> SmallStoredModel() {

@@ -1,16 +1,11 @@
 // Rows of the level file's companions: region blocks, visibility sets, view arcs and the car files.
-// Each is read through the file the game opens, in the RAM data root, against the small city
-// loaded as the level.
+// Each input goes to the loader's entry point for bytes in memory; the region and visibility rows
+// work against the small city parsed as the level.
 #include <algorithm>
-#include <cstring>
 
-#include "Game/vehicles/car_level_data.h"
-#include "Game/vehicles/denting.h"
 #include "Game/world/level_cosmetics.h"
 #include "Game/world/level_map.h"
 #include "Game/world/map_stream.h"
-#include "Game/world/pvs_loader.h"
-#include "Game/world/region_loader.h"
 #include "Game/world/view_arcs.h"
 #include "Game/world/visibility.h"
 #include "fixtures/car_cosmetics_writer.h"
@@ -20,12 +15,6 @@
 #include "fuzz/fuzz_local.h"
 
 namespace {
-
-constexpr const char* kRegionFile = "levels/miami_01.lev.rgn";
-constexpr const char* kVisibilityFile = "levels/miami_01.lev.pvs";
-constexpr const char* kViewArcFile = "frustrum.dat";
-constexpr const char* kCosmeticsFile = "levels/miami_01.cos";
-constexpr const char* kDentingFile = "levels/miami_01.den";
 
 FuzzSeed Seed(std::string name, std::vector<uint8_t> bytes, bool accepted = true) {
     return {std::move(name), std::move(bytes), accepted};
@@ -43,19 +32,12 @@ void PrepareCity() {
     LoadFuzzCity();
 }
 
-// ---- Region blocks: the input is one region's block, written as the region file and read as
-// region 0 with the directory entry a map lump listing that one block would give (offset 0, the
-// input's size), then unpacked into slot 0. Accepted: the slot got cell lists.
+// ---- Region blocks: the input is one region's block, unpacked as region 0 into slot 0.
+// Accepted: the block was unpacked.
 
 bool RunRegionBlock(std::span<const uint8_t> input) {
     BeginFuzzInput();
-    if (!WriteRootFile(kRegionFile, input) || num_regions < 1) return false;
-    packed_region_offsets[0] = 0;
-    packed_region_sizes[0] = int32_t(std::min<size_t>(input.size(), INT32_MAX));
-    CRegionLoader_Reset();
-    UnpackRegion(0, 0);
-    const int cells_per_slot = region_size * region_size;
-    return cell_ptrs && std::any_of(cell_ptrs, cell_ptrs + cells_per_slot, [](int32_t e) { return e >= 0; });
+    return UnpackRegionBlock(input, 0, 0);
 }
 
 std::vector<FuzzSeed> RegionBlockSeeds() {
@@ -78,29 +60,27 @@ std::vector<FuzzSeed> RegionBlockSeeds() {
     return seeds;
 }
 
-// ---- Visibility sets: the input is the ".pvs" file; of every region the first, a middle and the
+// ---- Visibility sets: the input is the ".pvs" file, held in memory; of every region the first, a middle and the
 // last cell are decoded (each decode walks up to 962 flags, so every cell of the map would take
-// the row below 1,000 inputs a second), then a cell and a region past the map. Accepted: the file
-// was mapped and each set decoded holds a visible cell (every set of the fixtures does; a damaged
+// the row below 1,000 inputs a second), then a cell and a region past the map. Accepted: each set
+// decoded holds a visible cell (every set of the fixtures does; a damaged
 // one decodes to nothing visible).
 
-bool DecodeHoldsVisibleCell(int region, int cell) {
+bool DecodeHoldsVisibleCell(std::span<const uint8_t> pvs, int region, int cell) {
     uint8_t set[kPvsDecodeBytes] = {};
-    GetPVSRegionCell(region, cell, set);
+    DecodePVSCell(pvs, region, cell, set);
     return std::find(set, set + sizeof set, 1) != set + sizeof set;
 }
 
 bool RunVisibility(std::span<const uint8_t> input) {
     BeginFuzzInput();
-    if (!WriteRootFile(kVisibilityFile, input)) return false;
-    CPVSLoader_Reset();
-    bool all_seen = CPVSLoader_GetMappedBase() != nullptr;
+    bool all_seen = num_regions > 0;
     const int cells = region_size * region_size;
     for (int region = 0; region < num_regions; ++region)
-        for (int cell : {0, cells / 2 + region_size / 2, cells - 1}) all_seen = DecodeHoldsVisibleCell(region, cell) && all_seen;
-    DecodeHoldsVisibleCell(0, cells);
-    DecodeHoldsVisibleCell(num_regions, 0);
-    CPVSLoader_Clear();
+        for (int cell : {0, cells / 2 + region_size / 2, cells - 1})
+            all_seen = DecodeHoldsVisibleCell(input, region, cell) && all_seen;
+    DecodeHoldsVisibleCell(input, 0, cells);
+    DecodeHoldsVisibleCell(input, num_regions, 0);
     return all_seen;
 }
 
@@ -118,7 +98,7 @@ std::vector<FuzzSeed> VisibilitySeeds() {
             Seed("directory-only", Cut(city, 16 + 4 * sets.size()), false)};
 }
 
-// ---- View arcs: the input is "FRUSTRUM.DAT". The normal and mirror arcs derived from the arcs walk
+// ---- View arcs: the input is "FRUSTRUM.DAT", held in memory. The normal and mirror arcs derived from the arcs walk
 // every cell of every arc (about 6 ms an input here, far below 1,000 inputs a second), so instead
 // each loaded arc is checked to keep the promise those walks rely on: its rows, and each row's
 // columns, lie inside the 31 x 31 square.
@@ -139,7 +119,7 @@ bool ArcInSquare(const VIEW_ARC& arc) {
 
 bool RunViewArcs(std::span<const uint8_t> input) {
     BeginFuzzInput();
-    if (!WriteRootFile(kViewArcFile, input) || LoadViewArc() != 0) return false;
+    if (ParseViewArcBytes(input) != 0) return false;
     for (const VIEW_ARC& arc : view_arc)
         if (!ArcInSquare(arc)) __builtin_trap();
     return true;
@@ -151,33 +131,16 @@ std::vector<FuzzSeed> ViewArcSeeds() {
             Seed("one-byte-short", Cut(city, city.size() - 1), false)};
 }
 
-// ---- Car files of level 0. Accepted: the tables were replaced (they are filled with a marker
-// before each input, which no seed holds).
-
-void PrepareCarFiles() {
-    PrepareFuzzDataRoot();
-    MakeRootFolder("levels");
-    RemoveRootFile(kCosmeticsFile);
-    RemoveRootFile(kDentingFile);
-    LoadFuzzCity();   // level 0 chosen
-}
-
-constexpr uint8_t kMarker = 0xA5;
+// ---- Car files: the ".COS" and ".DEN" bytes. Accepted: the tables were replaced.
 
 bool RunCosmetics(std::span<const uint8_t> input) {
     BeginFuzzInput();
-    std::memset(car_cosmetics, kMarker, sizeof car_cosmetics);
-    if (!WriteRootFile(kCosmeticsFile, input)) return false;
-    LoadCosmeticsAndDentData();
-    return car_cosmetics[0].bytes[0] != kMarker || car_cosmetics[0].bytes[1] != kMarker;
+    return ParseCosmeticsBytes(input);
 }
 
 bool RunDenting(std::span<const uint8_t> input) {
     BeginFuzzInput();
-    std::memset(gCarShinyPolyLookup, kMarker, sizeof gCarShinyPolyLookup);
-    if (!WriteRootFile(kDentingFile, input)) return false;
-    LoadCosmeticsAndDentData();
-    return gCarShinyPolyLookup[0] != kMarker;
+    return ParseDentingBytes(input);
 }
 
 std::vector<FuzzSeed> CosmeticsSeeds() {
@@ -195,12 +158,14 @@ std::vector<FuzzSeed> DentingSeeds() {
 }
 
 const FuzzTarget kWorldTargets[] = {
-    {"regions", "one region block through the region file, UnpackRegion", PrepareCity, RunRegionBlock, RegionBlockSeeds},
-    {"visibility", "\".pvs\" file mapped, every cell's set decoded", PrepareCity, RunVisibility, VisibilitySeeds},
-    {"view_arcs", "\"FRUSTRUM.DAT\" through LoadViewArc, every arc checked inside its square", PrepareRoot,
+    {"regions", "one region block through UnpackRegionBlock, in the parsed city", PrepareCity, RunRegionBlock,
+     RegionBlockSeeds},
+    {"visibility", "\".pvs\" bytes through DecodePVSCell, cells of every region", PrepareCity, RunVisibility,
+     VisibilitySeeds},
+    {"view_arcs", "\"FRUSTRUM.DAT\" through ParseViewArcBytes, every arc checked inside its square", PrepareRoot,
      RunViewArcs, ViewArcSeeds},
-    {"cosmetics", "\".COS\" file through LoadCosmeticsAndDentData", PrepareCarFiles, RunCosmetics, CosmeticsSeeds},
-    {"denting", "\".DEN\" file through LoadCosmeticsAndDentData", PrepareCarFiles, RunDenting, DentingSeeds},
+    {"cosmetics", "\".COS\" bytes through ParseCosmeticsBytes", PrepareRoot, RunCosmetics, CosmeticsSeeds},
+    {"denting", "\".DEN\" bytes through ParseDentingBytes", PrepareRoot, RunDenting, DentingSeeds},
 };
 
 }  // namespace

@@ -6,9 +6,14 @@
 #include "fixtures/bar_writer.h"
 #include "fixtures/city_writer.h"
 #include "fixtures/fixture_files.h"
+#include "fixtures/flyby_writer.h"
 #include "fixtures/font_writer.h"
 #include "fixtures/fsin_writer.h"
+#include "fixtures/menu_movie_writer.h"
 #include "fixtures/mesh_writer.h"
+#include "fixtures/sample_list_writer.h"
+#include "fixtures/wav_writer.h"
+#include "sample_replays.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -32,6 +37,11 @@ int main(int argc, char** argv) {
         {"sprite fonts", WriteSampleFonts},
         {"meshes", WriteSampleModels},
         {"city", WriteSampleCity},
+        {"sounds and radio", WriteSampleSounds},
+        {"sample lists", WriteSampleLists},
+        {"fly-by", WriteSampleFlyBy},
+        {"menus", WriteSampleMenus},
+        {"chase recording", WriteSampleChaseRecording},
     };
     for (const Step& step : steps) {
         if (!step.write(root)) {

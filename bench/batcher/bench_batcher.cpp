@@ -2,7 +2,7 @@
 // proxy, transformed and lit in software (sun, ambient and two lamps) straight into the batcher's
 // buckets, and drawn at the end of each pass into the headless 320 x 480 surface. Prints the
 // figures for the CPU part alone (buckets emptied without drawing) and for whole frames (drawn,
-// glFinish). Usage: bench_batcher [frames]
+// glFinish), as medians and spreads over repeated runs. Usage: bench_batcher [frames per run] [runs]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -26,6 +26,7 @@
 #include "Game/shell/maths.h"
 #include "Game/world/daylight.h"
 #include "Game/world/weather.h"
+#include "common/bench_stats.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/fsin_writer.h"
 #include "fixtures/model_writer.h"
@@ -87,12 +88,12 @@ std::vector<uint8_t> GridModel(int seed) {
     return w.Build();
 }
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
+    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
 
     std::string root = (std::filesystem::temp_directory_path() / "bench-batcher-XXXXXX").string();
     if (!mkdtemp(root.data())) return 1;
@@ -116,7 +117,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < kDistinctModels; ++i)
         if (block.Add(GridModel(i)) < 0) return 1;
     if (!block.RelocateAll()) return 1;
-    CGeometryProxy& proxy = Singleton<CGeometryProxy>::Instance();
+    CGeometryProxy& proxy = CGeometryProxy::Instance();
     for (MODEL* m : block.models())
         if (!proxy.ConvertModelDataAndLoadToVBO(m)) return 1;
 
@@ -160,8 +161,8 @@ int main(int argc, char** argv) {
             MATRIX rotation = inst.rotation;
             for (int b = 0; b < data->GetNumDatas(); ++b) {
                 const int bucket = CGameDrawFuncs::GetBucket(data->GetTextureSet(b));
-                _OGLSMPVERTEX* place = batcher.AddBlockToCache(bucket, data->GetNumVertexes(b), data->GetIndexesPtr(b),
-                                                               data->GetNumIndexes(b));
+                _OGLSMPVERTEX* place = batcher.AddCheckedBlockToCache(bucket, data->GetNumVertexes(b),
+                                                                      data->GetIndexesPtr(b), data->GetNumIndexes(b));
                 if (!place) continue;
                 TransformVertArrayAndLit(data->GetVertexesPtr(b), place, data->GetNormalsPtr(b), &inst.rotation,
                                          &rotation, &inst.position, data->GetNumVertexes(b));
@@ -177,11 +178,19 @@ int main(int argc, char** argv) {
     };
 
     frame(true);   // warm-up
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int f = 0; f < frames; ++f) frame(false);
-    const auto t1 = std::chrono::steady_clock::now();
-    for (int f = 0; f < frames; ++f) frame(true);
-    const auto t2 = std::chrono::steady_clock::now();
+    std::vector<double> cpu_ms, whole_ms, cpu_rate, whole_rate;
+    for (int r = 0; r < runs; ++r) {
+        auto start = std::chrono::steady_clock::now();
+        for (int f = 0; f < frames; ++f) frame(false);
+        const double cpu = SecondsSince(start);
+        start = std::chrono::steady_clock::now();
+        for (int f = 0; f < frames; ++f) frame(true);
+        const double whole = SecondsSince(start);
+        cpu_ms.push_back(1000.0 * cpu / frames);
+        whole_ms.push_back(1000.0 * whole / frames);
+        cpu_rate.push_back(double(triangles_per_frame) * frames / cpu / 1.0e6);
+        whole_rate.push_back(double(triangles_per_frame) * frames / whole / 1.0e6);
+    }
     FPURestore();
 
     // Share of the surface the scene covers, to show that the frames did draw.
@@ -190,13 +199,12 @@ int main(int argc, char** argv) {
     if (Display_ReadSurfaceRGBA(surface.data()))
         for (size_t i = 0; i < surface.size(); i += 4) covered += (surface[i] | surface[i + 1] | surface[i + 2]) != 0;
 
-    const double cpu = Seconds(t1 - t0), whole = Seconds(t2 - t1);
-    const double tris = double(triangles_per_frame) * frames;
-    std::printf("scene: %d models, %d triangles per frame, %d frames\n", kInstances, triangles_per_frame, frames);
-    std::printf("transform, lighting and batching: %.3f s, %.0f triangles/s, %.3f ms/frame\n", cpu, tris / cpu,
-                1000.0 * cpu / frames);
-    std::printf("whole frames into the surface:    %.3f s, %.0f triangles/s, %.3f ms/frame\n", whole, tris / whole,
-                1000.0 * whole / frames);
+    std::printf("scene: %d models, %d triangles per frame; %d runs of %d frames (median, smallest .. largest)\n",
+                kInstances, triangles_per_frame, runs, frames);
+    std::printf("transform, lighting and batching: %s ms/frame, %s million triangles/s\n",
+                Describe(Summarise(cpu_ms), "%.3f").c_str(), Describe(Summarise(cpu_rate), "%.2f").c_str());
+    std::printf("whole frames into the surface:    %s ms/frame, %s million triangles/s\n",
+                Describe(Summarise(whole_ms), "%.3f").c_str(), Describe(Summarise(whole_rate), "%.2f").c_str());
     std::printf("surface covered by the last frame: %.1f%%\n", 100.0 * covered / (kSurfaceWidth * kSurfaceHeight));
 
     CTexturesLoader_FreeTextures();

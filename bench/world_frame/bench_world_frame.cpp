@@ -1,24 +1,30 @@
-// Frames per second drawing the sample city: the generated sample data in a temporary data root,
-// a game of the first city brought up by the game's own initialisation, then whole frames
-// (Game_Draw) from a fixed set of camera positions on the streets, 480 x 320 on the headless
-// surface. Prints the frame rate per position and overall, and the share of the frame time spent in
-// the vertex transform and lighting, in GL (clears, draw calls and the frame's end, which waits for
-// the rasteriser), and in everything else: the world renderer's cell walk, culling and batching and
-// the frame's other steps.
-// Usage: bench_world_frame [frames per position]
+// Whole frames of a running game on the headless surface (480 x 320), against a replay of the same
+// frames' GL calls with nothing of the engine around them. A frame here is one pass of the game
+// loop with the tick timer set not to wait: the simulation tick, the frame drawing with its GL
+// error checks, the buffer swap (which finishes the frame on the headless surface) and the sound
+// and navigator steps; only the wait for the next tick is left out. Two scenes: the sample city,
+// and a dense one (the sample city with street furniture and a lamp on every pavement unit, a few
+// thousand model draws a frame), each from a fixed set of camera positions on the streets.
+//
+// Per position, each run captures one frame's GL calls (gl_replay.h), then times a number of engine
+// frames and as many replays; printed are the medians and spreads over the runs of milliseconds
+// per frame, of the engine-to-replay ratio, the model draws and GL calls a frame makes, and the GL
+// state calls that only repeat a value already set (counted by the GL call log).
+// Usage: bench_world_frame [frames per run] [runs]; with BENCH_PRINT_GL_CALLS set in the environment
+// it also prints the captured frame's GL calls per position to the standard error stream.
 #include <GLES/gl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Core/FileSystem/FileSystem.h"
-#include "D3DGlide/car_draw/vertex_transform.h"
+#include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
@@ -27,84 +33,35 @@
 #include "Game/replay/camera_projection.h"
 #include "Game/shell/app.h"
 #include "Game/shell/frontend_loop.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/game_init.h"
-#include "Game/shell/game_level.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/maths.h"
 #include "Game/world/world_draw.h"
-#include "fixtures/bar_writer.h"
-#include "fixtures/city_writer.h"
-#include "fixtures/font_writer.h"
-#include "fixtures/fsin_writer.h"
-#include "fixtures/mesh_writer.h"
-#include "frontend/motel.h"
+#include "common/bench_city.h"
+#include "common/bench_stats.h"
 #include "platform/display/display.h"
+#include "saves/options.h"
+#include "world_frame/gl_replay.h"
 
-// ---- Timers around the transform functions and the GL draws (linked with --wrap).
+class CGeometryProxy;
+class CModelData;
+struct MODEL;
+
+// Model draws: every drawn model looks up its converted data once (linked with --wrap).
 namespace {
-using Clock = std::chrono::steady_clock;
-double TransformSeconds = 0, GlSeconds = 0;
-
-struct Timed {
-    double& total;
-    Clock::time_point start = Clock::now();
-    explicit Timed(double& t) : total(t) {}
-    ~Timed() { total += std::chrono::duration<double>(Clock::now() - start).count(); }
-};
+bool CountingDraws = false;
+int ModelDraws = 0;
 }  // namespace
-
 extern "C" {
-// TransformVertArrayNonLit, TransformVertArrayAndLit and TransformVertArrayAndLit_AtlasUV.
-void __real__Z24TransformVertArrayNonLitPK13_OGLSMPVERTEXPS_PK6MATRIXPK6VECTORi(const _OGLSMPVERTEX*, _OGLSMPVERTEX*,
-                                                                                const MATRIX*, const VECTOR*, int);
-void __wrap__Z24TransformVertArrayNonLitPK13_OGLSMPVERTEXPS_PK6MATRIXPK6VECTORi(const _OGLSMPVERTEX* in,
-                                                                                _OGLSMPVERTEX* out, const MATRIX* m,
-                                                                                const VECTOR* v, int count) {
-    Timed t(TransformSeconds);
-    __real__Z24TransformVertArrayNonLitPK13_OGLSMPVERTEXPS_PK6MATRIXPK6VECTORi(in, out, m, v, count);
-}
-void __real__Z24TransformVertArrayAndLitPK13_OGLSMPVERTEXPS_PKfPK6MATRIXPS5_PK6VECTORi(
-    const _OGLSMPVERTEX*, _OGLSMPVERTEX*, const float*, const MATRIX*, MATRIX*, const VECTOR*, int);
-void __wrap__Z24TransformVertArrayAndLitPK13_OGLSMPVERTEXPS_PKfPK6MATRIXPS5_PK6VECTORi(
-    const _OGLSMPVERTEX* in, _OGLSMPVERTEX* out, const float* n, const MATRIX* m, MATRIX* r, const VECTOR* v,
-    int count) {
-    Timed t(TransformSeconds);
-    __real__Z24TransformVertArrayAndLitPK13_OGLSMPVERTEXPS_PKfPK6MATRIXPS5_PK6VECTORi(in, out, n, m, r, v, count);
-}
-void __real__Z32TransformVertArrayAndLit_AtlasUVPK13_OGLSMPVERTEXPS_PKfPK6MATRIXPS5_PK6VECTORPK4vec3i(
-    const _OGLSMPVERTEX*, _OGLSMPVERTEX*, const float*, const MATRIX*, MATRIX*, const VECTOR*, const vec3*, int);
-void __wrap__Z32TransformVertArrayAndLit_AtlasUVPK13_OGLSMPVERTEXPS_PKfPK6MATRIXPS5_PK6VECTORPK4vec3i(
-    const _OGLSMPVERTEX* in, _OGLSMPVERTEX* out, const float* n, const MATRIX* m, MATRIX* r, const VECTOR* v,
-    const vec3* offset, int count) {
-    Timed t(TransformSeconds);
-    __real__Z32TransformVertArrayAndLit_AtlasUVPK13_OGLSMPVERTEXPS_PKfPK6MATRIXPS5_PK6VECTORPK4vec3i(in, out, n, m, r,
-                                                                                                v, offset, count);
-}
-// The GL clears and draws and the frame's end (buffer swap: the surfaceless display finishes the frame there).
-void __real_glDrawElements(GLenum, GLsizei, GLenum, const void*);
-void __wrap_glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
-    Timed t(GlSeconds);
-    __real_glDrawElements(mode, count, type, indices);
-}
-void __real_glClear(GLbitfield);
-void __wrap_glClear(GLbitfield mask) {
-    Timed t(GlSeconds);
-    __real_glClear(mask);
-}
-void __real_glDrawArrays(GLenum, GLint, GLsizei);
-void __wrap_glDrawArrays(GLenum mode, GLint first, GLsizei count) {
-    Timed t(GlSeconds);
-    __real_glDrawArrays(mode, first, count);
-}
-void __real__Z19Display_SwapBuffersv();
-void __wrap__Z19Display_SwapBuffersv() {
-    Timed t(GlSeconds);
-    __real__Z19Display_SwapBuffersv();
+CModelData* __real__ZNK14CGeometryProxy20GetMdlDataByMODELPtrEPK5MODEL(const CGeometryProxy*, const MODEL*);
+CModelData* __wrap__ZNK14CGeometryProxy20GetMdlDataByMODELPtrEPK5MODEL(const CGeometryProxy* proxy, const MODEL* m) {
+    if (CountingDraws) ++ModelDraws;
+    return __real__ZNK14CGeometryProxy20GetMdlDataByMODELPtrEPK5MODEL(proxy, m);
 }
 }
 
 namespace {
-
 struct Spot {
     const char* name;
     float dx, dz;   // from the middle junction, in road units
@@ -112,26 +69,121 @@ struct Spot {
     int pitch;
 };
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+// Along the north-south roads (headings 0 and 2048 look along +z and -z), at junctions and between
+// them, in the middle of the city and at its edge, and one looking up at the skyline.
+const Spot kSpots[] = {
+    {"middle junction, north", 0, 0, 0, 0},   {"middle junction, south", 0, 0, 2048, 0},
+    {"mid-block, north", 0, -4, 0, 0},        {"mid-block, south", 0, 4, 2048, 0},
+    {"edge junction, north", -16, -16, 0, 0}, {"middle junction, up", 0, 0, 0, 3900},
+};
 
-}  // namespace
+constexpr float kRoadUnit = 1500.0f;
 
-int main(int argc, char** argv) {
-    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+// The sample city with street furniture on every unit outside the blocks (benches and lamp posts,
+// several to a unit) and a street lamp on every pavement unit: a few thousand model draws a frame.
+CityPlan DensePlan(CityPlan p) {
+    const uint16_t bench = uint16_t(p.ModelIndex("BENCH")), post = uint16_t(p.ModelIndex("LAMPPOST"));
+    const MapHeaderRecord& h = p.header;
+    for (int row = 0; row < p.grid.height; ++row)
+        for (int col = 0; col < p.grid.width; ++col) {
+            const int16_t road = p.RoadAt(col, row);
+            const bool pavement = road == kRoadMapPath;
+            if (!pavement && road != kRoadMapNothing) continue;          // roads stay clear
+            if (!pavement && ((p.InfoAt(col, row) >> 26) & 0xF)) continue;   // inside a block
+            const float x = p.UnitX(col), z = p.UnitZ(row);
+            for (int k = 0; k < 9; ++k) {   // a 3 x 3 grid over the unit
+                const float dx = float(k % 3 - 1) * 450.0f, dz = float(k / 3 - 1) * 450.0f;
+                p.objects.push_back({k % 2 ? post : bench, x + dx, 0.0f, z + dz, int16_t((k * 1024 + col * 256) & 4095),
+                                     false, 0, 0});
+            }
+            if (!pavement) continue;
+            LampRecord lamp;
+            lamp.kind = (col + row) % 5 == 4 ? 1 : 0;
+            lamp.x = x + 350.0f;
+            lamp.z = z + 350.0f;
+            lamp.y = -1200;
+            lamp.radius = 4000;
+            lamp.red = 255;
+            lamp.green = 220;
+            lamp.blue = 160;
+            const int key = (int32_t(lamp.x) / h.cell_size + h.cells_across / 2) +
+                            h.cells_across * (int32_t(lamp.z) / h.cell_size + h.cells_down / 2);
+            auto sector = std::find_if(p.lamps.begin(), p.lamps.end(), [&](const LampSector& s) { return s.key == key; });
+            if (sector == p.lamps.end()) sector = p.lamps.insert(p.lamps.end(), LampSector{key, {}});
+            sector->lamps.push_back(lamp);
+        }
+    return p;
+}
 
-    std::string root = (std::filesystem::temp_directory_path() / "bench-world-frame-XXXXXX").string();
-    if (!mkdtemp(root.data())) return 1;
-    root += "/";
-    SetFSRootPath(root.c_str());
-    if (!WriteSampleSineTable(root) || !WriteSampleTexts(root) || !WriteSampleFonts(root) ||
-        !WriteSampleModels(root) || !WriteSampleCity(root)) {
-        std::fprintf(stderr, "bench_world_frame: cannot write the sample data\n");
-        return 1;
+// One game pass without the wait for the tick (the plain timer grants one tick at once).
+void Frame() { GameLoop(); }
+
+struct SpotFigures {
+    std::vector<double> engine_ms, replay_ms, ratio;
+    int draws = 0, gl_calls = 0, redundant = 0;
+    gl_call_log::RedundantCalls redundant_by_function;
+    std::vector<std::string> not_replayed;
+};
+
+SpotFigures MeasureSpot(const Spot& s, float jx, float jz, int frames, int runs) {
+    camera_position = {jx + s.dx * kRoadUnit, -1500.0f, jz + s.dz * kRoadUnit, 0.0f};
+    camera_angle = {int16_t(s.pitch), int16_t(s.heading), 0, 0};
+    BuildWorldMatrix();
+    DIST = 384.0f;
+    SetupFrustrum();
+    for (int i = 0; i < 3; ++i) Frame();   // streaming settles, caches warm
+
+    SpotFigures f;
+    for (int run = 0; run < runs; ++run) {
+        // One frame captured: its GL calls with their data, and the GL call log's view of it.
+        ModelDraws = 0;
+        CountingDraws = true;
+        gl_replay::BeginCapture();
+        gl_call_log::Start();
+        Frame();
+        gl_call_log::Stop();
+        gl_replay::EndCapture();
+        CountingDraws = false;
+        if (run == 0) {
+            f.draws = ModelDraws;
+            f.gl_calls = int(gl_call_log::Calls().size());
+            f.redundant_by_function = gl_call_log::FindRedundantStateCalls(gl_call_log::Calls());
+            f.redundant = f.redundant_by_function.total;
+            if (std::getenv("BENCH_PRINT_GL_CALLS")) {
+                std::fprintf(stderr, "---- %s\n", s.name);
+                for (const GlCall& c : gl_call_log::Calls()) {
+                    std::fprintf(stderr, "%s", c.name);
+                    for (double a : c.args) std::fprintf(stderr, " %g", a);
+                    std::fprintf(stderr, "\n");
+                }
+            }
+            std::map<std::string, int> logged;
+            for (const GlCall& c : gl_call_log::Calls()) ++logged[c.name];
+            const std::map<std::string, int> captured = gl_replay::CapturedCounts();
+            for (const auto& [name, count] : logged) {
+                const auto it = captured.find(name);
+                if (it == captured.end() || it->second < count) f.not_replayed.push_back(name);
+            }
+        }
+
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < frames; ++i) Frame();
+        const double engine = 1000.0 * SecondsSince(start) / frames;
+        start = std::chrono::steady_clock::now();
+        for (int i = 0; i < frames; ++i) gl_replay::Replay();
+        const double replay = 1000.0 * SecondsSince(start) / frames;
+        f.engine_ms.push_back(engine);
+        f.replay_ms.push_back(replay);
+        f.ratio.push_back(engine / replay);
     }
-    const std::optional<CityPlan> plan = PlanCity(CityLayout{});
-    if (!plan) return 1;
+    return f;
+}
+
+// Loads the scene's city into a game and measures every position. False when it does not load.
+bool MeasureScene(const char* title, const std::string& root, const CityPlan& plan, int frames, int runs) {
+    SetFSRootPath(root.c_str());
     float jx = 0, jz = 0, best = 1e30f;
-    for (const JunctionPositionRecord& j : plan->junction_positions) {
+    for (const JunctionPositionRecord& j : plan.junction_positions) {
         const float x = float(j.x), z = -float(j.z_negated);
         if (x * x + z * z < best) {
             best = x * x + z * z;
@@ -139,7 +191,71 @@ int main(int argc, char** argv) {
             jz = z;
         }
     }
+    ResetGameInitState();
+    ResetFrontendState();
+    ResetGameLoop();
+    GameLevel = 0;
+    GameMode = 0;
+    exit_flag = 0;
+    gDoMotelRoom = 0;
+    if (GameInit() != 1) {
+        std::fprintf(stderr, "bench_world_frame: the %s did not load\n", title);
+        return false;
+    }
+    quit = 1;   // the game runs
+    gDoAutoInterpolation = 0;
+    gDoInterpolation = 0;
+    FlyBy = 0;
+    viewport_reset = 0;
+    Frame();   // the game's two initial frames
 
+    std::printf("\n%s: %zu objects; %d frames per run, %d runs per position\n", title, plan.objects.size(), frames,
+                runs);
+    std::printf("  %-24s %-28s %-28s %-24s %6s %6s %9s\n", "position", "engine ms/frame", "GL replay ms/frame",
+                "engine / replay", "draws", "GL", "redundant");
+    std::vector<double> scene_engine(size_t(runs), 0.0), scene_replay(size_t(runs), 0.0);
+    std::map<std::string, int> redundant_functions;
+    for (const Spot& s : kSpots) {
+        const SpotFigures f = MeasureSpot(s, jx, jz, frames, runs);
+        std::printf("  %-24s %-28s %-28s %-24s %6d %6d %9d\n", s.name, Describe(Summarise(f.engine_ms), "%.3f").c_str(),
+                    Describe(Summarise(f.replay_ms), "%.3f").c_str(), Describe(Summarise(f.ratio), "%.2f").c_str(),
+                    f.draws, f.gl_calls, f.redundant);
+        for (const auto& [name, count] : f.redundant_by_function.by_function) redundant_functions[name] += count;
+        for (const std::string& name : f.not_replayed)
+            std::printf("    not replayed (the bench misses a wrap): %s\n", name.c_str());
+        for (int r = 0; r < runs; ++r) {
+            scene_engine[size_t(r)] += f.engine_ms[size_t(r)];
+            scene_replay[size_t(r)] += f.replay_ms[size_t(r)];
+        }
+    }
+    std::vector<double> ratio;
+    for (int r = 0; r < runs; ++r) ratio.push_back(scene_engine[size_t(r)] / scene_replay[size_t(r)]);
+    std::printf("  %-24s engine / GL replay %s (goal: at most 1.5)\n", "all positions",
+                Describe(Summarise(ratio), "%.2f").c_str());
+    if (!redundant_functions.empty()) {
+        std::printf("  redundant state calls by function (all positions, one frame each):");
+        for (const auto& [name, count] : redundant_functions) std::printf(" %s %d", name.c_str(), count);
+        std::printf("\n");
+    }
+    GameExit();
+    return true;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+
+    const std::optional<CityPlan> sample = PlanCity(CityLayout{});
+    if (!sample) return 1;
+    const CityPlan dense = DensePlan(*sample);
+    const std::string small_root = NewBenchRoot("bench-world-frame"), dense_root = NewBenchRoot("bench-world-frame-dense");
+    if (small_root.empty() || dense_root.empty() || !WriteBenchData(small_root, *sample) || !WriteBenchData(dense_root, dense)) {
+        std::fprintf(stderr, "bench_world_frame: cannot write the sample data\n");
+        return 1;
+    }
+
+    SetFSRootPath(small_root.c_str());
     display_width = 480;
     display_height = 320;
     Display_ForceHeadless(true);
@@ -148,54 +264,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_world_frame: no headless GL surface\n");
         return 1;
     }
-    GameLevel = 0;
-    GameMode = 0;
-    exit_flag = 0;
-    gDoMotelRoom = 0;
-    if (GameInit() != 1) {
-        std::fprintf(stderr, "bench_world_frame: the sample city did not load\n");
-        return 1;
-    }
-
-    // Along the north-south roads (headings 0 and 2048 look along +z and -z), at junctions and
-    // between them, in the middle of the city and at its edge, and one looking up at the skyline.
-    const Spot spots[] = {
-        {"middle junction, north", 0, 0, 0, 0},     {"middle junction, south", 0, 0, 2048, 0},
-        {"mid-block, north", 0, -4, 0, 0},          {"mid-block, south", 0, 4, 2048, 0},
-        {"edge junction, north", -16, -16, 0, 0},   {"middle junction, up", 0, 0, 0, 3900},
-    };
-    double total_seconds = 0, total_transform = 0, total_gl = 0;
-    int total_frames = 0;
-    std::printf("sample city, 480 x 320 headless, %d frames per position\n", frames);
-    for (const Spot& s : spots) {
-        camera_position = {jx + s.dx * 1500.0f, -1500.0f, jz + s.dz * 1500.0f, 0.0f};
-        camera_angle = {int16_t(s.pitch), int16_t(s.heading), 0, 0};
-        BuildWorldMatrix();
-        DIST = 384.0f;
-        SetupFrustrum();
-        DrawMap(0);
-        Game_Draw();   // warm-up
-        TransformSeconds = GlSeconds = 0;
-        const auto t0 = Clock::now();
-        for (int f = 0; f < frames; ++f) Game_Draw();
-        const double seconds = Seconds(Clock::now() - t0);
-        std::printf("%-36s %7.1f frames/s  transform and lighting %4.1f%%  GL %4.1f%%  walk, batching, rest %4.1f%%\n",
-                    s.name, frames / seconds, 100.0 * TransformSeconds / seconds, 100.0 * GlSeconds / seconds,
-                    100.0 * (seconds - TransformSeconds - GlSeconds) / seconds);
-        total_seconds += seconds;
-        total_transform += TransformSeconds;
-        total_gl += GlSeconds;
-        total_frames += frames;
-    }
-    std::printf("%-36s %7.1f frames/s  transform and lighting %4.1f%%  GL %4.1f%%  walk, batching, rest %4.1f%%\n",
-                "all positions", total_frames / total_seconds, 100.0 * total_transform / total_seconds,
-                100.0 * total_gl / total_seconds,
-                100.0 * (total_seconds - total_transform - total_gl) / total_seconds);
-
-    GameExit();
+    std::printf("whole game frames, 480 x 320 headless; medians (smallest .. largest) over runs\n");
+    const bool ok = MeasureScene("sample city", small_root, *sample, frames, runs) &&
+                    MeasureScene("dense city", dense_root, dense, frames, runs);
     ShutdownDrawingSystem();
     Display_Shutdown();
     std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-    return 0;
+    std::filesystem::remove_all(small_root, ec);
+    std::filesystem::remove_all(dense_root, ec);
+    return ok ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 
 #include <initializer_list>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 // One recorded GL call: its name and its arguments in order. Integers and floats are kept as
@@ -27,6 +28,20 @@ void Stop();
 // The calls recorded since the last Start, in call order.
 const std::vector<GlCall>& Calls();
 void Add(const char* name, std::initializer_list<double> args);
+
+// GL state calls in `calls` that set a piece of state to the value an earlier call of the same
+// list already gave it (so GL did nothing): in all and per function name, in first-seen order.
+// Only state whose value the log shows is judged: capabilities and client arrays (the texture
+// ones per unit), blend, alpha and depth tests and masks, colour, clear values, culling, shading,
+// matrix mode, viewport and scissor, hints, fog, lights and materials set by value, the texture
+// environment and binding per unit and texture parameters per bound texture. Pointer-valued calls
+// and matrix operations are not judged; the state before the list is unknown, so a list's first
+// call for a piece of state never counts.
+struct RedundantCalls {
+    int total = 0;
+    std::vector<std::pair<const char*, int>> by_function;
+};
+RedundantCalls FindRedundantStateCalls(const std::vector<GlCall>& calls);
 
 template <typename T>
 inline double Arg(T value) {

@@ -111,6 +111,15 @@ void grTexDownloadTable2(int tmu, int type, void* data, int palette) {
     ogles_TexDownloadTable2(tmu, type, data, palette);
 }
 
+void grDraw2DTexturedQuadTC(int x0, int y0, int x1, int y1, float tu0, float tv0, float tu1, float tv1,
+                            const _tag_ImageTexture_GL* texture) {
+    glesDev_Draw2DTexturedQuadTC(x0, y0, x1, y1, tu0, tv0, tu1, tv1, texture);
+}
+
+void grDraw2DTexturedQuad(int x0, int y0, int x1, int y1, const _tag_ImageTexture_GL* texture) {
+    glesDev_Draw2DTexturedQuad(x0, y0, x1, y1, texture);
+}
+
 void ReplaceEmulatedTexture16(int texture_set, const uint16_t* pixels) { ogles_TexDownload16(texture_set, pixels); }
 
 void grReleaseEmulatedTextures() { ogles_ReleaseEmulatedTextures(); }

@@ -9,6 +9,8 @@
 
 #include "D3DGlide/glide_types.h"
 
+struct _tag_ImageTexture_GL;
+
 // The table: X(return type, entry point, parameter list). Arguments that this device reads are
 // named in the contract comments below; every other argument is ignored.
 //
@@ -242,6 +244,13 @@ int grDeviceName(int index, char* buffer);
 void GetHWSettings(HW_SETTINGS* out);
 // Makes `palette` the device's current palette; the palette data is not used.
 void grTexDownloadTable2(int tmu, int type, void* data, int palette);
+// A textured 2-D quad over the landscape rectangle (x0, y0)-(x1, y1), textured from (tu0, tv0) to
+// (tu1, tv1) with the GL texture of `texture`; drawn by the overlay renderer (nothing while the
+// start-up has not connected it). The HUD and overlay code use it.
+void grDraw2DTexturedQuadTC(int x0, int y0, int x1, int y1, float tu0, float tv0, float tu1, float tv1,
+                            const _tag_ImageTexture_GL* texture);
+// The same over the whole texture, (0, 0) to (1, 1).
+void grDraw2DTexturedQuad(int x0, int y0, int x1, int y1, const _tag_ImageTexture_GL* texture);
 // Replaces the 256 x 256 image of a texture set's GL texture with 5551 texels.
 void ReplaceEmulatedTexture16(int texture_set, const uint16_t* pixels);
 // Releases the device's emulated textures.

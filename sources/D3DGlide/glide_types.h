@@ -33,3 +33,36 @@ struct HW_SETTINGS {
     int device_kind;           // 2 on this device
     uint16_t* conversion;      // 65,536 entries (`texlookup16`), owned by the device
 };
+
+// The numbers the render-state entry points take, named for the code that sets state.
+// Blend factors of grAlphaBlendFunction (source and destination share 0, 1, 3, 4, 5 and 7; 2 and 6
+// read the destination colour as a source factor and the source colour as a destination factor).
+inline constexpr int kGrBlendZero = 0;
+inline constexpr int kGrBlendSrcAlpha = 1;
+inline constexpr int kGrBlendOne = 4;
+inline constexpr int kGrBlendOneMinusSrcAlpha = 5;
+inline constexpr int kGrBlendOneMinusSrcColor = 6;   // as a destination factor
+// Comparisons of grAlphaTestFunction and grDepthBufferFunction.
+inline constexpr int kGrCompareNever = 0;
+inline constexpr int kGrCompareLess = 1;
+inline constexpr int kGrCompareLessOrEqual = 3;
+inline constexpr int kGrCompareGreater = 4;
+inline constexpr int kGrCompareGreaterOrEqual = 6;
+inline constexpr int kGrCompareAlways = 7;   // the alpha test off
+// Combine functions, factors, and local and other sources of grColorCombine and grAlphaCombine.
+inline constexpr int kGrCombineFunctionLocal = 1;
+inline constexpr int kGrCombineFunctionScaleOther = 3;
+inline constexpr int kGrCombineFunctionScaleOtherAddLocal = 4;
+inline constexpr int kGrCombineFactorZero = 0;
+inline constexpr int kGrCombineFactorOne = 8;
+inline constexpr int kGrCombineLocalIterated = 0;
+inline constexpr int kGrCombineLocalConstant = 1;
+inline constexpr int kGrCombineOtherTexture = 1;
+inline constexpr int kGrCombineOtherConstant = 2;
+// grDepthBufferMode: 0 off, 2 the depth buffer on; grFogMode: 0 off, 2 linear fog; grCullMode 0:
+// no culling.
+inline constexpr int kGrDepthBufferOff = 0;
+inline constexpr int kGrDepthBufferOn = 2;
+inline constexpr int kGrFogOff = 0;
+inline constexpr int kGrFogLinear = 2;
+inline constexpr int kGrCullNone = 0;

@@ -30,6 +30,3 @@ PENDING_WEAK void DeleteWaypoints() {
 PENDING_WEAK void DrawReplayInterface() {
     PENDING_ONCE("DrawReplayInterface");
 }
-PENDING_WEAK void ShowReplayStatus() {
-    PENDING_ONCE("ShowReplayStatus");
-}

@@ -1,4 +1,2 @@
-#include "frontend/motel.h"
 #include "pending/pending.h"
 
-PENDING_WEAK int gDoMotelRoom = 0;

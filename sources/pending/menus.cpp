@@ -1,4 +1,4 @@
-#include "menus/orientation.h"
+#include "Game/shell/game_flags.h"
 #include "pending/pending.h"
 
 PENDING_WEAK int GetGameOrientation() {

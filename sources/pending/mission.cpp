@@ -4,10 +4,6 @@
 PENDING_WEAK MISSION_DATA mission = {};
 PENDING_WEAK PLAYER_CAR_STATE MStart = {};
 PENDING_WEAK PLAYER_CAR_STATE MNext = {};
-PENDING_WEAK int32_t gDoInterview = 0;
-PENDING_WEAK int32_t gDoTraining = 0;
-PENDING_WEAK int32_t gRecordTraining = 0;
-PENDING_WEAK int32_t gTrainingMode = 0;
 PENDING_WEAK int32_t gSkipInterview = 0;
 PENDING_WEAK int32_t giNextScript = 0;
 PENDING_WEAK int32_t giTryItScript = 0;

@@ -1,7 +1,6 @@
 #include "Game/hud/pause.h"
 #include "pending/pending.h"
 
-PENDING_WEAK int32_t GamePaused = 0;
 PENDING_WEAK void PauseGame(int) {
     PENDING_ONCE("PauseGame");
 }

@@ -10,9 +10,6 @@
 // Logs "<name>: not built yet" the first time the calling stub runs.
 #define PENDING_ONCE(name)                                           \
     do {                                                             \
-        static bool logged_ = false;                                 \
-        if (!logged_) {                                              \
-            logged_ = true;                                          \
-            LogTextF("%s: not built yet", name);                     \
-        }                                                            \
+        static LogOnce not_built_;                                   \
+        not_built_("%s: not built yet", name);                       \
     } while (0)

@@ -1,8 +1,6 @@
 #include "pending/pending.h"
 #include "saves/options.h"
 
-PENDING_WEAK int gLanguage = 0;
-PENDING_WEAK int gFirstStartLaguage = 0;
 
 PENDING_WEAK int32_t gDoAutoInterpolation = 1;
 PENDING_WEAK int32_t gDoInterpolation = 1;

@@ -4,6 +4,7 @@
 PENDING_WEAK int32_t gDoChopper = 0;
 PENDING_WEAK int32_t gDoCrates = 0;
 PENDING_WEAK int32_t TriggerBomb = 0;
+PENDING_WEAK int32_t ex_time = 0;
 PENDING_WEAK void ControlChopper(int) {
     PENDING_ONCE("ControlChopper");
 }

@@ -1,7 +1,6 @@
 #include "Game/world/weather.h"
 #include "pending/pending.h"
 
-PENDING_WEAK VECTOR light_source = {0.0f, 0.0f, -1.0f, 0.0f};
 
 PENDING_WEAK int32_t gDoRain = 0;
 PENDING_WEAK int32_t gDoSnow = 0;

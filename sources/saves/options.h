@@ -3,8 +3,6 @@
 #pragma once
 #include <cstdint>
 
-extern int gLanguage;            // language of the texts, 0 to 5 (pack index of "texts.bar")
-extern int gFirstStartLaguage;   // 1 when the defaults were set because no options file existed
 
 // Reads the options record of the current profile into the option globals and applies them; 0 when
 // the record is missing or invalid, else 1.

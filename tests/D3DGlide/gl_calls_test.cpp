@@ -72,3 +72,39 @@ TEST(GlErrorCheck, LogsThePendingErrorOnceAndOnlyThen) {
 }
 
 }  // namespace
+
+TEST(GlCallLog, RedundantStateCallsAreThoseThatRepeatTheValueAlreadySet) {
+    const std::vector<GlCall> calls = {
+        {"glEnable", {GL_BLEND}},
+        {"glBlendFunc", {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}},
+        {"glEnable", {GL_BLEND}},                                 // 1: blending is on already
+        {"glBlendFunc", {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}},  // 2: same factors
+        {"glBlendFunc", {GL_ONE, GL_ZERO}},                       // a change
+        {"glDisable", {GL_BLEND}},
+        {"glEnable", {GL_BLEND}},                                 // a change back: not redundant
+        {"glBindTexture", {GL_TEXTURE_2D, 5}},
+        {"glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR}},
+        {"glActiveTexture", {GL_TEXTURE1}},
+        {"glBindTexture", {GL_TEXTURE_2D, 5}},                    // another unit: its own binding
+        {"glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR}},   // 3: texture 5 has it
+        {"glActiveTexture", {GL_TEXTURE1}},                       // 4
+        {"glEnable", {GL_TEXTURE_2D}},                            // per unit: unit 1's first
+        {"glActiveTexture", {GL_TEXTURE0}},
+        {"glEnable", {GL_TEXTURE_2D}},                            // unit 0's first
+        {"glBindTexture", {GL_TEXTURE_2D, 5}},                    // 5: unit 0 holds 5 already
+        {"glColor4ub", {255, 0, 0, 255}},
+        {"glColor4f", {1, 0, 0, 1}},                              // 6: the same colour
+        {"glLoadIdentity", {}},
+        {"glLoadIdentity", {}},                                   // matrices are not judged
+        {"glVertexPointer", {3, GL_FLOAT, 24, 1}},
+        {"glVertexPointer", {3, GL_FLOAT, 24, 1}},                // pointers are not judged
+        {"glDrawArrays", {GL_TRIANGLES, 0, 3}},
+    };
+    const gl_call_log::RedundantCalls r = gl_call_log::FindRedundantStateCalls(calls);
+    EXPECT_EQ(r.total, 6);
+    using Entry = std::pair<std::string, int>;
+    std::vector<Entry> got;
+    for (const auto& [name, count] : r.by_function) got.push_back({name, count});
+    EXPECT_EQ(got, (std::vector<Entry>{{"glEnable", 1}, {"glBlendFunc", 1}, {"glTexParameteri", 1},
+                                        {"glActiveTexture", 1}, {"glBindTexture", 1}, {"glColor4f", 1}}));
+}

@@ -5,9 +5,58 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Engine/images_support/image_loaders.h"
+#include "Game/glesDev/glesDev.h"
 #include "support/gl_fixture.h"
 
 namespace {
+
+// Test double of the overlay renderer's textured 2-D quad: the arguments of the last call.
+struct QuadCall {
+    int calls = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    float tu0 = 0, tv0 = 0, tu1 = 0, tv1 = 0;
+    const _tag_ImageTexture_GL* texture = nullptr;
+} quad;
+void RecordQuad(int x0, int y0, int x1, int y1, float tu0, float tv0, float tu1, float tv1,
+                const _tag_ImageTexture_GL* texture) {
+    quad = {quad.calls + 1, x0, y0, x1, y1, tu0, tv0, tu1, tv1, texture};
+}
+
+TEST(Glide2x, TexturedQuadsReachTheOverlayRendererUnchanged) {
+    _tag_ImageTexture_GL texture{};
+    quad = {};
+    glesDev_SetDraw2DTexturedQuadTarget(nullptr);
+    grDraw2DTexturedQuadTC(1, 2, 3, 4, 0.5f, 0.25f, 0.75f, 1.0f, &texture);   // not connected: nothing
+    EXPECT_EQ(quad.calls, 0);
+
+    glesDev_SetDraw2DTexturedQuadTarget(RecordQuad);
+    grDraw2DTexturedQuadTC(133, 270, 250, 285, 0.125f, 0.25f, 0.455f, 0.875f, &texture);
+    EXPECT_EQ(quad.calls, 1);
+    EXPECT_EQ(quad.x0, 133);
+    EXPECT_EQ(quad.y0, 270);
+    EXPECT_EQ(quad.x1, 250);
+    EXPECT_EQ(quad.y1, 285);
+    EXPECT_EQ(quad.tu0, 0.125f);
+    EXPECT_EQ(quad.tv0, 0.25f);
+    EXPECT_EQ(quad.tu1, 0.455f);
+    EXPECT_EQ(quad.tv1, 0.875f);
+    EXPECT_EQ(quad.texture, &texture);
+
+    // The whole-texture form: the same rectangle, texture (0, 0) to (1, 1).
+    grDraw2DTexturedQuad(-5, 0, 480, 320, &texture);
+    EXPECT_EQ(quad.calls, 2);
+    EXPECT_EQ(quad.x0, -5);
+    EXPECT_EQ(quad.y0, 0);
+    EXPECT_EQ(quad.x1, 480);
+    EXPECT_EQ(quad.y1, 320);
+    EXPECT_EQ(quad.tu0, 0.0f);
+    EXPECT_EQ(quad.tv0, 0.0f);
+    EXPECT_EQ(quad.tu1, 1.0f);
+    EXPECT_EQ(quad.tv1, 1.0f);
+    EXPECT_EQ(quad.texture, &texture);
+    glesDev_SetDraw2DTexturedQuadTarget(nullptr);
+}
 
 TEST(Glide2x, WrappersDoNothingUntilADeviceIsChosen) {
     ResetGlideDeviceForTest();

@@ -15,13 +15,14 @@
 #include "Engine/3dfx/object.h"
 #include "Game/missions/mission.h"
 #include "Game/replay/camera.h"
+#include "Game/replay/camera_control.h"
 #include "Game/replay/camera_position.h"
 #include "Game/replay/camera_projection.h"
 #include "Game/shell/app.h"
 #include "Game/shell/fpu.h"
 #include "Game/shell/frontend_loop.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/game_init.h"
-#include "Game/shell/game_level.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/maths.h"
 #include "Game/world/level_models.h"
@@ -32,8 +33,6 @@
 #include "fixtures/fsin_writer.h"
 #include "fixtures/mesh_writer.h"
 #include "fixtures/png_writer.h"
-#include "frontend/motel.h"
-#include "menus/orientation.h"
 #include "support/gl_fixture.h"
 #include "support/temp_root.h"
 
@@ -74,6 +73,33 @@ bool ScaledColour(const Rgba& c, const int base[3], float low, float high) {
     for (int i = 0; i < 3; ++i)
         if (std::abs(float(channel[i]) - f * float(base[i])) > 6.0f) return false;
     return true;
+}
+
+// True when `c` is a colour of the day sky's picture above the horizon: its top colour blended
+// toward its bottom one by up to a half (within a few levels).
+bool SkyColour(const Rgba& c) {
+    const CitySkyColours& sky = kCityDaySky;
+    for (int step = 0; step <= 50; ++step) {
+        const float t = float(step) / 100.0f;
+        bool near = true;
+        const int channel[3] = {c.r, c.g, c.b};
+        for (int i = 0; i < 3; ++i)
+            near = near && std::abs(float(channel[i]) - (float(sky.top[i]) + t * float(sky.bottom[i] - sky.top[i]))) <= 6.0f;
+        if (near) return true;
+    }
+    return false;
+}
+
+// The rows below the horizon (landscape y 161 on: the cameras look level) that show a sky colour.
+std::vector<int> SkyRowsBelowTheHorizon(const SurfaceSnapshot& shot, int orientation) {
+    std::vector<int> rows;
+    for (int y = 161; y < 320; ++y)
+        for (int x = 0; x < 480; ++x)
+            if (SkyColour(shot.Landscape(x, y, orientation))) {
+                rows.push_back(y);
+                break;
+            }
+    return rows;
 }
 
 class SampleCityFrame : public testing::Test {
@@ -131,6 +157,7 @@ TEST_F(SampleCityFrame, AStreetOfTheSampleCityIsDrawn) {
     camera_position = {jx, -kEyeHeight, jz, 0.0f};
     camera_angle = {0, 0, 0, 0};
     BuildWorldMatrix();
+    cameraview = 3;   // a view that places nothing: the frame's camera step keeps this camera
     DIST = 384.0f;
     FlyBy = 0;
     SetupFrustrum();
@@ -179,7 +206,69 @@ TEST_F(SampleCityFrame, AStreetOfTheSampleCityIsDrawn) {
     // Above the skyline straight ahead: the day's sky picture.
     const Rgba sky = shot.Landscape(240, 12, orientation);
     EXPECT_TRUE(sky.b > sky.r && sky.b >= 200 && sky.r >= 60 && sky.g >= 120) << ToString(sky);
+    EXPECT_TRUE(SkyColour(sky)) << ToString(sky);
+    // Past the end of the street, beyond the map's edge, lie the shore and the sea: nothing below the
+    // horizon is sky.
+    EXPECT_EQ(SkyRowsBelowTheHorizon(shot, orientation), std::vector<int>{});
     std::printf("The frame is in %s\n", WORLD_FRAME_PNG);
+}
+
+// From the map's last row of cells, looking out over its edge: the shore at the foot of the
+// picture, the sea behind it up to where the haze takes it, and no sky below the horizon.
+TEST_F(SampleCityFrame, TheSeaLiesBeyondTheEdgeOfTheMap) {
+    ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
+    const std::optional<CityPlan> plan = PlanCity(CityLayout{});
+    ASSERT_TRUE(plan);
+    // Road unit row 1, the last row of map cells; the ground ends half a unit past row 0's centre.
+    const float eye_z = plan->UnitZ(1), ground_end = plan->UnitZ(0) + kUnit / 2;
+    camera_position = {0.0f, -kEyeHeight, eye_z, 0.0f};
+    camera_angle = {0, 0, 0, 0};
+    BuildWorldMatrix();
+    DIST = 384.0f;
+    FlyBy = 0;
+    cameraview = 3;   // a view that places nothing: the frame's camera step keeps this camera
+    SetupFrustrum();
+    DrawMap(0);
+    viewport_reset = 0;
+    Game_Draw();
+    const SurfaceSnapshot shot;
+    ASSERT_TRUE(shot.ok());
+    const int orientation = GetGameOrientation();
+
+    // The screen rows of ground points straight ahead at these distances.
+    auto row_at = [&](float z) {
+        float x = 0, y = 0;
+        EXPECT_TRUE(Project(CameraSpace(0.0f, 0.0f, z), &x, &y)) << z;
+        return int(y);
+    };
+    const int shore_far = row_at(ground_end + kCityShoreWidth);   // the sea's near edge
+    const int haze = row_at(eye_z + 8096.0f);                      // where the fog starts
+    ASSERT_LT(haze + 4, shore_far - 4);
+    for (int x : {60, 240, 420}) {
+        for (int y = haze + 2; y < shore_far - 2; y += 3) {
+            const Rgba c = shot.Landscape(x, y, orientation);
+            EXPECT_TRUE(ScaledColour(c, kCitySeaColour, 0.3f, 1.2f)) << "sea at (" << x << ", " << y << "): " << ToString(c);
+        }
+        for (int y = shore_far + 3; y < 318; y += 3) {
+            const Rgba c = shot.Landscape(x, y, orientation);
+            EXPECT_TRUE(ScaledColour(c, kCityShoreColour, 0.3f, 1.2f)) << "shore at (" << x << ", " << y << "): " << ToString(c);
+        }
+    }
+    EXPECT_EQ(SkyRowsBelowTheHorizon(shot, orientation), std::vector<int>{});
+
+    // Beside the street's frame, for people to look at.
+    std::string path = WORLD_FRAME_PNG;
+    path.insert(path.size() - 4, "_sea");
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 480; ++x) {
+            const Rgba c = shot.Landscape(x, y, orientation);
+            rgb.insert(rgb.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)});
+        }
+    const std::vector<uint8_t> png = PngBytes(480, 320, 3, rgb);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    EXPECT_TRUE(out.good()) << "could not write " << path;
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ public:
     // Relocates the queued models, converts them and fills the level's model tables.
     bool Install() {
         if (!block_.RelocateAll()) return false;
-        CGeometryProxy& proxy = Singleton<CGeometryProxy>::Instance();
+        CGeometryProxy& proxy = CGeometryProxy::Instance();
         for (size_t i = 0; i < block_.models().size(); ++i) {
             MODEL* m = block_.models()[i];
             if (!proxy.ConvertModelDataAndLoadToVBO(m)) return false;
@@ -62,7 +62,7 @@ public:
     MODEL* operator[](int i) const { return block_[i]; }
 
     static void Clear() {
-        Singleton<CGeometryProxy>::Instance().Clear();
+        CGeometryProxy::Instance().Clear();
         std::memset(model_pointers, 0, sizeof model_pointers);
         std::memset(draw_type, 0, sizeof draw_type);
         std::memset(ModelActive, 0, sizeof ModelActive);

@@ -20,5 +20,6 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:swrast_dri\n"
            "leak:libGLX_mesa\n"
            "leak:libEGL_mesa\n"
+           "leak:libX11\n"
            "leak:calloc\n";
 }

@@ -2,13 +2,15 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Game/shell/loadingbar.h"
+#include <vector>
+
 #include "Game/shell/log.h"
 #include "Game/shell/memory.h"
 
@@ -40,6 +42,23 @@ bool HasParentComponent(std::string_view mapped_name, char separator) {
 }
 
 const char* LocationName(int in_app_dir) { return in_app_dir ? "App dir" : "Doc dir"; }
+
+const char* Printable(const char* path) { return path ? path : "(null)"; }
+
+std::string UserDataDirectory() { return std::string(s.root) + "Documents"; }
+
+bool EndsWith(const std::string& text, std::string_view tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Flushes the folder's entry list to disk, so that a rename in it survives a power loss.
+bool SyncDirectory(const std::string& directory) {
+    int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = fsync(fd) == 0;
+    close(fd);
+    return ok;
+}
 }  // namespace
 
 bool SetFSRootPath(const char* root) {
@@ -78,9 +97,10 @@ std::optional<std::string> MapGamePath(std::string_view root, std::string_view p
 }
 
 const char* CorrectFileName(const char* path, int in_app_dir) {
-    std::optional<std::string> mapped = MapGamePath(s.root, path ? path : "", in_app_dir);
+    // No name names nothing (not the data root, which the empty name maps to).
+    std::optional<std::string> mapped = path ? MapGamePath(s.root, path, in_app_dir) : std::nullopt;
     if (!mapped) {
-        if (gDebugLogKeyFatalError) LogTextF("Refused file name: %.512s", path ? path : "(null)");
+        if (gDebugLogKeyFatalError) LogTextF("Refused file name: %.512s", Printable(path));
         return nullptr;
     }
     std::memcpy(s.mapped, mapped->c_str(), mapped->size() + 1);
@@ -89,11 +109,11 @@ const char* CorrectFileName(const char* path, int in_app_dir) {
 
 FILE* InternalFOpen(const char* path, int in_app_dir, const char* mode) {
     const char* real = CorrectFileName(path, in_app_dir);
-    FILE* f = real ? std::fopen(real, mode) : nullptr;
-    if (stricmp_internal(path, "debug.log") == 0) return f;
+    FILE* f = real && mode ? std::fopen(real, mode) : nullptr;
+    if (path && stricmp_internal(path, "debug.log") == 0) return f;
     if (gDebugLogKeyFileOperations)
-        LogTextF("Try Open file %s (corrected name: %s) in %s; mode: %s. Result: %s", path,
-                 real ? real : "(refused)", LocationName(in_app_dir), mode, f ? "Success" : "Failure");
+        LogTextF("Try Open file %s (corrected name: %s) in %s; mode: %s. Result: %s", Printable(path),
+                 real ? real : "(refused)", LocationName(in_app_dir), Printable(mode), f ? "Success" : "Failure");
     return f;
 }
 
@@ -116,10 +136,10 @@ int InternalRename(const char* to, const char* from, int in_app_dir) {
 
 gzFile InternalGZFOpen(const char* path, int in_app_dir, const char* mode) {
     const char* real = CorrectFileName(path, in_app_dir);
-    gzFile f = real ? gzopen(real, mode) : nullptr;
+    gzFile f = real && mode ? gzopen(real, mode) : nullptr;
     if (gDebugLogKeyFileOperations)
-        LogTextF("Try Open zlib file %s (corrected name: %s) in %s; mode: %s. Result: %s", path,
-                 real ? real : "(refused)", LocationName(in_app_dir), mode, f ? "Success" : "Failure");
+        LogTextF("Try Open zlib file %s (corrected name: %s) in %s; mode: %s. Result: %s", Printable(path),
+                 real ? real : "(refused)", LocationName(in_app_dir), Printable(mode), f ? "Success" : "Failure");
     return f;
 }
 
@@ -144,6 +164,10 @@ void InternalUnmapViewOfFile(void* base, size_t size) {
 
 long FileSize(FILE* file) {
     if (!file) return -1;
+    // A folder or a device opens like a file but has no length to read (a folder's end offset
+    // is a huge number on some file systems).
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
     long here = std::ftell(file);
     std::fseek(file, 0, SEEK_END);
     long length = std::ftell(file);
@@ -156,7 +180,9 @@ long FileLoad(const char* path, int in_app_dir, void* buffer, size_t capacity) {
     if (!f) return 0;
     long length = FileSize(f);
     long result = 0;
-    if (length < 0 || size_t(length) > capacity) {
+    if (length < 0) {
+        if (gDebugLogKeyFatalError) LogTextF("%s: not a regular file", path);
+    } else if (size_t(length) > capacity) {
         if (gDebugLogKeyFatalError) LogTextF("%s: %ld bytes do not fit a buffer of %zu", path, length, capacity);
     } else if (length > 0 && !KolvexFRead(buffer, size_t(length), 1, f)) {
         if (gDebugLogKeyFatalError) LogTextF("%s: short read of %ld bytes", path, length);
@@ -172,6 +198,7 @@ void* FileLoadAllocWithSize(const char* path, int in_app_dir, size_t* size) {
     FILE* f = InternalFOpen(path, in_app_dir, "rb");
     if (!f) return nullptr;
     long length = FileSize(f);
+    if (length < 0 && gDebugLogKeyFatalError) LogTextF("%s: not a regular file", path);
     void* block = length > 0 ? DebugMalloc(size_t(length)) : nullptr;
     if (block && !KolvexFRead(block, size_t(length), 1, f)) {
         if (gDebugLogKeyFatalError) LogTextF("%s: short read of %ld bytes", path, length);
@@ -187,13 +214,17 @@ void* FileLoadAlloc(const char* path, int in_app_dir) { return FileLoadAllocWith
 
 int FileSave(const char* path, int in_app_dir, const void* data, size_t length) {
     const char* real = CorrectFileName(path, in_app_dir);
-    if (!real) return 0;
+    if (!real || (!data && length)) return 0;
     std::string target = real;
-    // User data goes through a temporary file in the same folder, so a crash or a full disk
-    // leaves the old file whole.
-    std::string temp = in_app_dir ? target : target + ".tmp";
+    // User data goes through a temporary file in the same folder, flushed to disk and renamed
+    // over the old file, then the folder itself is flushed: a crash, a power loss or a full disk
+    // leaves either the old file or the new one, whole.
+    std::string temp = in_app_dir ? target : target + kSaveTempSuffix;
     FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return 0;
+    if (!f) {
+        if (gDebugLogKeyFatalError) LogTextF("Could not write %s: %s", path, std::strerror(errno));
+        return 0;
+    }
     bool ok = std::fwrite(data, 1, length, f) == length;
     ok = std::fflush(f) == 0 && ok;
     if (!in_app_dir) ok = fsync(fileno(f)) == 0 && ok;
@@ -201,9 +232,43 @@ int FileSave(const char* path, int in_app_dir, const void* data, size_t length) 
     if (!in_app_dir) {
         if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
         if (!ok) std::remove(temp.c_str());
+        if (ok) ok = SyncDirectory(UserDataDirectory());
     }
     if (!ok && gDebugLogKeyFatalError) LogTextF("Could not write %s: %s", path, std::strerror(errno));
     return ok ? 1 : 0;
+}
+
+bool PrepareUserDataDirectory(std::string* why) {
+    auto fail = [why](const std::string& reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    if (!s.root[0]) return fail("no data root is set");
+    const std::string directory = UserDataDirectory();
+    if (mkdir(directory.c_str(), 0755) != 0 && errno != EEXIST) return fail(std::strerror(errno));
+    struct stat info;
+    if (stat(directory.c_str(), &info) != 0) return fail(std::strerror(errno));
+    if (!S_ISDIR(info.st_mode)) return fail("it is not a folder");
+
+    // Saves cut short by a crash left their temporary files; the old files beside them are whole.
+    if (DIR* d = opendir(directory.c_str())) {
+        std::vector<std::string> stale;
+        while (const dirent* entry = readdir(d))
+            if (EndsWith(entry->d_name, kSaveTempSuffix)) stale.push_back(directory + "/" + entry->d_name);
+        closedir(d);
+        for (const std::string& name : stale) std::remove(name.c_str());
+    }
+
+    // Proves that a file can be created, written and removed there.
+    const std::string probe = directory + "/write-test" + kSaveTempSuffix;
+    const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(std::strerror(errno));
+    const bool written = write(fd, "x", 1) == 1;
+    const int write_error = errno;
+    close(fd);
+    std::remove(probe.c_str());
+    if (!written) return fail(std::strerror(write_error));
+    return true;
 }
 
 namespace {
@@ -224,3 +289,32 @@ int CompareLines(const char* a, const char* b, bool ignore_case) {
 
 int stricmp_internal(const char* a, const char* b) { return CompareLines(a, b, true); }
 int strcmp_internal(const char* a, const char* b) { return CompareLines(a, b, false); }
+
+namespace {
+LoadProgressHooks progress_hooks{};
+}
+
+void SetLoadProgressHooks(const LoadProgressHooks& hooks) { progress_hooks = hooks; }
+
+void ReportLoadProgress(float part) {
+    if (progress_hooks.fraction_done) progress_hooks.fraction_done(part);
+}
+
+int KolvexFRead(void* buffer, size_t size, size_t count, FILE* file) {
+    bool full = true;
+    if (count == 1) {
+        unsigned char* at = static_cast<unsigned char*>(buffer);
+        size_t left = size;
+        while (left > kKolvexReadPiece) {
+            full = std::fread(at, 1, kKolvexReadPiece, file) == kKolvexReadPiece && full;
+            at += kKolvexReadPiece;
+            left -= kKolvexReadPiece;
+        }
+        full = std::fread(at, 1, left, file) == left && full;
+    } else {
+        full = std::fread(buffer, size, count, file) == count;
+    }
+    // Reported once per call, so the bar is redrawn at most once per read.
+    if (progress_hooks.bytes_read) progress_hooks.bytes_read(size * count);
+    return full ? 1 : 0;
+}

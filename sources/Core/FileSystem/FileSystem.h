@@ -30,7 +30,7 @@ std::optional<std::string> MapGamePath(std::string_view root, std::string_view p
 // the name is refused. Callers needing two mapped paths copy the first aside.
 const char* CorrectFileName(const char* path, int in_app_dir);
 
-// fopen of the mapped path; null when refused or missing. Logs the attempt under
+// fopen of the mapped path; null when refused (also a null name) or missing. Logs the attempt under
 // gDebugLogKeyFileOperations (never for "debug.log", which the log itself opens).
 FILE* InternalFOpen(const char* path, int in_app_dir, const char* mode);
 // Deletes the file; always returns 0.
@@ -46,19 +46,48 @@ void* InternalMapViewOfFile(const char* path, int ignored, size_t* size);
 void InternalUnmapViewOfFile(void* base, size_t size);
 
 // Reads a whole file into `buffer` of `capacity` bytes. Returns the length read; 0 when the file
-// is missing, when it is longer than `capacity` (logged: nothing is written past the buffer) or
-// when it could not be read in full (logged).
+// is missing, is not a regular file (logged), is longer than `capacity` (logged: nothing is
+// written past the buffer) or could not be read in full (logged).
 long FileLoad(const char* path, int in_app_dir, void* buffer, size_t capacity);
-// The whole file in a new DebugMalloc block (free with DebugFree); null when missing, empty,
-// unreadable or memory is short. The WithSize form stores the length (0 on failure).
+// The whole file in a new DebugMalloc block (free with DebugFree); null when missing, empty, not
+// a regular file (logged), unreadable or memory is short. The WithSize form stores the length (0 on failure).
 void* FileLoadAlloc(const char* path, int in_app_dir);
 void* FileLoadAllocWithSize(const char* path, int in_app_dir, size_t* size);
 // Writes `length` bytes as the whole new content of the file: 1 on success, 0 on failure. In the
-// user-data directory it writes a temporary file beside it, flushes it to disk and renames it
-// over the old one, so a crash or a full disk never leaves a half-written file.
+// user-data directory it writes a temporary file beside it (the mapped name + kSaveTempSuffix),
+// flushes it to disk, renames it over the old one and flushes the folder, so a crash, a power
+// loss or a full disk never leaves a half-written file: the old content or the new, whole.
+// Every write of user data goes through here.
 int FileSave(const char* path, int in_app_dir, const void* data, size_t length);
-// Length of an open stream in bytes; the read position is restored. -1 on a null stream.
+// Ends the temporary file of a user-data save. Mapped names are lower case, so no game file can
+// carry it.
+inline constexpr const char* kSaveTempSuffix = ".SAVING";
+// Start-up, after SetFSRootPath: makes sure the user-data directory exists and is a folder,
+// removes the temporary files of saves cut short, and proves that a file can be written there.
+// False, with the reason in `why`, when user data cannot be kept (every log line and save would
+// be lost).
+bool PrepareUserDataDirectory(std::string* why);
+// Length of an open stream in bytes; the read position is restored. -1 on a null stream and on a
+// stream that is not a regular file (a folder or a device).
 long FileSize(FILE* file);
+
+// Load progress. The file layer reports the bytes that KolvexFRead reads, and loaders that know
+// their progress as a fraction report it through ReportLoadProgress; the loading bar, which draws
+// the progress, installs the hooks (either may be null: nothing is reported).
+struct LoadProgressHooks {
+    void (*bytes_read)(size_t bytes);    // once after every read, with all the bytes asked for
+    void (*fraction_done)(float part);   // a loader finished `part` (0.0 to 1.0) of its work
+};
+void SetLoadProgressHooks(const LoadProgressHooks& hooks);
+// Forwards `part` to the installed hook.
+void ReportLoadProgress(float part);
+
+inline constexpr size_t kKolvexReadPiece = 65535;     // largest single fread of a count-1 read
+
+// fread that reads a count-1 read in pieces of 65535 bytes and then reports size * count bytes
+// to the progress hook. Returns 1 when every byte asked for arrived, 0 on a short read, so loaders can fail
+// on truncated files.
+int KolvexFRead(void* buffer, size_t size, size_t count, FILE* file);
 
 // Line comparisons: a text ends at its first NUL, line feed or carriage return. Negative, zero or
 // positive as strcmp; equal prefixes order by length. The i form ignores case.

@@ -27,7 +27,6 @@ void BindBucketTexture(int k) {
 }
 }  // namespace
 
-CGameDrawFuncs CGameDrawFuncs::m_Instance;
 
 CGameDrawFuncs::CGameDrawFuncs() = default;
 CGameDrawFuncs::~CGameDrawFuncs() = default;
@@ -147,6 +146,26 @@ _OGLSMPVERTEX* CGameDrawFuncs::AddBlockToCache(int bucket, int vertex_count, con
             return nullptr;
         }
     }
+    return AppendBlock(bucket, vertex_count, indices, index_count);
+}
+
+_OGLSMPVERTEX* CGameDrawFuncs::AddCheckedBlockToCache(int bucket, int vertex_count, const uint16_t* indices,
+                                                      int index_count) {
+    if (vertex_count <= 0 && index_count <= 0) return nullptr;
+    if (!ValidBucket(bucket)) {
+        LogTextF("AddBlockToCache: no bucket %d", bucket);
+        return nullptr;
+    }
+    if (vertex_count <= 0 || vertex_count > kBucketMaxVertices || index_count < 0 ||
+        index_count > kBucketMaxIndices || (index_count > 0 && !indices)) {
+        LogTextF("AddBlockToCache: a block of %d vertices and %d indices does not fit a bucket", vertex_count,
+                 index_count);
+        return nullptr;
+    }
+    return AppendBlock(bucket, vertex_count, indices, index_count);
+}
+
+_OGLSMPVERTEX* CGameDrawFuncs::AppendBlock(int bucket, int vertex_count, const uint16_t* indices, int index_count) {
     if (m_numVertexes[bucket] + vertex_count > kBucketMaxVertices ||
         m_numIndexes[bucket] + index_count > kBucketMaxIndices)
         CACHING_FlushTSET(bucket);
@@ -162,6 +181,8 @@ int CGameDrawFuncs::IsFreeSlot(int slot) const {
     if (!ValidBucket(slot)) return 0;
     return m_numIndexes[slot] == 0 ? 1 : 0;
 }
+
+int GameDrawFuncs_IsFreeSlot(int slot) { return CGameDrawFuncs::Instance().IsFreeSlot(slot); }
 
 int CGameDrawFuncs::GetNumVertexes(int bucket) const { return ValidBucket(bucket) ? m_numVertexes[bucket] : 0; }
 

@@ -17,11 +17,13 @@
 #pragma once
 #include <cstdint>
 
+#include "Core/Singleton.h"
 #include "D3DGlide/car_draw/ogl_vertex.h"
 #include "D3DGlide/glide_types.h"
 #include "Game/shell/math_types.h"
 
 struct MODEL;
+struct _CAR_DATA;
 struct _OUT_CELL_OBJECT;
 
 inline constexpr int kBatcherBuckets = 33;
@@ -32,7 +34,7 @@ inline constexpr int kBucketIndexStorage = 8000;
 inline constexpr int kBucketMaxVertices = 3999;
 inline constexpr int kBucketMaxIndices = 7999;
 
-class CGameDrawFuncs {
+class CGameDrawFuncs : public Singleton<CGameDrawFuncs> {
 public:
     CGameDrawFuncs();
     virtual ~CGameDrawFuncs();
@@ -40,7 +42,6 @@ public:
     CGameDrawFuncs& operator=(const CGameDrawFuncs&) = delete;
 
     // The single object (constructed before main: no pass open, lighting on, every bucket empty).
-    static CGameDrawFuncs& Instance() { return m_Instance; }
 
     // Opens a batching pass (no effect while one is open).
     void CACHING_FrameBegin();
@@ -77,6 +78,10 @@ public:
     // bucket can hold (more than 3999 vertices or 7999 indices), an index not below vertex_count,
     // or a bucket outside 0 to 32.
     _OGLSMPVERTEX* AddBlockToCache(int bucket, int vertex_count, const uint16_t* indices, int index_count);
+    // AddBlockToCache for a block whose indices are known to lie below vertex_count: a converted
+    // model's block, whose indices the geometry proxy checked once when it made the block. The
+    // counts and the bucket are still checked (a few comparisons); the indices are not read again.
+    _OGLSMPVERTEX* AddCheckedBlockToCache(int bucket, int vertex_count, const uint16_t* indices, int index_count);
 
     // The lighting flag that the model drawing reads: whether converted-model geometry is lit
     // when appended (on at start).
@@ -136,6 +141,34 @@ public:
     // drawn, when m is in no row (the object drawers then draw it as an ordinary model).
     bool DrawMotelFlatCar(const MODEL* m, int angle, const VECTOR* position);
 
+    // ---- Car model drawing (CGameDrawFuncs_cars.cpp). Each draws block 0 of a model's converted
+    // data (or a mesh) at once with one glDrawElements through the vertex storage of bucket 0:
+    // bucket 0 is drawn first when it holds indices and is empty afterwards. Arguments as for the
+    // object drawers: `combined` the camera matrix with the car's rotation (MulMatrixB),
+    // `rotation` the car's rotation alone, `position` the car's origin in camera space. Every draw
+    // leaves texture unit 0 active with GL_MODULATE and unit 1 disabled. Nothing is drawn for a
+    // model without converted data, or (logged once) a mesh of more than 4000 vertices.
+
+    // The player's car: lit, its clean set on unit 0 and its damaged set on unit 1 mixed in by one
+    // minus the vertex alpha (the denting lowers the alpha of dented vertices). A set of -1 binds
+    // no texture.
+    void Cars_DrawCarModel(const MODEL* m, const MATRIX* combined, MATRIX* rotation, const VECTOR* position,
+                           int clean_set, int damaged_set);
+    // The shine layer over a car: sphere-map coordinates in the shine picture (`shine_set`) on
+    // unit 0, masked by the alpha of the car's own texture (`car_set`) on unit 1. The caller sets
+    // the additive blend first; the lamps chosen for the body are kept.
+    void Cars_DrawCarShiny(const _CAR_DATA* car, const MODEL* m, const MATRIX* combined, const MATRIX* rotation,
+                           const VECTOR* position, int shine_set, int car_set);
+    // The training runs' ghost car: the texture's own colours, unlit, with alpha 0.3.
+    void Cars_DrawGhostCarModel(const MODEL* m, const MATRIX* combined, MATRIX* rotation, const VECTOR* position,
+                                int set);
+    // A lit mesh with one texture set under the current environment (the car glass); the lamps
+    // chosen for the body are kept. Indices must lie below vertex_count (mesh files are checked
+    // when read).
+    void Cars_DrawCarGlass(const _OGLSMPVERTEX* vertices, const uint16_t* indices, const float* normals,
+                           int vertex_count, int index_count, const MATRIX* combined, MATRIX* rotation,
+                           const VECTOR* position, int set);
+
 private:
     // combined := camera_matrix with `rotation` (MulMatrixB), then AddGeometryToCache.
     void DrawWithRotation(const MODEL* m, MATRIX* rotation, const VECTOR* position);
@@ -146,8 +179,9 @@ private:
 
     // Binds the bucket's texture, points the arrays at its storage, draws its indices, empties it.
     void DrawBucket(int k);
+    // The shared tail of the block appends: counts and indices already checked.
+    _OGLSMPVERTEX* AppendBlock(int bucket, int vertex_count, const uint16_t* indices, int index_count);
 
-    static CGameDrawFuncs m_Instance;
 
     uint8_t m_caching = 0;    // 1 while a batching pass is open
     uint8_t m_lighting = 1;   // converted-model geometry is lit when appended
@@ -160,8 +194,3 @@ private:
 // 1 when the batcher's bucket of texture slot `slot` (0 to 31) holds no indices, else 0; the
 // texture-slot choice may give such a slot to another texture set.
 int GameDrawFuncs_IsFreeSlot(int slot);
-
-// Draws one line at once from a to b (landscape screen pixels; colour and alpha 0 to 255, held to
-// that range) under the 2-D screen projection with no texture; the 3-D projection is not restored.
-// The Glide-style line entry points forward here.
-void DrawSimpleLine(const GrVertex* a, const GrVertex* b);

@@ -10,17 +10,13 @@
 #include "Engine/3dfx/object.h"
 #include "Game/replay/camera.h"
 #include "Game/replay/camera_position.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
 #include "Game/shell/maths.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"
 #include "Game/world/scenery_counters.h"
-#include "frontend/motel.h"
 
-int32_t gTreeCount = 0;
-int32_t gAlleyCount = 0;
-_OUT_CELL_OBJECT* ground_debris[kGroundDebrisSlots] = {};
-_OUT_CELL_OBJECT** ground_debris_ptr = ground_debris;
 
 namespace {
 constexpr uint16_t kFlagAnimated = 0x4;
@@ -35,9 +31,8 @@ constexpr uint32_t kKindAlley = 0x80;
 // The table rotation for an angle, read modulo 4096; null (logged once) while no table is built.
 MATRIX* TableRotation(int angle) {
     if (!matrix_mem) {
-        static bool logged = false;
-        if (!logged) LogTextF("Object drawing: no rotation table; objects are not drawn");
-        logged = true;
+        static LogOnce no_table;
+        no_table("Object drawing: no rotation table; objects are not drawn");
         return nullptr;
     }
     return &matrix_mem[angle & (kObjectRotations - 1)];
@@ -70,7 +65,7 @@ void CountTreesAndAlleys(const MODEL* m, _OUT_CELL_OBJECT* o) {
 void CGameDrawFuncs::AddGeometryToCache(const MODEL* m, const MATRIX* combined, MATRIX* rotation,
                                         const VECTOR* position) {
     if (!m || !combined || !rotation || !position) return;
-    CModelData* data = Singleton<CGeometryProxy>::Instance().GetMdlDataByMODELPtr(m);
+    CModelData* data = CGeometryProxy::Instance().GetMdlDataByMODELPtr(m);
     if (!data) return;
     if (num_lamps)
         CalcVisibleLamps(position, m);
@@ -83,7 +78,8 @@ void CGameDrawFuncs::AddGeometryToCache(const MODEL* m, const MATRIX* combined, 
     for (int i = 0; i < data->GetNumDatas(); ++i) {
         const int count = data->GetNumVertexes(i);
         const int tset = data->GetTextureSet(i);
-        _OGLSMPVERTEX* place = AddBlockToCache(GetBucket(tset), count, data->GetIndexesPtr(i), data->GetNumIndexes(i));
+        _OGLSMPVERTEX* place =
+            AddCheckedBlockToCache(GetBucket(tset), count, data->GetIndexesPtr(i), data->GetNumIndexes(i));
         if (!place) continue;
         const _OGLSMPVERTEX* in = data->GetVertexesPtr(i);
         if (m_lighting && data->IsNeedLighting(i)) {

@@ -9,6 +9,7 @@
 #include "Engine/3dfx/object.h"
 #include "Game/replay/camera.h"
 #include "Game/replay/camera_control.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/maths.h"
 #include "Game/world/daylight.h"
 #include "Game/world/level_map.h"
@@ -18,7 +19,7 @@
 #include "Game/world/scenery_counters.h"
 #include "Game/world/view_arcs.h"
 #include "Game/world/visibility.h"
-#include "frontend/motel.h"
+#include "Game/world/world_draw.h"
 #include "saves/detail_options.h"
 
 _OUT_CELL_OBJECT* water_objects[kDeferredListEntries] = {};
@@ -56,7 +57,6 @@ void DrawList(_OUT_CELL_OBJECT* const* list, int count, Draw draw) {
 }
 }  // namespace
 
-CMapRender CMapRender::m_Instance;
 
 CMapRender::CMapRender() = default;
 CMapRender::~CMapRender() = default;
@@ -124,8 +124,8 @@ void CMapRender::DrawMap(bool draw) {
     if (m_alphaCount) DrawAlphaPass();
     if (gDrawShadows && m_shadowCount && !gNight) DrawShadowPass();
     if (gPreviousAlpha != 0) {
-        grAlphaCombine(3, 8, 0, 2, 1);
-        grAlphaTestFunction(7);
+        grAlphaCombine(kGrCombineFunctionScaleOther, kGrCombineFactorOne, kGrCombineLocalIterated, kGrCombineOtherConstant, 1);
+        grAlphaTestFunction(kGrCompareAlways);
         gPreviousAlpha = 0;
     }
     DisableFaceCulling();
@@ -187,8 +187,8 @@ void CMapRender::DrawNeonPass() {
 
 void CMapRender::DrawAlphaPass() {
     InvalidateRenderStateCaches();
-    grAlphaCombine(3, 8, 0, 1, 1);
-    grAlphaTestFunction(4);
+    grAlphaCombine(kGrCombineFunctionScaleOther, kGrCombineFactorOne, kGrCombineLocalIterated, kGrCombineOtherTexture, 1);
+    grAlphaTestFunction(kGrCompareGreater);
     gPreviousAlpha = 1;
     DrawList(alpha_objects, m_alphaCount, [](CGameDrawFuncs& b, _OUT_CELL_OBJECT* o) { b.DrawCellObject(o); });
     InvalidateRenderStateCaches();
@@ -196,11 +196,11 @@ void CMapRender::DrawAlphaPass() {
 
 void CMapRender::DrawShadowPass() {
     InvalidateRenderStateCaches();
-    grAlphaCombine(4, 8, 1, 1, 1);
-    grAlphaTestFunction(7);
+    grAlphaCombine(kGrCombineFunctionScaleOtherAddLocal, kGrCombineFactorOne, kGrCombineLocalConstant, kGrCombineOtherTexture, 1);
+    grAlphaTestFunction(kGrCompareAlways);
     gPreviousAlpha = 2;
     if (last_trans_on != 1) {
-        grAlphaBlendFunction(0, 5, 4, 0);
+        grAlphaBlendFunction(kGrBlendZero, kGrBlendOneMinusSrcAlpha, kGrBlendOne, kGrBlendZero);
         last_trans_on = 1;
     }
     m_savedDepthMask = EnableDepthMask(0);
@@ -219,7 +219,7 @@ void CMapRender::DrawTransparentObjects() {
     SetRotMatrix(&inv_camera_matrix);
     EnableFaceCulling();
     last_trans_on = 255;
-    grAlphaBlendFunction(0, 6, 4, 0);
+    grAlphaBlendFunction(kGrBlendZero, kGrBlendOneMinusSrcColor, kGrBlendOne, kGrBlendZero);
     last_trans_on = 2;
     CGameDrawFuncs& batcher = CGameDrawFuncs::Instance();
     batcher.SetLightingEnabled(false);
@@ -238,3 +238,8 @@ void DrawFullscreenCopDots() {}
 void SetStreetLampPolys_NEW(int) {}
 
 void LightBillBoards_NEW() {}
+
+// The map module's drawing entry points: the world renderer does the work.
+void DrawMap(int pass) { DrawMap_NEW(pass); }
+
+void DrawTransparentObjects() { DrawTransparentObjects_NEW(); }

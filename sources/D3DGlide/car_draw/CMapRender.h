@@ -10,6 +10,8 @@
 #pragma once
 #include <cstdint>
 
+#include "Core/Singleton.h"
+
 struct _OUT_CELL_OBJECT;
 struct VIEW_ARC;
 
@@ -23,14 +25,13 @@ extern _OUT_CELL_OBJECT* alpha_objects[kDeferredListEntries];
 extern _OUT_CELL_OBJECT* trans_objects[kDeferredListEntries];
 extern _OUT_CELL_OBJECT* neon_objects[kNeonListEntries];
 
-class CMapRender {
+class CMapRender : public Singleton<CMapRender> {
 public:
     CMapRender();
     virtual ~CMapRender();
     CMapRender(const CMapRender&) = delete;
     CMapRender& operator=(const CMapRender&) = delete;
 
-    static CMapRender& Instance() { return m_Instance; }
 
     // With draw false (each tick): tree count 0, map positions and streaming (ControlMap(0)) and
     // the camera cell's visibility set into CurrentPVS. With draw true (each frame): the same
@@ -65,7 +66,6 @@ private:
     void DrawAlphaPass();
     void DrawShadowPass();
 
-    static CMapRender m_Instance;
 
     int m_shadowCount = 0, m_alphaCount = 0, m_waterCount = 0, m_transCount = 0, m_neonCount = 0;
     int m_savedDepthMask = 1;            // depth-write flag saved across the shadow pass

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "D3DGlide/car_draw/flat_cars.h"
 #include "D3DGlide/car_draw/zrm_mesh.h"
 #include "Engine/3dfx/model.h"
-#include "Game/shell/game_level.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
 #include "Game/shell/memory.h"
-#include "frontend/motel.h"
 
 namespace {
 
@@ -97,34 +97,66 @@ bool PrepareVertsFromModel(const MODEL* m, std::vector<_OGLSMPVERTEX> (&lists)[k
     return true;
 }
 
-// Welded vertices and indices of one block under construction.
+// The bits of a float with -0 taken as +0, so that values equal under == hash alike.
+uint32_t FloatBits(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return (bits << 1) ? bits : 0;
+}
+
+// Position and texture coordinates tell vertices apart well enough; equality still compares all.
+size_t HashVertex(const _OGLSMPVERTEX& v) {
+    const uint64_t a = uint64_t(FloatBits(v.x)) << 32 | FloatBits(v.y);
+    const uint64_t b = uint64_t(FloatBits(v.z)) << 32 | FloatBits(v.u);
+    const uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full);
+    return size_t(h ^ (h >> 29));
+}
+
+// Welded vertices and indices of one block under construction. The vertices found so far are
+// hashed, so welding a list costs time in proportion to its length.
 struct BlockBuilder {
     std::vector<_OGLSMPVERTEX> vertices;
     std::vector<uint16_t> indices;
+    std::vector<int32_t> slots;   // open addressing: a vertex index or -1; at least twice the vertices
 
-    int Find(const _OGLSMPVERTEX& v) const {
-        for (size_t i = 0; i < vertices.size(); ++i)
-            if (SameVertex(vertices[i], v)) return int(i);
-        return -1;
+    // Room for up to `expected` vertices (a block never holds more than kBlockMaxVertices).
+    explicit BlockBuilder(size_t expected) {
+        size_t size = 16;
+        while (size < 2 * std::min(expected, size_t(kBlockMaxVertices) + 1)) size *= 2;
+        slots.assign(size, -1);
     }
-    // Vertices the triangle would add.
-    int NewVertices(const _OGLSMPVERTEX* t) const {
+
+    // The slot holding a vertex equal to v (SameVertex), or the empty slot where it would go,
+    // probing from `from` (a slot on v's probe path: its home, or a slot found for v before).
+    size_t SlotFrom(const _OGLSMPVERTEX& v, size_t from) const {
+        const size_t mask = slots.size() - 1;
+        size_t i = from & mask;
+        while (slots[i] >= 0 && !SameVertex(vertices[size_t(slots[i])], v)) i = (i + 1) & mask;
+        return i;
+    }
+    size_t SlotOf(const _OGLSMPVERTEX& v) const { return SlotFrom(v, HashVertex(v)); }
+
+    // Vertices the triangle would add; `at` receives each corner's slot for Add.
+    int NewVertices(const _OGLSMPVERTEX* t, size_t at[3]) const {
         int fresh = 0;
         for (int k = 0; k < 3; ++k) {
-            if (Find(t[k]) >= 0) continue;
+            at[k] = SlotOf(t[k]);
+            if (slots[at[k]] >= 0) continue;
             bool repeat = false;
             for (int j = 0; j < k; ++j) repeat = repeat || SameVertex(t[j], t[k]);
             if (!repeat) ++fresh;
         }
         return fresh;
     }
-    void Add(const _OGLSMPVERTEX& v) {
-        int at = Find(v);
-        if (at < 0) {
-            at = int(vertices.size());
+    // Adds v, whose probe had reached slot `at` before the vertices added since (their slots may
+    // lie on v's path, so the probe goes on from there).
+    void Add(const _OGLSMPVERTEX& v, size_t at) {
+        const size_t slot = SlotFrom(v, at);
+        if (slots[slot] < 0) {
+            slots[slot] = int32_t(vertices.size());
             vertices.push_back(v);
         }
-        indices.push_back(uint16_t(at));
+        indices.push_back(uint16_t(slots[slot]));
     }
 };
 
@@ -196,6 +228,13 @@ void CModelData::FreeBlocks() {
 
 bool CModelData::AddBlock(const std::vector<_OGLSMPVERTEX>& vertices, const std::vector<uint16_t>& indices,
                           const std::vector<float>& normals, int texture_set) {
+    // Checked here, once: the batcher takes a converted block's indices as they are every frame.
+    if (vertices.size() > size_t(kBlockMaxVertices) || indices.size() > size_t(kBlockMaxIndices))
+        return LogFailure("Geometry: a block of %zu vertices and %zu indices does not fit a bucket", vertices.size(),
+                          indices.size());
+    for (uint16_t index : indices)
+        if (index >= vertices.size())
+            return LogFailure("Geometry: index %u of a block of %zu vertices", unsigned(index), vertices.size());
     _dataType d{};
     d.vertices = MallocCopy(vertices);
     d.indices = MallocCopy(indices);
@@ -233,19 +272,21 @@ bool CModelData::ConvertModel(const MODEL* m) {
         const std::vector<_OGLSMPVERTEX>& list = lists[t];
         if (list.empty()) continue;
         const int texture_set = t == kUntexturedList ? kUntexturedSet : t;
-        BlockBuilder block;
+        BlockBuilder block(list.size());
         for (size_t i = 0; i + 2 < list.size(); i += 3) {
             const _OGLSMPVERTEX* triangle = &list[i];
+            size_t at[3];
             // Deliberate: a list that would overfill one batcher bucket continues in a new block.
-            if (int(block.vertices.size()) + block.NewVertices(triangle) > kBlockMaxVertices ||
+            if (int(block.vertices.size()) + block.NewVertices(triangle, at) > kBlockMaxVertices ||
                 int(block.indices.size()) + 3 > kBlockMaxIndices) {
                 if (!AddBlock(block.vertices, block.indices, SmoothNormals(block), texture_set)) {
                     FreeBlocks();
                     return false;
                 }
-                block = BlockBuilder{};
+                block = BlockBuilder(list.size() - i);
+                for (int k = 0; k < 3; ++k) at[k] = HashVertex(triangle[k]);
             }
-            for (int k = 0; k < 3; ++k) block.Add(triangle[k]);
+            for (int k = 0; k < 3; ++k) block.Add(triangle[k], at[k]);
         }
         if (!AddBlock(block.vertices, block.indices, SmoothNormals(block), texture_set)) {
             FreeBlocks();
@@ -351,27 +392,91 @@ void CModelData::ClearDenting() {
 // ---------------------------------------------------------------------------------------------
 // CGeometryProxy
 
+namespace {
+constexpr int kIndexSlots = 2 * kGeometryProxyEntries;   // a power of two: the index is at most half full
+
+size_t HashKey(const MODEL* key) {
+    return size_t((uint64_t(reinterpret_cast<uintptr_t>(key)) >> 3) * 0x9E3779B97F4A7C15ull >> 32);
+}
+}  // namespace
+
 CGeometryProxy::CGeometryProxy()
     : m_keys(new const MODEL*[kGeometryProxyEntries]()),
       m_values(new CModelData*[kGeometryProxyEntries]()),
-      m_used(new uint8_t[kGeometryProxyEntries]()) {}
+      m_used(new uint8_t[kGeometryProxyEntries]()),
+      m_next(new int32_t[kGeometryProxyEntries]),
+      m_index(new int32_t[kIndexSlots]) {
+    std::fill(m_index, m_index + kIndexSlots, -1);
+}
 
 CGeometryProxy::~CGeometryProxy() {
     Clear();
     delete[] m_keys;
     delete[] m_values;
     delete[] m_used;
+    delete[] m_next;
+    delete[] m_index;
+}
+
+int CGeometryProxy::IndexSlot(const MODEL* key) const {
+    int i = int(HashKey(key) & (kIndexSlots - 1));
+    while (m_index[i] >= 0 && m_keys[m_index[i]] != key) i = (i + 1) & (kIndexSlots - 1);
+    return i;
+}
+
+void CGeometryProxy::IndexEntry(int entry) {
+    const int slot = IndexSlot(m_keys[entry]);
+    int head = m_index[slot];
+    if (head < 0 || entry < head) {
+        m_next[entry] = head;
+        m_index[slot] = entry;
+        return;
+    }
+    while (m_next[head] >= 0 && m_next[head] < entry) head = m_next[head];
+    m_next[entry] = m_next[head];
+    m_next[head] = entry;
+}
+
+void CGeometryProxy::UnindexEntry(int entry) {
+    int slot = IndexSlot(m_keys[entry]);
+    int head = m_index[slot];
+    if (head < 0) return;
+    if (head != entry) {
+        while (head >= 0 && m_next[head] != entry) head = m_next[head];
+        if (head >= 0) m_next[head] = m_next[entry];
+        return;
+    }
+    if (m_next[entry] >= 0) {
+        m_index[slot] = m_next[entry];
+        return;
+    }
+    // The key's last entry: its slot is emptied, and the slots after it in the same run move back
+    // where their probes would otherwise stop short (deletion from linear probing).
+    constexpr int kMask = kIndexSlots - 1;
+    for (int j = (slot + 1) & kMask; m_index[j] >= 0; j = (j + 1) & kMask) {
+        const int home = int(HashKey(m_keys[m_index[j]]) & kMask);
+        const bool stays = slot <= j ? (slot < home && home <= j) : (slot < home || home <= j);
+        if (stays) continue;
+        m_index[slot] = m_index[j];
+        slot = j;
+    }
+    m_index[slot] = -1;
 }
 
 bool CGeometryProxy::Register(const MODEL* key, CModelData* data) {
-    int entry = 0;
-    while (entry < m_count && m_used[entry]) ++entry;
+    int entry = m_count;
+    if (m_holes > 0) {   // the first entry freed below the count is taken again
+        entry = 0;
+        while (entry < m_count && m_used[entry]) ++entry;
+        if (entry < m_count) --m_holes;
+    }
     if (entry == kGeometryProxyEntries)
         return LogFailure("Geometry: all %d entries are taken; a model is not registered", kGeometryProxyEntries);
     if (entry == m_count) ++m_count;
     m_keys[entry] = key;
     m_values[entry] = data;
     m_used[entry] = 1;
+    IndexEntry(entry);
     return true;
 }
 
@@ -403,14 +508,15 @@ void CGeometryProxy::Clear() {
         m_values[i] = nullptr;
     }
     m_count = 0;
+    m_holes = 0;
+    std::fill(m_index, m_index + kIndexSlots, -1);
     m_sizeBytes = 0;
     g_flatCar = 0;
 }
 
 CModelData* CGeometryProxy::GetMdlDataByMODELPtr(const MODEL* m) const {
-    for (int i = 0; i < m_count; ++i)
-        if (m_used[i] && m_keys[i] == m) return m_values[i];
-    return nullptr;
+    const int entry = m_index[IndexSlot(m)];
+    return entry >= 0 ? m_values[entry] : nullptr;
 }
 
 bool CGeometryProxy::CreateModelFake(const MODEL* m, MODEL** out) {
@@ -447,8 +553,12 @@ void CGeometryProxy::ReplaceModelWithFake(const MODEL* m, const MODEL* fake) {
     if (data) {
         for (int i = 0; i < m_count; ++i) {
             if (!m_used[i] || m_values[i] != data) continue;
+            UnindexEntry(i);        // a later entry of the same model, if any, is found from now on
             m_used[i] = 0;
-            if (i == m_count - 1) --m_count;
+            if (i == m_count - 1)
+                --m_count;
+            else
+                ++m_holes;
             break;
         }
         Register(fake, data);       // the entry just freed is taken again
@@ -466,14 +576,14 @@ void CGeometryProxy::ClearDenting() {
 // ---------------------------------------------------------------------------------------------
 // Plain functions
 
-bool ConvModelGeometry_NEW(const MODEL* m) { return Singleton<CGeometryProxy>::Instance().ConvertModelDataAndLoadToVBO(m); }
-void ClearGeometryProxy_NEW() { Singleton<CGeometryProxy>::Instance().Clear(); }
+bool ConvModelGeometry_NEW(const MODEL* m) { return CGeometryProxy::Instance().ConvertModelDataAndLoadToVBO(m); }
+void ClearGeometryProxy_NEW() { CGeometryProxy::Instance().Clear(); }
 bool CGeometryProxy_CreateModelFake(const MODEL* m, MODEL** out) {
-    return Singleton<CGeometryProxy>::Instance().CreateModelFake(m, out);
+    return CGeometryProxy::Instance().CreateModelFake(m, out);
 }
 void CGeometryProxy_ReplaceModelWithFake(const MODEL* m, const MODEL* fake) {
-    Singleton<CGeometryProxy>::Instance().ReplaceModelWithFake(m, fake);
+    CGeometryProxy::Instance().ReplaceModelWithFake(m, fake);
 }
 bool LoadZRM_MeshFile(const MODEL* key, const char* path) {
-    return Singleton<CGeometryProxy>::Instance().LoadZRM_Mesh(key, path);
+    return CGeometryProxy::Instance().LoadZRM_Mesh(key, path);
 }

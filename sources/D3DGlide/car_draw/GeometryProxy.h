@@ -1,6 +1,7 @@
 // The geometry proxy: every level model converted once, at level load, into drawing arrays (per
 // texture set one block of welded vertices, 16-bit triangle indices and smoothed normals), kept in
-// a flat map keyed by the MODEL pointer. The renderers ask it for a model's data and hand the
+// a flat map keyed by the MODEL pointer with a hash index for lookups. A block's indices are
+// checked against its vertex count once, when it is made; the batcher relies on that. The renderers ask it for a model's data and hand the
 // blocks to the batcher or draw them directly; it also holds meshes read from mesh files and the
 // denting state of the player's car. Filled and cleared by the level loader; game thread only.
 #pragma once
@@ -49,7 +50,8 @@ public:
 
     // Builds the blocks of a relocated model. A polygon of an unknown type or naming a vertex past
     // the model's count ends the walk (logged); a model without polygons gives no blocks. False
-    // (logged, no blocks kept) when memory runs out.
+    // (logged, no blocks kept) when memory runs out. Every block's indices are below its vertex
+    // count and its counts fit a batcher bucket (kBlockMaxVertices, kBlockMaxIndices).
     bool ConvertModel(const MODEL* m);
     // Reads a mesh file into one untextured block; false, with no block, when the file is missing,
     // damaged or larger than a block may be (logged).
@@ -104,7 +106,7 @@ private:
     VECTOR m_vector{};
 };
 
-class CGeometryProxy {
+class CGeometryProxy : public Singleton<CGeometryProxy> {
 public:
     CGeometryProxy();
     virtual ~CGeometryProxy();
@@ -117,7 +119,7 @@ public:
     // Deletes every registered model data and empties the map; the motel parked-car counter
     // goes back to 0.
     void Clear();
-    // The data registered under m (the earliest entry), or null.
+    // The data registered under m (the earliest entry), or null. Constant time.
     CModelData* GetMdlDataByMODELPtr(const MODEL* m) const;
     // A header-only copy of m (DebugMalloc, sizeof(MODEL)) that outlives the level's model memory:
     // its collision table, when m has one, is copied into a second DebugMalloc block; its other
@@ -143,15 +145,27 @@ public:
 
 private:
     bool Register(const MODEL* key, CModelData* data);
+    // The index slot of key's earliest entry, or the empty slot where it would go.
+    int IndexSlot(const MODEL* key) const;
+    // Puts entry `entry` (in use) into the index: first of its key's chain when it is the earliest.
+    void IndexEntry(int entry);
+    // Takes entry `entry` out of the index (its key's next entry becomes the one found).
+    void UnindexEntry(int entry);
 
     const MODEL** m_keys;
     CModelData** m_values;
     uint8_t* m_used;
-    int m_count = 0;                // entries in use or once used; searches cover 0 .. m_count - 1
+    // Hash index of the keys (linear probing, twice the entries): per slot the earliest entry in
+    // use with that key, or -1; m_next chains an entry to the next later one of the same key (-1
+    // none). Lookups take constant time, whatever the number of models.
+    int32_t* m_next;
+    int32_t* m_index;
+    int m_count = 0;                // entries in use or once used: 0 .. m_count - 1
+    int m_holes = 0;                // entries below m_count freed by re-keying
     size_t m_sizeBytes = 0;         // bytes of the arrays of all registered model data
 };
 
-// Plain functions over Singleton<CGeometryProxy>::Instance().
+// Plain functions over CGeometryProxy::Instance().
 bool ConvModelGeometry_NEW(const MODEL* m);
 void ClearGeometryProxy_NEW();
 bool CGeometryProxy_CreateModelFake(const MODEL* m, MODEL** out);

@@ -121,9 +121,9 @@ void CGeometryProxy::ApplyDenting(const MODEL* clean, const MODEL* damaged) {
 }
 
 void ConvertDenting_NEW(const MODEL* clean, const MODEL* damaged) {
-    Singleton<CGeometryProxy>::Instance().ConvertDentingInfo(clean, damaged);
+    CGeometryProxy::Instance().ConvertDentingInfo(clean, damaged);
 }
 
 void ApplyDentingOnCar_NEW(const MODEL* clean, const MODEL* damaged) {
-    Singleton<CGeometryProxy>::Instance().ApplyDenting(clean, damaged);
+    CGeometryProxy::Instance().ApplyDenting(clean, damaged);
 }

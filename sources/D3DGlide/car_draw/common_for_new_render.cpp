@@ -4,9 +4,11 @@
 #include <numbers>
 
 #include "D3DGlide/gl_calls.h"
+#include "Game/replay/camera.h"
+#include "Game/replay/camera_position.h"
 #include "Game/replay/camera_projection.h"
 #include "Game/shell/app.h"
-#include "menus/orientation.h"
+#include "Game/shell/game_flags.h"
 
 namespace {
 constexpr const char* kModulePath = "..\\Win32/..\\..\\sources\\D3DGlide\\car_draw\\common_for_new_render";
@@ -18,7 +20,11 @@ constexpr float kWorldToEye = 0.002f;     // eye units per world unit
 
 struct ProjectionState {
     bool is2DProjNow = false;
-    bool is3DProjNow = false;
+    bool is3DProjNow = false;   // the 3-D projection built last is in force (no 2-D one since)
+    // What that projection was built from.
+    float dist = 0.0f;
+    bool fly_by = false;
+    int orientation = 0, width = 0, height = 0;
 } s;
 }  // namespace
 
@@ -38,8 +44,16 @@ void gluPerspective(float fovy, float aspect, float z_near, float z_far) {
     CHECK_GL();
 }
 
+// Deliberate: the projection is not built again while the one built last is in force and nothing
+// it is built from has changed (the batcher begins it at every bucket it flushes). Nothing else
+// changes the projection or leaves the model-view matrix changed: the sky pushes and pops it, the
+// water touches only the texture matrix, and a 2-D projection makes the next one be built anew.
 void Begin3DProjection() {
     if (s.is2DProjNow) End2DProjection();
+    const int orientation = GetGameOrientation();
+    if (s.is3DProjNow && s.dist == DIST && s.fly_by == (FlyBy != 0) && s.orientation == orientation &&
+        s.width == display_width && s.height == display_height)
+        return;
     const float w = float(display_width), h = float(display_height);
     const float fovy = FlyBy ? 60.0f : 60.0f * 384.0f / DIST;
 
@@ -53,8 +67,42 @@ void Begin3DProjection() {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glScalef(kWorldToEye, kWorldToEye, kWorldToEye);
-    glRotatef(GetGameOrientation() == 2 ? 90.0f : -90.0f, 0.0f, 0.0f, 1.0f);
+    glRotatef(orientation == 2 ? 90.0f : -90.0f, 0.0f, 0.0f, 1.0f);
     glScalef(1.0f, -1.0f, -1.0f);
+    CHECK_GL();
+    s.is3DProjNow = true;
+    s.dist = DIST;
+    s.fly_by = FlyBy != 0;
+    s.orientation = orientation;
+    s.width = display_width;
+    s.height = display_height;
+}
+
+void Begin3DProjectionWithCam() {
+    if (s.is2DProjNow) End2DProjection();
+    const float w = float(display_width), h = float(display_height);
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    CHECK_GL();
+    gluPerspective(41.830833f, w / h, 10.0f, 60000.0f);
+
+    // Column-major: eye axis j of world axis i is inv_camera_matrix[i][j], y and z flipped; the
+    // translation moves the camera to the origin.
+    constexpr float kFlip[3] = {1.0f, -1.0f, -1.0f};
+    const float p[3] = {camera_position.x, camera_position.y, camera_position.z};
+    GLfloat m[16] = {};
+    for (int j = 0; j < 3; ++j) {
+        float t = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            m[i * 4 + j] = kFlip[j] * inv_camera_matrix.m[i][j];
+            t -= m[i * 4 + j] * p[i];
+        }
+        m[12 + j] = t;
+    }
+    m[15] = 1.0f;
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(m);
     CHECK_GL();
     s.is3DProjNow = true;
 }
@@ -92,6 +140,7 @@ void Begin2DProjection() {
     glDisable(GL_CULL_FACE);
     CHECK_GL();
     s.is2DProjNow = true;
+    s.is3DProjNow = false;   // the projection matrix is replaced
 }
 
 void End2DProjection() {

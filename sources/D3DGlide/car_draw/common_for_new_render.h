@@ -8,8 +8,17 @@
 
 // Perspective for camera space: field of view 60 x 384 / DIST degrees (60 during a fly-by), near
 // and far planes at 10 and 60,000 world units, one world unit = 0.002 eye units with y and z
-// flipped. Ends an active 2-D projection first. Rebuilt on every call.
+// flipped. Ends an active 2-D projection first. Not built again while the one built last is in
+// force (no 2-D projection since, no End3DProjection) and DIST, FlyBy, the game orientation and
+// the display size are as they were; the model-view matrix is then current as after a build.
+// Whoever changes the projection or model-view matrix other than through this module must leave
+// them as they were (push and pop) or call End3DProjection.
 void Begin3DProjection();
+// Perspective straight from the world: 41.830833 degrees, aspect display_width / display_height,
+// near and far planes at 10 and 60,000 world units, not turned for the portrait surface; the
+// model-view takes world positions to the camera (camera_position, inv_camera_matrix), whose y
+// (down) and z (forward) are flipped into GL's eye axes. Ends an active 2-D projection first.
+void Begin3DProjectionWithCam();
 // Marks the 3-D projection as no longer in force.
 void End3DProjection();
 // End3DProjection, then Begin3DProjection.

@@ -20,6 +20,3 @@ inline void InvalidateRenderStateCaches() {
     gPreviousAlpha = -1;
     last_trans_on = 255;
 }
-
-// Forgets which sky failures were logged (each game logs a broken sky once).
-void ResetSkyState();

@@ -1,6 +1,34 @@
-// The 2-D overlay primitives drawn after the 3-D pass (quads, bars, the loading screen).
+// The 2-D overlay primitives drawn after the 3-D pass (quads, bars, the loading screen). Each draws
+// at once in the 2-D projection, in landscape screen pixels (480 x 320, y downward) unless it says
+// otherwise, and brings the cached render state (last_state, last_trans_on) into the state it needs.
+// Game thread only, between the frame start and the frame end.
 #pragma once
+#include <cstdint>
 
+struct TEXTURE_DETAILS;
+struct _tag_ImageTexture_GL;
+
+// Untextured opaque quad (x, y, w, h) in colour 0xRRGGBB.
+void DrawQuad_NEW(float x, float y, float w, float h, uint32_t colour);
+// As DrawQuad_NEW, blended additively.
+void DrawQuadTrans_NEW(float x, float y, float w, float h, uint32_t colour);
+// Untextured opaque quad with a colour per corner (red, green, blue bytes): the first triple at
+// (x, y), the second at (x + w, y + h), the third at (x, y + h), the fourth at (x + w, y).
+void DrawGouraudQuad_NEW(float x, float y, float w, float h, unsigned char r0, unsigned char g0, unsigned char b0,
+                         unsigned char r1, unsigned char g1, unsigned char b1, unsigned char r2, unsigned char g2,
+                         unsigned char b2, unsigned char r3, unsigned char g3, unsigned char b3);
+// Untextured opaque quad given in the 640 x 480 design layout, scaled to the screen about its
+// centre by screen_scale; corner colours 0xRRGGBB.
+void DrawScaledGouraudQuad_NEW(float x, float y, float w, float h, uint32_t c0, uint32_t c1, uint32_t c2,
+                               uint32_t c3);
+// The texture rectangle `t` of its page drawn at (x, y), scaled by (x_scale, y_scale), in colour
+// (r, g, b) with blend mode `blend` (0 opaque, 1 masked darkening, 2 darkening, 3 additive).
+void DrawTexturedQuad_NEW(float x, float y, float x_scale, float y_scale, const TEXTURE_DETAILS* t, int r, int g,
+                          int b, uint8_t blend);
+// The GL texture of `texture` drawn over (x0, y0)-(x1, y1), textured from (tu0, tv0) to (tu1, tv1),
+// white, blended with factors (1, 5); leaves last_trans_on at 255.
+void Draw2DTexturedQuadTC_NEW(int x0, int y0, int x1, int y1, float tu0, float tv0, float tu1, float tv1,
+                              const _tag_ImageTexture_GL* texture);
 // Draws one frame of the loading screen: the bar (x, y, w, h) in landscape pixels with four
 // corner colours (red, green, blue each), or the screen images when they are loaded.
 void DrawGouraudBar_NEW(float x, float y, float w, float h, unsigned char r0, unsigned char g0, unsigned char b0,

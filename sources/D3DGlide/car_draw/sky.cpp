@@ -6,7 +6,6 @@
 #include "D3DGlide/car_draw/GeometryProxy.h"
 #include "D3DGlide/car_draw/common_for_new_render.h"
 #include "D3DGlide/car_draw/map_render_local.h"
-#include "D3DGlide/car_draw/sky_textures.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
@@ -14,18 +13,16 @@
 #include "Engine/3dfx/model.h"
 #include "Engine/3dfx/object.h"
 #include "Engine/images_support/image_loaders.h"
+#include "Game/glesDev/glesDev.h"
 #include "Game/replay/camera.h"
-#include "Game/shell/game_level.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
 #include "Game/shell/maths.h"
 #include "Game/world/daylight.h"
 #include "Game/world/level_models.h"
+#include "Game/world/sky_textures.h"
 #include "Game/world/weather.h"
 
-_tag_ImageTexture_GL s_SkyBoxTexture = {};
-_tag_ImageTexture_GL s_SkyBoxTexture_e = {};
-_tag_ImageTexture_GL s_SkyBoxTexture_n = {};
-_tag_ImageTexture_GL s_SkyBoxTexture_w = {};
 int32_t horizon_angle = 0;
 int gEnableFogOnSky = 1;
 const int gAltSkyPalettes[kSkyLevels * kSkyVariants] = {
@@ -46,22 +43,10 @@ constexpr int kSkyModels = 4;
 constexpr int kVariantDawnOrDusk = 4;
 constexpr float kNightFogEnd = 0.401f;   // eye units: the night sky is all fog colour
 
-// Failures already logged this game (bits), so that a broken sky logs once, not every frame.
-enum SkyFailure : unsigned {
-    kNoSkyModels = 1u << 0,
-    kNoRotationTable = 1u << 1,
-    kNoSkyTexture = 1u << 2,
-    kNoSkyGeometry = 1u << 3,
-};
+// Failures already logged this game, so that a broken sky logs once, not every frame.
 struct SkyState {
-    unsigned logged = 0;
+    LogOnce no_sky_models, no_rotation_table, no_sky_texture, no_sky_geometry;
 } s;
-
-void LogOnce(SkyFailure failure, const char* text) {
-    if (s.logged & failure) return;
-    s.logged |= failure;
-    LogTextF("%s", text);
-}
 
 // The four sky models, or false when the level has fewer.
 bool SkyModels(const MODEL* (&out)[kSkyModels]) {
@@ -93,10 +78,10 @@ const _tag_ImageTexture_GL& SkyDomeTexture() {
 void DrawSkyDome(const MODEL* const (&models)[kSkyModels], const VECTOR& offset, const MATRIX& rotation) {
     const _tag_ImageTexture_GL& texture = SkyDomeTexture();
     if (!texture.texture) {
-        LogOnce(kNoSkyTexture, "Sky: the sky-dome picture for this weather is missing; no sky is drawn");
+        s.no_sky_texture("Sky: the sky-dome picture for this weather is missing; no sky is drawn");
         return;
     }
-    CGeometryProxy& proxy = Singleton<CGeometryProxy>::Instance();
+    CGeometryProxy& proxy = CGeometryProxy::Instance();
     const CModelData* data[kSkyModels];
     bool any = false;
     for (int i = 0; i < kSkyModels; ++i) {
@@ -104,12 +89,11 @@ void DrawSkyDome(const MODEL* const (&models)[kSkyModels], const VECTOR& offset,
         any = any || (data[i] && data[i]->GetNumDatas() > 0);
     }
     if (!any) {
-        LogOnce(kNoSkyGeometry, "Sky: the sky models have no geometry; no sky is drawn");
+        s.no_sky_geometry("Sky: the sky models have no geometry; no sky is drawn");
         return;
     }
 
-    Begin3DProjection();
-    glMatrixMode(GL_MODELVIEW);
+    Begin3DProjection();   // leaves the model-view matrix current
     glPushMatrix();
     glTranslatef(offset.x, offset.y, offset.z);
     GLfloat m[16];
@@ -137,7 +121,7 @@ void DrawSkyDome(const MODEL* const (&models)[kSkyModels], const VECTOR& offset,
 
 // The older sky: the four models through the batcher, unlit, in one batch.
 void DrawBatchedSky(const MODEL* const (&models)[kSkyModels], const VECTOR& offset, MATRIX* rotation) {
-    CGeometryProxy& proxy = Singleton<CGeometryProxy>::Instance();
+    CGeometryProxy& proxy = CGeometryProxy::Instance();
     for (const MODEL* m : models)
         if (CModelData* d = proxy.GetMdlDataByMODELPtr(m)) d->SetNeedLighting(false);
     CGameDrawFuncs& batcher = CGameDrawFuncs::Instance();
@@ -147,17 +131,17 @@ void DrawBatchedSky(const MODEL* const (&models)[kSkyModels], const VECTOR& offs
 }
 }  // namespace
 
-void ResetSkyState() { s = {}; }
+void InitHorizon() { s = {}; }
 
 void DrawHorizon_NEW() {
     if (!got_3d_device) return;
     const MODEL* models[kSkyModels];
     if (!SkyModels(models)) {
-        LogOnce(kNoSkyModels, "Sky: the level has no four sky models; no sky is drawn");
+        s.no_sky_models("Sky: the level has no four sky models; no sky is drawn");
         return;
     }
     if (!matrix_mem) {
-        LogOnce(kNoRotationTable, "Sky: no rotation table; no sky is drawn");
+        s.no_rotation_table("Sky: no rotation table; no sky is drawn");
         return;
     }
     const bool newer = models[0]->version > 2;
@@ -181,18 +165,21 @@ void DrawHorizon_NEW() {
         CHECK_GL();
         glFogf(GL_FOG_END, kNightFogEnd);
         CHECK_GL();
+        glesDev_FogRangeChanged();
     }
     if (newer)
         DrawSkyDome(models, offset, *rotation);
     else
         DrawBatchedSky(models, offset, rotation);
-    if (sky_fog) grFogMode(2);
+    if (sky_fog) grFogMode(kGrFogLinear);
     glDepthRangef(0.0f, 1.0f);
 }
 
+void DrawHorizon() { DrawHorizon_NEW(); }
+
 void ChangeSkyRGB_NEW(int red, int green, int blue) {
     const auto byte = [](int v) { return uint8_t(std::clamp(v, 0, 255)); };
-    CGeometryProxy& proxy = Singleton<CGeometryProxy>::Instance();
+    CGeometryProxy& proxy = CGeometryProxy::Instance();
     for (int i = 0; i < kSkyModels && i < num_level_models; ++i)
         if (CModelData* d = proxy.GetMdlDataByMODELPtr(model_pointers[i]))
             d->ApplyRGBChange(byte(red), byte(green), byte(blue));

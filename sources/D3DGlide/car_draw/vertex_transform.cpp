@@ -9,8 +9,7 @@
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/shiny_texture.h"
 #include "Game/world/daylight.h"
-#include "Game/world/texture_details.h"
-#include "Game/world/weather.h"
+#include "Game/world/texture_details_types.h"
 
 namespace {
 
@@ -254,11 +253,8 @@ void TransformVertsAndCalcSpereMapTexCoord(const _OGLSMPVERTEX* in, _OGLSMPVERTE
 
     const TEXTURE_DETAILS* shine = gShinyTexture;
     if (!shine) {
-        static bool logged = false;
-        if (!logged) {
-            logged = true;
-            LogTextF("TransformVertsAndCalcSpereMapTexCoord: no shine picture");
-        }
+        static LogOnce no_shine;
+        no_shine("TransformVertsAndCalcSpereMapTexCoord: no shine picture");
     }
     const int tu = shine ? shine->x : 0, tv = shine ? shine->y : 0;
     const int tw = shine ? shine->width : 0, th = shine ? shine->height : 0;

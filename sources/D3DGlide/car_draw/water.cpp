@@ -6,8 +6,8 @@
 #include "D3DGlide/car_draw/map_render_local.h"
 #include "D3DGlide/gl_calls.h"
 #include "Game/replay/camera.h"
-#include "Game/shell/game_level.h"
-#include "Game/shell/game_loop.h"
+#include "Game/shell/game_clock.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/maths.h"
 
 namespace {
@@ -47,3 +47,5 @@ void DrawWater_NEW() {
     // Everything else expects the model-view matrix to be the current one.
     glMatrixMode(GL_MODELVIEW);
 }
+
+void DrawWater() { DrawWater_NEW(); }

@@ -19,6 +19,9 @@ bool ParseZRMMesh(std::span<const uint8_t> file, const char* name, ZRM_MESH* out
     const int32_t index_count = r.s32le();
     if (vertex_count < 0 || index_count < 0)
         return LogFailure("Mesh %s: negative count (%d vertices, %d indices)", name, vertex_count, index_count);
+    if (vertex_count > kZRMMaxVertices || index_count > kZRMMaxIndices)
+        return LogFailure("Mesh %s: %d vertices and %d indices, more than the %d and %d a mesh may have", name,
+                          vertex_count, index_count, kZRMMaxVertices, kZRMMaxIndices);
     const uint64_t expected = kZRMHeaderBytes + 2ull * uint64_t(index_count) + 36ull * uint64_t(vertex_count);
     if (expected != file.size())
         return LogFailure("Mesh %s: %d vertices and %d indices need %llu bytes, the file has %zu", name,
@@ -54,6 +57,11 @@ bool ReadZRMMeshFile(const char* path, ZRM_MESH* out) {
     if (!f) return false;
     // Read here rather than through FileLoadAlloc, so that an empty file is reported as damaged.
     const long length = FileSize(f);
+    if (length < 0 || size_t(length) > kZRMMaxFileBytes) {
+        std::fclose(f);
+        if (length < 0) return LogFailure("Mesh %s: not a regular file", path);
+        return LogFailure("Mesh %s: %ld bytes, longer than any mesh file (%zu)", path, length, kZRMMaxFileBytes);
+    }
     uint8_t* bytes = length > 0 ? static_cast<uint8_t*>(DebugMalloc(size_t(length))) : nullptr;
     size_t got = bytes ? std::fread(bytes, 1, size_t(length), f) : 0;
     std::fclose(f);

@@ -17,6 +17,12 @@
 #include "D3DGlide/car_draw/ogl_vertex.h"
 
 inline constexpr size_t kZRMHeaderBytes = 17;
+// The largest mesh a file may hold: 16-bit indices reach 65536 vertices, and a closed surface
+// over them has about twice as many triangles (six indices per vertex). Larger counts, and
+// longer files, are damage.
+inline constexpr int32_t kZRMMaxVertices = 65536;
+inline constexpr int32_t kZRMMaxIndices = 6 * kZRMMaxVertices;
+inline constexpr size_t kZRMMaxFileBytes = kZRMHeaderBytes + 2 * size_t(kZRMMaxIndices) + 36 * size_t(kZRMMaxVertices);
 
 struct ZRM_MESH {
     std::vector<_OGLSMPVERTEX> vertices;
@@ -24,9 +30,10 @@ struct ZRM_MESH {
     std::vector<float> normals;         // three per vertex
 };
 
-// Parses a whole mesh file. False, logged with `name`, when a count is negative, the size is not
-// 17 + 2I + 36V or an index is not below V; `out` is untouched then.
+// Parses a whole mesh file. False, logged with `name`, when a count is negative or above its
+// largest, the size is not 17 + 2I + 36V or an index is not below V; `out` is untouched then.
 bool ParseZRMMesh(std::span<const uint8_t> file, const char* name, ZRM_MESH* out);
 // Reads and parses the mesh file `path` of the install directory. False when it does not open
-// (the file layer logs the attempt) or is damaged (logged); `out` is untouched then.
+// (the file layer logs the attempt), is not a regular file or is longer than kZRMMaxFileBytes
+// (logged, nothing read) or is damaged (logged); `out` is untouched then.
 bool ReadZRMMeshFile(const char* path, ZRM_MESH* out);

@@ -12,14 +12,13 @@
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Game/shell/game_level.h"
-#include "Game/shell/loadingbar.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
 #include "Game/vehicles/player_car_model.h"
-#include "frontend/motel.h"
 
 int LastPaletteNo = 0;
 uint8_t gPalette[kPaletteCount][256][4];
+int32_t gPalettePresent[kPaletteCount] = {};
 
 // clang-format off
 const CarTexSetsPair s_carTexSetsPairs[kCarPaintLevels][kCarModelTypes] = {
@@ -223,7 +222,7 @@ int CTexturesLoader::LoadTextures(const char* level_name) {
     int line_number = 1;
     while (ReadListLine(file, line, too_long)) {
         ++line_number;
-        UpdateLoadingBarPercent(kLoadingBarPerLine);
+        ReportLoadProgress(kLoadingBarPerLine);
         if (too_long) {
             LogTextF("textures: %s line %d longer than 259 characters; skipped", list_path.c_str(), line_number);
             continue;
@@ -297,7 +296,7 @@ int CTexturesLoader::IsOld8bitTexture(int t) const {
 
 // ---- Plain functions
 
-CTexturesLoader& CTexturesLoader_Instance() { return Singleton<CTexturesLoader>::Instance(); }
+CTexturesLoader& CTexturesLoader_Instance() { return CTexturesLoader::Instance(); }
 int CTexturesLoader_LoadTextures(const char* level_name) { return CTexturesLoader_Instance().LoadTextures(level_name); }
 void CTexturesLoader_FreeTextures() { CTexturesLoader_Instance().FreeTextures(); }
 uint32_t CTexturesLoader_GetGLTextureByTSet(int t) { return CTexturesLoader_Instance().GetGLTextureByTSet(t); }

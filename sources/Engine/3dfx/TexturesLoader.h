@@ -9,6 +9,8 @@
 #include <map>
 #include <vector>
 
+#include "Core/Singleton.h"
+
 inline constexpr int kMaxTextureSets = 2048;
 inline constexpr int kMaxPaletteVariants = 64;   // variant entries per texture set
 inline constexpr int kPaletteCount = 50;         // palettes of gPalette
@@ -19,6 +21,8 @@ extern int LastPaletteNo;   // the selected palette number, -1 none; 0 after the
 // The game's palettes: 50 of 256 entries of 4 bytes, filled by the level. Selecting palette n hands
 // palette n to the device, which keeps only its number.
 extern uint8_t gPalette[kPaletteCount][256][4];
+// 1 for each palette of gPalette that holds a palette (the overhead map's palette is slot 23).
+extern int32_t gPalettePresent[kPaletteCount];
 
 // Texture sets of each car model's clean and damaged paint per level (-1: none), rows 0 to 6.
 struct CarTexSetsPair {
@@ -70,7 +74,7 @@ struct texElement {
     int count = 0;                                 // entries in use or free, at most 64
 };
 
-class CTexturesLoader {
+class CTexturesLoader : public Singleton<CTexturesLoader> {
 public:
     CTexturesLoader();
     ~CTexturesLoader() = default;   // at program exit the GL context is gone: nothing to delete

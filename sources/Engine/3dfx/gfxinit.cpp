@@ -2,20 +2,20 @@
 
 #include <initializer_list>
 
+#include "D3DGlide/car_draw/CGameDrawFuncs.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/object.h"
 #include "Game/glesDev/glesDev.h"
+#include "Game/glesDev/glesDev_textures.h"
 #include "Game/replay/camera_projection.h"
 #include "Game/shell/app.h"
 #include "Game/shell/fpu.h"
-#include "Game/shell/game_init.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
-#include "Game/shell/startup.h"
 #include "Game/world/daylight.h"
 
 unsigned char do_clear = 1;
-unsigned char do_fogging = 0;
 int gDarkNight = 0;
 unsigned char glide_active = 0;
 int gDoAussie = 0;
@@ -26,12 +26,9 @@ float true_screen_xmid = 0.0f, true_screen_ymid = 0.0f;
 float d3d_screen_xmid = 0.0f, d3d_screen_ymid = 0.0f;
 float screen_xmid = 0.0f, screen_ymid = 0.0f;
 int viewport_reset = 0;
-int current_object_computed_value = 0;
-int current_vertex_computed_value = 0;
 int bDepthBufferStatus = 0;
 
 unsigned char highlight = 0;
-float cell_recip = 0.000333333f;
 int gUseAlphaTests = 1;
 int first_error = 1;
 int gCurrentPalette = 0;
@@ -77,8 +74,18 @@ void InitEngineGlobals() {
     gPreviousAlpha = -1;
 }
 
+namespace {
+int LastPalette() { return LastPaletteNo; }
+}
+
+void HandDeviceTextureServices() {
+    glesDev_SetTextureServices({CTexturesLoader_GetGLTextureByTSet, CTexturesLoader_IsOld8bitTexture, LastPalette,
+                                GameDrawFuncs_IsFreeSlot});
+}
+
 int InitDrawingSystem(uint32_t window, int mode, int keep_viewport) {
     InitEngineGlobals();
+    HandDeviceTextureServices();
     if (!got_3d_device) {
         LogTextF("InitDrawingSystem: no drawing device has been chosen");
         return 0;
@@ -95,11 +102,11 @@ int InitDrawingSystem(uint32_t window, int mode, int keep_viewport) {
         if (!grSstWinOpen(window, resolution, 0, 0, origin, 2, 1)) return 0;
     }
 
-    grDepthBufferMode(2);
+    grDepthBufferMode(kGrDepthBufferOn);
     bDepthBufferStatus = 1;
     grDepthMask(1);
-    grDepthBufferFunction(3);
-    grCullMode(0);
+    grDepthBufferFunction(kGrCompareLessOrEqual);
+    grCullMode(kGrCullNone);
 
     if (!keep_viewport) {
         screen_scale = 1.0f;
@@ -184,7 +191,7 @@ void ExpandViewport() {
 
 void StartOfFrame() {
     if (!got_3d_device) return;
-    grFogMode(do_fogging ? 2 : 0);
+    grFogMode(do_fogging ? kGrFogLinear : kGrFogOff);
     if (!do_clear) grColorMask(0, 0);
     grBufferClear(0, 0, 0xFFFF);
     if (!do_clear) grColorMask(1, 0);
@@ -214,11 +221,11 @@ int EnableDepthMask(int flag) {
 void DrawScaledLine(float x0, float y0, float x1, float y1, int colour) {
     if (!got_3d_device) return;
     if (last_state != 0) {
-        grColorCombine(1, 0, 0, 2, 0);
+        grColorCombine(kGrCombineFunctionLocal, kGrCombineFactorZero, kGrCombineLocalIterated, kGrCombineOtherConstant, 0);
         last_state = 0;
     }
     if (last_trans_on != 0) {
-        grAlphaBlendFunction(4, 0, 4, 0);
+        grAlphaBlendFunction(kGrBlendOne, kGrBlendZero, kGrBlendOne, kGrBlendZero);
         last_trans_on = 0;
     }
     const float w = float(display_width), h = float(display_height), scale = screen_scale;

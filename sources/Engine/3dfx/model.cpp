@@ -195,14 +195,14 @@ int ConvertModelToInternalFormat(std::span<const uint8_t> stored, uint8_t* out, 
     const int64_t polygon_bytes = CheckPolygons(stored, h);
     if (polygon_bytes < 0) return 0;
     if (own) {
-        // The bounding box keeps its height as an int: coordinates beyond +-2^30 (or not finite)
-        // would make that conversion undefined.
+        // The load-time sums turn coordinates and their spans into integers (the box height);
+        // a coordinate that is not finite or too large for that would make them undefined.
         ByteReader r(stored.subspan(h.vertices));
-        for (unsigned i = 0; i < 3 * unsigned(h.num_vertices); ++i) {
+        for (unsigned i = 0; i < 3 * h.num_vertices; ++i) {
             const float c = r.f32le();
-            if (!(std::fabs(c) < kModelCoordinateLimit))
-                return LogFailure("Model: vertex %u has the coordinate %g (at most %g)", i / 3, double(c),
-                                  double(kModelCoordinateLimit));
+            if (!(std::fabs(c) < kLargestModelCoordinate))
+                return LogFailure("Model: vertex %u has coordinate %g, not a finite value below %g", i / 3, double(c),
+                                  double(kLargestModelCoordinate));
         }
     }
 

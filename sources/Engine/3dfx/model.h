@@ -138,13 +138,14 @@ inline float PolyFloat(const uint8_t* record, int offset) {
 inline void SetPolyInt(uint8_t* record, int offset, int32_t v) { std::memcpy(record + offset, &v, 4); }
 inline void SetPolyFloat(uint8_t* record, int offset, float v) { std::memcpy(record + offset, &v, 4); }
 
-// Largest size (exclusive) of a stored vertex coordinate: the bounding box holds its height as an int.
-inline constexpr float kModelCoordinateLimit = 1073741824.0f;   // 2^30
+// Vertex coordinates of a stored model lie strictly below this in size (2^30 model units, far
+// beyond any city), so every span between two of them fits an int32.
+inline constexpr float kLargestModelCoordinate = 1073741824.0f;
 
 // Converts the stored model in `stored` (exactly its bytes in the level file) into the converted
 // form at `out`, which must be aligned to kModelAlignment and hold `capacity` bytes. Every count,
-// offset, polygon type and index is checked against the stored bytes first, and every coordinate
-// of its own vertices must be finite and below kModelCoordinateLimit in size. Returns the converted
+// offset, polygon type and index is checked against the stored bytes first, and every vertex
+// coordinate must be finite and below kLargestModelCoordinate in size. Returns the converted
 // size in bytes (a multiple of kModelAlignment); 0 with a logged line when the stored model is
 // damaged or does not fit `capacity` (nothing written then). The converted header has
 // kModelRelocated clear and no sub-record; `stored` is not changed.

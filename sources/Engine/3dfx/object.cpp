@@ -7,7 +7,7 @@
 #include "Game/shell/log.h"
 #include "Game/shell/maths.h"
 #include "Game/shell/memory.h"
-#include "Game/world/weather.h"
+#include "Game/world/daylight.h"
 
 FRUSTRUM_PLANE frustrum_far, frustrum_near, frustrum_left, frustrum_right, frustrum_top, frustrum_bottom;
 float FRUS_XY;
@@ -27,8 +27,6 @@ struct ObjectState {
 } s;
 
 constexpr float kNearDistance = 50.0f;
-constexpr float kHalfScreenWidth = 240.0f;
-constexpr float kHalfScreenHeight = 160.0f;
 
 // (x, y, z) turned by the current rotation matrix.
 VECTOR Rotated(float x, float y, float z) {
@@ -70,10 +68,15 @@ void SetupFrustrum() {
 
     frustrum_near = PlaneFromCamera(near, 0.0f, 0.0f, kNearDistance);
     frustrum_far = FarPlane(frustrum_far_clip);
-    frustrum_left = PlaneFromCamera(left, -kHalfScreenWidth, 0.0f, DIST);
-    frustrum_right = PlaneFromCamera(right, kHalfScreenWidth, 0.0f, DIST);
-    frustrum_top = PlaneFromCamera(top, 0.0f, -kHalfScreenHeight, DIST);
-    frustrum_bottom = PlaneFromCamera(bottom, 0.0f, kHalfScreenHeight, DIST);
+    // Deliberate: the side planes keep their fixed tilt but pass through the eye. Placed through
+    // the screen edges at the projection distance instead, planes tilted 41.75 degrees (wider
+    // than the screen's 32 and 23 degrees at DIST 384) cross in front of the near plane, at 115
+    // (sides) and 205 (top and bottom) units, and would cull close objects straight ahead.
+    // Through the eye they hold the whole visible pyramid.
+    frustrum_left = PlaneFromCamera(left, 0.0f, 0.0f, 0.0f);
+    frustrum_right = PlaneFromCamera(right, 0.0f, 0.0f, 0.0f);
+    frustrum_top = PlaneFromCamera(top, 0.0f, 0.0f, 0.0f);
+    frustrum_bottom = PlaneFromCamera(bottom, 0.0f, 0.0f, 0.0f);
 }
 
 void ChangeFarPlane(int clip) {

@@ -28,9 +28,10 @@ extern float FRUS_Z;
 extern float frustrum_far_clip;   // world units; objects beyond it are not drawn (60000 at start)
 extern int ooz_far_clip;          // the projection's far clip as an integer depth (56250 at start)
 
-// Builds the six planes from camera_matrix, camera_position and DIST: the side planes pass through
-// the edges of the 480 x 320 screen placed at the projection distance, the near plane lies 50
-// units ahead, the far plane frustrum_far_clip ahead. Leaves camera_matrix the current rotation.
+// Builds the six planes from camera_matrix and camera_position: the four side planes pass through
+// the eye, tilted FRUS_Z : FRUS_XY (41.75 degrees off the view axis, wider than the screen at any
+// projection distance of the game), the near plane lies 50 units ahead, the far plane
+// frustrum_far_clip ahead. Leaves camera_matrix the current rotation.
 void SetupFrustrum();
 // New far clip: ooz_far_clip := clip + clip / 4, frustrum_far_clip := clip, far plane rebuilt
 // (the others are kept). Leaves camera_matrix the current rotation.
@@ -97,12 +98,18 @@ extern int num_potential_lamps;
 
 // Empties the frame's lamp list (start of each drawn frame).
 void FlushLamps();
+// Whether a world position is in the camera cell's visibility set: the world's map installs its
+// test when it starts (InitMap); until then every position counts as visible.
+void SetLampVisibilityTest(int (*visible)(const VECTOR* position));
 // Adds a lamp at world position p when the list has room and it can light something visible:
-// its position must be in the camera cell's visibility set and its sphere must pass the frustum
+// its position must pass the visibility test and its sphere must pass the frustum
 // (while the rear-view mirror is on, its position mirrored through the camera may pass instead).
 // Stored in camera space (leaves inv_camera_matrix the current rotation) with its colour scaled
 // by gLampDawnScale / 256 and, at night, doubled up to 255. Otherwise dropped without notice.
 void AddLamp(const VECTOR* position, int radius, int red, int green, int blue);
+// Mirrors the frame's lamps for a pass seen through the rear-view mirror: negates the depth (z) of
+// each of the num_lamps lamps.
+void RotateLampsForMirror();
 // Queues a lamp for the frame; dropped without notice when 20 are queued.
 void AddPendingLamp(const VECTOR* position, int radius, int red, int green, int blue);
 // Fills potential_lamps with the lamps of the frame whose range reaches the bounding sphere of

@@ -8,10 +8,8 @@
 #include "Game/replay/camera.h"
 #include "Game/replay/camera_position.h"
 #include "Game/shell/maths.h"
-#include "Game/world/daylight.h"
 #include "Game/world/dawn_lamps.h"
-#include "Game/world/map_position.h"
-#include "Game/world/visibility.h"
+#include "Game/world/daylight.h"
 #include "saves/detail_options.h"
 
 LAMP lamps[kMaxLamps];
@@ -22,6 +20,7 @@ int potential_lamps[kMaxLamps];
 int num_potential_lamps = 0;
 
 namespace {
+int (*lamp_visible)(const VECTOR* position) = nullptr;
 
 // A colour component scaled for the time of day.
 float LampChannel(int c) {
@@ -32,11 +31,17 @@ float LampChannel(int c) {
 
 }  // namespace
 
+void SetLampVisibilityTest(int (*visible)(const VECTOR* position)) { lamp_visible = visible; }
+
 void FlushLamps() { num_lamps = 0; }
+
+void RotateLampsForMirror() {
+    for (int i = 0; i < num_lamps && i < kMaxLamps; ++i) lamps[i].z = -lamps[i].z;
+}
 
 void AddLamp(const VECTOR* position, int radius, int red, int green, int blue) {
     if (num_lamps < 0 || num_lamps >= kMaxLamps) return;
-    if (!PositionVisible(position, CurrentPVS, camera.cell_x, camera.cell_z)) return;
+    if (lamp_visible && !lamp_visible(position)) return;
     if (!FrustrumCheck(position, float(radius))) {
         if (!gDoRearViewMirror) return;
         const VECTOR mirrored = {2.0f * camera_position.x - position->x, 2.0f * camera_position.y - position->y,

@@ -1,7 +1,7 @@
 #include "Engine/images_support/image_loaders.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <sys/stat.h>
 #include <vector>
 
 #include "Core/FileSystem/FileSystem.h"
@@ -11,31 +11,46 @@
 #include "Game/shell/log.h"
 
 namespace {
-// The whole file, or false (logged) when it is missing, not a regular file or cannot be read in full.
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
+// The PVR file at `path`, header first: only a regular file no longer than the format can hold
+// is read, and only as many bytes as its checked header announces (trailing bytes are left
+// unread). False (logged) when it is missing, not a regular file, too long, its header is
+// rejected or it is shorter than its levels.
+bool ReadPvrFile(const char* path, std::vector<uint8_t>& bytes) {
     FILE* file = InternalFOpen(path, 1, "rb");
     if (!file) return LogFailure("image %s: file not found", path);
-    // A folder opens too, and on some file systems reports the largest file size there is.
-    struct stat info;
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fclose(file);
-        return LogFailure("image %s: not a regular file", path);
-    }
     const long length = FileSize(file);
-    bool ok = length >= 0;
-    if (ok) {
-        bytes.resize(size_t(length));
-        ok = bytes.empty() || std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    bool ok = false;
+    if (length < 0) {
+        LogFailure("image %s: not a regular file", path);
+    } else if (uint64_t(length) > kPvrMaxFileBytes) {
+        LogFailure("image %s: %ld bytes, longer than any PVR file", path, length);
+    } else {
+        bytes.resize(std::min<size_t>(size_t(length), kPvrLegacyHeaderBytes));
+        PvrImage header;
+        uint64_t needed = 0;
+        if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+            LogFailure("image %s: read failed", path);
+        } else if (ParsePvrHeader(bytes, path, header, needed)) {
+            if (needed > uint64_t(length)) {
+                LogFailure("image %s: %ld bytes, its levels need %llu", path, length,
+                           static_cast<unsigned long long>(needed));
+            } else {
+                bytes.resize(size_t(needed));
+                const size_t rest = bytes.size() - kPvrLegacyHeaderBytes;
+                ok = std::fread(bytes.data() + kPvrLegacyHeaderBytes, 1, rest, file) == rest ||
+                     LogFailure("image %s: read failed", path);
+            }
+        }
     }
     std::fclose(file);
-    return ok || LogFailure("image %s: read failed", path);
+    return ok;
 }
 }  // namespace
 
 int Image_LoadPVR_To_GL_Texture(const char* path, _tag_ImageTexture_GL* info) {
     if (!info || !path) return 0;
     std::vector<uint8_t> file;
-    if (!ReadWholeFile(path, file)) return 0;
+    if (!ReadPvrFile(path, file)) return 0;
     // Checked before a texture name exists, so a rejected file leaves none behind.
     PvrImage image;
     if (!ParsePvrImage(file, path, image)) return 0;

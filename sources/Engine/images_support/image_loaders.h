@@ -26,9 +26,11 @@ struct DECODED_IMAGE {
 };
 
 // Loads the PVR file at game path `path` into a new texture (wrap clamped to the edge, texture
-// environment GL_MODULATE) and fills `info`. 1 on success; 0 with `info` untouched, one log line
-// and no GL texture left behind when `info` is null, the file is missing or not a regular file
-// (a folder), or its data are rejected (see LoadPVRTexture).
+// environment GL_MODULATE) and fills `info`. The header is read and checked first; then only the
+// bytes it announces. 1 on success; 0 with `info` untouched, one log line and no GL texture left
+// behind when `info` is null, the file is missing, is not a regular file (a name that maps to a
+// folder), is longer than any PVR file (kPvrMaxFileBytes) or its data are rejected (see
+// LoadPVRTexture).
 int Image_LoadPVR_To_GL_Texture(const char* path, _tag_ImageTexture_GL* info);
 
 // Uploads the PVR file `data` (`size` bytes) to the existing texture `texture`, every level of
@@ -42,9 +44,9 @@ int LoadPVRTexture(const void* data, size_t size, uint32_t texture, int* width, 
 
 // Decodes the PNG file at game path `path` to RGBA (grey g as (g, g, g, 255), grey and alpha as
 // (g, g, g, a), RGB with alpha 255) and fills `image`. 1 on success; 0 with `image` untouched
-// when the path is null or empty, the record is null, the file is missing or empty, memory is
-// short or the data do not decode as PNG (logged; a chunk before the image end whose length runs
-// past the file is refused before decoding).
+// when the path is null or empty, the record is null, the file is missing, not a regular file,
+// empty or longer than 2^31 - 1 bytes, memory is short or the data do not decode as PNG (logged; a
+// chunk before the image end whose length runs past the file is refused before decoding).
 int Image_LoadPNG(const char* path, DECODED_IMAGE* image);
 
 // Decodes as Image_LoadPNG and uploads level 0 to a new texture (wrap GL_REPEAT, filters

@@ -71,9 +71,14 @@ int Image_LoadPNG(const char* path, DECODED_IMAGE* image) {
     FILE* file = InternalFOpen(path, 1, "rb");
     if (!file) return LogFailure("PNG %s: file not found", path);
     const long length = FileSize(file);
-    if (length <= 0 || length > INT32_MAX) {
+    const char* refused = length < 0 ? "not a regular file" : length == 0 ? "empty file" : nullptr;
+    if (refused) {
         std::fclose(file);
-        return LogFailure("PNG %s: empty file", path);
+        return LogFailure("PNG %s: %s", path, refused);
+    }
+    if (length > INT32_MAX) {   // the decoder takes an int length
+        std::fclose(file);
+        return LogFailure("PNG %s: %ld bytes, longer than the %d a PNG file may have here", path, length, INT32_MAX);
     }
     std::vector<uint8_t> bytes;
     try {

@@ -39,7 +39,7 @@ const PvrPixelType* FindPvrPixelType(uint32_t type) {
     return nullptr;
 }
 
-bool ParsePvrImage(std::span<const uint8_t> file, const char* name, PvrImage& out) {
+bool ParsePvrHeader(std::span<const uint8_t> file, const char* name, PvrImage& out, uint64_t& file_bytes) {
     if (file.size() < kPvrLegacyHeaderBytes)
         return LogFailure("PVR %s: %zu bytes, shorter than its header", Named(name), file.size());
     ByteReader r(file);
@@ -75,16 +75,27 @@ bool ParsePvrImage(std::span<const uint8_t> file, const char* name, PvrImage& ou
         const uint64_t across = std::max<uint64_t>(w / t.block_w, t.least_blocks);
         const uint64_t down = std::max<uint64_t>(h / t.block_h, t.least_blocks);
         const uint64_t bytes = uint64_t(t.bits) * t.block_w * t.block_h * across * down / 8;
-        if (bytes > file.size() - offset)
-            return LogFailure("PVR %s: level %u needs %llu bytes, %llu left of %zu", Named(name), level,
-                              static_cast<unsigned long long>(bytes),
-                              static_cast<unsigned long long>(file.size() - offset), file.size());
         image.levels.push_back({w, h, size_t(offset), size_t(bytes)});
         offset += bytes;
         w = std::max<uint32_t>(w / 2, 1);
         h = std::max<uint32_t>(h / 2, 1);
     }
     image.complete_chain = image.mip_count >= Log2Floor(std::max(image.width, image.height));
+    file_bytes = offset;
+    out = std::move(image);
+    return true;
+}
+
+bool ParsePvrImage(std::span<const uint8_t> file, const char* name, PvrImage& out) {
+    PvrImage image;
+    uint64_t needed = 0;
+    if (!ParsePvrHeader(file, name, image, needed)) return false;
+    for (size_t level = 0; level < image.levels.size(); ++level) {
+        const PvrLevel& l = image.levels[level];
+        if (l.bytes > file.size() - l.offset)
+            return LogFailure("PVR %s: level %zu needs %zu bytes, %zu left of %zu", Named(name), level, l.bytes,
+                              file.size() - l.offset, file.size());
+    }
     out = std::move(image);
     return true;
 }

@@ -60,6 +60,25 @@ struct PvrImage {
     std::vector<PvrLevel> levels;     // mip_count + 1 entries
 };
 
+// The longest file the format can describe: the header, then a chain of kPvrMaxMipCount levels
+// below a kPvrMaxSide square of the widest pixel type (32 bits). Anything longer is not a PVR file.
+inline constexpr uint64_t PvrLongestFileBytes() {
+    uint64_t bytes = kPvrLegacyHeaderBytes;
+    uint64_t side = kPvrMaxSide;
+    for (uint32_t level = 0; level <= kPvrMaxMipCount; ++level) {
+        bytes += side * side * 4;
+        side = side > 1 ? side / 2 : 1;
+    }
+    return bytes;
+}
+inline constexpr uint64_t kPvrMaxFileBytes = PvrLongestFileBytes();
+
+// Checks the 52-byte header at the start of `header` (the rest of the file need not be there)
+// and fills `out` with its fields and the levels' places; `file_bytes` gets the length the levels
+// need from the start of the file. False, with one log line naming `name`, for every fault of
+// ParsePvrImage below except the levels' fit in the file. `out` is untouched on failure.
+bool ParsePvrHeader(std::span<const uint8_t> header, const char* name, PvrImage& out, uint64_t& file_bytes);
+
 // Checks `file` (the whole PVR file) and fills `out`. False, with one log line naming `name`
 // and the fault, when the file is shorter than the header, the header size word is not 52, the
 // magic is not "PVR!", the type is outside the table, a side is 0 or above kPvrMaxSide, a PVRTC

@@ -3,7 +3,8 @@
 // and the modulation of one block (4 x 4 pixels at 4 bpp, 8 x 4 at 2 bpp); the colours are
 // upscaled bilinearly with wrap-around and blended by the modulation. Words are stored in
 // twiddled (Morton) order; a level smaller than 2 x 2 blocks is stored and decoded as 2 x 2
-// blocks and its top-left pixels kept. Pure and stateless; any thread.
+// blocks and its top-left pixels kept. Pure and stateless; any thread; allocates nothing (its
+// working rows live on the stack).
 #pragma once
 #include <cstddef>
 #include <cstdint>

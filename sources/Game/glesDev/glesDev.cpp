@@ -4,15 +4,14 @@
 #include <cstring>
 #include <type_traits>
 
-#include "D3DGlide/car_draw/CGameDrawFuncs.h"
 #include "D3DGlide/car_draw/common_for_new_render.h"
+#include "D3DGlide/car_draw/ogl_vertex.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Game/glesDev/glesDev_textures.h"
-#include "Game/shell/game_level.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
 #include "Game/world/daylight.h"
-#include "menus/orientation.h"
 #include "platform/device/PDL.h"
 #include "platform/display/display.h"
 
@@ -67,6 +66,12 @@ struct DeviceState {
     int alphacompare_changed = 0;   // 1 while the darkening mode's environment and test are set
     int colour_masked = 0;          // grBufferClear leaves colour alone
     int depth_masked = 0;           // depth writes are off: grBufferClear leaves depth alone
+    // Fog as last sent to GL, so that grFogMode sends only what changed: -1 unknown, else the
+    // enable; the linear mode and the hint once sent stay; the range until something else sets it
+    // (glesDev_FogRangeChanged); the colour as sent. Unknown again when a window opens.
+    int fog_enabled = -1;
+    bool fog_mode_sent = false, fog_hint_sent = false, fog_range_sent = false, fog_colour_sent = false;
+    float fog_colour[4] = {};
 };
 DeviceState s;
 
@@ -234,10 +239,15 @@ void ogles_CullMode(int) {
     if (s.open) CHECK_GL();
 }
 
+// Deliberate: fog the device has already set is not sent again (the frame switches fog off and on
+// around its passes several times, always with the same parameters).
 void ogles_FogMode(int mode) {
     if (mode == 0) {
-        glDisable(GL_FOG);
-        CHECK_GL();
+        if (s.fog_enabled != 0) {
+            glDisable(GL_FOG);
+            CHECK_GL();
+            s.fog_enabled = 0;
+        }
         return;
     }
     const int level = (GameLevel >= 0 && GameLevel < 7) ? GameLevel : 0;
@@ -248,13 +258,40 @@ void ogles_FogMode(int mode) {
         colour[1] = kFogNightColour[1];
         colour[2] = kFogNightColour[2];
     }
-    glEnable(GL_FOG);
-    glFogf(GL_FOG_MODE, GL_LINEAR);
-    glFogf(GL_FOG_START, kFogStart);
-    glFogf(GL_FOG_END, kFogEnd);
-    glFogfv(GL_FOG_COLOR, colour);
-    glHint(GL_FOG_HINT, GL_FASTEST);
-    CHECK_GL();
+    if (s.fog_enabled != 1) {
+        glEnable(GL_FOG);
+        CHECK_GL();
+        s.fog_enabled = 1;
+    }
+    if (!s.fog_mode_sent) {
+        glFogf(GL_FOG_MODE, GL_LINEAR);
+        CHECK_GL();
+        s.fog_mode_sent = true;
+    }
+    if (!s.fog_range_sent) {
+        glFogf(GL_FOG_START, kFogStart);
+        CHECK_GL();
+        glFogf(GL_FOG_END, kFogEnd);
+        CHECK_GL();
+        s.fog_range_sent = true;
+    }
+    if (!s.fog_colour_sent || std::memcmp(colour, s.fog_colour, sizeof colour) != 0) {
+        glFogfv(GL_FOG_COLOR, colour);
+        CHECK_GL();
+        std::memcpy(s.fog_colour, colour, sizeof colour);
+        s.fog_colour_sent = true;
+    }
+    if (!s.fog_hint_sent) {
+        glHint(GL_FOG_HINT, GL_FASTEST);
+        CHECK_GL();
+        s.fog_hint_sent = true;
+    }
+}
+
+// A new context: nothing of the fog is known to be set.
+void ForgetFog() {
+    s.fog_enabled = -1;
+    s.fog_mode_sent = s.fog_hint_sent = s.fog_range_sent = s.fog_colour_sent = false;
 }
 
 void StoreClipRectangle(int x0, int y0, int x1, int y1) {
@@ -298,10 +335,11 @@ void ogles_BufferClear(uint32_t, uint8_t, uint16_t depth) {
     CHECK_GL();
 }
 
+// No pause after the swap: a window's swap waits for the display's refresh where EGL allows it,
+// and the loops sleep until their next tick; a sleep here would only take time from the frame.
 void ogles_BufferSwap(int) {
     if (!s.open) return;
     Display_SwapBuffers();
-    SDL_Delay(1);
 }
 
 void ogles_TexFilterMode(int, int min_filter, int mag_filter) {
@@ -368,9 +406,10 @@ void FillTexelFormat() {
     }
 }
 
-// The GL state every frame starts from.
+// The GL state every frame starts from. The context is new: the projection is built whatever
+// the projection module remembers of an earlier one.
 void SetupRenderStates() {
-    Begin3DProjection();
+    ForceBegin3DProjection();
     glViewport(0, 0, s.width, s.height);
     CHECK_GL();
     glScissor(0, 0, s.width, s.height);
@@ -415,6 +454,7 @@ int ogles_SstWinOpen(uint32_t, int resolution, int, int, int, int, int) {
         return 0;
     }
     FillTexelFormat();
+    ForgetFog();
     s.textures_allocated = 1;
     s.open = 1;
     ogles_ClearTextureSlot(0);
@@ -656,7 +696,24 @@ void glesDev_DrawOverlay() {}
 void FlushBatchedPrims_NoTexture() {}
 int ogles_LfbLock2() { return 0; }
 
+namespace {
+Draw2DTexturedQuadTarget draw_2d_textured_quad = nullptr;   // installed once by the start-up
+}
+
+void glesDev_SetDraw2DTexturedQuadTarget(Draw2DTexturedQuadTarget target) { draw_2d_textured_quad = target; }
+
+void glesDev_Draw2DTexturedQuadTC(int x0, int y0, int x1, int y1, float tu0, float tv0, float tu1, float tv1,
+                                  const _tag_ImageTexture_GL* texture) {
+    if (draw_2d_textured_quad) draw_2d_textured_quad(x0, y0, x1, y1, tu0, tv0, tu1, tv1, texture);
+}
+
+void glesDev_Draw2DTexturedQuad(int x0, int y0, int x1, int y1, const _tag_ImageTexture_GL* texture) {
+    glesDev_Draw2DTexturedQuadTC(x0, y0, x1, y1, 0.0f, 0.0f, 1.0f, 1.0f, texture);
+}
+
 int glesDev_IsWindowOpen() { return s.open; }
+
+void glesDev_FogRangeChanged() { s.fog_range_sent = false; }
 
 void ResetGLESDevice() {
     s = {};
@@ -664,4 +721,33 @@ void ResetGLESDevice() {
     gles_screen_scale = 1.0f;
     gles_screen_scale64 = 64.0f;
     ResetTextureSlots();
+}
+
+namespace {
+constexpr const char* kLineModulePath = "..\\Win32/..\\..\\sources\\D3DGlide\\car_draw\\CGameDrawFuncs";
+
+// A colour channel of a Glide vertex as a byte: truncated, held to 0 to 255.
+uint8_t ChannelByte(float c) {
+    if (c >= 255.0f) return 255;
+    if (!(c > 0.0f)) return 0;
+    return uint8_t(c);
+}
+
+_OGLSMPVERTEX LineEnd(const GrVertex& g) {
+    return {g.x, g.y, 0.0f, ChannelByte(g.r), ChannelByte(g.g), ChannelByte(g.b), ChannelByte(g.a), 0.0f, 0.0f};
+}
+}  // namespace
+
+void DrawSimpleLine(const GrVertex* a, const GrVertex* b) {
+    if (!a || !b) return;
+    static _OGLSMPVERTEX line[2];
+    line[0] = LineEnd(*a);
+    line[1] = LineEnd(*b);
+    Begin2DProjection();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glVertexPointer(3, GL_FLOAT, GLsizei(kOglVertexBytes), &line[0].x);
+    glColorPointer(4, GL_UNSIGNED_BYTE, GLsizei(kOglVertexBytes), &line[0].r);
+    glTexCoordPointer(2, GL_FLOAT, GLsizei(kOglVertexBytes), &line[0].u);
+    glDrawArrays(GL_LINES, 0, 2);
+    CheckGLError(kLineModulePath, __LINE__);
 }

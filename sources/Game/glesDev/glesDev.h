@@ -8,6 +8,8 @@
 
 #include "D3DGlide/glide_types.h"
 
+struct _tag_ImageTexture_GL;
+
 // Fills all 126 entry points with this device's functions (and the blend-factor maps), writes
 // device record 0 ("OpenGL ES render", type 2) and keeps `display_device` in current_3d_device.
 // 1 when every slot is filled; 0, with a log line naming the first empty slot, when the table is
@@ -39,6 +41,26 @@ float ogl_GetDepthBiasLevel();
 void glesDev_DrawOverlay();
 void FlushBatchedPrims_NoTexture();
 int ogles_LfbLock2();
+
+// Draws one line at once from a to b (landscape screen pixels; colour and alpha 0 to 255, held to
+// that range) under the 2-D screen projection with no texture; the 3-D projection is not restored.
+// The Glide-style line entry points forward here.
+void DrawSimpleLine(const GrVertex* a, const GrVertex* b);
+// The textured 2-D quad of the overlay renderer, which lives above the device: the start-up
+// installs it, and the device's 2-D quads forward to it. While none is installed (null) they draw
+// nothing. Not touched by ResetGLESDevice.
+using Draw2DTexturedQuadTarget = void (*)(int x0, int y0, int x1, int y1, float tu0, float tv0, float tu1, float tv1,
+                                          const _tag_ImageTexture_GL* texture);
+void glesDev_SetDraw2DTexturedQuadTarget(Draw2DTexturedQuadTarget target);
+// grDraw2DTexturedQuadTC: forwards every argument unchanged to the installed target.
+void glesDev_Draw2DTexturedQuadTC(int x0, int y0, int x1, int y1, float tu0, float tv0, float tu1, float tv1,
+                                  const _tag_ImageTexture_GL* texture);
+// grDraw2DTexturedQuad: the same over the whole texture, (0, 0) to (1, 1).
+void glesDev_Draw2DTexturedQuad(int x0, int y0, int x1, int y1, const _tag_ImageTexture_GL* texture);
+// Tells the device that the fog start and end were set outside grFogMode (the night sky does), so
+// that its next grFogMode sends its own range again. Otherwise grFogMode sends only the fog
+// state that differs from what it last sent in this window.
+void glesDev_FogRangeChanged();
 
 // 1 while the window is open (between a successful grSstWinOpen and its close), else 0.
 int glesDev_IsWindowOpen();

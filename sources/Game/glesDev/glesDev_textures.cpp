@@ -1,9 +1,7 @@
 #include "Game/glesDev/glesDev_textures.h"
 
-#include "D3DGlide/car_draw/CGameDrawFuncs.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
-#include "Engine/3dfx/TexturesLoader.h"
 #include "Game/glesDev/glesDev.h"
 #include "Game/shell/log.h"
 
@@ -20,6 +18,10 @@ struct SlotState {
     int num_created_gl_textures = 0;  // GL textures the device created, minus those it deleted
 };
 SlotState s;
+GLES_TEXTURE_SERVICES services{};
+
+uint32_t GLTextureOfSet(int texture_set) { return services.gl_texture_of_set ? services.gl_texture_of_set(texture_set) : 0; }
+int SlotIsFree(int slot) { return services.slot_is_free ? services.slot_is_free(slot) : 0; }
 
 bool ValidSlot(int slot) { return slot >= 0 && slot < kTextureSlots; }
 
@@ -28,7 +30,7 @@ bool ValidSlot(int slot) { return slot >= 0 && slot < kTextureSlots; }
 int ChooseSlot(uint32_t g) {
     int candidate = -1;
     for (int i = 0; i < kTextureSlots; ++i) {
-        if (candidate < 0 && GameDrawFuncs_IsFreeSlot(i)) {
+        if (candidate < 0 && SlotIsFree(i)) {
             candidate = i;   // the first empty bucket; its own GL name is not compared
         } else if (s.textures[i].gl_name == g) {
             return i;        // a match anywhere wins over the first empty slot
@@ -45,8 +47,10 @@ void RecordChoice(int slot, uint32_t g, int texture_set) {
 }
 }  // namespace
 
+void glesDev_SetTextureServices(const GLES_TEXTURE_SERVICES& installed) { services = installed; }
+
 int GetSurfFromTSet_T16(int texture_set) {
-    const uint32_t g = CTexturesLoader_GetGLTextureByTSet(texture_set);
+    const uint32_t g = GLTextureOfSet(texture_set);
     const int slot = ChooseSlot(g);
     if (slot == kUntexturedSlot) return kUntexturedSlot;
     RecordChoice(slot, g, texture_set);
@@ -55,7 +59,7 @@ int GetSurfFromTSet_T16(int texture_set) {
 
 void ogles_TexSource(int, uint32_t, uint32_t, void*) {
     if (!glesDev_IsWindowOpen()) return;
-    const uint32_t g = CTexturesLoader_GetGLTextureByTSet(last_tset);
+    const uint32_t g = GLTextureOfSet(last_tset);
     const int slot = ChooseSlot(g);
     if (slot != kUntexturedSlot) RecordChoice(slot, g, last_tset);
     s.emulated_texture = -1;
@@ -71,15 +75,15 @@ void ogl_BindCurTextureToGL() { ogl_BindSurfTextureToGL(s.current_tset); }
 uint32_t SetEmulatedTexture16(int slot) {
     if (!ValidSlot(slot)) return 0;
     const int texture_set = s.textures[slot].texture_set;
-    if (!CTexturesLoader_IsOld8bitTexture(texture_set)) return 0;
-    s.current_ogl_palette = LastPaletteNo;
-    const uint32_t g = CTexturesLoader_GetGLTextureByTSet(texture_set);
+    if (!services.is_old_8bit_texture || !services.is_old_8bit_texture(texture_set)) return 0;
+    s.current_ogl_palette = services.last_palette ? services.last_palette() : 0;
+    const uint32_t g = GLTextureOfSet(texture_set);
     s.textures[slot].gl_name = g;
     return g;
 }
 
 void ReplaceTexture16(int texture_set, const uint16_t* pixels) {
-    const uint32_t g = CTexturesLoader_GetGLTextureByTSet(texture_set);
+    const uint32_t g = GLTextureOfSet(texture_set);
     // Texture 0 holds no image to replace, so the call would only raise a GL error.
     if (g == 0 || !pixels) {
         LogTextF("ReplaceTexture16: texture set %d has no texture to replace", texture_set);

@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdint>
 
-extern int32_t GamePaused;   // 1 while the game is paused
 
 // 1 requests the pause, 0 its end; the pause flow acts on the request at its next CheckPause.
 void PauseGame(int pause);

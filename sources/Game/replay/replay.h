@@ -2,8 +2,6 @@
 #pragma once
 #include <cstdint>
 
-extern int gMissionRecording;   // a mission chase is being recorded
-extern int gMissionReplaying;   // a mission chase is being played from its recording
 extern int gMissionSetting;     // a mission chase is being set up
 
 extern uint8_t ReplayMode;          // 0 off, 1 live (recording), 2 a replay plays, 3 a chase is replayed

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-CTouchQueue CTouchQueue::m_instance;
 
 void CTouchQueue::Clear() { m_count = 0; }
 
@@ -37,13 +36,13 @@ void CTouchQueue::SyncPoint(TouchEventVector& events) {
 
 void CTouchQueue::Reset() { *this = CTouchQueue(); }
 
-CTouchQueue* CTouchQueue_GetInstance() { return &CTouchQueue::GetInstance(); }
+CTouchQueue* CTouchQueue_GetInstance() { return &CTouchQueue::Instance(); }
 
 void CTouchQueue_Clear(CTouchQueue* queue) {
     if (queue) queue->Clear();
 }
 
-void CTouchQueue_InterruptClean() { CTouchQueue::GetInstance().InterruptClear(); }
+void CTouchQueue_InterruptClean() { CTouchQueue::Instance().InterruptClear(); }
 
 void CTouchQueue_BeginPopping(CTouchQueue* queue) {
     if (queue) queue->BeginPopping();

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "Core/Singleton.h"
+
 // One queued touch event, five 32-bit words; words 2 and 3 are its x and y position.
 struct STouchEvent {
     int32_t word0;
@@ -18,12 +20,11 @@ static_assert(sizeof(STouchEvent) == 20);
 
 using TouchEventVector = std::vector<STouchEvent>;
 
-class CTouchQueue {
+class CTouchQueue : public Singleton<CTouchQueue> {
 public:
     static constexpr int kCapacity = 32;
     static constexpr int32_t kOffScreen = -100;
 
-    static CTouchQueue& GetInstance() { return m_instance; }
 
     // Event count 0.
     void Clear();
@@ -43,7 +44,6 @@ public:
     void Reset();
 
 private:
-    static CTouchQueue m_instance;
 
     int32_t m_syncing = 0;                  // 1 while SyncPoint runs
     STouchEvent m_events[kCapacity] = {};

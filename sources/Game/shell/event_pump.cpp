@@ -10,6 +10,7 @@
 #include "Game/replay/director.h"
 #include "Game/shell/CTouchQueue.h"
 #include "Game/shell/app.h"
+#include "Game/shell/game_flags.h"
 #include "Game/sound/game_sound.h"
 #include "SoundEngine/CSoundManager.h"
 #include "menus/CSwfInGameMenuManager.h"

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "D3DGlide/glide2x.h"
+#include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/cpupoly.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/hud/navigator.h"
@@ -16,8 +17,8 @@
 #include "Game/replay/director.h"
 #include "Game/shell/app.h"
 #include "Game/shell/event_pump.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/game_init.h"
-#include "Game/shell/game_level.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/keys.h"
 #include "Game/shell/loadingbar.h"
@@ -59,7 +60,6 @@ const int32_t mission_lookup[kGameTypes][kGameIndices] = {
 };
 
 int32_t GameMode = 0;
-int GameLevel = 0;
 int32_t wanted_exit_flag = 0;
 int32_t exit_flag = 0;
 int32_t WantedGameMode = -1;
@@ -82,6 +82,18 @@ constexpr uint32_t kClickGapMs = 250, kClickWaitMs = 1000;
 
 uint32_t LastClickTime = 0;
 bool ClickPlayed = false;
+
+// The front-end screen's blend lookups and the palettes, chroma and fill index they are built with.
+constexpr int kFrontendPalettes[2] = {3, 2};
+constexpr int kFrontendChromaIndex = 113, kFrontendFillIndex = 255;
+uint8_t PaletteLookups[2][kCPUBlendLookupEntries];
+
+void BuildFrontendPaletteLookups() {
+    for (int i = 0; i < 2; ++i)
+        CreateCPUPaletteLookup(&gPalette[kFrontendPalettes[i]][0][0], PaletteLookups[i], kFrontendChromaIndex,
+                               kFrontendFillIndex);
+    SetCPUPalette(&gPalette[kFrontendPalettes[1]][0][0]);
+}
 
 void ClipWholeDisplay() {
     if (got_3d_device) grClipWindow(0, 0, display_width, display_height);
@@ -172,6 +184,8 @@ void RecordMissionCompleted() {
 }
 }  // namespace
 
+const uint8_t* FrontendPaletteLookup(int which) { return which == 0 || which == 1 ? PaletteLookups[which] : nullptr; }
+
 int32_t LookupMissionMode(int type, int index) {
     if (type < 0 || type >= kGameTypes || index < 0 || index >= kGameIndices) {
         LogFailure("No driving game of type %d and index %d", type, index);
@@ -212,6 +226,7 @@ int InitFrontend() {
     if (got_3d_device) grClipWindow(0, 0, 480, 320);
     if (!InitCPUPolyInterface()) DisplayErrorAndExit("Failed to allocate display");
     gInPresentation = 1;
+    BuildFrontendPaletteLookups();
     LoadFont("F1_", 0, -3, 8, 2);
     LoadFont("F2_", 1, -2, 8, 2);
     LoadFont("F3_", 2, -2, 6, 2);
@@ -258,6 +273,7 @@ void DoFrontend() {
         CSwfMenuManager_Update();
         DrawFrontend();
         OpenAl_UpdateDriver(int(timeGetTime()));
+        WaitForNextTick();   // one pass per tick: an idle menu costs only its drawing
     }
 }
 

@@ -45,7 +45,14 @@ extern int32_t gbUseMissionCheat;   // 1 when a mission was started straight fro
 extern int32_t gInPresentation;     // 1 while the front end (a full-screen presentation) is loaded
 extern int32_t gPlayRender;         // nonzero: the mission load plays its opening videos
 
-// The front-end loop; returns when the application is asked to quit.
+// The two blend lookups of the first edition's 8-bit front-end screen (Engine/3dfx/cpupoly.h), each
+// kCPUBlendLookupEntries bytes: InitFrontend builds lookup 0 from palette 3 and lookup 1 from palette
+// 2 of gPalette (chroma index 113, screen cleared to 255) and selects palette 2. Null for another
+// number.
+const uint8_t* FrontendPaletteLookup(int which);
+
+// The front-end loop, one pass per 20 ms tick (it waits for the next tick after each pass);
+// returns when the application is asked to quit.
 void DoFrontend();
 // Loads the front end; 1, or 0 when the application is quitting. Ends the program through
 // DisplayErrorAndExit when the 2-D polygon interface cannot start.

@@ -4,12 +4,15 @@
 #include <cstdlib>
 
 #include "Core/FileSystem/ByteIO.h"
+#include "Core/FileSystem/FileSystem.h"
 #include "D3DGlide/car_draw/GeometryProxy.h"
 #include "D3DGlide/car_draw/sky.h"
 #include "D3DGlide/car_draw/weather_effects.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
+#include "Game/hud/camera_links.h"
+#include "Game/hud/level_overlays.h"
 #include "Game/hud/navigator.h"
 #include "Game/hud/overlays.h"
 #include "Game/hud/pause.h"
@@ -22,7 +25,7 @@
 #include "Game/replay/flyby.h"
 #include "Game/replay/replay.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/game_level.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/keys.h"
 #include "Game/shell/loadingbar.h"
@@ -34,6 +37,7 @@
 #include "Game/shell/sprite_font.h"
 #include "Game/shell/string_engine.h"
 #include "Game/sound/game_sound.h"
+#include "Game/vehicles/bcoll3d.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/cops.h"
@@ -45,12 +49,14 @@
 #include "Game/world/effects.h"
 #include "Game/world/lamps.h"
 #include "Game/world/level.h"
+#include "Game/world/level_file.h"
 #include "Game/world/map_stream.h"
 #include "Game/world/motion_capture.h"
 #include "Game/world/pedestrians.h"
 #include "Game/world/pvs_loader.h"
 #include "Game/world/roads.h"
 #include "Game/world/scenery.h"
+#include "Game/world/smashables.h"
 #include "Game/world/tyre_tracks.h"
 #include "Game/world/view_arcs.h"
 #include "Game/world/weather.h"
@@ -61,9 +67,6 @@
 #include "saves/options.h"
 #include "saves/profiles.h"
 
-int gGameLoading = 0;
-int32_t gbGameDemo = 0;
-int32_t gbPlayingDemo = 0;
 int32_t gDoCredits = 0;
 int32_t gInGameSounds = 0;
 int32_t gCameraBeforeFlyBy = 0;
@@ -142,14 +145,20 @@ void WriteCarRecord(ByteWriter& w, const _CAR_DATA& c) {
     w.s16le(c.idle_level);
 }
 
+// Into the current profile's folder, through the durable save: a crash while it is written
+// leaves the previous file whole. Without a profile there is nowhere to write it.
 void WriteStartPosition() {
+    const char* directory = nullptr;
+    CProfileManager_GetPath(0, &directory);
+    if (!directory) return;
+    char path[kMappedPathBytes];
+    const int n = std::snprintf(path, sizeof path, "%s\\%s", directory, kStartPositionFile);
+    if (n < 0 || size_t(n) >= sizeof path) {
+        LogFailure("%s: the profile's path is too long", kStartPositionFile);
+        return;
+    }
     const std::vector<uint8_t> bytes = StartPositionRecord(car_data[kPlayerCar]);
-    FILE* file = nullptr;
-    CProfileManager_InternalFOpenProfile(kStartPositionFile, "wb", &file);
-    if (!file) return;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
-        LogFailure("%s: could not be written in full", kStartPositionFile);
-    std::fclose(file);
+    if (!FileSave(path, 0, bytes.data(), bytes.size())) LogFailure("%s: could not be written", kStartPositionFile);
 }
 
 // Frees a block of the level and clears its pointer.
@@ -157,6 +166,33 @@ template <class T>
 void FreeAndClear(T*& block) {
     if (block) DebugFree(block);
     block = nullptr;
+}
+
+// The level's models, cells, converted geometry, textures and streamed regions (the level file's
+// memory).
+void FreeLevel() {
+    KillModelMem();
+    KillEventsModelMem();
+    KillFakeModelMem();
+    KillCellData();
+    ClearGeometryProxy_NEW();
+    CheckForFreeTextures();
+    FreePackedRegionMem();
+    ROADS_DeInitRoadMapRegions();
+}
+
+// The level's remaining buffers and tables, each through its owner.
+void ReleaseLevelBuffers() {
+    ReleaseLevelRoads();
+    ReleaseLevelTextures();
+    FreeAndClear(gRamTextureRawDataDump);
+    gRamTextureRawDataDumpSize = 0;
+    CPVSLoader_Clear();
+    DestroyObjectRotationMatrices();
+    ReleaseLevelModels();
+    ReleaseMoveableObjects();
+    FreeAndClear(map_data);
+    FreeAndClear(normal_view_arc);
 }
 
 void SeedGenerators() {
@@ -308,9 +344,24 @@ void PlaceCamera() {
     }
 }
 
+// What the HUD sets up once a level is read: its fonts, overlays and the city's map.
+void SetUpHudForLevel() {
+    InitFontDrawing();
+    InitOverlays();
+    LoadLevelMap();
+}
+
+// What the world asks of the game's upper layers while it loads and streams a level.
+void InstallWorldHooks() {
+    SetLevelLoadedHook(SetUpHudForLevel);
+    SetRoadsOnlyQuery(CGPSNavigator_IsUnpackRoadsOnly);
+    InstallCarSceneryHooks();
+}
+
 // The sine table, view arcs, region memory and road regions, then the level file.
 bool LoadLevel(int level_for_log) {
-    LoadSineTable();
+    if (!LoadSineTable())
+        return LogFailure("GameInit: the sine table could not be loaded for level %d", level_for_log);
     LoadViewArc();
     InitPackedRegionMem();
     ROADS_InitRoadMapRegions();
@@ -340,7 +391,25 @@ std::vector<uint8_t> StartPositionRecord(const _CAR_DATA& car) {
     return w.take();
 }
 
-int GameInit() {
+namespace {
+
+// Keeps the screen from being cleared while a game loads; the setting found comes back when the
+// guard's scope ends, on every way out.
+class ScreenClearOff {
+public:
+    ScreenClearOff() : saved_(do_clear) { do_clear = 0; }
+    ~ScreenClearOff() { do_clear = saved_; }
+    ScreenClearOff(const ScreenClearOff&) = delete;
+    ScreenClearOff& operator=(const ScreenClearOff&) = delete;
+
+private:
+    unsigned char saved_;
+};
+
+// The loading bar, the per-game counters and flags, the demonstration and the director. False when
+// no demonstration can be chosen.
+bool BeginGameLoad() {
+    InstallWorldHooks();
     StartLoadingBarNormal(1);
     UpdateLoadingBar();
     FE_ClickSoundWait();
@@ -359,13 +428,15 @@ int GameInit() {
     gGameLoading = 1;
     ReleaseSounds();
 
-    if (!ChooseDemo()) return 0;
+    if (!ChooseDemo()) return false;
     InitialiseDirector();
     ChooseDirectorMode();
+    return true;
+}
 
-    gBobIndex = 0;
-    const unsigned char saved_clear = do_clear;
-    do_clear = 0;
+// Options, replay settings, sounds and the mission script, then the camera, effects, cosmetics
+// and event globals. False when a replay's configuration cannot be opened.
+bool LoadGameSettings() {
     // The demonstration modes keep their training flag, also mode 200 when it runs as training.
     if (!IsDemoMode(GameMode)) {
         ResetGameVariables();
@@ -379,10 +450,8 @@ int GameInit() {
     InitLapTimes();
     Reuse_player_data = 0;
     InitReplayGlobals();
-    if (DoingReplay && !InitReplay(ReplayConfigName, 0)) {
-        do_clear = saved_clear;
+    if (DoingReplay && !InitReplay(ReplayConfigName, 0))
         return LogFailure("GameInit: the replay configuration could not be opened");
-    }
 
     const int32_t next_script = giNextScript, try_it_script = giTryItScript, demo_script = giDemoScript;
 
@@ -411,7 +480,12 @@ int GameInit() {
     LoadCosmeticsAndDentData();
     InitCarCosmetics();
     InitEventGlobals();
+    return true;
+}
 
+// The per-game values, the engine, the random generators, lamps and detail settings, then the
+// level itself. False when the level cannot be loaded.
+bool LoadLevelForGame() {
     ResetPerGameValues();
     InitEngineGlobals();
     ReleaseMoveableObjects();
@@ -422,19 +496,19 @@ int GameInit() {
     SetDetailSettings();
 
     ResetViewport(0, 0, 0);
-    if (!LoadLevel(GameLevel)) {
-        do_clear = saved_clear;
-        return 0;
-    }
+    return LoadLevel(GameLevel);
+}
 
+// Everything that runs on the loaded level: object rotations, the world's living parts, cars,
+// police, pedestrians, the map, the AI, weather and sky, the mission's first step. False when the
+// object rotation table cannot be built.
+bool StartGameSystems() {
     InitialiseDirectorMenus();
-    if (!CalcObjectRotationMatrices(1)) {
-        do_clear = saved_clear;
-        return LogFailure("GameInit: the object rotation table could not be built");
-    }
+    if (!CalcObjectRotationMatrices(1)) return LogFailure("GameInit: the object rotation table could not be built");
     BuildJunctionPingInfo();
     InitTyreTracks();
     InitialiseDebris();
+    InitialiseSmashableObjects();
     InitShadow();
 
     MissionNumber = GameLevel;
@@ -446,6 +520,7 @@ int GameInit() {
     ResetBoxes();
     InitMotionCaptureData();
     InitAnimatingObjects();
+    FindSmashableModels();
     InitCarnage();
 
     last_camera_angle = 0;
@@ -458,6 +533,8 @@ int GameInit() {
     if (gMissionRecording || gMissionSetting || gMissionReplaying) max_pedestrians = 8;
     InitPedestrians();
 
+    SetFlyByNameHook(FlyByMissionFileName);
+    SetCameraKeysHook(ReadGameCameraKeys);
     if (Director.mode == kDirectorOff) InitialiseFlyBy();
     TouchCommand reset{kTouchCommandResetAll, 0, 0, 0};
     AcceptTouchCommand(&reset, 0);
@@ -495,7 +572,12 @@ int GameInit() {
     CarryPlayerDamage();
 
     viewport_reset = 1;
-    do_clear = saved_clear;
+    return true;
+}
+
+// Trails, fog, pad recording, the timers of a replayed chase, the first tick boundary, the
+// navigator and the weather's fog, the end of the loading bar and the camera's first place.
+void FinishGameStart() {
     if (SaveTrail) InitSaveTrail();
     if (TestTrail) InitTestTrail();
     SetFogType();
@@ -516,6 +598,17 @@ int GameInit() {
     gGameLoading = 0;
     ShowLoadingBarEnd();
     PlaceCamera();
+}
+}  // namespace
+
+int GameInit() {
+    if (!BeginGameLoad()) return 0;
+    {
+        gBobIndex = 0;
+        const ScreenClearOff loading;
+        if (!LoadGameSettings() || !LoadLevelForGame() || !StartGameSystems()) return 0;
+    }
+    FinishGameStart();
     return 1;
 }
 
@@ -523,27 +616,10 @@ void GameExit() {
     if (gDebugLogKeyGame) LogTextF("GameExit");
     WriteStartPosition();
 
-    KillModelMem();
-    KillEventsModelMem();
-    KillFakeModelMem();
-    KillCellData();
-    ClearGeometryProxy_NEW();
-    CheckForFreeTextures();
-    FreePackedRegionMem();
-    ROADS_DeInitRoadMapRegions();
+    FreeLevel();
     if (ReplayMode != 0 || gDoTraining) DeInitPadPlayRec();
     FreeTextDents();
-
-    ReleaseLevelRoads();
-    ReleaseLevelTextures();
-    FreeAndClear(gRamTextureRawDataDump);
-    gRamTextureRawDataDumpSize = 0;
-    CPVSLoader_Clear();
-    DestroyObjectRotationMatrices();
-    ReleaseLevelModels();
-    ReleaseMoveableObjects();
-    FreeAndClear(map_data);
-    FreeAndClear(normal_view_arc);
+    ReleaseLevelBuffers();
 
     DestroyLamps();
     FreeMotionCaptureData();
@@ -565,9 +641,22 @@ void GameExit() {
     TouchScreen_ResetAll();
 }
 
-int FlatInit() {
-    const unsigned char saved_clear = do_clear;
-    do_clear = 0;
+int DemoInit() {
+    GameLevel = 0;
+    InitPackedRegionMem();
+    ROADS_InitRoadMapRegions();
+    return ReadLevelFile();
+}
+
+void DemoExit() {
+    FreeLevel();
+    ReleaseLevelBuffers();
+    DestroyLamps();
+}
+
+namespace {
+// The car-park scene's level and what runs on it. False when it cannot be loaded.
+bool LoadCarPark() {
     GetCurrentStringMngPack();
     gDoDusk = 0;
     gPlayerCarModelType = 0;
@@ -593,14 +682,8 @@ int FlatInit() {
     SeedGenerators();
     DestroyLamps();
     StartLoadingBarNormal(kCarParkLoadBytes);
-    if (!LoadLevel(kLevelCarPark)) {
-        do_clear = saved_clear;
-        return 0;
-    }
-    if (!CalcObjectRotationMatrices(1)) {
-        do_clear = saved_clear;
-        return LogFailure("FlatInit: the object rotation table could not be built");
-    }
+    if (!LoadLevel(kLevelCarPark)) return false;
+    if (!CalcObjectRotationMatrices(1)) return LogFailure("FlatInit: the object rotation table could not be built");
     InitPlayerCarPosition();
     horizon_angle = 0;
     FrameCount = 0;
@@ -609,7 +692,16 @@ int FlatInit() {
     InitMap();
     InitialiseAI();
     StopLoadingBar();
-    do_clear = saved_clear;
+    return true;
+}
+}  // namespace
+
+int FlatInit() {
+    InstallWorldHooks();
+    {
+        const ScreenClearOff loading;
+        if (!LoadCarPark()) return 0;
+    }
     gShinyType = 0;
     return 1;
 }

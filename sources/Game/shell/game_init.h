@@ -11,9 +11,6 @@
 
 struct _CAR_DATA;
 
-extern int gGameLoading;              // 1 while a game is loading (the view then fills the screen)
-extern int32_t gbGameDemo;            // 1 while a training demonstration replay runs
-extern int32_t gbPlayingDemo;         // 1 while the rolling (attract) demo runs
 extern int32_t gDoCredits;            // 1 while the credits run
 extern int32_t gInGameSounds;         // 1 between GameInit and GameExit
 extern int32_t gCameraBeforeFlyBy;    // the camera view to restore when the opening fly-by ends
@@ -31,12 +28,20 @@ inline constexpr size_t kStartPositionBytes = 328;
 inline constexpr int32_t kStartPositionGravity = -10922;   // stored at byte 92
 
 // Brings a game up. 1 when the game is ready; 0 (logged) when a required file is missing (a demo
-// recording, the replay configuration, the level file) or the level's tables cannot be built; the
-// rest is then left uninitialised and the caller tears the game down.
+// recording, the replay configuration, the sine table, the level file) or the level's tables
+// cannot be built; the rest is then left uninitialised and the caller tears the game down.
 int GameInit();
-// Frees the game: writes "STARTPOS.X" (when it can be created), then frees what is allocated.
+// Frees the game: writes "STARTPOS.X" into the current profile's folder through the durable
+// save (skipped without a profile), then frees what is allocated.
 void GameExit();
-// The car-park scene: 1 when it is loaded, 0 when its level file is missing.
+// Nothing in the game calls these two. DemoInit loads the first city's level file alone (level 0,
+// the packed regions and the road regions first): 1 when it is read, 0 (logged) when not.
+// DemoExit frees what a level load holds (models, cells, converted geometry, textures, regions,
+// roads, lamps and the level's buffers) as GameExit does, without the sounds, scripts, pads or
+// menus.
+int DemoInit();
+void DemoExit();
+// The car-park scene: 1 when it is loaded, 0 when the sine table or its level file is missing.
 int FlatInit();
 
 // The player's car record as "STARTPOS.X" holds it: little-endian, field by field, with the motion,

@@ -1,5 +1,9 @@
 #include "Game/shell/game_loop.h"
 
+#include "D3DGlide/car_draw/sky.h"
+#include <chrono>
+#include <thread>
+
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
@@ -18,6 +22,8 @@
 #include "Game/shell/app.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/fpu.h"
+#include "Game/shell/game_flags.h"
+#include "Game/shell/game_init.h"
 #include "Game/shell/keys.h"
 #include "Game/shell/log.h"
 #include "Game/shell/screen_utils.h"
@@ -25,35 +31,30 @@
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/cops.h"
-#include "D3DGlide/car_draw/sky.h"
-#include "Game/shell/game_init.h"
 #include "Game/vehicles/traffic.h"
 #include "Game/world/animated_objects.h"
 #include "Game/world/chairs.h"
 #include "Game/world/cut_scene.h"
 #include "Game/world/daylight.h"
-#include "Game/world/lamps.h"
-#include "Game/world/roads.h"
-#include "Game/world/tyre_tracks.h"
-#include "Game/world/view_arcs.h"
-#include "saves/detail_options.h"
 #include "Game/world/effects.h"
+#include "Game/world/lamps.h"
 #include "Game/world/map_stream.h"
 #include "Game/world/pedestrians.h"
+#include "Game/world/roads.h"
 #include "Game/world/scenery.h"
+#include "Game/world/tyre_tracks.h"
+#include "Game/world/view_arcs.h"
 #include "Game/world/weather.h"
 #include "Game/world/world_draw.h"
 #include "SoundEngine/CSoundManager.h"
 #include "menus/CSwfInGameMenuManager.h"
 #include "menus/credits.h"
+#include "saves/detail_options.h"
 #include "saves/options.h"
 
-int game_frame = 0;
 int DisplayedFrames = 0;
 int FrameCount = 0;
 int InitialFrames = 0;
-int gBobIndex = 0;
-int gSinking = 0;
 int gSinkingTimer = 180;
 int gStopPadReads = 0;
 
@@ -66,8 +67,20 @@ constexpr int kSinkingTurn = -22;
 constexpr int kFailReasonSunk = 5;
 constexpr int kTouchCommandResetAll = 17;
 
-GameClock Clock = nullptr;     // null: the wall clock
+// The tick waits sleep until this long before the tick is due (the clock counts whole
+// milliseconds and a sleep may overrun a little), then nap in short steps until it arrives.
+constexpr uint32_t kWakeEarlyMs = 1;
+constexpr uint32_t kNapMicroseconds = 200;
+
+GameSleeper Sleeper = nullptr; // null: the thread sleeps
 uint32_t lasttime = 0;         // clock milliseconds of the last whole tick boundary
+
+void Sleep(uint32_t microseconds) {
+    if (Sleeper)
+        Sleeper(microseconds);
+    else
+        std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+}
 
 // Trace point of the player's car record (tick 5 on, under its switch).
 void TraceCar(unsigned line) {
@@ -86,14 +99,18 @@ void LogIfSlow(const char* format, uint32_t started) {
     if (took > kSlowStepMs) LogTextF(format, int(took));
 }
 
-// Whole ticks since the last boundary, busy-waiting until there are at least `wanted`.
+// Whole ticks since the last boundary, waiting until there are at least `wanted`: asleep until
+// shortly before they are due, then in short naps, so that a waiting game costs no processor time.
 int ConsumeTicks(uint32_t wanted) {
     uint32_t now = 0, elapsed = 0, ticks = 0;
-    do {
+    for (;;) {
         now = GameClockNow();
         elapsed = now - lasttime;
         ticks = elapsed / kTickMs;
-    } while (ticks < wanted);
+        if (ticks >= wanted) break;
+        const uint32_t due_ms = wanted * kTickMs - elapsed;   // ticks < wanted: elapsed is below
+        Sleep(due_ms > kWakeEarlyMs ? (due_ms - kWakeEarlyMs) * 1000 : kNapMicroseconds);
+    }
     lasttime = now - elapsed % kTickMs;
     return ticks > uint32_t(kMaxTicksPerPass) ? kMaxTicksPerPass : int(ticks);
 }
@@ -115,8 +132,8 @@ void DrawScene(bool fogging) {
     DrawCar(PlayerCar, -1);
     if (gDoCrates) DrawCrate();
     if (fogging && got_3d_device) {
-        grFogMode(0);
-        grFogMode(2);
+        grFogMode(kGrFogOff);
+        grFogMode(kGrFogLinear);
     }
     DrawCivilianCars();
     ControlMiniCutScene(1);
@@ -131,10 +148,10 @@ void DrawScene(bool fogging) {
     DrawSubmergedObjects = submerged;
     DrawHorizon();
     DrawSmashable_sprites(1);
-    if (fogging && got_3d_device) grFogMode(0);
+    if (fogging && got_3d_device) grFogMode(kGrFogOff);
     if (gDoSnow) DrawSnow();
     if (gDoRain) DrawRainDrops();
-    if (fogging && got_3d_device) grFogMode(2);
+    if (fogging && got_3d_device) grFogMode(kGrFogLinear);
     if (gDoChopper) ControlChopper(1);
     DisplayEffects();
     DrawCarPools();
@@ -193,9 +210,8 @@ void Sink() {
 }
 }  // namespace
 
-void SetGameClock(GameClock clock) { Clock = clock; }
 
-uint32_t GameClockNow() { return Clock ? Clock() : timeGetTime(); }
+void SetGameSleeper(GameSleeper sleeper) { Sleeper = sleeper; }
 
 int WaitForSync(int) {
     HandleWinMessages();
@@ -208,6 +224,8 @@ int WaitForSync(int) {
     FrameCount += granted;
     return granted;
 }
+
+void WaitForNextTick() { ConsumeTicks(1); }
 
 void ResetTickTimer() { lasttime = 0; }
 

@@ -6,14 +6,12 @@
 #pragma once
 #include <cstdint>
 
-// Simulation tick counter: 0 after game initialisation, +1 at the end of every tick outside a
-// fly-by; the deterministic systems key on it.
-extern int game_frame;
+#include "Game/shell/game_clock.h"
+#include "Game/shell/game_flags.h"   // gSinking
+
 extern int DisplayedFrames;   // frames drawn in this game: 1 and 2 after the initial frames, +1 per pass
 extern int FrameCount;        // ticks granted by WaitForSync since the game began
 extern int InitialFrames;     // 1 while the two initial frames run (fly-by-gated steps run anyway)
-extern int gBobIndex;         // angle (4096 per turn), +60 each tick, wrapped to 0..4095
-extern int gSinking;          // set while the player's car sinks in water
 extern int gSinkingTimer;     // ticks left before a sinking car fails the mission; 180 at game start
 // While set, the tick replaces the player's pad by the hand brake and brakes against the car's
 // motion, so that it comes to rest (training, interview and mission ends set it).
@@ -23,20 +21,25 @@ inline constexpr uint32_t kTickMs = 20;
 inline constexpr int kMaxTicksPerPass = 10;
 inline constexpr uint32_t kSlowStepMs = 50;       // slower steps are logged
 
-// The clock the tick timer and the frame-rate display read: wall-clock milliseconds (timeGetTime)
-// unless a test sets its own. Null puts the wall clock back.
-using GameClock = uint32_t (*)();
-void SetGameClock(GameClock clock);
-uint32_t GameClockNow();
+// How the tick timer sleeps: the thread sleeps for the microseconds given unless a test sets its
+// own (which may move its clock on). Null puts the thread's sleep back.
+using GameSleeper = void (*)(uint32_t microseconds);
+void SetGameSleeper(GameSleeper sleeper);
 
 // The tick timer. Pumps platform events, then by the options: automatic (gDoAutoInterpolation, the
-// default) busy-waits until at least one whole 20 ms tick has passed since the last tick boundary,
+// default) waits until at least one whole 20 ms tick has passed since the last tick boundary,
 // consumes the whole ticks (the remainder carries over) and returns at most 10 of them (the rest is
 // dropped, so after a stall the game slows instead of bursting); fixed (gDoInterpolation) returns 0
 // at once when max_frame_skip is 0, else waits for at least max_frame_skip ticks and returns as the
-// automatic mode; plain returns 1 at once. Elapsed time is unsigned 32-bit arithmetic, so the
+// automatic mode; plain returns 1 at once. A wait sleeps until about a millisecond before the
+// ticks are due and then naps for a fraction of a millisecond at a time (never spins). Elapsed time is unsigned 32-bit arithmetic, so the
 // clock may wrap. FrameCount grows by the value returned. The argument is not read.
 int WaitForSync(int unused);
+// Paces a loop that has no ticks of its own (the front end, whose frames would otherwise follow
+// each other as fast as the surface takes them): waits as the automatic timer does until a whole
+// tick has passed since the last boundary and consumes the whole ticks, without pumping events or
+// counting frames.
+void WaitForNextTick();
 // Forgets the last tick boundary (start of a run; for tests).
 void ResetTickTimer();
 

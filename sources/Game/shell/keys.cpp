@@ -9,13 +9,12 @@
 #include "Game/hud/pause.h"
 #include "Game/replay/director.h"
 #include "Game/replay/replay.h"
-#include "menus/orientation.h"
+#include "Game/shell/game_flags.h"
 #include "saves/detail_options.h"
 
 uint8_t KeyMap[kKeyMapBytes] = {};
 uint8_t PrevKeyMap[kKeyMapBytes] = {};
 uint8_t KeySet[kKeySetBytes] = {};
-int32_t controller_bits = 0;
 uint8_t moveup = 0, movedown = 0, camerarotateright = 0, camerarotateleft = 0, cameraforward = 0, cameraback = 0;
 int32_t gHeadTurnTarget = 0;
 int32_t gTicksTillKeysActive = 0;
@@ -118,6 +117,23 @@ int PauseAfterKeypress() {
 }
 
 void ResetKeyPause(int ticks) { gTicksTillKeysActive = ticks; }
+
+namespace {
+// The first edition's mouse buttons: the current and the previous state of each. Nothing writes
+// them on this platform (the touch input reads the fingers directly), so both stay 0.
+struct MouseButtons {
+    int32_t current[2] = {};
+    int32_t previous[2] = {};
+} mouse;
+
+int ButtonReleased(int b) { return mouse.previous[b] != 0 && mouse.current[b] == 0 ? 1 : 0; }
+void ClearButton(int b) { mouse.current[b] = mouse.previous[b] = 0; }
+}  // namespace
+
+int CheckMouseButton1() { return ButtonReleased(0); }
+int CheckMouseButton2() { return ButtonReleased(1); }
+void ClearMouseButton1() { ClearButton(0); }
+void ClearMouseButton2() { ClearButton(1); }
 
 void ReadAccelerometer(int* axis0, int* axis1) {
     if (g_joystick) {

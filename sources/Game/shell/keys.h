@@ -74,6 +74,13 @@ int KeyBeingPressed();
 // While gTicksTillKeysActive is above 0: decrements it and returns 1; else 0.
 int PauseAfterKeypress();
 void ResetKeyPause(int ticks);
+// The first edition's mouse buttons, which nothing sets on this platform: 1 when the button was
+// down at the previous poll and is up now (so always 0 here); the Clear forms forget both states.
+// Nothing in the game calls them.
+int CheckMouseButton1();
+int CheckMouseButton2();
+void ClearMouseButton1();
+void ClearMouseButton2();
 
 // Reads accelerometer axes 0 and 1 (signed 16-bit). With no joystick: the reading of a device held
 // level in the current landscape orientation (GetGameOrientation), so that the tilt reads neutral:

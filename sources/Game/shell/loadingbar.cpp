@@ -1,5 +1,6 @@
 #include "Game/shell/loadingbar.h"
 
+#include "Core/FileSystem/FileSystem.h"
 #include "D3DGlide/car_draw/overlay_primitives.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/shell/app.h"
@@ -82,23 +83,12 @@ void StopLoadingBar() {
     gDoLoadingBar = 0;
 }
 
-int KolvexFRead(void* buffer, size_t size, size_t count, FILE* file) {
-    bool full = true;
-    if (count == 1) {
-        unsigned char* at = static_cast<unsigned char*>(buffer);
-        size_t left = size;
-        while (left > kKolvexReadPiece) {
-            full = std::fread(at, 1, kKolvexReadPiece, file) == kKolvexReadPiece && full;
-            gTotalBytesRead += uint32_t(kKolvexReadPiece);
-            at += kKolvexReadPiece;
-            left -= kKolvexReadPiece;
-        }
-        full = std::fread(at, 1, left, file) == left && full;
-        gTotalBytesRead += uint32_t(left);
-    } else {
-        full = std::fread(buffer, size, count, file) == count;
-        gTotalBytesRead += uint32_t(size * count);
-    }
+// The file layer's progress reports: bytes read count towards the next redraw point.
+static void CountBytesRead(size_t bytes) {
+    gTotalBytesRead += uint32_t(bytes);
     if (gTotalBytesRead > gNextUpdate && gDoLoadingBar) UpdateLoadingBar();
-    return full ? 1 : 0;
+}
+
+void InstallLoadingBarHooks() {
+    SetLoadProgressHooks({CountBytesRead, UpdateLoadingBarPercent});
 }

@@ -1,11 +1,10 @@
-// The loading bar: loaders read through KolvexFRead, which counts the bytes; the bar is redrawn
-// each time another 128 KB have been read, and loaders that know their progress as a fraction
-// report it through UpdateLoadingBarPercent. The screen itself is drawn by the HUD
+// The loading bar: loaders read through the file layer's KolvexFRead, whose bytes the bar counts;
+// it is redrawn each time another 128 KB have been read, and loaders that know their progress as a
+// fraction report it through the file layer's ReportLoadProgress. The screen itself is drawn by the HUD
 // (DrawGouraudBar_NEW) between StartOfFrame and EndOfFrame. Game thread only.
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 
 extern int32_t gDoLoadingBar;           // 1 while a bar is active
 extern uint32_t gTotalBytesRead;        // bytes counted since the bar started
@@ -15,7 +14,6 @@ extern float gLoadingBarPercentage;     // filled fraction, 0.0 to 1.0
 extern int32_t gLoadingBarX, gLoadingBarY, gLoadingBarWidth, gLoadingBarHeight;  // screen pixels
 
 inline constexpr uint32_t kLoadingBarStep = 131072;   // bytes between redraws
-inline constexpr size_t kKolvexReadPiece = 65535;     // largest single fread of a count-1 read
 
 // Starts a bar expecting `bytes`; stops the background music first. Returns 1.
 int StartLoadingBarNormal(uint32_t bytes);
@@ -28,7 +26,6 @@ void ShowLoadingBarEnd();
 // Ends the bar.
 void StopLoadingBar();
 
-// fread that counts size * count bytes for the bar (a count-1 read goes in pieces of 65535
-// bytes) and redraws the bar when the next redraw point is passed. Returns 1 when every byte
-// asked for arrived, 0 on a short read, so loaders can fail on truncated files.
-int KolvexFRead(void* buffer, size_t size, size_t count, FILE* file);
+// Installs the bar's hooks in the file layer: every byte KolvexFRead reads counts towards the
+// bar, and ReportLoadProgress fills it. Start-up installs them once.
+void InstallLoadingBarHooks();

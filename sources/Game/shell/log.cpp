@@ -9,7 +9,7 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/shell/game_loop.h"
+#include "Game/shell/game_clock.h"
 
 #define DEBUG_LOG_KEY_DEFINE(name, on) unsigned char gDebugLogKey##name = on;
 DEBUG_LOG_KEYS(DEBUG_LOG_KEY_DEFINE)
@@ -42,7 +42,8 @@ std::string Hex(const void* data, size_t count) {
     return out;
 }
 
-// One stored record header; `complete` false when the file ended inside it.
+// One stored record header. The tick is preset to -1, the value a header read at the end of the
+// file leaves, so that such a read sends the check back to the start of the recording.
 struct TraceHeader {
     uint32_t tick = 0xFFFFFFFFu;
     uint32_t data_size = 0;
@@ -51,7 +52,12 @@ struct TraceHeader {
 
 enum class ReadResult { kOk, kEnd, kDamaged };
 
-ReadResult ReadHeader(FILE* f, TraceHeader& h) {
+// Reads the header at the current position of `f` (`file_size` bytes long). kEnd at the end of
+// the file; kDamaged when the file ends inside the header or the tag and data it announces do
+// not fit in the bytes left, so nothing is ever allocated or skipped past the file's end.
+ReadResult ReadHeader(FILE* f, long file_size, TraceHeader& h) {
+    const long at = std::ftell(f);
+    if (at < 0) return ReadResult::kDamaged;
     uint8_t raw[kTraceHeaderBytes];
     size_t got = std::fread(raw, 1, sizeof raw, f);
     if (got == 0) return ReadResult::kEnd;
@@ -61,6 +67,8 @@ ReadResult ReadHeader(FILE* f, TraceHeader& h) {
     h.data_size = r.u32le();
     h.tag_size = r.u32le();
     if (h.tag_size == 0 || h.tag_size > kTraceTagBytes) return ReadResult::kDamaged;
+    const int64_t left = int64_t(file_size) - at - int64_t(kTraceHeaderBytes);
+    if (left < 0 || uint64_t(h.tag_size) + h.data_size > uint64_t(left)) return ReadResult::kDamaged;
     return ReadResult::kOk;
 }
 
@@ -78,22 +86,46 @@ uint32_t timeGetTime() {
     return uint32_t(tv.tv_sec) * 1000u + uint32_t(tv.tv_usec / 1000);
 }
 
-void ResetLog() { s = {}; }
+namespace {
+// "debug.log" stays open between lines; it is opened again only when the data root changes.
+struct LogFile {
+    FILE* file = nullptr;
+    std::string root;                 // the data root it was opened under
+} log_file;
+
+void CloseLogFile() {
+    if (log_file.file) std::fclose(log_file.file);
+    log_file = {};
+}
+
+// The open log of the current data root, or null when it cannot be opened.
+FILE* LogFileOfRoot(const char* root) {
+    if (log_file.file && log_file.root == root) return log_file.file;
+    CloseLogFile();
+    // The first line of a run starts the file anew; later lines (also after a change of data
+    // root) append. Not inherited by programs the game starts.
+    log_file.file = InternalFOpen(kDebugLogName, 0, s.log_position == 0 ? "we" : "ae");
+    if (log_file.file) log_file.root = root;
+    return log_file.file;
+}
+}  // namespace
+
+void ResetLog() {
+    CloseLogFile();
+    s = {};
+    ResetLogOnce();
+}
 
 void LogText(const char* text) {
     uint32_t ms = timeGetTime();
     int frame = game_frame;
     // Before the data root is set (the first steps of start-up) lines reach the console only.
-    if (GetFSRootPath()[0]) {
-        FILE* f = InternalFOpen(kDebugLogName, 0, "r+t");
-        const bool exists = f != nullptr;
-        if (f) std::fclose(f);
-        // The first line of a run starts the file anew; later lines append.
-        f = InternalFOpen(kDebugLogName, 0, (exists && s.log_position == 0) ? "wt" : "a+t");
-        if (f) {
+    const char* root = GetFSRootPath();
+    if (root[0]) {
+        if (FILE* f = LogFileOfRoot(root)) {
             std::fprintf(f, "%u\t%d\t%s\n", ms, frame, text);
+            std::fflush(f);   // whole lines reach the file at once, as a reader or a crash finds them
             s.log_position = std::ftell(f);
-            std::fclose(f);
         }
     }
     std::printf("%u\t%d\t", ms, frame);
@@ -177,18 +209,25 @@ void CheckPhysicsEngineData(const char* file, unsigned line, const void* data, u
     FILE* f = InternalFOpen(kTraceName, 0, "rb");
     if (!f) return;
     const uint32_t now = uint32_t(game_frame);
+    const long file_size = FileSize(f);
+    if (file_size < 0) {
+        std::fclose(f);
+        return;
+    }
     TraceHeader h;
     std::fseek(f, s.trace_position, SEEK_SET);
-    ReadResult rr = ReadHeader(f, h);
-    if (rr == ReadResult::kOk && h.tick > now) {
+    ReadResult rr = ReadHeader(f, file_size, h);
+    // A header of a later tick, or none at all (the previous game ran to the end of the
+    // recording), sends the check back to the start: a game started again from tick 0.
+    if (rr == ReadResult::kEnd || (rr == ReadResult::kOk && h.tick > now)) {
         std::fseek(f, 0, SEEK_SET);
         h = {};
-        rr = ReadHeader(f, h);
+        rr = ReadHeader(f, file_size, h);
     }
     while (rr == ReadResult::kOk && h.tick != now) {
-        if (std::fseek(f, long(h.tag_size) + long(h.data_size), SEEK_CUR) != 0) { rr = ReadResult::kDamaged; break; }
+        std::fseek(f, long(h.tag_size) + long(h.data_size), SEEK_CUR);   // inside the file: checked
         h = {};
-        rr = ReadHeader(f, h);
+        rr = ReadHeader(f, file_size, h);
     }
     if (rr == ReadResult::kEnd) {   // the recording ran out: stop silently
         std::fclose(f);
@@ -244,3 +283,23 @@ void CheckPhysicsEngineData(const char* file, unsigned line, const void* data, u
         StopCheck();
     }
 }
+
+namespace {
+unsigned log_once_generation = 1;   // LogOnce lines of an older generation may log again
+}
+
+LogOnce::LogOnce() = default;
+
+bool LogOnce::operator()(const char* format, ...) {
+    if (generation_ == log_once_generation) return false;
+    generation_ = log_once_generation;
+    char text[kLogTextBytes];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    LogText(text);
+    return true;
+}
+
+void ResetLogOnce() { ++log_once_generation; }

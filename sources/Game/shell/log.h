@@ -1,6 +1,8 @@
 // The debug log and the determinism trace. Every subsystem logs through LogTextF: one line
 // "%u\t%d\t%s\n" (wall-clock ms, game_frame, text) to "debug.log" in the user-data directory and
-// to the console. The first line of a run starts the file anew; later lines append. Call sites
+// to the console. The first line of a run starts the file anew; later lines append. The file stays
+// open between lines (each line is flushed whole) and is opened again when the data root changes
+// (appending, unless no line of the run was written yet) or after ResetLog. Call sites
 // test an area switch first (`if (gDebugLogKeyX) LogTextF(...)`), so a silent area costs one byte
 // test. The trace records tagged state blocks to "physics.log" on the first game of a process and
 // compares them on a game restarted from tick 0 (see PhysicsEngineCheckPoint). Game thread only.
@@ -38,6 +40,21 @@ void LogTextF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // `return LogFailure("texts.bar: %u entries", n);`
 bool LogFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// A message logged the first time only: `static LogOnce missing; missing("Sky: ...");`. Every
+// LogOnce of the process comes back (logs again) after ResetLogOnce, which a new run calls; one
+// that belongs to a module's state comes back when that state is reset (a fresh LogOnce).
+class LogOnce {
+public:
+    LogOnce();
+    // Logs the printf-style message unless this one has logged since the last ResetLogOnce; true
+    // when it logged.
+    bool operator()(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+private:
+    unsigned generation_ = 0;   // the reset generation of its last line; 0: never logged
+};
+void ResetLogOnce();
+
 // Trace point: records (first game of the process) or compares (a game restarted from tick 0)
 // `size` bytes at `data`, tagged "%u:%s:%u" with game_frame, `file` and `line`. Guard each call
 // with a gDebugLogKeyPhysics switch. The first difference is logged once and checking stops; a
@@ -51,7 +68,8 @@ void PrintHex(const void* data, size_t count, char* out);
 // Logs the block's hex form as one line.
 void LogHex(const void* data, size_t count);
 
-// Start state of one run: the next line starts "debug.log" anew and the trace is not started.
+// Start state of one run: the log file is closed, the next line starts "debug.log" anew and the
+// trace is not started.
 void ResetLog();
 
 // Wall-clock milliseconds (seconds * 1000 + microseconds / 1000 of the time of day), wrapping.

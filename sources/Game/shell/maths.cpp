@@ -5,9 +5,19 @@
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/replay/camera.h"
+#include "Game/replay/camera_position.h"
 #include "Game/shell/log.h"
 #include "Game/shell/maths_local.h"
-#include "Game/world/weather.h"
+#include "Game/world/daylight.h"
+
+// The camera's place and rotation (BuildWorldMatrix derives the rotation from its angles;
+// PointCameraAtTarget aims it from its place), and the light direction that BuildWorldMatrix and
+// SetLightVector set.
+VECTOR camera_position = {0.0f, 0.0f, 0.0f, 0.0f};
+CAMERA_ANGLE camera_angle = {0, 0, 0, 0};
+MATRIX camera_matrix = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {}};
+MATRIX inv_camera_matrix = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {}};
+VECTOR light_source = {0.0f, 0.0f, -1.0f, 0.0f};
 
 float fsintab[kSineTableEntries] = {};
 int16_t int_sintab[kSineTableEntries] = {};
@@ -319,6 +329,29 @@ void SetLightFront() {
     light_source = Row(&camera_matrix, 2);
 }
 
+void PointCameraAtTarget(const VECTOR* target, const VECTOR* up) {
+    if (!target || !up) {
+        LogFailure("PointCameraAtTarget: no target or up vector");
+        return;
+    }
+    const VECTOR look{target->x - camera_position.x, target->y - camera_position.y, target->z - camera_position.z,
+                      0.0f};
+    const VECTOR below{-up->x, -up->y, -up->z, 0.0f};
+    VECTOR forward, side, right, down;
+    UnitVector(&forward, &look);
+    CrossProduct(&side, &below, &forward);
+    UnitVector(&right, &side);
+    if (IsZero(forward) || IsZero(right)) {
+        LogFailure("PointCameraAtTarget: the target is at the camera or the up vector lies along the view");
+        return;
+    }
+    CrossProduct(&down, &forward, &right);
+    SetRow(&camera_matrix, 0, right);
+    SetRow(&camera_matrix, 1, down);
+    SetRow(&camera_matrix, 2, forward);
+    InvertMatrix(&camera_matrix, &inv_camera_matrix);
+}
+
 void gte_SetRotMatrix(const SHORT_MATRIX* m) { lm.m = *m; }
 
 void gte_SetTransVector(const IVECTOR* t) {
@@ -346,3 +379,5 @@ void gte_stlvnl(IVECTOR* out) {
     out->y = r[1];
     out->z = r[2];
 }
+
+int GetCarHeading(int angle) { return ((angle + 512) >> 10) & 3; }

@@ -123,6 +123,12 @@ void MatrixRotateB(VECTOR* v);
 void BuildWorldMatrix();
 // Makes camera_matrix the current rotation and copies its third row into light_source (pad 0).
 void SetLightFront();
+// Aims the camera from camera_position at `target` (world units, the renderers' frame, y down):
+// camera_matrix gets the rows right, down and forward (the camera's x, y and z axes in world
+// coordinates, as BuildWorldMatrix builds them), `up` being the world direction that is to appear
+// upward on the screen; inv_camera_matrix becomes its transpose. Nothing changes (logged) when the
+// target is at the camera, `up` is zero or parallel to the view, or a pointer is null.
+void PointCameraAtTarget(const VECTOR* target, const VECTOR* up);
 
 // ---- Fixed-point transform (the car physics; applies the matrix to a column vector, M * v)
 
@@ -136,3 +142,6 @@ void gte_ldv0(const SHORT_VECTOR* v);
 // rounding to nearest with halves up. The sums are 64-bit, so large entries do not wrap; the
 // result is stored modulo 2^32. Writes x, y and z of `out`, not pad.
 void gte_stlvnl(IVECTOR* out);
+
+// The quarter of a heading (4096 per turn) centred on 0, 1024, 2048, 3072: 0 to 3.
+int GetCarHeading(int angle);

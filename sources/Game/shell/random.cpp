@@ -1,7 +1,7 @@
 #include "Game/shell/random.h"
 
-#include "Game/replay/replay.h"
-#include "Game/shell/game_loop.h"
+#include "Game/shell/game_clock.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
 
 RANDOM_STATE gRandomState = {0, 0};

@@ -94,6 +94,31 @@ std::unique_ptr<uint8_t[]> Lib::GetData(int i, uint8_t flag) {
     return data;
 }
 
+int Lib::ReadStruct(int i, void* buffer, int size, int offset) {
+    const int32_t entry = GetSize(i);
+    if (!buffer || size < 0 || offset < 0 || entry <= 0 || int64_t(offset) + size > entry || !m_file->Valid()) {
+        LogFailure("%s: no %d bytes at %d in entry %d", m_name, size, offset, i);
+        return 0;
+    }
+    if (m_file->Seek(EntryStart(i) + offset, SEEK_SET) != 0 || m_file->Read(buffer, 1, size_t(size)) != size_t(size)) {
+        LogFailure("%s: entry %d cut short", m_name, i);
+        m_position = int(m_file->Tell());
+        return 0;
+    }
+    m_position = int(EntryStart(i) + offset + size);
+    return 1;
+}
+
+std::vector<int16_t> Lib::ReadShortArray(int i) {
+    std::vector<int16_t> values;
+    const int32_t size = GetSize(i);
+    const std::unique_ptr<uint8_t[]> data = GetData(i, m_flag);
+    if (!data) return values;
+    values.resize(size_t(size) / 2);
+    for (size_t k = 0; k < values.size(); ++k) values[k] = int16_t(data[2 * k] | data[2 * k + 1] << 8);
+    return values;
+}
+
 CFile* Lib::GetDataStream(int i) {
     if (i < 0 || i >= int(m_count) - 1 || !m_file->Valid()) return nullptr;
     if (m_file->Seek(EntryStart(i), SEEK_SET) != 0) return nullptr;

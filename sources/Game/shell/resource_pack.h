@@ -35,6 +35,15 @@ public:
     // for an index out of range or a closed file. The pack keeps ownership.
     CFile* GetDataStream(int i);
 
+    // Nothing in the game calls these two.
+    // Reads `size` bytes starting `offset` bytes into entry i into `buffer`. 1 when read; 0 (logged)
+    // for an index out of range, a closed file, a null buffer, a negative size or offset, a range
+    // past the end of the entry, or a short read.
+    int ReadStruct(int i, void* buffer, int size, int offset);
+    // Entry i as signed 16-bit values, one per two bytes (an odd last byte is dropped); empty for an
+    // index out of range or an entry that cannot be read.
+    std::vector<int16_t> ReadShortArray(int i);
+
     int16_t Count() const { return m_count; }   // N, 0 while no table is read
 
 private:

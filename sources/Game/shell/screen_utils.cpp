@@ -6,6 +6,7 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
+#include "D3DGlide/car_draw/overlay_primitives.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/hud/text_print.h"
@@ -63,6 +64,30 @@ int FirstFreeScreenShotNumber() {
         std::fclose(f);
     }
     return -1;
+}
+
+// Locks the frame buffer for reading; false when the device refuses (always so on OpenGL ES).
+bool LockFrameBuffer(LfbInfo& info) {
+    info = {};
+    info.size = int32_t(sizeof info);
+    return got_3d_device && grLfbLock && grLfbLock(0, 0, 0, 0, 0, &info) && info.lfb_ptr;
+}
+
+// The locked 16-bit RGB565 frame as 24-bit blue, green, red rows from the bottom of the screen up,
+// each row padded with zeros to `row_bytes`.
+void CopyLockedRows(const LfbInfo& info, int width, int height, size_t row_bytes, uint8_t* out) {
+    const uint32_t stride = info.stride_in_bytes ? info.stride_in_bytes : uint32_t(width) * 2;
+    const uint8_t* base = static_cast<const uint8_t*>(info.lfb_ptr);
+    for (int y = height - 1; y >= 0; --y, out += row_bytes) {
+        const uint8_t* row = base + size_t(y) * stride;
+        for (int x = 0; x < width; ++x) {
+            const uint16_t p = uint16_t(row[2 * x] | row[2 * x + 1] << 8);
+            out[3 * x] = uint8_t((p & 0x1F) << 3);
+            out[3 * x + 1] = uint8_t(((p >> 5) & 0x3F) << 2);
+            out[3 * x + 2] = uint8_t(((p >> 11) & 0x1F) << 3);
+        }
+        std::memset(out + size_t(width) * 3, 0, row_bytes - size_t(width) * 3);
+    }
 }
 
 void WriteBmpHeader(ByteWriter& w, int width, int height, uint32_t image_bytes) {
@@ -162,12 +187,40 @@ void DoCR() {
 
 void WriteTextLFB() {}
 
+void DBGPrintPos(int x, int y) { TextPos(x, y); }
+void DBGPrintString(const char* text) { WriteText(text); }
+void DBGPrintCol(int r, int g, int b) { TextColour(r, g, b); }
+void DBGCR() { DoCR(); }
+
+void DrawTexturedQuad(float x, float y, float x_scale, float y_scale, const TEXTURE_DETAILS* t, int r, int g, int b,
+                      uint8_t blend) {
+    DrawTexturedQuad_NEW(x, y, x_scale, y_scale, t, r, g, b, blend);
+}
+
+void DrawScaledGouraudQuad(float x, float y, float w, float h, uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3) {
+    DrawScaledGouraudQuad_NEW(x, y, w, h, c0, c1, c2, c3);
+}
+
+void DrawGouraudBar(float x, float y, float w, float h, unsigned char r0, unsigned char g0, unsigned char b0,
+                    unsigned char r1, unsigned char g1, unsigned char b1, unsigned char r2, unsigned char g2,
+                    unsigned char b2, unsigned char r3, unsigned char g3, unsigned char b3) {
+    DrawGouraudBar_NEW(x, y, w, h, r0, g0, b0, r1, g1, b1, r2, g2, b2, r3, g3, b3);
+}
+
+void DrawGouraudQuad(float x, float y, float w, float h, unsigned char r0, unsigned char g0, unsigned char b0,
+                     unsigned char r1, unsigned char g1, unsigned char b1, unsigned char r2, unsigned char g2,
+                     unsigned char b2, unsigned char r3, unsigned char g3, unsigned char b3) {
+    DrawGouraudQuad_NEW(x, y, w, h, r0, g0, b0, r1, g1, b1, r2, g2, b2, r3, g3, b3);
+}
+
+void DrawQuadTrans(float x, float y, float w, float h, uint32_t colour) { DrawQuadTrans_NEW(x, y, w, h, colour); }
+
+void DrawQuad(float x, float y, float w, float h, uint32_t colour) { DrawQuad_NEW(x, y, w, h, colour); }
+
 void ScaleCoords640(float* x, float* y) {
     *x = float(display_width) * (0.5f + (*x / 640.0f - 0.5f) * screen_scale);
     *y = float(display_height) * (0.5f + (*y / 480.0f - 0.5f) * screen_scale);
 }
-
-int GetCarHeading(int angle) { return ((angle + 512) >> 10) & 3; }
 
 void SaveScreenShot() {
     if (ScreenShotNumber < 0) ScreenShotNumber = FirstFreeScreenShotNumber();
@@ -176,32 +229,36 @@ void SaveScreenShot() {
         return;
     }
     LfbInfo info{};
-    info.size = int32_t(sizeof info);
-    if (!got_3d_device || !grLfbLock || !grLfbLock(0, 0, 0, 0, 0, &info) || !info.lfb_ptr) {
+    if (!LockFrameBuffer(info)) {
         LogTextF("SaveScreenShot: the frame buffer cannot be locked");
         return;
     }
     const int width = display_width, height = display_height;
     const uint32_t row_bytes = (uint32_t(width) * 3 + 3) & ~3u;
-    const uint32_t stride = info.stride_in_bytes ? info.stride_in_bytes : uint32_t(width) * 2;
+    std::vector<uint8_t> pixels(size_t(row_bytes) * size_t(height));
+    CopyLockedRows(info, width, height, row_bytes, pixels.data());
+    if (grLfbUnlock) grLfbUnlock(0, 0);
     ByteWriter w;
     WriteBmpHeader(w, width, height, row_bytes * uint32_t(height));
-    const uint8_t* base = static_cast<const uint8_t*>(info.lfb_ptr);
-    for (int y = height - 1; y >= 0; --y) {
-        const uint8_t* row = base + size_t(y) * stride;
-        for (int x = 0; x < width; ++x) {
-            const uint16_t p = uint16_t(row[2 * x] | row[2 * x + 1] << 8);
-            w.u8(uint8_t((p & 0x1F) << 3));
-            w.u8(uint8_t(((p >> 5) & 0x3F) << 2));
-            w.u8(uint8_t(((p >> 11) & 0x1F) << 3));
-        }
-        for (uint32_t pad = uint32_t(width) * 3; pad < row_bytes; ++pad) w.u8(0);
-    }
-    if (grLfbUnlock) grLfbUnlock(0, 0);
+    w.bytes(pixels.data(), pixels.size());
     char name[32];
     std::snprintf(name, sizeof name, "PIC_%04d.BMP", ScreenShotNumber);
     if (!FileSave(name, 1, w.data().data(), w.data().size())) return;
     ++ScreenShotNumber;
+}
+
+int CopyVisibleScreen(uint8_t* out, size_t capacity) {
+    const int width = display_width, height = display_height;
+    const size_t row_bytes = size_t(width) * 3;
+    if (!out || width <= 0 || height <= 0 || capacity < row_bytes * size_t(height)) {
+        LogTextF("CopyVisibleScreen: no room for a %d x %d frame", width, height);
+        return 0;
+    }
+    LfbInfo info{};
+    if (!LockFrameBuffer(info)) return 0;
+    CopyLockedRows(info, width, height, row_bytes, out);
+    if (grLfbUnlock) grLfbUnlock(0, 0);
+    return 1;
 }
 
 void ResetScreenUtils() {

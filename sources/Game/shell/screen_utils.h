@@ -3,7 +3,10 @@
 // for layouts made for 640 x 480, the compass quarter of a heading and the screenshot writer.
 // Called from the frame drawing and the game initialisation; game thread only.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+
+struct TEXTURE_DETAILS;
 
 // Frame-rate counters. The game and car-park initialisations reset the first three.
 extern uint32_t dwFrameCount;             // frames since the last sample
@@ -55,16 +58,43 @@ void TextColour(int r, int g, int b);
 void DoCR();
 void WriteTextLFB();
 
+// The 2-D quads through which the older code reaches the overlay renderer: each forwards its
+// arguments unchanged to the function of the same name with the suffix _NEW
+// (D3DGlide/car_draw/overlay_primitives.h, where their contracts are). x, y, width and height are
+// landscape screen pixels (DrawScaledGouraudQuad: the 640 x 480 layout).
+void DrawTexturedQuad(float x, float y, float x_scale, float y_scale, const TEXTURE_DETAILS* t, int r, int g, int b,
+                      uint8_t blend);
+void DrawScaledGouraudQuad(float x, float y, float w, float h, uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3);
+void DrawGouraudBar(float x, float y, float w, float h, unsigned char r0, unsigned char g0, unsigned char b0,
+                    unsigned char r1, unsigned char g1, unsigned char b1, unsigned char r2, unsigned char g2,
+                    unsigned char b2, unsigned char r3, unsigned char g3, unsigned char b3);
+void DrawGouraudQuad(float x, float y, float w, float h, unsigned char r0, unsigned char g0, unsigned char b0,
+                     unsigned char r1, unsigned char g1, unsigned char b1, unsigned char r2, unsigned char g2,
+                     unsigned char b2, unsigned char r3, unsigned char g3, unsigned char b3);
+void DrawQuadTrans(float x, float y, float w, float h, uint32_t colour);
+void DrawQuad(float x, float y, float w, float h, uint32_t colour);
+
 // Maps a point of a 640 x 480 layout to the display, scaled about the centre by screen_scale.
 void ScaleCoords640(float* x, float* y);
-// The quarter of a heading (4096 per turn) centred on 0, 1024, 2048, 3072: 0 to 3.
-int GetCarHeading(int angle);
 
 // Writes the current frame to "PIC_%04d.BMP" in the install directory (the first free number from 1
 // on, found at the first call), as an uncompressed 24-bit BMP of display_width x display_height from
 // the locked 16-bit frame buffer. Writes nothing (logged) when the frame buffer cannot be locked
 // (always so on the OpenGL ES device) or every number up to 9999 is taken.
 void SaveScreenShot();
+
+// Copies the current frame, as the screenshot reads it, into `out`: display_width x display_height
+// pixels of blue, green and red bytes, rows from the bottom of the screen up, no padding. 1 when
+// copied; 0 when the frame buffer cannot be locked (always so on the OpenGL ES device) or `out`
+// is null or smaller than the frame (logged), `out` then untouched. Nothing in the game calls it.
+int CopyVisibleScreen(uint8_t* out, size_t capacity);
+
+// Debug-text forwarders of the first edition, nothing in the game calls them: the cursor
+// (TextPos), a text (WriteText), the colour (TextColour) and a new line (DoCR).
+void DBGPrintPos(int x, int y);
+void DBGPrintString(const char* text);
+void DBGPrintCol(int r, int g, int b);
+void DBGCR();
 
 // Start state (counters, list, cursor, screenshot number).
 void ResetScreenUtils();

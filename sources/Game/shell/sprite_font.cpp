@@ -324,6 +324,132 @@ void Sprite::GetStringSize(const char* text, int* width, int* height, int first,
     if (height) *height = h;
 }
 
+Sprite::Sprite(CFile* stream) { Load(stream, true, nullptr); }
+
+void Sprite::InitSprite() {
+    Clear();
+    FreeCharMap();
+    m_lineSpacing = 0;
+    m_firstModule = m_lastModule = -1;
+    m_color = kWhite;
+    m_scaleX = m_scaleY = 1.0f;
+}
+
+bool Sprite::loadSprite_0(CFile* stream) {
+    Clear();
+    if (!stream || !stream->Valid()) return LogFailure("sprite stream not open");
+    const long start = stream->Tell();
+    std::vector<uint8_t> bytes;
+    if (!ReadRest(stream, bytes)) return LogFailure("sprite file unreadable or too large");
+    ByteReader r(bytes);
+    m_flags = r.s16le();
+    m_modules.resize(r.u16le());
+    for (SpriteModule& m : m_modules) {
+        m.type = r.u16le();
+        m.image = r.u16le();
+        m.x = r.u16le();
+        m.y = r.u16le();
+        m.width = r.u16le();
+        m.height = r.u16le();
+    }
+    if (!r.ok()) {
+        Clear();
+        return LogFailure("damaged sprite file: modules cut short");
+    }
+    m_filePosition = int(start + long(r.position()));
+    return true;
+}
+
+const SpriteFrameModule* Sprite::FrameModule(int frame, int fmodule) const {
+    if (frame < 0 || frame >= int(m_frames.size())) return nullptr;
+    const SpriteFrame& f = m_frames[size_t(frame)];
+    if (fmodule < 0 || fmodule >= f.frameModuleCount) return nullptr;
+    const size_t index = size_t(f.firstFrameModule) + size_t(fmodule);
+    if (index >= m_frameModules.size() || m_frameModules[index].module >= m_modules.size()) return nullptr;
+    return &m_frameModules[index];
+}
+
+int Sprite::GetFrameModuleX(int frame, int fmodule) const {
+    const SpriteFrameModule* fm = FrameModule(frame, fmodule);
+    return fm ? fm->x : 0;
+}
+
+int Sprite::GetFrameModuleY(int frame, int fmodule) const {
+    const SpriteFrameModule* fm = FrameModule(frame, fmodule);
+    return fm ? fm->y : 0;
+}
+
+int Sprite::GetFrameModuleWidth(int frame, int fmodule) const {
+    const SpriteFrameModule* fm = FrameModule(frame, fmodule);
+    return fm ? m_modules[fm->module].width : 0;
+}
+
+int Sprite::GetFrameModuleHeight(int frame, int fmodule) const {
+    const SpriteFrameModule* fm = FrameModule(frame, fmodule);
+    return fm ? m_modules[fm->module].height : 0;
+}
+
+bool Sprite::GetFModuleRect(int frame, int fmodule, int x, int y, int rect[4]) const {
+    const SpriteFrameModule* fm = FrameModule(frame, fmodule);
+    if (!fm || !rect) return false;
+    const SpriteModule& m = m_modules[fm->module];
+    rect[0] = x + fm->x;
+    rect[1] = y + fm->y;
+    rect[2] = rect[0] + m.width;
+    rect[3] = rect[1] + m.height;
+    return true;
+}
+
+namespace {
+// The box around the modules of a frame (type 253 skipped), relative to the frame's origin; false
+// when there is nothing to box.
+bool FrameBox(const Sprite& s, int frame, int box[4]) {
+    bool any = false;
+    const int count = frame >= 0 && frame < int(s.m_frames.size()) ? s.m_frames[size_t(frame)].frameModuleCount : 0;
+    for (int i = 0; i < count; ++i) {
+        int r[4];
+        if (!s.GetFModuleRect(frame, i, 0, 0, r)) continue;
+        const size_t index = size_t(s.m_frames[size_t(frame)].firstFrameModule) + size_t(i);
+        if (s.m_modules[s.m_frameModules[index].module].type == 253) continue;
+        if (!any) {
+            std::copy(r, r + 4, box);
+            any = true;
+        } else {
+            box[0] = std::min(box[0], r[0]);
+            box[1] = std::min(box[1], r[1]);
+            box[2] = std::max(box[2], r[2]);
+            box[3] = std::max(box[3], r[3]);
+        }
+    }
+    return any;
+}
+}  // namespace
+
+void Sprite::ComputeFrameWH(int frame, int* width, int* height) const {
+    int box[4] = {0, 0, 0, 0};
+    FrameBox(*this, frame, box);
+    if (width) *width = box[2] - box[0];
+    if (height) *height = box[3] - box[1];
+}
+
+void Sprite::ComputeFrameRect(int frame, int x, int y, int flags, int rect[4]) const {
+    if (!rect) return;
+    int w = 0, h = 0;
+    ComputeFrameWH(frame, &w, &h);
+    if (flags & kFontRight) x -= w;
+    else if (flags & kFontCentreX) x -= w >> 1;
+    if (flags & kFontBottom) y -= h;
+    else if (flags & kFontCentreY) y -= h >> 1;
+    rect[0] = x;
+    rect[1] = y;
+    rect[2] = x + w;
+    rect[3] = y + h;
+}
+
+void Sprite::GetStringSize(const char* text, int* width, int* height) const {
+    GetStringSize(text, width, height, 0, text ? int(std::strlen(text)) : 0);
+}
+
 Sprite* InitSprite(const char* sprite_name, const char* char_map_name) {
     CFile file;
     if (!sprite_name || !file.Open(sprite_name, kOpenReadBinary)) {

@@ -129,6 +129,46 @@ public:
     static void FlushVertexBuffer(const _tag_ImageTexture_GL* texture);
 
     void SetColor(uint32_t color) { m_color = color; }
+
+    // Members that nothing in the game calls; each keeps the data model above.
+    // Loads the sprite with its images from the stream's position (a failed load leaves it empty,
+    // logged).
+    explicit Sprite(CFile* stream);
+    // Clears the object: no tables, images or char map, line spacing 0, no module limits, white,
+    // scales 1.
+    void InitSprite();
+    // Reads only the flags value and the modules from the stream's position (the rest of the
+    // tables are emptied). False (logged, sprite cleared) when the modules are cut short.
+    bool loadSprite_0(CFile* stream);
+    // Bits 0 and 1 of a frame-module's flags: one of four transforms, 0 to 3.
+    static int GetTransformFromFlags(int flags) { return flags & 3; }
+    // Frame-module `fmodule` of frame `frame` (the frame's first frame-module + fmodule): its
+    // offset and its module's size in pixels; 0 when the frame, the frame-module or its module is
+    // outside its table.
+    int GetFrameModuleX(int frame, int fmodule) const;
+    int GetFrameModuleY(int frame, int fmodule) const;
+    int GetFrameModuleWidth(int frame, int fmodule) const;
+    int GetFrameModuleHeight(int frame, int fmodule) const;
+    // Its rectangle {left, top, right, bottom} with the frame placed at (x, y); false (rect
+    // untouched) when it does not exist.
+    bool GetFModuleRect(int frame, int fmodule, int x, int y, int rect[4]) const;
+    // The size of the box around the modules of frame `frame` (modules of type 253 skipped; 0 by 0
+    // for an unknown frame or one without such modules). Each out may be null.
+    void ComputeFrameWH(int frame, int* width, int* height) const;
+    // That box as {left, top, right, bottom} placed at (x, y) by the placement flags (kFont*): its
+    // left (right, centre) edge at x and its top (bottom, centre) at y.
+    void ComputeFrameRect(int frame, int x, int y, int flags, int rect[4]) const;
+    // Draws frame-module `fmodule` of frame `frame`, or every module of the frame, with the frame
+    // placed at (x, y); the buffer is drawn and empty on return. Nothing for an unknown frame.
+    void PaintFModule(int frame, int fmodule, int x, int y);
+    void PaintFrame(int frame, int x, int y);
+    // Draws the text line by line, each line placed at (x, y + line * line height) by the flags;
+    // with kFontBottom the first line starts higher by the number of line feeds times the line
+    // height (module 0's height + line spacing), with kFontCentreY by half of that.
+    void DrawPage(const char* text, int x, int y, int flags);
+    // The whole text measured, or drawn (as the ranged forms over every character).
+    void GetStringSize(const char* text, int* width, int* height) const;
+    void DrawString(const char* text, int x, int y, int flags, uint8_t transform);
     void SetScale(float x, float y) { m_scaleX = x; m_scaleY = y; }
 
     int m_lineSpacing = 0;                 // extra pixels between lines
@@ -150,6 +190,8 @@ public:
 private:
     void Clear();
     void UnloadImages();
+    // The frame-module `fmodule` of frame `frame`, or null when it or its module does not exist.
+    const SpriteFrameModule* FrameModule(int frame, int fmodule) const;
     // Glyph `g` itself, or 0 when g is outside the frame-module table or its module is outside the
     // module table; GlyphFrameModule is that frame-module. Both need frame-module 0 (Load checks it).
     int ValidGlyph(int g) const;

@@ -3,6 +3,7 @@
 #include "Game/shell/sprite_font.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "D3DGlide/car_draw/ogl_vertex.h"
 #include "D3DGlide/gl_calls.h"
@@ -128,6 +129,51 @@ void Sprite::DrawString(const char* text, int x, int y, int flags, int first, in
         x += advance.x + m_modules[advance.module].width + spacing;
     }
     if (s_vBuffCount > 0) FlushVertexBuffer(&s_vBuffImage);
+}
+
+void Sprite::PaintFModule(int frame, int fmodule, int x, int y) {
+    int rect[4];
+    if (GetFModuleRect(frame, fmodule, x, y, rect)) {
+        const SpriteFrameModule& fm = m_frameModules[size_t(m_frames[size_t(frame)].firstFrameModule) + size_t(fmodule)];
+        PaintModule(fm.module, rect[0], rect[1], 0.0f, fm.flags, rect[2] - rect[0], rect[3] - rect[1]);
+    }
+    if (s_vBuffCount > 0) FlushVertexBuffer(&s_vBuffImage);
+}
+
+void Sprite::PaintFrame(int frame, int x, int y) {
+    if (frame < 0 || frame >= int(m_frames.size())) return;
+    for (int i = 0; i < m_frames[size_t(frame)].frameModuleCount; ++i) {
+        int rect[4];
+        if (!GetFModuleRect(frame, i, x, y, rect)) continue;
+        const SpriteFrameModule& fm = m_frameModules[size_t(m_frames[size_t(frame)].firstFrameModule) + size_t(i)];
+        PaintModule(fm.module, rect[0], rect[1], 0.0f, fm.flags, rect[2] - rect[0], rect[3] - rect[1]);
+    }
+    if (s_vBuffCount > 0) FlushVertexBuffer(&s_vBuffImage);
+}
+
+void Sprite::DrawPage(const char* text, int x, int y, int flags) {
+    if (!text || !*text || m_modules.empty()) return;
+    // The characters of the text and where its lines end.
+    std::vector<int> line_feeds;
+    int count = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++count)
+        if (DecodeChar(p) == '\n') line_feeds.push_back(count);
+    const int line_height = m_modules[0].height + m_lineSpacing;
+    const int shift = int(line_feeds.size()) * line_height;
+    if (flags & kFontBottom) y -= shift;
+    else if (flags & kFontCentreY) y -= shift >> 1;
+
+    int first = 0;
+    line_feeds.push_back(count);   // the last line ends with the text
+    for (int end : line_feeds) {
+        if (end > first) DrawString(text, x, y, flags, first, end - 1, 0);
+        first = end + 1;
+        y += line_height;
+    }
+}
+
+void Sprite::DrawString(const char* text, int x, int y, int flags, uint8_t transform) {
+    ::DrawString(this, text, x, y, flags, transform);
 }
 
 void DrawString(Sprite* sprite, const char* text, int x, int y, int flags, uint8_t transform) {

@@ -6,25 +6,35 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "Core/FileSystem/FileSystem.h"
+#include "D3DGlide/car_draw/overlay_primitives.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/drawing_mode.h"
 #include "Engine/3dfx/gfxinit.h"
+#include "Game/glesDev/glesDev.h"
+#include "Game/hud/overlays.h"
 #include "Game/hud/touch_input.h"
 #include "Game/missions/mission.h"
 #include "Game/replay/director.h"
 #include "Game/shell/app.h"
+#include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/game_init.h"
+#include "Game/shell/game_loop.h"
 #include "Game/shell/keys.h"
+#include "Game/shell/loadingbar.h"
 #include "Game/shell/log.h"
 #include "Game/shell/memory.h"
 #include "Game/shell/string_engine.h"
 #include "Game/sound/game_sound.h"
+#include "Game/sound/sound_tasks.h"
 #include "Game/world/chairs.h"
 #include "Game/world/daylight.h"
 #include "Game/world/weather.h"
+#include "SoundEngine/CSoundManager.h"
 #include "SoundEngine/vomix.h"
 #include "menus/CSwfMenuManager.h"
 #include "menus/cheats.h"
@@ -34,7 +44,6 @@
 #include "saves/profiles.h"
 
 char gAppPath[PATH_MAX] = {};
-int gDoFrontend = 0;
 int32_t gScreen[4] = {};
 uint32_t gUserLanguage = 0;
 int32_t gDebugLevel = 0;
@@ -79,6 +88,21 @@ int ShutDown(bool drawing_system_started) {
 }
 }  // namespace
 
+int IPhoneMainEnd() {
+    EndGame();
+    HandleWinMessages();
+    MainExit();
+    CloseAccelerometer();
+    return ShutDown(true);
+}
+
+int32_t test_and_set(int32_t* target, int32_t value) {
+    if (!target) return 0;
+    const int32_t old = *target;
+    *target = value;
+    return old;
+}
+
 bool FindDataRoot(const char* argv0, char* out, size_t size) {
     if (!out || size == 0) return false;
     const char* given = argv0 ? argv0 : "";
@@ -102,7 +126,22 @@ bool FindDataRoot(const char* argv0, char* out, size_t size) {
     return true;
 }
 
+// What the sound layer reads of the game: the in-game flag, the full-screen map and the music
+// volume for the sound manager; the pad stop for the passenger comments.
+static void InstallSoundLinks() {
+    SoundGameState state;
+    state.in_game_sounds = &gInGameSounds;
+    state.fullscreen_map = &gbFullscreenMap;
+    state.music_volume = &gMusicVolume;
+    CSoundManager_SetGameState(state);
+    GAME_SOUND_LINKS links;
+    links.stop_pad_reads = &gStopPadReads;
+    SetGameSoundLinks(links);
+}
+
 int MainInit() {
+    SetUnknownLanguageHook(CSwfMenuManager_SetUnknownLanguage);
+    InstallSoundLinks();
     InitDirectInput();
     EnumerateSoundCards();
     InitStringMng();
@@ -166,9 +205,20 @@ void LastChanceShutdown() {
 
 int ProgramMain(int argc, char** argv) {
     vomixInitialize();
+    InstallLoadingBarHooks();
 
     if (!FindDataRoot(argc > 0 ? argv[0] : nullptr, gAppPath, sizeof gAppPath) || !SetFSRootPath(gAppPath)) {
         Fail("No usable data root");
+        vomixDestroy();
+        return exit_code;
+    }
+    // Without the user-data folder every log line, option and save would be lost unseen; the log
+    // cannot carry the news, so it goes to the standard error stream.
+    std::string why;
+    if (!PrepareUserDataDirectory(&why)) {
+        std::fprintf(stderr, "The user-data folder %sDocuments cannot be used (%s): logs and saves would be lost\n",
+                     gAppPath, why.c_str());
+        Fail("No usable user-data folder");
         vomixDestroy();
         return exit_code;
     }
@@ -206,6 +256,8 @@ int ProgramMain(int argc, char** argv) {
     gScreen[2] = 1;
     // The device ignores the two option words it is given.
     grSetDevice(current_display_device, 0, 0);
+    // The device's 2-D textured quads are drawn by the overlay renderer above it.
+    glesDev_SetDraw2DTexturedQuadTarget(Draw2DTexturedQuadTC_NEW);
     if (!Detect3dfx()) {
         Fail("No drawing device");
         return ShutDown(false);

@@ -9,7 +9,6 @@
 #include <cstdint>
 
 extern char gAppPath[PATH_MAX];   // the executable's directory, ending in its separator: the data root
-extern int gDoFrontend;           // 1: the program runs its Flash front end (always, once started)
 extern int32_t gScreen[4];        // words 0 and 2: the window and mode arguments of InitDrawingSystem
 extern uint32_t gUserLanguage;    // 5 at start; nothing else changes it
 extern int32_t gDebugLevel;       // 1 at start
@@ -17,7 +16,8 @@ extern int32_t gDisableText;      // 1 at start
 
 // The whole program: start-up, the front end, shut-down. `argv[0]` is only used for the data root.
 // Returns the process exit status: exit_code (0, or 100 when a game stored it), or 1 when the data
-// root does not fit or no drawing device or window could be had.
+// root does not fit, the user-data folder cannot be created or written (said on the standard
+// error stream) or no drawing device or window could be had.
 int ProgramMain(int argc, char** argv);
 
 // The data root from the program's own path `argv0` into `out` (`size` bytes): when it begins with
@@ -37,6 +37,15 @@ void EndGame();
 // Logs "Display error and exit: %s" (fatal-error switch), shuts the game and the drawing system
 // down and ends the process with status 1. Does not return.
 [[noreturn]] void DisplayErrorAndExit(const char* text);
+
+// Nothing in the game calls these two.
+// The end of the program as one call: EndGame, one pump of the platform events, then the
+// shut-down sequence of ProgramMain (MainExit, the accelerometer, the drawing system and the rest
+// in reverse). Returns the process exit status as ProgramMain does.
+int IPhoneMainEnd();
+// Stores `value` in *target and returns the old value (not atomic; game thread only). 0 and
+// nothing stored for a null target.
+int32_t test_and_set(int32_t* target, int32_t value);
 
 // Clears the director record and switches the director off (start-up).
 void FirstChanceInitialisation();

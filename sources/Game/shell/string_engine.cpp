@@ -4,11 +4,10 @@
 #include <cstring>
 
 #include "Core/FileSystem/ByteIO.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
 #include "Game/shell/resource_pack.h"
-#include "menus/CSwfMenuManager.h"
 #include "platform/device/PDL.h"
-#include "saves/options.h"
 
 CStringEngine* g_StringEngine = nullptr;
 
@@ -101,25 +100,33 @@ const char* CStringEngine::GetString(int id) const {
     return block;
 }
 
-CStringEngine* InitStringEngine() {
+namespace {
+void (*unknown_language_hook)() = nullptr;
+}
+
+void SetUnknownLanguageHook(void (*hook)()) { unknown_language_hook = hook; }
+
+int GetDeviceLanguage() {
     char code[kDeviceLanguageBytes] = {};
-    int language = kLanguageEnglish;
-    bool recognised = false;
     if (PDL_GetLanguage(code, kDeviceLanguageBytes) == PDL_NOERROR) {
         code[2] = 0;   // the language without a country
-        for (int l = 0; l < kLanguageCount; ++l) {
-            if (std::strcmp(code, kLanguages[l].device_code) == 0) {
-                language = l;
-                recognised = true;
-                break;
-            }
-        }
+        for (int l = 0; l < kLanguageCount; ++l)
+            if (std::strcmp(code, kLanguages[l].device_code) == 0) return l;
     }
-    if (!recognised) CSwfMenuManager_SetUnknownLanguage();
+    if (unknown_language_hook) unknown_language_hook();
+    return kLanguageEnglish;
+}
+
+CStringEngine* InitStringEngine() {
+    const int language = GetDeviceLanguage();
     if (gFirstStartLaguage) {
         gFirstStartLaguage = 0;
         gLanguage = language;
     }
+    return InitStringEngine(language);
+}
+
+CStringEngine* InitStringEngine(int language) {
     auto* engine = new CStringEngine;
     engine->Init(language);
     return engine;
@@ -154,6 +161,36 @@ const char* GetLanguageName() {
     const int language = GetCurrentStringMngPack();
     return ValidLanguage(language) ? kLanguages[language].suffix : nullptr;
 }
+
+namespace {
+// base + the current language's suffix + ending into out; false (logged, out empty) when it does not fit.
+bool LanguageFileName(const char* base, const char* ending, char* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
+    const char* suffix = GetLanguageName();
+    const int n = std::snprintf(out, capacity, "%s%s%s", base ? base : "", suffix ? suffix : "", ending);
+    if (n < 0 || size_t(n) >= capacity) {
+        out[0] = 0;
+        return LogFailure("%s%s: the file name does not fit in %zu bytes", base ? base : "", ending, capacity);
+    }
+    return true;
+}
+}  // namespace
+
+bool GetBSpriteName(const char* base, char* out, size_t capacity) {
+    return LanguageFileName(base, ".bsprite", out, capacity);
+}
+
+bool GetArrayName(const char* base, char* out, size_t capacity) { return LanguageFileName(base, ".array", out, capacity); }
+
+void CStringEngine::SetCurrentLanguage(int language) {
+    if (!ValidLanguage(language)) {
+        LogFailure("%s: no language %d", kStringPackName, language);
+        return;
+    }
+    m_language = language;
+}
+
+void CStringEngine::Deinit() { Free(); }
 
 const char* GetLangStringByValue(int amount) {
     static char text[kMoneyTextBytes];

@@ -6,6 +6,7 @@
 // load and language change reloads it, exit frees it. Game thread only; a returned text stays
 // valid until the next language load.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -40,6 +41,11 @@ public:
     // id the start of the block. "" when no texts are held. Never null.
     const char* GetString(int id) const;
     int GetCurrentLanguage() const { return m_language; }
+    // Stores `language` (0 to 5; others refused, logged) without loading its texts. Nothing in the
+    // game calls it.
+    void SetCurrentLanguage(int language);
+    // Frees the texts (GetString then gives ""). Nothing in the game calls it.
+    void Deinit();
 
 private:
     void Free();
@@ -74,11 +80,22 @@ const char* GetLangStringByValue(int amount);
 const char* GetLanguageName();
 
 // Start-up language: asks the device (PDL_GetLanguage), maps its first two letters ("en" 0,
-// "fr" 1, "de" 2, "it" 3, "es" 4, "ja" 5); any other answer or a failed query gives 0 and tells
-// the menu manager the device language was not recognised. On the first start of the game
+// "fr" 1, "de" 2, "it" 3, "es" 4, "ja" 5); any other answer or a failed query gives 0 and calls
+// the unknown-language hook (start-up installs the menu manager's). On the first start of the game
 // (`gFirstStartLaguage` set) the flag is cleared and the detected language stored in `gLanguage`.
 // Returns a new engine loaded with the detected language (its texts may be missing, logged).
 CStringEngine* InitStringEngine();
+// What InitStringEngine calls when the device language is not recognised; null: nothing.
+void SetUnknownLanguageHook(void (*hook)());
+// The device's language by the table above; 0, after calling the unknown-language hook, for any
+// other answer or a failed query. InitStringEngine asks it.
+int GetDeviceLanguage();
+// A new engine loaded with `language` (its texts may be missing, logged). Nothing in the game calls it.
+CStringEngine* InitStringEngine(int language);
+// base + the current language's file suffix + ".bsprite" (".array") into `out` of `capacity`
+// bytes; false (logged, `out` empty) when it does not fit. Nothing in the game calls them.
+bool GetBSpriteName(const char* base, char* out, size_t capacity);
+bool GetArrayName(const char* base, char* out, size_t capacity);
 // The same on a given engine; 0, nothing or "" for a null engine.
 const char* GetString(const CStringEngine* engine, int id);
 int GetCurrentPack(const CStringEngine* engine);

@@ -1,7 +1,5 @@
 #include "Game/world/chair_lump.h"
 
-#include <vector>
-
 #include "Core/FileSystem/ByteIO.h"
 #include "Game/shell/log.h"
 #include "Game/shell/memory.h"
@@ -47,31 +45,27 @@ bool ReadChairLists(ByteReader& r, int32_t lists) {
 
 }  // namespace
 
-void ProcessChairLump(FILE* file, int size) {
+void ProcessChairLump(std::span<const uint8_t> lump) {
     DestroyChairs();
-    if (!file) return;
-    const long start = std::ftell(file);
-    const auto finish = [&]() { std::fseek(file, start + (size > 0 ? size : 0), SEEK_SET); };
-    std::vector<uint8_t> bytes(size > 0 ? size_t(size) : 0);
-    if (bytes.size() < kChairLumpHeaderBytes || std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
-        LogFailure("Chairs: a chair lump of %d bytes cannot be read; no chairs", size);
-        return finish();
-    }
-    ByteReader r(bytes);
+    ByteReader r(lump);
     r.skip(4);
     const int32_t version = r.s32le();
     r.skip(8);
     const int32_t lists = r.s32le();
+    if (!r.ok()) {
+        LogFailure("Chairs: a chair lump of %zu bytes cannot be read; no chairs", lump.size());
+        return;
+    }
     if (version != kChairLumpVersion) {
         if (gDebugLogKeyChairs)
             LogTextF("Chair chunk is an incompatible version, ignoring.  Sitting pedestrians will not be available "
                      "during game.");
-        return finish();
+        return;
     }
     if (lists < 0 || !ReadChairLists(r, lists)) {
         if (lists < 0) LogFailure("Chairs: the chair lump claims %d lists; no chairs", lists);
         DestroyChairs();
-        return finish();
+        return;
     }
     if (gDebugLogKeyChairs)
         LogTextF("ProcessChairLump completed successfully (%d chairs retrieved), routine terminated.", chair_count);

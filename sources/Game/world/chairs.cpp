@@ -4,14 +4,13 @@
 #include <cmath>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/shell/game_loop.h"
+#include "Game/shell/game_clock.h"
 #include "Game/shell/log.h"
 #include "Game/shell/memory.h"
 #include "Game/shell/random.h"
 #include "Game/world/level_map.h"
 #include "Game/world/map_stream.h"
 
-CChairMap CChairMap::m_instance;
 SMASHED_CHAIR SmashedChairs[kSmashedChairs] = {};
 int32_t SmashedAlloc[kSmashedChairs] = {};
 int32_t SmashedChairIndex = 0;
@@ -97,10 +96,10 @@ void CChairMap::ForEach(const std::function<void(_CHAIR_LIST*)>& function) const
     for (const auto& [cell, list] : m_lists) function(list);
 }
 
-_CHAIR_LIST* CChairMap_GetChairList(int cell) { return CChairMap::GetInstance().GetChairList(cell); }
-bool CChairMap_AddChairList(int cell, _CHAIR_LIST* list) { return CChairMap::GetInstance().AddChairList(cell, list); }
-void CChairMap_ForEach(const std::function<void(_CHAIR_LIST*)>& function) { CChairMap::GetInstance().ForEach(function); }
-void CChairMap_ResetChairMap() { CChairMap::GetInstance().ResetChairMap(); }
+_CHAIR_LIST* CChairMap_GetChairList(int cell) { return CChairMap::Instance().GetChairList(cell); }
+bool CChairMap_AddChairList(int cell, _CHAIR_LIST* list) { return CChairMap::Instance().AddChairList(cell, list); }
+void CChairMap_ForEach(const std::function<void(_CHAIR_LIST*)>& function) { CChairMap::Instance().ForEach(function); }
+void CChairMap_ResetChairMap() { CChairMap::Instance().ResetChairMap(); }
 
 void InitialiseChairs() {
     CChairMap_ResetChairMap();
@@ -108,11 +107,14 @@ void InitialiseChairs() {
     ResetPool();
 }
 
+void DestroyChairsCallback(_CHAIR_LIST* list) {
+    if (!list) return;
+    DebugFree(list->chairs);
+    delete list;
+}
+
 void DestroyChairs() {
-    CChairMap_ForEach([](_CHAIR_LIST* list) {
-        DebugFree(list->chairs);
-        delete list;
-    });
+    CChairMap_ForEach(DestroyChairsCallback);
     CChairMap_ResetChairMap();
 }
 

@@ -11,6 +11,8 @@
 #include <functional>
 #include <map>
 
+#include "Core/Singleton.h"
+
 // A chair as stored (20 bytes).
 struct _CHAIR {
     int32_t x, z;             // world position
@@ -31,11 +33,10 @@ struct _CHAIR_LIST {
 
 // The map from cell number to chair list, in cell order. It does not own the lists: DestroyChairs
 // frees them (and so does the destructor at program exit, for the lists still in it).
-class CChairMap {
+class CChairMap : public Singleton<CChairMap> {
 public:
     virtual ~CChairMap();
 
-    static CChairMap& GetInstance() { return m_instance; }
     _CHAIR_LIST* GetChairList(int cell) const;
     // Inserts when the cell has no list yet; an existing entry stays. False when it was not inserted.
     bool AddChairList(int cell, _CHAIR_LIST* list);
@@ -44,7 +45,6 @@ public:
     void ResetChairMap() { m_lists.clear(); }
 
 private:
-    static CChairMap m_instance;
     std::map<int, _CHAIR_LIST*> m_lists;
 };
 
@@ -74,8 +74,10 @@ extern int32_t chair_count;                    // chairs read from the lump (the
 void InitialiseChairs();
 // Program exit: frees every list and zeroes chair_count.
 void ShutdownChairs();
-// Frees every list and empties the map.
+// Frees every list (DestroyChairsCallback) and empties the map.
 void DestroyChairs();
+// Frees one list's chairs and the list itself; nothing for null.
+void DestroyChairsCallback(_CHAIR_LIST* list);
 // Puts `count` chairs (a DebugMalloc array the lists then own; null when count is 0) into the list
 // of `cell`, replacing the chairs of an existing list. False (logged, the chairs freed) when no new
 // list can be made.

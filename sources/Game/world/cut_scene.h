@@ -6,3 +6,5 @@ extern int32_t CutSceneActive, StartCutScene, CutToCar;
 
 // 0 from the tick, 1 from the frame drawing.
 void ControlMiniCutScene(int pass);
+// Places the cut scene's camera (view 7).
+void PlaceCameraCutScene();

@@ -1,7 +1,5 @@
 #include "Game/world/lamp_chunk.h"
 
-#include <vector>
-
 #include "Core/FileSystem/ByteIO.h"
 #include "Game/shell/log.h"
 #include "Game/shell/memory.h"
@@ -47,46 +45,33 @@ bool ReadSectors(ByteReader& r, int32_t sectors) {
 
 }  // namespace
 
-int ReadLampFileChunk(FILE* file, int size) {
-    if (!file) return 0;
-    const long start = std::ftell(file);
-    auto fail = [&]() {
-        std::fseek(file, start, SEEK_SET);
-        return 0;
-    };
-    uint8_t head[kLampHeaderBytes];
-    if (size < int(kLampHeaderBytes) || std::fread(head, 1, sizeof head, file) != sizeof head) {
-        LogFailure("Lamps: a chunk of %d bytes has no header; the lamps stay as they were", size);
-        return fail();
-    }
-    ByteReader h(head, sizeof head);
+int ReadLampFileChunk(std::span<const uint8_t> chunk) {
+    ByteReader h(chunk);
     LAMP_HEADER header;
     header.magic = h.u32le();
     header.spare4 = h.s32le();
     header.grid_width = h.s32le();
     header.spare12 = h.s32le();
     header.sectors = h.s32le();
+    if (!h.ok()) {
+        LogFailure("Lamps: a chunk of %zu bytes has no header; the lamps stay as they were", chunk.size());
+        return 0;
+    }
     if (header.magic != kLampChunkMagic) {
         LogFailure("Lamps: the chunk's magic is 0x%08X, not \"GLMP\"; the lamps stay as they were", header.magic);
-        return fail();
+        return 0;
     }
     DestroyLampsNew();
     lamp_header = header;
-    std::vector<uint8_t> body(size_t(size) - kLampHeaderBytes);
-    if (std::fread(body.data(), 1, body.size(), file) != body.size()) {
-        LogFailure("Lamps: the file ends inside the lamp chunk; no lamps");
-        return fail();
-    }
     if (header.sectors < 0) {
         LogFailure("Lamps: the chunk claims %d sectors; no lamps", header.sectors);
-        return fail();
+        return 0;
     }
-    ByteReader r(body);
-    if (!ReadSectors(r, header.sectors)) {
+    if (!ReadSectors(h, header.sectors)) {
         DestroyLampsNew();
-        return fail();
+        return 0;
     }
     return 1;
 }
 
-int ProcessLampsLump(FILE* file, int size) { return ReadLampFileChunk(file, size); }
+int ProcessLampsLump(std::span<const uint8_t> chunk) { return ReadLampFileChunk(chunk); }

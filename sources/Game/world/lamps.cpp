@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "Engine/3dfx/object.h"
-#include "Game/hud/pause.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
 #include "Game/shell/memory.h"
 #include "Game/vehicles/car_data.h"

@@ -6,7 +6,7 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/shell/game_level.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
 #include "Game/vehicles/car_level_data.h"
 #include "Game/vehicles/denting.h"
@@ -21,13 +21,14 @@ static_assert(sizeof(car_cosmetics) == kCosmeticsFileBytes);
 static_assert(kDentZoneBlockBytes <= sizeof(gDamageZoneVerts));
 static_assert(sizeof(gCarShinyPolyLookup) == kDentLookupFileBytes);
 
-// Reads exactly `n` bytes from the start of the file; false when it is missing or shorter.
-bool ReadExactly(const char* path, uint8_t* out, size_t n) {
+// Reads up to `n` bytes from the start of the file into `out`; the count read, or -1 when the file
+// does not open.
+long ReadStart(const char* path, uint8_t* out, size_t n) {
     FILE* f = InternalFOpen(path, 1, "rb");
-    if (!f) return false;
-    const bool full = std::fread(out, 1, n, f) == n;
+    if (!f) return -1;
+    const size_t got = std::fread(out, 1, n, f);
     std::fclose(f);
-    return full;
+    return long(got);
 }
 
 }  // namespace
@@ -39,25 +40,44 @@ const char* CosmeticsFileName(int level) {
 
 const char* DentingFileName(int level) { return level == 6 ? "LEVELS\\NC_01.DEN" : "LEVELS\\miami_01.DEN"; }
 
+bool ParseCosmeticsBytes(std::span<const uint8_t> bytes, const char* name) {
+    if (bytes.size() < kCosmeticsFileBytes)
+        return LogFailure("Cosmetics: \"%s\" holds %zu bytes, not %zu; the car cosmetics stay as they were", name,
+                          bytes.size(), kCosmeticsFileBytes);
+    // Deliberate: the rows are kept as stored bytes; the car code reads their fields.
+    for (int row = 0; row < kCarCosmeticsRows; ++row)
+        std::memcpy(car_cosmetics[row].bytes, bytes.data() + size_t(row) * kCarCosmeticsBytes, kCarCosmeticsBytes);
+    return true;
+}
+
+bool ParseDentingBytes(std::span<const uint8_t> bytes, const char* name) {
+    if (bytes.size() < kDentingFileBytes)
+        return LogFailure("Denting: \"%s\" holds %zu bytes, not %zu; the denting tables stay as they were", name,
+                          bytes.size(), kDentingFileBytes);
+    ByteReader r(bytes);
+    for (size_t i = 0; i < kDentZoneBlockBytes / 2; ++i) gDamageZoneVerts[i] = r.s16le();
+    r.bytes(gCarShinyPolyLookup, kDentLookupFileBytes);
+    r.bytes(gCarPolyDentRegionLookup, kDentLookupFileBytes);
+    return true;
+}
+
 void LoadCosmeticsAndDentData() {
     if (gDebugLogKeyLoadMap) LogTextF("*** Loading cosmetics data ***");
     static uint8_t cosmetics[kCosmeticsFileBytes];
-    if (ReadExactly(CosmeticsFileName(GameLevel), cosmetics, sizeof cosmetics)) {
-        // Deliberate: the rows are kept as stored bytes; the car code reads their fields.
-        for (int row = 0; row < kCarCosmeticsRows; ++row)
-            std::memcpy(car_cosmetics[row].bytes, cosmetics + size_t(row) * kCarCosmeticsBytes, kCarCosmeticsBytes);
+    const char* cosmetics_name = CosmeticsFileName(GameLevel);
+    const long cosmetics_read = ReadStart(cosmetics_name, cosmetics, sizeof cosmetics);
+    if (cosmetics_read >= 0 &&
+        ParseCosmeticsBytes(std::span<const uint8_t>(cosmetics, size_t(cosmetics_read)), cosmetics_name)) {
         if (gDebugLogKeyLoadMap) LogTextF("*** Cosmetics data loaded ***");
     } else if (gDebugLogKeyLoadMap) {
         LogTextF("XXX Cosmetics data failed to load!");
     }
 
     if (gDebugLogKeyLoadMap) LogTextF("*** Loading denting data ***");
-    static uint8_t denting[kDentZoneBlockBytes + 2 * kDentLookupFileBytes];
-    if (ReadExactly(DentingFileName(GameLevel), denting, sizeof denting)) {
-        ByteReader r(denting, sizeof denting);
-        for (size_t i = 0; i < kDentZoneBlockBytes / 2; ++i) gDamageZoneVerts[i] = r.s16le();
-        r.bytes(gCarShinyPolyLookup, kDentLookupFileBytes);
-        r.bytes(gCarPolyDentRegionLookup, kDentLookupFileBytes);
+    static uint8_t denting[kDentingFileBytes];
+    const char* denting_name = DentingFileName(GameLevel);
+    const long denting_read = ReadStart(denting_name, denting, sizeof denting);
+    if (denting_read >= 0 && ParseDentingBytes(std::span<const uint8_t>(denting, size_t(denting_read)), denting_name)) {
         if (gDebugLogKeyLoadMap) LogTextF("*** Dentings data loaded ***");
     } else if (gDebugLogKeyLoadMap) {
         LogTextF("XXX Dentings data failed to load!");

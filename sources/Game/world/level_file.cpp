@@ -1,107 +1,64 @@
 #include "Game/world/level_file.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 
+#include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
-#include "D3DGlide/car_draw/sky_textures.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Game/hud/level_overlays.h"
-#include "Game/missions/mission.h"
-#include "Game/shell/game_level.h"
-#include "Game/shell/loadingbar.h"
+#include "Game/missions/mission_record.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
 #include "Game/shell/sprite_font.h"
-#include "Game/shell/wheel_models.h"
 #include "Game/world/chair_lump.h"
 #include "Game/world/lamp_chunk.h"
 #include "Game/world/level.h"
 #include "Game/world/level_file_local.h"
+#include "Game/world/level_map.h"
+#include "Game/world/level_names.h"
 #include "Game/world/level_textures.h"
 #include "Game/world/pvs_loader.h"
 #include "Game/world/region_loader.h"
-#include "frontend/motel.h"
-
-bool LumpReader::Fail(const char* what, size_t n) {
-    if (!failed_)
-        LogFailure("Level file: lump of type %d (%u bytes): %s %zu bytes at byte %u", type_, size_, what, n, consumed_);
-    failed_ = true;
-    return false;
-}
-
-bool LumpReader::Read(void* out, size_t n) {
-    if (failed_) return false;
-    if (n > remaining()) return Fail("reading past its end:", n);
-    if (n && !KolvexFRead(out, n, 1, file_)) return Fail("the file ends while reading", n);
-    consumed_ += uint32_t(n);
-    return true;
-}
-
-bool LumpReader::S32(int32_t& v) {
-    uint8_t b[4];
-    if (!Read(b, 4)) return false;
-    v = int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
-    return true;
-}
-
-bool LumpReader::Bytes(std::vector<uint8_t>& out, size_t n) {
-    if (failed_) return false;
-    if (n > remaining()) return Fail("reading past its end:", n);
-    out.resize(n);
-    return Read(out.data(), n);
-}
-
-bool LumpReader::Skip(size_t n) {
-    if (failed_) return false;
-    if (n > remaining()) return Fail("skipping past its end:", n);
-    if (n && std::fseek(file_, long(n), SEEK_CUR) != 0) return Fail("cannot skip", n);
-    consumed_ += uint32_t(n);
-    return true;
-}
+#include "Game/world/sky_textures.h"
+#include "Game/world/wheel_models.h"
 
 namespace {
+// Bytes read at a time, so that the loading bar moves while a large level is read.
+constexpr size_t kLevelReadPiece = 131072;
 
 struct LevelFileState {
-    char lump_file_name[kLevelNameBytes] = {};
-    char level_name[kLevelNameBytes] = {};
+    bool texture_lump = false;   // the parsed file had a texture lump: UploadLevel loads the textures
 } s;
 
-int32_t DecodeS32(const uint8_t* b) {
-    return int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
-}
+// A malloc block freed when the scope ends.
+struct FileBytes {
+    ~FileBytes() { std::free(data); }
+    uint8_t* data = nullptr;
+    size_t size = 0;
+};
 
-const char* const kCityNames[] = {"miami", "frisco", "la", "ny", "miami", "miami", "nc"};
-
-// The city name of a level number; a number with no row of its own uses the first city's.
-const char* CityName(int level) {
-    if (level < 0 || level >= int(sizeof kCityNames / sizeof kCityNames[0])) return kCityNames[0];
-    return kCityNames[level];
-}
-
-// Lump 0: the sky domes (the city's own pictures where they exist, else the common ones) and the
-// level's texture sets. The payload itself is not read.
+// Lump 0: its payload is not read; the textures it stands for need GL and are loaded by
+// UploadLevel once the whole file is parsed.
 bool ProcessTextureLump(LumpReader& lump) {
-    const char* city = GetLevelName();
-    struct Sky {
-        _tag_ImageTexture_GL* texture;
-        const char* name;
-    };
-    const Sky skies[] = {{&s_SkyBoxTexture, "skydom"},
-                         {&s_SkyBoxTexture_e, "skydom_e"},
-                         {&s_SkyBoxTexture_n, "skydom_n"},
-                         {&s_SkyBoxTexture_w, "skydom_w"}};
-    for (const Sky& sky : skies) {
-        if (sky.texture->texture) Image_Unload_GL_Texture(sky.texture);
-        char own[kLevelNameBytes + 32], common[64];
-        std::snprintf(own, sizeof own, "data\\tex\\%s\\%s.pvr", city, sky.name);
-        std::snprintf(common, sizeof common, "data/tex/%s.pvr", sky.name);
-        if (!LoadSkyTexture(own, sky.texture)) Image_LoadPVR_To_GL_Texture(common, sky.texture);
-    }
-    if (!lump.Skip(lump.size())) return false;
-    CTexturesLoader_LoadTextures(GetLumpFileName());
-    return true;
+    s.texture_lump = true;
+    return lump.Skip(lump.size());
+}
+
+// Lump 19: the street lamps' owner reads its chunk; a rejected chunk counts as not read.
+bool ReadLampLump(LumpReader& lump) {
+    const int read = ProcessLampsLump(lump.Rest());
+    return lump.Skip(read ? lump.remaining() : 0);
+}
+
+// Lump 20: the chairs' owner reads the whole lump, whatever it finds in it.
+bool ReadChairLump(LumpReader& lump) {
+    ProcessChairLump(lump.Rest());
+    return lump.Skip(lump.remaining());
 }
 
 // Runs the handler of one lump. False when the file is to be rejected.
@@ -123,12 +80,90 @@ bool ProcessLump(LumpReader& lump) {
         case LumpType::kRegionTextureSets: return ProcessRegionTSets(lump);
         case LumpType::kRoadBounds: return ProcessRoadBoundsLump(lump);
         case LumpType::kJunctionPositions: return ProcessJuncBoundsLump(lump);
-        // The lamp and chair chunks are read from the file by their owners.
-        case LumpType::kLamps: ProcessLampsLump(lump.file(), int(lump.size())); return true;
-        case LumpType::kChairs: ProcessChairLump(lump.file(), int(lump.size())); return true;
+        case LumpType::kLamps: return ReadLampLump(lump);
+        case LumpType::kChairs: return ReadChairLump(lump);
     }
-    return true;   // not used: skipped by its size
+    return lump.Skip(lump.size());   // not used: passed over by its size
 }
+
+// The least a level is: a map whose regions the streaming can load the player into.
+bool CheckLevelComplete() {
+    if (region_size <= 0) return LogFailure("Level file: no map lump; a level needs its map");
+    if (num_regions <= 0) return LogFailure("Level file: the map has no regions; a level needs at least one");
+    return true;
+}
+
+// Reads every lump of the level file's bytes. False (logged) when the file is rejected.
+bool ReadLumps(std::span<const uint8_t> bytes) {
+    ByteReader file(bytes);
+    const int32_t lumps = file.s32le();
+    if (!file.ok()) return LogFailure("Level file: no lump count");
+    if (lumps < 0) return LogFailure("Level file: lump count %d", lumps);
+    for (int32_t i = 0; i < lumps; ++i) {
+        const int32_t type = file.s32le(), size = file.s32le();
+        if (!file.ok()) return LogFailure("Level file: the file ends before lump %d of %d", i, lumps);
+        if (size < 0 || size_t(size) > file.remaining())
+            return LogFailure("Level file: lump %d (type %d) claims %d bytes; %zu are left", i, type, size,
+                              file.remaining());
+        LumpReader lump(type, file.rest().first(size_t(size)));
+        if (!ProcessLump(lump)) return false;
+        if (lump.consumed() != size_t(size))
+            LogTextF("Level file: lump %d (type %d) of %d bytes: its handler read %zu", i, type, size, lump.consumed());
+        file.skip(size_t(size));
+    }
+    return CheckLevelModelReferences() && CheckLevelRoadTables() && CheckLevelComplete();
+}
+
+// The whole level file in memory, read through the loading bar a bar step at a time. False
+// (logged) when it cannot be opened or read.
+bool ReadLevelFileBytes(FileBytes& out) {
+    const char* name = GetLumpFileName();
+    FILE* file = name[0] ? InternalFOpen(name, 1, "rb") : nullptr;
+    if (!file) return LogFailure("Level file: cannot open \"%s\"", name);
+    struct stat info {};
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fclose(file);
+        return LogFailure("Level file: \"%s\" is not a regular file", name);
+    }
+    const long size = FileSize(file);
+    bool read = size >= 0 && uint64_t(size) <= kMaxLevelFileBytes;
+    if (!read) LogFailure("Level file: \"%s\" holds %ld bytes (at most %zu)", name, size, kMaxLevelFileBytes);
+    if (read && size > 0) {
+        out.data = static_cast<uint8_t*>(std::malloc(size_t(size)));
+        read = out.data != nullptr;
+        if (!read) LogFailure("Level file: no memory for the %ld bytes of \"%s\"", size, name);
+        for (size_t at = 0; read && at < size_t(size); at += kLevelReadPiece) {
+            const size_t piece = std::min<size_t>(kLevelReadPiece, size_t(size) - at);
+            read = KolvexFRead(out.data + at, piece, 1, file) == 1;
+            if (!read) LogFailure("Level file: \"%s\" cannot be read at byte %zu", name, at);
+        }
+    }
+    std::fclose(file);
+    out.size = read ? size_t(size) : 0;
+    return read;
+}
+
+// The sky domes of the current city: its own pictures where they exist, else the common ones.
+void LoadSkyDomes() {
+    const char* city = GetLevelName();
+    struct Sky {
+        _tag_ImageTexture_GL* texture;
+        const char* name;
+    };
+    const Sky skies[] = {{&s_SkyBoxTexture, "skydom"},
+                         {&s_SkyBoxTexture_e, "skydom_e"},
+                         {&s_SkyBoxTexture_n, "skydom_n"},
+                         {&s_SkyBoxTexture_w, "skydom_w"}};
+    for (const Sky& sky : skies) {
+        if (sky.texture->texture) Image_Unload_GL_Texture(sky.texture);
+        char own[kLevelNameBytes + 32], common[64];
+        std::snprintf(own, sizeof own, "data\\tex\\%s\\%s.pvr", city, sky.name);
+        std::snprintf(common, sizeof common, "data/tex/%s.pvr", sky.name);
+        if (!LoadSkyTexture(own, sky.texture)) Image_LoadPVR_To_GL_Texture(common, sky.texture);
+    }
+}
+
+}  // namespace
 
 void ReleaseLevelTables() {
     ReleaseLevelModels();
@@ -136,78 +171,40 @@ void ReleaseLevelTables() {
     ReleaseLevelRoads();
     ReleaseLevelTextures();
     ReleaseMoveableObjects();
+    s = {};
 }
 
-// Reads every lump of the open file. False (logged) when the file is rejected.
-bool ReadLumps(FILE* file) {
-    const long file_size = FileSize(file);
-    uint8_t count[4];
-    if (!KolvexFRead(count, sizeof count, 1, file)) return LogFailure("Level file: no lump count");
-    const int32_t lumps = DecodeS32(count);
-    if (lumps < 0) return LogFailure("Level file: lump count %d", lumps);
-    for (int32_t i = 0; i < lumps; ++i) {
-        uint8_t head[8];
-        if (!KolvexFRead(head, sizeof head, 1, file))
-            return LogFailure("Level file: the file ends before lump %d of %d", i, lumps);
-        const int32_t type = DecodeS32(head), size = DecodeS32(head + 4);
-        const long start = std::ftell(file);
-        if (size < 0 || start < 0 || long(size) > file_size - start)
-            return LogFailure("Level file: lump %d (type %d) claims %d bytes; %ld are left", i, type, size,
-                              start < 0 ? 0L : file_size - start);
-        LumpReader lump(file, type, uint32_t(size));
-        if (!ProcessLump(lump)) return false;
-        const long end = std::ftell(file);
-        const long consumed = type == int32_t(LumpType::kLamps) || type == int32_t(LumpType::kChairs)
-                                  ? end - start
-                                  : long(lump.consumed());
-        if (consumed != size && gDebugLogKeyLoadMap)
-            LogTextF("Level file: lump %d (type %d) of %d bytes: its handler read %ld", i, type, size, consumed);
-        if (std::fseek(file, start + size, SEEK_SET) != 0)
-            return LogFailure("Level file: cannot move to the lump after lump %d", i);
+bool ParseLevelBytes(std::span<const uint8_t> bytes) {
+    ReleaseLevelTables();
+    if (ReadLumps(bytes)) return true;
+    ReleaseLevelTables();
+    return false;
+}
+
+bool ParseLevelLump(int32_t type, std::span<const uint8_t> payload) {
+    LumpReader lump(type, payload);
+    return ProcessLump(lump);
+}
+
+namespace {
+void (*level_loaded_hook)() = nullptr;
+}
+
+void SetLevelLoadedHook(void (*hook)()) { level_loaded_hook = hook; }
+
+void UploadLevel() {
+    if (s.texture_lump) {
+        LoadSkyDomes();
+        CTexturesLoader_LoadTextures(GetLumpFileName());
     }
-    return CheckLevelModelReferences() && CheckLevelRoadTables();
-}
-
-}  // namespace
-
-char* GetLumpFileName() {
-    char* out = s.lump_file_name;
-    if (gDoMotelRoom) {
-        std::snprintf(out, kLevelNameBytes, "Levels\\flat.lev");
-    } else if (GameLevel == 4 || gDoInterview) {
-        std::snprintf(out, kLevelNameBytes, "Levels\\iview.lev");
-    } else if (GameLevel == 5 || gRecordTraining) {
-        std::snprintf(out, kLevelNameBytes, "Levels\\train.lev");
-    } else if (GameLevel == 7) {
-        std::snprintf(out, kLevelNameBytes, "Levels\\fake_miami_01.lev");
-    } else if (mission.map_name) {
-        const int n = std::snprintf(out, kLevelNameBytes, "Levels\\%s", mission.map_name);
-        if (n < 0 || size_t(n) >= kLevelNameBytes) {
-            LogFailure("Level file: the mission's level name is too long (%d characters)", n);
-            out[0] = '\0';
-        }
-    } else {
-        std::snprintf(out, kLevelNameBytes, "Levels\\Miami_01.lev");
-    }
-    return out;
-}
-
-char* GetLevelName() {
-    const char* name;
-    if (gDoMotelRoom)
-        name = "flat";
-    else if (GameLevel == 4 || gDoInterview)
-        name = "iview";
-    else if (GameLevel == 5 || gRecordTraining)
-        name = "train";
-    else if (GameLevel == 7)
-        name = "fake_miami";
-    else if (mission.map_name)
-        name = CityName(GameLevel);
-    else
-        name = "miami";
-    std::snprintf(s.level_name, kLevelNameBytes, "%s", name);
-    return s.level_name;
+    ConvertLevelModels();
+    CPVSLoader_Reset();
+    CRegionLoader_Reset();
+    SwapPalette(1);
+    InitModelNames();
+    if (level_loaded_hook) level_loaded_hook();
+    InitWater();
+    InitFontSprite();
 }
 
 FILE* GetLumpFileHandle() {
@@ -228,29 +225,13 @@ int ReadLevelFile() {
     SwapPalette(-1);
     ReleaseLevelTables();
 
-    FILE* file = GetLumpFileHandle();
-    if (!file) {
-        LogFailure("Level file: cannot open \"%s\"", s.lump_file_name);
+    FileBytes bytes;
+    if (!ReadLevelFileBytes(bytes)) return 0;
+    if (!ParseLevelBytes(std::span<const uint8_t>(bytes.data, bytes.size))) {
+        LogFailure("Level file: \"%s\" rejected; nothing of it is loaded", GetLumpFileName());
         return 0;
     }
-    const bool read = ReadLumps(file);
-    std::fclose(file);
-    if (!read) {
-        LogFailure("Level file: \"%s\" rejected; nothing of it is loaded", s.lump_file_name);
-        ReleaseLevelTables();
-        return 0;
-    }
-
-    ConvertLevelModels();
-    CPVSLoader_Reset();
-    CRegionLoader_Reset();
-    SwapPalette(1);
-    InitModelNames();
-    InitFontDrawing();
-    InitOverlays();
-    LoadLevelMap();
-    InitWater();
-    InitFontSprite();
+    UploadLevel();
     return 1;
 }
 

@@ -1,41 +1,42 @@
-// Shared inside the level loader (Game/world/level_*.cpp) only: the payload reader that every lump
-// handler reads through, and the handlers the lump loop dispatches to.
+// Shared inside the level loader (Game/world/level_*.cpp and the moveable objects) only: the
+// payload reader that every lump handler reads through, and the handlers the lump loop dispatches
+// to.
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <vector>
+#include <span>
 
-// One lump's payload in the open level file. Reads go through the loading bar (KolvexFRead) and
-// never past the payload: a read that would, or that comes back short, fails, logs one line under
-// the fatal-error switch and leaves the reader failed. The lump loop seeks to the next lump by the
-// declared size afterwards, whatever the handler consumed.
+#include "Core/FileSystem/ByteIO.h"
+
+// One lump's payload, a span of the level file's bytes in memory. Reads never go past the payload:
+// a read that would fails, logs one line under the fatal-error switch and leaves the reader failed.
+// The lump loop moves to the next lump by the declared size afterwards, whatever the handler
+// consumed, and logs when that differs from the size.
 class LumpReader {
 public:
-    LumpReader(FILE* file, int32_t type, uint32_t size) : file_(file), type_(type), size_(size) {}
+    LumpReader(int32_t type, std::span<const uint8_t> payload) : type_(type), size_(payload.size()), in_(payload) {}
 
     bool Read(void* out, size_t n);
     bool S32(int32_t& v);
-    // Reads n bytes into `out` (resized to n).
-    bool Bytes(std::vector<uint8_t>& out, size_t n);
+    // The next n bytes of the payload in place (valid as long as the level file's bytes are).
+    bool Take(size_t n, std::span<const uint8_t>& out);
     // Moves over n bytes of the payload without reading them.
     bool Skip(size_t n);
+    // What is left of the payload, not consumed.
+    std::span<const uint8_t> Rest() const { return in_.rest(); }
 
-    FILE* file() const { return file_; }
     int32_t type() const { return type_; }
-    uint32_t size() const { return size_; }
-    uint32_t consumed() const { return consumed_; }
-    uint32_t remaining() const { return size_ - consumed_; }
-    bool failed() const { return failed_; }
+    size_t size() const { return size_; }
+    size_t consumed() const { return in_.position(); }
+    size_t remaining() const { return size_ - in_.position(); }
+    bool failed() const { return !in_.ok(); }
 
 private:
     bool Fail(const char* what, size_t n);
 
-    FILE* file_;
     int32_t type_;
-    uint32_t size_;
-    uint32_t consumed_ = 0;
-    bool failed_ = false;
+    size_t size_;
+    ByteReader in_;
 };
 
 // Lump handlers: each reads its payload from `lump` and returns false (logged) when the file must

@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstring>
-#include <vector>
+#include <span>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/shell/game_level.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
 #include "Game/shell/maths.h"
 #include "Game/shell/memory.h"
@@ -14,7 +14,6 @@
 #include "Game/world/level_models.h"
 #include "Game/world/light_levels.h"
 #include "Game/world/weather.h"
-#include "saves/night_brightness.h"
 
 int32_t cells_across = 0, cells_down = 0;
 int32_t cell_size = 0;
@@ -178,9 +177,9 @@ void ReleaseLevelMap() {
 
 bool ProcessMapLump(LumpReader& lump) {
     ResetMapHeader();
-    uint8_t bytes[kMapHeaderBytes];
-    if (!lump.Read(bytes, sizeof bytes)) return false;
-    ByteReader r(bytes, sizeof bytes);
+    std::span<const uint8_t> bytes;
+    if (!lump.Take(kMapHeaderBytes, bytes)) return false;
+    ByteReader r(bytes);
     MapHeader h{};
     h.cells_across = r.s32le();
     h.cells_down = r.s32le();
@@ -220,8 +219,8 @@ bool ProcessMapLump(LumpReader& lump) {
     if (!lump.S32(straddlers)) return false;
     if (straddlers < 0 || straddlers > kMaxStraddlers)
         return LogFailure("Level file: %d straddlers (at most %d)", straddlers, kMaxStraddlers);
-    std::vector<uint8_t> records;
-    if (!lump.Bytes(records, kStraddlerBytes * size_t(straddlers))) return false;
+    std::span<const uint8_t> records;
+    if (!lump.Take(kStraddlerBytes * size_t(straddlers), records)) return false;
     if (!InitCellData(straddlers)) return LogFailure("Level file: no memory for the cell tables");
     num_straddlers = straddlers;
     ByteReader sr(records);
@@ -251,7 +250,7 @@ bool ProcessMapLump(LumpReader& lump) {
 
 bool ProcessRegionTSets(LumpReader& lump) {
     if (lump.size() != kRegionTSetsLumpBytes)
-        return LogFailure("Level file: the region texture-set lump has %u bytes, not %zu", lump.size(),
+        return LogFailure("Level file: the region texture-set lump has %zu bytes, not %zu", lump.size(),
                           kRegionTSetsLumpBytes);
     return lump.Read(gUsedTSets, sizeof gUsedTSets) && lump.Skip(kRegionTSetsLumpBytes - sizeof gUsedTSets);
 }

@@ -5,7 +5,9 @@
 #include <span>
 #include <strings.h>
 
+#include "Core/FileSystem/ByteIO.h"
 #include "D3DGlide/car_draw/GeometryProxy.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
 #include "Game/shell/memory.h"
 #include "Game/vehicles/car_level_data.h"
@@ -13,7 +15,6 @@
 #include "Game/world/daylight.h"
 #include "Game/world/level.h"
 #include "Game/world/level_file_local.h"
-#include "frontend/motel.h"
 
 MODEL* model_pointers[kMaxLevelModels] = {};
 uint8_t draw_type[kMaxLevelModels] = {};
@@ -30,6 +31,8 @@ namespace {
 
 // Event models are converted copies (DebugMalloc) until ConvertLevelModels replaces them by fakes.
 constexpr size_t kEventModelConvertBytes = 3 * kEventModelStagingBytes;
+// Where a stored model's header holds the offset of its sub-record (0: none).
+constexpr size_t kStoredSubRecordAt = 48;
 
 struct ModelsState {
     size_t names_bytes = 0;          // bytes of model_names, its closing NUL not counted
@@ -52,6 +55,36 @@ void FreeEventCopies() {
     num_event_models = 0;
     s.event_copies = false;
 }
+
+// Stored models that carry a sub-record (a non-zero word at header byte 48): the converted form
+// keeps none, so the sub-record is dropped. Counted per lump and logged once when the lump ends.
+class SubRecords {
+public:
+    explicit SubRecords(const char* what) : what_(what) {}
+    ~SubRecords() {
+        if (count_)
+            LogTextF("Level file: %s %d carries a sub-record at byte %u (%d in this lump); sub-records are not kept",
+                     what_, first_, first_offset_, count_);
+    }
+    SubRecords(const SubRecords&) = delete;
+    SubRecords& operator=(const SubRecords&) = delete;
+
+    void Note(int index, std::span<const uint8_t> stored) {
+        ByteReader r(stored);
+        r.skip(kStoredSubRecordAt);
+        const uint32_t offset = r.u32le();
+        if (offset == 0) return;
+        if (count_++ == 0) {
+            first_ = index;
+            first_offset_ = offset;
+        }
+    }
+
+private:
+    const char* what_;
+    int count_ = 0, first_ = -1;
+    uint32_t first_offset_ = 0;
+};
 
 // Walks the names in model order; calls `match` with each until it returns true. Returns the
 // model index, or -1.
@@ -135,8 +168,7 @@ bool ProcessModelLump(LumpReader& lump) {
     KillModelMem();
     std::memset(model_pointers, 0, sizeof model_pointers);
     num_level_models = 0;
-    ScopedBlock staging(kModelStagingBytes);
-    if (!staging.p || !InitModelMem()) return LogFailure("Level file: no memory for the models");
+    if (!InitModelMem()) return LogFailure("Level file: no memory for the models");
 
     int32_t count = 0;
     if (!lump.S32(count)) return false;
@@ -144,16 +176,18 @@ bool ProcessModelLump(LumpReader& lump) {
     if (count > kMaxLevelModels)
         return LogFailure("Level file: %d models, more than the %d the model tables hold", count, kMaxLevelModels);
 
+    SubRecords sub_records("model");
     size_t used = 0;
     for (int32_t i = 0; i < count; ++i) {
         int32_t size = 0;
+        std::span<const uint8_t> stored;
         if (!lump.S32(size)) return false;
         if (size <= 0 || size_t(size) > kModelStagingBytes)
             return LogFailure("Level file: model %d has %d bytes (at most %zu)", i, size, kModelStagingBytes);
-        if (!lump.Read(staging.p, size_t(size))) return false;
-        const int converted = ConvertModelToInternalFormat(std::span<const uint8_t>(staging.p, size_t(size)),
-                                                           modelmem + used, kModelMemBytes - used);
+        if (!lump.Take(size_t(size), stored)) return false;
+        const int converted = ConvertModelToInternalFormat(stored, modelmem + used, kModelMemBytes - used);
         if (converted <= 0) return LogFailure("Level file: model %d is damaged or the model memory is full", i);
+        sub_records.Note(i, stored);
         model_pointers[i] = reinterpret_cast<MODEL*>(modelmem + used);
         used += size_t(converted);
     }
@@ -185,22 +219,24 @@ bool ProcessEventModelLump(LumpReader& lump) {
     if (!lump.S32(count)) return false;
     if (count >= kMaxEventModels) return LogFailure("num_models >= MAX_EVENT_MODELS!");
     if (count <= 0) return true;
-    ScopedBlock stored(kEventModelStagingBytes), converted(kEventModelConvertBytes);
-    if (!stored.p || !converted.p) {
+    ScopedBlock converted(kEventModelConvertBytes);
+    if (!converted.p) {
         LogFailure("Not enogh memory for event models!");
         return true;
     }
     s.event_copies = true;
+    SubRecords sub_records("event model");
     const std::span<MODEL* const> level_models(model_pointers, size_t(num_level_models));
     for (int32_t k = 0; k < count; ++k) {
         int32_t size = 0;
+        std::span<const uint8_t> stored;
         if (!lump.S32(size)) return false;
         if (size <= 0 || size_t(size) > kEventModelStagingBytes)
             return LogFailure("Level file: event model %d has %d bytes (at most %zu)", k, size, kEventModelStagingBytes);
-        if (!lump.Read(stored.p, size_t(size))) return false;
-        const int n = ConvertModelToInternalFormat(std::span<const uint8_t>(stored.p, size_t(size)), converted.p,
-                                                   kEventModelConvertBytes);
+        if (!lump.Take(size_t(size), stored)) return false;
+        const int n = ConvertModelToInternalFormat(stored, converted.p, kEventModelConvertBytes);
         if (n <= 0) return LogFailure("Level file: event model %d is damaged", k);
+        sub_records.Note(k, stored);
         auto* m = static_cast<MODEL*>(DebugMalloc(size_t(n)));
         if (!m) {
             FreeEventCopies();

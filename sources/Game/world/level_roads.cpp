@@ -1,7 +1,7 @@
 #include "Game/world/level_roads.h"
 
 #include <cstring>
-#include <vector>
+#include <span>
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Game/shell/log.h"
@@ -44,7 +44,7 @@ bool ReadCount(LumpReader& lump, const char* what, int32_t capacity, size_t reco
     if (count < 0 || count > capacity)
         return LogFailure("Level file: %d %s, more than the %d the table holds", count, what, capacity);
     if (size_t(count) * record_bytes > lump.remaining())
-        return LogFailure("Level file: %d %s do not fit a lump of %u bytes", count, what, lump.size());
+        return LogFailure("Level file: %d %s do not fit a lump of %zu bytes", count, what, lump.size());
     return true;
 }
 
@@ -142,8 +142,8 @@ bool ProcessRoadHeightLump(LumpReader& lump) { return ReadRoadGrid(lump, MapInfo
 bool ProcessRoadsLump(LumpReader& lump) {
     int32_t count = 0;
     if (!ReadCount(lump, "roads", kMaxRoads, kRoadBytes, count)) return false;
-    std::vector<uint8_t> bytes;
-    if (!lump.Bytes(bytes, kRoadBytes * size_t(count))) return false;
+    std::span<const uint8_t> bytes;
+    if (!lump.Take(kRoadBytes * size_t(count), bytes)) return false;
     ByteReader r(bytes);
     for (int32_t i = 0; i < count; ++i) {
         ROAD& road = Roads[i];
@@ -165,8 +165,8 @@ bool ProcessRoadsLump(LumpReader& lump) {
 bool ProcessJunctionsLump(LumpReader& lump) {
     int32_t count = 0;
     if (!ReadCount(lump, "junctions", kMaxJunctions, kJunctionBytes, count)) return false;
-    std::vector<uint8_t> bytes;
-    if (!lump.Bytes(bytes, kJunctionBytes * size_t(count))) return false;
+    std::span<const uint8_t> bytes;
+    if (!lump.Take(kJunctionBytes * size_t(count), bytes)) return false;
     ByteReader r(bytes);
     for (int32_t i = 0; i < count; ++i) {
         JUNCTION& j = Junctions[i];
@@ -189,8 +189,8 @@ bool ProcessJunctionsLump(LumpReader& lump) {
 bool ProcessRoadBoundsLump(LumpReader& lump) {
     int32_t count = 0;
     if (!ReadCount(lump, "road bounds", kMaxRoads, kBoundsBytes, count)) return false;
-    std::vector<uint8_t> bytes;
-    if (!lump.Bytes(bytes, kBoundsBytes * size_t(count))) return false;
+    std::span<const uint8_t> bytes;
+    if (!lump.Take(kBoundsBytes * size_t(count), bytes)) return false;
     ByteReader r(bytes);
     for (int32_t i = 0; i < count; ++i) {
         ROAD_BOUNDS& b = RoadBounds[i];
@@ -208,8 +208,8 @@ bool ProcessRoadBoundsLump(LumpReader& lump) {
 bool ProcessJuncBoundsLump(LumpReader& lump) {
     int32_t count = 0;
     if (!ReadCount(lump, "junction positions", kMaxJunctions, kPositionBytes, count)) return false;
-    std::vector<uint8_t> bytes;
-    if (!lump.Bytes(bytes, kPositionBytes * size_t(count))) return false;
+    std::span<const uint8_t> bytes;
+    if (!lump.Take(kPositionBytes * size_t(count), bytes)) return false;
     ByteReader r(bytes);
     for (int32_t i = 0; i < count; ++i) {
         JunctionPositions[i].x = r.s32le();

@@ -1,7 +1,7 @@
 #include "Game/world/level_textures.h"
 
 #include <cstring>
-#include <vector>
+#include <span>
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Game/shell/log.h"
@@ -22,9 +22,9 @@ bool ProcessTextInfoLump(LumpReader& lump) {
     int32_t count = 0;
     if (!lump.S32(count)) return false;
     if (count < 0 || size_t(count) > lump.remaining() / kTextureDetailsBytes)
-        return LogFailure("Level file: %d texture details do not fit a lump of %u bytes", count, lump.size());
-    std::vector<uint8_t> bytes;
-    if (!lump.Bytes(bytes, lump.remaining())) return false;
+        return LogFailure("Level file: %d texture details do not fit a lump of %zu bytes", count, lump.size());
+    std::span<const uint8_t> bytes;
+    if (!lump.Take(lump.remaining(), bytes)) return false;
     if (count == 0) return true;
     auto* block = static_cast<TEXTURE_DETAILS*>(DebugMalloc(size_t(count) * sizeof(TEXTURE_DETAILS)));
     if (!block) {

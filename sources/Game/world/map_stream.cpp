@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Engine/3dfx/gfxinit.h"
-#include "Game/hud/navigator.h"
-#include "Game/missions/mission.h"
+#include "Engine/3dfx/object.h"
 #include "Game/replay/camera_position.h"
 #include "Game/replay/camera_projection.h"
-#include "Game/replay/replay.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/world/level_models.h"
@@ -17,7 +17,7 @@
 #include "Game/world/region_loader.h"
 #include "Game/world/roads.h"
 #include "Game/world/scenery_counters.h"
-#include "frontend/motel.h"
+#include "Game/world/visibility.h"
 
 int32_t regions_unpacked[kRegionSlots] = {-1, -1, -1, -1};
 
@@ -33,27 +33,25 @@ constexpr int kMaxRegionCells = (kMaxRoadRegionUnits / 2) * (kMaxRoadRegionUnits
 
 // Where the parts of one region block lie, found and checked before anything is written.
 struct RegionBlock {
-    const uint8_t* entries = nullptr;   // n entries {u16 object, u16 next}
-    int32_t entry_count = 0;
-    const uint8_t* table = nullptr;     // packing code, then the packed table
-    size_t table_bytes = 0;
-    const uint8_t* objects = nullptr;   // m packed objects
+    int32_t entry_count = 0;            // n entries {u16 object, u16 next}, decoded into the state
+    std::span<const uint8_t> table;     // packing code, then the packed table
+    std::span<const uint8_t> objects;   // m packed objects
     int32_t object_count = 0;
 };
 
 struct MapStreamState {
     // Scratch of the list check: 0 not seen, 1 on the list being walked, 2 known to end.
     uint8_t seen[kSlotCellData];
+    uint16_t entry_object[kSlotCellData];   // the cell-list entries of one region block
+    uint16_t entry_next[kSlotCellData];
     int32_t heads[kMaxRegionCells];   // the decoded cell table of one region
 } s;
-
-uint16_t U16At(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 // Decodes the cell table into s.heads (region_size^2 first entries, kListEnd for empty cells).
 // False (logged) for an unknown packing code, a table that ends early or an entry past the lists.
 bool DecodeCellTable(const RegionBlock& b, int region) {
     const int cells = region_size * region_size;
-    ByteReader r(b.table, b.table_bytes);
+    ByteReader r(b.table);
     const uint8_t code = r.u8();
     switch (code) {
         case 0:
@@ -82,30 +80,31 @@ bool DecodeCellTable(const RegionBlock& b, int region) {
 
 // Finds the parts of a region block and checks every count, object number, list link and model
 // against the block and the slot's capacity. False (logged) when the block cannot be used.
-bool CheckRegionBlock(const uint8_t* block, size_t bytes, int region, RegionBlock& b) {
-    ByteReader r(block, bytes);
+bool CheckRegionBlock(std::span<const uint8_t> block, int region, RegionBlock& b) {
+    ByteReader r(block);
     b.entry_count = r.s32le();
     if (r.ok() && (b.entry_count < 0 || b.entry_count > kSlotCellData))
         return LogFailure("Regions: region %d has %d cell-list entries, more than a slot's %d", region, b.entry_count,
                           kSlotCellData);
-    b.entries = block + r.position();
-    r.skip(4 * size_t(std::max(b.entry_count, 0)));
+    for (int32_t k = 0; k < b.entry_count && r.ok(); ++k) {
+        s.entry_object[k] = r.u16le();
+        s.entry_next[k] = r.u16le();
+    }
     const int32_t table_bytes = r.s32le();
     if (r.ok() && (table_bytes < 1 || size_t(table_bytes) > r.remaining()))
         return LogFailure("Regions: region %d's cell table claims %d bytes", region, table_bytes);
-    b.table = block + r.position();
-    b.table_bytes = size_t(std::max(table_bytes, 0));
-    r.skip(b.table_bytes);
+    b.table = r.rest().first(std::min(size_t(std::max(table_bytes, 0)), r.remaining()));
+    r.skip(b.table.size());
     // Deliberate: only the low 16 bits of the object count are read.
     b.object_count = int32_t(r.s32le() & 0xFFFF);
     if (r.ok() && b.object_count > kSlotObjects)
         return LogFailure("Regions: region %d has %d objects, more than a slot's %d", region, b.object_count, kSlotObjects);
-    b.objects = block + r.position();
+    b.objects = r.rest().first(std::min(kPackedObjectBytes * size_t(b.object_count), r.remaining()));
     r.skip(kPackedObjectBytes * size_t(b.object_count));
-    if (!r.ok()) return LogFailure("Regions: region %d's block of %zu bytes is cut short", region, bytes);
+    if (!r.ok()) return LogFailure("Regions: region %d's block of %zu bytes is cut short", region, block.size());
 
     for (int32_t k = 0; k < b.entry_count; ++k) {
-        const uint16_t object = U16At(b.entries + 4 * k), next = U16At(b.entries + 4 * k + 2);
+        const uint16_t object = s.entry_object[k], next = s.entry_next[k];
         if (object >= num_straddlers && object - num_straddlers >= b.object_count)
             return LogFailure("Regions: region %d's list entry %d names object %u (%d straddlers, %d objects)", region,
                               k, object, num_straddlers, b.object_count);
@@ -113,8 +112,10 @@ bool CheckRegionBlock(const uint8_t* block, size_t bytes, int region, RegionBloc
             return LogFailure("Regions: region %d's list entry %d links to entry %u of %d", region, k, next,
                               b.entry_count);
     }
+    ByteReader objects(b.objects);
     for (int32_t k = 0; k < b.object_count; ++k) {
-        const int model = U16At(b.objects + kPackedObjectBytes * k) & 0x7FFF;
+        const int model = objects.u16le() & 0x7FFF;
+        objects.skip(kPackedObjectBytes - 2);
         if (model >= num_level_models)
             return LogFailure("Regions: region %d's object %d names model %d of %d", region, k, model, num_level_models);
     }
@@ -127,9 +128,9 @@ bool CheckRegionBlock(const uint8_t* block, size_t bytes, int region, RegionBloc
         while (e != kListEnd && s.seen[e] != 2) {
             if (s.seen[e] == 1) return LogFailure("Regions: region %d's cell %d has a list that loops", region, c);
             s.seen[e] = 1;
-            e = U16At(b.entries + 4 * e + 2);
+            e = s.entry_next[e];
         }
-        for (e = uint16_t(s.heads[c]); e != kListEnd && s.seen[e] == 1; e = U16At(b.entries + 4 * e + 2)) s.seen[e] = 2;
+        for (e = uint16_t(s.heads[c]); e != kListEnd && s.seen[e] == 1; e = s.entry_next[e]) s.seen[e] = 2;
     }
     return true;
 }
@@ -145,7 +146,7 @@ void FillSlot(const RegionBlock& b, int slot) {
     const int32_t entry_base = slot * kSlotCellData;
     const int32_t object_base = num_straddlers + slot * kSlotObjects;
     for (int32_t k = 0; k < b.entry_count; ++k) {
-        const uint16_t object = U16At(b.entries + 4 * k), next = U16At(b.entries + 4 * k + 2);
+        const uint16_t object = s.entry_object[k], next = s.entry_next[k];
         CELL_DATA& d = cells[entry_base + k];
         // An object number below the straddler count names that straddler, whatever the slot.
         d.object = object < num_straddlers ? object : object + slot * kSlotObjects;
@@ -154,7 +155,7 @@ void FillSlot(const RegionBlock& b, int slot) {
     const int region_cells = region_size * region_size;
     for (int c = 0; c < region_cells; ++c)
         cell_ptrs[slot * region_cells + c] = s.heads[c] == kListEnd ? -1 : entry_base + s.heads[c];
-    ByteReader r(b.objects, kPackedObjectBytes * size_t(b.object_count));
+    ByteReader r(b.objects);
     for (int32_t k = 0; k < b.object_count; ++k) {
         _OUT_CELL_OBJECT& o = cell_objects[object_base + k];
         const uint16_t model = r.u16le();
@@ -174,15 +175,13 @@ void FillSlot(const RegionBlock& b, int slot) {
 void UnpackRegionCells(int region, int slot) {
     ClearSlotCells(slot);
     if (!cell_ptrs || !cells || !cell_objects) return;
-    if (region_size * region_size > kMaxRegionCells) return;
     void* block = CRegionLoader_LoadRegion(region);
     if (!block) {
         LogFailure("Regions: region %d could not be read; its slot stays empty", region);
         return;
     }
-    RegionBlock b;
-    if (CheckRegionBlock(static_cast<const uint8_t*>(block), size_t(packed_region_sizes[region]), region, b))
-        FillSlot(b, slot);
+    UnpackRegionBlock(std::span<const uint8_t>(static_cast<const uint8_t*>(block), size_t(packed_region_sizes[region])),
+                      region, slot);
     CRegionLoader_UnLoadRegion(block);
 }
 
@@ -252,19 +251,31 @@ void CheckUnpackNewRegions() {
     }
 }
 
+namespace {
+int (*roads_only_query)() = nullptr;
+
+// The lamps' visibility test: the camera cell's visibility set.
+int LampPositionVisible(const VECTOR* position) {
+    return PositionVisible(position, CurrentPVS, camera.cell_x, camera.cell_z);
+}
+}  // namespace
+
 void UnpackRegion(int region, int slot) {
     if (region < 0 || region >= num_regions || slot < 0 || slot >= kRegionSlots) {
         std::printf("UnpackRegion: region %d (slot %d) is not on the map of %d regions\n", region, slot, num_regions);
         return;
     }
-    if (!CGPSNavigator_IsUnpackRoadsOnly()) {
+    if (!(roads_only_query && roads_only_query())) {
         regions_unpacked[slot] = region;
         UnpackRegionCells(region, slot);
     }
     UnpackRoadData(region, slot);
 }
 
+void SetRoadsOnlyQuery(int (*roads_only)()) { roads_only_query = roads_only; }
+
 void InitMap() {
+    SetLampVisibilityTest(LampPositionVisible);
     gTreeCount = 0;
     gAlleyCount = 0;
     ground_debris_ptr = ground_debris;
@@ -281,6 +292,16 @@ void ResetMap() {
     camera.previous_region = -1;
     player.previous_region = -1;
     UnpackAroundPlayer();
+}
+
+bool UnpackRegionBlock(std::span<const uint8_t> block, int region, int slot) {
+    if (slot < 0 || slot >= kRegionSlots || !cell_ptrs || !cells || !cell_objects) return false;
+    ClearSlotCells(slot);
+    if (region_size * region_size > kMaxRegionCells) return false;
+    RegionBlock b;
+    if (!CheckRegionBlock(block, region, b)) return false;
+    FillSlot(b, slot);
+    return true;
 }
 
 int GetCell(const VECTOR* position) {

@@ -9,6 +9,7 @@
 // entries s x kSlotCellData .., cell_objects entries num_straddlers + s x kSlotObjects .. .
 #pragma once
 #include <cstdint>
+#include <span>
 
 #include "Game/shell/math_types.h"
 #include "Game/world/level_map.h"
@@ -23,14 +24,25 @@ void ControlMap(int draw);
 // Unpacks the neighbours of `player`'s region that lie within 20 cells (low side) or 19 cells (high
 // side) of its position and are not in a slot yet: east or west, north or south, then the diagonal.
 void CheckUnpackNewRegions();
-// Loads region `region` into slot `slot`: its cell lists, cell table and objects (unless the route
-// navigator asked for roads only), then its road grids. A region outside the map writes a line on
+// The route navigator's question whether regions are to be unpacked for their roads only; the game
+// installs it before the map starts (null: whole regions).
+void SetRoadsOnlyQuery(int (*roads_only)());
+// Loads region `region` into slot `slot`: its cell lists, cell table and objects (unless the roads-
+// only query says so), then its road grids. A region outside the map writes a line on
 // standard output and changes nothing. A block that cannot be read, has an unknown packing code or
 // exceeds the slot's capacity leaves the slot's cells empty (logged); the region still counts as
 // unpacked so that it is not read again every tick.
 void UnpackRegion(int region, int slot);
-// First streaming after a level load: every model active, positions updated, all slots emptied,
-// the player's region and its needed neighbours unpacked.
+// Unpacks one region block held in memory (`block`: the bytes the region file holds for region
+// `region`, which only names it in log lines) into slot `slot`'s cell lists, cell table and objects.
+// Every count, list link, object number and model is checked first: true when the block was
+// unpacked; false (logged) when it is damaged or exceeds the slot's capacity, with the slot's cells
+// left empty. Needs the map of a parsed level (level_map.h: the cell tables, region_size, the
+// straddlers; level_models.h: the model count); false with nothing done without one. Any bytes are
+// safe: the region file's reader and the fuzz tests come through here.
+bool UnpackRegionBlock(std::span<const uint8_t> block, int region, int slot);
+// First streaming after a level load: the lamps' visibility test installed, every model active,
+// positions updated, all slots emptied, the player's region and its needed neighbours unpacked.
 void InitMap();
 // Empties the slots and unpacks around the current `player` record again.
 void ResetMap();

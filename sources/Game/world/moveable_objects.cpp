@@ -1,7 +1,7 @@
 #include "Game/world/moveable_objects.h"
 
 #include <cstring>
-#include <vector>
+#include <span>
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Game/shell/log.h"
@@ -12,6 +12,7 @@
 uint8_t* moveable_object_mem = nullptr;
 uint8_t* moveable_object_mem_originals = nullptr;
 int32_t num_moveable_objects = 0;
+int32_t num_cars = 0;
 
 MOVEABLE_OBJECT* MoveableOriginals() { return reinterpret_cast<MOVEABLE_OBJECT*>(moveable_object_mem_originals); }
 MOVEABLE_OBJECT* MoveableObjects() { return reinterpret_cast<MOVEABLE_OBJECT*>(moveable_object_mem); }
@@ -26,8 +27,9 @@ void ReleaseMoveableObjects() {
 bool ProcessMoveableLump(LumpReader& lump) {
     ReleaseMoveableObjects();
     const size_t count = lump.size() / kStoredMoveableBytes;
-    std::vector<uint8_t> bytes;
-    if (!lump.Bytes(bytes, count * kStoredMoveableBytes)) return false;
+    std::span<const uint8_t> bytes;
+    if (!lump.Take(count * kStoredMoveableBytes, bytes)) return false;
+    num_cars = 1;
     if (count == 0) return true;
     const size_t block = count * sizeof(MOVEABLE_OBJECT);
     auto* originals = static_cast<uint8_t*>(DebugMalloc(block));

@@ -2,6 +2,7 @@
 // about. Each 44-byte stored record becomes a 64-byte MOVEABLE_OBJECT in
 // moveable_object_mem_originals; moveable_object_mem is a second array of the same size for their
 // working state, which the event code owns. Both are DebugMalloc blocks freed by the game's exit.
+// Reading the lump also sets num_cars.
 #pragma once
 #include <cstdint>
 
@@ -21,6 +22,10 @@ struct MOVEABLE_OBJECT {
 static_assert(sizeof(MOVEABLE_OBJECT) == 64);
 
 inline constexpr size_t kStoredMoveableBytes = 44;
+
+// Set to 1 whenever a level file's moveable-objects lump is read (0 until then); read by the car
+// code.
+extern int32_t num_cars;
 
 // The arrays as MOVEABLE_OBJECT records (level.h holds the blocks and the count).
 MOVEABLE_OBJECT* MoveableOriginals();

@@ -4,9 +4,8 @@
 
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/shell/log.h"
-#include "Game/world/level_file.h"
+#include "Game/world/level_names.h"
 
-CPVSLoader CPVSLoader::m_instance;
 const uint8_t* PackedPVSRegions = nullptr;
 
 CPVSLoader::~CPVSLoader() {
@@ -38,8 +37,8 @@ void CPVSLoader::Outit() {
     mapped = 0;
 }
 
-void CPVSLoader_Reset() { CPVSLoader::GetInstance().Reset(); }
-void CPVSLoader_Clear() { CPVSLoader::GetInstance().Outit(); }
-const uint8_t* CPVSLoader_GetMappedBase() { return CPVSLoader::GetInstance().GetMappedBase(); }
-size_t CPVSLoader_GetMappedLength() { return CPVSLoader::GetInstance().GetMappedLength(); }
-uint32_t CPVSLoader_GetMappingNumber() { return CPVSLoader::GetInstance().GetMappingNumber(); }
+void CPVSLoader_Reset() { CPVSLoader::Instance().Reset(); }
+void CPVSLoader_Clear() { CPVSLoader::Instance().Outit(); }
+const uint8_t* CPVSLoader_GetMappedBase() { return CPVSLoader::Instance().GetMappedBase(); }
+size_t CPVSLoader_GetMappedLength() { return CPVSLoader::Instance().GetMappedLength(); }
+uint32_t CPVSLoader_GetMappingNumber() { return CPVSLoader::Instance().GetMappingNumber(); }

@@ -5,11 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
-class CPVSLoader {
+#include "Core/Singleton.h"
+
+class CPVSLoader : public Singleton<CPVSLoader> {
 public:
     virtual ~CPVSLoader();   // unmaps when mapped
 
-    static CPVSLoader& GetInstance() { return m_instance; }
 
     // Maps GetLumpFileName() + ".pvs"; without the file nothing is mapped (every cell then counts as
     // seeing its whole square).
@@ -25,7 +26,6 @@ public:
     uint32_t GetMappingNumber() const { return mapping_number; }
 
 private:
-    static CPVSLoader m_instance;
     void* base = nullptr;
     void* second = nullptr;   // filled by the mapping call, read by nothing
     size_t length = 0;

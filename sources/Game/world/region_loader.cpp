@@ -5,10 +5,9 @@
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/shell/log.h"
 #include "Game/shell/memory.h"
-#include "Game/world/level_file.h"
 #include "Game/world/level_map.h"
+#include "Game/world/level_names.h"
 
-CRegionLoader CRegionLoader::m_instance;
 
 CRegionLoader::~CRegionLoader() {
     if (file) std::fclose(file);
@@ -63,6 +62,6 @@ void* CRegionLoader::LoadRegion(int region) {
 
 void CRegionLoader::UnLoadRegion(void* block) { DebugFree(block); }
 
-void CRegionLoader_Reset() { CRegionLoader::GetInstance().Reset(); }
-void* CRegionLoader_LoadRegion(int region) { return CRegionLoader::GetInstance().LoadRegion(region); }
-void CRegionLoader_UnLoadRegion(void* block) { CRegionLoader::GetInstance().UnLoadRegion(block); }
+void CRegionLoader_Reset() { CRegionLoader::Instance().Reset(); }
+void* CRegionLoader_LoadRegion(int region) { return CRegionLoader::Instance().LoadRegion(region); }
+void CRegionLoader_UnLoadRegion(void* block) { CRegionLoader::Instance().UnLoadRegion(block); }

@@ -5,11 +5,12 @@
 #pragma once
 #include <cstdio>
 
-class CRegionLoader {
+#include "Core/Singleton.h"
+
+class CRegionLoader : public Singleton<CRegionLoader> {
 public:
     virtual ~CRegionLoader();   // closes an open file
 
-    static CRegionLoader& GetInstance() { return m_instance; }
 
     // Opens GetLumpFileName() + ".rgn"; a missing file leaves no stream (logged).
     void Init();
@@ -26,7 +27,6 @@ public:
     bool IsOpen() const { return file != nullptr; }
 
 private:
-    static CRegionLoader m_instance;
     FILE* file = nullptr;
 };
 

@@ -6,8 +6,8 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Game/shell/log.h"
+#include "Game/shell/maths.h"
 #include "Game/shell/memory.h"
-#include "Game/shell/screen_utils.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/world/level_map.h"
 
@@ -66,12 +66,16 @@ bool LocatePoint(int x, int z, Unit& u) { return UnitOf(x, z, u) && Locate(u); }
 int16_t RoadValue(const Unit& u) { return RoadMapDataRegions[u.slot][u.index]; }
 uint32_t InfoWord(const Unit& u) { return RoadMapInfoRegions[u.slot][u.index]; }
 
-// The grid value of the unit (ux, uz), or false where no data are loaded.
-bool ValueAt(int ux, int uz, int16_t& v) {
+// The grid value of the unit (ux, uz) for a walk that started at unit `from`: false where no data
+// are loaded and past the edge of `from`'s road region. Deliberate: a walk never continues into a
+// neighbouring region's slot, so that its answer does not depend on which neighbours are streamed.
+bool WalkValueAt(const Unit& from, int ux, int uz, int16_t& v) {
     Unit u;
     u.ux = ux;
     u.uz = uz;
     if (!Locate(u)) return false;
+    const int size = road_region_size;
+    if (u.ux / size != from.ux / size || u.uz / size != from.uz / size) return false;
     v = RoadValue(u);
     return true;
 }
@@ -269,16 +273,16 @@ int ROADS_FindAdjacentRoad(int x, int z, int flags) {
     if (start == kRoadNone) return -1;
     const int limit = gBotchRoads ? 0x3FFF : NumRoads;
     // Walks from the unit while the value stays the same, skips the first unit that differs and
-    // reads the one after it; -1 where the loaded data end first.
+    // reads the one after it; -1 where the region's data end first.
     auto probe = [&](int dx, int dz) -> int {
         int ux = u.ux, uz = u.uz;
         int16_t v = start;
         while (v == start) {
             ux += dx;
             uz += dz;
-            if (!ValueAt(ux, uz, v)) return -1;
+            if (!WalkValueAt(u, ux, uz, v)) return -1;
         }
-        if (!ValueAt(ux + dx, uz + dz, v)) return -1;
+        if (!WalkValueAt(u, ux + dx, uz + dz, v)) return -1;
         return v >= 0 && v < limit ? v : -1;
     };
     const int dx = (flags & 1) ? 0 : -1, dz = (flags & 1) ? 1 : 0;
@@ -301,8 +305,9 @@ int ROADS_GetRoadHeading(float x, float z) {
     FoundRoad = v;
     const int exit = ROADS_GetJunctionExit(Roads[v].junction[0], v);
     const int axis = exit == 1 || exit == 3 ? 1 : 0;
-    // Units of this road from the point onward: in +x across a road along z, in the row direction
-    // across a road along x. Deliberate: the count and the lane are 8-bit values.
+    // Units of this road from the point onward, up to the edge of its region: in +x across a road
+    // along z, in the row direction across a road along x. Deliberate: the count and the lane are
+    // 8-bit values.
     uint8_t count = 0;
     int ux = u.ux, uz = u.uz;
     int16_t w = v;
@@ -312,7 +317,7 @@ int ROADS_GetRoadHeading(float x, float z) {
             ++ux;
         else
             ++uz;
-        if (!ValueAt(ux, uz, w)) break;
+        if (!WalkValueAt(u, ux, uz, w)) break;
     }
     const uint8_t lane = uint8_t(Roads[v].lanes - count);
     const bool positive = lane < 8 && ((Roads[v].lane_bits >> lane) & 1);

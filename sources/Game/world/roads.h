@@ -116,9 +116,12 @@ int ROADS_GetNextJunction(int x, int z, int direction);
 int ROADS_GetCurrentRoad(int car);
 // The road across a one-unit gap beside the road at the point: flags bit 0 set looks along the
 // rows (first increasing, RoadBlockGap 1, then decreasing, 0), clear along the row (first -x, 1,
-// then +x, 0). -1 when there is none (RoadBlockGap 255). Walks stop where the loaded data end.
+// then +x, 0). -1 when there is none (RoadBlockGap 255). Walks stop at the edge of the point's
+// road region (its slot's data), also when the neighbour beyond is streamed in.
 int ROADS_FindAdjacentRoad(int x, int z, int flags);
 // The direction 0 to 3 of the lane at the point, -1 when it is not on a plain road (FoundRoad = it).
+// The lane is counted by walking the road to the edge of the point's road region, never beyond, so
+// the answer does not depend on which neighbours are streamed.
 int ROADS_GetRoadHeading(float x, float z);
 
 // The exit 0 to 3 of `junction` that holds `road`, -1 when none (or a bad junction number).
@@ -127,6 +130,8 @@ int ROADS_GetJunctionExit(int junction, int road);
 int ROADS_GetRoadDirection(int road);
 // RoadBox = the lanes of `road` that carry `direction` (the lane table's extent, below).
 void ROADS_GetRoadBounds(int road, int direction);
+// The same extent into RoadBox; nothing in the game calls it.
+void ROADS_GetRoadBounds2(int road, int direction);
 
 // Load-time derivations (the traffic AI's initialisation, after the level is read).
 void ROADS_CalculateBends();      // bend = 1 when exactly two exits hold a road

@@ -1,7 +1,7 @@
 // The object drawer's per-game bookkeeping of the map's trees and alley objects: the counters that
 // pick every 16th one to shed leaves, and the queue of the objects picked this frame (consumed by
-// the ground debris). The drawer of the map's cell objects owns them; the map streaming resets
-// them at its first streaming of a game (InitMap). Game thread only.
+// the ground debris). The drawer of the map's cell objects counts and queues; the map streaming
+// resets them at its first streaming of a game (InitMap), so they live with the map. Game thread only.
 #pragma once
 #include <cstdint>
 

@@ -1,5 +1,6 @@
 #include "Game/world/view_arcs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -10,9 +11,14 @@
 #include "Game/shell/memory.h"
 #include "saves/detail_options.h"
 
+VIEW_ARC view_arc[kViewArcs] = {};
+VIEW_ARC* arc_view = nullptr;
+VIEW_ARC* normal_view_arc = nullptr;
+VIEW_ARC* mirror_view_arc = nullptr;
+int32_t gRearViewMirrorAvailable = 0;
+
 namespace {
 
-constexpr int kSquareCells = kViewArcSquare * kViewArcSquare;
 constexpr int kCentre = kViewArcSquare / 2;
 
 // A run [first, first + count) that lies inside the square; first -1 is an empty run.
@@ -40,46 +46,49 @@ VIEW_ARC EmptyArc() {
     return arc;
 }
 
-// The cells of a checked arc as 31 x 31 flags.
-void ExpandViewArc(const VIEW_ARC& arc, uint8_t* flags) {
-    std::fill(flags, flags + kSquareCells, 0);
-    const int first_row = arc.pairs[0][0];
-    if (first_row < 0) return;
-    for (int r = first_row; r < first_row + arc.pairs[0][1]; ++r) {
-        const int first = arc.pairs[r + 1][0];
-        if (first < 0) continue;
-        for (int c = first; c < first + arc.pairs[r + 1][1]; ++c) flags[r * kViewArcSquare + c] = 1;
-    }
-}
-
-// Every arc of view_arc, without the cells beyond `distance` (in cells of the square).
+// Every arc of view_arc, without the cells beyond `distance` (in cells of the square). The cells
+// within the distance form, in each row, one run around the centre column, so each row of an arc
+// (itself one run) is cut to the overlap of the two runs: the result is what compressing the
+// arc's cell flags with the far cells cleared gives (CompressViewArc), without the flags.
 void DeriveArcs(VIEW_ARC* out, float distance) {
-    uint8_t flags[kSquareCells];
     const float limit = distance * distance;
+    int keep_from[kViewArcSquare], keep_to[kViewArcSquare];   // kept columns per row; from > to: none
+    for (int r = 0; r < kViewArcSquare; ++r) {
+        keep_from[r] = kViewArcSquare;
+        keep_to[r] = -1;
+        const int dz = r - kCentre;
+        for (int c = 0; c < kViewArcSquare; ++c) {
+            const int dx = c - kCentre;
+            if (float(dx * dx + dz * dz) > limit) continue;
+            keep_from[r] = std::min(keep_from[r], c);
+            keep_to[r] = std::max(keep_to[r], c);
+        }
+    }
     for (int a = 0; a < kViewArcs; ++a) {
-        ExpandViewArc(view_arc[a], flags);
-        for (int r = 0; r < kViewArcSquare; ++r)
-            for (int c = 0; c < kViewArcSquare; ++c) {
-                const int dx = c - kCentre, dz = r - kCentre;
-                if (float(dx * dx + dz * dz) > limit) flags[r * kViewArcSquare + c] = 0;
-            }
-        CompressViewArc(flags, &out[a]);
+        const VIEW_ARC& in = view_arc[a];
+        VIEW_ARC& arc = out[a];
+        arc = EmptyArc();
+        const int first_row = in.pairs[0][0];
+        if (first_row < 0) continue;
+        for (int r = first_row; r < first_row + in.pairs[0][1]; ++r) {
+            const int first = in.pairs[r + 1][0];
+            if (first < 0) continue;
+            const int from = std::max(first, keep_from[r]), to = std::min(first + in.pairs[r + 1][1] - 1, keep_to[r]);
+            if (from > to) continue;
+            arc.pairs[r + 1][0] = int16_t(from);
+            arc.pairs[r + 1][1] = int16_t(to - from + 1);
+            if (arc.pairs[0][0] < 0) arc.pairs[0][0] = int16_t(r);
+            ++arc.pairs[0][1];
+        }
     }
 }
 
 }  // namespace
 
-int LoadViewArc() {
-    FILE* file = InternalFOpen("FRUSTRUM.DAT", 1, "rb");
-    if (!file) {
-        LogFailure("View arcs: cannot open \"FRUSTRUM.DAT\"");
-        return -1;
-    }
-    std::vector<uint8_t> bytes(kViewArcFileBytes);
-    const size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-    if (got != bytes.size()) {
-        LogFailure("View arcs: \"FRUSTRUM.DAT\" holds %zu bytes, not %zu; the arcs are not loaded", got, bytes.size());
+int ParseViewArcBytes(std::span<const uint8_t> bytes) {
+    if (bytes.size() < kViewArcFileBytes) {
+        LogFailure("View arcs: \"FRUSTRUM.DAT\" holds %zu bytes, not %zu; the arcs are not loaded", bytes.size(),
+                   kViewArcFileBytes);
         return -1;
     }
     ByteReader r(bytes);
@@ -97,6 +106,19 @@ int LoadViewArc() {
     }
     if (damaged) LogFailure("View arcs: %d arcs of \"FRUSTRUM.DAT\" leave the square; they see nothing", damaged);
     return 0;
+}
+
+int LoadViewArc() {
+    FILE* file = InternalFOpen("FRUSTRUM.DAT", 1, "rb");
+    if (!file) {
+        LogFailure("View arcs: cannot open \"FRUSTRUM.DAT\"");
+        return -1;
+    }
+    std::vector<uint8_t> bytes(kViewArcFileBytes);
+    const size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    bytes.resize(got);
+    return ParseViewArcBytes(bytes);
 }
 
 void CompressViewArc(const uint8_t* flags, VIEW_ARC* out) {

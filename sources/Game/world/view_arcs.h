@@ -9,6 +9,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 struct VIEW_ARC {
     int16_t pairs[32][2];
@@ -32,6 +33,10 @@ inline int ViewArcNumber(int heading) { return (heading & 4095) >> 4; }
 // Reads "FRUSTRUM.DAT" into view_arc: 0 when read; -1 when it does not open or is too short (logged),
 // with view_arc unchanged. An arc whose rows or columns leave the square is emptied (logged).
 int LoadViewArc();
+// The parse of LoadViewArc on the file's bytes held in memory: 0 when `bytes` holds the whole file
+// (bytes past it are not read), with each arc that leaves the square emptied (logged); -1 (logged)
+// when it is shorter, with view_arc unchanged. Any bytes are safe.
+int ParseViewArcBytes(std::span<const uint8_t> bytes);
 // Derive normal_view_arc (far distance frustrum_far_clip) and mirror_view_arc (far distance
 // `distance`) from view_arc: each arc expanded, cells whose offset (dx, dz) has dx^2 + dz^2 above
 // the distance squared cleared, compressed again. Without memory for the mirror's table,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Game/shell/log.h"
@@ -45,23 +46,17 @@ void SendFullCell(uint8_t* out) {
     if (out) std::memset(out, 1, std::min(size_t(std::max(pvs_square_sq, 0)), kPvsDecodeBytes));
 }
 
-void GetPVSRegionCell(int region, int cell, uint8_t* out) {
+void DecodePVSCell(std::span<const uint8_t> pvs, int region, int cell, uint8_t* out) {
     if (!out) return;
-    const uint8_t* base = CPVSLoader_GetMappedBase();
-    const size_t length = CPVSLoader_GetMappedLength();
-    PackedPVSRegions = base;
-    if (!base) {
-        SendFullCell(out);
-        return;
-    }
     if (region < 0 || region >= num_regions || cell < 0 || cell >= region_size * region_size)
         return Damaged(region, cell, "no such region or cell", out);
-    ByteReader directory(base, length);
+    const size_t length = pvs.size();
+    ByteReader directory(pvs);
     directory.skip(kRegionTableAt + 4 * size_t(region));
     const int32_t table = directory.s32le();
     if (!directory.ok() || table < 0 || size_t(table) + 4 * size_t(cell) + 4 > length)
         return Damaged(region, cell, "its region's cell table lies outside the file", out);
-    ByteReader word_reader(base + table + 4 * size_t(cell), 4);
+    ByteReader word_reader(pvs.subspan(size_t(table) + 4 * size_t(cell), 4));
     const uint32_t offset = word_reader.u32le() & kStreamOffsetMask;
     if (offset == 0) {
         SendFullCell(out);
@@ -71,7 +66,7 @@ void GetPVSRegionCell(int region, int cell, uint8_t* out) {
 
     // Deliberate: the decode stops at n flags, also inside a literal byte, and at the end of the file.
     const size_t n = DecodeCount();
-    ByteReader r(base + table + offset, length - table - offset);
+    ByteReader r(pvs.subspan(size_t(table) + offset));
     size_t i = 0;
     while (i < n) {
         const uint8_t ones = r.u8(), literals = r.u8();
@@ -83,6 +78,17 @@ void GetPVSRegionCell(int region, int cell, uint8_t* out) {
             for (int bit = 0; bit < 8 && i < n; ++bit) out[i++] = (bits >> bit) & 1;
         }
     }
+}
+
+void GetPVSRegionCell(int region, int cell, uint8_t* out) {
+    if (!out) return;
+    const uint8_t* base = CPVSLoader_GetMappedBase();
+    PackedPVSRegions = base;
+    if (!base) {
+        SendFullCell(out);
+        return;
+    }
+    DecodePVSCell(std::span<const uint8_t>(base, CPVSLoader_GetMappedLength()), region, cell, out);
 }
 
 void GetVisSetAtPosition(const VECTOR* position, uint8_t* out, int* cell_x, int* cell_z) {

@@ -10,6 +10,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "Game/shell/math_types.h"
 
@@ -23,6 +24,10 @@ extern uint8_t CurrentPVS[kCurrentPVSBytes];     // one flag (0 or 1) per cell o
 // mapping, or a stream that ends before n flags is damaged data: one log line (per cell in a row),
 // and no cell is visible.
 void GetPVSRegionCell(int region, int cell, uint8_t* out);
+// The decode of GetPVSRegionCell on a visibility sets file held in memory (`pvs`: the whole ".pvs"
+// file): the same results and log lines, `out` holding kPvsDecodeBytes. Needs the map of a parsed
+// level (num_regions, region_size, pvs_square_sq, level_map.h); any bytes are safe.
+void DecodePVSCell(std::span<const uint8_t> pvs, int region, int cell, uint8_t* out);
 // Computes the cell of `position` (world units), gives it through cell_x and cell_z and decodes
 // its set into `out`. A position off the map has no set of its own: every cell is visible.
 void GetVisSetAtPosition(const VECTOR* position, uint8_t* out, int* cell_x, int* cell_z);

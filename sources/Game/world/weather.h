@@ -7,8 +7,6 @@
 
 struct RAIN_LIST;
 
-extern VECTOR light_source;     // unit direction of the sunlight; (0, 0, -1) at start
-
 extern int32_t gDoRain, gDoSnow, gDoLightning, gDoDawn, gDoDusk;
 extern int32_t gNumLightReflections;
 extern uint8_t gDawnRed, gDawnGreen, gDawnBlue;

@@ -293,9 +293,22 @@ bool OpenWindowEgl() {
     if (!eglMakeCurrent(s.egl, s.surface, s.surface, s.present))
         return Fail("eglMakeCurrent (present context) failed (EGL error 0x%04x)", eglGetError());
     SetupPresentState();
+    // Each swap waits for the display's refresh, so that a frame loop sleeps in the swap instead of
+    // drawing frames nobody sees. A driver may refuse it: the swaps then do not wait and the loops'
+    // tick waits pace them alone.
+    eglSwapInterval(s.egl, 1);
     if (!eglMakeCurrent(s.egl, s.surface, s.surface, s.game))
         return Fail("eglMakeCurrent failed (EGL error 0x%04x)", eglGetError());
     return true;
+}
+
+// The window was asked for and no X display can be had: the advice goes to the standard error
+// stream (the log may not be open yet), `reason` to Display_GetError. -1.
+int NoDisplay(const char* reason) {
+    std::fputs("no display; set SDL_VIDEODRIVER=dummy to run without a window\n", stderr);
+    std::fflush(stderr);
+    s.error = reason;
+    return -1;
 }
 
 // Releases every EGL and GL object; safe on a half-made state.
@@ -331,19 +344,28 @@ int Display_Init(uint32_t sdl_flags) {
     s.error.clear();
     if (s.sdl_up) return StartSdl(sdl_flags) ? 0 : -1;   // already up: start what is asked in addition
 
-    // SDL_VIDEODRIVER=dummy set by the caller is a request for the headless display.
-    bool headless = s.force_headless || EnvEmpty("DISPLAY") || EnvIs("SDL_VIDEODRIVER", "dummy");
+    // SDL_VIDEODRIVER=dummy set by the caller is the request for the headless display; without
+    // it the game wants its window, and running on without one would hide the game from its
+    // player, so a missing display stops the start with the advice.
+    bool headless = s.force_headless || EnvIs("SDL_VIDEODRIVER", "dummy");
     if (!headless) {
+        const bool wants_video = (sdl_flags & SDL_INIT_VIDEO) != 0;
+        if (wants_video && EnvEmpty("DISPLAY")) return NoDisplay("DISPLAY is not set");
         // Only an X11 window can carry the EGL surface; without the pin, SDL would try its other
         // drivers (text consoles among them) when the X server cannot be reached.
         if (EnvEmpty("SDL_VIDEODRIVER")) OverrideEnv("SDL_VIDEODRIVER", "x11", s.video_driver);
         char driver[32] = "";
         bool ok = StartSdl(sdl_flags);
-        if (ok && (sdl_flags & SDL_INIT_VIDEO)) ok = SDL_VideoDriverName(driver, sizeof driver) && !strcmp(driver, "x11");
+        if (ok && wants_video) ok = SDL_VideoDriverName(driver, sizeof driver) && !strcmp(driver, "x11");
         if (!ok) {
-            // No usable X server: fall back on the headless display rather than fail the start.
+            std::string why = s.error.empty() ? std::string("SDL chose the video driver ") + driver : s.error;
             QuitStartedSdl();
-            headless = true;
+            RestoreEnv("SDL_VIDEODRIVER", s.video_driver);
+            if (!wants_video) {
+                s.error = why;
+                return -1;
+            }
+            return NoDisplay(("the X display " + std::string(getenv("DISPLAY")) + " cannot be used: " + why).c_str());
         }
     }
     if (headless) {
@@ -404,6 +426,8 @@ void Display_SetCaption(const char* title, const char* icon) {
 
 void Display_SwapBuffers() {
     if (!s.open) return;
+    // Headless: nothing is shown and nothing waits; the frame is finished so that its cost is paid
+    // here, as a window's swap pays it.
     if (s.headless) {
         glFinish();
         return;

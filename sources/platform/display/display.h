@@ -15,10 +15,13 @@ inline constexpr int kWindowWidth = 480;     // landscape window that shows it
 inline constexpr int kWindowHeight = 320;
 inline constexpr int kGLAttrContextMajorVersion = 17;   // attribute number the drawing code passes
 
-// SDL_Init: headless when there is no X display, the X server cannot be reached, SDL_VIDEODRIVER is
-// "dummy" or Display_ForceHeadless(true) was called; headless sets SDL's dummy video and audio
-// drivers (the old values come back at Display_Shutdown). 0 on success, -1 on failure
-// (Display_GetError says why). A second call only starts the further SDL subsystems asked for.
+// SDL_Init: headless when SDL_VIDEODRIVER is "dummy" or Display_ForceHeadless(true) was called;
+// headless sets SDL's dummy video and audio drivers (the old values come back at
+// Display_Shutdown). Otherwise video needs an X display: when DISPLAY is unset or its server
+// cannot be reached, prints "no display; set SDL_VIDEODRIVER=dummy to run without a window" on
+// the standard error stream and fails (never falls back on the headless display unasked).
+// 0 on success, -1 on failure (Display_GetError says why). A second call only starts the further
+// SDL subsystems asked for.
 int Display_Init(uint32_t sdl_flags);
 // SDL_GL_SetAttribute: only the context's major version is kept (1, the default, for OpenGL ES
 // 1.x; any other makes Display_SetVideoMode fail). Other attributes are ignored. 0.
@@ -33,8 +36,9 @@ bool Display_SetVideoMode(int width, int height, int bits_per_pixel, uint32_t fl
 const char* Display_GetError();
 // SDL_WM_SetCaption.
 void Display_SetCaption(const char* title, const char* icon);
-// SDL_GL_SwapBuffers: shows the surface turned in the window (headless: finishes the frame); the
-// game's GL state and the surface binding are as they were afterwards.
+// SDL_GL_SwapBuffers: shows the surface turned in the window, waiting for the display's refresh
+// where EGL allows it (swap interval 1); headless it finishes the frame and never waits. The game's
+// GL state and the surface binding are as they were afterwards.
 void Display_SwapBuffers();
 // SDL_PollEvent, with mouse events remapped: a press or release, and motion while a button is
 // held, become finger 0 (`which` 0) at portrait positions (relative motion turned alike); wheel

@@ -1,8 +1,15 @@
 #include "Core/FileSystem/FileSystem.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +18,55 @@
 #include "Game/shell/memory.h"
 #include "fixtures/fixture_files.h"
 #include "support/temp_root.h"
+
+// Every fsync of this program is recorded by the path it synced, then done.
+namespace {
+std::vector<std::string> SyncedPaths;
+}
+extern "C" int fsync(int fd) {
+    char link[64], target[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = readlink(link, target, sizeof target - 1);
+    SyncedPaths.push_back(n > 0 ? std::string(target, size_t(n)) : "?");
+    return int(syscall(SYS_fsync, fd));
+}
+
+namespace {
+// Names in the user-data folder other than the log.
+std::vector<std::string> UserDataNames(const TempDataRoot& root) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(root.documents("")))
+        if (entry.path().filename() != "debug.log") names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+ino_t Inode(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Files of this process may grow to `bytes` at most while it lives; writes past it fail (EFBIG)
+// as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*old_handler_)(int) = nullptr;
+};
+}  // namespace
 
 TEST(PathMapping, BothLocations) {
     struct Case {
@@ -108,35 +164,99 @@ TEST(FileLoad, AllocGivesBlockAndSize) {
     EXPECT_EQ(FileLoadAlloc("none.dat", 0), nullptr);
 }
 
-TEST(FileLoad, CountsBytesForTheLoadingBar) {
+namespace {
+std::vector<size_t> g_reported_reads;
+void RecordRead(size_t bytes) { g_reported_reads.push_back(bytes); }
+}  // namespace
+
+TEST(FileLoad, ReportsTheBytesOfEachReadOnceToTheProgressHook) {
     TempDataRoot root;
     std::vector<uint8_t> bytes(200000, 7);
     ASSERT_TRUE(WriteFixtureFile(root.path(), "big.bin", bytes));
-    gTotalBytesRead = 0;
+    g_reported_reads.clear();
+    SetLoadProgressHooks({RecordRead, nullptr});
     std::vector<uint8_t> into(bytes.size());
     EXPECT_EQ(FileLoad("big.bin", 1, into.data(), into.size()), long(bytes.size()));
-    EXPECT_EQ(gTotalBytesRead, 200000u);
+    SetLoadProgressHooks({});
+    EXPECT_EQ(g_reported_reads, (std::vector<size_t>{200000}));
     EXPECT_EQ(into, bytes);
 }
 
-TEST(FileSave, UserDataIsReplacedWholeThroughATemporaryFile) {
+TEST(FileSave, UserDataIsReplacedByRenameNotRewrittenInPlace) {
     TempDataRoot root;
     ASSERT_EQ(FileSave("Config.dat", 0, "old", 3), 1);
+    const std::string real = root.documents("config.dat");
+    const ino_t first = Inode(real);
+    FILE* reader = std::fopen(real.c_str(), "rb");   // a reader that opened the old file
+    ASSERT_NE(reader, nullptr);
+
     ASSERT_EQ(FileSave("Config.dat", 0, "newer", 5), 1);
-    EXPECT_EQ(ReadTextFile(root.documents("config.dat")), "newer");
-    EXPECT_FALSE(FileExists(root.documents("config.dat.tmp")));
-    // A file that cannot be created reports failure and leaves the old content.
+    EXPECT_EQ(ReadTextFile(real), "newer");
+    // The old file was replaced by another one, not rewritten: the open reader still sees the
+    // old content whole, and the name now belongs to a new inode.
+    char seen[8] = {};
+    EXPECT_EQ(std::fread(seen, 1, sizeof seen, reader), 3u);
+    EXPECT_STREQ(seen, "old");
+    std::fclose(reader);
+    EXPECT_NE(Inode(real), first);
+    EXPECT_EQ(UserDataNames(root), std::vector<std::string>{"config.dat"});   // nothing else left
+
+    // A file that cannot be created reports failure and writes nothing.
     EXPECT_EQ(FileSave("..\\escape.dat", 0, "x", 1), 0);
     EXPECT_FALSE(FileExists(root.path() + "escape.dat"));
 }
 
-TEST(FileSave, FailedWriteKeepsOldFile) {
+TEST(FileSave, TheNewFileAndThenItsFolderReachTheDisk) {
+    TempDataRoot root;
+    SyncedPaths.clear();
+    ASSERT_EQ(FileSave("Profile.dat", 0, "abc", 3), 1);
+    // The data is synced under its temporary name, before the rename; the folder after it.
+    ASSERT_EQ(SyncedPaths.size(), 2u);
+    EXPECT_EQ(SyncedPaths[0].rfind(root.documents("profile.dat"), 0), 0u) << SyncedPaths[0];
+    EXPECT_NE(SyncedPaths[0], root.documents("profile.dat"));
+    EXPECT_EQ(std::filesystem::path(SyncedPaths[1]), std::filesystem::path(root.documents("")).parent_path());
+}
+
+TEST(FileSave, AFailedWriteKeepsTheOldFileWhole) {
     TempDataRoot root;
     ASSERT_EQ(FileSave("keep.dat", 0, "old", 3), 1);
-    // A directory in the way of the temporary file makes the write fail.
-    ASSERT_TRUE(WriteFixtureText(root.path(), "Documents/keep.dat.tmp/blocker", ""));
-    EXPECT_EQ(FileSave("keep.dat", 0, "new", 3), 0);
+    const std::vector<char> big(64 * 1024, 'n');
+    {
+        FileSizeLimit full_disk(16 * 1024);
+        EXPECT_EQ(FileSave("keep.dat", 0, big.data(), big.size()), 0);
+    }
     EXPECT_EQ(ReadTextFile(root.documents("keep.dat")), "old");
+    EXPECT_EQ(UserDataNames(root), std::vector<std::string>{"keep.dat"});
+    EXPECT_NE(ReadTextFile(root.documents("debug.log")).find("Could not write keep.dat"), std::string::npos);
+}
+
+TEST(UserDataDirectory, StartUpClearsTheTemporaryFilesOfSavesCutShort) {
+    TempDataRoot root;
+    const std::string stale = "options.dat" + std::string(kSaveTempSuffix);
+    ASSERT_TRUE(WriteFixtureText(root.path(), "Documents/options.dat", "whole"));
+    ASSERT_TRUE(WriteFixtureText(root.path(), "Documents/" + stale, "half"));
+    ASSERT_TRUE(WriteFixtureText(root.path(), "Documents/scripts_waypoint.tmp", "game file"));
+    std::string why = "unchanged";
+    ASSERT_TRUE(PrepareUserDataDirectory(&why));
+    EXPECT_EQ(why, "unchanged");
+    EXPECT_EQ(UserDataNames(root), (std::vector<std::string>{"options.dat", "scripts_waypoint.tmp"}));
+    EXPECT_EQ(ReadTextFile(root.documents("options.dat")), "whole");
+}
+
+TEST(UserDataDirectory, AFolderThatCannotHoldFilesIsReported) {
+    TempDataRoot root;
+    // "Documents" taken by a plain file: the folder cannot be made.
+    std::filesystem::remove_all(root.documents(""));
+    ASSERT_TRUE(WriteFixtureText(root.path(), "Documents", "not a folder"));
+    std::string why;
+    EXPECT_FALSE(PrepareUserDataDirectory(&why));
+    EXPECT_EQ(why, "it is not a folder");
+    // A missing data root: the folder cannot be created.
+    const std::string gone = root.path() + "gone/";
+    ASSERT_TRUE(SetFSRootPath(gone.c_str()));
+    EXPECT_FALSE(PrepareUserDataDirectory(&why));
+    EXPECT_EQ(why, std::strerror(ENOENT));
+    ASSERT_TRUE(SetFSRootPath(root.path().c_str()));
 }
 
 TEST(FileLayer, RemoveRenameSizeAndMapping) {
@@ -194,6 +314,33 @@ TEST(FileLayer, OpenLogLineExceptForDebugLog) {
                        "missing.txt) in App dir; mode: rb. Result: Failure"),
               std::string::npos);
     EXPECT_EQ(log.find("DEBUG.LOG"), std::string::npos);
+}
+
+TEST(FileLayer, NoNameOpensNothing) {
+    TempDataRoot root;
+    gDebugLogKeyFileOperations = 1;
+    EXPECT_EQ(InternalFOpen(nullptr, 1, "rb"), nullptr);
+    EXPECT_EQ(InternalFOpen(nullptr, 0, "rb"), nullptr);
+    EXPECT_EQ(InternalGZFOpen(nullptr, 1, "rb"), nullptr);
+    gDebugLogKeyFileOperations = 0;
+    EXPECT_EQ(CorrectFileName(nullptr, 1), nullptr);
+    EXPECT_EQ(FileSave(nullptr, 0, "x", 1), 0);
+    EXPECT_NE(ReadTextFile(root.documents("debug.log")).find("Try Open file (null)"), std::string::npos);
+}
+
+TEST(FileLayer, FoldersAreNotFiles) {
+    TempDataRoot root;
+    ASSERT_TRUE(WriteFixtureText(root.path(), "data/inner/x.bin", "x"));
+    FILE* folder = InternalFOpen("data\\inner", 1, "rb");   // a folder opens for reading on Linux
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(FileSize(folder), -1);
+    std::fclose(folder);
+    char buffer[16];
+    EXPECT_EQ(FileLoad("data\\inner", 1, buffer, sizeof buffer), 0);
+    size_t size = 5;
+    EXPECT_EQ(FileLoadAllocWithSize("", 1, &size), nullptr);   // the empty name is the data root
+    EXPECT_EQ(size, 0u);
+    EXPECT_NE(ReadTextFile(root.documents("debug.log")).find("data\\inner: not a regular file"), std::string::npos);
 }
 
 TEST(LineCompare, LineEndsAndCase) {

@@ -10,7 +10,7 @@
 #include "Engine/3dfx/object.h"
 #include "Game/glesDev/glesDev_textures.h"
 #include "Game/shell/fpu.h"
-#include "Game/shell/game_level.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/maths.h"
 #include "Game/vehicles/player_car_model.h"
@@ -24,7 +24,6 @@
 #include "Game/world/weather.h"
 #include "fixtures/fsin_writer.h"
 #include "fixtures/texture_set_writer.h"
-#include "frontend/motel.h"
 #include "support/gl_fixture.h"
 #include "support/level_scene.h"
 #include "support/temp_root.h"
@@ -190,7 +189,7 @@ TEST_F(SceneryDrawing, ABlockThatWouldOverfillItsBucketFlushesItFirst) {
     }
     scene.Add(w.Build());
     ASSERT_TRUE(scene.Install());
-    ASSERT_EQ(Singleton<CGeometryProxy>::Instance().GetMdlDataByMODELPtr(scene[0])->GetNumVertexes(0), 3000);
+    ASSERT_EQ(CGeometryProxy::Instance().GetMdlDataByMODELPtr(scene[0])->GetNumVertexes(0), 3000);
     const VECTOR at = {0, 0, 5000, 0};
     for (int held : {999, 1000}) {
         SCOPED_TRACE(held);
@@ -263,7 +262,7 @@ TEST_F(SceneryDrawing, ObjectsWithoutAModelOrGeometryDrawNothing) {
         b.DrawCellObject(&o);
         b.DrawCellObjectCheckIfRoad(&o);
     }
-    Singleton<CGeometryProxy>::Instance().Clear();
+    CGeometryProxy::Instance().Clear();
     _OUT_CELL_OBJECT o = Object(0, 0, 0, 2000);
     b.DrawCellObject(&o);
     for (int k = 0; k < kBatcherBuckets; ++k) EXPECT_EQ(b.GetNumIndexes(k), 0) << k;

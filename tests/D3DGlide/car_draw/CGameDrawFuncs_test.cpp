@@ -12,12 +12,14 @@
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
+#include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
+#include "Game/glesDev/glesDev.h"
 #include "Game/glesDev/glesDev_textures.h"
 #include "Game/replay/camera_projection.h"
 #include "Game/shell/app.h"
 #include "Game/shell/fpu.h"
-#include "Game/shell/game_level.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/maths.h"
 #include "Game/vehicles/player_car_model.h"
 #include "Game/world/daylight.h"
@@ -26,8 +28,6 @@
 #include "fixtures/model_writer.h"
 #include "fixtures/pvr_writer.h"
 #include "fixtures/texture_set_writer.h"
-#include "frontend/motel.h"
-#include "menus/orientation.h"
 #include "support/gl_fixture.h"
 #include "support/model_block.h"
 #include "support/temp_root.h"
@@ -171,6 +171,11 @@ TEST_F(Batcher, BlocksNoBucketCanHoldAreRefused) {
         if (c.bad_index) indices.back() = c.bad_index;
         GlCallRecorder log;
         EXPECT_EQ(b.AddBlockToCache(c.bucket, c.vertices, indices.data(), c.indices), nullptr);
+        // The append for converted blocks checks the counts and the bucket alike (their indices
+        // were checked when they were converted).
+        if (!c.bad_index) {
+            EXPECT_EQ(b.AddCheckedBlockToCache(c.bucket, c.vertices, indices.data(), c.indices), nullptr);
+        }
         EXPECT_TRUE(log.calls().empty()) << log.Describe();
         EXPECT_EQ(b.GetNumVertexes(5), 10);
         EXPECT_EQ(b.GetNumIndexes(5), 30);
@@ -186,6 +191,27 @@ TEST_F(Batcher, BlocksNoBucketCanHoldAreRefused) {
     EXPECT_EQ(b.GetNumVertexes(5), kBucketMaxVertices);
     // An empty block is no block.
     EXPECT_EQ(b.AddBlockToCache(9, 0, nullptr, 0), nullptr);
+}
+
+TEST_F(Batcher, CheckedBlocksAreAppendedAsOthers) {
+    const _OGLSMPVERTEX red = At(100, 100, 255, 0, 0);
+    b.AddPolygon3ToCache(&red, &red, &red, -1);
+    const uint16_t block[6] = {0, 2, 1, 1, 2, 3};
+    const int bucket = kUntexturedBucket;
+    _OGLSMPVERTEX* place = b.AddCheckedBlockToCache(bucket, 4, block, 6);
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place, b.GetVertexes(bucket) + 3);
+    EXPECT_EQ(b.GetNumVertexes(bucket), 7);
+    EXPECT_EQ(b.GetNumIndexes(bucket), 9);
+    // A block that does not fit behind what the bucket holds draws the bucket first.
+    Filler big(kBucketMaxIndices - 6);
+    GlCallRecorder log;
+    ASSERT_NE(b.AddCheckedBlockToCache(bucket, kBucketMaxVertices - 5, big.indices.data(), kBucketMaxIndices - 6),
+              nullptr);
+    EXPECT_EQ(log.Count("glDrawElements"), 1) << log.Describe();
+    EXPECT_EQ(b.GetNumVertexes(bucket), kBucketMaxVertices - 5);
+    EXPECT_EQ(b.GetNumIndexes(bucket), kBucketMaxIndices - 6);
+    EXPECT_EQ(b.AddCheckedBlockToCache(bucket, 0, nullptr, 0), nullptr);   // an empty block is no block
 }
 
 TEST_F(Batcher, BlockIndicesAreMovedPastTheBucketsVertices) {
@@ -217,6 +243,7 @@ TEST_F(Batcher, PassEndDrawsEveryNonEmptyBucketOnceFromThe32ndDown) {
     EXPECT_EQ(GameDrawFuncs_IsFreeSlot(5), 0);
     EXPECT_EQ(GameDrawFuncs_IsFreeSlot(6), 1);
 
+    End3DProjection();   // no projection in force: the pass end builds it
     GlCallRecorder log;
     b.CACHING_FrameEnd();
     EXPECT_FALSE(b.IsCaching());
@@ -231,6 +258,7 @@ TEST_F(Batcher, PassEndDrawsEveryNonEmptyBucketOnceFromThe32ndDown) {
     // The 3-D projection once, before the first draw; bucket 32 with no texture bound.
     EXPECT_EQ(log.Count("glFrustumf") + log.Count("glMultMatrixf"), 1) << log.Describe();
     const int first_draw = log.Find("glDrawElements");
+    EXPECT_LT(log.Find("glMultMatrixf"), first_draw);
     const int bind = log.Find("glBindTexture");
     ASSERT_GE(bind, 0);
     EXPECT_LT(bind, first_draw);
@@ -419,6 +447,7 @@ class BatcherWithTextures : public Batcher {
 protected:
     void SetUp() override {
         Batcher::SetUp();
+        HandDeviceTextureServices();
         GameLevel = 0;
         gDoMotelRoom = 0;
         gPlayerCarModelType = 0;

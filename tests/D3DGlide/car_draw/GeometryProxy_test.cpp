@@ -9,12 +9,11 @@
 
 #include "D3DGlide/car_draw/flat_cars.h"
 #include "Engine/3dfx/model.h"
-#include "Game/shell/game_level.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/memory.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/mesh_writer.h"
 #include "fixtures/model_writer.h"
-#include "frontend/motel.h"
 #include "support/model_block.h"
 #include "support/temp_root.h"
 
@@ -281,6 +280,26 @@ TEST_F(GeometryProxy, DamagedRecordEndsTheWalk) {
 }
 
 // A list larger than a batcher bucket becomes several blocks of the same texture set.
+// Welding compares as == does: a vertex at -0 is the vertex at +0; a NaN is never equal, not even
+// to itself.
+TEST_F(GeometryProxy, WeldingComparesValuesNotBits) {
+    StoredModelWriter w;
+    w.Vertex(0.0f, 0, 0);
+    w.Vertex(100, 0, 0);
+    w.Vertex(0, 0, 100);
+    w.Vertex(-0.0f, 0, -0.0f);
+    w.Vertex(100, 0, 100);
+    w.Polygon(Coloured(Poly(0, {0, 1, 2}), 50, 50, 50));
+    w.Polygon(Coloured(Poly(0, {3, 2, 4}), 50, 50, 50));
+    CModelData* data = Convert(w.Build());
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->GetNumDatas(), 1);
+    EXPECT_EQ(data->GetNumVertexes(0), 4);
+    const uint16_t want[] = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(data->GetIndexesPtr(0)[i], want[i]) << i;
+    // (A model with a NaN corner never reaches the welding: its conversion refuses it.)
+}
+
 TEST_F(GeometryProxy, OverLargeListsAreSplit) {
     struct Case {
         const char* name;
@@ -357,6 +376,35 @@ TEST_F(GeometryProxy, RegistrationsPastCapacityAreRefused) {
     EXPECT_NE(proxy.GetMdlDataByMODELPtr(&keys[kGeometryProxyEntries]), nullptr);
 }
 
+// Many models re-keyed one after another: every model keeps finding its own data, whichever
+// others left the map before it.
+TEST_F(GeometryProxy, ReKeyingManyModelsKeepsEveryOtherLookup) {
+    StoredModelWriter w;
+    for (int i = 0; i < 3; ++i) w.Vertex(float(i), 0, float(i * i));
+    w.Polygon(Poly(0, {0, 1, 2}));
+    SingleModel model(w.Build());
+    ASSERT_NE(model.m, nullptr);
+    constexpr int kModels = 3000;
+    std::vector<MODEL> keys(kModels, *model.m), fakes(kModels, *model.m);
+    std::vector<CModelData*> data(kModels);
+    for (int i = 0; i < kModels; ++i) {
+        ASSERT_TRUE(proxy.ConvertModelDataAndLoadToVBO(&keys[i]));
+        data[i] = proxy.GetMdlDataByMODELPtr(&keys[i]);
+        ASSERT_NE(data[i], nullptr);
+    }
+    for (int i = 0; i < kModels; i += 3) proxy.ReplaceModelWithFake(&keys[i], &fakes[i]);
+    for (int i = 0; i < kModels; ++i) {
+        SCOPED_TRACE(i);
+        if (i % 3 == 0) {
+            ASSERT_EQ(proxy.GetMdlDataByMODELPtr(&keys[i]), nullptr);
+            ASSERT_EQ(proxy.GetMdlDataByMODELPtr(&fakes[i]), data[i]);
+        } else {
+            ASSERT_EQ(proxy.GetMdlDataByMODELPtr(&keys[i]), data[i]);
+            ASSERT_EQ(proxy.GetMdlDataByMODELPtr(&fakes[i]), nullptr);
+        }
+    }
+}
+
 TEST_F(GeometryProxy, LookupsFindTheEarliestEntry) {
     StoredModelWriter w;
     for (int i = 0; i < 3; ++i) w.Vertex(float(i), 0, float(i * i));
@@ -369,6 +417,23 @@ TEST_F(GeometryProxy, LookupsFindTheEarliestEntry) {
     // Registered twice: the lookup keeps finding the first.
     ASSERT_TRUE(proxy.ConvertModelDataAndLoadToVBO(&keys[1]));
     EXPECT_EQ(proxy.GetMdlDataByMODELPtr(&keys[1]), first);
+    // Re-keying the earliest entry: the model's next entry is found from then on.
+    CModelData* second = nullptr;
+    {
+        MODEL fake = *model.m;
+        proxy.ReplaceModelWithFake(&keys[1], &fake);
+        second = proxy.GetMdlDataByMODELPtr(&keys[1]);
+        EXPECT_NE(second, nullptr);
+        EXPECT_NE(second, first);
+        EXPECT_EQ(proxy.GetMdlDataByMODELPtr(&fake), first);
+        // Under a key that has an entry already: the data takes the freed entry (the second), which
+        // comes before that key's own (the fourth), so the lookup finds it.
+        CModelData* own = proxy.GetMdlDataByMODELPtr(&keys[3]);
+        proxy.ReplaceModelWithFake(&fake, &keys[3]);
+        EXPECT_EQ(proxy.GetMdlDataByMODELPtr(&fake), nullptr);
+        EXPECT_EQ(proxy.GetMdlDataByMODELPtr(&keys[3]), first);
+        EXPECT_NE(own, first);
+    }
     // A model without data: nothing to re-key.
     MODEL stranger = *model.m, fake = *model.m;
     proxy.ReplaceModelWithFake(&stranger, &fake);
@@ -454,7 +519,7 @@ TEST_F(GeometryProxy, MeshFileBecomesOneUntexturedBlock) {
     ASSERT_TRUE(WriteFixtureFile(root.path(), "data/mdls/one.zrm", WriteZrmMesh(mesh)));
     MODEL key{}, missing{}, large{};
     ASSERT_TRUE(LoadZRM_MeshFile(&key, "data/mdls/one.zrm"));
-    CModelData* data = Singleton<CGeometryProxy>::Instance().GetMdlDataByMODELPtr(&key);
+    CModelData* data = CGeometryProxy::Instance().GetMdlDataByMODELPtr(&key);
     ASSERT_NE(data, nullptr);
     ASSERT_EQ(data->GetNumDatas(), 1);
     EXPECT_EQ(data->GetTextureSet(0), kUntexturedSet);
@@ -473,12 +538,12 @@ TEST_F(GeometryProxy, MeshFileBecomesOneUntexturedBlock) {
     ASSERT_TRUE(WriteFixtureFile(root.path(), "data/mdls/big.zrm", WriteZrmMesh(big)));
     ASSERT_TRUE(LoadZRM_MeshFile(&missing, "data/mdls/none.zrm"));
     ASSERT_TRUE(LoadZRM_MeshFile(&large, "data/mdls/big.zrm"));
-    CModelData* empty = Singleton<CGeometryProxy>::Instance().GetMdlDataByMODELPtr(&missing);
+    CModelData* empty = CGeometryProxy::Instance().GetMdlDataByMODELPtr(&missing);
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->GetNumDatas(), 0);
     EXPECT_EQ(empty->GetDamage(), nullptr);
-    EXPECT_EQ(Singleton<CGeometryProxy>::Instance().GetMdlDataByMODELPtr(&large)->GetNumDatas(), 0);
+    EXPECT_EQ(CGeometryProxy::Instance().GetMdlDataByMODELPtr(&large)->GetNumDatas(), 0);
     EXPECT_NE(Log().find("exceed a block"), std::string::npos);
     ClearGeometryProxy_NEW();
-    EXPECT_EQ(Singleton<CGeometryProxy>::Instance().GetMdlDataByMODELPtr(&key), nullptr);
+    EXPECT_EQ(CGeometryProxy::Instance().GetMdlDataByMODELPtr(&key), nullptr);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -9,9 +11,11 @@
 
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
+#include "Game/replay/camera.h"
+#include "Game/replay/camera_position.h"
 #include "Game/replay/camera_projection.h"
 #include "Game/shell/app.h"
-#include "menus/orientation.h"
+#include "Game/shell/game_flags.h"
 #include "support/gl_fixture.h"
 #include "support/temp_root.h"
 
@@ -107,6 +111,52 @@ TEST_F(Projections, CameraSpaceIsScaledFlippedAndTurnedByTheOrientation) {
     }
 }
 
+// The camera's own perspective: world points go through the camera position and rotation.
+TEST_F(Projections, PerspectiveWithTheCameraTakesWorldPointsToTheEye) {
+    Begin2DProjection();
+    camera_position = {100, -50, 200, 0};
+    // The camera looks along +x: camera rows right (0, 0, -1), down (0, 1, 0), forward (1, 0, 0).
+    camera_matrix = {};
+    camera_matrix.m[0][2] = -1;
+    camera_matrix.m[1][1] = 1;
+    camera_matrix.m[2][0] = 1;
+    inv_camera_matrix = {};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) inv_camera_matrix.m[r][c] = camera_matrix.m[c][r];
+    Begin3DProjectionWithCam();
+    EXPECT_EQ(Int(GL_DEPTH_TEST), 1);   // the 2-D projection was ended
+
+    const std::vector<float> p = Matrix(GL_PROJECTION_MATRIX);
+    const double f = 1.0 / std::tan(41.830833 / 2.0 * std::numbers::pi / 180.0);
+    EXPECT_NEAR(p[0], f / 1.5, 1e-4);   // aspect 480 / 320, not turned
+    EXPECT_NEAR(p[5], f, 1e-4);
+    EXPECT_NEAR(p[10], -60010.0 / 59990.0, 1e-5);
+    EXPECT_NEAR(p[14], -2.0 * 10.0 * 60000.0 / 59990.0, 1e-3);
+
+    const std::vector<float> m = Matrix(GL_MODELVIEW_MATRIX);
+    auto eye = [&](float x, float y, float z) {
+        return std::vector<float>{m[0] * x + m[4] * y + m[8] * z + m[12], m[1] * x + m[5] * y + m[9] * z + m[13],
+                                  m[2] * x + m[6] * y + m[10] * z + m[14]};
+    };
+    struct Case {
+        const char* name;
+        float x, y, z;
+        std::vector<float> want;
+    };
+    const Case cases[] = {
+        {"the camera itself", 100, -50, 200, {0, 0, 0}},
+        {"1000 ahead", 1100, -50, 200, {0, 0, -1000}},
+        {"10 below the view line", 1100, -40, 200, {0, -10, -1000}},
+        {"20 to the right (world -z)", 1100, -50, 180, {20, 0, -1000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<float> got = eye(c.x, c.y, c.z);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[size_t(i)], c.want[size_t(i)], 1e-3) << i;
+    }
+    camera_position = {0, 0, 0, 0};
+}
+
 TEST_F(Projections, ALandscapeQuadLandsWhereTheTurnPutsIt) {
     for (int orientation : {4, 2}) {
         SCOPED_TRACE(orientation);
@@ -183,6 +233,49 @@ TEST_F(Projections, ThreeDimensionalProjectionEndsTheTwoDimensionalOne) {
     ForceBegin3DProjection();
     EXPECT_EQ(log.Count("glMultMatrixf"), 1);
     End3DProjection();
+}
+
+// The projection in force is not built again; a change of what it is built from, a 2-D
+// projection in between or its end builds it anew.
+TEST_F(Projections, ThreeDimensionalProjectionInForceIsNotBuiltAgain) {
+    DIST = 384.0f;
+    FlyBy = 0;
+    g_orientation = 4;
+    Begin3DProjection();
+    GlCallRecorder log;
+    Begin3DProjection();
+    EXPECT_TRUE(log.calls().empty()) << log.Describe();
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"DIST", [] { DIST = 1152.0f; }},
+        {"fly-by", [] { FlyBy = 1; }},
+        {"orientation", [] { g_orientation = 2; }},
+        {"display size", [] { display_width = 400; }},
+        {"a 2-D projection", [] {
+             Begin2DProjection();
+             End2DProjection();
+         }},
+        {"its end", [] { End3DProjection(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        log.Clear();
+        Begin3DProjection();
+        EXPECT_EQ(log.Count("glMultMatrixf"), 1) << log.Describe();
+        EXPECT_EQ(log.Count("glLoadIdentity"), 2);
+        log.Clear();
+        Begin3DProjection();
+        EXPECT_TRUE(log.calls().empty()) << log.Describe();
+    }
+    display_width = 480;
+    g_orientation = 4;
+    DIST = 384.0f;
+    FlyBy = 0;
 }
 
 TEST_F(Projections, FaceCulling) {

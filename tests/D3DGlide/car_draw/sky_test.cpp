@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "D3DGlide/car_draw/CGameDrawFuncs.h"
-#include "D3DGlide/car_draw/sky_textures.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
@@ -14,15 +13,14 @@
 #include "Engine/3dfx/object.h"
 #include "Engine/images_support/image_loaders.h"
 #include "Game/shell/fpu.h"
-#include "Game/shell/game_level.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/maths.h"
 #include "Game/world/daylight.h"
+#include "Game/world/sky_textures.h"
 #include "Game/world/weather.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/fsin_writer.h"
 #include "fixtures/pvr_writer.h"
-#include "frontend/motel.h"
-#include "menus/orientation.h"
 #include "support/gl_fixture.h"
 #include "support/level_scene.h"
 #include "support/temp_root.h"
@@ -250,7 +248,7 @@ TEST_F(Sky, AMissingOrBrokenSkyLogsAndDrawsNothing) {
             for (int i = 0; i < c.models; ++i)
                 sky_scene.Add(i == 0 ? SkyBoxModel(1000, c.version, true) : EmptyModel(c.version));
             ASSERT_TRUE(sky_scene.Install());
-            if (!c.convert) Singleton<CGeometryProxy>::Instance().Clear();
+            if (!c.convert) CGeometryProxy::Instance().Clear();
             if (!c.picture) Image_Unload_GL_Texture(&s_SkyBoxTexture);
             if (!c.table) DestroyObjectRotationMatrices();
             InitHorizon();
@@ -339,22 +337,23 @@ TEST_F(Sky, OlderSkiesUseTheSkyPaletteOfCityAndWeather) {
         EXPECT_EQ(LastPaletteNo, c.palette);
         EXPECT_EQ(log.Count("glDrawElements"), 1) << log.Describe();
     }
-    EXPECT_FALSE(Singleton<CGeometryProxy>::Instance().GetMdlDataByMODELPtr(scene[0])->IsNeedLighting(0));
+    EXPECT_FALSE(CGeometryProxy::Instance().GetMdlDataByMODELPtr(scene[0])->IsNeedLighting(0));
 }
 
-// With fog on, the night sky is all fog; by day the sky's fog is the device's; with fog on the
-// sky switched off the fog is not touched.
+// With fog on, the night sky is all fog and the device's range is sent again after it; by day the
+// sky's fog is the device's (already set: nothing is sent again); with fog on the sky switched off
+// the fog is not touched.
 TEST_F(Sky, FogOnTheSky) {
     InstallSky(3);
     struct Case {
         const char* name;
         int fogging, on_sky, night;
-        bool night_fog, restored;
+        bool night_fog, restored, device_fog;
     };
-    const Case cases[] = {{"night", 1, 1, 1, true, true},
-                          {"day", 1, 1, 0, false, true},
-                          {"not on the sky", 1, 0, 1, false, false},
-                          {"no fog", 0, 1, 1, false, false}};
+    const Case cases[] = {{"night", 1, 1, 1, true, true, true},
+                          {"day", 1, 1, 0, false, false, true},
+                          {"not on the sky", 1, 0, 1, false, false, false},
+                          {"no fog", 0, 1, 1, false, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         do_fogging = uint8_t(c.fogging);
@@ -374,6 +373,14 @@ TEST_F(Sky, FogOnTheSky) {
         EXPECT_EQ(start >= 0, c.night_fog) << log.Describe();
         EXPECT_EQ(end >= 0, c.night_fog);
         EXPECT_EQ(restore >= 0, c.restored);
+        if (c.device_fog) {   // the device's fog is on and its range in place after the sky
+            EXPECT_TRUE(glIsEnabled(GL_FOG));
+            GLfloat start = 0, end_distance = 0;
+            glGetFloatv(GL_FOG_START, &start);
+            glGetFloatv(GL_FOG_END, &end_distance);
+            EXPECT_NEAR(start, 16.192f, 1e-4);
+            EXPECT_NEAR(end_distance, 81.726f, 1e-4);
+        }
     }
 }
 
@@ -386,7 +393,7 @@ TEST_F(Sky, TheTintColoursTheFirstFourModels) {
     scene.Add(SkyBoxModel(300, 3, true));   // the fifth model is not sky
     ASSERT_TRUE(scene.Install());
     ChangeSkyRGB_NEW(300, 128, -5);
-    CGeometryProxy& proxy = Singleton<CGeometryProxy>::Instance();
+    CGeometryProxy& proxy = CGeometryProxy::Instance();
     for (int i : {0, 2, 3}) {
         SCOPED_TRACE(i);
         const CModelData* d = proxy.GetMdlDataByMODELPtr(scene[i]);

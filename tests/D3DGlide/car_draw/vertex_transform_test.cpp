@@ -240,47 +240,69 @@ TEST_F(VertexTransform, LampIndexOutsideTheListAddsNothing) {
     EXPECT_EQ(LightOne(Vertex(0, 0, 0, 0, 0, 0), 0.0f, 0.0f, 1.0f).r, 0);
 }
 
-// Arrays of 4, 6 and 14 vertices go through their fixed-size members and give exactly what the
-// general member gives, for every lamp count.
-TEST_F(VertexTransform, FixedSizeMembersMatchTheGeneralMember) {
-    constexpr int kMax = 14;
-    std::vector<_OGLSMPVERTEX> in(kMax);
-    std::vector<float> normals(3 * kMax);
-    for (int i = 0; i < kMax; ++i) {
-        in[size_t(i)] = Vertex(float(i * 37 % 101) - 50.0f, float(i * 13 % 29) - 14.0f, float(i * 7) + 3.0f,
-                               uint8_t(i * 17), uint8_t(255 - i * 9), uint8_t(i * 31), uint8_t(i), 0.1f * float(i),
-                               1.0f - 0.05f * float(i));
-        VECTOR n = {float(i % 3) - 1.0f, 0.5f, float(i % 5) - 2.0f, 0.0f};
-        Normalise(&n);
-        normals[size_t(3 * i)] = n.x;
-        normals[size_t(3 * i + 1)] = n.y;
-        normals[size_t(3 * i + 2)] = n.z;
+// Arrays of 4, 6 and 14 vertices go through their fixed-size members; each vertex is checked
+// against values worked by hand, for every lamp count. The model is turned a quarter turn and
+// moved by (10, 20, 30): camera (x', y', z') = (10 - z, y + 20, x + 30). The sun lies along -z
+// with ambient 0.5, so a normal (0, 0, -1) gives k = 1, (0, 0, 1) gives k = 0.5 (dark side) and
+// (0, 0, -0.25) gives k = 0.75. The four lamps sit at camera (0, 0, 100) with radius 16
+// (r^2 = 256); the even vertices lie 8 from them (d^2 = 64: each lamp adds 0.75 of its colour),
+// the odd ones far away. Lamp j's colour is (8 (j + 1), 4, 0): with L lamps a near vertex gains
+// 6 + 12 + 18 + 24 (first L terms) in red and 3 L in green.
+TEST_F(VertexTransform, FixedSizeMembersGiveHandWorkedResults) {
+    struct Want {
+        float x, y, z;          // camera space
+        uint8_t r, g, b;        // lit, without lamps
+    };
+    // Vertex i: colour (8 i, 200 - 4 i, 255), normal by i % 3 (k = 1, 0.5, 0.75), u = i / 16,
+    // v = 1 - i / 16, alpha i.
+    const Want want[14] = {
+        {8, 0, 100, 0, 200, 255},      {21, 1, 51, 4, 98, 127},      {0, 8, 100, 12, 144, 191},
+        {23, 3, 53, 24, 188, 255},     {-8, 0, 100, 16, 92, 127},    {25, 5, 55, 30, 135, 191},
+        {0, -8, 100, 48, 176, 255},    {27, 7, 57, 28, 86, 127},     {0, 0, 108, 48, 126, 191},
+        {29, 9, 59, 72, 164, 255},     {0, 0, 92, 40, 80, 127},      {31, 11, 61, 66, 117, 191},
+        {8, 0, 100, 96, 152, 255},     {33, 13, 63, 52, 74, 127},
+    };
+    const int kLampRed[5] = {0, 6, 18, 36, 60};   // 0.75 x (8 + 16 + 24 + 32), term by term
+    const float kNormalZ[3] = {-1.0f, 1.0f, -0.25f};
+
+    std::vector<_OGLSMPVERTEX> in(14);
+    std::vector<float> normals(3 * 14, 0.0f);
+    for (int i = 0; i < 14; ++i) {
+        const Want& w = want[i];
+        // Model position from the wanted camera position: x = z' - 30, y = y' - 20, z = 10 - x'.
+        in[size_t(i)] = Vertex(w.z - 30.0f, w.y - 20.0f, 10.0f - w.x, uint8_t(8 * i), uint8_t(200 - 4 * i), 255,
+                               uint8_t(i), float(i) / 16.0f, 1.0f - float(i) / 16.0f);
+        normals[size_t(3 * i + 2)] = kNormalZ[i % 3];
     }
-    MATRIX m{};
-    const SHORT_VECTOR angles = {100, 700, 30};
-    CalcMatrixXYZ(&m, &angles);
-    MATRIX r = QuarterTurn();
-    const VECTOR v = {3.5f, -12.25f, 40.0f, 0.0f};
-    for (int i = 0; i < 4; ++i) {
-        lamps[i] = MakeLamp(float(10 * i) - 20.0f, 0.0f, 45.0f, 30 + 5 * i, 90.0f, 40.0f * float(i), 255.0f);
-        potential_lamps[i] = i;
+    const MATRIX m = QuarterTurn();
+    MATRIX r = Identity();
+    const VECTOR v = {10.0f, 20.0f, 30.0f, 0.0f};
+    for (int j = 0; j < 4; ++j) {
+        lamps[j] = MakeLamp(0.0f, 0.0f, 100.0f, 16, float(8 * (j + 1)), 4.0f, 0.0f);
+        potential_lamps[j] = j;
     }
     num_lamps = 4;
 
     for (int n : {4, 6, 14}) {
         for (int l = 0; l <= 4; ++l) {
-            SCOPED_TRACE(testing::Message() << n << " vertices, " << l << " lamps");
-            std::vector<_OGLSMPVERTEX> fixed(size_t(n), kUntouched), general(size_t(n), kUntouched);
+            std::vector<_OGLSMPVERTEX> out(size_t(n), kUntouched);
             num_potential_lamps = l;
-            TransformVertArrayAndLit(in.data(), fixed.data(), normals.data(), &m, &r, &v, n);
-            switch (l) {
-                case 0: TransformVertArray<0>(in.data(), general.data(), &m, &v, normals.data(), &r, n); break;
-                case 1: TransformVertArray<1>(in.data(), general.data(), &m, &v, normals.data(), &r, n); break;
-                case 2: TransformVertArray<2>(in.data(), general.data(), &m, &v, normals.data(), &r, n); break;
-                case 3: TransformVertArray<3>(in.data(), general.data(), &m, &v, normals.data(), &r, n); break;
-                default: TransformVertArray<4>(in.data(), general.data(), &m, &v, normals.data(), &r, n); break;
+            TransformVertArrayAndLit(in.data(), out.data(), normals.data(), &m, &r, &v, n);
+            for (int i = 0; i < n; ++i) {
+                SCOPED_TRACE(testing::Message() << n << " vertices, " << l << " lamps, vertex " << i);
+                const Want& w = want[i];
+                const bool near = i % 2 == 0;
+                const _OGLSMPVERTEX& o = out[size_t(i)];
+                EXPECT_EQ(o.x, w.x);
+                EXPECT_EQ(o.y, w.y);
+                EXPECT_EQ(o.z, w.z);
+                EXPECT_EQ(o.r, w.r + (near ? kLampRed[l] : 0));
+                EXPECT_EQ(o.g, w.g + (near ? 3 * l : 0));
+                EXPECT_EQ(o.b, w.b);
+                EXPECT_EQ(o.a, i);
+                EXPECT_EQ(o.u, float(i) / 16.0f);
+                EXPECT_EQ(o.v, 1.0f - float(i) / 16.0f);
             }
-            EXPECT_EQ(std::memcmp(fixed.data(), general.data(), sizeof(_OGLSMPVERTEX) * size_t(n)), 0);
         }
     }
 }

@@ -77,7 +77,9 @@ TEST(ZrmMesh, DamagedFilesFailWithALogLine) {
         {"negative vertex count", with([](ZrmMesh& m) { m.vertex_count = -1; }), "negative count"},
         {"negative index count", with([](ZrmMesh& m) { m.index_count = -3; }), "negative count"},
         {"vertex count past the file", with([](ZrmMesh& m) { m.vertex_count = 4; }), "need 167 bytes"},
-        {"huge vertex count", with([](ZrmMesh& m) { m.vertex_count = 0x7FFFFFFF; }), "the file has 131"},
+        {"huge vertex count", with([](ZrmMesh& m) { m.vertex_count = 0x7FFFFFFF; }), "more than the 65536 and 393216"},
+        {"one vertex too many", with([](ZrmMesh& m) { m.vertex_count = 65537; }), "65537 vertices and 3 indices"},
+        {"one index too many", with([](ZrmMesh& m) { m.index_count = 393217; }), "3 vertices and 393217 indices"},
         {"index count past the file", with([](ZrmMesh& m) { m.index_count = 6; }), "need 137 bytes"},
         {"last byte missing", shorter, "the file has 130"},
         {"a byte too many", longer, "the file has 132"},
@@ -94,6 +96,30 @@ TEST(ZrmMesh, DamagedFilesFailWithALogLine) {
         EXPECT_NE(log.find(c.log), std::string::npos) << log;
         EXPECT_NE(log.find("damaged.zrm"), std::string::npos);
     }
+}
+
+TEST(ZrmMesh, TheLargestMeshLoadsAndLongerFilesOrFoldersAreNotRead) {
+    TempDataRoot root;
+    // 65536 vertices and 393216 indices: 17 + 786432 + 2359296 = 3145745 bytes.
+    EXPECT_EQ(kZRMMaxFileBytes, 3145745u);
+    ZrmMesh largest;
+    largest.vertices.resize(65536);
+    largest.indices.assign(393216, 65535);
+    std::vector<uint8_t> bytes = WriteZrmMesh(largest);
+    ASSERT_EQ(bytes.size(), 3145745u);
+    ASSERT_TRUE(WriteFixtureFile(root.path(), "data/mdls/largest.zrm", bytes));
+    ZRM_MESH mesh;
+    ASSERT_TRUE(ReadZRMMeshFile("data/mdls/largest.zrm", &mesh));
+    EXPECT_EQ(mesh.vertices.size(), 65536u);
+
+    bytes.push_back(0);
+    ASSERT_TRUE(WriteFixtureFile(root.path(), "data/mdls/longer.zrm", bytes));
+    EXPECT_FALSE(ReadZRMMeshFile("data/mdls/longer.zrm", &mesh));
+    EXPECT_FALSE(ReadZRMMeshFile("data/mdls", &mesh));
+    const std::string log = ReadTextFile(root.documents("debug.log"));
+    EXPECT_NE(log.find("Mesh data/mdls/longer.zrm: 3145746 bytes, longer than any mesh file"), std::string::npos) << log;
+    EXPECT_NE(log.find("Mesh data/mdls: not a regular file"), std::string::npos) << log;
+    EXPECT_EQ(mesh.vertices.size(), 65536u);   // untouched by the failures
 }
 
 TEST(ZrmMesh, ReadsFromTheInstallDirectory) {

@@ -7,16 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "Core/FileSystem/FileSystem.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Game/glesDev/glesDev_textures.h"
-#include "Game/shell/game_level.h"
-#include "Game/shell/loadingbar.h"
+#include "Game/shell/game_flags.h"
 #include "Game/vehicles/player_car_model.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/pvr_writer.h"
 #include "fixtures/texture_set_writer.h"
-#include "frontend/motel.h"
 #include "support/gl_fixture.h"
 #include "support/temp_root.h"
 #include "support/texture_probe.h"
@@ -243,9 +242,12 @@ TEST_F(TextureSets, LinesOutOfRangeAreSkippedAndLogged) {
 
 TEST_F(TextureSets, LoadingBarAdvancesPerLine) {
     List(1, {{0, "\\test\\red.pvr"}, {0, "\\test\\green.pvr"}, {0, "\\test\\blue.pvr"}, {0, "\\test\\grey.pvr"}});
-    gLoadingBarPercentage = 0.5f;
+    static float reported;
+    reported = 0.5f;
+    SetLoadProgressHooks({nullptr, [](float part) { reported += part; }});
     ASSERT_EQ(CTexturesLoader_LoadTextures(kLevel), 1);
-    EXPECT_NEAR(gLoadingBarPercentage, 0.52f, 1e-5);
+    SetLoadProgressHooks({});
+    EXPECT_NEAR(reported, 0.52f, 1e-5);
 }
 
 TEST_F(TextureSets, FreeTexturesDeletesEveryTexture) {

@@ -15,19 +15,20 @@
 #include "Game/glesDev/glesDev.h"
 #include "Game/replay/camera_projection.h"
 #include "Game/shell/app.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/startup.h"
 #include "platform/display/display.h"
 #include "support/gl_fixture.h"
 
-// Fake of the batcher's line draw: keeps both ends of every line.
+// The device's line entry point replaced by a recorder: keeps both ends of every line.
 namespace {
 std::vector<GrVertex> g_lines;
-}
-void DrawSimpleLine(const GrVertex* a, const GrVertex* b) {
+void RecordLine(const GrVertex* a, const GrVertex* b) {
     g_lines.push_back(*a);
     g_lines.push_back(*b);
 }
+}  // namespace
 
 namespace {
 
@@ -311,7 +312,10 @@ TEST_F(DrawingSystem, ScaledLineIsOpaqueAndScaledAboutTheCentre) {
     last_trans_on = 4;
     last_state = 4;
     screen_scale = 0.5f;
+    auto* const device_line = grDrawLine;
+    grDrawLine = RecordLine;
     DrawScaledLine(0.0f, 0.0f, 320.0f, 240.0f, 0x123456);
+    grDrawLine = device_line;
     ASSERT_EQ(g_lines.size(), 2u);
     EXPECT_FLOAT_EQ(g_lines[0].x, 120.0f);   // 480 * (0.5 - 0.5 * 0.5)
     EXPECT_FLOAT_EQ(g_lines[0].y, 80.0f);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,14 @@ TEST(ModelConversion, DamagedModelsFailWithALogLine) {
         w.RawPolygon(record);
         return w.Build();
     };
+    // A model whose vertex `i` has `value` for its y.
+    auto coordinate = [](int i, float value) {
+        StoredModelWriter w;
+        for (int k = 0; k < 4; ++k) w.Vertex(float(k), k == i ? value : 0.0f, 0.0f);
+        w.Polygon(Triangle(0, 0, 1, 2));
+        w.Polygon(Triangle(0, 1, 2, 3));
+        return w.Build();
+    };
     StoredPolygon far_vertex = Triangle(0, 0, 1, 4);
     StoredPolygon far_point = Triangle(18, 0, 1, 2);
     far_point.point_normals[2] = 1;
@@ -276,6 +285,10 @@ TEST(ModelConversion, DamagedModelsFailWithALogLine) {
         {"point normal past the count", polygon(EncodeStoredPolygon(far_point)), "names point normal 1 of 1"},
         {"face normal past the count", polygon(EncodeStoredPolygon(far_normal)), "names face normal 1 of 1"},
         {"record cut short", polygon(cut), "runs past the model's end"},
+        {"vertex at infinity", coordinate(2, std::numeric_limits<float>::infinity()), "vertex 2 has coordinate inf"},
+        {"vertex not a number", coordinate(1, std::numeric_limits<float>::quiet_NaN()), "vertex 1 has coordinate nan"},
+        {"vertex at 2^30", coordinate(3, -1073741824.0f), "vertex 3 has coordinate -1.07374e+09"},
+        {"vertex beyond an int", coordinate(0, 3.0e9f), "vertex 0 has coordinate 3e+09"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,9 +298,14 @@ TEST(ModelConversion, DamagedModelsFailWithALogLine) {
         EXPECT_NE(Log(root).find(c.log), std::string::npos) << Log(root);
         EXPECT_EQ(out[0], 0xABABABABABABABABull);   // nothing written
     }
-    // The same model loads undamaged.
+    // The same model loads undamaged, as does one whose coordinates reach just below 2^30.
     SingleModel model(good);
     EXPECT_NE(model.m, nullptr);
+    SingleModel large(coordinate(3, -1073741760.0f));
+    ASSERT_NE(large.m, nullptr);
+    MODEL_BOUNDING_BOX box;
+    CalcBoundingBox(&box, large.m);
+    EXPECT_EQ(box.int_height, 1073741760);
 }
 
 // The bounding box holds the height as an int, so a coordinate that is not finite or lies 2^30 or
@@ -299,10 +317,10 @@ TEST(ModelConversion, VertexCoordinatesMustBeFiniteAndBelowTwoToTheThirty) {
         const char* log;   // null: converts
     };
     const Case cases[] = {
-        {"infinite", INFINITY, "vertex 2 has the coordinate inf"},
-        {"minus infinite", -INFINITY, "vertex 2 has the coordinate -inf"},
-        {"not a number", NAN, "vertex 2 has the coordinate nan"},
-        {"two to the thirty", 1073741824.0f, "vertex 2 has the coordinate 1.07374e+09"},
+        {"infinite", INFINITY, "vertex 2 has coordinate inf"},
+        {"minus infinite", -INFINITY, "vertex 2 has coordinate -inf"},
+        {"not a number", NAN, "vertex 2 has coordinate nan"},
+        {"two to the thirty", 1073741824.0f, "vertex 2 has coordinate 1.07374e+09"},
         {"below two to the thirty", 1073741760.0f, nullptr},
         {"minus below two to the thirty", -1073741760.0f, nullptr},
     };

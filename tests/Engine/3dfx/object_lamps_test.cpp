@@ -10,30 +10,25 @@
 #include "Game/replay/camera_projection.h"
 #include "Game/shell/fpu.h"
 #include "Game/shell/maths.h"
-#include "Game/world/daylight.h"
 #include "Game/world/dawn_lamps.h"
+#include "Game/world/daylight.h"
 #include "Game/world/map_position.h"
 #include "Game/world/visibility.h"
 #include "fixtures/fsin_writer.h"
 #include "saves/detail_options.h"
 #include "support/temp_root.h"
 
-// Fake of the visibility sets: every position is visible unless g_invisible is set; the calls
-// are kept.
+// Fake of the world's visibility test: every position is visible unless g_invisible is set; the
+// positions asked are kept.
 namespace {
 bool g_invisible = false;
-struct VisibilityCall {
-    VECTOR position;
-    const uint8_t* set;
-    int cell_x, cell_z;
-};
-std::vector<VisibilityCall> g_visibility_calls;
-}  // namespace
+std::vector<VECTOR> g_visibility_calls;
 
-int PositionVisible(const VECTOR* position, const uint8_t* set, int camera_cell_x, int camera_cell_z) {
-    g_visibility_calls.push_back({*position, set, camera_cell_x, camera_cell_z});
+int FakeVisible(const VECTOR* position) {
+    g_visibility_calls.push_back(*position);
     return g_invisible ? 0 : 1;
 }
+}  // namespace
 
 namespace {
 
@@ -50,19 +45,20 @@ protected:
         DIST = 384.0f;
         frustrum_far_clip = 42000.0f;
         SetupFrustrum();
-        camera = {};
-        camera.cell_x = 17;
-        camera.cell_z = 23;
         gLampDawnScale = 256 - 1;
         gNight = 0;
         gDoRearViewMirror = 0;
         g_invisible = false;
         g_visibility_calls.clear();
+        SetLampVisibilityTest(FakeVisible);
         FlushLamps();
         num_pending_lamps = 0;
         num_potential_lamps = 0;
     }
-    void TearDown() override { FPURestore(); }
+    void TearDown() override {
+        SetLampVisibilityTest(nullptr);
+        FPURestore();
+    }
 
     // A world point given relative to the camera.
     VECTOR At(float x, float y, float z) const {
@@ -91,12 +87,25 @@ TEST_F(Lamps, StoredInCameraSpaceWithRadiusTerms) {
     EXPECT_EQ(lamp.blue, 0.0f);
     EXPECT_EQ(GetRotMatrix(), &inv_camera_matrix);
 
-    // The visibility set asked is the camera cell's.
+    // The visibility test is asked about the lamp's world position.
     ASSERT_EQ(g_visibility_calls.size(), 1u);
-    EXPECT_EQ(g_visibility_calls[0].set, CurrentPVS);
-    EXPECT_EQ(g_visibility_calls[0].cell_x, 17);
-    EXPECT_EQ(g_visibility_calls[0].cell_z, 23);
-    EXPECT_EQ(g_visibility_calls[0].position.z, 4000.0f);
+    EXPECT_EQ(g_visibility_calls[0].z, 4000.0f);
+}
+
+TEST_F(Lamps, MirroringNegatesTheDepthOfTheFramesLampsOnly) {
+    Add(10.0f, 20.0f, 1000.0f, 512);
+    Add(-30.0f, 5.0f, 400.0f, 100);
+    ASSERT_EQ(num_lamps, 2);
+    lamps[2].z = 77.0f;   // past the frame's list
+    RotateLampsForMirror();
+    EXPECT_EQ(lamps[0].x, 10.0f);
+    EXPECT_EQ(lamps[0].y, 20.0f);
+    EXPECT_EQ(lamps[0].z, -1000.0f);
+    EXPECT_EQ(lamps[1].x, -30.0f);
+    EXPECT_EQ(lamps[1].z, -400.0f);
+    EXPECT_EQ(lamps[2].z, 77.0f);
+    RotateLampsForMirror();   // back again
+    EXPECT_EQ(lamps[0].z, 1000.0f);
 }
 
 TEST_F(Lamps, PositionIsTurnedIntoTheCamerasAxes) {

@@ -11,6 +11,7 @@
 #include "Game/replay/camera_projection.h"
 #include "Game/shell/fpu.h"
 #include "Game/shell/maths.h"
+#include "Game/world/daylight.h"
 #include "Game/world/weather.h"
 #include "fixtures/fsin_writer.h"
 #include "support/temp_root.h"
@@ -60,27 +61,30 @@ struct SphereCase {
 
 TEST_F(Frustrum, SpheresAgainstThePlanesOfACameraAtTheOrigin) {
     SetupFrustrum();
+    // The side planes pass through the eye, tilted by 475 angle units (41.748 degrees) off the
+    // view axis: a point at depth z is outside the right plane when x > z tan(41.748) = 0.89253 z
+    // (FRUS_XY x - FRUS_Z z > 0 with FRUS_XY = 0.74606, FRUS_Z = 0.66588), likewise for the
+    // other three.
     const SphereCase cases[] = {
         {"ahead", 0, 0, 1000, 0, 1},
-        // The side planes keep a fixed tilt of 41.75 degrees through the screen edges at the
-        // projection distance, so with DIST 384 the left and right planes meet 115 units ahead
-        // and the top and bottom planes 205 units ahead.
-        {"on the axis before the top and bottom planes meet", 0, 0, 200, 0, 0},
-        {"on the axis after the top and bottom planes meet", 0, 0, 210, 0, 1},
+        {"close ahead, past the near plane", 0, 0, 60, 0, 1},
+        {"ahead at 200", 0, 0, 200, 0, 1},
+        // Corner of the screen seen at the near plane: (230.4, 153.6) at the projection distance.
+        {"near the screen corner at the near plane", 30, 20, 50, 0, 1},
+        {"far right of the screen at the near plane", 100, 0, 50, 0, 0},   // 74.6 - 33.3 = 41.3 out
         {"behind, radius short of the near plane", 0, 0, -1000, 1049, 0},
         {"behind, radius reaching the near plane", 0, 0, -1000, 1051, 1},
         {"beyond the far clip by less than the radius", 0, 0, 42099, 100, 1},
         {"beyond the far clip by more than the radius", 0, 0, 42101, 100, 0},
         {"on the right edge at the projection distance", 240, 0, 384, 0, 1},
-        {"past the right edge", 250, 0, 384, 0, 0},
-        {"past the right edge, radius reaching in", 250, 0, 384, 8, 1},
-        {"past the left edge", -250, 0, 384, 0, 0},
+        {"right of the screen, inside the right plane", 330, 0, 384, 0, 1},   // plane at x = 342.7
+        {"outside the right plane", 350, 0, 384, 0, 0},                      // 5.4 outside
+        {"outside the right plane, radius reaching in", 350, 0, 384, 6, 1},
+        {"outside the left plane", -350, 0, 384, 0, 0},
         {"on the top edge", 0, -160, 384, 0, 1},
-        {"above the top edge", 0, -170, 384, 0, 0},
-        {"below the bottom edge", 0, 170, 384, 0, 0},
-        // The side planes keep their fixed tilt, wider than the screen's edge: at depth 19200
-        // the right plane lies near x = 17019.
-        {"inside the right plane far away", 16800, 0, 19200, 0, 1},
+        {"above the top plane", 0, -350, 384, 0, 0},
+        {"below the bottom plane", 0, 350, 384, 0, 0},
+        {"inside the right plane far away", 16800, 0, 19200, 0, 1},   // plane at x = 17136.6
         {"outside the right plane far away", 17300, 0, 19200, 0, 0},
     };
     for (const SphereCase& c : cases) {
@@ -92,13 +96,14 @@ TEST_F(Frustrum, SpheresAgainstThePlanesOfACameraAtTheOrigin) {
     EXPECT_EQ(GetRotMatrix(), &camera_matrix);
 }
 
-TEST_F(Frustrum, SphereTouchingTheNearPlaneIsVisible) {
-    DIST = 200.0f;   // near enough for the side planes to meet behind the near plane
+TEST_F(Frustrum, SphereTouchingTheNearPlaneIsVisibleAtTheGamesProjectionDistance) {
+    ASSERT_EQ(DIST, 384.0f);
     SetupFrustrum();
     const SphereCase cases[] = {
         {"on the near plane", 0, 0, 50, 0, 1},
         {"one unit before it", 0, 0, 49, 0, 0},
         {"one unit before it, radius 1", 0, 0, 49, 1, 1},
+        {"on the near plane, off the axis inside the view", -30, 20, 50, 0, 1},
     };
     for (const SphereCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,10 +119,12 @@ TEST_F(Frustrum, PlanesFollowTheCamerasPositionAndTurn) {
     SetupFrustrum();
     const SphereCase cases[] = {
         {"ahead along -x", -1000, 0, 0, 0, 1},
+        {"close ahead along -x", -60, 0, 0, 0, 1},
         {"behind along +x", 1000, 0, 0, 0, 0},
         {"to the side along +z", 0, 0, 1000, 0, 0},
         {"ahead and a little up", -1000, -200, 0, 0, 1},
-        {"ahead and far up", -1000, -800, 0, 0, 0},   // the top plane lies near y = -709 there
+        {"ahead and well up, inside the top plane", -1000, -850, 0, 0, 1},   // the top plane: y = -892.5
+        {"ahead and far up", -1000, -950, 0, 0, 0},
         {"beyond the far clip", -43000, 0, 0, 0, 0},
     };
     for (const SphereCase& c : cases) {

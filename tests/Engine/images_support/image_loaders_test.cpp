@@ -2,12 +2,14 @@
 #include "Engine/images_support/image_loaders.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "D3DGlide/gl_calls.h"
+#include "Engine/images_support/pvr_format.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/pvr_writer.h"
 #include "fixtures/pvrtc_writer.h"
@@ -149,6 +151,43 @@ TEST_F(PvrFiles, DamagedFilesAreRejectedWithoutLeavingATextureName) {
         EXPECT_EQ(calls.Count("glGenTextures"), 0) << calls.Describe();
         EXPECT_NE(DebugLog().find("data/tex/broken.pvr"), std::string::npos);
     }
+}
+
+// Names from texture lists and font files that map to a folder (the empty name is the data root
+// itself), and files longer than the format can hold, are refused before anything is allocated.
+TEST_F(PvrFiles, FoldersAndOverlongFilesAreRefused) {
+    Write("data/tex/inner/a.pvr", Solid(kPvrType8888, 4, 4, {}));
+    // A valid header in front of more bytes than any PVR file has (a sparse file: nothing is
+    // stored for the hole).
+    Write("data/tex/huge.pvr", Solid(kPvrType8888, 4, 4, {}));
+    ASSERT_EQ(truncate(root.install("data/tex/huge.pvr").c_str(), off_t(kPvrMaxFileBytes + 1)), 0);
+    struct Case {
+        const char* path;
+        const char* log;
+    };
+    const Case cases[] = {{"", "image : not a regular file"},
+                          {".", "image .: not a regular file"},
+                          {"data\\tex\\inner", "image data\\tex\\inner: not a regular file"},
+                          {"data/tex/huge.pvr", "longer than any PVR file"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        GlCallRecorder calls;
+        _tag_ImageTexture_GL info{1, 2, 3, 0};
+        EXPECT_EQ(Image_LoadPVR_To_GL_Texture(c.path, &info), 0);
+        EXPECT_EQ(info.width, 1);
+        EXPECT_EQ(calls.Count("glGenTextures"), 0);
+        EXPECT_NE(DebugLog().find(c.log), std::string::npos) << DebugLog();
+    }
+}
+
+TEST_F(PvrFiles, BytesAfterTheLevelsAreAccepted) {
+    std::vector<uint8_t> file = Solid(kPvrType8888, 4, 4, {10, 20, 30, 255});
+    file.resize(file.size() + 4096, 0xEE);
+    Write("data/tex/tail.pvr", file);
+    _tag_ImageTexture_GL info;
+    ASSERT_EQ(Image_LoadPVR_To_GL_Texture("data/tex/tail.pvr", &info), 1);
+    EXPECT_EQ(info.width, 4);
+    Image_Unload_GL_Texture(&info);
 }
 
 TEST_F(PvrFiles, UnloadDeletesTheTextureAndClearsTheRecord) {

@@ -1,5 +1,6 @@
 // PNG files: decoding to RGBA and the 32-bit and 16-bit uploads.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -117,6 +118,28 @@ TEST_F(PngFiles, ChunkLongerThanTheFileIsRefusedBeforeDecoding) {
     ASSERT_EQ(Image_LoadPNG("hud/trailing.png", &image), 1);
     EXPECT_EQ(image.width, 2);
     std::free(image.pixels);
+}
+
+TEST_F(PngFiles, FoldersAndFilesOverTwoGigabytesAreRefusedByName) {
+    Write("hud/inner/x.png", PngBytes(2, 2, 3, std::vector<uint8_t>(12, 1)));
+    // A valid picture followed by a hole up to 2^31 bytes (sparse: nothing is stored for it).
+    Write("hud/huge.png", PngBytes(2, 2, 3, std::vector<uint8_t>(12, 1)));
+    ASSERT_EQ(truncate(root.install("hud/huge.png").c_str(), off_t(1) << 31), 0);
+    struct Case {
+        const char* path;
+        const char* log;
+    };
+    const Case cases[] = {{"hud\\inner", "PNG hud\\inner: not a regular file"},
+                          {".", "PNG .: not a regular file"},
+                          {"hud/huge.png", "PNG hud/huge.png: 2147483648 bytes, longer than the 2147483647"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        DECODED_IMAGE image{11, 12, 13, nullptr};
+        EXPECT_EQ(Image_LoadPNG(c.path, &image), 0);
+        EXPECT_EQ(image.width, 11);
+        EXPECT_NE(DebugLog().find(c.log), std::string::npos) << DebugLog();
+    }
+    EXPECT_EQ(DebugLog().find("empty file"), std::string::npos);
 }
 
 TEST(PngMode1, TexelsKeepTheTopBitsAndAlphaFromItsTopBit) {

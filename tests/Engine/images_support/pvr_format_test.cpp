@@ -122,3 +122,10 @@ TEST(PvrFormat, ExtraLevelsBeyondOneByOneAndTrailingBytesAreAccepted) {
     EXPECT_EQ(LevelBytes(image), (std::vector<size_t>{48, 12, 3, 3}));
     EXPECT_TRUE(image.complete_chain);
 }
+
+// The 89,478,612-byte limit: a 4096 x 4096 RGBA8888 picture with 31 levels below it (4096 down
+// to 1 in 13 levels, then 19 more of 1 x 1), after the 52-byte header.
+TEST(PvrFormat, TheLongestFileTheFormatCanDescribe) {
+    EXPECT_EQ(kPvrMaxFileBytes, 52u + 4u * (16777216u + 4194304u + 1048576u + 262144u + 65536u + 16384u + 4096u +
+                                            1024u + 256u + 64u + 16u + 4u + 1u) + 4u * 19u);
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -223,4 +225,147 @@ TEST(PvrtcDecoder, RefusesBadArguments) {
     EXPECT_FALSE(DecodePvrtc(std::span<const uint8_t>(words).first(2047), 64, 64, 4, true, out.data()));
     EXPECT_FALSE(DecodePvrtc(words, 64, 64, 4, true, nullptr));
     EXPECT_TRUE(DecodePvrtc(words, 64, 64, 4, true, out.data()));
+}
+
+namespace {
+// A plain per-pixel decoder written from the format's description, kept as the yardstick for the
+// decoder's faster cell-by-cell form: every pixel reads its four blocks and its modulation from the
+// words directly, the 2 bpp interpolation from its stored neighbours, wrapping around the stored
+// area.
+class ReferencePvrtc {
+public:
+    ReferencePvrtc(const std::vector<uint8_t>& words, uint32_t width, uint32_t height, int bits)
+        : words_(words), bits_(bits), block_w_(bits == 4 ? 4 : 8) {
+        blocks_x_ = std::max(width / block_w_, 2u);
+        blocks_y_ = std::max(height / 4, 2u);
+    }
+
+    Pixel At(uint32_t x, uint32_t y, bool alpha) const {
+        const int s = int(block_w_);
+        const int xs = int(x) - s / 2, ys = int(y) - 2;
+        const int bx0 = FloorDiv(xs, s), by0 = FloorDiv(ys, 4);
+        const int fx = xs - bx0 * s, fy = ys - by0 * 4;
+        const int weights[4] = {(s - fx) * (4 - fy), fx * (4 - fy), (s - fx) * fy, fx * fy};
+        const int corners[4][2] = {{bx0, by0}, {bx0 + 1, by0}, {bx0, by0 + 1}, {bx0 + 1, by0 + 1}};
+        int a[4] = {}, b[4] = {};
+        for (int c = 0; c < 4; ++c) {
+            const uint32_t colours = Colours(corners[c][0], corners[c][1]);
+            int ca[4], cb[4];
+            ColourA(colours, ca);
+            ColourB(colours, cb);
+            for (int ch = 0; ch < 4; ++ch) {
+                a[ch] += ca[ch] * weights[c];
+                b[ch] += cb[ch] * weights[c];
+            }
+        }
+        const int m = Weight(int(x), int(y));
+        const int w = m & 15;
+        int out[4];
+        for (int ch = 0; ch < 4; ++ch) {
+            // 4 or 5 fraction bits; 5-bit colours and 4-bit alpha widened by bit replication.
+            const int frac = bits_ == 4 ? 4 : 5;
+            const int up = ch < 3 ? 5 : 4;
+            const int a8 = Widen(a[ch], frac, up), b8 = Widen(b[ch], frac, up);
+            out[ch] = (a8 * (8 - w) + b8 * w) >> 3;
+        }
+        if (m & 0x80) out[3] = 0;
+        if (!alpha) out[3] = 255;
+        return {out[0], out[1], out[2], out[3]};
+    }
+
+private:
+    static int FloorDiv(int v, int d) { return v >= 0 ? v / d : -((-v + d - 1) / d); }
+    // A value with `frac` fraction bits of a `bits`-wide field, to 8 bits by replicating its top bits.
+    static int Widen(int v, int frac, int bits) {
+        const int shift = 8 - bits;   // 3 for colours, 4 for alpha
+        return (v << shift >> frac) + (v >> (frac + bits - shift));
+    }
+    static int E4(int v) { return (v << 1) | (v >> 3); }
+    static int E3(int v) { return (v << 2) | (v >> 1); }
+    static void ColourA(uint32_t w, int c[4]) {
+        if (w & 0x8000) {
+            c[0] = int(w >> 10) & 31; c[1] = int(w >> 5) & 31; c[2] = E4(int(w >> 1) & 15); c[3] = 15;
+        } else {
+            c[0] = E4(int(w >> 8) & 15); c[1] = E4(int(w >> 4) & 15); c[2] = E3(int(w >> 1) & 7);
+            c[3] = (int(w >> 12) & 7) * 2;
+        }
+    }
+    static void ColourB(uint32_t w, int c[4]) {
+        if (w & 0x80000000u) {
+            c[0] = int(w >> 26) & 31; c[1] = int(w >> 21) & 31; c[2] = int(w >> 16) & 31; c[3] = 15;
+        } else {
+            c[0] = E4(int(w >> 24) & 15); c[1] = E4(int(w >> 20) & 15); c[2] = E4(int(w >> 16) & 15);
+            c[3] = (int(w >> 28) & 7) * 2;
+        }
+    }
+    uint32_t Word(int bx, int by, int half) const {
+        const uint32_t x = uint32_t(bx + int(blocks_x_)) % blocks_x_, y = uint32_t(by + int(blocks_y_)) % blocks_y_;
+        const size_t at = size_t(PvrtcWordIndex(x, y, blocks_x_, blocks_y_)) * 8 + 4 * size_t(half);
+        return uint32_t(words_[at]) | uint32_t(words_[at + 1]) << 8 | uint32_t(words_[at + 2]) << 16 |
+               uint32_t(words_[at + 3]) << 24;
+    }
+    uint32_t Colours(int bx, int by) const { return Word(bx, by, 1); }
+
+    // The weight (eighths of colour B, 0x80 for punch-through) of a pixel of the stored area.
+    int Weight(int x, int y) const {
+        const int area_w = int(blocks_x_ * block_w_), area_h = int(blocks_y_ * 4);
+        x = (x + area_w) % area_w;
+        y = (y + area_h) % area_h;
+        const int px = x % int(block_w_), py = y % 4;
+        uint32_t mod = Word(x / int(block_w_), y / 4, 0);
+        const bool flag = Colours(x / int(block_w_), y / 4) & 1;
+        static constexpr int kStandard[4] = {0, 3, 5, 8};
+        if (bits_ == 4) {
+            const int v = int(mod >> (2 * (py * 4 + px))) & 3;
+            if (!flag) return kStandard[v];
+            return v == 0 ? 0 : v == 3 ? 8 : v == 1 ? 4 : 4 | 0x80;
+        }
+        if (!flag) return (mod >> (py * 8 + px)) & 1 ? 8 : 0;
+        int how = 0;   // 0 four neighbours, 1 left and right, 2 above and below
+        if (mod & 1) {
+            how = (mod >> 20) & 1 ? 2 : 1;
+            mod = (mod & ~(1u << 20)) | ((mod >> 1) & (1u << 20));
+        }
+        mod = (mod & ~1u) | ((mod >> 1) & 1u);
+        if (((px + py) & 1) == 0) return kStandard[(mod >> (2 * (py * 4 + px / 2))) & 3];
+        const int l = Weight(x - 1, y), r = Weight(x + 1, y), u = Weight(x, y - 1), d = Weight(x, y + 1);
+        if (how == 0) return (l + r + u + d + 2) / 4;
+        if (how == 1) return (l + r + 1) / 2;
+        return (u + d + 1) / 2;
+    }
+
+    const std::vector<uint8_t>& words_;
+    int bits_;
+    uint32_t block_w_, blocks_x_ = 0, blocks_y_ = 0;
+};
+}  // namespace
+
+TEST(PvrtcDecoder, RandomBlocksMatchThePlainPerPixelDecoding) {
+    uint32_t state = 0x9E3779B9u;
+    auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return uint8_t(state >> 24);
+    };
+    // Sizes below two blocks, square, wide, tall, and wider than one strip of the decoder.
+    const std::pair<uint32_t, uint32_t> sizes[] = {{1, 1}, {2, 4},  {8, 4},    {16, 8},  {32, 32},
+                                                   {64, 16}, {16, 64}, {128, 128}, {512, 8}, {1024, 4}};
+    for (int bits : {2, 4})
+        for (const auto& [w, h] : sizes)
+            for (bool alpha : {true, false}) {
+                SCOPED_TRACE(std::to_string(bits) + " bpp " + std::to_string(w) + " x " + std::to_string(h) +
+                             (alpha ? " RGBA" : " RGB"));
+                std::vector<uint8_t> words(PvrtcLevelBytes(w, h, bits));
+                for (uint8_t& b : words) b = next();
+                const Decoded got = Decode(words, w, h, bits, alpha);
+                const ReferencePvrtc reference(words, w, h, bits);
+                int mismatches = 0;
+                for (uint32_t y = 0; y < h; ++y)
+                    for (uint32_t x = 0; x < w; ++x) {
+                        const Pixel want = reference.At(x, y, alpha);
+                        if (got.at(x, y) != want && ++mismatches <= 5)
+                            ADD_FAILURE() << "pixel " << x << ", " << y << ": " << Describe(got.at(x, y)) << " want "
+                                          << Describe(want);
+                    }
+                EXPECT_EQ(mismatches, 0);
+            }
 }

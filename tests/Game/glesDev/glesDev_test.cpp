@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -12,22 +13,16 @@
 #include "D3DGlide/car_draw/CGameDrawFuncs.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
-#include "Game/shell/game_level.h"
+#include "Game/shell/game_flags.h"
 #include "Game/world/daylight.h"
-#include "menus/orientation.h"
 #include "support/gl_fixture.h"
 #include "support/temp_root.h"
 
-// Fakes of the batcher's line draw and the options' orientation.
+// Fake of the options' orientation.
 namespace {
-std::vector<GrVertex> g_lines;   // both ends of every line drawn
 int g_orientation = 4;
 }  // namespace
 
-void DrawSimpleLine(const GrVertex* a, const GrVertex* b) {
-    g_lines.push_back(*a);
-    g_lines.push_back(*b);
-}
 int GetGameOrientation() { return g_orientation; }
 
 namespace {
@@ -65,7 +60,6 @@ double CallWithZeros(R (*fn)(A...)) {
 class GlesDevice : public testing::Test {
 protected:
     void SetUp() override {
-        g_lines.clear();
         g_orientation = 4;
         GameLevel = 0;
         gNight = 0;
@@ -114,7 +108,25 @@ TEST_F(GlesDevice, DoNothingAndConstantEntryPointsMakeNoGLCallAndReturnTheirValu
     };
 #undef EMPTY
 #undef CONSTANT
-    ASSERT_EQ(cases.size(), 24u + 72u);
+    // Every entry point of the device's table (126) is either one of the cases above or one of the
+    // 30 whose behaviour the render-state, texture, line and window tests cover: none is left
+    // untested, none is listed twice.
+    const std::set<std::string> working = {
+        "gr_GlideInit", "gr_GlideShutdown", "gr_SstQueryHardware", "gr_SstWinClose", "gr_SstWinOpen", "gDrawLine",
+        "grAlphaBlendFunction", "grAlphaCombine", "grAlphaTestFunction", "grAlphaTestReferenceValue",
+        "grBufferClear", "grBufferSwap", "grClipWindow", "grColorMask", "grCullMode", "grDepthBiasLevel",
+        "grDepthBufferFunction", "grDepthBufferMode", "grDepthMask", "grDrawLine", "grFogMode", "grGlideGetVersion",
+        "grLfbUnlock", "grSstQueryBoards", "grSstScreenHeight", "grSstScreenWidth", "grTexDownloadMipMap",
+        "grTexFilterMode", "grTexMaxAddress", "grTexSource"};
+    std::vector<std::string> table;
+#define NAME(type, entry, parameters) table.push_back(#entry);
+    GLIDE_ENTRY_POINTS(NAME)
+#undef NAME
+    EXPECT_EQ(table.size(), 126u);
+    std::set<std::string> listed;
+    for (const Case& c : cases) EXPECT_TRUE(listed.insert(c.name).second) << c.name << " listed twice";
+    for (const std::string& entry : table)
+        EXPECT_EQ(listed.count(entry) + working.count(entry), 1u) << entry;
 
     GlCallRecorder log;
     for (const Case& c : cases) {
@@ -123,7 +135,6 @@ TEST_F(GlesDevice, DoNothingAndConstantEntryPointsMakeNoGLCallAndReturnTheirValu
         EXPECT_EQ(c.call(), c.want);
         EXPECT_TRUE(log.calls().empty()) << log.Describe();
     }
-    EXPECT_TRUE(g_lines.empty());
     SurfaceSnapshot surface;   // the screen is still the black of the window open
     ASSERT_TRUE(surface.ok());
     EXPECT_TRUE(NearColour(surface.Landscape(240, 160, 4), {0, 0, 0, 255}));
@@ -452,6 +463,45 @@ TEST_F(GlesDevice, FogByLevelAndNight) {
     EXPECT_FALSE(glIsEnabled(GL_FOG));
 }
 
+// The frame switches fog off and on around its passes; only what differs from what the device
+// last sent reaches GL.
+TEST_F(GlesDevice, FogSendsOnlyWhatChanged) {
+    ASSERT_TRUE(screen.open());
+    GameLevel = 0;
+    gNight = 0;
+    GlCallRecorder log;
+    grFogMode(2);   // the first time in this window: everything
+    EXPECT_EQ(log.Count("glEnable"), 1) << log.Describe();
+    EXPECT_EQ(log.Count("glFogf"), 3);
+    EXPECT_EQ(log.Count("glFogfv"), 1);
+    EXPECT_EQ(log.Count("glHint"), 1);
+
+    log.Clear();
+    grFogMode(2);   // already so
+    EXPECT_TRUE(log.calls().empty()) << log.Describe();
+    grFogMode(0);
+    grFogMode(0);
+    EXPECT_EQ(log.Count("glDisable"), 1) << log.Describe();
+    EXPECT_EQ(log.calls().size(), 1u);
+
+    log.Clear();
+    gNight = 1;     // a new colour: on again, and the colour
+    grFogMode(2);
+    EXPECT_EQ(log.Count("glEnable"), 1) << log.Describe();
+    EXPECT_EQ(log.Count("glFogfv"), 1);
+    EXPECT_EQ(log.calls().size(), 2u);
+
+    log.Clear();
+    glFogf(GL_FOG_START, 0.0f);   // the night sky sets its own range and says so
+    glesDev_FogRangeChanged();
+    log.Clear();
+    grFogMode(2);
+    ASSERT_EQ(log.calls().size(), 2u) << log.Describe();
+    EXPECT_EQ(log.calls()[0].args, (std::vector<double>{GL_FOG_START, double(16.192f)}));
+    EXPECT_NEAR(Float(GL_FOG_START), 16.192f, 1e-4);
+    gNight = 0;
+}
+
 TEST_F(GlesDevice, ClipWindowTurnsLandscapeIntoPortraitViewportAndScissor) {
     ASSERT_TRUE(screen.open());
     struct Case {
@@ -576,17 +626,20 @@ TEST_F(GlesDevice, AGLErrorIsLoggedWithTheModulePathAndDrawingGoesOn) {
     EXPECT_EQ(Int(GL_DEPTH_FUNC), GL_LESS);
 }
 
-TEST_F(GlesDevice, LinesGoToTheBatchersLineDraw) {
+TEST_F(GlesDevice, LinesAreDrawnAtOnceUntextured) {
     ASSERT_TRUE(screen.open());
     GrVertex a{}, b{};
     a.x = 10;
     b.x = 20;
+    GlCallRecorder recorder;
     grDrawLine(&a, &b);
     gDrawLine(&b, &a);
-    ASSERT_EQ(g_lines.size(), 4u);
-    EXPECT_EQ(g_lines[0].x, 10);
-    EXPECT_EQ(g_lines[1].x, 20);
-    EXPECT_EQ(g_lines[2].x, 20);
+    int lines = 0;
+    for (const GlCall& call : gl_call_log::Calls()) {
+        if (std::string(call.name) == "glBindTexture") EXPECT_EQ(call.args[1], 0.0);
+        if (std::string(call.name) == "glDrawArrays" && call.args == std::vector<double>{double(GL_LINES), 0.0, 2.0}) ++lines;
+    }
+    EXPECT_EQ(lines, 2);
 }
 
 TEST(GlesDeviceState, ScreenScaleIsKeptWithItsMultiple) {

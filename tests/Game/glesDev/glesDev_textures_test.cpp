@@ -21,8 +21,8 @@
 // Fake of the batcher's bucket test: true marks a bucket holding geometry.
 namespace {
 bool g_busy[kTextureSlots] = {};
+int FakeSlotIsFree(int slot) { return g_busy[slot] ? 0 : 1; }
 }  // namespace
-int GameDrawFuncs_IsFreeSlot(int slot) { return g_busy[slot] ? 0 : 1; }
 
 namespace {
 std::vector<uint8_t> SolidPage(uint32_t side, PvrRgba c) {
@@ -36,6 +36,8 @@ class TextureSlots : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(screen.open());
+        glesDev_SetTextureServices({CTexturesLoader_GetGLTextureByTSet, CTexturesLoader_IsOld8bitTexture,
+                                    [] { return LastPaletteNo; }, FakeSlotIsFree});
         for (bool& b : g_busy) b = false;
         LastPaletteNo = 0;
         const std::vector<std::pair<std::string, PvrRgba>> pages = {

@@ -7,8 +7,8 @@ STouchEvent Event(int32_t x, int32_t y, int32_t tag) { return STouchEvent{tag, 0
 
 class TouchQueue : public testing::Test {
 protected:
-    void SetUp() override { CTouchQueue::GetInstance().Reset(); }
-    CTouchQueue& queue = CTouchQueue::GetInstance();
+    void SetUp() override { CTouchQueue::Instance().Reset(); }
+    CTouchQueue& queue = CTouchQueue::Instance();
 };
 
 TEST_F(TouchQueue, PopOnTheEmptyQueueReturnsNothing) {

@@ -12,19 +12,18 @@
 #include "Game/replay/director.h"
 #include "Game/shell/CTouchQueue.h"
 #include "Game/shell/app.h"
+#include "Game/shell/game_flags.h"
 #include "Game/sound/game_sound.h"
 #include "SoundEngine/CSoundManager.h"
+#include "fakes/fakes.h"
 #include "menus/CSwfInGameMenuManager.h"
 #include "menus/CSwfMenuManager.h"
 #include "platform/display/display.h"
 #include "support/call_log.h"
 
 // Recording fakes of everything the pump and the interruption protocol call or read.
-int32_t GamePaused = 0;
 DIRECTOR_DATA Director = {};
 int32_t FlyBy = 0;
-int32_t g_iResumeCounter = -1;
-void SoundInterruptHack(int) { Record("SoundInterruptHack"); }
 void TouchScreen_ResetAll() { Record("TouchScreen_ResetAll"); }
 void PauseGame(int pause) { Record("PauseGame(" + std::to_string(pause) + ")"); }
 int SetDirectorMode(int mode, int arg, int value) {
@@ -33,8 +32,6 @@ int SetDirectorMode(int mode, int arg, int value) {
     Director.mode = mode;
     return previous;
 }
-void CSoundManager_DeactivateContext(int reason) { Record("DeactivateContext(" + std::to_string(reason) + ")"); }
-void CSoundManager_UpdateOtherAudioStates() { Record("UpdateOtherAudioStates"); }
 namespace {
 std::string Args(int a, int b, int c, int d = -1) {
     std::string s = std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c);
@@ -72,7 +69,7 @@ Step Update(int in_game) { return Step{Step::Update, {}, in_game}; }
 std::vector<std::string> RunStep(const Step& step) {
     ClearCallLog();
     TouchEventVector sentinel = {STouchEvent{0, 0, 5, 5, 0}};
-    CTouchQueue::GetInstance().SyncPoint(sentinel);
+    CTouchQueue::Instance().SyncPoint(sentinel);
     g_iResumeCounter = -1;
     int result = -1;
     if (step.kind == Step::Pump) {
@@ -83,8 +80,8 @@ std::vector<std::string> RunStep(const Step& step) {
     }
     std::vector<std::string> effects = CallLog();
     STouchEvent e{};
-    CTouchQueue::GetInstance().BeginPopping();
-    if (CTouchQueue::GetInstance().PopEvent(&e) && e.x == CTouchQueue::kOffScreen) effects.push_back("TouchQueueOffScreen");
+    CTouchQueue::Instance().BeginPopping();
+    if (CTouchQueue::Instance().PopEvent(&e) && e.x == CTouchQueue::kOffScreen) effects.push_back("TouchQueueOffScreen");
     if (g_iResumeCounter == 0) effects.push_back("ResumeCounter=0");
     if (result >= 0) effects.push_back("returns " + std::to_string(result));
     return effects;
@@ -99,7 +96,7 @@ protected:
         while (SDL_PollEvent(&drain)) {
         }
         ResetInterruptState();
-        CTouchQueue::GetInstance().Reset();
+        CTouchQueue::Instance().Reset();
         g_bAppExit = 0;
         quit = 0;
         GamePaused = 0;
@@ -125,48 +122,48 @@ TEST_F(EventPump, InterruptionProtocol) {
         {"loss in the front end deactivates sound only, the next pump after the return resumes",
          0, 0, 0, 0,
          {{Pump({kLost}), kLossEffects},
-          {Update(0), {"DeactivateContext(4)", "TouchQueueOffScreen", "returns 1"}},
+          {Update(0), {"CSoundManager_DeactivateContext(4)", "TouchQueueOffScreen", "returns 1"}},
           {Update(0), {"returns 1"}},
           {Pump({kGained}), kNothing},
           {Update(0), {"returns 1"}},
           {Pump(), kNothing},
-          {Update(0), {"UpdateOtherAudioStates", "TouchQueueOffScreen", "ResumeCounter=0", "returns 0"}},
-          {Update(0), {"UpdateOtherAudioStates", "returns 0"}}}},
+          {Update(0), {"CSoundManager_UpdateOtherAudioStates", "TouchQueueOffScreen", "ResumeCounter=0", "returns 0"}},
+          {Update(0), {"CSoundManager_UpdateOtherAudioStates", "returns 0"}}}},
         {"loss during a running game pauses it once",
          1, 0, 0, 0,
          {{Pump({kLost}), kLossEffects},
-          {Update(1), {"PauseGame(1)", "DeactivateContext(4)", "TouchQueueOffScreen", "returns 1"}},
+          {Update(1), {"PauseGame(1)", "CSoundManager_DeactivateContext(4)", "TouchQueueOffScreen", "returns 1"}},
           {Pump({kLost}), kNothing},
           {Update(1), {"returns 1"}}}},
         {"a game already paused is not paused again",
          1, 1, 0, 0,
-         {{Pump({kLost}), kLossEffects}, {Update(1), {"DeactivateContext(4)", "TouchQueueOffScreen", "returns 1"}}}},
+         {{Pump({kLost}), kLossEffects}, {Update(1), {"CSoundManager_DeactivateContext(4)", "TouchQueueOffScreen", "returns 1"}}}},
         {"a loop outside the game does not pause the running game",
          1, 0, 0, 0,
-         {{Pump({kLost}), kLossEffects}, {Update(0), {"DeactivateContext(4)", "TouchQueueOffScreen", "returns 1"}}}},
+         {{Pump({kLost}), kLossEffects}, {Update(0), {"CSoundManager_DeactivateContext(4)", "TouchQueueOffScreen", "returns 1"}}}},
         {"a game demo's director is switched off and the fly-by stopped",
          1, 0, 15, 1,
          {{Pump({kLost}), kLossEffects},
           {Update(1),
-           {"SetDirectorMode(0,1,0)", "PauseGame(1)", "DeactivateContext(4)", "TouchQueueOffScreen", "returns 1"}}}},
+           {"SetDirectorMode(0,1,0)", "PauseGame(1)", "CSoundManager_DeactivateContext(4)", "TouchQueueOffScreen", "returns 1"}}}},
         {"the screen back before any loop consumed the pause: neither effect runs",
          1, 0, 0, 0,
          {{Pump({kLost}), kLossEffects},
           {Pump({kGained}), kNothing},
           {Pump(), kNothing},
-          {Update(1), {"UpdateOtherAudioStates", "returns 0"}}}},
+          {Update(1), {"CSoundManager_UpdateOtherAudioStates", "returns 0"}}}},
         {"loss and return within one pump",
          1, 0, 0, 0,
-         {{Pump({kLost, kGained}), kLossEffects}, {Pump(), kNothing}, {Update(1), {"UpdateOtherAudioStates", "returns 0"}}}},
+         {{Pump({kLost, kGained}), kLossEffects}, {Pump(), kNothing}, {Update(1), {"CSoundManager_UpdateOtherAudioStates", "returns 0"}}}},
         {"a loss after the screen came back keeps the application interrupted",
          0, 0, 0, 0,
          {{Pump({kLost, kGained, kLost}), kLossEffects},
           {Pump(), kNothing},
-          {Update(0), {"DeactivateContext(4)", "TouchQueueOffScreen", "returns 1"}}}},
+          {Update(0), {"CSoundManager_DeactivateContext(4)", "TouchQueueOffScreen", "returns 1"}}}},
         {"mouse and keyboard focus changes are not interruptions",
          1, 0, 0, 0,
          {{Pump({Activation(0, SDL_APPMOUSEFOCUS), Activation(0, SDL_APPINPUTFOCUS)}), kNothing},
-          {Update(1), {"UpdateOtherAudioStates", "returns 0"}}}},
+          {Update(1), {"CSoundManager_UpdateOtherAudioStates", "returns 0"}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,18 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "Engine/3dfx/TexturesLoader.h"
+#include "Engine/3dfx/cpupoly.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/hud/overlays.h"
 #include "Game/hud/pause.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_ladder.h"
 #include "Game/shell/app.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/game_init.h"
-#include "Game/shell/game_level.h"
 #include "Game/shell/game_loop.h"
 #include "Game/sound/game_sound.h"
 #include "Game/world/level.h"
 #include "SoundEngine/CSoundManager.h"
+#include "fakes/fakes.h"
 #include "menus/CSwfMenuManager.h"
 #include "menus/cheats.h"
 #include "menus/front_end.h"
@@ -29,6 +32,7 @@
 #include "saves/options.h"
 #include "saves/profiles.h"
 #include "saves/replays.h"
+#include "fixtures/fsin_writer.h"
 #include "support/call_log.h"
 #include "support/temp_root.h"
 
@@ -55,7 +59,6 @@ void HandleOverlays() {
     ++GameRun;
     quit = 0;
 }
-void PlayBackgroundMusic(int playlist) { Record("PlayBackgroundMusic(" + N(playlist) + ")"); }
 void DestroyMissionScript() { Record("GameExit"); }
 int UpdateSavedReplay(int slot) {
     Record("UpdateSavedReplay(" + N(slot) + ")");
@@ -81,8 +84,12 @@ void CSwfMenuManager_Update() {
 }
 // Every loading-bar frame stops the music too: only the front end's own stop is of interest.
 bool RecordMusicStops = false;
-void StopBackgroundMusic() {
-    if (RecordMusicStops) Record("StopBackgroundMusic");
+// Of the lower layers' calls (fakes/), the front end observes the music: its starts, and its stops
+// while a test asks for them.
+void RecordFrontendCalls(const std::string& call) {
+    if (call.rfind("PlayBackgroundMusic(", 0) == 0 || call.rfind("SimplePlaySound(", 0) == 0 ||
+        (call == "StopBackgroundMusic" && RecordMusicStops))
+        Record(call);
 }
 void UpdateSavedOptions() { Record("UpdateSavedOptions"); }
 void UpdateSavedScores() { Record("UpdateSavedScores"); }
@@ -105,14 +112,6 @@ int InitMissionLadder() {
 }
 void RunMissionLadder() { Record("RunMissionLadder from " + N(mladder.current - mladder.commands)); }
 
-// Sound that is on, for the click.
-int IsSoundSystemInitialized() { return 1; }
-int OpenAl_IsEnable() { return 1; }
-float CSoundManager_GetMasterVolume() { return 1.0f; }
-int SimplePlaySound(int sample, int channel, int) {
-    Record("SimplePlaySound(" + N(sample) + "," + N(channel) + ")");
-    return 1;
-}
 
 namespace {
 uint32_t Now = 0;
@@ -121,6 +120,9 @@ uint32_t FakeClock() { return Now; }
 class Frontend : public testing::Test {
 protected:
     void SetUp() override {
+        ResetFakes();
+        FakeRecorder = RecordFrontendCalls;
+        fake_results.sound_initialized = 1;   // sound is on, for the click
         ResetFrontendState();
         ResetGameLoop();
         ResetGameInitState();
@@ -143,14 +145,9 @@ protected:
         glide_active = 0;
         SetGameClock(nullptr);
     }
-    // An empty level file (no lumps) for the city of the games below.
+    // The sine table a game needs to start (the level itself is the fakes').
     void WriteLevel() {
-        std::filesystem::create_directories(root.install("levels"));
-        FILE* f = std::fopen(root.install("levels/miami_01.lev").c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        const unsigned char no_lumps[4] = {0, 0, 0, 0};
-        std::fwrite(no_lumps, 1, sizeof no_lumps, f);
-        std::fclose(f);
+        ASSERT_TRUE(WriteSampleSineTable(root.path()));
     }
     TempDataRoot root;
 };
@@ -244,7 +241,7 @@ TEST_F(Frontend, StartGameContinuations) {
 }
 
 TEST_F(Frontend, AGameThatCannotBeInitialisedReturnsToTheFrontEnd) {
-    std::filesystem::remove(root.install("levels/miami_01.lev"));
+    fake_results.read_level_file = 0;   // the level cannot be read
     GameMode = 40;
     StartGame(0);
     EXPECT_EQ(CallsAmong({"GameInit mode=40 exit_flag=0", "PlayBackgroundMusic(4)", "loadCheckpoint(40)", "GameExit"}),
@@ -314,6 +311,41 @@ TEST_F(Frontend, TheFrontEndIsNotLoadedWhileQuitting) {
     g_bAppExit = 1;
     EXPECT_EQ(InitFrontend(), 0);
     EXPECT_EQ(CountCalls("InitWithFile MenuMainT1.swf"), 0);
+}
+
+// The first edition's 8-bit front-end screen gets its two blend lookups from palettes 3 and 2 and
+// shows palette 2, its screen cleared to index 255.
+TEST_F(Frontend, TheFrontEndBuildsItsPaletteLookupsFromPalettesThreeAndTwo) {
+    std::memset(gPalette, 0, sizeof gPalette);
+    auto set = [](int palette, int index, uint8_t r, uint8_t g, uint8_t b) {
+        gPalette[palette][index][0] = r;
+        gPalette[palette][index][1] = g;
+        gPalette[palette][index][2] = b;
+    };
+    set(3, 1, 200, 0, 0);   // palette 3: black, red 200, red 100 at 0, 1, 2
+    set(3, 2, 100, 0, 0);
+    set(2, 1, 0, 0, 200);   // palette 2: black, blue 200 at 0, 1; blue 100 at 5
+    set(2, 5, 0, 0, 100);
+    set(2, 255, 9, 8, 7);
+    ASSERT_EQ(InitFrontend(), 1);
+
+    const uint8_t* first = FrontendPaletteLookup(0);
+    const uint8_t* second = FrontendPaletteLookup(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(FrontendPaletteLookup(2), nullptr);
+    // Colour 1 over colour 0 averages to half of colour 1: index 2 in palette 3, index 5 in palette 2
+    // (indexes 0 and 1 are 16 x 100 away, further than the exact match).
+    EXPECT_EQ(first[1 * 256 + 0], 2);
+    EXPECT_EQ(second[1 * 256 + 0], 5);
+    // Over the chroma index 113 a colour stays itself.
+    EXPECT_EQ(first[1 * 256 + 113], 1);
+    EXPECT_EQ(second[200 * 256 + 113], 200);
+    // Palette 2 is the screen's palette; the screen is cleared to index 255.
+    EXPECT_EQ(std::memcmp(CPUPalette(), gPalette[2], kCPUPaletteBytes), 0);
+    EXPECT_EQ(CPUScreenPixels()[0], 255);
+    EXPECT_EQ(CPUScreenPixels()[kCPUScreenWidth * kCPUScreenHeight - 1], 255);
+    std::memset(gPalette, 0, sizeof gPalette);
 }
 
 TEST_F(Frontend, ASpecificMissionRunsTheLadderFromItsMissionCommand) {

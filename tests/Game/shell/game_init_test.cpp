@@ -17,7 +17,7 @@
 #include "Game/replay/replay.h"
 #include "Game/shell/app.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/game_level.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/keys.h"
 #include "Game/shell/random.h"
@@ -26,79 +26,63 @@
 #include "Game/world/daylight.h"
 #include "Game/world/pedestrians.h"
 #include "Game/world/weather.h"
+#include "fakes/fakes.h"
 #include "menus/front_end.h"
 #include "saves/profiles.h"
+#include "fixtures/fsin_writer.h"
 #include "support/call_log.h"
 #include "support/temp_root.h"
 
-// ---- Recording fakes of the subsystems a game's initialisation and teardown call.
+// ---- Recording fakes of the subsystems a game's initialisation and teardown call (those of the
+// world and the renderers are in fakes/).
 namespace {
 std::string N(long v) { return std::to_string(v); }
 int Difficulty = 0;
-bool DemoRecordingsExist = true;
-std::string StartFilePath;   // where the profile's files go
+const char* ProfileFolder = nullptr;   // the current profile's folder; null: no profile
 }  // namespace
 #define FAKE(name) \
     void name() { Record(#name); }
 FAKE(DeleteWaypoints)
-FAKE(ReleaseSounds)
 FAKE(InitialiseDirector)
 FAKE(ResetGameVariables)
 FAKE(InitLapTimes)
-FAKE(InitReplayGlobals)
-FAKE(InitCameraGlobals)
 FAKE(InitEffectGlobals)
 FAKE(InitCarCosmetics)
 FAKE(InitEventGlobals)
-FAKE(DestroyLamps)
-FAKE(ROADS_InitRoadMapRegions)
 FAKE(InitialiseDirectorMenus)
 FAKE(BuildJunctionPingInfo)
 FAKE(InitTyreTracks)
 FAKE(InitialiseDebris)
 FAKE(InitShadow)
-FAKE(InitPlayerCarPosition)
-FAKE(InitCops)
-FAKE(InitHubcap)
-FAKE(ROADS_InitTrafficLights)
 FAKE(ResetBoxes)
 FAKE(InitMotionCaptureData)
 FAKE(InitAnimatingObjects)
 FAKE(InitCarnage)
-FAKE(InitReplayCars)
 FAKE(InitPedestrians)
-FAKE(InitialiseFlyBy)
-FAKE(InitMap)
 FAKE(InitialiseAI)
-FAKE(InitialiseCarHandling)
 FAKE(InitInterview)
 FAKE(InitCheckPointMode)
 FAKE(InitRecTrainingModeCounter)
 FAKE(SetupLightning)
-FAKE(InitHorizon)
-FAKE(InitMissionReplay)
-FAKE(CalculateNormalViewArc)
 FAKE(MissionHandler)
 FAKE(CompileEventScript)
 FAKE(InitJobFXGlobals)
-FAKE(InitPadRecording)
 FAKE(CGPSNavigator_Init)
-FAKE(DeInitPadPlayRec)
-FAKE(FreeTextDents)
-FAKE(CPVSLoader_Clear)
 FAKE(FreeMotionCaptureData)
 FAKE(DestroyEvents)
 FAKE(ShutdownDirector)
-FAKE(ReleaseGameSounds)
-FAKE(KillMirrorViewArc)
 FAKE(DestroyMissionScript)
 FAKE(ExitSaveTrail)
 FAKE(ExitTestTrail)
 FAKE(TouchScreen_ResetAll)
 // Every loading-bar frame stops the music too: only the teardown's own stop is of interest.
 bool RecordMusicStops = false;
-void StopBackgroundMusic() {
-    if (RecordMusicStops) Record("StopBackgroundMusic");
+// The fakes' calls, with the music's stops kept only while a test observes them. Every loading-bar
+// frame also stops the click channel (9), which no test here observes.
+void RecordGameCalls(const std::string& call) {
+    if (call == "StopBackgroundMusic" && !RecordMusicStops) return;
+    if (call == "StopSound(9)") return;
+    Record(call);
 }
 int LoadSavedOptions() {
     Record("LoadSavedOptions");
@@ -108,54 +92,33 @@ int SetDirectorMode(int mode, int arg, int) {
     Record("SetDirectorMode(" + N(mode) + "," + N(arg) + ")");
     return 0;
 }
-int LoadSounds(const char* list, int bank) {
-    Record(std::string("LoadSounds(") + list + "," + N(bank) + ")");
-    return 1;
-}
-void SetSoundEnvironment(int e) { Record("SetSoundEnvironment(" + N(e) + ")"); }
 bool ScriptReusesPlayer = false;
 void LoadMission(int mode) {
     Record("LoadMission(" + N(mode) + ")");
     if (ScriptReusesPlayer) Reuse_player_data = 1;
 }
-void InitReplayFiles(int level) { Record("InitReplayFiles(" + N(level) + ")"); }
-void CalculateMirrorViewArc(float) { Record("CalculateMirrorViewArc"); }
-int LoadViewArc() {
-    Record("LoadViewArc");
-    return 0;
-}
-void ControlCamera(int pass) { Record("ControlCamera(" + N(pass) + ")"); }
 void CWeatherEffects_SetWeatherFog(int on) { Record("SetWeatherFog(" + N(on) + ")"); }
 void AcceptTouchCommand(const TouchCommand* c, int source) {
     Record("AcceptTouchCommand(" + N(c->kind) + "," + N(source) + ")");
 }
 void ChangeSkyRGB(int r, int g, int b) { Record("ChangeSkyRGB(" + N(r) + "," + N(g) + "," + N(b) + ")"); }
-int ActualDentCar(int car) {
-    Record("ActualDentCar(" + N(car) + ")");
-    return car;
-}
-int InitReplay(const char* name, int flag) {
-    Record(std::string("InitReplay(") + name + "," + N(flag) + ")");
-    return DemoRecordingsExist ? 1 : 0;
-}
 int CProfileManager_getMissionDifficult() { return Difficulty; }
 void PlayRender(int render, int variant) { Record("PlayRender(" + N(render) + "," + N(variant) + ")"); }
 void CSwfInGameMenuManager_ReleaseMenus(int running) { Record("ReleaseMenus(" + N(running) + ")"); }
-void CProfileManager_InternalFOpenProfile(const char* name, const char* mode, FILE** file) {
-    Record(std::string("OpenProfileFile ") + name);
-    *file = StartFilePath.empty() ? nullptr : std::fopen(StartFilePath.c_str(), mode);
+void CProfileManager_GetPath(int kind, const char** path) {
+    Record("ProfilePath(" + N(kind) + ")");
+    *path = ProfileFolder;
 }
 
 namespace {
 class GameInitTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::create_directories(root.install("levels"));
-        WriteEmptyLevel("levels/miami_01.lev");
-        WriteEmptyLevel("levels/iview.lev");
-        StartFilePath.clear();
+        ResetFakes();
+        FakeRecorder = RecordGameCalls;
+        ASSERT_TRUE(WriteSampleSineTable(root.path()));
+        ProfileFolder = nullptr;
         Difficulty = 0;
-        DemoRecordingsExist = true;
         ResetGameInitState();
         ResetFrontendState();
         ResetGameLoop();
@@ -178,13 +141,6 @@ protected:
         ClearCallLog();
     }
     void TearDown() override { GameExit(); }
-    void WriteEmptyLevel(const char* name) {
-        FILE* f = std::fopen(root.install(name).c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        const unsigned char no_lumps[4] = {0, 0, 0, 0};
-        std::fwrite(no_lumps, 1, sizeof no_lumps, f);
-        std::fclose(f);
-    }
     TempDataRoot root;
 };
 
@@ -210,15 +166,19 @@ TEST_F(GameInitTest, AFreshGameInitialisesItsSubsystemsInOrder) {
                         "LoadSounds(cops.zss,32768)",
                         "InitCameraGlobals",
                         "InitEffectGlobals",
+                        "LoadCosmeticsAndDentData",
                         "InitCarCosmetics",
                         "InitEventGlobals",
+                        "ReleaseMoveableObjects",
                         "DestroyLamps",
                         "LoadViewArc",
+                        "InitPackedRegionMem",
                         "ROADS_InitRoadMapRegions",
+                        "ReadLevelFile",
                         "InitialiseDirectorMenus",
                         "BuildJunctionPingInfo",
                         "InitTyreTracks",
-                        "InitialiseDebris",
+                        "InitialiseDebris", "InitialiseSmashableObjects",
                         "InitShadow",
                         "InitReplayFiles(1)",
                         "InitPlayerCarPosition",
@@ -227,7 +187,7 @@ TEST_F(GameInitTest, AFreshGameInitialisesItsSubsystemsInOrder) {
                         "ROADS_InitTrafficLights",
                         "ResetBoxes",
                         "InitMotionCaptureData",
-                        "InitAnimatingObjects",
+                        "InitAnimatingObjects", "FindSmashableModels",
                         "InitCarnage",
                         "InitPedestrians",
                         "InitialiseFlyBy",
@@ -237,7 +197,7 @@ TEST_F(GameInitTest, AFreshGameInitialisesItsSubsystemsInOrder) {
                         "InitialiseCarHandling",
                         "InitCheckPointMode",
                         "InitHorizon",
-                        "CalculateMirrorViewArc",
+                        "CalculateMirrorViewArc(15)",
                         "CalculateNormalViewArc",
                         "MissionHandler",
                         "CompileEventScript",
@@ -278,7 +238,7 @@ TEST_F(GameInitTest, ShippedDemonstrations) {
         SetUp();
         GameMode = c.mode;
         Difficulty = c.difficulty;
-        DemoRecordingsExist = c.recording_exists;
+        fake_results.init_replay = c.recording_exists ? 1 : 0;
         gMissionReplaying = 1;
         EXPECT_EQ(GameInit(), c.want_result);
         EXPECT_EQ(exit_flag, c.want_exit_flag);
@@ -382,14 +342,68 @@ TEST_F(GameInitTest, AReplayedGameKeepsItsStartRecord) {
     EXPECT_EQ(car_data[0].total_damage, 5);
 }
 
-TEST_F(GameInitTest, AMissingLevelFileFailsTheInitialisation) {
-    std::filesystem::remove(root.install("levels/miami_01.lev"));
+TEST_F(GameInitTest, ALevelFileThatCannotBeReadFailsTheInitialisation) {
+    fake_results.read_level_file = 0;
     EXPECT_EQ(GameInit(), 0);
     EXPECT_EQ(CountCalls("InitialiseDirectorMenus"), 0);
 }
 
+TEST_F(GameInitTest, AMissingSineTableFailsTheInitialisation) {
+    std::filesystem::remove(root.install("fsin.dat"));
+    EXPECT_EQ(GameInit(), 0);
+    EXPECT_EQ(CountCalls("LoadViewArc"), 0);
+    EXPECT_EQ(CountCalls("InitialiseDirectorMenus"), 0);
+    EXPECT_NE(ReadTextFile(root.documents("debug.log")).find("GameInit: the sine table could not be loaded"),
+              std::string::npos);
+    EXPECT_EQ(FlatInit(), 0);
+}
+
+TEST_F(GameInitTest, TheStartFileReplacesTheOldOneWholeOrIsSkippedWithoutAProfile) {
+    GameExit();   // no profile: nothing written
+    EXPECT_EQ(CountCalls("ProfilePath(0)"), 1);
+    EXPECT_FALSE(FileExists(root.documents("profiles_player 1_startpos.x")));
+
+    ProfileFolder = "Profiles\\Player 1";
+    const std::string start_file = root.documents("profiles_player 1_startpos.x");
+    car_data[0].heading = 100;
+    GameExit();
+    ASSERT_EQ(ReadWholeFile(start_file).size(), kStartPositionBytes);
+    FILE* reader = std::fopen(start_file.c_str(), "rb");   // a reader of the first file
+    ASSERT_NE(reader, nullptr);
+    car_data[0].heading = 200;
+    GameExit();
+    // The second file replaced the first by rename: the reader still has the first, whole.
+    std::vector<unsigned char> first(kStartPositionBytes + 1);
+    EXPECT_EQ(std::fread(first.data(), 1, first.size(), reader), kStartPositionBytes);
+    std::fclose(reader);
+    EXPECT_EQ(first[256], 100);
+    EXPECT_EQ(ReadWholeFile(start_file)[256], 200);
+}
+
+TEST_F(GameInitTest, ADemonstrationLoadsTheFirstCitysLevelAloneAndFreesItWithoutTheGame) {
+    GameLevel = 3;
+    ClearCallLog();
+    EXPECT_EQ(DemoInit(), 1);
+    EXPECT_EQ(GameLevel, 0);
+    EXPECT_EQ(CountCalls("ROADS_InitRoadMapRegions"), 1) << DescribeCalls();
+    EXPECT_EQ(CountCalls("LoadSounds(motel.zss,0)") + CountCalls("InitialiseDirector") + CountCalls("InitMap"), 0);
+
+    ClearCallLog();
+    DemoExit();
+    // The level's teardown steps, and none of the game's: no pads, sounds, scripts, director or menus.
+    for (const char* step : {"KillModelMem", "CPVSLoader_Clear", "ReleaseLevelModels", "DestroyLamps"})
+        EXPECT_EQ(CountCalls(step), 1) << step << ": " << DescribeCalls();
+    for (const char* step : {"DeInitPadPlayRec", "ReleaseGameSounds", "DestroyMissionScript", "ShutdownDirector",
+                             "ReleaseMenus(0)", "StopBackgroundMusic"})
+        EXPECT_EQ(CountCalls(step), 0) << step << ": " << DescribeCalls();
+
+    fake_results.read_level_file = 0;
+    EXPECT_EQ(DemoInit(), 0);
+}
+
 TEST_F(GameInitTest, TheStartFileHoldsThePlayersCarWithItsMotionReset) {
-    StartFilePath = root.documents("startpos.x");
+    ProfileFolder = "Profiles\\Player 1";
+    const std::string start_file = root.documents("profiles_player 1_startpos.x");
     _CAR_DATA& car = car_data[0];
     car.id = 0;
     car.model = 3;
@@ -402,7 +416,7 @@ TEST_F(GameInitTest, TheStartFileHoldsThePlayersCarWithItsMotionReset) {
     car.heading = 1024;
     car.forward_speed = 8000;
     GameExit();
-    const auto bytes = ReadWholeFile(StartFilePath);
+    const auto bytes = ReadWholeFile(start_file);
     ASSERT_EQ(bytes.size(), kStartPositionBytes);
     auto s32 = [&](size_t at) { return int32_t(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t(bytes[at + 3]) << 24); };
     EXPECT_EQ(bytes[2], 3);                      // model kept
@@ -426,11 +440,13 @@ TEST_F(GameInitTest, TeardownOrderAndACompletedMissionsVideo) {
     RecordMusicStops = true;
     GameExit();
     RecordMusicStops = false;
-    const Calls want = {"OpenProfileFile STARTPOS.X", "DeInitPadPlayRec", "FreeTextDents", "CPVSLoader_Clear",
-                        "DestroyLamps", "FreeMotionCaptureData", "DestroyEvents", "ShutdownDirector",
-                        "ReleaseGameSounds", "KillMirrorViewArc", "PlayRender(5,2)", "DestroyMissionScript",
-                        "ExitSaveTrail", "ExitTestTrail", "ReleaseMenus(0)", "StopBackgroundMusic",
-                        "TouchScreen_ResetAll"};
+    const Calls want = {"ProfilePath(0)", "KillModelMem", "KillEventsModelMem", "KillFakeModelMem",
+                        "KillCellData", "CheckForFreeTextures", "FreePackedRegionMem", "ROADS_DeInitRoadMapRegions",
+                        "DeInitPadPlayRec", "FreeTextDents", "ReleaseLevelRoads", "ReleaseLevelTextures",
+                        "CPVSLoader_Clear", "ReleaseLevelModels", "ReleaseMoveableObjects", "DestroyLamps",
+                        "FreeMotionCaptureData", "DestroyEvents", "ShutdownDirector", "ReleaseGameSounds",
+                        "KillMirrorViewArc", "PlayRender(5,2)", "DestroyMissionScript", "ExitSaveTrail",
+                        "ExitTestTrail", "ReleaseMenus(0)", "StopBackgroundMusic", "TouchScreen_ResetAll"};
     EXPECT_EQ(CallLog(), want) << DescribeCalls();
     EXPECT_EQ(MissionNotSoQuickRender[0], -1);
     EXPECT_EQ(gInGameSounds, 0);

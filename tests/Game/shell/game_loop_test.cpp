@@ -23,6 +23,7 @@
 #include "Game/replay/replay.h"
 #include "Game/shell/app.h"
 #include "Game/shell/event_pump.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/keys.h"
 #include "Game/sound/game_sound.h"
@@ -31,13 +32,15 @@
 #include "Game/vehicles/cops.h"
 #include "Game/world/daylight.h"
 #include "Game/world/weather.h"
+#include "fakes/fakes.h"
 #include "menus/cheats.h"
 #include "platform/display/display.h"
 #include "saves/detail_options.h"
 #include "saves/options.h"
 #include "support/call_log.h"
 
-// ---- Recording fakes of the subsystems a tick and a frame call.
+// ---- Recording fakes of the subsystems a tick and a frame call (those of the world and the
+// renderers are in fakes/).
 namespace {
 std::function<void()> OnTick;          // run inside each tick (at its effects step)
 std::function<void()> OnCheckPause;
@@ -54,62 +57,42 @@ FAKE(CSwfInGameMenuManager_Update)
 FAKE(UpdateKeys)
 FAKE(PauseKeyControl)
 FAKE(HandleOverlays)
-FAKE_INT(ControlCamera)
-FAKE_INT(DrawMap)
 FAKE_INT(ControlMiniCutScene)
-FAKE(RunFlyBy)
 FAKE(UpdateSavedOptions)
 FAKE(ControlCredits)
 FAKE(DoDawn)
 FAKE(DoDusk)
 FAKE(AddGroundDebris)
 FAKE(EventHandler)
-FAKE(MoveSmashable_object)
 FAKE_INT(ControlChopper)
 FAKE(ControlCrate)
-FAKE(HandleChairs)
 FAKE(HandlePedestrians)
 FAKE(CheckCopsWithPedestrians)
 FAKE(AddSnow)
 FAKE(HandleSnow)
 FAKE_INT(PauseGame)
 FAKE(ControlAI)
-FAKE(DoScenaryCollisions)
-FAKE(ControlCops)
-FAKE(ROADS_ControlTrafficLights)
-FAKE_INT(CheckCarEffects)
-FAKE_INT(CheckOtherCarEffects)
-FAKE(GlobalTimeStep)
-FAKE(FailIfPlayerUpsideDown)
-FAKE(ProcessDentQueue)
-FAKE(CalcPlayerCarDamage)
 FAKE(DoNeonColourCycle)
 FAKE(AddRainDrops)
 FAKE(HandleRainDrops)
 FAKE(MissionHandler)
 FAKE(ControlSaveTrail)
 FAKE(HandleCrossouts)
-FAKE_INT(SoundTasks)
 FAKE(DoNightSpecificStuff)
 FAKE(DoExplosionLamps)
-FAKE(ProcessLamps)
 FAKE(DrawMoveableObjects)
 FAKE_INT(DrawSmashable_sprites)
 FAKE(DrawTyreTracks)
 FAKE(DrawCrate)
-FAKE(DrawCivilianCars)
 FAKE(DisplayEvents)
 FAKE(DisplayPedestrians)
 FAKE(DrawAllPedShadows)
-FAKE(DrawWater)
-FAKE(DrawHorizon)
 FAKE(DrawSnow)
 FAKE(DrawRainDrops)
 FAKE(DisplayEffects)
 FAKE(DrawCarPools)
 FAKE(DisplayLightReflections)
 FAKE(DrawExplosion)
-FAKE(DrawTransparentObjects)
 FAKE(DrawTargetArrows)
 FAKE(DrawLensFlare)
 FAKE(DisplayMissionData)
@@ -117,19 +100,12 @@ FAKE(DrawGameSpecificOverlays)
 FAKE(Draw3dText)
 FAKE(DisplayTrainingData)
 FAKE(DisplayOverlays)
-FAKE(ShowReplayStatus)
 FAKE(DrawReplayInterface)
 FAKE(PauseMenu)
 FAKE(RenderInput)
 FAKE(DrawCredits)
 FAKE(PreLampStreak)
-FAKE(FBEndOfFrame)
 FAKE(StartOfEffectsFrame)
-FAKE_INT(UpdateSound)
-FAKE(ReallyUpdateSound)
-FAKE_INT(PlaceCameraInCar)
-FAKE(UnPauseSounds)
-FAKE(StartGameSounds)
 void CheckPause() {
     Record("CheckPause");
     if (OnCheckPause) OnCheckPause();
@@ -138,9 +114,6 @@ void HandleEffects() {
     Record("HandleEffects");
     if (OnTick) OnTick();
 }
-void ControlCars() { Record("ControlCars pad=" + std::to_string(controller_bits)); }
-void CheckPlayerMiscFelonies(FELONY_DATA*) { Record("CheckPlayerMiscFelonies"); }
-int IsSpeechPlaying() { return 1; }
 void AcceptTouchCommand(const TouchCommand* c, int source) {
     Record("AcceptTouchCommand" + ShellArgs(c->kind, source));
 }
@@ -148,8 +121,6 @@ void HandleTrailBlazer(TRAIL_DATA*) { Record("HandleTrailBlazer"); }
 void DrawTrailblazer(TRAIL_DATA*) { Record("DrawTrailblazer"); }
 void DisplayCheckpointData(CHECKPOINT_DATA*) { Record("DisplayCheckpointData"); }
 void DisplayCheckpointText(CHECKPOINT_DATA*) { Record("DisplayCheckpointText"); }
-void DrawCar(int car, int slot) { Record("DrawCar" + ShellArgs(car, slot)); }
-void UpdateOpenAl(int) { Record("UpdateOpenAl"); }
 void CGPSNavigator_calculateWay(int) { Record("CGPSNavigator_calculateWay"); }
 
 // ---- The drawing device's entry points: the frame's start and end as the device sees them.
@@ -174,11 +145,17 @@ uint32_t FakeClock() {
     return ClockNow;
 }
 
+// Sleeps asked of the tick timer, in microseconds; the fixture's sleeper only records them.
+std::vector<uint32_t> Sleeps;
+void RecordSleep(uint32_t microseconds) { Sleeps.push_back(microseconds); }
+
 class GameLoopTest : public testing::Test {
 protected:
     void SetUp() override {
         Display_ForceHeadless(true);
         ASSERT_EQ(Display_Init(SDL_INIT_VIDEO), 0);
+        ResetFakes();
+        fake_results.speech_playing = 1;   // the interview keeps its end waiting for speech
         saved_clear = grBufferClear;
         saved_swap = grBufferSwap;
         saved_fog = grFogMode;
@@ -198,6 +175,8 @@ protected:
         ClockNow = 0;
         ClockCalls = 0;
         SetGameClock(FakeClock);
+        Sleeps.clear();
+        SetGameSleeper(RecordSleep);
         gDoAutoInterpolation = 1;
         gDoInterpolation = 1;
         max_frame_skip = 1;
@@ -233,6 +212,7 @@ protected:
         grColorMask = saved_mask;
         got_3d_device = saved_device;
         SetGameClock(nullptr);
+        SetGameSleeper(nullptr);
         Display_Shutdown();
     }
 
@@ -380,11 +360,12 @@ TEST_F(GameLoopTest, TheEndCountdownOpensTheEndMenu) {
 TEST_F(GameLoopTest, ASunkCarFailsTheMissionAfter181TicksAndSetsTheExitStatus) {
     gSinking = 1;
     gSinkingTimer = 180;
+    const int32_t start_angle = gCameraAngle;
     for (int i = 0; i < 180; ++i) Game_Control();
     EXPECT_EQ(exit_code, 0);
     EXPECT_EQ(CountCalls("PauseGame(1)"), 0);
     EXPECT_EQ(cameraview, 0);
-    EXPECT_EQ(gCameraAngle, (0 - 22 * 180) & 4095);
+    EXPECT_EQ(gCameraAngle, (start_angle - 22 * 180) & 4095);
     Game_Control();
     EXPECT_EQ(exit_code, 100);
     EXPECT_EQ(mission.objective, kObjectiveFailed);
@@ -465,15 +446,19 @@ TEST_F(GameLoopTest, FrameVariants) {
     FlyBy = 1;
     gDoDawn = 1;
     do_fogging = 1;
+    mission.message_ticks = 1;   // the fly-by's title shows
+    screen_fade = 0;
     ClearCallLog();
     Game_Draw();
     EXPECT_EQ(CountCalls("grFogMode(2)"), 0);
     EXPECT_EQ(CountCalls("DisplayOverlays"), 0);
     EXPECT_EQ(CountCalls("DisplayMissionData"), 0);
     EXPECT_EQ(CountCalls("ControlCamera(1)"), 0);
-    EXPECT_EQ(CallLog().back(), "FBEndOfFrame");
-    EXPECT_EQ(CountCalls("EndOfFrame"), 0);
+    EXPECT_EQ(screen_fade, 255);   // the fly-by's own end of frame, on its title screen
+    EXPECT_EQ(CallLog().back(), "EndOfFrame");
+    EXPECT_EQ(CountCalls("EndOfFrame"), 1);
     EXPECT_EQ(do_fogging, 1);   // restored after the frame
+    mission.message_ticks = 0;
 }
 
 // ---- The tick timer.
@@ -507,6 +492,71 @@ TEST_F(GameLoopTest, AutomaticTimerConsumesWholeTicksAndCarriesTheRest) {
         EXPECT_TRUE(ClockReadings.empty());
         EXPECT_EQ(FrameCount, total);
     }
+}
+
+// A clock that stands still between sleeps: only sleeping moves it on (in microseconds), so a
+// timer that spun on the clock would read it without end (held off by a guard that counts reads).
+uint64_t StillMicroseconds = 0;
+int StillReads = 0;
+uint32_t StillClock() {
+    if (++StillReads > 100000) StillMicroseconds += 1000;   // guard against a spinning timer
+    return uint32_t(StillMicroseconds / 1000);
+}
+void SleepOnStillClock(uint32_t microseconds) {
+    Sleeps.push_back(microseconds);
+    StillMicroseconds += microseconds;
+}
+
+TEST_F(GameLoopTest, TheTimerSleepsUntilShortlyBeforeTheTickThenNapsBriefly) {
+    SetGameClock(StillClock);
+    SetGameSleeper(SleepOnStillClock);
+    StillMicroseconds = 20000;
+    WaitForSync(0);                    // the tick boundary at 20 ms
+    Sleeps.clear();
+    StillReads = 0;
+    StillMicroseconds = 21000;         // 1 ms into the tick: the next one is due at 40 ms
+    EXPECT_EQ(WaitForSync(0), 1);
+    EXPECT_EQ(StillMicroseconds / 1000, 40u);   // woke on the tick, not past it
+    ASSERT_FALSE(Sleeps.empty());
+    // One long sleep to a millisecond before the tick (19 ms due: 18 ms asleep), then naps of a
+    // fraction of a millisecond until the clock shows the tick.
+    EXPECT_EQ(Sleeps[0], 18000u);
+    for (size_t i = 1; i < Sleeps.size(); ++i) EXPECT_LT(Sleeps[i], 1000u);
+    EXPECT_LE(Sleeps.size(), 8u);
+    EXPECT_LE(StillReads, 10);
+
+    // Two ticks asked (fixed timer): asleep until a millisecond before the second.
+    gDoAutoInterpolation = 0;
+    max_frame_skip = 2;
+    Sleeps.clear();
+    StillMicroseconds = 45000;         // 5 ms past the boundary at 40: due at 80 ms
+    EXPECT_EQ(WaitForSync(0), 2);
+    ASSERT_FALSE(Sleeps.empty());
+    EXPECT_EQ(Sleeps[0], 34000u);
+
+    // Ticks already due: no sleep at all.
+    Sleeps.clear();
+    StillMicroseconds = 125000;
+    EXPECT_EQ(WaitForSync(0), 2);
+    EXPECT_TRUE(Sleeps.empty());
+}
+
+TEST_F(GameLoopTest, TheFrontEndsPacingWaitsForTheNextTickWithoutCountingIt) {
+    SetGameClock(StillClock);
+    SetGameSleeper(SleepOnStillClock);
+    StillMicroseconds = 20000;
+    WaitForSync(0);
+    const int frames = FrameCount;
+    StillMicroseconds = 27000;
+    WaitForNextTick();
+    EXPECT_EQ(StillMicroseconds / 1000, 40u);
+    EXPECT_EQ(FrameCount, frames);
+    StillMicroseconds = 95000;         // a slow pass: the ticks it took are consumed, no wait
+    Sleeps.clear();
+    WaitForNextTick();
+    EXPECT_TRUE(Sleeps.empty());
+    WaitForNextTick();                 // and the next pass waits for the tick at 100 ms
+    EXPECT_EQ(StillMicroseconds / 1000, 100u);
 }
 
 TEST_F(GameLoopTest, FixedAndPlainTimers) {

@@ -6,7 +6,7 @@
 #include "Game/hud/pause.h"
 #include "Game/replay/director.h"
 #include "Game/replay/replay.h"
-#include "menus/orientation.h"
+#include "Game/shell/game_flags.h"
 #include "saves/detail_options.h"
 
 // Fakes of what the input layer reads.
@@ -14,7 +14,6 @@ namespace {
 int Orientation = 4;
 }
 int GetGameOrientation() { return Orientation; }
-int32_t GamePaused = 0;
 uint8_t ReplayMode = 0;
 DIRECTOR_DATA Director = {};
 

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "Core/FileSystem/FileSystem.h"
 #include "D3DGlide/car_draw/overlay_primitives.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "SoundEngine/CSoundManager.h"
+#include "fakes/fakes.h"
 
 // Recording fakes of the loading-screen drawing and the music. The frame itself is the engine's
 // (with no drawing device chosen it draws nothing).
@@ -19,7 +21,10 @@ struct Calls {
 } calls;
 }  // namespace
 
-void StopBackgroundMusic() { ++calls.music_stops; }
+// Of the fakes' calls (fakes/), the music's stops are counted.
+void CountMusicStops(const std::string& call) {
+    if (call == "StopBackgroundMusic") ++calls.music_stops;
+}
 void DrawGouraudBar_NEW(float x, float y, float w, float h, unsigned char r0, unsigned char, unsigned char,
                         unsigned char r1, unsigned char g1, unsigned char b1, unsigned char, unsigned char,
                         unsigned char, unsigned char, unsigned char, unsigned char) {
@@ -38,7 +43,10 @@ class LoadingBar : public testing::Test {
 protected:
     void SetUp() override {
         calls = {};
+        ResetFakes();
+        FakeRecorder = CountMusicStops;
         do_clear = 0;
+        InstallLoadingBarHooks();
     }
     void TearDown() override { StopLoadingBar(); }
 };
@@ -49,7 +57,7 @@ TEST_F(LoadingBar, RectangleOnTheLandscapeDisplay) {
     EXPECT_EQ(gLoadingBarWidth, 382);
     EXPECT_EQ(gLoadingBarY, 286);
     EXPECT_EQ(gLoadingBarHeight, 20);
-    EXPECT_EQ(gNextUpdate, kLoadingBarStep);
+    EXPECT_EQ(gNextUpdate, 131072u);   // 128 KB
     EXPECT_EQ(gDoLoadingBar, 1);
     EXPECT_EQ(calls.music_stops, 1);
 }
@@ -90,7 +98,7 @@ TEST_F(LoadingBar, ReadsInPiecesCountOnceAndRedrawOnThresholds) {
     EXPECT_EQ(into, bytes);
     EXPECT_EQ(gTotalBytesRead, 200000u);
     ASSERT_EQ(calls.bar_widths.size(), 1u);   // 200000 passed the first point at 131072
-    EXPECT_EQ(gNextUpdate, 200000u + kLoadingBarStep);
+    EXPECT_EQ(gNextUpdate, 331072u);   // 200000 + 128 KB
     EXPECT_FLOAT_EQ(calls.bar_widths[0], 382.0f * 0.5f);
 
     // A short read reports failure but still counts what was asked for.
@@ -99,6 +107,39 @@ TEST_F(LoadingBar, ReadsInPiecesCountOnceAndRedrawOnThresholds) {
     uint32_t words[4];
     EXPECT_EQ(KolvexFRead(words, 4, 4, f), 0);
     EXPECT_EQ(gTotalBytesRead, 200016u);
+    std::fclose(f);
+}
+
+// The bar is redrawn once the bytes read pass the next point, 128 KB (131072 bytes) after the
+// previous redraw (the first point at 131072 itself): reaching a point is not passing it.
+TEST_F(LoadingBar, RedrawnEachTime128KilobytesMoreHaveBeenRead) {
+    FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    std::vector<unsigned char> bytes(300000, 3);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::rewind(f);
+    StartLoadingBarNormal(1000000);
+    struct Step {
+        size_t read;            // bytes read by this call (in one-byte items: no 65535 pieces)
+        uint32_t total;         // bytes read since the start
+        size_t frames;          // bar frames drawn so far
+        uint32_t next;          // the next redraw point
+    };
+    const Step steps[] = {
+        {131071, 131071, 0, 131072},
+        {1, 131072, 0, 131072},        // at the point: not past it
+        {1, 131073, 1, 262145},        // past it: drawn, next point 131073 + 131072
+        {131072, 262145, 1, 262145},
+        {1, 262146, 2, 393218},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.total);
+        EXPECT_EQ(KolvexFRead(bytes.data(), 1, st.read, f), 1);
+        EXPECT_EQ(gTotalBytesRead, st.total);
+        EXPECT_EQ(calls.bar_widths.size(), st.frames);
+        EXPECT_EQ(gNextUpdate, st.next);
+    }
+    EXPECT_FLOAT_EQ(calls.bar_widths[1], 382.0f * 262146.0f / 1000000.0f);
     std::fclose(f);
 }
 

@@ -2,13 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "Core/FileSystem/FileSystem.h"
 #include "Game/shell/game_loop.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/trace_writer.h"
 #include "support/temp_root.h"
+
+// This program's memory is small: any single allocation above 256 MB fails, as it would on the
+// phone, so a loader that sizes a buffer from a damaged count fails its test instead of paging.
+constexpr size_t kLargestAllocation = size_t(256) << 20;
+void* operator new(size_t n) {
+    void* p = n <= kLargestAllocation ? std::malloc(n ? n : 1) : nullptr;
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+void* operator new[](size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 std::vector<std::string> LogLines(const TempDataRoot& root) {
@@ -42,6 +60,69 @@ TEST(DebugLog, FirstLineOfARunStartsTheFileThenAppends) {
     lines = LogLines(root);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(Message(lines[0]), "new run");
+}
+
+TEST(DebugLog, ALogOnceLineComesBackOnlyAfterAReset) {
+    TempDataRoot root;
+    LogOnce missing_sky, missing_table;
+    EXPECT_TRUE(missing_sky("sky %d missing", 1));
+    EXPECT_FALSE(missing_sky("sky %d missing", 2));
+    EXPECT_TRUE(missing_table("no table"));   // each LogOnce has its own first time
+    ResetLogOnce();
+    EXPECT_TRUE(missing_sky("sky %d missing", 3));
+    ResetLog();   // a new run: every LogOnce may log again
+    EXPECT_TRUE(missing_table("no table"));
+    std::vector<std::string> messages;
+    for (const std::string& line : LogLines(root)) messages.push_back(Message(line));
+    EXPECT_EQ(messages, (std::vector<std::string>{"no table"}));   // the new run started the file anew
+}
+
+namespace {
+// Descriptors of this process open on `path`.
+std::vector<std::string> DescriptorsOn(const std::string& path) {
+    std::vector<std::string> found;
+    const std::string want = std::filesystem::canonical(path).string();
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const auto target = std::filesystem::read_symlink(fd.path(), ec);
+        if (!ec && target == want) found.push_back(fd.path().filename().string());
+    }
+    return found;
+}
+}  // namespace
+
+TEST(DebugLog, OneOpenFileServesEveryLineUntilTheRunEnds) {
+    TempDataRoot root;
+    LogText("one");
+    const auto open_after_one = DescriptorsOn(root.documents("debug.log"));
+    ASSERT_EQ(open_after_one.size(), 1u);
+    LogText("two");
+    LogText("three");
+    EXPECT_EQ(DescriptorsOn(root.documents("debug.log")), open_after_one);
+    EXPECT_EQ(LogLines(root).size(), 3u);   // every line is in the file at once
+
+    ResetLog();
+    EXPECT_TRUE(DescriptorsOn(root.documents("debug.log")).empty());
+}
+
+TEST(DebugLog, ANewDataRootGetsTheFollowingLines) {
+    TempDataRoot first;
+    LogText("in the first root");
+    TempDataRoot second;                 // resets the log: a new run in the second root
+    LogText("second run");
+    ASSERT_TRUE(WriteFixtureText(first.path(), "Documents/debug.log", "kept\n"));
+    // The root changes back within the run: the next line appends to that root's file.
+    SetFSRootPath(first.path().c_str());
+    LogText("back in the first root");
+    std::vector<std::string> lines = LogLines(first);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "kept");
+    EXPECT_EQ(Message(lines[1]), "back in the first root");
+    lines = LogLines(second);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(Message(lines[0]), "second run");
+    EXPECT_TRUE(DescriptorsOn(second.documents("debug.log")).empty());
+    ResetLog();
 }
 
 TEST(DebugLog, TextIsWrittenAsItStandsAndCutAt65535) {
@@ -159,8 +240,12 @@ TEST_F(TraceTest, DamagedRecordingEndsTheCheckWithOneLine) {
         {"tag too long", one, {1, 0, 0, 0, 1, 0, 0, 0, 0x01, 0x10, 0, 0}},
         {"zero tag size", one, {1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}},
         {"data runs past the end", good.size() - 1, {}},
-        // Refused before anything is allocated for the data.
-        {"data size of 4 GB", one, {1, 0, 0, 0, 0xF0, 0xFF, 0xFF, 0xFF, 13, 0, 0, 0, '1', ':', 'c', 'a', 'r', '.', 'c', 'p', 'p', ':', '1', '0', 0, 1}},
+        // Tick 1, 4 GB of data, a 13-byte tag: more than the file holds, refused before reading.
+        {"data size of 4 GB", one, {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 13, 0, 0, 0, '1', ':', 'c', 'a', 'r', '.', 'c',
+                                    'p', 'p', ':', '1', '0', 0, 1}},
+        // The first record announces 2 GB of data.
+        {"first record of 2 GB", 0, {0, 0, 0, 0, 0, 0, 0, 0x80, 13, 0, 0, 0, '0', ':', 'c', 'a', 'r', '.', 'c', 'p', 'p',
+                                  ':', '9', '9', 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,5 +263,32 @@ TEST_F(TraceTest, DamagedRecordingEndsTheCheckWithOneLine) {
         size_t first = log.find("damaged record in physics.log");
         EXPECT_NE(first, std::string::npos) << log;
         EXPECT_EQ(log.find("damaged record", first + 1), std::string::npos);
+    }
+}
+
+// A game that ran to the end of the recording leaves the position at the end of the file; one
+// that quit early leaves it before a record of a later tick. Either way the next game from tick
+// 0 is checked from the start of the recording.
+TEST_F(TraceTest, ALaterGameIsCheckedFromTheStartAgain) {
+    struct Case {
+        const char* name;
+        int second_game_last_tick;
+    };
+    const Case cases[] = {{"second game longer than the recording", 9}, {"second game quit at tick 3", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetLog();
+        ASSERT_TRUE(WriteFixtureText(root.path(), "Documents/debug.log", ""));
+        RecordGame();
+        for (int t = 0; t <= c.second_game_last_tick; ++t) Point(t, 10, {uint8_t(t), 1, 2, 3, 4, 5, 6, 7});
+        ASSERT_EQ(Log().find("Failed"), std::string::npos) << Log();
+        // The third game differs at tick 1, byte 2.
+        Point(0, 10, {0, 1, 2, 3, 4, 5, 6, 7});
+        Point(1, 10, {1, 1, 0x42, 3, 4, 5, 6, 7});
+        EXPECT_NE(Log().find("Check Physics Engine Data Failed. Place 1:car.cpp:10.\nOn offset 2\n"
+                             "Source (size = 8; broken byte = 0x2):\n0101020304050607\n"
+                             "Dest (size = 8; broken byte = 0x42):\n0101420304050607"),
+                  std::string::npos)
+            << Log();
     }
 }

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "Game/replay/camera.h"
+#include "Game/replay/camera_position.h"
 #include "Game/shell/fpu.h"
 #include "Game/shell/log.h"
+#include "Game/world/daylight.h"
 #include "Game/world/weather.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/fsin_writer.h"
@@ -534,6 +536,39 @@ TEST_F(SimulationMaths, CameraMatrices) {
     EXPECT_EQ(light_source.y, camera_matrix.m[2][1]);
     EXPECT_EQ(light_source.z, camera_matrix.m[2][2]);
     EXPECT_EQ(light_source.pad, 0.0f);
+    camera_angle = {0, 0, 0, 0};
+    BuildWorldMatrix();
+}
+
+// Aiming the camera: rows right, down, forward in world coordinates (y down), worked by hand.
+TEST_F(SimulationMaths, PointCameraAtTarget) {
+    const float h = std::sqrt(0.5f);
+    struct Case {
+        const char* name;
+        VECTOR target, up;
+        MATRIX want;
+    };
+    const Case cases[] = {
+        {"straight ahead along +z", {10, -20, 530, 0}, {0, -1, 0, 0}, Matrix({1, 0, 0, 0, 1, 0, 0, 0, 1})},
+        {"along +x", {110, -20, 30, 0}, {0, -1, 0, 0}, Matrix({0, 0, -1, 0, 1, 0, 1, 0, 0})},
+        {"ahead and 45 degrees down", {10, 80, 130, 0}, {0, -1, 0, 0}, Matrix({1, 0, 0, 0, h, -h, 0, h, h})},
+        {"rolled: +x up on the screen", {10, -20, 530, 0}, {1, 0, 0, 0}, Matrix({0, 1, 0, -1, 0, 0, 0, 0, 1})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera_position = {10, -20, 30, 0};
+        PointCameraAtTarget(&c.target, &c.up);
+        ExpectNear(camera_matrix, c.want, 1e-5f);
+        ExpectNear(inv_camera_matrix, Transposed(c.want), 1e-5f);
+    }
+    // The target at the camera, or an up vector along the view, leave both matrices as they were.
+    const MATRIX before = camera_matrix;
+    const VECTOR at_camera = camera_position, up = {0, -1, 0, 0}, ahead = {0, 0, 5, 0}, target = {10, -20, 90, 0};
+    PointCameraAtTarget(&at_camera, &up);
+    PointCameraAtTarget(&target, &ahead);
+    PointCameraAtTarget(nullptr, &up);
+    ExpectEqual(camera_matrix, before);
+    camera_position = {0, 0, 0, 0};
     camera_angle = {0, 0, 0, 0};
     BuildWorldMatrix();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Game/replay/replay.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/game_loop.h"
 
 namespace {
@@ -19,10 +20,20 @@ TEST(Random, SeedingAndFirstValues) {
     RandomInit(54321, 217265);
     EXPECT_EQ(gRandomState.s1, 54321u);
     EXPECT_EQ(gRandomState.s2, 177u);
-    // Worked by hand: s1 = 54321 * 69069; s2 = 177 ^ (177 >> 15) = 177, then ^ (177 << 17).
-    const uint32_t s1 = 54321u * 69069u;
-    const uint32_t s2 = 177u ^ (177u << 17);
-    EXPECT_EQ(Random(), int((s1 ^ s2) & 0x7FFFFFFFu));
+    // Worked by hand from the seeds (217265 = 0x350B1, and 0x350B1 & 0x7FE | 1 = 0xB1 = 177):
+    //   1: s1 = 54321 * 69069 = 3751897149 = 0xDFA1683D; s2 = 0xB1 ^ (0xB1 << 17) = 0x016200B1;
+    //      r = 0xDFA1683D ^ 0x016200B1 = 0xDEC3688C, & 0x7FFFFFFF = 0x5EC3688C = 1589864588.
+    //   2: s1 = 0xDFA1683D * 69069 mod 2^32 = 0xAEC891D9; s2 ^= s2 >> 15 (0x2C4): 0x01620275,
+    //      s2 ^= s2 << 17 (0x04EA0000): 0x05880275; r = 0xAB4093AC & 0x7FFFFFFF = 0x2B4093AC.
+    //   3: s1 = 0xB7DDCFC5; s2 = 0x17420965; r = 0xA09FC6A0 & 0x7FFFFFFF = 0x209FC6A0.
+    EXPECT_EQ(Random(), 1589864588);
+    EXPECT_EQ(gRandomState.s1, 0xDFA1683Du);
+    EXPECT_EQ(gRandomState.s2, 0x016200B1u);
+    EXPECT_EQ(Random(), 0x2B4093AC);
+    EXPECT_EQ(gRandomState.s2, 0x05880275u);
+    EXPECT_EQ(Random(), 0x209FC6A0);
+    EXPECT_EQ(gRandomState.s1, 0xB7DDCFC5u);
+    EXPECT_EQ(gRandomState.s2, 0x17420965u);
 
     RandomInit(2, 0x801);   // a even: forced odd; b keeps bits 1..10 only
     EXPECT_EQ(gRandomState.s1, 3u);

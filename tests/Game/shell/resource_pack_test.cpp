@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,6 +50,39 @@ TEST(ResourcePack, EntriesReadBackAsWritten) {
     ASSERT_EQ(stream->Read(word, 1, 5), 5u);
     EXPECT_STREQ(word, "third");
     EXPECT_EQ(DebugLog(root), "");
+}
+
+TEST(ResourcePack, PartsOfAnEntryAndSixteenBitArrays) {
+    TempDataRoot root;
+    const std::vector<uint8_t> shorts = {0x01, 0x00, 0xFF, 0xFF, 0x34, 0x12, 0x00, 0x80, 0x7F};   // odd: 9 bytes
+    ASSERT_TRUE(WriteFixtureFile(root.path(), "parts.bar",
+                                 WriteBarPack(BarPackFromEntries({Bytes("0123456789"), shorts, {}}))));
+    Lib pack;
+    ASSERT_EQ(pack.Open("parts.bar"), 1);
+
+    char part[5] = {};
+    ASSERT_EQ(pack.ReadStruct(0, part, 4, 3), 1);
+    EXPECT_STREQ(part, "3456");
+    ASSERT_EQ(pack.ReadStruct(0, part, 4, 6), 1);   // up to the entry's last byte
+    EXPECT_STREQ(part, "6789");
+    struct Case {
+        const char* name;
+        int entry, size, offset;
+    };
+    const Case refused[] = {{"past the entry", 0, 4, 7}, {"negative offset", 0, 2, -1}, {"negative size", 0, -1, 0},
+                            {"empty entry", 2, 1, 0},    {"no such entry", 3, 1, 0}};
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        std::memcpy(part, "xxxx", 5);
+        EXPECT_EQ(pack.ReadStruct(c.entry, part, c.size, c.offset), 0);
+        EXPECT_STREQ(part, "xxxx");
+    }
+    EXPECT_EQ(pack.ReadStruct(0, nullptr, 1, 0), 0);
+
+    EXPECT_EQ(pack.ReadShortArray(1), (std::vector<int16_t>{1, -1, 0x1234, int16_t(0x8000)}));
+    EXPECT_TRUE(pack.ReadShortArray(2).empty());
+    EXPECT_TRUE(pack.ReadShortArray(-1).empty());
+    EXPECT_TRUE(pack.ReadShortArray(3).empty());
 }
 
 TEST(ResourcePack, OneOffsetMeansNoEntries) {

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "D3DGlide/car_draw/overlay_primitives.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/hud/text_print.h"
 #include "Game/shell/game_loop.h"
+#include "Game/shell/maths.h"
+#include "Game/world/texture_details.h"
 #include "menus/cheats.h"
 #include "support/temp_root.h"
 
@@ -25,6 +28,53 @@ void WriteNonShadowString(float x, float y, const char* text, int, int, int r, i
     EXPECT_EQ(x, 0.0f);
     EXPECT_EQ(r + g + b, 3 * 255);
     Printed.push_back(std::to_string(int(y)) + " " + text);
+}
+
+// Test doubles of the overlay renderer's quads: each records its name and arguments.
+namespace {
+std::vector<std::string> QuadCalls;
+std::string Join(std::initializer_list<double> values) {
+    std::string s;
+    char buffer[32];
+    for (double v : values) {
+        std::snprintf(buffer, sizeof buffer, " %.10g", v);
+        s += buffer;
+    }
+    return s;
+}
+}  // namespace
+void DrawQuad_NEW(float x, float y, float w, float h, uint32_t c) {
+    QuadCalls.push_back("DrawQuad_NEW" + Join({x, y, w, h, double(c)}));
+}
+void DrawQuadTrans_NEW(float x, float y, float w, float h, uint32_t c) {
+    QuadCalls.push_back("DrawQuadTrans_NEW" + Join({x, y, w, h, double(c)}));
+}
+void DrawGouraudQuad_NEW(float x, float y, float w, float h, unsigned char r0, unsigned char g0, unsigned char b0,
+                         unsigned char r1, unsigned char g1, unsigned char b1, unsigned char r2, unsigned char g2,
+                         unsigned char b2, unsigned char r3, unsigned char g3, unsigned char b3) {
+    QuadCalls.push_back("DrawGouraudQuad_NEW" + Join({x, y, w, h, double(r0), double(g0), double(b0), double(r1),
+                                                      double(g1), double(b1), double(r2), double(g2), double(b2),
+                                                      double(r3), double(g3), double(b3)}));
+}
+void DrawGouraudBar_NEW(float x, float y, float w, float h, unsigned char r0, unsigned char g0, unsigned char b0,
+                        unsigned char r1, unsigned char g1, unsigned char b1, unsigned char r2, unsigned char g2,
+                        unsigned char b2, unsigned char r3, unsigned char g3, unsigned char b3) {
+    QuadCalls.push_back("DrawGouraudBar_NEW" + Join({x, y, w, h, double(r0), double(g0), double(b0), double(r1),
+                                                     double(g1), double(b1), double(r2), double(g2), double(b2),
+                                                     double(r3), double(g3), double(b3)}));
+}
+void DrawScaledGouraudQuad_NEW(float x, float y, float w, float h, uint32_t c0, uint32_t c1, uint32_t c2,
+                               uint32_t c3) {
+    QuadCalls.push_back("DrawScaledGouraudQuad_NEW" +
+                        Join({x, y, w, h, double(c0), double(c1), double(c2), double(c3)}));
+}
+namespace {
+const TEXTURE_DETAILS* QuadTexture = nullptr;
+}
+void DrawTexturedQuad_NEW(float x, float y, float xs, float ys, const TEXTURE_DETAILS* t, int r, int g, int b,
+                          uint8_t blend) {
+    QuadTexture = t;
+    QuadCalls.push_back("DrawTexturedQuad_NEW" + Join({x, y, xs, ys, double(r), double(g), double(b), double(blend)}));
 }
 
 namespace {
@@ -118,6 +168,43 @@ TEST_F(ScreenUtils, TextCursorAndColour) {
     TextPos(0, (320 - 8) / 8);
     DoCR();
     EXPECT_EQ(TextPosY, 0);
+}
+
+TEST_F(ScreenUtils, DebugPrintingGoesThroughTheTextList) {
+    DBGPrintCol(255, 255, 0);
+    DBGPrintPos(2, 3);
+    DBGPrintString("ab");
+    DBGCR();
+    DBGPrintString("c");
+    ASSERT_EQ(NextTextListEntry, 2);
+    EXPECT_STREQ(TextDrawList[0].text, "ab");
+    EXPECT_EQ(TextDrawList[0].colour, 0xFFE0);
+    EXPECT_EQ(TextDrawList[0].column, 2);
+    EXPECT_EQ(TextDrawList[0].row, 3);
+    EXPECT_EQ(TextDrawList[1].column, 0);
+    EXPECT_EQ(TextDrawList[1].row, 4);
+}
+
+TEST_F(ScreenUtils, QuadsReachTheOverlayRendererUnchanged) {
+    QuadCalls.clear();
+    const TEXTURE_DETAILS texture{};
+    const TEXTURE_DETAILS* details = &texture;
+    DrawQuad(10.5f, -2, 100, 0.25f, 0xFF8000);
+    DrawQuadTrans(1, 2, 3, 4, 0x102030);
+    DrawGouraudQuad(5, 6, 7, 8, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12);
+    DrawGouraudBar(48, 286, 382, 20, 0, 0, 0, 64, 192, 255, 64, 192, 255, 0, 0, 255);
+    DrawScaledGouraudQuad(320, 240, 64, 48, 0x010203, 0x040506, 0x070809, 0xFFFFFF);
+    DrawTexturedQuad(12, 34, 1.5f, 0.5f, details, 255, 128, 0, 3);
+    const std::vector<std::string> want = {
+        "DrawQuad_NEW 10.5 -2 100 0.25 16744448",
+        "DrawQuadTrans_NEW 1 2 3 4 1056816",
+        "DrawGouraudQuad_NEW 5 6 7 8 1 2 3 4 5 6 7 8 9 10 11 12",
+        "DrawGouraudBar_NEW 48 286 382 20 0 0 0 64 192 255 64 192 255 0 0 255",
+        "DrawScaledGouraudQuad_NEW 320 240 64 48 66051 263430 460809 16777215",
+        "DrawTexturedQuad_NEW 12 34 1.5 0.5 255 128 0 3",
+    };
+    EXPECT_EQ(QuadCalls, want);
+    EXPECT_EQ(QuadTexture, details);
 }
 
 TEST_F(ScreenUtils, CarHeadingQuarters) {
@@ -227,6 +314,34 @@ TEST_F(ScreenShot, NumbersFollowTheFirstFreeName) {
     EXPECT_EQ(ReadTextFile(root.install("pic_0001.bmp")), "taken");
     EXPECT_TRUE(FileExists(root.install("pic_0002.bmp")));
     EXPECT_TRUE(FileExists(root.install("pic_0003.bmp")));
+}
+
+TEST_F(ScreenShot, VisibleScreenCopiedBottomRowFirstWithoutPadding) {
+    FrameBuffer[0] = 0xF800;                      // top-left pixel red
+    FrameBuffer[319 * 480 + 1] = 0x07E0;          // bottom row, second pixel green
+    FrameBuffer[318 * 480 + 479] = 0x001F;        // second row from the bottom, last pixel blue
+    std::vector<uint8_t> copy(480 * 320 * 3, 0x55);
+    ASSERT_EQ(CopyVisibleScreen(copy.data(), copy.size()), 1);
+    EXPECT_EQ(copy[0], 0x00);                     // bottom row, first pixel black
+    EXPECT_EQ(copy[3 + 0], 0x00);                 // blue, green, red of the green pixel
+    EXPECT_EQ(copy[3 + 1], 0xFC);
+    EXPECT_EQ(copy[3 + 2], 0x00);
+    EXPECT_EQ(copy[480 * 3 + 479 * 3], 0xF8);     // the next row, no padding between rows
+    const size_t top = size_t(319) * 480 * 3;
+    EXPECT_EQ(copy[top + 2], 0xF8);
+    EXPECT_EQ(Locks, 1);
+    EXPECT_EQ(Unlocks, 1);
+
+    // Too small a buffer, or a lock that fails: nothing copied.
+    std::vector<uint8_t> small(480 * 320 * 3 - 1, 0x55);
+    EXPECT_EQ(CopyVisibleScreen(small.data(), small.size()), 0);
+    EXPECT_EQ(CopyVisibleScreen(nullptr, copy.size()), 0);
+    EXPECT_EQ(Locks, 1);
+    grLfbLock = FailingLock;
+    std::fill(copy.begin(), copy.end(), 0x55);
+    EXPECT_EQ(CopyVisibleScreen(copy.data(), copy.size()), 0);
+    EXPECT_EQ(copy[top + 2], 0x55);
+    EXPECT_EQ(small[0], 0x55);
 }
 
 TEST_F(ScreenShot, NoFileWhenTheFrameBufferCannotBeLocked) {

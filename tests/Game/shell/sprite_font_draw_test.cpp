@@ -15,10 +15,10 @@
 #include "D3DGlide/glide2x.h"
 #include "Engine/images_support/image_loaders.h"
 #include "Game/shell/app.h"
+#include "Game/shell/game_flags.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/font_writer.h"
 #include "fixtures/pvr_writer.h"
-#include "menus/orientation.h"
 #include "support/gl_fixture.h"
 #include "support/temp_root.h"
 
@@ -429,6 +429,65 @@ TEST_F(SpriteFontDrawing, CharacterRange) {
         }
         ExpectBox(s, nullptr, all);
     }
+}
+
+TEST_F(SpriteFontDrawing, FramesAndTheirFrameModules) {
+    Sprite& f = *g_FontSprite;
+    // Frame-module 6 of frame 0: module 2 (green) placed at (+3, +4).
+    {
+        GlCallRecorder log;
+        f.PaintFModule(0, 6, 100, 100);
+        EXPECT_EQ(Draws(log), std::vector<int>{6});
+    }
+    glFinish();
+    SurfaceSnapshot s;
+    ASSERT_TRUE(s.ok());
+    ExpectBox(s, nullptr, {103, 104, 135, 120});
+    EXPECT_TRUE(Shows(s, 110, 110, kGreen));
+
+    // The whole frame: every drawable module in frame-module order, a batch per change of image
+    // (modules 0 to 2 on image 0, module 3 on image 1, the rest on image 0; module 6 not drawable).
+    StartFrame();
+    GlCallRecorder log;
+    f.PaintFrame(0, 10, 10);
+    EXPECT_EQ(Draws(log), (std::vector<int>{18, 6, 24}));
+    EXPECT_EQ(Binds(log), (std::vector<uint32_t>{Texture(0), Texture(1), Texture(0)}));
+
+    // An unknown frame or frame-module draws nothing.
+    GlCallRecorder none;
+    f.PaintFrame(1, 10, 10);
+    f.PaintFModule(0, 9, 10, 10);
+    f.PaintFModule(-1, 0, 10, 10);
+    EXPECT_EQ(none.Count("glDrawArrays"), 0);
+}
+
+TEST_F(SpriteFontDrawing, PagesAreAlignedAsABlock) {
+    // Two lines of line height 16 + 5: bottom-aligned, the block ends at y.
+    g_FontSprite->DrawPage("G\nGG", 100, 200, kFontBottom);
+    glFinish();
+    SurfaceSnapshot s;
+    ASSERT_TRUE(s.ok());
+    ExpectBox(s, &kGreen, {100, 163, 132, 179}, 0, 181);
+    ExpectBox(s, &kGreen, {100, 184, 166, 200}, 181, 320);
+
+    // Centred vertically, and each line centred horizontally: the block is moved up by half a line.
+    StartFrame();
+    g_FontSprite->DrawPage("GG\nG", 240, 100, kFontCentreX | kFontCentreY);
+    glFinish();
+    SurfaceSnapshot c;
+    ASSERT_TRUE(c.ok());
+    ExpectBox(c, &kGreen, {207, 82, 273, 98}, 0, 100);    // 100 - 10, centred: 90 - 8
+    ExpectBox(c, &kGreen, {224, 103, 256, 119}, 100, 320);
+
+    // Empty lines only move down; the whole-text DrawString places by the first line only.
+    StartFrame();
+    g_FontSprite->DrawPage("\n\nG", 50, 50, 0);
+    g_FontSprite->DrawString("Y", 300, 50, 0, 0);
+    glFinish();
+    SurfaceSnapshot e;
+    ASSERT_TRUE(e.ok());
+    ExpectBox(e, &kGreen, {50, 92, 82, 108});
+    ExpectBox(e, &kYellow, {300, 50, 316, 66});
 }
 
 TEST_F(SpriteFontDrawing, PaintModule) {

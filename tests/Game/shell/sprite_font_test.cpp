@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "Core/FileSystem/ByteIO.h"
+#include "Core/FileSystem/CFile.h"
 #include "Core/FileSystem/FileSystem.h"
 #include "Engine/images_support/image_loaders.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/string_engine.h"
 #include "fixtures/bar_writer.h"
 #include "fixtures/fixture_files.h"
@@ -19,46 +21,12 @@
 #include "fixtures/pvr_writer.h"
 #include "menus/CSwfMenuManager.h"
 #include "saves/options.h"
+#include "support/gl_fixture.h"
 #include "support/temp_root.h"
 
-// Fakes of the image loader (it reads the PVR header of the file, as the real one checks it) and
-// of the option and menu globals the string engine touches.
-namespace {
-struct ImageCalls {
-    std::vector<std::string> loaded;   // paths asked for
-    int unloaded = 0;
-    uint32_t next_texture = 0;
-} images;
-}  // namespace
-
-int Image_LoadPVR_To_GL_Texture(const char* path, _tag_ImageTexture_GL* info) {
-    images.loaded.push_back(path);
-    FILE* f = InternalFOpen(path, 1, "rb");
-    if (!f || !info) {
-        if (f) std::fclose(f);
-        return 0;
-    }
-    uint8_t header[kPvrHeaderBytes];
-    const size_t got = std::fread(header, 1, sizeof header, f);
-    std::fclose(f);
-    ByteReader r(header, got);
-    const uint32_t header_size = r.u32le(), height = r.u32le(), width = r.u32le();
-    r.skip(12);
-    const uint32_t bits = r.u32le();
-    r.skip(16);
-    if (!r.ok() || header_size != kPvrHeaderBytes || r.u32le() != kPvrMagic) return 0;
-    *info = {int(width), int(height), int(bits), ++images.next_texture};
-    return 1;
-}
-
-void Image_Unload_GL_Texture(_tag_ImageTexture_GL* info) {
-    if (!info || !info->texture) return;
-    ++images.unloaded;
-    *info = {};
-}
-
-int gLanguage = 0;
-int gFirstStartLaguage = 0;
+// The font images go through the real PVR loader on a headless GL screen; the GL call log shows
+// the textures it makes (glGenTextures) and deletes (glDeleteTextures). The menus' entry point that
+// the string engine calls does nothing here.
 void CSwfMenuManager_SetUnknownLanguage() {}
 
 namespace {
@@ -100,8 +68,9 @@ std::vector<uint8_t> TestImage() {
 class SpriteFont : public testing::Test {
 protected:
     void SetUp() override {
-        images = {};
+        ASSERT_TRUE(screen_.open());
         ASSERT_TRUE(WriteFixtureFile(root_.path(), "fonts/glyphs.pvr", TestImage()));
+        gl_.Clear();
     }
     void TearDown() override {
         DeinitFontSprite();
@@ -119,6 +88,8 @@ protected:
     std::string DebugLog() const { return ReadTextFile(root_.documents("debug.log")); }
 
     TempDataRoot root_;
+    HeadlessGlesScreen screen_;
+    GlCallRecorder gl_;
 };
 
 struct Size {
@@ -169,7 +140,7 @@ TEST_F(SpriteFont, LoadsEveryTable) {
 
     // Images from "fonts/"; the one that does not load leaves its slot empty.
     EXPECT_EQ(s->m_imageCount, 2);
-    EXPECT_EQ(images.loaded, (std::vector<std::string>{"fonts/glyphs.pvr", "fonts/missing.pvr"}));
+    EXPECT_EQ(gl_.Count("glGenTextures"), 1);   // "fonts/glyphs.pvr": only there does it exist
     ASSERT_NE(s->m_images[0], nullptr);
     EXPECT_EQ(s->m_images[0]->width, 32);
     EXPECT_EQ(s->m_images[0]->height, 16);
@@ -179,8 +150,141 @@ TEST_F(SpriteFont, LoadsEveryTable) {
     EXPECT_EQ(s->m_filePosition, int(WriteBSprite(TestFont()).size()));
 
     DeinitSprite(s);
-    EXPECT_EQ(images.unloaded, 1);
+    EXPECT_EQ(gl_.Count("glDeleteTextures"), 1);
     DeinitSprite(nullptr);
+}
+
+// Frame 0 holds frame-modules 0 to 3, frame 1 frame-module 3 alone (module 3, 3 x 9 at (2, -1)).
+TEST_F(SpriteFont, FrameModulesAndFrameBoxes) {
+    Sprite* s = LoadTestFont();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(Sprite::GetTransformFromFlags(3), 3);
+    EXPECT_EQ(Sprite::GetTransformFromFlags(0x1E), 2);
+    EXPECT_EQ(Sprite::GetTransformFromFlags(4), 0);
+
+    struct Case {
+        int frame, fmodule, x, y, width, height;
+    };
+    const Case cases[] = {
+        {0, 3, 2, -1, 3, 9}, {1, 0, 2, -1, 3, 9}, {0, 2, 0, 0, 7, 9}, {0, 0, 1, 0, 4, 9},
+        {1, 1, 0, 0, 0, 0},      // outside frame 1
+        {2, 0, 0, 0, 0, 0},      // no frame 2
+        {0, -1, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "frame " << c.frame << " frame-module " << c.fmodule);
+        EXPECT_EQ(s->GetFrameModuleX(c.frame, c.fmodule), c.x);
+        EXPECT_EQ(s->GetFrameModuleY(c.frame, c.fmodule), c.y);
+        EXPECT_EQ(s->GetFrameModuleWidth(c.frame, c.fmodule), c.width);
+        EXPECT_EQ(s->GetFrameModuleHeight(c.frame, c.fmodule), c.height);
+    }
+    int rect[4] = {7, 7, 7, 7};
+    EXPECT_TRUE(s->GetFModuleRect(0, 3, 10, 20, rect));
+    EXPECT_EQ(std::vector<int>(rect, rect + 4), (std::vector<int>{12, 19, 15, 28}));
+    EXPECT_FALSE(s->GetFModuleRect(1, 1, 10, 20, rect));
+    EXPECT_EQ(rect[0], 12);   // untouched
+
+    // Frame 0's modules span x 0 to 7 and y -1 to 9; frame 1's only module 3 x 9.
+    int w = -1, h = -1;
+    s->ComputeFrameWH(0, &w, &h);
+    EXPECT_EQ(w, 7);
+    EXPECT_EQ(h, 10);
+    s->ComputeFrameWH(1, &w, &h);
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 9);
+    s->ComputeFrameWH(5, &w, &h);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+    struct Placement {
+        int flags;
+        std::vector<int> rect;
+    };
+    const Placement placements[] = {
+        {0, {100, 50, 107, 60}},
+        {kFontRight | kFontBottom, {93, 40, 100, 50}},
+        {kFontCentreX | kFontCentreY, {97, 45, 104, 55}},   // 7 >> 1 = 3, 10 >> 1 = 5
+        {kFontRight | kFontCentreX, {93, 50, 100, 60}},
+    };
+    for (const Placement& p : placements) {
+        SCOPED_TRACE(p.flags);
+        s->ComputeFrameRect(0, 100, 50, p.flags, rect);
+        EXPECT_EQ(std::vector<int>(rect, rect + 4), p.rect);
+    }
+
+    // The whole text measured.
+    w = h = -1;
+    s->GetStringSize("AiA", &w, &h);   // 8 + 6 + 8, less the spacing after the last glyph
+    EXPECT_EQ(w, 21);
+    EXPECT_EQ(h, 9);
+    s->GetStringSize("AZ\nA", &w, &h);
+    EXPECT_EQ(w, 13);
+    EXPECT_EQ(h, 23);
+    DeinitSprite(s);
+}
+
+// A module of type 253 is left out of a frame's box.
+TEST_F(SpriteFont, FrameBoxesSkipModulesOfType253) {
+    BSpriteFile f = TestFont();
+    f.modules[4] = {253, 0, 0, 0, 50, 50};
+    f.frame_modules.push_back({4, -10, -10, 0});
+    f.frames[1].frame_module_count = 2;   // frame-modules 3 and 4
+    ASSERT_TRUE(WriteFont(WriteBSprite(f), TestMap()));
+    Sprite* s = InitSprite(kSpriteName, kMapName);
+    ASSERT_NE(s, nullptr);
+    int w = -1, h = -1;
+    s->ComputeFrameWH(1, &w, &h);
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 9);
+    EXPECT_EQ(s->GetFrameModuleWidth(1, 1), 50);   // it is still a frame-module of the frame
+    DeinitSprite(s);
+}
+
+TEST_F(SpriteFont, LoadingFromAnOpenStreamClearingAndTheModulesAlone) {
+    ASSERT_TRUE(WriteFont(WriteBSprite(TestFont()), TestMap()));
+    CFile file;
+    ASSERT_TRUE(file.Open(kSpriteName, 6));
+    Sprite s(&file);
+    file.Close();
+    EXPECT_EQ(s.m_modules.size(), 5u);
+    EXPECT_EQ(s.m_frames.size(), 2u);
+    EXPECT_NE(s.m_images[0], nullptr);
+
+    ASSERT_TRUE(s.SetCharMap(TestMap().data(), int(TestMap().size())));
+    s.m_lineSpacing = 5;
+    s.SetColor(0x123456);
+    s.m_firstModule = 2;
+    const int deleted = gl_.Count("glDeleteTextures");
+    s.InitSprite();
+    EXPECT_EQ(gl_.Count("glDeleteTextures") - deleted, 1);   // its one image unloaded
+    EXPECT_TRUE(s.m_modules.empty());
+    EXPECT_TRUE(s.m_frames.empty());
+    EXPECT_TRUE(s.m_images.empty());
+    EXPECT_TRUE(s.m_charMap.empty());
+    EXPECT_EQ(s.m_lineSpacing, 0);
+    EXPECT_EQ(s.m_firstModule, -1);
+    EXPECT_EQ(s.m_color, Sprite::kWhite);
+
+    // The flags and the modules only.
+    ASSERT_TRUE(file.Open(kSpriteName, 6));
+    EXPECT_TRUE(s.loadSprite_0(&file));
+    file.Close();
+    EXPECT_EQ(s.m_flags, 0x21);
+    ASSERT_EQ(s.m_modules.size(), 5u);
+    EXPECT_EQ(s.m_modules[2].width, 7);
+    EXPECT_EQ(s.m_modules[3].image, 1);
+    EXPECT_TRUE(s.m_frameModules.empty());
+    EXPECT_TRUE(s.m_frames.empty());
+    EXPECT_EQ(s.m_filePosition, 2 + 2 + 5 * 12);
+
+    // Modules cut short: nothing kept.
+    std::vector<uint8_t> cut = WriteBSprite(TestFont());
+    cut.resize(2 + 2 + 4 * 12 + 5);
+    ASSERT_TRUE(WriteFont(cut, std::nullopt));
+    ASSERT_TRUE(file.Open(kSpriteName, 6));
+    EXPECT_FALSE(s.loadSprite_0(&file));
+    file.Close();
+    EXPECT_TRUE(s.m_modules.empty());
+    EXPECT_EQ(s.m_flags, 0);
 }
 
 TEST_F(SpriteFont, CharMapLookups) {
@@ -346,13 +450,13 @@ TEST_F(SpriteFont, DamagedFontsGiveANullFont) {
         ASSERT_TRUE(WriteFixtureFile(root.path(), kSpriteName, bytes));
         ASSERT_TRUE(WriteFixtureFile(root.path(), kMapName, WriteCharMap(map)));
         ASSERT_TRUE(WriteFixtureFile(root.path(), "fonts/glyphs.pvr", TestImage()));
-        images = {};
+        gl_.Clear();
 
         EXPECT_EQ(InitSprite(kSpriteName, kMapName), nullptr);
         const std::string log = ReadTextFile(root.documents("debug.log"));
         EXPECT_NE(log.find(c.map ? kMapName : kSpriteName), std::string::npos) << log;
         // Images a damaged font had loaded before its char map was read are unloaded again.
-        EXPECT_EQ(images.unloaded, c.map ? 1 : 0);
+        EXPECT_EQ(gl_.Count("glDeleteTextures"), c.map ? 1 : 0);
     }
 }
 
@@ -387,7 +491,7 @@ TEST_F(SpriteFont, SampleFontsOfTheCurrentLanguage) {
     SetCurrentStringMngPack(kLanguageJapanese);
     InitFontSprite();
     ASSERT_NE(g_FontSprite, nullptr);
-    EXPECT_EQ(images.unloaded, 2);   // the first load's two fonts
+    EXPECT_EQ(gl_.Count("glDeleteTextures"), 2);   // the first load's two fonts
     ASSERT_NE(g_FontSprite->m_images[0], nullptr);
     EXPECT_EQ(g_FontSprite->m_images[0]->width, 128);
     EXPECT_EQ(g_FontSprite->m_images[0]->height, 64);
@@ -410,7 +514,7 @@ TEST_F(SpriteFont, SampleFontsOfTheCurrentLanguage) {
     EXPECT_EQ(g_FontSprite, nullptr);
     EXPECT_EQ(g_FontRadioSprite, nullptr);
     EXPECT_EQ(g_FontDGSprite, nullptr);
-    EXPECT_EQ(images.unloaded, 5);
+    EXPECT_EQ(gl_.Count("glDeleteTextures"), 5);
 }
 
 // The font images are written by the PVR writer: its header and levels as the image loader reads them.

@@ -4,15 +4,20 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
+#include <filesystem>
 #include <cstring>
 #include <string>
 
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
+#include "Game/glesDev/glesDev.h"
 #include "Game/shell/app.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/string_engine.h"
+#include "fakes/fakes.h"
 #include "platform/display/display.h"
 #include "support/call_log.h"
 
@@ -22,24 +27,26 @@ namespace {
 std::string N(long v) { return std::to_string(v); }
 std::string Drawing() { return glide_active ? " [drawing]" : ""; }
 int MenuUpdates = 0;
+
+// Of the lower layers' calls (fakes/), start-up observes the chairs, the mixer and the sound system's
+// start and end; the level teardown of the last game is the game initialisation's test's concern.
+void RecordChairs(const std::string& call) {
+    if (call == "InitialiseChairs" || call == "vomixInitialize" || call == "vomixDestroy" || call == "DeInitSoundSystem")
+        Record(call);
+    if (call == "ShutdownChairs" || call == "EnumerateSoundCards") Record(call + Drawing());
+}
 }  // namespace
 #define FAKE(name) \
     void name() { Record(#name); }
 #define FAKE_DRAWING(name) \
     void name() { Record(std::string(#name) + Drawing()); }
-FAKE(vomixInitialize)
-FAKE(vomixDestroy)
-FAKE(InitialiseChairs)
 FAKE(SetDefaultOptions)
 FAKE(CSwfMenuManager_FirtsAppStart)
 FAKE(UpdateSavedOptions)
-FAKE_DRAWING(EnumerateSoundCards)
 FAKE(CProfileManager_LoadCompletedMissions)
 FAKE(CProfileManager_ExLoadCompletedMissions)
 FAKE(InitInputSys)
 FAKE(ReadKeyTextFile)
-FAKE_DRAWING(ShutdownChairs)
-FAKE(DeInitSoundSystem)
 FAKE_DRAWING(DestroyCameras)
 FAKE(DestroyWaypoints)
 void CProfileManager_Init() { Record(std::string("CProfileManager_Init") + (g_StringEngine ? " [strings]" : "")); }
@@ -60,6 +67,11 @@ void CLogo_StartDisplayWait(CLogo* logo, const char* texture, float ms) {
     EXPECT_NE(logo, nullptr);
     Record(std::string("Logo ") + texture + " " + N(long(ms)) + Drawing());
 }
+void Draw2DTexturedQuadTC_NEW(int x0, int y0, int x1, int y1, float tu0, float, float tu1, float,
+                              const _tag_ImageTexture_GL*) {
+    Record("Draw2DTexturedQuadTC_NEW " + N(x0) + " " + N(y0) + " " + N(x1) + " " + N(y1) + " " + N(long(tu0)) + " " +
+           N(long(tu1)));
+}
 void CSwfMenuManager_Update() {
     if (++MenuUpdates == 3) g_bAppExit = 1;   // the window is closed on the third pass
     Record("MenuUpdate");
@@ -73,11 +85,16 @@ protected:
         g_bAppExit = 0;
         exit_code = 0;
         MenuUpdates = 0;
+        ResetFakes();
+        FakeRecorder = RecordChairs;
         ResetInterruptState();
         ResetFrontendState();
         ClearCallLog();
     }
-    void TearDown() override { got_3d_hardware = 0; }
+    void TearDown() override {
+        got_3d_hardware = 0;
+        ResetFakes();
+    }
 };
 
 std::string ExeDir() {
@@ -158,6 +175,37 @@ TEST_F(Startup, StartsInOrderRunsTheFrontEndAndShutsDownInReverse) {
     EXPECT_EQ(gScreen[2], 1);
 }
 
+TEST_F(Startup, TheDevicesTexturedQuadsAreConnectedToTheOverlayRenderer) {
+    glesDev_SetDraw2DTexturedQuadTarget(nullptr);
+    char program[] = "./game";
+    char* argv[] = {program, nullptr};
+    EXPECT_EQ(ProgramMain(1, argv), 0);
+    ClearCallLog();
+    grDraw2DTexturedQuad(1, 2, 3, 4, nullptr);
+    EXPECT_EQ(CallLog(), std::vector<std::string>{"Draw2DTexturedQuadTC_NEW 1 2 3 4 0 1"});
+    glesDev_SetDraw2DTexturedQuadTarget(nullptr);
+}
+
+TEST_F(Startup, TheEndOfTheProgramAsOneCall) {
+    int32_t flag = 5;
+    EXPECT_EQ(test_and_set(&flag, 9), 5);
+    EXPECT_EQ(flag, 9);
+    EXPECT_EQ(test_and_set(nullptr, 9), 0);
+
+    exit_code = 100;
+    EXPECT_EQ(IPhoneMainEnd(), 100);
+    const std::vector<std::string> want = {"LoadSavedOptions",   // the last game is ended
+                                           "UpdateSavedOptions",
+                                           "ShutdownChairs",
+                                           "DeInitSoundSystem",
+                                           "DestroyCameras",
+                                           "DestroyWaypoints",
+                                           "SetDirectorMode(0,0,0)",
+                                           "vomixDestroy"};
+    EXPECT_EQ(CallLog(), want) << DescribeCalls();
+    exit_code = 0;
+}
+
 TEST_F(Startup, WithoutADrawingDeviceTheProgramEndsWithAFailureStatus) {
     got_3d_hardware = 1;   // a device probe of another kind: the OpenGL ES device is not chosen
     got_3d_device = 0;
@@ -167,6 +215,55 @@ TEST_F(Startup, WithoutADrawingDeviceTheProgramEndsWithAFailureStatus) {
     EXPECT_EQ(FindCall("EnumerateSoundCards"), -1);   // nothing after the device step ran
     EXPECT_EQ(CallsAmong({"UpdateSavedOptions", "DestroyCameras", "DestroyWaypoints", "vomixDestroy"}),
               (std::vector<std::string>{"UpdateSavedOptions", "DestroyCameras", "DestroyWaypoints", "vomixDestroy"}));
+}
+
+TEST_F(Startup, AUserDataFolderThatCannotBeWrittenStopsTheStartWithAMessage) {
+    // A data root whose "Documents" is taken by a plain file. The program's path names it with
+    // both separators, so it is used as given: "<temp>/d\\/game" has the data root "<temp>/d\\/".
+    const std::string temp = (std::filesystem::temp_directory_path() / "startroot-XXXXXX").string();
+    std::string made = temp;
+    ASSERT_NE(mkdtemp(made.data()), nullptr);
+    const std::string root = made + "/d\\/";
+    ASSERT_TRUE(std::filesystem::create_directory(made + "/d\\"));
+    std::FILE* blocker = std::fopen((root + "Documents").c_str(), "wb");
+    ASSERT_NE(blocker, nullptr);
+    std::fclose(blocker);
+
+    std::string program = root + "game";
+    char* argv[] = {program.data(), nullptr};
+    testing::internal::CaptureStderr();
+    const int status = ProgramMain(1, argv);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    std::filesystem::remove_all(made);
+
+    EXPECT_NE(status, 0);
+    EXPECT_NE(printed.find("The user-data folder " + root + "Documents cannot be used (it is not a folder)"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(CallLog(), (std::vector<std::string>{"vomixInitialize", "vomixDestroy"})) << DescribeCalls();
+}
+
+TEST_F(Startup, WithoutADisplayAndNoHeadlessRequestTheProgramStopsWithAdvice) {
+    Display_Shutdown();   // a fresh process: no display layer left up (nor its drivers) by an earlier test
+    const char* kept_driver = getenv("SDL_VIDEODRIVER");
+    const char* kept_display = getenv("DISPLAY");
+    const std::string driver = kept_driver ? kept_driver : "", display = kept_display ? kept_display : "";
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    Display_ForceHeadless(false);
+    char program[] = "./game";
+    char* argv[] = {program, nullptr};
+    testing::internal::CaptureStderr();
+    const int status = ProgramMain(1, argv);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    if (kept_driver) setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+    if (kept_display) setenv("DISPLAY", display.c_str(), 1);
+
+    EXPECT_NE(status, 0);
+    EXPECT_NE(printed.find("no display; set SDL_VIDEODRIVER=dummy to run without a window\n"), std::string::npos)
+        << printed;
+    EXPECT_EQ(FindCall("Logo logoq 3000"), -1);
+    EXPECT_EQ(FindCall("MenuUpdate"), -1);   // no front end without a window
 }
 
 TEST_F(Startup, AFatalDisplayErrorEndsTheProcessWithAFailureStatus) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "Game/shell/game_flags.h"
 #include "fixtures/bar_writer.h"
 #include "fixtures/fixture_files.h"
 #include "menus/CSwfMenuManager.h"
@@ -15,8 +16,6 @@
 #include "support/temp_root.h"
 
 // The options globals and the menu manager's flag, as this test's own fakes.
-int gLanguage = 0;
-int gFirstStartLaguage = 0;
 namespace {
 int unknown_language_calls = 0;
 }
@@ -37,6 +36,7 @@ protected:
         }
         SetLocale("en_US.UTF-8");
         unknown_language_calls = 0;
+        SetUnknownLanguageHook(CSwfMenuManager_SetUnknownLanguage);
         gLanguage = 0;
         gFirstStartLaguage = 0;
     }
@@ -241,6 +241,54 @@ TEST_F(StringEngine, LaterStartsKeepTheLanguageOption) {
     SetCurrentStringMngPack(gLanguage);
     EXPECT_EQ(std::string(GetStringByID(1)), SampleText(kLanguageGerman, 1));
     EXPECT_STREQ(GetLanguageName(), "de");
+}
+
+TEST_F(StringEngine, AnEngineForAGivenLanguageIsNotTheGlobalOne) {
+    ASSERT_TRUE(WriteSampleTexts(root_.path()));
+    CStringEngine* engine = InitStringEngine(kLanguageFrench);
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(g_StringEngine, nullptr);
+    EXPECT_EQ(std::string(engine->GetString(7)), SampleText(kLanguageFrench, 7));
+    EXPECT_EQ(unknown_language_calls, 0);   // the device is not asked
+
+    // The language is stored without loading its texts; a bad one is refused.
+    engine->SetCurrentLanguage(kLanguageJapanese);
+    EXPECT_EQ(engine->GetCurrentLanguage(), kLanguageJapanese);
+    EXPECT_EQ(std::string(engine->GetString(7)), SampleText(kLanguageFrench, 7));
+    engine->SetCurrentLanguage(6);
+    EXPECT_EQ(engine->GetCurrentLanguage(), kLanguageJapanese);
+
+    engine->Deinit();
+    EXPECT_STREQ(engine->GetString(7), "");
+    DeinitStringEngine(engine);
+}
+
+TEST_F(StringEngine, DeviceLanguageAlone) {
+    SetLocale("de_AT.UTF-8");
+    EXPECT_EQ(GetDeviceLanguage(), kLanguageGerman);
+    EXPECT_EQ(unknown_language_calls, 0);
+    SetLocale("pt_PT");
+    EXPECT_EQ(GetDeviceLanguage(), kLanguageEnglish);
+    EXPECT_EQ(unknown_language_calls, 1);
+    EXPECT_EQ(gLanguage, 0);   // the option is left alone
+}
+
+TEST_F(StringEngine, FontFileNamesOfTheCurrentLanguage) {
+    ASSERT_TRUE(WriteSampleTexts(root_.path()));
+    InitStringMng();
+    SetCurrentStringMngPack(kLanguageSpanish);
+    char name[32];
+    ASSERT_TRUE(GetBSpriteName("fonts/bin/font_", name, sizeof name));
+    EXPECT_STREQ(name, "fonts/bin/font_sp.bsprite");
+    ASSERT_TRUE(GetArrayName("fonts/map_font_", name, sizeof name));
+    EXPECT_STREQ(name, "fonts/map_font_sp.array");
+    // "ab" + "sp" + ".array" needs 11 bytes with its NUL.
+    char small[11];
+    EXPECT_TRUE(GetArrayName("ab", small, sizeof small));
+    EXPECT_STREQ(small, "absp.array");
+    char tiny[10];
+    EXPECT_FALSE(GetArrayName("ab", tiny, sizeof tiny));
+    EXPECT_STREQ(tiny, "");
 }
 
 TEST_F(StringEngine, MoneyTexts) {

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <span>
 #include <string>
 
 #include "Game/shell/log.h"
@@ -22,22 +23,11 @@ protected:
         gDebugLogKeyChairs = 0;
         ShutdownChairs();
     }
-    // The lump in a file of its own at byte 3; the file position the reader leaves.
-    long Read(const std::vector<uint8_t>& lump, int size) {
-        FILE* f = std::tmpfile();
-        EXPECT_NE(f, nullptr);
-        const uint8_t before[3] = {9, 9, 9};
-        std::fwrite(before, 1, 3, f);
-        std::fwrite(lump.data(), 1, lump.size(), f);
-        const uint8_t after[5] = {7, 7, 7, 7, 7};
-        std::fwrite(after, 1, 5, f);
-        std::fseek(f, 3, SEEK_SET);
-        ProcessChairLump(f, size);
-        const long end = std::ftell(f);
-        std::fclose(f);
-        return end;
+    // The first `size` bytes of the lump as a level file's lump payload.
+    static void Read(const std::vector<uint8_t>& lump, size_t size) {
+        ProcessChairLump(std::span<const uint8_t>(lump.data(), std::min(size, lump.size())));
     }
-    long Read(const std::vector<uint8_t>& lump) { return Read(lump, int(lump.size())); }
+    static void Read(const std::vector<uint8_t>& lump) { Read(lump, lump.size()); }
     static int Lists() {
         int n = 0;
         CChairMap_ForEach([&](_CHAIR_LIST*) { ++n; });
@@ -64,7 +54,7 @@ TEST_F(ChairLumpTest, ListsAreReadByCellAndALaterHeadReplacesAnEarlierOne) {
                                           {40, {Chair(500, 600, 3072)}},
                                           {9, {}}};
     const std::vector<uint8_t> lump = ChairsLump(lists);
-    EXPECT_EQ(Read(lump), 3 + long(lump.size()));
+    Read(lump);
     EXPECT_EQ(Lists(), 3);
     const _CHAIR_LIST* list = CChairMap_GetChairList(40);
     ASSERT_NE(list, nullptr);
@@ -96,7 +86,7 @@ TEST_F(ChairLumpTest, ListsAreReadByCellAndALaterHeadReplacesAnEarlierOne) {
 TEST_F(ChairLumpTest, AnotherVersionLeavesNoChairs) {
     Read(ChairsLump({{40, {Chair(1, 1)}}}));
     const std::vector<uint8_t> lump = ChairsLump({{41, {Chair(1, 1)}}}, 3);
-    EXPECT_EQ(Read(lump), 3 + long(lump.size()));
+    Read(lump);
     EXPECT_EQ(Lists(), 0);
     EXPECT_NE(Log().find("Chair chunk is an incompatible version, ignoring.  Sitting pedestrians will not be available "
                          "during game."),
@@ -113,20 +103,21 @@ TEST_F(ChairLumpTest, DamagedLumpsLeaveNoChairs) {
     struct Case {
         const char* name;
         std::vector<uint8_t> lump;
-        int size;
+        size_t size;
     };
     const Case cases[] = {
-        {"chairs past the lump", too_many, int(too_many.size())},
-        {"lists past the lump", more_lists, int(more_lists.size())},
-        {"a negative list count", negative_lists, int(negative_lists.size())},
+        {"chairs past the lump", too_many, too_many.size()},
+        {"lists past the lump", more_lists, more_lists.size()},
+        {"a negative list count", negative_lists, negative_lists.size()},
         {"shorter than its header", ChairsLump({}), 12},
-        {"a size past the file", ChairsLump({}), 500},
+        {"cut inside its chairs", too_many, too_many.size() - 5},
+        {"no bytes at all", ChairsLump({}), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Read(ChairsLump({{40, {Chair(1, 1)}}}));
         const size_t before = Log().size();
-        EXPECT_EQ(Read(c.lump, c.size), 3 + long(c.size));
+        Read(c.lump, c.size);
         EXPECT_EQ(Lists(), 0);
         EXPECT_GT(Log().size(), before);
     }

@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "Game/missions/mission.h"
-#include "Game/shell/game_level.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
 #include "fixtures/city_writer.h"
 #include "fixtures/fixture_files.h"
-#include "frontend/motel.h"
 #include "support/temp_root.h"
 
 // Two by two blocks on a map of two by two regions of six cells.
@@ -32,6 +31,18 @@ inline const CityPlan& SmallCity() {
 inline LevelFileWriter CityLevelWithoutTextures(const CityPlan& plan) {
     LevelFileWriter w = CityLevelFile(plan);
     w.Remove(kLumpTextures);
+    return w;
+}
+
+// A level file holding only what every level needs, the map lump (one empty region of 20 x 20
+// cells); tests add the lumps they are about.
+inline LevelFileWriter LevelWithMapOnly() {
+    MapHeaderRecord h;
+    h.cells_across = h.cells_down = 20;
+    h.region_size = 20;
+    h.num_regions = 1;
+    LevelFileWriter w;
+    w.Add(kLumpMap, EmptyMapLump(h));
     return w;
 }
 

@@ -13,26 +13,12 @@
 
 namespace {
 
-// The chunk in a file of its own at byte 3 (after three bytes of something else), and the file
-// position the reader leaves.
+// The chunk as a level file's lump payload.
 class LampChunkTest : public ::testing::Test {
 protected:
     void TearDown() override { DestroyLamps(); }
 
-    int Read(const std::vector<uint8_t>& chunk, long* end = nullptr) {
-        FILE* f = std::tmpfile();
-        EXPECT_NE(f, nullptr);
-        const uint8_t before[3] = {9, 9, 9};
-        std::fwrite(before, 1, 3, f);
-        std::fwrite(chunk.data(), 1, chunk.size(), f);
-        const uint8_t after[5] = {7, 7, 7, 7, 7};
-        std::fwrite(after, 1, 5, f);
-        std::fseek(f, 3, SEEK_SET);
-        const int got = ProcessLampsLump(f, int(chunk.size()));
-        if (end) *end = std::ftell(f);
-        std::fclose(f);
-        return got;
-    }
+    static int Read(const std::vector<uint8_t>& chunk) { return ProcessLampsLump(chunk); }
     static int Count(int key) {
         STREET_LAMP* lamps = nullptr;
         int count = -1;
@@ -57,10 +43,8 @@ TEST_F(LampChunkTest, SectorsAndTheirLampsAreRead) {
     LampRecord b = a;
     b.kind = 2;
     const std::vector<LampSector> sectors = {{17, {a, b}}, {4, {}}, {-2, {b}}};
-    long end = 0;
     const std::vector<uint8_t> chunk = LampsLump(60, sectors);
-    ASSERT_EQ(Read(chunk, &end), 1);
-    EXPECT_EQ(end, 3 + long(chunk.size()));
+    ASSERT_EQ(Read(chunk), 1);
     EXPECT_EQ(lamp_header.grid_width, 60);
     EXPECT_EQ(lamp_header.sectors, 3);
     EXPECT_EQ(LampSectorsIsEmpty(), 0);
@@ -90,15 +74,12 @@ TEST_F(LampChunkTest, SectorsAndTheirLampsAreRead) {
 
 TEST_F(LampChunkTest, AWrongMagicKeepsThePreviousLamps) {
     ASSERT_EQ(Read(LampsLump(60, {{8, {LampRecord{}}}})), 1);
-    long end = 0;
-    EXPECT_EQ(Read(LampsLump(60, {{9, {LampRecord{}}}}, 0x504D4C48), &end), 0);
-    EXPECT_EQ(end, 3);   // back where the chunk began
+    EXPECT_EQ(Read(LampsLump(60, {{9, {LampRecord{}}}}, 0x504D4C48)), 0);
     EXPECT_EQ(Count(8), 1);
     EXPECT_EQ(Count(9), 0);
     EXPECT_NE(Log().find("GLMP"), std::string::npos);
     // A chunk shorter than its header likewise.
-    EXPECT_EQ(Read({0x47, 0x4C, 0x4D}, &end), 0);
-    EXPECT_EQ(end, 3);
+    EXPECT_EQ(Read({0x47, 0x4C, 0x4D}), 0);
     EXPECT_EQ(Count(8), 1);
 }
 
@@ -128,9 +109,7 @@ TEST_F(LampChunkTest, DamagedSectorsLeaveNoLamps) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(Read(LampsLump(60, {{8, {LampRecord{}}}})), 1);
-        long end = 0;
-        EXPECT_EQ(Read(c.chunk, &end), 0);
-        EXPECT_EQ(end, 3);
+        EXPECT_EQ(Read(c.chunk), 0);
         EXPECT_EQ(LampSectorsIsEmpty(), 1);
         EXPECT_NE(Log().find(c.want_log), std::string::npos) << Log();
     }
@@ -148,10 +127,13 @@ TEST_F(LampChunkTest, TheLevelReaderHandsTheChunkOverAndMovesOn) {
         lamps += s.lamps.size();
     }
     EXPECT_EQ(lamps, plan.junction_positions.size());
-    // A chunk with a wrong magic is passed over; the chairs after it are still read.
+    // A chunk with a wrong magic is passed over, counted as not read; the chairs after it are still read.
     w.Find(kLumpLamps)->payload[0] ^= 1;
     ASSERT_TRUE(WriteLevelBytes(root_, w.Build()));
     EXPECT_EQ(ReadLevelFile(), 1);
+    EXPECT_NE(Log().find("(type 19) of " + std::to_string(w.Find(kLumpLamps)->payload.size()) +
+                         " bytes: its handler read 0"),
+              std::string::npos);
     ASSERT_FALSE(plan.chairs.empty());
     EXPECT_NE(CChairMap_GetChairList(plan.chairs[0].cell), nullptr);
 }

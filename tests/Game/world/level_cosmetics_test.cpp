@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <span>
 
+#include "Game/shell/game_flags.h"
 #include "Game/vehicles/car_level_data.h"
 #include "Game/vehicles/denting.h"
 #include "Game/world/city_test_files.h"
@@ -73,6 +76,69 @@ TEST_F(LevelCosmeticsTest, RowsAndDentingTablesAreRead) {
     const std::string log = DebugLogText(root_);
     EXPECT_NE(log.find("*** Cosmetics data loaded ***"), std::string::npos);
     EXPECT_NE(log.find("*** Dentings data loaded ***"), std::string::npos);
+}
+
+// A cut file is an error worth saying whatever the log switch: one line names the file, and every
+// table keeps its previous contents (none is half replaced).
+TEST_F(LevelCosmeticsTest, ACutFileIsLoggedAsAnErrorAndKeepsItsTables) {
+    gDebugLogKeyLoadMap = 0;
+    DentingData dents;
+    dents.dent_regions = std::vector<uint8_t>(6000, 2);
+    std::vector<uint8_t> cosmetics = CosmeticsFile({SampleCarCosmetics()}), denting = DentingFile(dents);
+    ASSERT_EQ(cosmetics.size(), 4368u);
+    ASSERT_EQ(denting.size(), 17760u);
+    cosmetics.resize(4000);
+    denting.resize(17759);
+    ASSERT_TRUE(WriteFixtureFile(root_.path(), "levels/miami_01.cos", cosmetics));
+    ASSERT_TRUE(WriteFixtureFile(root_.path(), "levels/miami_01.den", denting));
+    car_cosmetics[0].bytes[0] = 0x77;
+    LoadCosmeticsAndDentData();
+    EXPECT_EQ(car_cosmetics[0].bytes[0], 0x77);
+    EXPECT_EQ(gDamageZoneVerts[0], 1234);
+    EXPECT_EQ(gCarPolyDentRegionLookup[0], 0);
+    const std::string log = DebugLogText(root_);
+    EXPECT_NE(log.find("Cosmetics: \"LEVELS\\MIAMI_01.COS\" holds 4000 bytes, not 4368; the car cosmetics stay as "
+                       "they were"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Denting: \"LEVELS\\miami_01.DEN\" holds 17759 bytes, not 17760; the denting tables stay as "
+                       "they were"),
+              std::string::npos);
+    // A missing file is no error: the level-loading switch alone reports it.
+    const size_t before = log.size();
+    std::remove(root_.install("levels/miami_01.cos").c_str());
+    LoadCosmeticsAndDentData();
+    EXPECT_EQ(DebugLogText(root_).find("MIAMI_01.COS", before), std::string::npos);
+}
+
+// The parses from memory: whole data replace the tables (bytes past them are not read), a byte
+// short changes nothing.
+TEST_F(LevelCosmeticsTest, ParsesFromMemory) {
+    CarCosmeticsRow police = SampleCarCosmetics(2400, 900, 700);
+    police.engine_power = 5000;
+    std::vector<uint8_t> cosmetics = CosmeticsFile({SampleCarCosmetics(), police});
+    cosmetics.push_back(0xEE);
+    ASSERT_TRUE(ParseCosmeticsBytes(cosmetics));
+    int16_t power;
+    std::memcpy(&power, car_cosmetics[1].bytes + 256, 2);
+    EXPECT_EQ(power, 5000);
+    std::memset(car_cosmetics, 0, sizeof car_cosmetics);
+    EXPECT_FALSE(ParseCosmeticsBytes(std::span<const uint8_t>(cosmetics.data(), 4367)));
+    EXPECT_EQ(car_cosmetics[1].bytes[256], 0);
+
+    DentingData dents;
+    dents.zone_verts = {3, -4};
+    dents.shiny = {0, 1};
+    dents.dent_regions = {0, 0, 9};
+    const std::vector<uint8_t> denting = DentingFile(dents);
+    EXPECT_FALSE(ParseDentingBytes(std::span<const uint8_t>(denting.data(), denting.size() - 1)));
+    EXPECT_EQ(gDamageZoneVerts[1], 1234);
+    ASSERT_TRUE(ParseDentingBytes(denting));
+    EXPECT_EQ(gDamageZoneVerts[0], 3);
+    EXPECT_EQ(gDamageZoneVerts[1], -4);
+    EXPECT_EQ(gCarShinyPolyLookup[1], 1);
+    EXPECT_EQ(gCarPolyDentRegionLookup[2], 9);
+    EXPECT_FALSE(ParseDentingBytes({}));
 }
 
 TEST_F(LevelCosmeticsTest, MissingOrShortFilesKeepTheTables) {

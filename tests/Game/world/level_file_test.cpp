@@ -9,14 +9,17 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "D3DGlide/car_draw/GeometryProxy.h"
-#include "D3DGlide/car_draw/sky_textures.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/images_support/image_loaders.h"
+#include "Core/FileSystem/FileSystem.h"
+#include "Game/shell/game_flags.h"
 #include "Game/world/city_test_files.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"
+#include "Game/world/level_names.h"
 #include "Game/world/level_roads.h"
 #include "Game/world/level_textures.h"
+#include "Game/world/sky_textures.h"
 #include "fixtures/model_writer.h"
 #include "fixtures/pvr_writer.h"
 #include "fixtures/region_writer.h"
@@ -58,9 +61,12 @@ void ExpectNothingLoaded() {
 
 TEST_F(LevelFileTest, WrittenCityRoundTrips) {
     CityPlan plan = SmallCity();
-    // A building across the middle of the map lies in all four regions: a straddler.
+    // A building across the middle of the map lies in all four regions: a straddler, after those of
+    // the shore and the sea (each along a whole side of the map).
+    const size_t shore_and_sea = PackCityRegions(plan).straddlers.size();
+    ASSERT_EQ(shore_and_sea, 8u);
     plan.objects.push_back({uint16_t(plan.ModelIndex("BUILDING2")), 0.0f, 0.0f, 0.0f, 0, false, 2000.0f, 2000.0f});
-    ASSERT_EQ(PackCityRegions(plan).straddlers.size(), 1u);
+    ASSERT_EQ(PackCityRegions(plan).straddlers.size(), shore_and_sea + 1);
     ASSERT_EQ(Load(CityLevelWithoutTextures(plan).Build()), 1);
 
     EXPECT_EQ(NumRoads, int32_t(plan.roads.size()));
@@ -74,7 +80,7 @@ TEST_F(LevelFileTest, WrittenCityRoundTrips) {
         ASSERT_NE(model_pointers[i], nullptr);
         // The tables hold header-only copies; the drawing data live in the geometry proxy.
         EXPECT_EQ(model_pointers[i]->vertices, nullptr);
-        EXPECT_NE(Singleton<CGeometryProxy>::Instance().GetMdlDataByMODELPtr(model_pointers[i]), nullptr);
+        EXPECT_NE(CGeometryProxy::Instance().GetMdlDataByMODELPtr(model_pointers[i]), nullptr);
     }
     EXPECT_EQ(modelmem, nullptr);
 
@@ -85,8 +91,9 @@ TEST_F(LevelFileTest, WrittenCityRoundTrips) {
     EXPECT_EQ(region_size, plan.header.region_size);
     EXPECT_EQ(RoadMapWidth, plan.grid.width);
     EXPECT_EQ(RoadMapHeight, plan.grid.height);
-    ASSERT_EQ(num_straddlers, 1);
-    EXPECT_EQ(cell_objects[0].model, plan.ModelIndex("BUILDING2"));
+    ASSERT_EQ(num_straddlers, int32_t(shore_and_sea + 1));
+    EXPECT_EQ(cell_objects[0].model, plan.ModelIndex("SHOREZ"));
+    EXPECT_EQ(cell_objects[shore_and_sea].model, plan.ModelIndex("BUILDING2"));
 }
 
 TEST_F(LevelFileTest, PlayerCarDentingIsPreparedOutsideTheCarPark) {
@@ -98,15 +105,41 @@ TEST_F(LevelFileTest, PlayerCarDentingIsPreparedOutsideTheCarPark) {
         ASSERT_EQ(Load(bytes), 1);
         const MODEL* clean = FindModelPtrWithName("PLAYERCAR1CLEAN");
         ASSERT_NE(clean, nullptr);
-        CModelData* data = Singleton<CGeometryProxy>::Instance().GetMdlDataByMODELPtr(clean);
+        CModelData* data = CGeometryProxy::Instance().GetMdlDataByMODELPtr(clean);
         ASSERT_NE(data, nullptr);
         EXPECT_EQ(data->GetVertexesCopy(0) != nullptr, motel == 0);
     }
 }
 
-TEST_F(LevelFileTest, FileWithNoLumpsLoads) {
-    ASSERT_EQ(Load(LevelFileWriter().Build()), 1);
-    ExpectNothingLoaded();
+// A level is at least its map with one region: a file without one is refused, whatever else it
+// holds, and leaves nothing loaded.
+TEST_F(LevelFileTest, AFileWithoutAMapIsNotALevel) {
+    MapHeaderRecord no_regions;
+    no_regions.cells_across = no_regions.cells_down = no_regions.region_size = 20;
+    no_regions.num_regions = 0;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* log;   // null: loads
+    };
+    const Case cases[] = {
+        {"four bytes of zeros: no lumps", {0, 0, 0, 0}, "no map lump; a level needs its map"},
+        {"roads and junctions only",
+         LevelFileWriter().Add(kLumpRoads, CityRoadsLump(SmallCity())).Add(kLumpJunctions, CityJunctionsLump(SmallCity())).Build(),
+         "no map lump"},
+        {"a map of no regions", LevelFileWriter().Add(kLumpMap, EmptyMapLump(no_regions)).Build(),
+         "the map has no regions; a level needs at least one"},
+        {"a map of one empty region", LevelWithMapOnly().Build(), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Load(CityLevelWithoutTextures(SmallCity()).Build()), 1);
+        const size_t before = Log().size();
+        EXPECT_EQ(Load(c.bytes), c.log ? 0 : 1);
+        if (!c.log) continue;
+        EXPECT_NE(Log().find(c.log, before), std::string::npos) << Log().substr(before);
+        ExpectNothingLoaded();
+    }
 }
 
 TEST_F(LevelFileTest, MissingFileLoadsNothing) {
@@ -114,33 +147,55 @@ TEST_F(LevelFileTest, MissingFileLoadsNothing) {
     EXPECT_NE(Log().find("cannot open \"Levels\\Miami_01.lev\""), std::string::npos);
 }
 
+// A mission level name that is empty names the levels folder itself: nothing is read from it.
+TEST_F(LevelFileTest, AFolderIsNoLevelFile) {
+    ASSERT_TRUE(WriteLevelBytes(root_, LevelWithMapOnly().Build()));   // makes the folder
+    char empty[] = "";
+    mission.map_name = empty;
+    const size_t before = Log().size();
+    EXPECT_EQ(ReadLevelFile(), 0);
+    EXPECT_NE(Log().find("Level file: \"Levels\\\" is not a regular file", before), std::string::npos)
+        << Log().substr(before);
+    ExpectNothingLoaded();
+}
+
 TEST_F(LevelFileTest, UnusedLumpTypesAreSkippedBySize) {
     const CityPlan& plan = SmallCity();
-    LevelFileWriter w;
+    LevelFileWriter w = LevelWithMapOnly();
     const std::vector<uint8_t> junk(37, 0xAB);
     for (int32_t type : {3, 14, 18, 21, 1000, -5, 6}) w.Add(type, junk);
     w.Add(kLumpRoads, CityRoadsLump(plan));
     w.Add(kLumpUnused14, {});
     w.Add(kLumpJunctions, CityJunctionsLump(plan));
+    const size_t before = Log().size();
     ASSERT_EQ(Load(w.Build()), 1);
     EXPECT_EQ(NumRoads, int32_t(plan.roads.size()));
     EXPECT_EQ(NumJunctions, int32_t(plan.junctions.size()));
     EXPECT_EQ(Roads[1].junction[1], plan.roads[1].junction[1]);
+    // Passed over by their size is what their handler does: nothing is said about them.
+    EXPECT_EQ(Log().find("its handler read", before), std::string::npos) << Log().substr(before);
 }
 
+// Logged whatever the level-loading log switch says.
 TEST_F(LevelFileTest, HandlerReadingLessThanItsLumpIsLoggedAndTheNextLumpStillRead) {
     const CityPlan& plan = SmallCity();
     std::vector<uint8_t> roads = CityRoadsLump(plan);
     roads.insert(roads.end(), 10, 0xEE);
-    LevelFileWriter w;
+    LevelFileWriter w = LevelWithMapOnly();
     w.Add(kLumpRoads, roads).Add(kLumpJunctions, CityJunctionsLump(plan));
-    gDebugLogKeyLoadMap = 1;
-    ASSERT_EQ(Load(w.Build()), 1);
-    EXPECT_EQ(NumJunctions, int32_t(plan.junctions.size()));
-    EXPECT_EQ(Junctions[0].exits[1].road, plan.junctions[0].exits[1].road);
-    EXPECT_NE(Log().find("(type 8) of " + std::to_string(roads.size()) + " bytes: its handler read " +
-                         std::to_string(roads.size() - 10)),
-              std::string::npos);
+    for (unsigned char log_switch : {0, 1}) {
+        SCOPED_TRACE(int(log_switch));
+        gDebugLogKeyLoadMap = log_switch;
+        const size_t before = Log().size();
+        ASSERT_EQ(Load(w.Build()), 1);
+        EXPECT_EQ(NumJunctions, int32_t(plan.junctions.size()));
+        EXPECT_EQ(Junctions[0].exits[1].road, plan.junctions[0].exits[1].road);
+        EXPECT_NE(Log().find("lump 1 (type 8) of " + std::to_string(roads.size()) + " bytes: its handler read " +
+                                 std::to_string(roads.size() - 10),
+                             before),
+                  std::string::npos)
+            << Log().substr(before);
+    }
 }
 
 // Damaged files, each made from the small city with the writer's escape hatches: every one is
@@ -293,54 +348,53 @@ TEST_F(LevelFileTest, DamagedFilesAreRejectedWithALogLine) {
     }
 }
 
-// Cut short anywhere, or with a word overwritten anywhere, the file loads or is rejected; it never
-// takes the loader past its buffers (the sanitizer build watches).
+// Where the container's counting words lie: byte 3 (the top byte) of the lump count and of each
+// lump's size word, walking {s32 count, then per lump s32 type, s32 size, size bytes}.
+std::vector<size_t> TopBytesOfCountAndSizes(const std::vector<uint8_t>& file) {
+    auto s32 = [&](size_t at) {
+        return int32_t(uint32_t(file[at]) | uint32_t(file[at + 1]) << 8 | uint32_t(file[at + 2]) << 16 |
+                       uint32_t(file[at + 3]) << 24);
+    };
+    std::vector<size_t> tops = {3};
+    size_t at = 4;
+    for (int32_t i = 0, n = s32(0); i < n && at + 8 <= file.size(); ++i) {
+        tops.push_back(at + 7);
+        at += 8 + size_t(s32(at + 4));
+    }
+    return tops;
+}
+
+// Cut short anywhere, the file is rejected; with a word overwritten anywhere it loads or is
+// rejected, never takes the loader past its buffers (the sanitizer build watches) and, rejected,
+// leaves nothing loaded. A top byte of 0x7F or 0xFF in the lump count or a lump's size claims more
+// than the file holds (or a negative number): always rejected.
 TEST_F(LevelFileTest, CutOrOverwrittenFilesNeverCrash) {
     const std::vector<uint8_t> good = CityLevelWithoutTextures(SmallCity()).Build();
+    const std::vector<size_t> tops = TopBytesOfCountAndSizes(good);
+    ASSERT_GT(tops.size(), 3u);
+    std::vector<size_t> places;   // evenly spread, and on every counting word's top byte
     const size_t steps = 40;
-    for (size_t i = 1; i <= steps; ++i) {
-        const size_t at = good.size() * i / (steps + 1);
+    for (size_t i = 1; i <= steps; ++i) places.push_back(good.size() * i / (steps + 1));
+    for (size_t top : tops) places.push_back(top - 1);   // the damage covers bytes 2 to 5 of the word
+    int rejected_by_count = 0;
+    for (size_t i = 0; i < places.size(); ++i) {
+        const size_t at = places[i];
         SCOPED_TRACE(at);
         EXPECT_EQ(Load(std::vector<uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(at))), 0);
+        ExpectNothingLoaded();
         std::vector<uint8_t> overwritten = good;
         for (size_t k = 0; k < 4 && at + k < overwritten.size(); ++k) overwritten[at + k] = i % 2 ? 0xFF : 0x7F;
         const int loaded = Load(overwritten);
-        EXPECT_TRUE(loaded == 0 || loaded == 1);
-        if (!loaded) ExpectNothingLoaded();
+        bool hits_a_count = false;
+        for (size_t top : tops) hits_a_count = hits_a_count || (top >= at && top < at + 4);
+        if (hits_a_count) {
+            EXPECT_EQ(loaded, 0);
+            ++rejected_by_count;
+        }
+        if (loaded == 0) ExpectNothingLoaded();
+        else EXPECT_EQ(loaded, 1);
     }
-}
-
-TEST_F(LevelFileTest, LevelFileAndCityNames) {
-    struct Case {
-        int level, motel, interview, training;
-        const char* mission_map;
-        const char* file;
-        const char* city;
-    };
-    char miami_02[] = "Miami_02.lev";
-    const Case cases[] = {
-        {0, 0, 0, 0, nullptr, "Levels\\Miami_01.lev", "miami"},
-        {3, 1, 1, 0, miami_02, "Levels\\flat.lev", "flat"},
-        {4, 0, 0, 0, nullptr, "Levels\\iview.lev", "iview"},
-        {1, 0, 1, 0, miami_02, "Levels\\iview.lev", "iview"},
-        {5, 0, 0, 0, nullptr, "Levels\\train.lev", "train"},
-        {2, 0, 0, 1, nullptr, "Levels\\train.lev", "train"},
-        {7, 0, 0, 0, miami_02, "Levels\\fake_miami_01.lev", "fake_miami"},
-        {1, 0, 0, 0, miami_02, "Levels\\Miami_02.lev", "frisco"},
-        {6, 0, 0, 0, miami_02, "Levels\\Miami_02.lev", "nc"},
-        {9, 0, 0, 0, miami_02, "Levels\\Miami_02.lev", "miami"},
-        {3, 0, 0, 0, nullptr, "Levels\\Miami_01.lev", "miami"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        GameLevel = c.level;
-        gDoMotelRoom = c.motel;
-        gDoInterview = c.interview;
-        gRecordTraining = c.training;
-        mission.map_name = const_cast<char*>(c.mission_map);
-        EXPECT_STREQ(GetLumpFileName(), c.file);
-        EXPECT_STREQ(GetLevelName(), c.city);
-    }
+    EXPECT_GE(rejected_by_count, int(tops.size()));
 }
 
 TEST_F(LevelFileTest, OverlongMissionLevelNameOpensNothing) {
@@ -383,6 +437,78 @@ TEST_F(LevelFileTest, SampleCityCompanionsAreWrittenWhereTheGameOpensThem) {
     ASSERT_EQ(Load(level), 1);
     EXPECT_GT(NumRoads, 0);
     EXPECT_NE(GetTextureDetails("SEA"), nullptr);
+}
+
+// The parse needs no GL context: the sample city's whole level file, its texture lump included,
+// fills every table from its bytes; textures and the renderer's geometry wait for UploadLevel.
+TEST_F(LevelFileTest, TheSampleCityParsesFromItsBytesWithoutGL) {
+    ASSERT_TRUE(WriteSampleCity(root_.path()));
+    const std::vector<uint8_t> level = ReadWholeFile(root_.install("levels/miami_01.lev"));
+    const std::optional<CityPlan> plan = PlanCity(CityLayout{});
+    ASSERT_TRUE(plan);
+    LevelFileWriter city = CityLevelFile(*plan);
+    ASSERT_NE(city.Find(kLumpTextures), nullptr);
+    CTexturesLoader_FreeTextures();
+
+    ASSERT_TRUE(ParseLevelBytes(level));
+    EXPECT_EQ(NumRoads, int32_t(plan->roads.size()));
+    EXPECT_EQ(NumJunctions, int32_t(plan->junctions.size()));
+    EXPECT_EQ(num_regions, plan->header.num_regions);
+    EXPECT_EQ(num_straddlers, int32_t(PackCityRegions(*plan).straddlers.size()));
+    EXPECT_NE(GetTextureDetails("SEA"), nullptr);
+    EXPECT_EQ(FindModelWithName("BUILDING2"), plan->ModelIndex("BUILDING2"));
+    ASSERT_EQ(num_level_models, int32_t(plan->models.size()));
+    // Not handed on yet: no texture set loaded, the models still in the model memory.
+    EXPECT_EQ(CTexturesLoader_Instance().GetSetCount(), 0);
+    EXPECT_NE(modelmem, nullptr);
+    EXPECT_NE(model_pointers[0]->vertices, nullptr);
+
+    ReleaseLevelTables();
+    ExpectNothingLoaded();
+}
+
+// ReadLevelFile is read, parse, upload: the bytes go through the loading bar, the same tables come
+// out, and the models are handed to the renderer.
+TEST_F(LevelFileTest, ReadingTheFileIsParsingItsBytes) {
+    const std::vector<uint8_t> bytes = CityLevelWithoutTextures(SmallCity()).Build();
+    ASSERT_TRUE(ParseLevelBytes(bytes));
+    const int32_t roads = NumRoads, models = num_level_models, regions = num_regions;
+    const int32_t offsets[2] = {packed_region_offsets[0], packed_region_offsets[1]};
+    ReleaseLevelTables();
+
+    static size_t reported;
+    reported = 0;
+    SetLoadProgressHooks({[](size_t read) { reported += read; }, nullptr});
+    ASSERT_EQ(Load(bytes), 1);
+    SetLoadProgressHooks({});
+    EXPECT_EQ(reported, bytes.size());   // every byte of the file went through the progress report
+    EXPECT_EQ(NumRoads, roads);
+    EXPECT_EQ(num_level_models, models);
+    EXPECT_EQ(num_regions, regions);
+    EXPECT_EQ(packed_region_offsets[0], offsets[0]);
+    EXPECT_EQ(packed_region_offsets[1], offsets[1]);
+    EXPECT_EQ(modelmem, nullptr);
+    EXPECT_EQ(model_pointers[0]->vertices, nullptr);
+}
+
+// One lump on its own, as the parse meets it in a file.
+TEST_F(LevelFileTest, SingleLumpsParseOnTopOfWhatIsLoaded) {
+    const CityPlan& plan = SmallCity();
+    ReleaseLevelTables();
+    EXPECT_TRUE(ParseLevelLump(kLumpRoads, CityRoadsLump(plan)));
+    EXPECT_EQ(NumRoads, int32_t(plan.roads.size()));
+    EXPECT_TRUE(ParseLevelLump(kLumpModels, CityModelsLump(plan)));
+    EXPECT_EQ(num_level_models, int32_t(plan.models.size()));
+    EXPECT_FALSE(ParseLevelLump(kLumpModels, CityModelsLump(plan)));   // a second model lump
+    EXPECT_TRUE(ParseLevelLump(kLumpUnused14, std::vector<uint8_t>(9, 0xAB)));
+    EXPECT_TRUE(ParseLevelLump(1000, {}));
+    std::vector<uint8_t> roads = CityRoadsLump(plan);
+    roads.resize(roads.size() - 1);
+    EXPECT_FALSE(ParseLevelLump(kLumpRoads, roads));
+    EXPECT_FALSE(ParseLevelLump(kLumpMap, std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_NE(Log().find("lump of type 2 (3 bytes): reading past its end: 44 bytes at byte 0"), std::string::npos);
+    ReleaseLevelTables();
+    ExpectNothingLoaded();
 }
 
 // The whole load of the generated sample city on a headless GL screen: sky domes and texture sets

@@ -6,12 +6,12 @@
 #include <cstring>
 
 #include "Core/FileSystem/ByteIO.h"
+#include "Game/shell/game_flags.h"
 #include "Game/world/city_test_files.h"
 #include "Game/world/daylight.h"
 #include "Game/world/level_file.h"
 #include "Game/world/light_levels.h"
 #include "Game/world/weather.h"
-#include "saves/night_brightness.h"
 
 namespace {
 
@@ -66,13 +66,13 @@ TEST_F(LevelMapTest, HeaderAndDerivedValues) {
 }
 
 TEST_F(LevelMapTest, StraddlersAreLoadedAsCellObjects) {
-    MapHeaderRecord h = SmallCity().header;
-    h.num_regions = 0;
+    const MapHeaderRecord h = SmallCity().header;
+    const std::vector<std::vector<uint8_t>> empty_regions(size_t(h.num_regions), EncodeRegionBlock({}, h.region_size));
     StraddlerRecord a{3, 100.5f, -20.0f, 3000.0f, 1024};
     StraddlerRecord b{7, -1.0f, 0.0f, 2.0f, 4095};
     LevelFileWriter w;
     w.Add(kLumpModels, CityModelsLump(SmallCity()));
-    w.Add(kLumpMap, MapLump(h, {a, b}, {}));
+    w.Add(kLumpMap, MapLump(h, {a, b}, empty_regions));
     ASSERT_EQ(Load(w), 1);
     ASSERT_EQ(num_straddlers, 2);
     const _OUT_CELL_OBJECT& o = cell_objects[0];
@@ -178,12 +178,11 @@ TEST_F(LevelMapTest, CityObjectsAreListedInTheCellsTheyCover) {
 
 TEST_F(LevelMapTest, LightOfDayNightRainDawnAndDusk) {
     MapHeaderRecord h = SmallCity().header;
-    h.num_regions = 0;
     h.ambient = 0.6f;
     h.light_x = 0.0f;
     h.light_y = -2.0f;
     h.light_z = 0.0f;
-    const LevelFileWriter w = LevelFileWriter().Add(kLumpMap, MapLump(h, {}, {}));
+    const LevelFileWriter w = LevelFileWriter().Add(kLumpMap, EmptyMapLump(h));
     struct Case {
         const char* name;
         int night, rain, dawn, dusk, brightness, level;
@@ -224,6 +223,7 @@ TEST_F(LevelMapTest, RegionTextureSetsAreKeptPerRegion) {
     // Given before the map: the map lump leaves them alone.
     LevelFileWriter w;
     w.Add(kLumpRegionTextureSets, RegionTextureSetsLump(used));
+    w.Add(kLumpModels, CityModelsLump(SmallCity()));   // the map's straddlers name models
     w.Add(kLumpMap, CityMapLump(SmallCity(), PackCityRegions(SmallCity())));
     ASSERT_EQ(Load(w), 1);
     EXPECT_EQ(gUsedTSets[0][2], 3);

@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(LevelModelsTest, NameLookupsDifferInLetterCase) {
-    LevelFileWriter w;
+    LevelFileWriter w = LevelWithMapOnly();
     w.Add(kLumpModels, ModelsLump({Triangle(1, 1, 1), Triangle(2, 2, 2), Triangle(3, 3, 3)}));
     w.Add(kLumpModelNames, ModelNamesLump({"Hubcap", "BENCH", "bench"}));
     ASSERT_EQ(Load(w), 1);
@@ -59,14 +59,14 @@ TEST_F(LevelModelsTest, NameLookupsDifferInLetterCase) {
 }
 
 TEST_F(LevelModelsTest, NamesAreNotFoundWithoutTheNamesLump) {
-    ASSERT_EQ(Load(LevelFileWriter().Add(kLumpModels, ModelsLump({Triangle(1, 1, 1)}))), 1);
+    ASSERT_EQ(Load(LevelWithMapOnly().Add(kLumpModels, ModelsLump({Triangle(1, 1, 1)}))), 1);
     EXPECT_EQ(num_level_models, 1);
     EXPECT_EQ(FindModelWithName(""), -1);
     EXPECT_EQ(FindModelPtrWithName(""), nullptr);
 }
 
 TEST_F(LevelModelsTest, LastNameWithoutItsEndIsStillFound) {
-    LevelFileWriter w;
+    LevelFileWriter w = LevelWithMapOnly();
     w.Add(kLumpModels, ModelsLump({Triangle(1, 1, 1), Triangle(2, 2, 2)}));
     std::vector<uint8_t> names = ModelNamesLump({"ONE", "TWO"});
     names.pop_back();
@@ -95,7 +95,7 @@ TEST_F(LevelModelsTest, DrawTypeFromFlagsAndKind) {
     for (const Case& c : cases) models.push_back(Triangle(1, 1, 1, c.flags, c.kind));
     for (int night = 0; night < 2; ++night) {
         gNight = night;
-        ASSERT_EQ(Load(LevelFileWriter().Add(kLumpModels, ModelsLump(models))), 1);
+        ASSERT_EQ(Load(LevelWithMapOnly().Add(kLumpModels, ModelsLump(models))), 1);
         for (size_t i = 0; i < std::size(cases); ++i)
             EXPECT_EQ(draw_type[i], night ? cases[i].night : cases[i].day) << "case " << i << " night " << night;
     }
@@ -109,7 +109,7 @@ TEST_F(LevelModelsTest, InstancesBorrowTheGeometryOfLaterModels) {
     p.vertices[1] = 1;
     p.vertices[2] = 2;
     instance.Polygon(p);
-    ASSERT_EQ(Load(LevelFileWriter().Add(kLumpModels, ModelsLump({instance.Build(), Triangle(300, -40, 50)}))), 1);
+    ASSERT_EQ(Load(LevelWithMapOnly().Add(kLumpModels, ModelsLump({instance.Build(), Triangle(300, -40, 50)}))), 1);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         const MODEL_BOUNDING_BOX& b = model_bounding_box[i];
@@ -121,8 +121,44 @@ TEST_F(LevelModelsTest, InstancesBorrowTheGeometryOfLaterModels) {
     }
 }
 
+// The converted form keeps no sub-record: a stored model that has one loads without it, and the
+// level file's log says so, once per lump.
+TEST_F(LevelModelsTest, ASubRecordThatIsNotKeptIsLogged) {
+    auto with_sub_record = [](float x, uint32_t offset) {
+        StoredModelWriter m;
+        m.Vertex(0, 0, 0);
+        m.Vertex(x, 0, 0);
+        m.Vertex(0, 1, 1);
+        StoredPolygon p;
+        p.vertices[1] = 1;
+        p.vertices[2] = 2;
+        m.Polygon(p);
+        StoredModelOverrides o;
+        o.sub_record_offset = offset;
+        return m.Override(o).Build();
+    };
+    LevelFileWriter w = LevelWithMapOnly();
+    w.Add(kLumpModels, ModelsLump({Triangle(1, 1, 1), with_sub_record(2, 56), with_sub_record(3, 60)}));
+    w.Add(kLumpEventModels, ModelsLump({with_sub_record(4, 64)}));
+    ASSERT_EQ(Load(w), 1);
+    ASSERT_EQ(num_level_models, 3);
+    ASSERT_EQ(num_event_models, 1);
+    EXPECT_EQ(model_bounding_box[2].max_x, 3.0f);
+    EXPECT_EQ(model_pointers[2]->sub_record_offset, 0u);
+    const std::string log = DebugLogText(root_);
+    EXPECT_NE(log.find("Level file: model 1 carries a sub-record at byte 56 (2 in this lump); sub-records are not kept"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Level file: event model 0 carries a sub-record at byte 64 (1 in this lump)"), std::string::npos);
+
+    // Without one, nothing is said.
+    const size_t before = DebugLogText(root_).size();
+    ASSERT_EQ(Load(LevelWithMapOnly().Add(kLumpModels, ModelsLump({Triangle(1, 1, 1)}))), 1);
+    EXPECT_EQ(DebugLogText(root_).find("sub-record", before), std::string::npos);
+}
+
 TEST_F(LevelModelsTest, EventModelsBecomeConvertedFakes) {
-    LevelFileWriter w;
+    LevelFileWriter w = LevelWithMapOnly();
     w.Add(kLumpModels, ModelsLump({Triangle(1, 1, 1)}));
     w.Add(kLumpEventModels, ModelsLump({Triangle(5, 5, 5), Triangle(6, 6, 6)}));
     ASSERT_EQ(Load(w), 1);
@@ -131,7 +167,7 @@ TEST_F(LevelModelsTest, EventModelsBecomeConvertedFakes) {
         SCOPED_TRACE(k);
         ASSERT_NE(event_model_list[k], nullptr);
         EXPECT_EQ(fake_models_headers[num_level_models + k], event_model_list[k]);
-        EXPECT_NE(Singleton<CGeometryProxy>::Instance().GetMdlDataByMODELPtr(event_model_list[k]), nullptr);
+        EXPECT_NE(CGeometryProxy::Instance().GetMdlDataByMODELPtr(event_model_list[k]), nullptr);
     }
     EXPECT_FLOAT_EQ(event_model_list[1]->radius, std::sqrt(6.0f * 6.0f + 6.0f * 6.0f));
 }
@@ -143,7 +179,7 @@ TEST_F(LevelModelsTest, CollisionTablesOutliveTheModelMemory) {
     box.width = 400;
     box.depth = 900;
     m.CollisionBox(box);
-    ASSERT_EQ(Load(LevelFileWriter().Add(kLumpModels, ModelsLump({m.Build()}))), 1);
+    ASSERT_EQ(Load(LevelWithMapOnly().Add(kLumpModels, ModelsLump({m.Build()}))), 1);
     EXPECT_EQ(modelmem, nullptr);
     ASSERT_NE(model_pointers[0]->collision, nullptr);
     ASSERT_EQ(model_pointers[0]->collision->count, 1);
@@ -151,7 +187,7 @@ TEST_F(LevelModelsTest, CollisionTablesOutliveTheModelMemory) {
 }
 
 TEST_F(LevelModelsTest, KillFakeModelMemEmptiesTheTables) {
-    ASSERT_EQ(Load(LevelFileWriter().Add(kLumpModels, ModelsLump({Triangle(1, 1, 1)}))), 1);
+    ASSERT_EQ(Load(LevelWithMapOnly().Add(kLumpModels, ModelsLump({Triangle(1, 1, 1)}))), 1);
     KillFakeModelMem();
     EXPECT_EQ(num_level_models, 0);
     EXPECT_EQ(model_pointers[0], nullptr);

@@ -12,7 +12,7 @@ protected:
     void SetUp() override { SelectFirstCity(); }
 
     int LoadDetails(const std::vector<TextureDetailRecord>& entries) {
-        EXPECT_TRUE(WriteLevelBytes(root_, LevelFileWriter().Add(kLumpTextureDetails, TextureDetailsLump(entries)).Build()));
+        EXPECT_TRUE(WriteLevelBytes(root_, LevelWithMapOnly().Add(kLumpTextureDetails, TextureDetailsLump(entries)).Build()));
         return ReadLevelFile();
     }
 

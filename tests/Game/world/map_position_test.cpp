@@ -20,8 +20,8 @@ protected:
         h.cells_across = 120;
         h.cells_down = 80;
         h.region_size = 40;
-        h.num_regions = 0;
-        ASSERT_TRUE(WriteLevelBytes(root_, LevelFileWriter().Add(kLumpMap, MapLump(h, {}, {})).Build()));
+        h.num_regions = 6;
+        ASSERT_TRUE(WriteLevelBytes(root_, LevelFileWriter().Add(kLumpMap, EmptyMapLump(h)).Build()));
         ASSERT_EQ(ReadLevelFile(), 1);
     }
 };

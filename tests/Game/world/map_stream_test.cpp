@@ -4,26 +4,28 @@
 
 #include <cstdio>
 #include <functional>
+#include <set>
+#include <tuple>
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Game/missions/mission.h"
 #include "Game/replay/camera_position.h"
 #include "Game/replay/camera_projection.h"
 #include "Game/replay/replay.h"
+#include "Game/shell/game_flags.h"
 #include "Game/world/chairs.h"
 #include "Game/world/lamps.h"
 #include "Game/world/level_models.h"
-#include "Game/world/visibility.h"
 #include "Game/world/region_loader.h"
-#include "Game/world/streamed_city.h"
 #include "Game/world/scenery_counters.h"
-#include "frontend/motel.h"
+#include "Game/world/streamed_city.h"
+#include "Game/world/visibility.h"
 
 // The route navigator's roads-only switch, as the tests set it.
 namespace {
 int g_roads_only = 0;
-}
-int CGPSNavigator_IsUnpackRoadsOnly() { return g_roads_only; }
+int RoadsOnly() { return g_roads_only; }
+}  // namespace
 
 namespace {
 
@@ -55,8 +57,13 @@ void ExpectSlotsMatchPlan(const CityPlan& plan, const CityRegions& packed) {
 
 class MapStreamTest : public StreamedCityTest {
 protected:
+    void SetUp() override {
+        StreamedCityTest::SetUp();
+        SetRoadsOnlyQuery(RoadsOnly);
+    }
     void TearDown() override {
         g_roads_only = 0;
+        SetRoadsOnlyQuery(nullptr);
         gDoMotelRoom = 0;
         FlyBy = 0;
         gMissionRecording = gMissionReplaying = 0;
@@ -320,6 +327,62 @@ void PutU32(std::vector<uint8_t>& bytes, size_t at, uint32_t v) {
 void PutU16(std::vector<uint8_t>& bytes, size_t at, uint16_t v) {
     bytes[at] = uint8_t(v);
     bytes[at + 1] = uint8_t(v >> 8);
+}
+
+// The shore and the sea beyond the map's edges are objects of the edge cells: every cell of the
+// high-z row lists the high-z pieces, every cell of the low-x column the low-x ones, and no inner
+// cell lists any; the sea is drawn in the water pass.
+TEST_F(MapStreamTest, TheShoreAndTheSeaAreListedInTheEdgeCells) {
+    const CityPlan& plan = SmallCity();
+    ASSERT_TRUE(LoadCityFiles(root_, TestCityFiles(plan)));
+    PlaceCarInCell(6, 6);
+    InitMap();
+    ASSERT_EQ(UnpackedRegions(), (std::set<int>{0, 1, 2, 3}));
+    EXPECT_EQ(draw_type[plan.ModelIndex("SEAZ")], kDrawWater);
+    EXPECT_EQ(draw_type[plan.ModelIndex("SEAX")], kDrawWater);
+    EXPECT_EQ(draw_type[plan.ModelIndex("SHOREZ")], kDrawAtOnce);
+    // The pieces listed by map cell (cx, cz), as (model, x, z).
+    auto pieces = [&](int cx, int cz) {
+        std::set<std::tuple<int, float, float>> out;
+        const int slot = ((cx / region_size) & 1) | (((cz / region_size) & 1) << 1);
+        for (const CellObjectSummary& o : SlotCellObjects(slot, cx % region_size + region_size * (cz % region_size)))
+            if (plan.models[size_t(o.model)].name.rfind("SEA", 0) == 0 || plan.models[size_t(o.model)].name.rfind("SHORE", 0) == 0)
+                out.insert({o.model, o.x, o.z});
+        return out;
+    };
+    const int last = cells_across - 1;
+    const float high_z = float(cells_down / 2 * 3000 + 750), low_x = float(-cells_across / 2 * 3000 - 750);
+    for (int c = 0; c < cells_across; ++c) {
+        SCOPED_TRACE(c);
+        const auto top = pieces(c, last), left = pieces(0, c), inner = pieces(c % (last - 1) + 1, c % (last - 1) + 1);
+        EXPECT_TRUE(top.count({plan.ModelIndex("SHOREZ"), -750.0f, high_z}));
+        EXPECT_TRUE(top.count({plan.ModelIndex("SEAZ"), -750.0f, high_z}));
+        EXPECT_TRUE(left.count({plan.ModelIndex("SHOREX"), low_x, 750.0f}));
+        EXPECT_TRUE(left.count({plan.ModelIndex("SEAX"), low_x, 750.0f}));
+        EXPECT_TRUE(inner.empty());
+    }
+}
+
+// A region block held in memory unpacks into any slot as the region file's block does; a damaged
+// one leaves that slot empty; without a map nothing is done.
+TEST_F(MapStreamTest, ARegionBlockUnpacksFromMemory) {
+    const CityPlan& plan = SmallCity();
+    const CityRegions packed = PackCityRegions(plan);
+    ASSERT_TRUE(LoadCityFiles(root_, TestCityFiles(plan)));
+    ASSERT_TRUE(UnpackRegionBlock(packed.blocks[2], 2, 1));
+    for (int cell = 0; cell < region_size * region_size; ++cell)
+        ASSERT_EQ(SlotCellObjects(1, cell), PlannedCellObjects(packed, 2, cell)) << cell;
+
+    std::vector<uint8_t> cut = packed.blocks[2];
+    cut.resize(cut.size() - 3);
+    EXPECT_FALSE(UnpackRegionBlock(cut, 2, 1));
+    for (int cell = 0; cell < region_size * region_size; ++cell) ASSERT_EQ(cell_ptrs[region_size * region_size + cell], -1);
+    EXPECT_NE(Log().find("region 2's block of " + std::to_string(cut.size()) + " bytes is cut short"), std::string::npos);
+    EXPECT_FALSE(UnpackRegionBlock({}, 0, 0));
+    EXPECT_FALSE(UnpackRegionBlock(packed.blocks[0], 0, 4));   // no such slot
+
+    ReleaseLevelTables();
+    EXPECT_FALSE(UnpackRegionBlock(packed.blocks[0], 0, 0));
 }
 
 TEST_F(MapStreamTest, DamagedRegionDataLeaveTheSlotEmptyWithALogLine) {

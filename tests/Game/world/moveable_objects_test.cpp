@@ -30,7 +30,7 @@ TEST(MoveableObjects, RecordsAreWidenedIntoTheTables) {
     b.rest = 0;
     std::vector<uint8_t> lump = MoveablesLump({a, b});
     lump.resize(lump.size() + 20);   // a part record is left over
-    ASSERT_TRUE(WriteLevelBytes(root, LevelFileWriter().Add(kLumpMoveables, lump).Build()));
+    ASSERT_TRUE(WriteLevelBytes(root, LevelWithMapOnly().Add(kLumpMoveables, lump).Build()));
     ASSERT_EQ(ReadLevelFile(), 1);
     ASSERT_EQ(num_moveable_objects, 2);
     ASSERT_NE(moveable_object_mem, nullptr);
@@ -49,6 +49,29 @@ TEST(MoveableObjects, RecordsAreWidenedIntoTheTables) {
     EXPECT_EQ(o.rest, 0x8000);
     EXPECT_EQ(MoveableOriginals()[1].model, 6);
     EXPECT_EQ(MoveableOriginals()[1].rest, 0);
+}
+
+// Reading the moveable-objects lump sets the car count to 1, also when the lump holds no record;
+// a level without the lump leaves it alone.
+TEST(MoveableObjects, TheLumpSetsTheCarCount) {
+    struct Case {
+        const char* name;
+        bool lump;
+        size_t records;
+        int32_t want;
+    };
+    const Case cases[] = {{"two records", true, 2, 1}, {"no record", true, 0, 1}, {"no lump", false, 0, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        num_cars = 7;
+        LevelFileWriter w = LevelWithMapOnly();
+        if (c.lump) w.Add(kLumpMoveables, MoveablesLump(std::vector<MoveableRecord>(c.records)));
+        ASSERT_TRUE(ParseLevelBytes(w.Build()));
+        EXPECT_EQ(num_cars, c.want);
+        EXPECT_EQ(num_moveable_objects, int32_t(c.records));
+    }
+    ReleaseLevelTables();
+    num_cars = 0;
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ TEST_F(RegionLoaderTest, EachRegionsBlockComesBackAsWritten) {
     const CityPlan& plan = SmallCity();
     ASSERT_TRUE(LoadCityFiles(root_, TestCityFiles(plan)));
     const CityRegions packed = PackCityRegions(plan);
-    ASSERT_TRUE(CRegionLoader::GetInstance().IsOpen());
+    ASSERT_TRUE(CRegionLoader::Instance().IsOpen());
     // Read out of order: each read seeks to its own block.
     for (int region : {3, 0, 2, 1}) {
         SCOPED_TRACE(region);
@@ -46,10 +46,10 @@ TEST_F(RegionLoaderTest, NoBlockForARegionOffTheMapAMissingFileOrAShortOne) {
 
     std::remove(root_.install("levels/miami_01.lev.rgn").c_str());
     CRegionLoader_Reset();
-    EXPECT_FALSE(CRegionLoader::GetInstance().IsOpen());
+    EXPECT_FALSE(CRegionLoader::Instance().IsOpen());
     EXPECT_EQ(CRegionLoader_LoadRegion(0), nullptr);
     EXPECT_NE(Log().find("cannot open \"Levels\\Miami_01.lev.rgn\""), std::string::npos);
-    CRegionLoader::GetInstance().Outit();
+    CRegionLoader::Instance().Outit();
     CRegionLoader_UnLoadRegion(nullptr);
 }
 

@@ -159,9 +159,7 @@ TEST_F(RoadsTest, LaneHeadingsAcrossARoadThatCrossesARegionBorder) {
         int column, row, want, found;
     };
     const Case cases[] = {
-        {11, 8, 2, 2},    // road 2's west lane runs toward -z (its lane 0 is not a positive lane)
-        {12, 8, 0, 2},    // its east lane toward +z; the walk crossed from region 2 into region 3
-        {5, 14, 2, 1},    // road 1
+        {5, 14, 2, 1},    // road 1's west lane runs toward -z (its lane 0 is not a positive lane)
         {6, 14, 0, 1},
         {8, 5, 3, 6},     // road 6 runs along x: its high-z lane toward -x
         {8, 6, 1, 6},     // its low-z lane toward +x
@@ -175,7 +173,17 @@ TEST_F(RoadsTest, LaneHeadingsAcrossARoadThatCrossesARegionBorder) {
         EXPECT_EQ(ROADS_GetRoadHeading(float(X(c.column)) + 0.5f, float(Z(c.row))), c.want);
         EXPECT_EQ(FoundRoad, c.found);
     }
-    // Without region 3 the walk from the west lane stops at the border and counts one lane.
+}
+
+// Road 2's lanes lie on both sides of the border of regions 2 (columns 0-11) and 3 (12-23). The walk
+// from its west lane stops at the edge of region 2's data, with region 3 streamed in or not: it
+// counts one unit of road, as from the east lane.
+TEST_F(RoadsTest, AHeadingWalkStopsAtTheEdgeOfItsRegion) {
+    Load(SmallCity());
+    ASSERT_EQ(ROADS_GetRoadOrJunction(X(12), Z(8)), 2);   // the neighbour is loaded
+    EXPECT_EQ(ROADS_GetRoadHeading(float(X(11)), float(Z(8))), 0);
+    EXPECT_EQ(ROADS_GetRoadHeading(float(X(12)), float(Z(8))), 0);
+    EXPECT_EQ(FoundRoad, 2);
     RoadMapRegions[3] = -1;
     EXPECT_EQ(ROADS_GetRoadHeading(float(X(11)), float(Z(8))), 0);
     EXPECT_EQ(ROADS_GetRoadHeading(float(X(12)), float(Z(8))), -1);
@@ -205,6 +213,10 @@ TEST_F(RoadsTest, AdjacentRoadsAcrossAOneUnitGap) {
         {"a road two rows on", {{8, 8, 9}}, 8, 5, 1, 0, 9, 1},
         {"a road two rows back", {{8, 3, 9}}, 8, 5, 1, 0, 9, 0},
         {"the walk reaches the map edge", {{0, 8, 9}, {1, 8, 9}}, 1, 8, 0, 0, -1, 255},
+        // Road 2 (columns 11-12) crosses the border of regions 2 and 3; region 3 is streamed in.
+        {"the walk stops at its region's edge", {{14, 8, 9}}, 11, 8, 0, 0, -1, 255},
+        {"from inside the next region it is found", {{14, 8, 9}}, 12, 8, 0, 0, 9, 0},
+        {"the unit read after the gap lies past the edge", {}, 10, 8, 0, 0, -1, 255},
         {"no road at the point", {}, 0, 0, 0, 0, -1, 255},
     };
     for (const Case& c : cases) {

@@ -124,14 +124,14 @@ protected:
         FPURestore();
     }
     std::string Log() const { return DebugLogText(root_); }
-    // Loads a level holding only an empty map of 40 x 40 cells in regions of 20, first city.
+    // Loads a level holding only an empty map of 40 x 40 cells in four regions of 20, first city.
     void LoadEmptyMap40() {
         SelectFirstCity();
         MapHeaderRecord h;
         h.cells_across = h.cells_down = 40;
         h.region_size = 20;
-        h.num_regions = 0;
-        ASSERT_TRUE(WriteLevelBytes(root_, LevelFileWriter().Add(kLumpMap, MapLump(h, {}, {})).Build()));
+        h.num_regions = 4;
+        ASSERT_TRUE(WriteLevelBytes(root_, LevelFileWriter().Add(kLumpMap, EmptyMapLump(h)).Build()));
         ASSERT_EQ(ReadLevelFile(), 1);
     }
 

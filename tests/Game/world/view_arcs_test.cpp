@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <span>
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Engine/3dfx/object.h"
@@ -79,6 +80,19 @@ TEST_F(ViewArcsTest, AMissingOrShortFileLeavesTheArcsAsTheyWere) {
     EXPECT_EQ(LoadViewArc(), -1);
     EXPECT_EQ(view_arc[3].pairs[0][0], 7);
     EXPECT_NE(Log().find("FRUSTRUM.DAT"), std::string::npos);
+}
+
+TEST_F(ViewArcsTest, ArcsParseFromMemory) {
+    std::vector<ViewArcFlags> arcs;
+    for (int a = 0; a < kFrustrumArcs; ++a) arcs.push_back(ConeViewArc(16 * a + 8, 300));
+    std::vector<uint8_t> bytes = FrustrumFile(arcs);
+    bytes.push_back(0xEE);   // past the file's arcs: not read
+    ASSERT_EQ(ParseViewArcBytes(bytes), 0);
+    for (int a = 0; a < kViewArcs; ++a) ASSERT_TRUE(SameArc(view_arc[a], Encoded(arcs[size_t(a)]))) << "arc " << a;
+    const VIEW_ARC before = view_arc[9];
+    EXPECT_EQ(ParseViewArcBytes(std::span<const uint8_t>(bytes.data(), kViewArcFileBytes - 1)), -1);
+    EXPECT_EQ(ParseViewArcBytes({}), -1);
+    EXPECT_TRUE(SameArc(view_arc[9], before));
 }
 
 TEST_F(ViewArcsTest, AnArcThatLeavesTheSquareSeesNothing) {
@@ -157,6 +171,50 @@ TEST_F(ViewArcsTest, DerivedTablesClipByTheirDistance) {
     KillMirrorViewArc();
     EXPECT_EQ(mirror_view_arc, nullptr);
     EXPECT_EQ(gRearViewMirrorAvailable, 0);
+}
+
+// Derived arcs are what clearing the far cells of each arc's flag grid and compressing it gives,
+// for arcs of every shape (random runs per row, empty rows among them) and several distances.
+TEST_F(ViewArcsTest, DerivedArcsAreTheCompressedGridsWithTheFarCellsCleared) {
+    uint32_t state = 12345;
+    auto next = [&](uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % n;
+    };
+    std::vector<ViewArcFlags> arcs(kFrustrumArcs);
+    for (ViewArcFlags& flags : arcs) {
+        flags.assign(31 * 31, 0);
+        const int first_row = int(next(31)), rows = int(next(uint32_t(32 - first_row)));
+        for (int r = first_row; r < first_row + rows; ++r) {
+            if (next(5) == 0) continue;   // an empty row inside the arc
+            const int first = int(next(31)), count = 1 + int(next(uint32_t(31 - first)));
+            for (int c = first; c < first + count; ++c) flags[size_t(r * 31 + c)] = 1;
+        }
+    }
+    ASSERT_TRUE(WriteArcs(FrustrumFile(arcs)));
+    ASSERT_EQ(LoadViewArc(), 0);
+    for (float distance : {0.0f, 1.0f, 3.5f, 10.0f, 15.0f, 22.0f, 40.0f}) {
+        SCOPED_TRACE(distance);
+        gDoRearViewMirror = 1;
+        CalculateMirrorViewArc(distance);
+        ASSERT_NE(mirror_view_arc, nullptr);
+        for (int a = 0; a < kViewArcs; ++a) {
+            uint8_t grid[31 * 31] = {};
+            const VIEW_ARC& in = view_arc[a];
+            if (in.pairs[0][0] >= 0)
+                for (int r = in.pairs[0][0]; r < in.pairs[0][0] + in.pairs[0][1]; ++r)
+                    for (int c = in.pairs[r + 1][0]; in.pairs[r + 1][0] >= 0 && c < in.pairs[r + 1][0] + in.pairs[r + 1][1];
+                         ++c)
+                        grid[r * 31 + c] = 1;
+            for (int r = 0; r < 31; ++r)
+                for (int c = 0; c < 31; ++c)
+                    if (float((r - 15) * (r - 15) + (c - 15) * (c - 15)) > distance * distance) grid[r * 31 + c] = 0;
+            VIEW_ARC want;
+            CompressViewArc(grid, &want);
+            ASSERT_TRUE(SameArc(mirror_view_arc[a], want)) << "arc " << a;
+        }
+        KillMirrorViewArc();
+    }
 }
 
 }  // namespace

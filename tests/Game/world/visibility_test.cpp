@@ -57,6 +57,31 @@ std::vector<uint8_t> HandMadePvs(const std::vector<uint32_t>& words, const std::
     return w.take();
 }
 
+// The decode of a visibility file held in memory gives what the mapped file gives, cell by cell.
+TEST_F(VisibilityTest, AFileInMemoryDecodesAsTheMappedFile) {
+    const std::vector<uint8_t> streams = {1, 1, 0xA5, 118, 0, 0, 1, 0x02, 200, 0};
+    const std::vector<uint8_t> pvs = HandMadePvs({16, 16 + 8, 0, 16 + 200}, streams);
+    LoadWith(pvs);
+    uint8_t from_memory[kPvsDecodeBytes + 8];
+    for (int region = 0; region < 4; ++region)
+        for (int cell = 0; cell < 4; ++cell) {
+            SCOPED_TRACE(testing::Message() << "region " << region << " cell " << cell);
+            std::memset(out_, kSentinel, sizeof out_);
+            std::memset(from_memory, kSentinel, sizeof from_memory);
+            GetPVSRegionCell(region, cell, out_);
+            DecodePVSCell(pvs, region, cell, from_memory);
+            ASSERT_EQ(std::memcmp(out_, from_memory, sizeof out_), 0);
+        }
+    // Cell 3's stream lies past the file: no cell of its square is visible.
+    DecodePVSCell(pvs, 0, 3, from_memory);
+    EXPECT_EQ(from_memory[0], 0);
+    EXPECT_EQ(from_memory[961], 0);
+    EXPECT_EQ(from_memory[962], kSentinel);
+    // Nothing at all is a damaged file too.
+    DecodePVSCell({}, 0, 0, from_memory);
+    EXPECT_EQ(from_memory[0], 0);
+}
+
 TEST_F(VisibilityTest, AHandMadeStreamDecodesToItsFlagsAndStopsAtItsCount) {
     // Cell 0: eight ones, the bits of 0xA5, 944 ones, then two flags of 0x02 (the rest is ignored).
     // Cell 1: a run far longer than the square. Cells 2 and 3 start in the middle of cell 0's stream.

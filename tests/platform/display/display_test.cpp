@@ -2,11 +2,20 @@
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+// After gtest: Xlib's macros (None, Bool, Status) would clash with its templates.
+#include <SDL/SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -349,5 +358,189 @@ TEST(Display, PollEventTurnsMouseIntoFingerZeroAndDropsWheelAndHover) {
     }
     SDL_Event none{};
     EXPECT_EQ(Display_PollEvent(&none), 0);
+    Close();
+}
+
+namespace {
+constexpr const char* kNoDisplayAdvice = "no display; set SDL_VIDEODRIVER=dummy to run without a window\n";
+
+// Display_Init with no headless request and the given DISPLAY (null: unset); what it printed on
+// the standard error stream comes back through `printed`.
+int InitWithDisplay(const char* display, std::string* printed) {
+    EnvRestore video("SDL_VIDEODRIVER"), audio("SDL_AUDIODRIVER"), x("DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    if (display) setenv("DISPLAY", display, 1); else unsetenv("DISPLAY");
+    Display_ForceHeadless(false);
+    testing::internal::CaptureStderr();
+    const int rc = Display_Init(kGameSdlFlags);
+    *printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(getenv("SDL_VIDEODRIVER"), nullptr);   // nothing of the failed try is left behind
+    return rc;
+}
+}  // namespace
+
+TEST(Display, WithoutADisplayTheWindowIsRefusedWithAdvice) {
+    struct Case {
+        const char* name;
+        const char* display;
+        const char* reason;   // in Display_GetError
+    };
+    const Case cases[] = {{"DISPLAY unset", nullptr, "DISPLAY is not set"},
+                          {"no server behind DISPLAY", ":87", "cannot be used"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.display && access("/tmp/.X11-unix/X87", F_OK) == 0) continue;   // display 87 is served here
+        std::string printed;
+        EXPECT_EQ(InitWithDisplay(c.display, &printed), -1);
+        EXPECT_EQ(printed, kNoDisplayAdvice);
+        EXPECT_NE(std::string(Display_GetError()).find(c.reason), std::string::npos) << Display_GetError();
+        EXPECT_FALSE(Display_IsHeadless());
+        EXPECT_FALSE(Display_SetVideoMode(kSurfaceWidth, kSurfaceHeight, 0, SDL_OPENGL));
+        EXPECT_FALSE(Display_IsOpen());
+        Display_Shutdown();
+    }
+}
+
+namespace {
+// Xlib, found at run time (SDL loads the same library): the tests need only a few calls.
+void* Xlib() {
+    static void* xlib = dlopen("libX11.so.6", RTLD_NOW);
+    return xlib;
+}
+
+// True when a client can connect to `display` now.
+bool Reachable(const std::string& display) {
+    auto open = reinterpret_cast<Display* (*)(const char*)>(Xlib() ? dlsym(Xlib(), "XOpenDisplay") : nullptr);
+    auto close = reinterpret_cast<int (*)(Display*)>(Xlib() ? dlsym(Xlib(), "XCloseDisplay") : nullptr);
+    if (!open || !close) return false;
+    Display* x = open(display.c_str());
+    if (x) close(x);
+    return x != nullptr;
+}
+
+// A private X server (Xvfb) for one test, stopped at the end. Its display number comes from the
+// process id, so that servers of programs running side by side do not meet; a number already
+// taken makes that server exit, and the next number is tried.
+class VirtualXServer {
+public:
+    VirtualXServer() {
+        const int first = 200 + int(getpid() % 500);
+        for (int number = first; number < first + 8 && display_.empty(); ++number) Start(number);
+    }
+    ~VirtualXServer() { Stop(); }
+    const std::string& display() const { return display_; }   // empty: no server
+
+private:
+    void Start(int number) {
+        const std::string name = ":" + std::to_string(number);
+        if (access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            // -noreset: the server would otherwise reset when the readiness probe disconnects, and
+            // refuse the next client for a moment.
+            execlp("Xvfb", "Xvfb", name.c_str(), "-noreset", "-screen", "0", "640x480x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        if (pid_ < 0) return;
+        // Up to 10 s for the server to accept connections; an early exit means the number is taken.
+        for (int wait = 0; wait < 200; ++wait) {
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                return;
+            }
+            if (Reachable(name)) {
+                display_ = name;
+                return;
+            }
+            usleep(50 * 1000);
+        }
+        Stop();
+    }
+    void Stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        pid_ = -1;
+        display_.clear();
+    }
+
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+bool HaveXvfb() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
+
+// The window's pixels as the X server holds them, through Xlib found at run time (SDL uses the
+// same library), as 0xRRGGBB words, top row first. Empty when they cannot be read.
+std::vector<uint32_t> WindowPixels() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11) return {};
+    void* xlib = Xlib();
+    if (!xlib) return {};
+    auto sync = reinterpret_cast<int (*)(Display*, Bool)>(dlsym(xlib, "XSync"));
+    auto get_image = reinterpret_cast<XImage* (*)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int)>(
+        dlsym(xlib, "XGetImage"));
+    if (!sync || !get_image) return {};
+    info.info.x11.lock_func();
+    Display* x = info.info.x11.display;
+    sync(x, False);
+    XImage* image = get_image(x, info.info.x11.window, 0, 0, kWindowWidth, kWindowHeight, AllPlanes, ZPixmap);
+    std::vector<uint32_t> pixels;
+    if (image) {
+        for (int y = 0; y < kWindowHeight; ++y)
+            for (int wx = 0; wx < kWindowWidth; ++wx) pixels.push_back(uint32_t(XGetPixel(image, wx, y)) & 0xFFFFFF);
+        XDestroyImage(image);
+    }
+    info.info.x11.unlock_func();
+    return pixels;
+}
+}  // namespace
+
+// The windowed path on a real (virtual) X server: the window opens, the game draws into the
+// same portrait surface, and each swap shows it turned a quarter turn in the landscape window.
+TEST(Display, WindowShowsThePortraitSurfaceTurnedAQuarterTurn) {
+    if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed";
+    VirtualXServer server;
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    EnvRestore video("SDL_VIDEODRIVER"), audio("SDL_AUDIODRIVER"), x("DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    setenv("DISPLAY", server.display().c_str(), 1);
+    Display_ForceHeadless(false);
+    ASSERT_EQ(Display_Init(kGameSdlFlags), 0) << Display_GetError();
+    EXPECT_FALSE(Display_IsHeadless());
+    char driver[32] = "";
+    ASSERT_NE(SDL_VideoDriverName(driver, sizeof driver), nullptr);
+    EXPECT_STREQ(driver, "x11");
+    Display_GL_SetAttribute(kGLAttrContextMajorVersion, 1);
+    ASSERT_TRUE(Display_SetVideoMode(kSurfaceWidth, kSurfaceHeight, 0, SDL_OPENGL)) << Display_GetError();
+    EXPECT_TRUE(Display_IsOpen());
+
+    // Portrait surface: blue, a red band along its top (rows 0 to 99), a green strip down its
+    // left side (columns 0 to 49) drawn over it.
+    ClearTo(kBlue);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, kSurfaceHeight - 100, kSurfaceWidth, 100);
+    ClearTo(kRed);
+    glScissor(0, 0, 50, kSurfaceHeight);
+    ClearTo(kGreen);
+    glDisable(GL_SCISSOR_TEST);
+    const GLint surface = FramebufferBinding();
+    Display_SwapBuffers();
+    EXPECT_EQ(FramebufferBinding(), surface);   // the game's binding survives the swap
+    ExpectPixel(ReadSurface(), 200, 20, kRed);
+
+    // Window pixel (wx, wy) shows portrait (320 - wy, wx): the portrait top is the window's left
+    // side, the portrait left side the window's bottom.
+    const std::vector<uint32_t> window = WindowPixels();
+    ASSERT_EQ(window.size(), size_t(kWindowWidth) * kWindowHeight);
+    auto at = [&](int wx, int wy) { return window[size_t(wy) * kWindowWidth + size_t(wx)]; };
+    EXPECT_EQ(at(40, 100), 0xFF0000u);    // portrait (220, 40): the red band
+    EXPECT_EQ(at(300, 100), 0x0000FFu);   // portrait (220, 300): blue
+    EXPECT_EQ(at(300, 300), 0x00FF00u);   // portrait (20, 300): the green strip
+    EXPECT_EQ(at(40, 300), 0x00FF00u);    // portrait (20, 40): green drawn over red
+    EXPECT_EQ(at(470, 10), 0x0000FFu);    // portrait (310, 470)
     Close();
 }

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Determinism check of the car simulation and the traffic AI: the same controller script run by the
+# headless runner of the normal build, of an -O0 build and of a clang build must give identical
+# per-tick state hashes. On a mismatch it names the first differing tick and the fields of the car records (or the
+# random state or queue) that differ after it. Builds that need a missing compiler are skipped.
+#   scripts/sim_determinism.sh [TICKS]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+normal=${BUILD_DIR:-$top/build}
+ticks=${1:-500}
+script="$top/scripts/sim/drive.pad"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Only the hash lines: the log lines carry wall-clock times.
+# Eight scripted cars, then the traffic AI with 64 cars, then a police pursuit in the traffic, then
+# the traffic run recorded as the player's pad stream and replayed from it (sim_run fails when the
+# replay parts from the recording).
+run() {
+  "$1/bin/sim_run" --ticks "$ticks" --cars 8 "$script" | grep -E '^[0-9]+ [0-9a-f]{16}$'
+  "$1/bin/sim_run" --ticks "$ticks" --traffic 64 "$script" | grep -E '^[0-9]+ [0-9a-f]{16}$'
+  "$1/bin/sim_run" --ticks "$ticks" --traffic 21 --police 4 "$script" | grep -E '^[0-9]+ [0-9a-f]{16}$'
+  "$1/bin/sim_run" --ticks "$ticks" --traffic 64 --replay "$script" | grep -E '^[0-9]+ [0-9a-f]{16}$'
+}
+dump() { "$1/bin/sim_run" --ticks "$(($2 + 1))" --cars 8 --dump "$2" "$script" | grep -E '^(car\[|random |queue )'; }
+
+build_variant() {   # name, then cmake arguments
+  local dir="$normal-$1"; shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$top" -B "$dir" -G Ninja -DGAME_TESTS=OFF "$@" > "$work/configure.log" 2>&1 || {
+      cat "$work/configure.log"; return 1; }
+  fi
+  cmake --build "$dir" --target sim_run -j 4 > "$work/build.log" 2>&1 || { tail -30 "$work/build.log"; return 1; }
+  echo "$dir"
+}
+
+cmake --build "$normal" --target sim_run -j 4 > /dev/null
+builds=("$normal")
+builds+=("$(build_variant O0 -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0)")
+if command -v clang++ > /dev/null && command -v clang > /dev/null; then
+  builds+=("$(build_variant clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)")
+else
+  echo "sim_determinism: no clang, the clang build is skipped"
+fi
+
+run "$normal" > "$work/reference"
+[ "$(wc -l < "$work/reference")" -eq "$((3 * ticks))" ] || { echo "sim_determinism: the reference run is short"; exit 1; }
+status=0
+for b in "${builds[@]:1}"; do
+  run "$b" > "$work/other"
+  if cmp -s "$work/reference" "$work/other"; then
+    echo "sim_determinism: $(basename "$b") matches $ticks ticks"
+    continue
+  fi
+  status=1
+  tick=$(diff <(cut -d' ' -f2 "$work/reference") <(cut -d' ' -f2 "$work/other") | grep -m1 -oE '^[0-9]+' || true)
+  tick=$((${tick:-1} - 1))
+  echo "sim_determinism: $(basename "$b") differs first at tick $tick; fields after it (reference < > other):"
+  diff <(dump "$normal" "$tick") <(dump "$b" "$tick") | head -40 || true
+done
+exit $status

@@ -1,0 +1,31 @@
+// What the car renderer calls and reads in parts that are not built yet: the car light and smoke
+// emitters of the effects, the car-shadow picture that the tyre-track module prepares, and the
+// police records' damage. Neutral weak stubs live in sources/pending/car_render_externals.cpp
+// until their owners take them over. Game thread only.
+#pragma once
+#include <cstdint>
+
+struct TEXTURE_DETAILS;
+
+// ---- Car emitters, called while a car is drawn (car record 0 to 65)
+void AddHeadLights(int car);
+// The reversing light of a car under reverse drive.
+struct _CAR_DATA;
+void AddReverseLight(_CAR_DATA* car);
+void AddExhaustSmoke(int car, int speed);
+// Engine smoke: dark when `dark` is nonzero, else light.
+void AddSmokingEngine(int car, int dark, int speed);
+void AddFlamingEngine(int car);
+
+// ---- The car-shadow picture ("CARSHAD"): null until a level with it is loaded. The corners are
+// texel coordinates (0 to 256 within the page) matched to the car's footprint corners 0, 1, 3
+// and 2; shadow_w and shadow_h are the spans between them.
+extern TEXTURE_DETAILS* gShadowTexture;
+extern float shadow0_u, shadow0_v, shadow1_u, shadow1_v, shadow2_u, shadow2_v, shadow3_u, shadow3_v;
+extern float shadow_w, shadow_h;
+
+// ---- Police records (0 to 7)
+// The damage measure of police record `index`; 0 for a record outside 0 to 7 or not in use.
+int32_t CopDamage(int index);
+// A police car whose damage measure exceeds this smokes and burns like a wrecked car (7000).
+extern int32_t gCopCarWipedOutDamage;

@@ -1,0 +1,21 @@
+// The records the whole game shares that their subsystems write and lower layers read (the car
+// table and its denting tables, the camera's projection), defined at the bottom so that every layer that reads one links without its writer.
+#include "Game/replay/camera_projection.h"
+#include "Game/vehicles/car_data.h"
+#include "Game/vehicles/car_level_data.h"
+#include "Game/vehicles/denting.h"
+#include "Game/vehicles/shiny_texture.h"
+
+_CAR_DATA car_data[kCarDataRecords] = {};
+
+// The denting tables: filled by the level's denting file and the denting set-up, read by the
+// renderer's denting and shine of the player's car.
+int16_t gDamageZoneVerts[kDamageZoneVertsEntries] = {};
+uint8_t gCarShinyPolyLookup[kCarDentLookupBytes] = {};
+uint8_t gCarPolyDentRegionLookup[kCarDentLookupBytes] = {};
+TEXTURE_DETAILS* gShinyTexture = nullptr;
+
+// The camera's projection distance and fly-by flag (written by the camera and the fly-bys, read by
+// the drawing system and the map streaming).
+float DIST = 1152.0f;
+int32_t FlyBy = 0;

@@ -1,0 +1,40 @@
+#include "Game/vehicles/car_externals.h"
+#include "pending/pending.h"
+
+PENDING_WEAK int32_t gDifficulty = 0;
+PENDING_WEAK int32_t gDodgySpeedFactor = 4096;
+PENDING_WEAK int32_t gDodgyBrakeFactor = 4096;
+PENDING_WEAK int32_t ghost_mode = 0;
+PENDING_WEAK int32_t JoyAnalogue = 0;
+PENDING_WEAK int32_t JoyAnalogueX = 0;
+PENDING_WEAK int32_t ReplayAnalogue = 0;
+PENDING_WEAK int32_t ExplosionJustHappened = 0;
+PENDING_WEAK float ex_centre[3] = {};
+
+PENDING_WEAK void Setup_Sparks(VECTOR*, VECTOR*, int, int) { PENDING_ONCE("Setup_Sparks"); }
+PENDING_WEAK void Setup_Debris(VECTOR*, VECTOR*, int, int, int) { PENDING_ONCE("Setup_Debris"); }
+PENDING_WEAK void CheckHornReaction(_CAR_DATA*) { PENDING_ONCE("CheckHornReaction"); }
+PENDING_WEAK void DoTrainingMode(int) { PENDING_ONCE("DoTrainingMode"); }
+PENDING_WEAK int TouchControlScheme() {
+    PENDING_ONCE("TouchControlScheme");
+    return 1;   // the default scheme: the hand brake lets go with its bit
+}
+
+PENDING_WEAK int32_t GameMode = 0;
+PENDING_WEAK int32_t giCurrentMissionNumber = 0;
+PENDING_WEAK int32_t carnage_flags = 0;
+PENDING_WEAK int32_t new_damage = 0;
+PENDING_WEAK void ReportCarnage(int) { PENDING_ONCE("ReportCarnage"); }
+PENDING_WEAK bool CarAiInUse(int) { return false; }
+PENDING_WEAK void NotifyAIRunAFewFrames(int) { PENDING_ONCE("NotifyAIRunAFewFrames"); }
+PENDING_WEAK void NotifyAIOfCarCollision(int, int, int) { PENDING_ONCE("NotifyAIOfCarCollision"); }
+PENDING_WEAK void CheckCivilianScenaryCollisions() { PENDING_ONCE("CheckCivilianScenaryCollisions"); }
+PENDING_WEAK void AddLeaf(VECTOR*, int, int) { PENDING_ONCE("AddLeaf"); }
+PENDING_WEAK void CreateBirds(VECTOR*, int) { PENDING_ONCE("CreateBirds"); }
+PENDING_WEAK void GetTyreTrackPositions() { PENDING_ONCE("GetTyreTrackPositions"); }
+PENDING_WEAK void GetCarTyreTrackPositions(_CAR_DATA*, VECTOR*) { PENDING_ONCE("GetCarTyreTrackPositions"); }
+PENDING_WEAK void AddTyreTrack(int) { PENDING_ONCE("AddTyreTrack"); }
+PENDING_WEAK void AddOtherTyreTrack(int) {}
+PENDING_WEAK void SetTyreTrackOldPositions() { PENDING_ONCE("SetTyreTrackOldPositions"); }
+PENDING_WEAK void SetOtherTyreTrackOldPositions(VECTOR*) { PENDING_ONCE("SetOtherTyreTrackOldPositions"); }
+PENDING_WEAK void CheckAddGrass() { PENDING_ONCE("CheckAddGrass"); }

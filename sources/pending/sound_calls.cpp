@@ -1,4 +1,0 @@
-#include "SoundEngine/sound_calls.h"
-#include "pending/pending.h"
-
-PENDING_WEAK SOUND_CALLS SoundCalls = {};

@@ -1,4 +1,0 @@
-#include "Game/shell/wheel_models.h"
-#include "pending/pending.h"
-
-PENDING_WEAK void InitModelNames() { PENDING_ONCE("InitModelNames"); }

@@ -1,0 +1,201 @@
+// The Flash player kit: plays SWF menu movies. A `player` loads a movie file into a `root`, which
+// owns the instance tree (the root sprite, its display list of shapes, sprites and texts, nested
+// sprites with their own timelines), advances it by the frame time the program gives and draws it
+// through the installed render handler. Frames are 0-based here (ActionScript counts from 1).
+// A movie that is missing or damaged gives no root (logged); every call on a null root is the
+// caller's to avoid, and every call on an unloaded sprite is safe. Game thread only.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/swf/render_handler.h"
+#include "platform/swf/swf_log.h"
+#include "platform/swf/swf_movie.h"
+#include "platform/swf/swf_types.h"
+
+namespace gameswf {
+
+class root;
+class sprite_instance;
+class player;
+
+// Per-player services shared with the render handler (glyph providers come with the text work).
+class player_context {
+public:
+    virtual ~player_context() = default;
+};
+
+// An instance on a display list.
+class character {
+public:
+    character(std::shared_ptr<character_def> def, character* parent);
+    virtual ~character();
+    character(const character&) = delete;
+    character& operator=(const character&) = delete;
+
+    virtual sprite_instance* to_sprite() { return nullptr; }
+    // Advances one movie frame (sprites run their timeline; others do nothing).
+    virtual void advance_frame() {}
+    // Draws under the parent's world transform.
+    virtual void display(render_handler* handler, const matrix& parent_world, const cxform& parent_cx);
+    // This character or a child under the point (parent coordinates, twips), null when none.
+    virtual character* get_topmost_mouse_entity(float x, float y);
+    // Whether the character takes touches itself (only sprites can).
+    virtual bool can_handle_mouse_event() { return false; }
+
+    matrix get_world_matrix() const;
+    cxform get_world_cxform() const;
+    character* get_parent() const { return parent_; }
+    const std::shared_ptr<character_def>& get_definition() const { return def_; }
+    bool get_visible() const { return visible_; }
+    void set_visible(bool visible) { visible_ = visible; }
+
+    std::string name;       // instance name, empty when none
+    int depth = 0;
+    int clip_depth = 0;     // non-zero: a mask over the characters up to this depth
+    int ratio = 0;
+    int blend_mode = 0;
+    matrix m;
+    cxform cx;
+
+protected:
+    friend class sprite_instance;
+    std::shared_ptr<character_def> def_;
+    character* parent_;     // cleared when the parent goes
+    bool visible_ = true;
+};
+
+// A static text or edit text; draws nothing until the text work adds its layout.
+class text_instance : public character {
+public:
+    using character::character;
+    void display(render_handler*, const matrix&, const cxform&) override {}
+    character* get_topmost_mouse_entity(float, float) override { return nullptr; }
+    void set_text_value(const char* text) { text_ = text ? text : ""; }
+    const std::string& get_text_value() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+class sprite_instance : public character {
+public:
+    enum play_state { PLAY = 0, STOP = 1 };
+
+    sprite_instance(std::shared_ptr<character_def> def, const timeline* tl, std::shared_ptr<movie_definition> movie,
+                    character* parent, root* owner);
+    ~sprite_instance() override;
+
+    sprite_instance* to_sprite() override { return this; }
+    void advance_frame() override;
+    void display(render_handler* handler, const matrix& parent_world, const cxform& parent_cx) override;
+    // Walks the children top down; a child named "hitzone" ends the walk, so below it only the
+    // touch area counts. A sprite that takes touches answers for the children it holds.
+    character* get_topmost_mouse_entity(float x, float y) override;
+    // False when disabled; true with mouse handlers; else the program's callback decides.
+    bool can_handle_mouse_event() override;
+    bool enabled = true;
+    bool has_mouse_handlers = false;   // set when a mouse event handler is assigned to the sprite
+
+    // 0-based; out-of-range frames are clamped to the last. Runs the frame's actions.
+    void goto_frame(int frame);
+    // False (logged) when the label is not on this timeline.
+    bool goto_labeled_frame(const char* label);
+    void play() { state_ = PLAY; }
+    void stop() { state_ = STOP; }
+    play_state get_play_state() const { return state_; }
+    void set_play_state(play_state s) { state_ = s; }
+    int get_current_frame() const { return current_frame_; }
+    int get_frame_count() const { return tl_ ? tl_->frame_count : 0; }
+    const timeline* get_timeline() const { return tl_; }
+
+    // Display list, bottom to top (ascending depth).
+    const std::vector<std::shared_ptr<character>>& get_display_list() const { return list_; }
+    character* get_character_at_depth(int depth) const;
+    // The first child with this instance name, null when none.
+    character* get_child_by_name(const char* name) const;
+    root* get_root() const { return root_; }
+
+private:
+    void execute_frame_tags(int frame, bool with_actions);
+    void place(const place_record& p);
+    void move(const place_record& p);
+    void remove_depth(int depth);
+    void rebuild_to(int frame);
+    std::shared_ptr<character> create_instance(int id);
+
+    const timeline* tl_;
+    std::shared_ptr<movie_definition> movie_;
+    root* root_;
+    std::vector<std::shared_ptr<character>> list_;
+    int current_frame_ = 0;
+    play_state state_ = PLAY;
+};
+
+class root {
+public:
+    root(std::shared_ptr<movie_definition> movie, player_context* context);
+    ~root();
+
+    // Adds the time to the frame clock and runs a frame each time it passes the frame period:
+    // as many as the time covers with catch_up, at most one without.
+    void advance(float seconds, bool catch_up = true);
+    // Draws the movie through the installed render handler (nothing without one).
+    void display();
+    void set_display_viewport(int x, int y, int w, int h);
+    sprite_instance* get_root_movie() const { return movie_.get(); }
+    const std::shared_ptr<movie_definition>& get_movie_definition() const { return def_; }
+    int get_movie_width() const { return def_->get_width_pixels(); }
+    int get_movie_height() const { return def_->get_height_pixels(); }
+    float get_frame_rate() const { return def_->header.frame_rate; }
+
+    // Actions of frames reached since the last run; executed in order at the end of each frame
+    // and of each goto from the program.
+    void queue_actions(sprite_instance* target, const std::vector<uint8_t>* actions);
+    void run_queued_actions();
+    void forget(sprite_instance* gone);
+
+private:
+    std::shared_ptr<movie_definition> def_;
+    std::shared_ptr<sprite_instance> movie_;
+    player_context* context_;
+    float time_ = 0;
+    int viewport_[4] = {0, 0, 0, 0};
+    struct queued { sprite_instance* target; const std::vector<uint8_t>* actions; };
+    std::vector<queued> queue_;
+    bool running_ = false;
+};
+
+// Reads a whole file for the kit; false when it cannot be opened or read.
+using file_opener_fn = bool (*)(const char* path, std::vector<uint8_t>& out);
+void register_file_opener_callback(file_opener_fn opener);
+
+class player {
+public:
+    explicit player(player_context* context = nullptr) : context_(context) {}
+    // Loads and starts a movie; null (logged) when the file cannot be read or the movie is damaged.
+    std::shared_ptr<root> load_file(const char* path);
+    std::shared_ptr<root> load_memory(std::span<const uint8_t> bytes);
+    void set_workdir(const char* dir) { workdir_ = dir ? dir : ""; }
+    const std::string& get_workdir() const { return workdir_; }
+    void* user_pointer = nullptr;   // the program's own; the kit never reads it
+
+private:
+    player_context* context_;
+    std::string workdir_;
+};
+
+// The program's decision whether a sprite without mouse handlers is a button; none: no sprite is.
+using mouse_event_callback_fn = bool (*)(character* sprite);
+void register_sprite_can_handle_mouse_event_callback(mouse_event_callback_fn callback);
+
+// The actions of a frame run through this; the default knows play, stop, next and previous frame,
+// goto frame and goto label, and skips every other action. The action work replaces it.
+using action_runner_fn = void (*)(sprite_instance* target, std::span<const uint8_t> code);
+void register_action_runner(action_runner_fn runner);
+void run_basic_actions(sprite_instance* target, std::span<const uint8_t> code);
+
+}  // namespace gameswf

@@ -1,0 +1,202 @@
+// The collision primitives and the damage zones, against values worked by hand.
+#include "Game/vehicles/bcollide.h"
+
+#include "Game/vehicles/car_externals.h"
+#include "vehicle_test_env.h"
+
+namespace {
+
+BOX_3D AxisBox(int32_t x, int32_t y, int32_t z, int32_t hx, int32_t hz, int32_t hy) {
+    BOX_3D b{};
+    b.axis[0][0] = 4096;   // world x
+    b.axis[1][2] = 4096;   // world z
+    b.axis[2][1] = 4096;   // world y
+    b.centre[0] = x;
+    b.centre[1] = y;
+    b.centre[2] = z;
+    b.half[0] = hx;
+    b.half[1] = hz;
+    b.half[2] = hy;
+    return b;
+}
+
+BOX_2D Box2(int32_t x, int32_t z, int32_t angle, int32_t half_length, int32_t half_width) {
+    BOX_2D b{};
+    b.centre[0] = x;
+    b.centre[2] = z;
+    b.angle = angle;
+    b.half_length = half_length;
+    b.half_width = half_width;
+    bSetBoxAxes(&b);
+    return b;
+}
+
+using Ground2d = VehicleTest;
+using Collided3d = VehicleTest;
+
+class DamageTest : public VehicleTest {
+protected:
+    void SetUp() override {
+        VehicleTest::SetUp();
+        const IVECTOR at{0, 0, 0, 0};
+        InitCarPhysics(&car_data[5], &at);
+        car_data[5].id = 5;
+        InitCarPhysics(&car_data[0], &at);
+        GameMode = 0;
+        carnage_flags = 0;
+        player_damage_factor = 100;
+        for (int32_t& w : gCheatFlags) w = 0;
+    }
+    void TearDown() override {
+        GameMode = 0;
+        VehicleTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(Collided3d, TouchingBoxesOverlapWithDepthZeroAndOneUnitApartDoNot) {
+    BOX_3D a = AxisBox(0, 0, 0, 400, 1000, 300);
+    BOX_3D b = AxisBox(800, 0, 0, 400, 1000, 300);
+    BOX_CONTACT c{};
+    ASSERT_EQ(collided3d(&a, &b, &c), 1);
+    EXPECT_EQ(c.depth, 0);
+    // The tie between a's and b's x axes goes to a's: the normal is a's x axis, toward b.
+    EXPECT_EQ(c.normal[0], 4096);
+    EXPECT_EQ(c.normal[1], 0);
+    EXPECT_EQ(c.normal[2], 0);
+    // b's corner deepest along -x: x 800 - 400, y and z on their negative sides.
+    EXPECT_EQ(c.point[0], 400);
+    EXPECT_EQ(c.point[1], -300);
+    EXPECT_EQ(c.point[2], -1000);
+    EXPECT_EQ(c.upper, 0);
+
+    b = AxisBox(801, 0, 0, 400, 1000, 300);
+    EXPECT_EQ(collided3d(&a, &b, &c), 0);
+}
+
+TEST_F(Collided3d, NormalPointsFromTheFirstBoxToTheSecond) {
+    BOX_3D a = AxisBox(0, 0, 0, 400, 1000, 300);
+    BOX_3D b = AxisBox(0, 0, -1900, 400, 1000, 300);   // 100 deep along z, behind a
+    BOX_CONTACT c{};
+    ASSERT_EQ(collided3d(&a, &b, &c), 1);
+    EXPECT_EQ(c.depth, 100);
+    EXPECT_EQ(c.normal[2], -4096);
+    EXPECT_EQ(c.normal[0], 0);
+}
+
+TEST_F(Ground2d, TimeOfImpactOfABoxClearUntilLateInTheStep) {
+    BOX_2D_PAIR pair{};
+    pair.box[0] = Box2(-150, 0, 0, 100, 100);
+    pair.box[0].step[0] = 1000;            // came from x -1150
+    pair.box[1] = Box2(0, 0, 0, 100, 100);
+    ASSERT_EQ(bcollided2d(&pair), 1);
+    BOX_2D_HIT hit{};
+    // Bisection by hand: -650, -400, -275, -213 clear; -182, -197 touching; -204, -201 clear;
+    // then a last step of 3 forward to -198 at time 3888 + 16.
+    EXPECT_EQ(bFindCollisionTime(&pair, &hit), 3904);
+    EXPECT_EQ(hit.embedded, 0);
+    EXPECT_EQ(pair.box[0].centre[0], -198);
+
+    bFindCollisionPoint(&pair, &hit);
+    EXPECT_EQ(hit.depth, 2);
+    EXPECT_EQ(hit.normal[0], 4096);   // from the moving box toward the obstacle
+    EXPECT_EQ(hit.normal[2], 0);
+    EXPECT_EQ(hit.point[0], -98);     // the moving box's corner deepest into the obstacle
+    EXPECT_EQ(hit.point[2], 100);
+}
+
+TEST_F(Ground2d, BoxesOverlappingFromTheStartAreEmbedded) {
+    BOX_2D_PAIR pair{};
+    pair.box[0] = Box2(-50, 0, 0, 100, 100);
+    pair.box[0].step[0] = 100;
+    pair.box[1] = Box2(0, 0, 0, 100, 100);
+    BOX_2D_HIT hit{};
+    ASSERT_EQ(bcollided2d(&pair), 1);
+    EXPECT_EQ(bFindCollisionTime(&pair, &hit), 4096);
+    EXPECT_EQ(hit.embedded, 1);
+    EXPECT_EQ(pair.box[0].centre[0], -50);   // back at the start
+    EXPECT_EQ(pair.box[0].step[0], 0);       // 100 halved eight times
+}
+
+TEST_F(Ground2d, TurnedBoxesSeparateOnTheirOwnAxes) {
+    // A square turned 45 degrees reaches 141 along x; centres 250 apart do not meet, 240 do.
+    BOX_2D_PAIR pair{};
+    pair.box[0] = Box2(-250, 0, 512, 100, 100);
+    pair.box[1] = Box2(0, 0, 0, 100, 100);
+    EXPECT_EQ(bcollided2d(&pair), 0);
+    pair.box[0].centre[0] = -240;
+    EXPECT_EQ(bcollided2d(&pair), 1);
+}
+
+TEST(DamageZoneTable, ZonesByPosition) {
+    struct Case { int32_t x, l; int zone; };
+    const Case cases[] = {{-1, 501, 0}, {0, 501, 0}, {1, 501, 1}, {1, 500, 2}, {1, -499, 2},
+                          {1, -500, 3}, {0, -500, 4}, {-300, 0, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.l);
+        EXPECT_EQ(DamageZone(c.x, c.l, 500), c.zone);
+    }
+}
+
+TEST_F(DamageTest, WeakHitsAreIgnoredAndTheFirstStrongOneDamagesAnAiCar) {
+    const int32_t side[3] = {-500, 0, 0};   // middle of the -x side: zone 5
+    EXPECT_EQ(DamageCar3D(&car_data[5], side, 4095), 0);
+    EXPECT_EQ(car_data[5].zone_damage[5], 0);
+    EXPECT_EQ(DamageCar3D(&car_data[5], side, 4096), 1);
+    // k = 16, m = (256 + 16384) >> 10 = 16, + 16 for an AI car = 32;
+    // zone = 4095 - ((4063 x 4095 + 2048) >> 12) = 4095 - 4062.
+    EXPECT_EQ(car_data[5].total_damage, 32);
+    EXPECT_EQ(car_data[5].zone_damage[5], 33);
+    for (int z : {0, 1, 2, 3, 4}) EXPECT_EQ(car_data[5].zone_damage[z], 0);
+}
+
+TEST_F(DamageTest, FullHitsOnThePlayerAndTheSpillToThePairedZone) {
+    const int32_t front_left[3] = {-300, 0, 900};   // l 900 > 500: front, x <= 0: zone 0
+    ASSERT_EQ(DamageCar3D(&car_data[0], front_left, 0x40000), 1);
+    EXPECT_EQ(car_data[0].zone_damage[0], 2048);
+    EXPECT_EQ(car_data[0].zone_damage[1], 1024);   // spilled: half of zone 0
+    ASSERT_EQ(DamageCar3D(&car_data[0], front_left, 0x40000), 1);
+    EXPECT_EQ(car_data[0].zone_damage[0], 3072);
+    EXPECT_EQ(car_data[0].zone_damage[1], 1536);
+    EXPECT_EQ(car_data[0].total_damage, 4096);
+}
+
+TEST_F(DamageTest, PlayerDamageFactorAndCheats) {
+    const int32_t rear[3] = {200, 0, -900};   // zone 3
+    player_damage_factor = 50;
+    EXPECT_EQ(DamageCar3D(&car_data[0], rear, 8191), 0);   // 4095 after the factor
+    EXPECT_EQ(DamageCar3D(&car_data[0], rear, 8192), 1);
+    gCheatFlags[3] = 1;
+    EXPECT_EQ(DamageCar3D(&car_data[0], rear, 0x40000), 0);
+    EXPECT_EQ(DamageCar3D(&car_data[5], rear, 0x40000), 1);   // the cheat shields only the player
+    gCheatFlags[3] = 0;
+    gCheatFlags[6] = 1;
+    car_data[5].model = 1;
+    EXPECT_EQ(DamageCar3D(&car_data[5], rear, 0x40000), 0);
+    gCheatFlags[6] = 0;
+}
+
+TEST_F(DamageTest, HeavyDamageModeNeverPushesAZonePast4095) {
+    GameMode = 346;
+    const int32_t side[3] = {-500, 0, 0};
+    ASSERT_EQ(DamageCar3D(&car_data[5], side, 40000000), 1);
+    EXPECT_EQ(car_data[5].total_damage, (7 * (40000000 / 400) + 7168) >> 3);
+    EXPECT_EQ(car_data[5].zone_damage[5], 4095);
+    ASSERT_EQ(DamageCar3D(&car_data[5], side, 40000000), 1);
+    EXPECT_EQ(car_data[5].zone_damage[5], 4095);
+}
+
+TEST_F(DamageTest, BuildingHitsBelow40960DoNothing) {
+    BOX_2D_PAIR pair{};
+    pair.box[0] = Box2(0, 0, 0, 1000, 412);
+    const int32_t left[3] = {-300, 0, 0};   // zone 5
+    DamageCar(&car_data[5], &pair, left, 40959);
+    EXPECT_EQ(car_data[5].zone_damage[5], 0);
+    DamageCar(&car_data[5], &pair, left, 40960);
+    // m = 40960 / 300 = 136; zone = 4095 - ((3959 x 4095 + 2048) >> 12) = 137; total m >> 1.
+    EXPECT_EQ(car_data[5].zone_damage[5], 137);
+    EXPECT_EQ(car_data[5].total_damage, 68);
+    DamageCar(&car_data[5], &pair, left, 300 * 5000);   // m capped at 2048
+    EXPECT_EQ(car_data[5].total_damage, 68 + 1024);
+}

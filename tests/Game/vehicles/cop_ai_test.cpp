@@ -1,0 +1,225 @@
+// The police in the driving city's traffic: a player who rams traffic in front of a cop becomes
+// wanted, the cop pursues, plans routes through open cells and closes in.
+#include <cstdlib>
+#include <cstring>
+
+#include "Game/shell/random.h"
+#include "Game/vehicles/cop_ai.h"
+#include "Game/vehicles/cops.h"
+#include "Game/vehicles/felony.h"
+#include "Game/vehicles/pathfind.h"
+#include "Game/vehicles/traffic_ai.h"
+#include "Game/vehicles/traffic_externals.h"
+#include "Game/world/level_map.h"
+#include "Game/world/level_roads.h"
+#include "Game/world/roads.h"
+#include "vehicle_test_env.h"
+
+namespace {
+
+class CopAiTest : public VehicleTest {
+protected:
+    void SetUp() override {
+        VehicleTest::SetUp();
+        saved_view_[0] = cell_size, saved_view_[1] = view_dist, saved_view_[2] = pvs_square;
+        saved_view_[3] = pvs_square_sq;
+        // The driving city has no visibility sets: every cell within 15 cells is seen.
+        cell_size = 3000, view_dist = 15, pvs_square = 31, pvs_square_sq = 961;
+        const VehicleCity& city = DrivingCity();
+        RandomInit(54321, 217265);
+        PlacePlayer(city.start.x, city.start.z);
+        gTrafficDensity = 21;
+        BuildJunctionPingInfo();
+        InitialiseAI();
+        InitialiseCarHandling();
+        ROADS_InitTrafficLights();
+        InitCops();
+        max_active_cops = 1;
+        gCopRespawnTime = 0;
+    }
+    void TearDown() override {
+        cell_size = saved_view_[0], view_dist = saved_view_[1], pvs_square = saved_view_[2];
+        pvs_square_sq = saved_view_[3];
+        FelonyRating = 0;
+        max_active_cops = 0;
+        VehicleTest::TearDown();
+    }
+    void PoliceTick() {
+        num_active_cars = 0;
+        ProcessCarPad(0, 0, 0);
+        StepCarPhysics(&car_data[0], 1);
+        ControlAI();
+        ControlCops();
+        CheckPlayerMiscFelonies(&gFelonyData);
+        ROADS_ControlTrafficLights();
+        GlobalTimeStep();
+        ++game_frame;
+    }
+    // The player's car moved to (x, z) at rest; the other cars stay as they are.
+    void MovePlayer(int32_t x, int32_t z, int32_t heading) {
+        const IVECTOR at{x, 0, z, 0};
+        InitCarPhysics(&car_data[0], &at);
+        car_data[0].heading = heading;
+        TempBuildHandlingMatrix(&car_data[0], 1);
+        // A jump onto another road is not a red-light crossing.
+        PlayerLastRoad = int16_t(ROADS_GetRoadOrJunction(x, z));
+    }
+    int CopSlot() {
+        for (int i = 0; i < kTrafficSlots; ++i)
+            if (civilian_ai_data[i].state != kAiEmpty && civilian_ai_data[i].cop_slot) return i;
+        return -1;
+    }
+    int32_t saved_view_[4] = {};
+};
+
+int32_t Apart(const _CAR_DATA& a, const _CAR_DATA& b) {
+    return ApproxDistance(a.world_pos[0] - b.world_pos[0], a.world_pos[2] - b.world_pos[2]);
+}
+
+TEST_F(CopAiTest, RammingTrafficInFrontOfACopStartsAPursuit) {
+    int cop = -1;
+    for (int t = 0; t < 600 && cop < 0; ++t) {
+        PoliceTick();
+        cop = CopSlot();
+    }
+    ASSERT_GE(cop, 0) << "the traffic brought no police car";
+    EXPECT_EQ(FelonyRating, 0);
+    EXPECT_NE(civilian_ai_data[cop].state, kAiPursuit);
+    // The player 3000 units behind the cop along its road: within the close sight range.
+    const _CAR_DATA& k = car_data[cop + 1];
+    const int dir = civilian_ai_data[cop].direction & 3;
+    const int sx[4] = {0, 1, 0, -1}, sz[4] = {1, 0, -1, 0};
+    MovePlayer(k.world_pos[0] - 3000 * sx[dir], k.world_pos[2] - 3000 * sz[dir], dir * 1024);
+    PoliceTick();
+    ASSERT_EQ(CopsCanSeePlayer, 1);
+    ASSERT_EQ(FelonyRating, 0);
+    // The player rams a traffic car (not a cop) while the cop watches.
+    int victim = -1;
+    for (int i = 0; i < kTrafficSlots && victim < 0; ++i)
+        if (civilian_ai_data[i].state != kAiEmpty && civilian_ai_data[i].cop_slot == 0) victim = i;
+    ASSERT_GE(victim, 0);
+    NotifyAIOfCarCollision(victim + 1, 0, 0);
+    EXPECT_EQ(FelonyRating, 682);
+    PoliceTick();
+    EXPECT_EQ(civilian_ai_data[cop].state, kAiPursuit);
+
+    // The player goes off 24000 units along the road: the cop re-plans on its turns and follows.
+    MovePlayer(k.world_pos[0] + 24000 * sx[dir], k.world_pos[2] + 24000 * sz[dir], dir * 1024);
+    const int32_t start = Apart(car_data[0], k);
+    int routes = 0;
+    for (int t = 0; t < 400; ++t) {
+        PoliceTick();
+        ASSERT_EQ(civilian_ai_data[cop].state, kAiPursuit) << t;
+        const COP_DATA& c = cop_data[civilian_ai_data[cop].cop_slot - 1];
+        if (!c.route_valid) continue;
+        ++routes;
+        // Every point of the route lies in a cell that is not solid.
+        for (int n = 0; n >= 0; n = c.route[n].next) {
+            const uint32_t w = ROADS_GetMapInfo(c.route[n].x, c.route[n].z);
+            EXPECT_NE((w >> 26) & 15, 15u) << "route point in a solid cell";
+        }
+    }
+    EXPECT_GT(routes, 0);
+    EXPECT_LT(Apart(car_data[0], k), start / 2);
+}
+
+}  // namespace
+
+namespace {
+
+class OccupancyTest : public VehicleTest {};
+
+TEST_F(OccupancyTest, CarsAreStampedIntoTheQuartersTheyCover) {
+    const VehicleCity& city = DrivingCity();
+    const int col = CopCellX(city.start.x), row = CopCellZ(city.start.z);
+    std::memset(civilian_ai_data, 0, sizeof civilian_ai_data);
+    InitPathFind();
+    COP_DATA cop{};
+    cop.index = 3;
+    // Car 1 standing in the low column half of the centre cell, facing +z: 360 wide, from 900
+    // behind to 450 ahead. Road-map x of the cell's low edge is col x 1500.
+    civilian_ai_data[0].state = kAiParked;
+    _CAR_DATA& car = car_data[1];
+    car.world_pos[0] = col * 1500 + 375 - RoadMapUnitXMid - 750;
+    car.world_pos[2] = RoadMapUnitZMid - row * 1500;
+    car.heading = 0;
+    car.speed = 0;
+    // Car 2 at the grid's west edge, facing -x with a long look-ahead (speed 100: 2450 ahead).
+    civilian_ai_data[1].state = kAiMoving;
+    car_data[2].world_pos[0] = (col - 27) * 1500 + 375 - RoadMapUnitXMid - 750;
+    car_data[2].world_pos[2] = RoadMapUnitZMid - row * 1500;
+    car_data[2].heading = 3072;
+    car_data[2].speed = 100;
+    close_cars[0] = 0, close_cars[1] = 1;
+    num_close_cars = 2;
+    GenerateOccupancyGrid(col, row, &cop);
+    const uint32_t w = ROADS_GetMapInfo(city.start.x, city.start.z);
+    ASSERT_EQ((w >> 26) & 15, 0u);   // an open road cell
+    // Quarters 0 and 2 (the low column half, both row halves): 2 | 8, with the car flag 32.
+    EXPECT_EQ(OccupancyGrid[kGridCentre], int32_t(w & 1) | 42);
+    EXPECT_EQ(CostGrid[kGridCentre], 9);
+    EXPECT_NE(BlockedGrid[kGridCentre], 0);
+    // The rear reaches 150 units into the next row's cell: 360 x 150 = 54000 square units of its
+    // quarter 0, just over the 50000 that count; the cell after it stays as the map has it.
+    EXPECT_EQ(OccupancyGrid[kGridCentre + kGridSide] & 62, 34);
+    EXPECT_EQ(OccupancyGrid[kGridCentre + 2 * kGridSide] & 32, 0);
+    // The edge car is stamped only inside the grid.
+    EXPECT_EQ(OccupancyGrid[27 * kGridSide] & 32, 32);
+}
+
+}  // namespace
+
+namespace {
+
+class CopStateTest : public VehicleTest {};
+
+TEST_F(CopStateTest, PlayerIsLostAfter512UnseenPasses) {
+    InitCops();
+    EXPECT_EQ(OutOfSightCount, 513);   // the player starts lost
+    ControlCopDetection();
+    EXPECT_EQ(player_position_known, 0);
+    OutOfSightCount = 0;
+    for (int i = 0; i < 512; ++i) ControlCopDetection();
+    EXPECT_EQ(OutOfSightCount, 512);
+    EXPECT_EQ(player_position_known, 2);   // still known while the count runs
+    ControlCopDetection();
+    EXPECT_EQ(player_position_known, -1);
+    EXPECT_EQ(OutOfSightCount, 513);
+    ControlCopDetection();
+    EXPECT_EQ(player_position_known, 0);
+    ControlCopForceLost();
+    EXPECT_EQ(player_position_known, -1);
+}
+
+TEST_F(CopStateTest, PoliceBlockRoundTripsAndRefusesDamage) {
+    InitCops();
+    last_carx = 17, last_carz = -4, last_known_x = 123456, last_known_z = -654321, RoadblockTimer = 300;
+    pathStraight = 1, valid_target_position = 1, LastHeading = 3, gCopData[5] = 900, gBatterPlayer = 1;
+    uint8_t block[kCopAiStateBytes];
+    CopAiStateSave(block);
+    // Word 4 is the road-block wait, words 10 to 24 the settings block (word 5 of it at 15).
+    EXPECT_EQ(block[16] | block[17] << 8, 300);
+    EXPECT_EQ(block[60] | block[61] << 8, 900);
+    EXPECT_EQ(block[104], 1);
+    uint8_t copy[kCopAiStateBytes];
+    std::memcpy(copy, block, sizeof copy);
+    InitCops();
+    last_known_x = 0, RoadblockTimer = 450, gCopData[5] = 0, gBatterPlayer = 0;
+    CopAiStateLoad(block);
+    EXPECT_EQ(last_known_x, 123456);
+    EXPECT_EQ(RoadblockTimer, 300);
+    EXPECT_EQ(gCopData[5], 900);
+    uint8_t again[kCopAiStateBytes];
+    CopAiStateSave(again);
+    EXPECT_EQ(std::memcmp(again, copy, sizeof again), 0);
+    // A negative road-block wait is refused whole.
+    block[19] = 0xFF;
+    last_known_x = 5;
+    CopAiStateLoad(block);
+    EXPECT_EQ(last_known_x, 5);
+    gBatterPlayer = 0;
+    gCopData[5] = 0;
+    RoadblockTimer = 450;
+}
+
+}  // namespace

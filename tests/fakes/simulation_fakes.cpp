@@ -1,0 +1,98 @@
+// The simulation layer's fakes (fakes.h): the car table's per-game values and the car physics
+// entry points the game's loops call.
+#include "fakes/fakes.h"
+
+#include <string>
+
+#include "Game/vehicles/car_handling.h"
+#include "Game/replay/camera_control.h"
+#include "Game/replay/flyby.h"
+#include "Game/vehicles/bcoll3d.h"
+#include "Game/vehicles/cars.h"
+
+int32_t PlayerCar = 0;
+int32_t wetness = 0;
+int32_t gPlayerCarDamage = 0;
+int32_t num_active_cars = 0;
+int32_t player_damage_factor = 100;
+
+void InitialiseCarHandling() { FakeRecorder("InitialiseCarHandling"); }
+void GlobalTimeStep() { FakeRecorder("GlobalTimeStep"); }
+
+// The traffic AI (its own tests cover it): neutral here, weak so that a test's own recording
+// definition wins.
+#include "Game/vehicles/cops.h"
+#include "Game/vehicles/traffic.h"
+
+__attribute__((weak)) int32_t gTrafficDensity = 32;
+__attribute__((weak)) void ControlAI() {}
+__attribute__((weak)) void InitialiseAI() {}
+__attribute__((weak)) void BuildJunctionPingInfo() {}
+__attribute__((weak)) void CheckCopsWithPedestrians() {}
+
+// The police and the felony rating.
+#include "Game/vehicles/felony.h"
+
+int32_t gBatterPlayer = 0;
+int32_t gOpponentBarForCarDestroy = 0;
+int32_t gPuppyDogCop = 0;
+FELONY_DATA gFelonyData = {};
+void InitCops() { FakeRecorder("InitCops"); }
+void ControlCops() { FakeRecorder("ControlCops"); }
+void CheckPlayerMiscFelonies(FELONY_DATA*) { FakeRecorder("CheckPlayerMiscFelonies"); }
+void InitPlayerCarPosition() { FakeRecorder("InitPlayerCarPosition"); }
+
+// The car effects, damage and denting the tick and the game's start and end call.
+void CheckCarEffects(int car) { FakeRecorder("CheckCarEffects(" + std::to_string(car) + ")"); }
+void CheckOtherCarEffects(int car) { FakeRecorder("CheckOtherCarEffects(" + std::to_string(car) + ")"); }
+void FailIfPlayerUpsideDown() { FakeRecorder("FailIfPlayerUpsideDown"); }
+void ProcessDentQueue() { FakeRecorder("ProcessDentQueue"); }
+void CalcPlayerCarDamage() { FakeRecorder("CalcPlayerCarDamage"); }
+int ActualDentCar(int car) {
+    FakeRecorder("ActualDentCar(" + std::to_string(car) + ")");
+    return car;
+}
+void InitHubcap() { FakeRecorder("InitHubcap"); }
+void FreeTextDents() { FakeRecorder("FreeTextDents"); }
+void InstallCarSceneryHooks() {}   // a hook installer: nothing to observe
+
+// The camera and the fly-bys.
+uint8_t cameraview = 0;
+int32_t TargetCar = 0;
+int32_t gCameraAngle = 2048;
+int32_t EndofFlyBy = 0;
+int32_t screen_fade = 0;
+void InitCameraGlobals() { FakeRecorder("InitCameraGlobals"); }
+void ControlCamera(int drawing) { FakeRecorder("ControlCamera(" + std::to_string(drawing) + ")"); }
+void PlaceCameraInCar(int car) { FakeRecorder("PlaceCameraInCar(" + std::to_string(car) + ")"); }
+void InitialiseFlyBy() { FakeRecorder("InitialiseFlyBy"); }
+void RunFlyBy() { FakeRecorder("RunFlyBy"); }
+void SetCameraKeysHook(void (*)(CAMERA_KEYS*)) {}   // hook installers: nothing to observe
+void SetFlyByNameHook(void (*)(char*)) {}
+
+// The replays: pad recording and playback, the replay set-up and the chase recordings.
+#include "Game/replay/director.h"
+#include "Game/replay/replay.h"
+#include "Game/shell/game_flags.h"
+
+int gMissionSetting = 0;
+uint8_t ReplayMode = 0;
+int32_t DoingReplay = 0;
+char ReplayConfigName[64] = "";
+int32_t RecordingCar = 0;
+int32_t gBuildKeyFrames = 0;
+int32_t NumReplayPads = 0;
+
+// The bits the car control step is handed are the player's of this tick.
+void ControlCars() { FakeRecorder("ControlCars pad=" + std::to_string(controller_bits)); }
+void InitPadRecording() { FakeRecorder("InitPadRecording"); }
+void DeInitPadPlayRec() { FakeRecorder("DeInitPadPlayRec"); }
+int InitReplay(const char* name, int flag) {
+    FakeRecorder(std::string("InitReplay(") + name + "," + std::to_string(flag) + ")");
+    return fake_results.init_replay;
+}
+void InitReplayCars() { FakeRecorder("InitReplayCars"); }
+void InitReplayFiles(int level) { FakeRecorder("InitReplayFiles(" + std::to_string(level) + ")"); }
+void InitReplayGlobals() { FakeRecorder("InitReplayGlobals"); }
+void InitMissionReplay() { FakeRecorder("InitMissionReplay"); }
+void ShowReplayStatus() { FakeRecorder("ShowReplayStatus"); }

@@ -1,0 +1,116 @@
+// The sample city's fly-by played by the game: the generated sample data with its fly-by, a game
+// of the first city started by the game's own initialisation (which starts the fly-by), the flight
+// run tick by tick, and three moments of it drawn headless and written as PNGs beside the build.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Engine/3dfx/gfxinit.h"
+#include "Engine/3dfx/object.h"
+#include "Game/replay/camera.h"
+#include "Game/replay/camera_position.h"
+#include "Game/replay/camera_projection.h"
+#include "Game/replay/flyby.h"
+#include "Game/shell/app.h"
+#include "Game/shell/frontend_loop.h"
+#include "Game/shell/game_flags.h"
+#include "Game/shell/game_init.h"
+#include "Game/shell/game_loop.h"
+#include "Game/world/world_draw.h"
+#include "fixtures/bar_writer.h"
+#include "fixtures/city_writer.h"
+#include "fixtures/flyby_writer.h"
+#include "fixtures/font_writer.h"
+#include "fixtures/fsin_writer.h"
+#include "fixtures/mesh_writer.h"
+#include "fixtures/png_writer.h"
+#include "support/gl_fixture.h"
+#include "support/temp_root.h"
+
+#ifndef FLYBY_FRAME_DIR
+#define FLYBY_FRAME_DIR "."
+#endif
+
+namespace {
+
+class SampleCityFlyBy : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(WriteSampleSineTable(root.path()));
+        ASSERT_TRUE(WriteSampleTexts(root.path()));
+        ASSERT_TRUE(WriteSampleFonts(root.path()));
+        ASSERT_TRUE(WriteSampleModels(root.path()));
+        ASSERT_TRUE(WriteSampleCity(root.path()));
+        ASSERT_TRUE(WriteSampleFlyBy(root.path()));
+        ResetGameInitState();
+        ResetFrontendState();
+        ResetGameLoop();
+        display_width = 480;
+        display_height = 320;
+        ASSERT_EQ(InitDrawingSystem(0, 1, 0), 1);
+        GameLevel = 0;
+        GameMode = 0;
+        exit_flag = 0;
+        gDoMotelRoom = 0;
+    }
+    void TearDown() override {
+        FlyBy = 0;
+        GameExit();
+        ShutdownDrawingSystem();
+    }
+    TempDataRoot root;
+    HeadlessGlesScreen screen{false};
+};
+
+TEST_F(SampleCityFlyBy, ThreeMomentsOfTheFlightAreDrawn) {
+    ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
+    ASSERT_EQ(FlyBy, 1) << "the sample fly-by did not start: " << ReadTextFile(root.documents("debug.log"));
+    const std::vector<FlyByPointText> points = SampleFlyByPoints();
+    const int moments[] = {0, 60, 120};
+    int shot_index = 0;
+    float last_z = -1e30f;
+    for (int moment : moments) {
+        while (FlyByFrame() <= moment && !EndofFlyBy) RunFlyBy();
+        ASSERT_FALSE(EndofFlyBy);
+        // The camera moves north along the road, between the first and the last point.
+        EXPECT_GT(camera_position.z, last_z);
+        last_z = camera_position.z;
+        EXPECT_NEAR(camera_position.x, points[1].x, 1.0f);
+        EXPECT_GE(camera_position.z, points[1].z - 1.0f);
+        EXPECT_LE(camera_position.z, points[4].z + 1.0f);
+
+        SetupFrustrum();
+        DrawMap(0);
+        viewport_reset = 0;
+        Game_Draw();
+        const SurfaceSnapshot shot;
+        ASSERT_TRUE(shot.ok());
+        const int orientation = GetGameOrientation();
+        std::vector<uint8_t> rgb;
+        for (int y = 0; y < 320; ++y)
+            for (int x = 0; x < 480; ++x) {
+                const Rgba c = shot.Landscape(x, y, orientation);
+                rgb.insert(rgb.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)});
+            }
+        const std::string path = std::string(FLYBY_FRAME_DIR) + "/flyby_frame_" + std::to_string(shot_index++) + ".png";
+        const std::vector<uint8_t> png = PngBytes(480, 320, 3, rgb);
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        EXPECT_TRUE(out.good()) << path;
+
+        // Above the skyline straight ahead: the day's sky; at the bottom middle: the road, not
+        // the clear colour.
+        const Rgba sky = shot.Landscape(240, 12, orientation);
+        EXPECT_TRUE(sky.b > sky.r && sky.b >= 200) << "moment " << moment << ": " << ToString(sky);
+        const Rgba ground = shot.Landscape(240, 310, orientation);
+        EXPECT_FALSE(ground.r == 0 && ground.g == 0 && ground.b == 0) << "moment " << moment;
+        EXPECT_FALSE(ground.b > ground.r + 40 && ground.b >= 200) << "sky below the horizon at " << moment;
+        std::printf("Fly-by frame %d is in %s\n", moment, path.c_str());
+    }
+}
+
+}  // namespace

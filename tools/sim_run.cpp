@@ -1,0 +1,361 @@
+// Headless car simulation runner: installs the driving city, places the player's car, reads a
+// controller script, steps the physics tick by tick and prints one state hash per tick (or only
+// the last). No window, no GL, no sound: it links the simulation, the world's road code and the
+// runtime only.
+//
+//   sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--spot start|ramp|water|grass]
+//           [--heading H] [--dump TICK] [--replay] SCRIPT
+//
+// The script is text, one range per line: "FIRST LAST BITS" holds the controller bits (decimal or
+// 0x hex) from tick FIRST to tick LAST inclusive; ranges that overlap add their bits; '#' starts a
+// comment. Output: "TICK HASH" lines (hash in 16 hex digits). --cars adds traffic cars (up to 8 in
+// all) queued after the player's car, steered by the game's random generator. --traffic N (1 to
+// 64) runs the traffic AI instead, which places and drives up to N cars around the player's car.
+// --police N (1 to 8, with --traffic) lets the traffic bring up to N police cars, runs the police
+// and the felony rating each tick with the player kept at the top felony band (the cops always
+// know where the player is), and prints "police: felony F pursuing P blocking B" at the end (not a
+// hash line). --dump prints every
+// field of every non-empty car record, the random state and the queue after the given tick, one
+// "name value" line each, for finding where two runs part. --replay drives the player's car through
+// the game's car control step while recording its pad stream, closes the recording as a game's end
+// does, runs the same start again driven from the recorded file and prints the replayed run's
+// hashes; it fails (exit 1, "replay differs at tick N") when a replayed tick's hash is not the
+// recorded one.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Core/FileSystem/FileSystem.h"
+#include "Game/shell/fpu.h"
+#include "Game/shell/game_clock.h"
+#include "Game/shell/maths.h"
+#include "Game/shell/random.h"
+#include "Game/vehicles/car_externals.h"
+#include "Game/vehicles/car_handling.h"
+#include "Game/vehicles/car_pad.h"
+#include "Game/vehicles/car_record.h"
+#include "Game/replay/pad_streams.h"
+#include "Game/replay/replay.h"
+#include "Game/replay/replay_setup.h"
+#include "Game/shell/game_flags.h"
+#include "Game/vehicles/bcoll3d.h"
+#include "Game/vehicles/cars.h"
+#include "Game/vehicles/traffic_ai.h"
+#include "Game/vehicles/traffic_externals.h"
+#include "Game/world/level_map.h"
+#include "Game/world/map_position.h"
+#include "Game/world/scenery.h"
+#include "Game/world/smashables.h"
+#include "Game/vehicles/sim_state.h"
+#include "Game/vehicles/cop_ai.h"
+#include "Game/vehicles/cops.h"
+#include "Game/vehicles/felony.h"
+#include "Game/vehicles/traffic.h"
+#include "Game/world/roads.h"
+#include "fixtures/fsin_writer.h"
+#include "fixtures/vehicle_city_writer.h"
+#include "support/driving_city.h"
+
+namespace {
+
+struct Range {
+    long first, last;
+    uint32_t bits;
+};
+
+struct Options {
+    long ticks = 500;
+    bool last_only = false;
+    int cars = 1;
+    int traffic = 0;
+    int police = 0;
+    std::string spot = "start";
+    int heading = 0;
+    long dump = -1;
+    bool replay = false;
+    std::string script;
+};
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--spot start|ramp|water|grass] [--heading H] "
+                 "[--dump TICK] SCRIPT\n");
+    return 2;
+}
+
+bool ParseLong(const char* text, long& out) {
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 0);
+    if (errno || !end || *end || end == text) return false;
+    out = v;
+    return true;
+}
+
+bool ReadScript(const std::string& path, std::vector<Range>& ranges) {
+    FILE* f = std::fopen(path.c_str(), "r");
+    if (!f) {
+        std::fprintf(stderr, "sim_run: cannot open %s\n", path.c_str());
+        return false;
+    }
+    char line[256];
+    int number = 0;
+    bool ok = true;
+    while (std::fgets(line, sizeof line, f)) {
+        ++number;
+        if (char* hash = std::strchr(line, '#')) *hash = 0;
+        char a[64], b[64], c[64], extra[8];
+        const int n = std::sscanf(line, "%63s %63s %63s %7s", a, b, c, extra);
+        if (n <= 0) continue;
+        long first, last, bits;
+        if (n != 3 || !ParseLong(a, first) || !ParseLong(b, last) || !ParseLong(c, bits) || first < 0 || last < first ||
+            bits < 0 || bits > 0xFFFFFFFFL) {
+            std::fprintf(stderr, "sim_run: %s:%d: expected FIRST LAST BITS\n", path.c_str(), number);
+            ok = false;
+            break;
+        }
+        ranges.push_back({first, last, uint32_t(bits)});
+    }
+    std::fclose(f);
+    return ok;
+}
+
+uint32_t BitsAt(const std::vector<Range>& ranges, long tick) {
+    uint32_t bits = 0;
+    for (const Range& r : ranges)
+        if (tick >= r.first && tick <= r.last) bits |= r.bits;
+    return bits;
+}
+
+// A data root holding the sine table, removed at exit.
+struct ScratchRoot {
+    std::string path;
+    bool Make() {
+        char pattern[] = "/tmp/sim_run-XXXXXX";
+        if (!mkdtemp(pattern)) return false;
+        path = std::string(pattern) + "/";
+        mkdir((path + "Documents").c_str(), 0700);
+        return WriteSampleSineTable(path) && SetFSRootPath(path.c_str());
+    }
+    ~ScratchRoot() {
+        if (path.empty()) return;
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+void EmitField(const char* name, size_t offset, int32_t value, void* context) {
+    std::printf("car[%d] +%zu %s %" PRId32 "\n", *static_cast<int*>(context), offset, name, value);
+}
+
+void Dump() {
+    for (int i = 0; i < kCarDataRecords; ++i) {
+        static const _CAR_DATA empty{};
+        if (std::memcmp(&car_data[i], &empty, sizeof empty) == 0) continue;
+        VisitCarData(car_data[i], EmitField, &i);
+    }
+    std::printf("random %" PRIu32 " %" PRIu32 "\n", gRandomState.s1, gRandomState.s2);
+    std::printf("queue %d", num_active_cars);
+    for (int k = 0; k < num_active_cars; ++k) std::printf(" %d", int(active_car_list[k] - car_data));
+    std::printf("\n");
+}
+
+}  // namespace
+
+// The traffic cars of the run take part in the car-to-car contacts as AI cars do.
+static int g_cars = 1;
+bool CarAiInUse(int car) { return car >= 1 && car < g_cars; }
+
+enum class Pass { kPlain, kRecord, kReplay };
+
+// One run from the start position: plain, recording the pad stream, or replaying it.
+bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& city, const VehicleCitySpot& spot,
+         Pass pass, std::vector<uint64_t>& hashes) {
+    InitialiseSmashableObjects();
+    FindSmashableModels();
+    g_cars = o.cars;
+    RandomInit(54321, 217265);
+    std::memset(car_data, 0, sizeof car_data);
+    const IVECTOR at{spot.x, 0, spot.z, 0};
+    InitCarPhysics(&car_data[0], &at);
+    car_data[0].heading = o.heading;
+    if (o.traffic) {
+        gTrafficDensity = o.traffic;
+        BuildJunctionPingInfo();
+        InitialiseAI();
+        ROADS_InitTrafficLights();
+    }
+    if (o.police) {
+        InitCops();
+        max_active_cops = o.police;
+        gCopRespawnTime = 25;
+        // The driving city has no visibility sets: every cell within the view distance is seen.
+        if (view_dist == 0) {
+            cell_size = 3000;
+            view_dist = 15;
+            pvs_square = 31;
+            pvs_square_sq = 961;
+        }
+        // The cheat that keeps the player at the top felony band: the police always know where
+        // the player is, so the cops the traffic brings pursue at once and road blocks are asked for.
+        gCheatFlags[6] = 1;
+    }
+    InitialiseCarHandling();
+    ResetCarPad();
+    // Traffic cars on the neighbouring roads along z, one road unit apart, standing on the road.
+    for (int i = 1; i < o.cars; ++i) {
+        _CAR_DATA& car = car_data[i];
+        // Car 1 stands on the player's road ahead of it, to be run into.
+        const IVECTOR p = i == 1 ? IVECTOR{city.start.x, 0, city.start.z + 9000, 0}
+                                 : IVECTOR{city.start.x + 1500 * (i % 2 ? 1 : -1) * ((i + 1) / 2) * 28, 0,
+                                           city.start.z - 3000 * i, 0};
+        InitCarPhysics(&car, &p);
+        car.id = uint8_t(i);
+        car.model = uint8_t(2 + i);
+        InitPingedCar(&car, nullptr);
+        TempBuildHandlingMatrix(&car, 1);
+    }
+
+    InitReplayGlobals();
+    if (pass == Pass::kRecord) {
+        ReplayMode = 1;
+        if (!InitPadRecording(0)) return false;
+    } else if (pass == Pass::kReplay) {
+        CopyPadName(PlayerPadName, "ReplayData\\User\\$TEMP$.PADS");
+        PlayerPadNameIsInAppDir = 0;
+        ReplayMode = 2;
+        InitReplayCars();
+        if (!PadStateRead[0].buffer) return false;
+    }
+    for (long tick = 0; tick < o.ticks; ++tick) {
+        game_frame = int(tick);
+        MoveSmashable_object();
+        num_active_cars = 0;
+        if (pass == Pass::kPlain) {
+            ProcessCarPad(0, BitsAt(ranges, tick), 0);
+            StepCarPhysics(&car_data[0], 1);
+        } else {
+            // Live bits while recording; while replaying the stream drives and live input is ignored.
+            controller_bits = pass == Pass::kRecord ? int32_t(BitsAt(ranges, tick)) : int32_t(kNeutralPad);
+            ControlCars();
+        }
+        for (int i = 1; i < o.cars; ++i) {
+            _CAR_DATA& car = car_data[i];
+            if (tick % 50 == 0) car.wheel_angle = Random() % 161 - 80;
+            car.drive_torque = tick % 400 < 300 ? 3000 : -3000;
+            StepCarPhysics(&car, 0);
+        }
+        if (o.traffic) {
+            ControlAI();
+            ROADS_ControlTrafficLights();
+        }
+        if (o.police) {
+            ControlCops();
+            CheckPlayerMiscFelonies(&gFelonyData);
+        }
+        DoScenaryCollisions();
+        for (int i = 1; i < o.cars; ++i) CheckScenaryCollisions(i);
+        GlobalTimeStep();
+        const uint64_t hash = SimStateHash();
+        if (pass == Pass::kRecord) {
+            hashes.push_back(hash);
+            continue;
+        }
+        if (pass == Pass::kReplay && hash != hashes[size_t(tick)]) {
+            std::printf("replay differs at tick %ld\n", tick);
+            return false;
+        }
+        if (!o.last_only || tick + 1 == o.ticks) std::printf("%ld %016" PRIx64 "\n", tick, hash);
+        if (tick == o.dump) Dump();
+    }
+    game_frame = int(o.ticks);
+    if (pass != Pass::kPlain) DeInitPadPlayRec();
+    return true;
+}
+
+int main(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        long v = 0;
+        auto value = [&](long& out) { return i + 1 < argc && ParseLong(argv[++i], out); };
+        if (a == "--ticks" && value(v) && v >= 0)
+            o.ticks = v;
+        else if (a == "--last")
+            o.last_only = true;
+        else if (a == "--cars" && value(v) && v >= 1 && v <= 8)
+            o.cars = int(v);
+        else if (a == "--traffic" && value(v) && v >= 1 && v <= 64)
+            o.traffic = int(v);
+        else if (a == "--police" && value(v) && v >= 1 && v <= 8)
+            o.police = int(v);
+        else if (a == "--spot" && i + 1 < argc)
+            o.spot = argv[++i];
+        else if (a == "--heading" && value(v))
+            o.heading = int(v & 4095);
+        else if (a == "--dump" && value(v))
+            o.dump = v;
+        else if (a == "--replay")
+            o.replay = true;
+        else if (!a.empty() && a[0] != '-' && o.script.empty())
+            o.script = a;
+        else
+            return Usage();
+    }
+    if (o.script.empty() || (o.police && !o.traffic)) return Usage();
+    std::vector<Range> ranges;
+    if (!ReadScript(o.script, ranges)) return 1;
+
+    const VehicleCity& city = DrivingCity();
+    VehicleCitySpot spot;
+    if (o.spot == "start")
+        spot = city.start;
+    else if (o.spot == "ramp")
+        spot = city.ramp_start;
+    else if (o.spot == "water")
+        spot = city.water;
+    else if (o.spot == "grass")
+        spot = city.grass;
+    else
+        return Usage();
+
+    ScratchRoot root;
+    if (!root.Make() || !LoadSineTable()) {
+        std::fprintf(stderr, "sim_run: no sine table\n");
+        return 1;
+    }
+    FPUInit();
+    if (!InstallCity(city.plan, DrivingCarRows()) || !InstallCityScenery(city.plan)) {
+        std::fprintf(stderr, "sim_run: the city does not fit\n");
+        return 1;
+    }
+    InstallCarSceneryHooks();
+    std::vector<uint64_t> hashes;
+    bool ok = true;
+    if (o.replay) {
+        ok = Run(o, ranges, city, spot, Pass::kRecord, hashes) && Run(o, ranges, city, spot, Pass::kReplay, hashes);
+        if (!ok) std::fprintf(stderr, "sim_run: the replay did not repeat the recorded run\n");
+    } else {
+        Run(o, ranges, city, spot, Pass::kPlain, hashes);
+    }
+    if (o.police) {
+        int pursuing = 0, blocking = 0;
+        for (const CIVILIAN_AI_DATA& ai : civilian_ai_data) {
+            pursuing += ai.state == kAiPursuit;
+            blocking += ai.state == kAiBlocking;
+        }
+        std::printf("police: felony %d pursuing %d blocking %d\n", FelonyRating, pursuing, blocking);
+    }
+    FPURestore();
+    UninstallCityScenery();
+    UninstallCity();
+    return ok ? 0 : 1;
+}
