@@ -60,11 +60,11 @@ std::vector<FuzzSeed> RegionBlockSeeds() {
     return seeds;
 }
 
-// ---- Visibility sets: the input is the ".pvs" file, held in memory; of every region the first, a middle and the
-// last cell are decoded (each decode walks up to 962 flags, so every cell of the map would take
-// the row below 1,000 inputs a second), then a cell and a region past the map. Accepted: each set
-// decoded holds a visible cell (every set of the fixtures does; a damaged
-// one decodes to nothing visible).
+// ---- Visibility sets: the input is the ".pvs" file, held in memory; of every region the first, a
+// middle and the last cell are decoded (each decode walks up to 962 flags, so every cell of the map
+// would take the row below 1,000 inputs a second), then a cell and a region past the map.
+// Accepted: each set decoded holds a visible cell (every set of the fixtures does; a damaged one
+// decodes to nothing visible).
 
 bool DecodeHoldsVisibleCell(std::span<const uint8_t> pvs, int region, int cell) {
     uint8_t set[kPvsDecodeBytes] = {};
@@ -98,10 +98,10 @@ std::vector<FuzzSeed> VisibilitySeeds() {
             Seed("directory-only", Cut(city, 16 + 4 * sets.size()), false)};
 }
 
-// ---- View arcs: the input is "FRUSTRUM.DAT", held in memory. The normal and mirror arcs derived from the arcs walk
-// every cell of every arc (about 6 ms an input here, far below 1,000 inputs a second), so instead
-// each loaded arc is checked to keep the promise those walks rely on: its rows, and each row's
-// columns, lie inside the 31 x 31 square.
+// ---- View arcs: the input is "FRUSTRUM.DAT", held in memory. The normal and mirror arcs derived
+// from the arcs walk every cell of every arc (about 6 ms an input here, far below 1,000 inputs a
+// second), so instead each loaded arc is checked to keep the promise those walks rely on: its rows,
+// and each row's columns, lie inside the 31 x 31 square.
 
 bool RunInSquare(int first, int count) {
     if (first == -1) return count >= 0;   // no rows, or no cells in the row
