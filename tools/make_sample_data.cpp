@@ -10,8 +10,10 @@
 #include "fixtures/font_writer.h"
 #include "fixtures/fsin_writer.h"
 #include "fixtures/menu_movie_writer.h"
+#include "fixtures/hud_writer.h"
 #include "fixtures/mesh_writer.h"
 #include "fixtures/sample_list_writer.h"
+#include "fixtures/mission_script_writer.h"
 #include "fixtures/wav_writer.h"
 #include "sample_replays.h"
 
@@ -42,6 +44,8 @@ int main(int argc, char** argv) {
         {"fly-by", WriteSampleFlyBy},
         {"menus", WriteSampleMenus},
         {"chase recording", WriteSampleChaseRecording},
+        {"mission scripts", WriteSampleMissionScripts},
+        {"touch HUD", WriteSampleHud},
     };
     for (const Step& step : steps) {
         if (!step.write(root)) {

@@ -2,9 +2,11 @@
 // frames' GL calls with nothing of the engine around them. A frame here is one pass of the game
 // loop with the tick timer set not to wait: the simulation tick, the frame drawing with its GL
 // error checks, the buffer swap (which finishes the frame on the headless surface) and the sound
-// and navigator steps; only the wait for the next tick is left out. Two scenes: the sample city,
-// and a dense one (the sample city with street furniture and a lamp on every pavement unit, a few
-// thousand model draws a frame), each from a fixed set of camera positions on the streets.
+// and navigator steps; only the wait for the next tick is left out. Three scenes: the sample city,
+// a dense one (the sample city with street furniture and a lamp on every pavement unit, a few
+// thousand model draws a frame), each from a fixed set of camera positions on the streets, and the
+// sample city with eight cars (the player's and seven parked traffic cars, their bodies, wheels and
+// shadows) on the street ahead of the camera.
 //
 // Per position, each run captures one frame's GL calls (gl_replay.h), then times a number of engine
 // frames and as many replays; printed are the medians and spreads over the runs of milliseconds
@@ -37,6 +39,11 @@
 #include "Game/shell/game_init.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/maths.h"
+#include "Game/vehicles/car_data.h"
+#include "Game/vehicles/car_handling.h"
+#include "Game/vehicles/traffic.h"
+#include "Game/vehicles/traffic_ai.h"
+#include <cstring>
 #include "Game/world/world_draw.h"
 #include "common/bench_city.h"
 #include "common/bench_stats.h"
@@ -77,7 +84,19 @@ const Spot kSpots[] = {
     {"edge junction, north", -16, -16, 0, 0}, {"middle junction, up", 0, 0, 0, 3900},
 };
 
+// The car scene: the game's camera follows the player's car, looking up the street past it at
+// the seven parked cars.
+const Spot kCarSpots[] = {
+    {"behind the player's car", 0, 0, 0, 0},
+};
+
 constexpr float kRoadUnit = 1500.0f;
+
+// The car scene's car table and traffic records as placed; put back before every frame so that
+// the eight cars stand where they were put however long the bench runs.
+bool KeepCars = false;
+_CAR_DATA kept_cars[kCarDataRecords];
+CIVILIAN_AI_DATA kept_ai[kAiRecords];
 
 // The sample city with street furniture on every unit outside the blocks (benches and lamp posts,
 // several to a unit) and a street lamp on every pavement unit: a few thousand model draws a frame.
@@ -116,7 +135,38 @@ CityPlan DensePlan(CityPlan p) {
 }
 
 // One game pass without the wait for the tick (the plain timer grants one tick at once).
-void Frame() { GameLoop(); }
+void Frame() {
+    if (KeepCars) {
+        std::memcpy(car_data, kept_cars, sizeof car_data);
+        std::memcpy(civilian_ai_data, kept_ai, sizeof civilian_ai_data);
+    }
+    GameLoop();
+}
+
+// The player's car and seven parked traffic cars up the street north of the junction (jx, jz),
+// on both sides of it; no other traffic. False when a car cannot be placed.
+bool PlaceEightCars(float jx, float jz) {
+    InitialiseAI();   // no traffic but the seven
+    gTrafficDensity = 7;
+    const IVECTOR player{int32_t(jx) + 400, 0, int32_t(jz) + 5000, 0};
+    InitCarPhysics(&car_data[0], &player);
+    car_data[0].heading = 0;
+    for (int k = 0; k < 7; ++k) {
+        const int x = int(jx) + (k % 2 ? 450 : -450), z = int(jz) + 8000 + 2500 * k;
+        const int slot = AllocateAndPlaceCarAtPosition(x, 0, z, (k % 2) ? 0 : 2048, 0);
+        if (slot < 0) return false;
+        civilian_ai_data[slot].model = uint8_t(2 + k);
+        civilian_ai_data[slot].palette = uint8_t(4 + k);
+    }
+    for (int i = 0; i < 20; ++i) GameLoop();   // the cars settle on the road
+    int traffic = 0;
+    for (const CIVILIAN_AI_DATA& ai : civilian_ai_data) traffic += ai.state != kAiEmpty;
+    if (traffic != 7) return false;
+    std::memcpy(kept_cars, car_data, sizeof car_data);
+    std::memcpy(kept_ai, civilian_ai_data, sizeof civilian_ai_data);
+    KeepCars = true;
+    return true;
+}
 
 struct SpotFigures {
     std::vector<double> engine_ms, replay_ms, ratio;
@@ -180,7 +230,9 @@ SpotFigures MeasureSpot(const Spot& s, float jx, float jz, int frames, int runs)
 }
 
 // Loads the scene's city into a game and measures every position. False when it does not load.
-bool MeasureScene(const char* title, const std::string& root, const CityPlan& plan, int frames, int runs) {
+template <size_t N>
+bool MeasureScene(const char* title, const std::string& root, const CityPlan& plan, int frames, int runs,
+                  const Spot (&spots)[N], bool eight_cars) {
     SetFSRootPath(root.c_str());
     float jx = 0, jz = 0, best = 1e30f;
     for (const JunctionPositionRecord& j : plan.junction_positions) {
@@ -208,6 +260,11 @@ bool MeasureScene(const char* title, const std::string& root, const CityPlan& pl
     FlyBy = 0;
     viewport_reset = 0;
     Frame();   // the game's two initial frames
+    if (eight_cars && !PlaceEightCars(jx, jz)) {
+        std::fprintf(stderr, "bench_world_frame: the cars of the %s could not be placed\n", title);
+        GameExit();
+        return false;
+    }
 
     std::printf("\n%s: %zu objects; %d frames per run, %d runs per position\n", title, plan.objects.size(), frames,
                 runs);
@@ -215,7 +272,7 @@ bool MeasureScene(const char* title, const std::string& root, const CityPlan& pl
                 "engine / replay", "draws", "GL", "redundant");
     std::vector<double> scene_engine(size_t(runs), 0.0), scene_replay(size_t(runs), 0.0);
     std::map<std::string, int> redundant_functions;
-    for (const Spot& s : kSpots) {
+    for (const Spot& s : spots) {
         const SpotFigures f = MeasureSpot(s, jx, jz, frames, runs);
         std::printf("  %-24s %-28s %-28s %-24s %6d %6d %9d\n", s.name, Describe(Summarise(f.engine_ms), "%.3f").c_str(),
                     Describe(Summarise(f.replay_ms), "%.3f").c_str(), Describe(Summarise(f.ratio), "%.2f").c_str(),
@@ -237,6 +294,7 @@ bool MeasureScene(const char* title, const std::string& root, const CityPlan& pl
         for (const auto& [name, count] : redundant_functions) std::printf(" %s %d", name.c_str(), count);
         std::printf("\n");
     }
+    KeepCars = false;
     GameExit();
     return true;
 }
@@ -265,8 +323,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("whole game frames, 480 x 320 headless; medians (smallest .. largest) over runs\n");
-    const bool ok = MeasureScene("sample city", small_root, *sample, frames, runs) &&
-                    MeasureScene("dense city", dense_root, dense, frames, runs);
+    const bool ok = MeasureScene("sample city", small_root, *sample, frames, runs, kSpots, false) &&
+                    MeasureScene("dense city", dense_root, dense, frames, runs, kSpots, false) &&
+                    MeasureScene("sample city with 8 cars", small_root, *sample, frames, runs, kCarSpots, true);
     ShutdownDrawingSystem();
     Display_Shutdown();
     std::error_code ec;

@@ -8,8 +8,6 @@ PENDING_WEAK int32_t ghost_mode = 0;
 PENDING_WEAK int32_t JoyAnalogue = 0;
 PENDING_WEAK int32_t JoyAnalogueX = 0;
 PENDING_WEAK int32_t ReplayAnalogue = 0;
-PENDING_WEAK int32_t ExplosionJustHappened = 0;
-PENDING_WEAK float ex_centre[3] = {};
 
 PENDING_WEAK void Setup_Sparks(VECTOR*, VECTOR*, int, int) { PENDING_ONCE("Setup_Sparks"); }
 PENDING_WEAK void Setup_Debris(VECTOR*, VECTOR*, int, int, int) { PENDING_ONCE("Setup_Debris"); }

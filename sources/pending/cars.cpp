@@ -3,6 +3,3 @@
 
 PENDING_WEAK int32_t speed = 0;
 PENDING_WEAK int32_t steeringTorque = 0;
-PENDING_WEAK void InitCarCosmetics() {
-    PENDING_ONCE("InitCarCosmetics");
-}

@@ -1,8 +1,6 @@
 #include "menus/front_end.h"
 #include "pending/pending.h"
 
-PENDING_WEAK int32_t MissionQuickRender[2] = {-1, -1};
-PENDING_WEAK int32_t MissionNotSoQuickRender[2] = {-1, -1};
 PENDING_WEAK void ReadKeyTextFile() {
     PENDING_ONCE("ReadKeyTextFile");
 }

@@ -1,32 +1,10 @@
 #include "Game/missions/mission.h"
 #include "pending/pending.h"
 
-PENDING_WEAK MISSION_DATA mission = {};
-PENDING_WEAK PLAYER_CAR_STATE MStart = {};
-PENDING_WEAK PLAYER_CAR_STATE MNext = {};
 PENDING_WEAK int32_t gSkipInterview = 0;
-PENDING_WEAK int32_t giNextScript = 0;
-PENDING_WEAK int32_t giTryItScript = 0;
-PENDING_WEAK int32_t giDemoScript = 0;
-PENDING_WEAK int32_t gPlayerForceDamage = 0;
-PENDING_WEAK int32_t Reuse_player_data = 0;
-PENDING_WEAK int32_t MissionNumber = 0;
-PENDING_WEAK int32_t ChaseCarPalette = 0;
-PENDING_WEAK int32_t LeadCarFinished = 0;
-PENDING_WEAK int32_t LeadCarLost = 0;
-PENDING_WEAK int32_t LeadCarHit = 0;
 PENDING_WEAK int32_t SaveTrail = 0;
 PENDING_WEAK int32_t TestTrail = 0;
 PENDING_WEAK TRAIL_DATA* pTrailData = nullptr;
-PENDING_WEAK void LoadMission(int) {
-    PENDING_ONCE("LoadMission");
-}
-PENDING_WEAK void MissionHandler() {
-    PENDING_ONCE("MissionHandler");
-}
-PENDING_WEAK void DestroyMissionScript() {
-    PENDING_ONCE("DestroyMissionScript");
-}
 PENDING_WEAK void CompileEventScript() {
     PENDING_ONCE("CompileEventScript");
 }
@@ -51,9 +29,6 @@ PENDING_WEAK void DisplayCheckpointData(CHECKPOINT_DATA*) {
 PENDING_WEAK void DisplayCheckpointText(CHECKPOINT_DATA*) {
     PENDING_ONCE("DisplayCheckpointText");
 }
-PENDING_WEAK void DisplayMissionData() {
-    PENDING_ONCE("DisplayMissionData");
-}
 PENDING_WEAK void DisplayTrainingData() {
     PENDING_ONCE("DisplayTrainingData");
 }
@@ -69,14 +44,8 @@ PENDING_WEAK void HandleCrossouts() {
 PENDING_WEAK void UnloadIviewTaskTexture() {
     PENDING_ONCE("UnloadIviewTaskTexture");
 }
-PENDING_WEAK void ZMSInitTimerFrames(MISSION_TIMER*, int) {
-    PENDING_ONCE("ZMSInitTimerFrames");
-}
 PENDING_WEAK void InitCarnage() {
     PENDING_ONCE("InitCarnage");
-}
-PENDING_WEAK void InitJobFXGlobals() {
-    PENDING_ONCE("InitJobFXGlobals");
 }
 PENDING_WEAK void ResetBoxes() {
     PENDING_ONCE("ResetBoxes");

@@ -11,12 +11,6 @@ PENDING_WEAK void DisplayOverlays() {
 PENDING_WEAK void DrawGameSpecificOverlays() {
     PENDING_ONCE("DrawGameSpecificOverlays");
 }
-PENDING_WEAK void DrawTargetArrows() {
-    PENDING_ONCE("DrawTargetArrows");
-}
 PENDING_WEAK void InitLapTimes() {
     PENDING_ONCE("InitLapTimes");
-}
-PENDING_WEAK void KillLoadingBar() {
-    PENDING_ONCE("KillLoadingBar");
 }

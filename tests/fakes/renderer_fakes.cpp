@@ -1,6 +1,9 @@
 // The renderer layer's fakes (fakes.h): the world's drawing passes, the sky and the water.
 #include "fakes/fakes.h"
 
+#include <cstdio>
+#include <initializer_list>
+
 #include "D3DGlide/car_draw/sky.h"
 #include "Game/vehicles/cars.h"
 #include "Game/world/world_draw.h"
@@ -16,3 +19,108 @@ void DrawCar(int car, int slot) {
     FakeRecorder("DrawCar(" + std::to_string(car) + "," + std::to_string(slot) + ")");
 }
 void DrawCivilianCars() { FakeRecorder("DrawCivilianCars"); }
+
+// The mission target markers.
+#include "D3DGlide/car_draw/CTargetRender.h"
+
+const _TARGET_MODEL arrow_model{}, exclamation_model{}, watch_model{}, stop_model{};
+void CTargetRender_DrawTarget(const _TARGET_MODEL*, const IVECTOR* position, const IVECTOR*, const IVECTOR*) {
+    FakeRecorder("CTargetRender_DrawTarget(" + std::to_string(position->x) + "," + std::to_string(position->z) + ")");
+}
+
+// The set pieces' drawing and the helicopter's flight.
+#include "Game/missions/set_pieces.h"
+
+void ControlChopper(int pass) { FakeRecorder("ControlChopper(" + std::to_string(pass) + ")"); }
+void DrawCrate() { FakeRecorder("DrawCrate"); }
+void DrawExplosion() { FakeRecorder("DrawExplosion"); }
+
+// The touch HUD, the text printer and the 2-D primitives.
+#include "D3DGlide/car_draw/CHudRender.h"
+#include "D3DGlide/car_draw/overlay_primitives.h"
+#include "D3DGlide/car_draw/text_print.h"
+
+namespace {
+std::string Args(std::initializer_list<double> values) {
+    std::string s = "(";
+    bool first = true;
+    for (double v : values) {
+        if (!first) s += ",";
+        first = false;
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.9g", v);
+        s += buffer;
+    }
+    return s + ")";
+}
+}  // namespace
+
+float font_subpixel_adjust = 0.5f;
+int CHudRender_SetHudState(int main) { FakeRecorder("CHudRender_SetHudState" + Args({double(main)})); return 1; }
+void CHudRender_SwitchControlsScheme(int layout) { FakeRecorder("CHudRender_SwitchControlsScheme" + Args({double(layout)})); }
+void CHudRender_SetHighlighted(int element, int on) { FakeRecorder("CHudRender_SetHighlighted" + Args({double(element), double(on)})); }
+void CHudRender_SetElementTouch(int touch, int element) { FakeRecorder("CHudRender_SetElementTouch" + Args({double(touch), double(element)})); }
+int CHudRender_GetElementTouch(int element) { FakeRecorder("CHudRender_GetElementTouch" + Args({double(element)})); return -1; }
+int CHudRender_GetElementPosX(int element) { FakeRecorder("CHudRender_GetElementPosX" + Args({double(element)})); return 0; }
+int CHudRender_GetElementPosY(int element) { FakeRecorder("CHudRender_GetElementPosY" + Args({double(element)})); return 0; }
+int CHudRender_IsPtInElement(int x, int y, int element) { FakeRecorder("CHudRender_IsPtInElement" + Args({double(x), double(y), double(element)})); return 0; }
+int CHudRender_IsInAccZone(int x, int y) { FakeRecorder("CHudRender_IsInAccZone" + Args({double(x), double(y)})); return 0; }
+int CHudRender_GetAccZoneTouch() { FakeRecorder("CHudRender_GetAccZoneTouch"); return -1; }
+void CHudRender_SetAccZoneTouch(int touch) { FakeRecorder("CHudRender_SetAccZoneTouch" + Args({double(touch)})); }
+int CHudRender_GetJoystickOffset() { FakeRecorder("CHudRender_GetJoystickOffset"); return 0; }
+void CHudRender_SetJoystickOffset(int offset) { FakeRecorder("CHudRender_SetJoystickOffset" + Args({double(offset)})); }
+void CHudRender_LoadHudAtlas(const char* path) { FakeRecorder(std::string("CHudRender_LoadHudAtlas(") + path + ")"); }
+void CHudRender_Render() { FakeRecorder("CHudRender_Render"); }
+void CHudRender_RenderPause() { FakeRecorder("CHudRender_RenderPause"); }
+void InitFontDrawing() { FakeRecorder("InitFontDrawing"); }
+int LoadFont(const char* name, int slot, int spacing, int gap, int size) {
+    FakeRecorder(std::string("LoadFont(") + name + "," + std::to_string(slot) + "," + std::to_string(spacing) + "," +
+                 std::to_string(gap) + "," + std::to_string(size) + ")");
+    return -1;
+}
+void WriteNonShadowString(int x, int y, const char* text, int font, int mode, int r, int g, int b) {
+    FakeRecorder(std::string("WriteNonShadowString(") + std::to_string(x) + "," + std::to_string(y) + "," + text + "," +
+                 std::to_string(font) + "," + std::to_string(mode) + "," + std::to_string(r) + "," +
+                 std::to_string(g) + "," + std::to_string(b) + ")");
+}
+void DrawQuad_NEW(float x, float y, float w, float h, uint32_t colour) {
+    FakeRecorder("DrawQuad_NEW" + Args({x, y, w, h, double(colour)}));
+}
+void DrawQuadTrans_NEW(float x, float y, float w, float h, uint32_t colour) {
+    FakeRecorder("DrawQuadTrans_NEW" + Args({x, y, w, h, double(colour)}));
+}
+void DrawGouraudQuad_NEW(float x, float y, float w, float h, unsigned char r0, unsigned char g0, unsigned char b0,
+                         unsigned char r1, unsigned char g1, unsigned char b1, unsigned char r2, unsigned char g2,
+                         unsigned char b2, unsigned char r3, unsigned char g3, unsigned char b3) {
+    FakeRecorder("DrawGouraudQuad_NEW" + Args({x, y, w, h, double(r0), double(g0), double(b0), double(r1), double(g1),
+                                               double(b1), double(r2), double(g2), double(b2), double(r3), double(g3),
+                                               double(b3)}));
+}
+void DrawScaledGouraudQuad_NEW(float x, float y, float w, float h, uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3) {
+    FakeRecorder("DrawScaledGouraudQuad_NEW" + Args({x, y, w, h, double(c0), double(c1), double(c2), double(c3)}));
+}
+void DrawTexturedQuad_NEW(float x, float y, float x_scale, float y_scale, const TEXTURE_DETAILS* t, int r, int g, int b,
+                          uint8_t blend) {
+    FakeRecorder("DrawTexturedQuad_NEW" +
+                 Args({x, y, x_scale, y_scale, double(t != nullptr), double(r), double(g), double(b), double(blend)}));
+}
+void Draw2DTexturedQuadTC_NEW(int x0, int y0, int x1, int y1, float tu0, float tv0, float tu1, float tv1,
+                              const _tag_ImageTexture_GL* texture) {
+    FakeRecorder("Draw2DTexturedQuadTC_NEW" + Args({double(x0), double(y0), double(x1), double(y1), tu0, tv0, tu1, tv1,
+                                                    double(texture != nullptr)}));
+}
+void DrawGouraudBar_NEW(float x, float y, float w, float h, unsigned char r0, unsigned char g0, unsigned char b0,
+                        unsigned char r1, unsigned char g1, unsigned char b1, unsigned char r2, unsigned char g2,
+                        unsigned char b2, unsigned char r3, unsigned char g3, unsigned char b3) {
+    FakeRecorder("DrawGouraudBar_NEW" + Args({x, y, w, h, double(r0), double(g0), double(b0), double(r1), double(g1),
+                                              double(b1), double(r2), double(g2), double(b2), double(r3), double(g3),
+                                              double(b3)}));
+}
+void SetLoadingBarHooks(const float*, TapScreenHook) {}   // hook installer: nothing to observe
+void DrawLoadingScreenImages(float percentage) { FakeRecorder("DrawLoadingScreenImages" + Args({percentage})); }
+void KillLoadingBarImages() { FakeRecorder("KillLoadingBarImages"); }
+void WriteDropShadowedString(int x, int y, const char* text, int font, int mode, int r, int g, int b) {
+    FakeRecorder(std::string("WriteDropShadowedString(") + std::to_string(x) + "," + std::to_string(y) + "," + text +
+                 "," + std::to_string(font) + "," + std::to_string(mode) + "," + std::to_string(r) + "," +
+                 std::to_string(g) + "," + std::to_string(b) + ")");
+}

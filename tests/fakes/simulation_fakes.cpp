@@ -15,6 +15,7 @@ int32_t wetness = 0;
 int32_t gPlayerCarDamage = 0;
 int32_t num_active_cars = 0;
 int32_t player_damage_factor = 100;
+int32_t gCruiseControlSpeed = 0, gTEMP_CCSpeed = 0;
 
 void InitialiseCarHandling() { FakeRecorder("InitialiseCarHandling"); }
 void GlobalTimeStep() { FakeRecorder("GlobalTimeStep"); }
@@ -53,6 +54,7 @@ int ActualDentCar(int car) {
     return car;
 }
 void InitHubcap() { FakeRecorder("InitHubcap"); }
+void InitCarCosmetics() { FakeRecorder("InitCarCosmetics"); }
 void FreeTextDents() { FakeRecorder("FreeTextDents"); }
 void InstallCarSceneryHooks() {}   // a hook installer: nothing to observe
 

@@ -13,6 +13,7 @@
 
 #include "D3DGlide/car_draw/car_render_externals.h"
 #include "Engine/3dfx/gfxinit.h"
+#include "Engine/3dfx/model.h"
 #include "Engine/3dfx/object.h"
 #include "Game/missions/mission.h"
 #include "Game/replay/camera.h"
@@ -24,8 +25,11 @@
 #include "Game/shell/game_flags.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/game_loop.h"
+#include "Game/shell/log.h"
 #include "Game/shell/maths.h"
 #include "Game/vehicles/car_data.h"
+#include "Game/vehicles/cars.h"
+#include "Game/vehicles/dent_queue.h"
 #include "Game/vehicles/shiny_texture.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/world/texture_details.h"
@@ -43,6 +47,9 @@
 
 #ifndef CARS_FRAME_PNG
 #define CARS_FRAME_PNG "cars_frame.png"
+#endif
+#ifndef CARS_PNG_DIR
+#define CARS_PNG_DIR "."
 #endif
 
 namespace {
@@ -93,6 +100,17 @@ std::vector<uint8_t> Landscape(const SurfaceSnapshot& shot) {
     return rgb;
 }
 
+void WritePng(const SurfaceSnapshot& shot, const std::string& path) {
+    const std::vector<uint8_t> png = PngBytes(480, 320, 3, Landscape(shot));
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    EXPECT_TRUE(out.good()) << "could not write " << path;
+}
+
+// The player's car paint (PLAYERCAR1: red 51, green 191, blue 60), lit or in shade.
+bool IsPaint(const Rgba& c) { return c.g > c.r + 15 && c.g > c.b + 40; }
+int Brightness(const Rgba& c) { return c.r + c.g + c.b; }
+
 class SampleCityCars : public testing::Test {
 protected:
     void SetUp() override {
@@ -139,6 +157,78 @@ protected:
         return SurfaceSnapshot();
     }
 
+    // The game started, the camera's junction found (the middle one), the level's shadow picture
+    // set up and the traffic cleared: only the cars a test places are drawn.
+    void StartGame() {
+        ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
+        const std::optional<CityPlan> plan = PlanCity(CityLayout{});
+        ASSERT_TRUE(plan);
+        float best = 1e30f;
+        for (const JunctionPositionRecord& j : plan->junction_positions) {
+            const float x = float(j.x), z = -float(j.z_negated), d = x * x + z * z;
+            if (d < best) {
+                best = d;
+                jx = x;
+                jz = z;
+            }
+        }
+        TEXTURE_DETAILS* shadow = GetTextureDetails("CARSHAD");
+        ASSERT_NE(shadow, nullptr);
+        gShadowTexture = shadow;
+        shadow0_u = shadow->x + 1.5f;
+        shadow0_v = shadow->y + 1.5f;
+        shadow1_u = shadow->x + shadow->width - 0.5f;
+        shadow1_v = shadow0_v;
+        shadow2_u = shadow1_u;
+        shadow2_v = shadow->y + shadow->height - 0.5f;
+        shadow3_u = shadow0_u;
+        shadow3_v = shadow2_v;
+        shadow_w = shadow1_u - shadow0_u;
+        shadow_h = shadow2_v - shadow0_v;
+        gDrawShadows = 1;
+        gDoDetailedShadows = 1;
+        gShinyTexture = nullptr;
+        std::memset(civilian_ai_data, 0, sizeof civilian_ai_data);
+    }
+
+    // One frame seen from `eye` looking at `target` (the renderers' frame: y down), `up` the world
+    // direction shown upward; the cars as they are.
+    SurfaceSnapshot DrawView(const VECTOR& eye, const VECTOR& target, const VECTOR& up) {
+        camera_position = eye;
+        // The heading of the view too: the map picks the cells it draws by the camera's angle.
+        const int yaw = Arc_Tan(int(target.x - eye.x), int(target.z - eye.z));
+        camera_angle = {0, int16_t(yaw), 0, 0};
+        BuildWorldMatrix();
+        PointCameraAtTarget(&target, &up);
+        cameraview = 3;
+        DIST = 384.0f;
+        FlyBy = 0;
+        SetupFrustrum();
+        DrawMap(0);
+        viewport_reset = 0;
+        Game_Draw();
+        return SurfaceSnapshot();
+    }
+    // The landscape pixel of world point (x, y, z) (y down) in `shot`; false off the screen.
+    bool At(const SurfaceSnapshot& shot, float x, float y, float z, Rgba* out) {
+        float sx = 0, sy = 0;
+        if (!Project(CameraSpace(x, y, z), &sx, &sy)) return false;
+        *out = shot.Landscape(int(sx), int(sy), GetGameOrientation());
+        return true;
+    }
+    std::string Log() const { return ReadTextFile(root.documents("debug.log")); }
+    // The number of dark pixels (r + g + b under 120) among the points of the world rectangle
+    // x0..x1, z0..z1 at height y, every 10 units.
+    int DarkPixels(const SurfaceSnapshot& shot, float x0, float x1, float y, float z0, float z1) {
+        int dark = 0;
+        for (float x = x0; x <= x1; x += 10.0f)
+            for (float z = z0; z <= z1; z += 10.0f) {
+                Rgba c{};
+                if (At(shot, x, y, z, &c) && Brightness(c) < 120) ++dark;
+            }
+        return dark;
+    }
+
     TempDataRoot root;
     HeadlessGlesScreen screen{false};
     float jx = 0, jz = 0;
@@ -173,8 +263,7 @@ TEST_F(SampleCityCars, ThePlayersCarAndATrafficCarStandOnTheStreetWithShadows) {
     shadow_h = shadow2_v - shadow0_v;
     gDrawShadows = 1;
     gDoDetailedShadows = 1;
-    // The sample cars carry no paint texture, whose alpha would mask the shine layer: without the
-    // shine the bodies show their plain paint.
+    // The shine layer would lighten the bodies: without it they show their plain paint.
     gShinyTexture = nullptr;
 
     const SurfaceSnapshot with_shadows = DrawFrame();
@@ -216,6 +305,238 @@ TEST_F(SampleCityCars, ThePlayersCarAndATrafficCarStandOnTheStreetWithShadows) {
     const Rgba body_again = without.Landscape(int(px), int(py), orientation);
     EXPECT_TRUE(body_again.g > body_again.r + 15 && body_again.g > body_again.b + 40) << ToString(body_again);
     std::printf("The frame is in %s\n", CARS_FRAME_PNG);
+}
+
+// The player's car 8000 north of the junction on its street, facing +z (heading 0) or +x
+// (heading 1024), footprint 520 x 1300 from its centre: from the front (the camera up the street
+// looking back at it), the side (turned across the street) and above, its paint fills its body's
+// outline, and the road shows just outside it.
+TEST_F(SampleCityCars, TheCarFromTheFrontTheSideAndAbove) {
+    StartGame();
+    if (HasFatalFailure()) return;
+    const float cx = jx, cz = jz + 8000.0f;
+    struct View {
+        const char* name;
+        bool side_on;
+        VECTOR eye, up;
+        float inside[3];    // offsets from the car's ground centre: a point on its body
+        float outside[3];   // a point on the road beyond its outline
+    };
+    const View views[] = {
+        // The front face (z + 1000) at half height; the road 900 beside the car.
+        {"front", false, {cx, -1200.0f, cz + 4500.0f, 0}, {0, -1, 0, 0}, {0, -300, 1000}, {900, 0, 1000}},
+        // Turned across the street the car shows its 2000-long side: 800 along the street from its
+        // centre is body, 1300 is road.
+        {"side", true, {cx, -1200.0f, cz + 4500.0f, 0}, {0, -1, 0, 0}, {800, -300, 0}, {1300, 0, 0}},
+        // From above: the roof near the front end; the road 700 beside the centre.
+        {"above", false, {cx, -9000.0f, cz + 1.0f, 0}, {0, 0, 1, 0}, {0, -600, 800}, {700, 0, 0}},
+    };
+    for (const View& v : views) {
+        SCOPED_TRACE(v.name);
+        if (v.side_on) {
+            PlaceCar(0, int(cx), int(cz), 1300, 520);
+            // A quarter turn about y: the car's z axis along world +x.
+            _CAR_DATA& c = car_data[0];
+            c.mat[0] = 0, c.mat[2] = 4096, c.mat[6] = -4096, c.mat[8] = 0;
+            c.heading = 1024;
+        } else {
+            PlaceCar(0, int(cx), int(cz), 520, 1300);
+        }
+        const VECTOR target = {cx, -300.0f, cz, 0.0f};
+        const SurfaceSnapshot shot = DrawView(v.eye, target, v.up);
+        ASSERT_TRUE(shot.ok());
+        WritePng(shot, std::string(CARS_PNG_DIR) + "/cars_" + v.name + ".png");
+        // Along the street x is across and z along; turned, the car's length lies across the
+        // street, so the probes' first offset goes along x.
+        const float* in = v.inside;
+        const float* out = v.outside;
+        Rgba body{}, road{};
+        if (v.side_on) {
+            ASSERT_TRUE(At(shot, cx + in[0], in[1], cz + in[2], &body));
+            ASSERT_TRUE(At(shot, cx + out[0], out[1], cz + out[2], &road));
+        } else {
+            ASSERT_TRUE(At(shot, cx + in[0], in[1], cz + in[2], &body));
+            ASSERT_TRUE(At(shot, cx + out[0], out[1], cz + out[2], &road));
+        }
+        EXPECT_TRUE(IsPaint(body)) << ToString(body);
+        EXPECT_FALSE(IsPaint(road)) << ToString(road);
+    }
+}
+
+// Hits in zones 0 and 1 dent the corners those zones hold (the model's +z end, which the body
+// matrix turns to the car's -z end) 150 units in; seen from above, the body's outline at that end
+// moves in, its paint fades there to the damaged set's rust, and the other end stays.
+TEST_F(SampleCityCars, DentsInTwoZonesMoveThatEndOfTheBody) {
+    StartGame();
+    if (HasFatalFailure()) return;
+    const float cx = jx, cz = jz + 8000.0f;
+    PlaceCar(0, int(cx), int(cz), 520, 1300);
+    gDrawShadows = 0;
+    const VECTOR eye = {cx, -9000.0f, cz + 1.0f, 0}, up = {0, 0, 1, 0}, target = {cx, -300.0f, cz, 0};
+    const SurfaceSnapshot clean = DrawView(eye, target, up);
+    ASSERT_TRUE(clean.ok());
+    WritePng(clean, std::string(CARS_PNG_DIR) + "/cars_clean_above.png");
+
+    car_data[0].zone_damage[0] = 4096;
+    car_data[0].zone_damage[1] = 4096;
+    ActualDentCar(-1);
+    const SurfaceSnapshot dented = DrawView(eye, target, up);
+    ASSERT_TRUE(dented.ok());
+    WritePng(dented, std::string(CARS_PNG_DIR) + "/cars_dented_above.png");
+
+    // The roof 70 inside the dented end: body when clean, road once dented (the end is 150 in).
+    for (float x : {-250.0f, 250.0f}) {
+        SCOPED_TRACE(x);
+        Rgba before{}, after{};
+        ASSERT_TRUE(At(clean, cx + x, -600.0f, cz - 930.0f, &before));
+        ASSERT_TRUE(At(dented, cx + x, -600.0f, cz - 930.0f, &after));
+        EXPECT_TRUE(IsPaint(before)) << ToString(before);
+        EXPECT_FALSE(IsPaint(after)) << ToString(after);
+        // Near the dented end the body fades to the damaged paint (rust, red over green), which
+        // the clean body does not show.
+        ASSERT_TRUE(At(clean, cx + x, -600.0f, cz - 700.0f, &before));
+        ASSERT_TRUE(At(dented, cx + x, -600.0f, cz - 700.0f, &after));
+        EXPECT_TRUE(IsPaint(before)) << ToString(before);
+        EXPECT_GT(after.r, after.g + 20) << ToString(after);
+        // The other end is untouched.
+        ASSERT_TRUE(At(clean, cx + x, -600.0f, cz + 930.0f, &before));
+        ASSERT_TRUE(At(dented, cx + x, -600.0f, cz + 930.0f, &after));
+        EXPECT_TRUE(IsPaint(before) && IsPaint(after)) << ToString(before) << " " << ToString(after);
+    }
+    car_data[0].zone_damage[0] = car_data[0].zone_damage[1] = 0;
+}
+
+// Steered, the front wheels turn: seen from above, the corner of a front wheel shows beyond the
+// body's side (x 400) where the straight wheel (x 293 to 443) leaves the road.
+TEST_F(SampleCityCars, SteeredFrontWheelsTurnOutOfTheBodysOutline) {
+    StartGame();
+    if (HasFatalFailure()) return;
+    const float cx = jx, cz = jz + 8000.0f;
+    gDrawShadows = 0;
+    const VECTOR eye = {cx, -9000.0f, cz + 1.0f, 0}, up = {0, 0, 1, 0}, target = {cx, -300.0f, cz, 0};
+    PlaceCar(0, int(cx), int(cz), 520, 1300);
+    const SurfaceSnapshot straight = DrawView(eye, target, up);
+    ASSERT_TRUE(straight.ok());
+    PlaceCar(0, int(cx), int(cz), 520, 1300);
+    car_data[0].wheel_angle = 600;
+    const SurfaceSnapshot steered = DrawView(eye, target, up);
+    ASSERT_TRUE(steered.ok());
+    WritePng(steered, std::string(CARS_PNG_DIR) + "/cars_steered_above.png");
+    // The front wheels stand 625 ahead of the centre, 368 out to each side; the rear ones 625
+    // behind. Straight, a wheel (150 wide) ends at 443, under the body's edge at 400 but for a
+    // sliver; turned by 600 (about 53 degrees) the 300-long wheel reaches out to about 530.
+    for (float side : {-1.0f, 1.0f}) {
+        SCOPED_TRACE(side);
+        const float x0 = side > 0 ? cx + 450.0f : cx - 560.0f, x1 = x0 + 110.0f;
+        const int front_straight = DarkPixels(straight, x0, x1, -200.0f, cz + 475.0f, cz + 775.0f);
+        const int front_steered = DarkPixels(steered, x0, x1, -200.0f, cz + 475.0f, cz + 775.0f);
+        EXPECT_GT(front_steered, front_straight + 20) << front_straight << " " << front_steered;
+        // The rear wheels do not steer.
+        const int rear_straight = DarkPixels(straight, x0, x1, -200.0f, cz - 775.0f, cz - 475.0f);
+        const int rear_steered = DarkPixels(steered, x0, x1, -200.0f, cz - 775.0f, cz - 475.0f);
+        EXPECT_EQ(rear_straight, rear_steered);
+    }
+}
+
+// A traffic car standing on a ramp: its footprint's rear corners on the road, the front ones 600
+// up the slope. Its shadow quad runs through the four corners: seen from the side, a dark band
+// rises with the slope above the road, and the road behind the car is darkened only near the
+// rear corners.
+TEST_F(SampleCityCars, AShadowFollowsTheRampUnderACar) {
+    StartGame();
+    if (HasFatalFailure()) return;
+    const float cx = jx, cz = jz + 8000.0f;
+    gDoDetailedShadows = 0;
+    // The traffic car turned across the street, seen side on from up the street; the slope rises
+    // toward +x (the car's front).
+    auto place = [&] {
+        PlaceCar(1, int(cx), int(cz), 1300, 520);
+        _CAR_DATA& c = car_data[1];
+        c.mat[0] = 0, c.mat[2] = 4096, c.mat[6] = -4096, c.mat[8] = 0;
+        c.heading = 1024;
+        c.world_pos[1] = 300;
+        // Corners 0 and 2 at -x, 1 and 3 at +x (PlaceCar's order, turned): the +x ones 600 up.
+        c.ground_point[1][1] = 600;
+        c.ground_point[3][1] = 600;
+        civilian_ai_data[0].state = kAiMoving;
+        civilian_ai_data[0].model = 2;
+        civilian_ai_data[0].palette = 0;
+        car_data[0] = {};
+        car_data[0].world_pos[2] = int32_t(jz) - 30000;   // the player's car out of the way
+    };
+    place();
+    const VECTOR eye = {cx + 300.0f, -900.0f, cz + 4000.0f, 0}, up = {0, -1, 0, 0}, target = {cx, -300.0f, cz, 0};
+    const SurfaceSnapshot with_shadow = DrawView(eye, target, up);
+    ASSERT_TRUE(with_shadow.ok());
+    WritePng(with_shadow, std::string(CARS_PNG_DIR) + "/cars_ramp_shadow.png");
+    gDrawShadows = 0;
+    place();
+    const SurfaceSnapshot without = DrawView(eye, target, up);
+    ASSERT_TRUE(without.ok());
+    // In front of the car's near side (z + 520 is the footprint's edge; the body is 400 out), on
+    // the shadow near its low end and near its high end, where without a shadow the road or the
+    // sky beyond shows.
+    struct Probe {
+        float x, y;
+    };
+    // On the quad: 10 above the corners' heights, rising 600 over the car's 2600-long footprint.
+    for (const Probe& p : {Probe{-1100.0f, -(10.0f + 600.0f * 200.0f / 2600.0f)},
+                           Probe{1100.0f, -(10.0f + 600.0f * 2400.0f / 2600.0f)}}) {
+        SCOPED_TRACE(p.x);
+        Rgba shaded{}, plain{};
+        ASSERT_TRUE(At(with_shadow, cx + p.x, p.y, cz + 500.0f, &shaded));
+        ASSERT_TRUE(At(without, cx + p.x, p.y, cz + 500.0f, &plain));
+        EXPECT_LT(Brightness(shaded) + 30, Brightness(plain)) << ToString(shaded) << " " << ToString(plain);
+    }
+}
+
+// A car whose body model is missing, or whose body has no converted geometry, is left out whole
+// with a log line: nothing of it is drawn and the frame goes on.
+TEST_F(SampleCityCars, ACarWithAMissingOrDamagedBodyIsNotDrawn) {
+    StartGame();
+    if (HasFatalFailure()) return;
+    const float cx = jx, cz = jz + 8000.0f;
+    const VECTOR eye = {cx, -1200.0f, cz + 4500.0f, 0}, up = {0, -1, 0, 0}, target = {cx, -300.0f, cz, 0};
+    MODEL* const saved = gCarCleanModelPtr[0];
+    ASSERT_NE(saved, nullptr);
+    ASSERT_GT(saved->version, 2);
+    MODEL unconverted = *saved;   // the same header, unknown to the converted-model store
+    struct Case {
+        const char* what;
+        MODEL* model;
+        const char* log;
+    };
+    const Case cases[] = {{"missing", nullptr, "has no body model"},
+                          {"no converted geometry", &unconverted, "has no converted geometry"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlaceCar(0, int(cx), int(cz), 520, 1300);
+        gCarCleanModelPtr[0] = c.model;
+        ResetLogOnce();
+        const SurfaceSnapshot shot = DrawView(eye, target, up);
+        gCarCleanModelPtr[0] = saved;
+        ASSERT_TRUE(shot.ok());
+        Rgba body{}, shadow_ground{};
+        ASSERT_TRUE(At(shot, cx, -300.0f, cz + 1000.0f, &body));
+        EXPECT_FALSE(IsPaint(body)) << ToString(body);
+        // No shadow or wheels either: the road beside the front wheel as with no car at all.
+        ASSERT_TRUE(At(shot, cx + 450.0f, 0.0f, cz + 1200.0f, &shadow_ground));
+        EXPECT_NE(Log().find(c.log), std::string::npos) << Log();
+        const float keep_z = float(car_data[0].world_pos[2]);
+        car_data[0].world_pos[2] = int32_t(jz) - 30000;
+        const SurfaceSnapshot empty = DrawView(eye, target, up);
+        car_data[0].world_pos[2] = int32_t(keep_z);
+        Rgba empty_ground{};
+        ASSERT_TRUE(At(empty, cx + 450.0f, 0.0f, cz + 1200.0f, &empty_ground));
+        EXPECT_NEAR(Brightness(shadow_ground), Brightness(empty_ground), 6)
+            << ToString(shadow_ground) << " " << ToString(empty_ground);
+    }
+    // Put back, the car is drawn again.
+    PlaceCar(0, int(cx), int(cz), 520, 1300);
+    const SurfaceSnapshot shot = DrawView(eye, target, up);
+    Rgba body{};
+    ASSERT_TRUE(At(shot, cx, -300.0f, cz + 1000.0f, &body));
+    EXPECT_TRUE(IsPaint(body)) << ToString(body);
 }
 
 }  // namespace

@@ -213,7 +213,20 @@ void DrawCar_NEW(int car, int slot) {
         return;
     }
     const MODEL* full = gCarCleanModelPtr[model];
-    if (!full || !FrustrumCheck(&world, full->radius)) return;
+    if (!full) {
+        static LogOnce missing_model;
+        missing_model("DrawCar_NEW: car model %d has no body model; car %d is not drawn", model, car);
+        return;
+    }
+    if (!FrustrumCheck(&world, full->radius)) return;
+    const bool ghost = car == kGhostCar && gDoTraining;
+    // A body drawn from converted geometry must have it: without it the car is left out whole
+    // (no shadow or wheels standing alone).
+    if (player && !ghost && full->version > 2 && !Singleton<CGeometryProxy>::Instance().GetMdlDataByMODELPtr(full)) {
+        static LogOnce no_geometry;
+        no_geometry("DrawCar_NEW: car model %d has no converted geometry; car %d is not drawn", model, car);
+        return;
+    }
 
     BuildBodyMatrix(car);
     MATRIX* body = &float_body_mat[car];
@@ -223,7 +236,6 @@ void DrawCar_NEW(int car, int slot) {
     if (position.z > frustrum_far_clip - 1000.0f) return;
     MATRIX combined{};
     MulMatrixB(&camera_matrix, body, &combined);
-    const bool ghost = car == kGhostCar && gDoTraining;
     CGameDrawFuncs& draw = CGameDrawFuncs::Instance();
 
     if (!player && position.z >= kFarTrafficDepth) {

@@ -34,3 +34,21 @@ void Draw2DTexturedQuadTC_NEW(int x0, int y0, int x1, int y1, float tu0, float t
 void DrawGouraudBar_NEW(float x, float y, float w, float h, unsigned char r0, unsigned char g0, unsigned char b0,
                         unsigned char r1, unsigned char g1, unsigned char b1, unsigned char r2, unsigned char g2,
                         unsigned char b2, unsigned char r3, unsigned char g3, unsigned char b3);
+
+// The police indicator: a red triangle (red = intensity held to 255) standing on the bottom edge
+// of the 3-D view, its tip at `position` -256 (left edge) to 256 (right edge); additive.
+void CopIndicator_NEW(int position, int intensity);
+// Two white arrow heads (alpha 128) of the radio switch, additive.
+void RadioSwitch();
+
+// What the loading screen takes from the shell, installed by start-up: the bar's filled fraction
+// (0.0 to 1.0) and the tap screen, run at 100 %, which shows the screen with a blinking prompt
+// until a tap or a quit request and returns nonzero when it ran (zero: draw the full bar instead).
+// Without them the bar reads 0 and no tap screen runs.
+using TapScreenHook = int (*)();
+void SetLoadingBarHooks(const float* percentage, TapScreenHook tap_screen);
+// The loading screen's two images over the whole screen with the bar at `percentage`; nothing
+// while they are not loaded (the tap screen draws its frames with this).
+void DrawLoadingScreenImages(float percentage);
+// Releases the loading screen's images when they are loaded.
+void KillLoadingBarImages();

@@ -16,7 +16,6 @@
 #include "Game/world/daylight.h"
 
 unsigned char do_clear = 1;
-int gDarkNight = 0;
 unsigned char glide_active = 0;
 int gDoAussie = 0;
 

@@ -6,7 +6,7 @@
 #include "Game/missions/mission_record.h"
 #include "Game/missions/mission_timer.h"
 
-struct CHECKPOINT_DATA;   // the checkpoint race record
+
 struct TRAIL_DATA;        // the trail-blazer cone array
 
 inline constexpr int32_t kObjectiveFailed = 0xFF0;
@@ -36,7 +36,7 @@ extern int32_t SaveTrail, TestTrail;
 extern TRAIL_DATA* pTrailData;
 
 // Loads and compiles the mission script of a game mode (0: only the level's event script).
-void LoadMission(int game_mode);
+int LoadMission(int game_mode);   // 1 the game can start, 0 not (logged)
 // One step of the mission script (once at game initialisation, then every live tick).
 void MissionHandler();
 void DestroyMissionScript();

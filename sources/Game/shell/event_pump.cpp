@@ -15,7 +15,9 @@
 #include "SoundEngine/CSoundManager.h"
 #include "menus/CSwfInGameMenuManager.h"
 #include "menus/CSwfMenuManager.h"
+#include "Game/shell/keys.h"
 #include "platform/device/PDL.h"
+#include "platform/display/desktop_keys.h"
 #include "platform/display/display.h"
 
 int g_iPauseCount = 0;
@@ -97,6 +99,13 @@ void HandleWinEvent(const SDL_Event& event) {
     case SDL_MOUSEMOTION: FingerDown(event.motion.which, event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN: FingerDown(event.button.which, event.button.x, event.button.y); break;
     case SDL_MOUSEBUTTONUP: FingerUp(event.button.which, event.button.x, event.button.y); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        // The key map the game reads by scan code (top bit while held).
+        const int scan = DesktopKeys_ScanCode(event.key.keysym.sym);
+        if (scan > 0 && scan < kKeyMapBytes) KeyMap[scan] = event.type == SDL_KEYDOWN ? 0x80 : 0;
+        break;
+    }
     case SDL_QUIT: g_bAppExit = 1; break;
     default: break;
     }

@@ -17,6 +17,7 @@
 #include "Game/hud/overlays.h"
 #include "Game/hud/pause.h"
 #include "Game/hud/touch_input.h"
+#include "Game/hud/mission_hooks.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/set_pieces.h"
 #include "Game/replay/camera_control.h"
@@ -356,6 +357,7 @@ void InstallWorldHooks() {
     SetLevelLoadedHook(SetUpHudForLevel);
     SetRoadsOnlyQuery(CGPSNavigator_IsUnpackRoadsOnly);
     InstallCarSceneryHooks();
+    InstallMissionHooks();
 }
 
 // The sine table, view arcs, region memory and road regions, then the level file.

@@ -15,6 +15,7 @@
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/glesDev/glesDev.h"
 #include "Game/hud/overlays.h"
+#include "Game/hud/tap_screen.h"
 #include "Game/hud/touch_input.h"
 #include "Game/missions/mission.h"
 #include "Game/replay/director.h"
@@ -258,6 +259,7 @@ int ProgramMain(int argc, char** argv) {
     grSetDevice(current_display_device, 0, 0);
     // The device's 2-D textured quads are drawn by the overlay renderer above it.
     glesDev_SetDraw2DTexturedQuadTarget(Draw2DTexturedQuadTC_NEW);
+    SetLoadingBarHooks(&gLoadingBarPercentage, DrawTapScreenToContinue);
     if (!Detect3dfx()) {
         Fail("No drawing device");
         return ShutDown(false);

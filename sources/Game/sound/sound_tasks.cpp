@@ -23,10 +23,6 @@
 int32_t SpeechQueue[kSpeechQueueEntries] = {-1, -1, -1, -1, -1};
 int32_t SpeechQueuePos = 0;
 int32_t TimeSinceLastSpeech = 0;
-int32_t gBitchingMode = 0;
-int32_t gEnableLoseTailSounds = 0;
-int32_t gLoseTailSounds[4] = {};
-int32_t gNumLoseTailSounds = 0;
 int32_t SndCop1 = -1;
 int32_t SndThunderTimer = -1;
 int32_t CarNumAlarm = -1;

@@ -1,5 +1,7 @@
 #include "Game/vehicles/bcoll3d.h"
 
+#include "Game/missions/mission_script.h"
+
 #include <cstdlib>
 
 #include "Engine/3dfx/model.h"
@@ -199,5 +201,7 @@ void InstallCarSceneryHooks() {
     SMASHABLE_HOOKS s{};
     s.ReportCarnage = ReportCarnage;
     s.carnage_flags = &carnage_flags;
+    s.AddTimeBonus = MissionTimeBonus;
+    s.PaybackNear = MissionPaybackNear;
     SetSmashableHooks(s);
 }

@@ -1,5 +1,7 @@
 #include "platform/display/display.h"
 
+#include "platform/display/desktop_keys.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES/gl.h>
@@ -448,6 +450,8 @@ void Display_SwapBuffers() {
 int Display_PollEvent(SDL_Event* event) {
     if (!event) return 0;
     const uint8_t kWheelMask = SDL_BUTTON(SDL_BUTTON_WHEELUP) | SDL_BUTTON(SDL_BUTTON_WHEELDOWN);
+    // The keyboard's virtual fingers come first: they are already portrait finger events.
+    if (DesktopKeys_Pending(event)) return 1;
     while (SDL_PollEvent(event)) {
         int px = 0, py = 0;
         switch (event->type) {
@@ -471,14 +475,20 @@ int Display_PollEvent(SDL_Event* event) {
                 event->motion.yrel = xrel;
             }
             return 1;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            DesktopKeys_OnKey(event->key);
+            return 1;
         default:
             return 1;
         }
     }
+    DesktopKeys_EndOfPump();
     return 0;
 }
 
 void Display_Shutdown() {
+    DesktopKeys_Reset();
     ReleaseGl();
     if (s.sdl_up) {
         QuitStartedSdl();

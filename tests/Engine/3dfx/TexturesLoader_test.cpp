@@ -293,8 +293,11 @@ TEST_F(TextureSets, TheSampleTextureSetLoads) {
     SwapPalette(1);
     GlCallRecorder calls;
     ASSERT_EQ(CTexturesLoader_LoadTextures("Levels\\City_01.lev"), 1);
-    EXPECT_EQ(CTexturesLoader_Instance().GetSetCount(), 8);
+    EXPECT_EQ(CTexturesLoader_Instance().GetSetCount(), 136);
     for (int set = 0; set < 8; ++set) EXPECT_NE(CTexturesLoader_GetGLTextureByTSet(set), 0u) << set;
+    // The player's car paint (the first car type on the first city), clean and damaged.
+    EXPECT_NE(CTexturesLoader_GetGLTextureByTSet(134), 0u);
+    EXPECT_NE(CTexturesLoader_GetGLTextureByTSet(135), 0u);
     ASSERT_NE(CTexturesLoader_Instance().GetAtlas(), nullptr);
     EXPECT_EQ(CTexturesLoader_Instance().GetAtlas()->GetLinkedTSet(), 7);
     EXPECT_EQ(CTexturesLoader_GetGLTextureByTSet(7), CTexturesLoader_Instance().GetAtlas()->GetOpenGLTexture());

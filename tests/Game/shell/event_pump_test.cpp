@@ -23,7 +23,6 @@
 
 // Recording fakes of everything the pump and the interruption protocol call or read.
 DIRECTOR_DATA Director = {};
-int32_t FlyBy = 0;
 void TouchScreen_ResetAll() { Record("TouchScreen_ResetAll"); }
 void PauseGame(int pause) { Record("PauseGame(" + std::to_string(pause) + ")"); }
 int SetDirectorMode(int mode, int arg, int value) {
@@ -38,7 +37,7 @@ std::string Args(int a, int b, int c, int d = -1) {
     return d < 0 ? s : s + "," + std::to_string(d);
 }
 }  // namespace
-void TouchState_SetMouseStatus(int finger, int16_t x, int16_t y, int32_t down) {
+void TouchState_SetMouseStatus(int finger, int x, int y, int down) {
     Record("TouchState(" + Args(finger, x, y, down) + ")");
 }
 void CSwfMenuManager_UpdateWithCoordinate(int x, int y, int down) { Record("Menu(" + Args(x, y, down) + ")"); }

@@ -48,7 +48,10 @@ std::function<void()> OnMenuUpdate;
 std::string N(long v) { return std::to_string(v); }
 }  // namespace
 
-void LoadMission(int mode) { Record("GameInit mode=" + N(mode) + " exit_flag=" + N(exit_flag)); }
+int LoadMission(int mode) {
+    Record("GameInit mode=" + N(mode) + " exit_flag=" + N(exit_flag));
+    return 1;
+}
 void HandleOverlays() {
     // The game's first tick ends it.
     if (!quit) return;

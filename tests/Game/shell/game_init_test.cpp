@@ -47,7 +47,6 @@ FAKE(InitialiseDirector)
 FAKE(ResetGameVariables)
 FAKE(InitLapTimes)
 FAKE(InitEffectGlobals)
-FAKE(InitCarCosmetics)
 FAKE(InitEventGlobals)
 FAKE(InitialiseDirectorMenus)
 FAKE(BuildJunctionPingInfo)
@@ -64,9 +63,7 @@ FAKE(InitInterview)
 FAKE(InitCheckPointMode)
 FAKE(InitRecTrainingModeCounter)
 FAKE(SetupLightning)
-FAKE(MissionHandler)
 FAKE(CompileEventScript)
-FAKE(InitJobFXGlobals)
 FAKE(CGPSNavigator_Init)
 FAKE(FreeMotionCaptureData)
 FAKE(DestroyEvents)
@@ -82,6 +79,7 @@ bool RecordMusicStops = false;
 void RecordGameCalls(const std::string& call) {
     if (call == "StopBackgroundMusic" && !RecordMusicStops) return;
     if (call == "StopSound(9)") return;
+    if (call.rfind("DrawGouraudBar_NEW", 0) == 0) return;   // the loading screen's frames
     Record(call);
 }
 int LoadSavedOptions() {
@@ -93,13 +91,14 @@ int SetDirectorMode(int mode, int arg, int) {
     return 0;
 }
 bool ScriptReusesPlayer = false;
-void LoadMission(int mode) {
+int LoadMission(int mode) {
     Record("LoadMission(" + N(mode) + ")");
     if (ScriptReusesPlayer) Reuse_player_data = 1;
+    return 1;
 }
 void CWeatherEffects_SetWeatherFog(int on) { Record("SetWeatherFog(" + N(on) + ")"); }
-void AcceptTouchCommand(const TouchCommand* c, int source) {
-    Record("AcceptTouchCommand(" + N(c->kind) + "," + N(source) + ")");
+void AcceptTouchCommand(const TouchCommand* c, unsigned source) {
+    Record("AcceptTouchCommand(" + N(c->command) + "," + N(source) + ")");
 }
 void ChangeSkyRGB(int r, int g, int b) { Record("ChangeSkyRGB(" + N(r) + "," + N(g) + "," + N(b) + ")"); }
 int CProfileManager_getMissionDifficult() { return Difficulty; }
@@ -175,6 +174,7 @@ TEST_F(GameInitTest, AFreshGameInitialisesItsSubsystemsInOrder) {
                         "InitPackedRegionMem",
                         "ROADS_InitRoadMapRegions",
                         "ReadLevelFile",
+                        "InitFontDrawing",
                         "InitialiseDirectorMenus",
                         "BuildJunctionPingInfo",
                         "InitTyreTracks",

@@ -64,8 +64,6 @@ FAKE(DoDawn)
 FAKE(DoDusk)
 FAKE(AddGroundDebris)
 FAKE(EventHandler)
-FAKE_INT(ControlChopper)
-FAKE(ControlCrate)
 FAKE(HandlePedestrians)
 FAKE(CheckCopsWithPedestrians)
 FAKE(AddSnow)
@@ -75,15 +73,12 @@ FAKE(ControlAI)
 FAKE(DoNeonColourCycle)
 FAKE(AddRainDrops)
 FAKE(HandleRainDrops)
-FAKE(MissionHandler)
 FAKE(ControlSaveTrail)
 FAKE(HandleCrossouts)
 FAKE(DoNightSpecificStuff)
-FAKE(DoExplosionLamps)
 FAKE(DrawMoveableObjects)
 FAKE_INT(DrawSmashable_sprites)
 FAKE(DrawTyreTracks)
-FAKE(DrawCrate)
 FAKE(DisplayEvents)
 FAKE(DisplayPedestrians)
 FAKE(DrawAllPedShadows)
@@ -92,10 +87,8 @@ FAKE(DrawRainDrops)
 FAKE(DisplayEffects)
 FAKE(DrawCarPools)
 FAKE(DisplayLightReflections)
-FAKE(DrawExplosion)
 FAKE(DrawTargetArrows)
 FAKE(DrawLensFlare)
-FAKE(DisplayMissionData)
 FAKE(DrawGameSpecificOverlays)
 FAKE(Draw3dText)
 FAKE(DisplayTrainingData)
@@ -114,8 +107,8 @@ void HandleEffects() {
     Record("HandleEffects");
     if (OnTick) OnTick();
 }
-void AcceptTouchCommand(const TouchCommand* c, int source) {
-    Record("AcceptTouchCommand" + ShellArgs(c->kind, source));
+void AcceptTouchCommand(const TouchCommand* c, unsigned source) {
+    Record("AcceptTouchCommand" + ShellArgs(c->command, source));
 }
 void HandleTrailBlazer(TRAIL_DATA*) { Record("HandleTrailBlazer"); }
 void DrawTrailblazer(TRAIL_DATA*) { Record("DrawTrailblazer"); }

@@ -24,18 +24,24 @@ struct Calls {
 // Of the fakes' calls (fakes/), the music's stops are counted.
 void CountMusicStops(const std::string& call) {
     if (call == "StopBackgroundMusic") ++calls.music_stops;
-}
-void DrawGouraudBar_NEW(float x, float y, float w, float h, unsigned char r0, unsigned char, unsigned char,
-                        unsigned char r1, unsigned char g1, unsigned char b1, unsigned char, unsigned char,
-                        unsigned char, unsigned char, unsigned char, unsigned char) {
-    EXPECT_EQ(x, 48.0f);
-    EXPECT_EQ(y, 286.0f);
-    EXPECT_EQ(h, 20.0f);
-    EXPECT_EQ(r0, 0);
-    EXPECT_EQ(r1, 64);
-    EXPECT_EQ(g1, 192);
-    EXPECT_EQ(b1, 255);
-    calls.bar_widths.push_back(w);
+    // The loading bar's frames: "DrawGouraudBar_NEW(x,y,w,h,r0,g0,b0,r1,g1,b1,...)".
+    const std::string bar = "DrawGouraudBar_NEW(";
+    if (call.rfind(bar, 0) != 0) return;
+    std::vector<float> args;
+    for (size_t at = bar.size(); at < call.size();) {
+        size_t end = call.find_first_of(",)", at);
+        args.push_back(std::stof(call.substr(at, end - at)));
+        at = end + 1;
+    }
+    ASSERT_EQ(args.size(), 16u);
+    EXPECT_EQ(args[0], 48.0f);
+    EXPECT_EQ(args[1], 286.0f);
+    EXPECT_EQ(args[3], 20.0f);
+    EXPECT_EQ(args[4], 0);
+    EXPECT_EQ(args[7], 64);
+    EXPECT_EQ(args[8], 192);
+    EXPECT_EQ(args[9], 255);
+    calls.bar_widths.push_back(args[2]);
     calls.clear_during_frame.push_back(do_clear);
 }
 

@@ -24,8 +24,8 @@ std::vector<std::string> Printed;
 uint32_t Now = 0;
 uint32_t FakeClock() { return Now; }
 }  // namespace
-void WriteNonShadowString(float x, float y, const char* text, int, int, int r, int g, int b) {
-    EXPECT_EQ(x, 0.0f);
+void WriteNonShadowString(int x, int y, const char* text, int, int, int r, int g, int b) {
+    EXPECT_EQ(x, 0);
     EXPECT_EQ(r + g + b, 3 * 255);
     Printed.push_back(std::to_string(int(y)) + " " + text);
 }

@@ -28,12 +28,14 @@ std::string N(long v) { return std::to_string(v); }
 std::string Drawing() { return glide_active ? " [drawing]" : ""; }
 int MenuUpdates = 0;
 
-// Of the lower layers' calls (fakes/), start-up observes the chairs, the mixer and the sound system's
-// start and end; the level teardown of the last game is the game initialisation's test's concern.
+// Of the lower layers' calls (fakes/), start-up observes the chairs, the mixer, the sound system's
+// start and end and the overlay quad; the level teardown of the last game is the game
+// initialisation's test's concern.
 void RecordChairs(const std::string& call) {
     if (call == "InitialiseChairs" || call == "vomixInitialize" || call == "vomixDestroy" || call == "DeInitSoundSystem")
         Record(call);
     if (call == "ShutdownChairs" || call == "EnumerateSoundCards") Record(call + Drawing());
+    if (call.rfind("Draw2DTexturedQuadTC_NEW", 0) == 0) Record(call);   // the overlay renderer's quad
 }
 }  // namespace
 #define FAKE(name) \
@@ -66,11 +68,6 @@ CLogo* CLogo_GetInstance() {
 void CLogo_StartDisplayWait(CLogo* logo, const char* texture, float ms) {
     EXPECT_NE(logo, nullptr);
     Record(std::string("Logo ") + texture + " " + N(long(ms)) + Drawing());
-}
-void Draw2DTexturedQuadTC_NEW(int x0, int y0, int x1, int y1, float tu0, float, float tu1, float,
-                              const _tag_ImageTexture_GL*) {
-    Record("Draw2DTexturedQuadTC_NEW " + N(x0) + " " + N(y0) + " " + N(x1) + " " + N(y1) + " " + N(long(tu0)) + " " +
-           N(long(tu1)));
 }
 void CSwfMenuManager_Update() {
     if (++MenuUpdates == 3) g_bAppExit = 1;   // the window is closed on the third pass
@@ -182,7 +179,7 @@ TEST_F(Startup, TheDevicesTexturedQuadsAreConnectedToTheOverlayRenderer) {
     EXPECT_EQ(ProgramMain(1, argv), 0);
     ClearCallLog();
     grDraw2DTexturedQuad(1, 2, 3, 4, nullptr);
-    EXPECT_EQ(CallLog(), std::vector<std::string>{"Draw2DTexturedQuadTC_NEW 1 2 3 4 0 1"});
+    EXPECT_EQ(CallLog(), std::vector<std::string>{"Draw2DTexturedQuadTC_NEW(1,2,3,4,0,0,1,1,0)"});
     glesDev_SetDraw2DTexturedQuadTarget(nullptr);
 }
 

@@ -530,7 +530,7 @@ TEST_F(LevelFileTest, SampleCityLoadsWithItsTextures) {
     EXPECT_EQ(NumRoads, int32_t(plan->roads.size()));
     EXPECT_EQ(num_level_models, int32_t(plan->models.size()));
     EXPECT_EQ(num_straddlers, int32_t(PackCityRegions(*plan).straddlers.size()));
-    EXPECT_EQ(CTexturesLoader_Instance().GetSetCount(), 8);
+    EXPECT_EQ(CTexturesLoader_Instance().GetSetCount(), 136);   // up to the player car paint sets
     EXPECT_NE(CTexturesLoader_GetGLTextureByTSet(0), 0u);
     EXPECT_EQ(LastPaletteNo, 1);
     const _tag_ImageTexture_GL* skies[] = {&s_SkyBoxTexture, &s_SkyBoxTexture_e, &s_SkyBoxTexture_n, &s_SkyBoxTexture_w};

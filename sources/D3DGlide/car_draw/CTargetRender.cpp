@@ -1,0 +1,176 @@
+#include "D3DGlide/car_draw/CTargetRender.h"
+
+#include <algorithm>
+
+#include "D3DGlide/car_draw/common_for_new_render.h"
+#include "D3DGlide/car_draw/vertex_transform.h"
+#include "D3DGlide/gl_calls.h"
+#include "D3DGlide/glide2x.h"
+#include "Engine/3dfx/gfxinit.h"
+#include "Game/missions/mission_script.h"
+#include "Game/replay/camera.h"
+#include "Game/replay/camera_position.h"
+#include "Game/shell/game_flags.h"
+#include "Game/shell/maths.h"
+#include "Game/vehicles/car_data.h"
+#include "Game/vehicles/road_surface.h"
+#include "Game/world/cut_scene.h"
+#include "Game/world/map_position.h"
+#include "Game/world/visibility.h"
+
+namespace {
+constexpr const char* kModulePath = "..\\Win32/..\\..\\sources\\D3DGlide\\car_draw\\CTargetRender.cpp";
+#define CHECK_GL() CheckGLError(kModulePath, __LINE__)
+
+// A downward-pointing triangle pair for the marker models (their drawer is not built yet).
+constexpr float kMarkerVertices[4][4] = {{-100, 0, 0, 0}, {100, 0, 0, 0}, {0, 200, 0, 0}, {0, -60, 0, 0}};
+constexpr uint8_t kMarkerIndices[6] = {0, 1, 2, 0, 3, 1};
+
+// v * M for a row vector.
+VECTOR RowTimes(const VECTOR& v, const MATRIX& m) {
+    VECTOR out{};
+    out.x = v.x * m.m[0][0] + v.y * m.m[1][0] + v.z * m.m[2][0];
+    out.y = v.x * m.m[0][1] + v.y * m.m[1][1] + v.z * m.m[2][1];
+    out.z = v.x * m.m[0][2] + v.y * m.m[1][2] + v.z * m.m[2][2];
+    return out;
+}
+
+MATRIX YRotation(int angle) {
+    MATRIX r{};
+    r.m[0][0] = r.m[1][1] = r.m[2][2] = 1.0f;
+    RotMatrixY(&r, angle);
+    return r;
+}
+
+void Opaque() {
+    if (last_trans_on != 0) {
+        grAlphaBlendFunction(4, 0, 4, 0);
+        last_trans_on = 0;
+    }
+}
+
+void DrawScratch(const std::vector<_OGLSMPVERTEX>& scratch, const ZRM_MESH& mesh) {
+    const _OGLSMPVERTEX* v = scratch.data();
+    glVertexPointer(3, GL_FLOAT, GLsizei(kOglVertexBytes), &v->x);
+    glColorPointer(4, GL_UNSIGNED_BYTE, GLsizei(kOglVertexBytes), &v->r);
+    glTexCoordPointer(2, GL_FLOAT, GLsizei(kOglVertexBytes), &v->u);
+    glDrawElements(GL_TRIANGLES, GLsizei(mesh.indices.size()), GL_UNSIGNED_SHORT, mesh.indices.data());
+    CHECK_GL();
+}
+}  // namespace
+
+const _TARGET_MODEL arrow_model{kMarkerVertices, kMarkerIndices, 2};
+const _TARGET_MODEL exclamation_model{kMarkerVertices, kMarkerIndices, 2};
+const _TARGET_MODEL watch_model{kMarkerVertices, kMarkerIndices, 2};
+const _TARGET_MODEL stop_model{kMarkerVertices, kMarkerIndices, 2};
+
+CTargetRender& CTargetRender::Instance() {
+    static CTargetRender instance;
+    return instance;
+}
+
+bool CTargetRender::LoadTargetMesh(const char* path, TargetGeometry** slot) {
+    if (*slot) return true;
+    auto* g = new TargetGeometry;
+    if (!ReadZRMMeshFile(path, &g->mesh)) {
+        delete g;
+        return false;
+    }
+    *slot = g;
+    return true;
+}
+
+void CTargetRender::LoadTargetModel() {
+    if (loaded_) return;
+    const bool cylinder = LoadTargetMesh("data/mdls/target_effect_cylinder.zrm", &cylinder_);
+    const bool arrow = LoadTargetMesh("data/mdls/target_effect_arrow.zrm", &arrow_);
+    loaded_ = cylinder && arrow;
+    ++texture_loads_;
+    if (texture_.texture) Image_Unload_GL_Texture(&texture_);   // a retry replaces the earlier name
+    if (!Image_LoadPVR_To_GL_Texture("data\\tex\\checkpoint.pvr", &texture_)) {
+        loaded_ = false;
+        return;
+    }
+    if (cylinder && arrow)
+        scratch_.assign(std::max(cylinder_->mesh.vertices.size(), arrow_->mesh.vertices.size()), _OGLSMPVERTEX{});
+}
+
+void CTargetRender::Release() {
+    delete cylinder_;
+    delete arrow_;
+    cylinder_ = arrow_ = nullptr;
+    if (texture_.texture) Image_Unload_GL_Texture(&texture_);
+    texture_ = {};
+    scratch_.clear();
+    loaded_ = false;
+    texture_loads_ = 0;
+    arrow_phase_ = 4096.0f;
+}
+
+int CTargetRender::GetNearestTarget() const {
+    int best = -1;
+    int32_t best_d = 0;
+    for (int i = 0; i < kMissionTargets; ++i) {
+        const MISSION_TARGET& t = MissionTargets[i];
+        if (!(t.flags & 1) || (t.flags & 0x40)) continue;
+        const int32_t d = MissionDistance(t.pos[0] - car_data[0].world_pos[0], t.pos[2] - car_data[0].world_pos[2]);
+        if (best < 0 || d < best_d) best = i, best_d = d;
+    }
+    return best;
+}
+
+void CTargetRender::DrawTarget(const _TARGET_MODEL* model, const IVECTOR* position, const IVECTOR* offset,
+                               const IVECTOR* extra) {
+    if (CutSceneActive) return;
+    if (!loaded_) LoadTargetModel();
+    if (!loaded_) return;
+    VECTOR q{float(position->x), 0.0f, float(position->z), 0.0f};
+    const float h = float(MapHeight(&q));
+    q.x += float(offset->x);
+    q.z += float(offset->z);
+    q.y = -h - float(offset->y);
+    if (!PositionVisible(&q, CurrentPVS, camera.cell_x, camera.cell_z)) {
+        Opaque();
+        return;
+    }
+    q.x -= camera_position.x, q.y -= camera_position.y, q.z -= camera_position.z;
+    Begin3DProjection();
+    glPushMatrix();
+    glLoadIdentity();
+    const int yaw = car_data[0].angles[1];
+    if (model == &arrow_model) {
+        const int angle = int(float(yaw) + arrow_phase_) & 4095;
+        MATRIX r = YRotation(angle);
+        VECTOR p = RowTimes(q, inv_camera_matrix);
+        TransformVertArrayNonLit_Col(arrow_->mesh.vertices.data(), scratch_.data(), &r, &p,
+                                     int(arrow_->mesh.vertices.size()));
+        grAlphaBlendFunction(4, 0, 4, 4);
+        last_trans_on = 255;
+        glBindTexture(GL_TEXTURE_2D, 0);
+        DrawScratch(scratch_, arrow_->mesh);
+    } else {
+        DrawTargetArrow_NEW(model, position, offset, extra);
+    }
+    if (!gMissionReplaying && extra->x != 8) {
+        q.y += 50.0f;
+        MATRIX r = YRotation(yaw);
+        VECTOR p = RowTimes(q, inv_camera_matrix);
+        MATRIX m{};
+        MulMatrixB(&camera_matrix, &r, &m);
+        TransformVertArrayAndLit(cylinder_->mesh.vertices.data(), scratch_.data(), cylinder_->mesh.normals.data(), &m,
+                                 &m, &p, int(cylinder_->mesh.vertices.size()));
+        grAlphaBlendFunction(1, 5, 4, 4);
+        last_trans_on = 255;
+        glBindTexture(GL_TEXTURE_2D, texture_.texture);
+        DrawScratch(scratch_, cylinder_->mesh);
+    }
+    glPopMatrix();
+    if (!GamePaused) arrow_phase_ += 65.0f;
+    if (arrow_phase_ > 4096.0f) arrow_phase_ = 0.0f;
+    Opaque();
+}
+
+void CTargetRender_DrawTarget(const _TARGET_MODEL* model, const IVECTOR* position, const IVECTOR* offset,
+                              const IVECTOR* extra) {
+    CTargetRender::Instance().DrawTarget(model, position, offset, extra);
+}

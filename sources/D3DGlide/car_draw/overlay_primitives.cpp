@@ -1,0 +1,206 @@
+#include "D3DGlide/car_draw/overlay_primitives.h"
+
+#include "D3DGlide/car_draw/common_for_new_render.h"
+#include "D3DGlide/car_draw/ogl_vertex.h"
+#include "D3DGlide/gl_calls.h"
+#include "D3DGlide/glide2x.h"
+#include "Engine/3dfx/gfxinit.h"
+#include "Engine/images_support/image_loaders.h"
+#include "Game/glesDev/glesDev_textures.h"
+#include "Game/shell/app.h"
+#include "Game/world/texture_details_types.h"
+
+namespace {
+constexpr float kPageTexels = 256.0f;
+
+struct LoadingBarImages {
+    _tag_ImageTexture_GL screen;
+    uint8_t loaded = 0;
+    _tag_ImageTexture_GL progress;
+} gLoadingBar;
+
+TapScreenHook gTapScreen = nullptr;
+const float* gPercentage = nullptr;   // the loading bar's filled fraction, installed with the hooks
+
+_OGLSMPVERTEX V(float x, float y, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255, float u = 0, float v = 0) {
+    return {x, y, 0.0f, r, g, b, a, u, v};
+}
+
+void UseCombine(int mode) {
+    if (last_state == mode) return;
+    if (mode == 0) grColorCombine(1, 0, 0, 2, 0);
+    else grColorCombine(3, 1, 0, 1, 0);
+    last_state = mode;
+}
+
+void UseBlend(int mode) {
+    if (last_trans_on == mode) return;
+    switch (mode) {
+    case 1: grAlphaBlendFunction(0, 5, 4, 0); break;
+    case 2: grAlphaBlendFunction(0, 6, 4, 0); break;
+    case 3: grAlphaBlendFunction(4, 4, 0, 0); break;
+    default: mode = 0; grAlphaBlendFunction(4, 0, 4, 0); break;
+    }
+    last_trans_on = uint8_t(mode);
+}
+
+void Submit(const _OGLSMPVERTEX* v, GLenum primitive, int count, GLuint texture) {
+    Begin2DProjection();
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glVertexPointer(3, GL_FLOAT, kOglVertexBytes, &v[0].x);
+    glColorPointer(4, GL_UNSIGNED_BYTE, kOglVertexBytes, &v[0].r);
+    glTexCoordPointer(2, GL_FLOAT, kOglVertexBytes, &v[0].u);
+    glDrawArrays(primitive, 0, count);
+}
+
+void FlatQuad(float x, float y, float w, float h, uint32_t colour, int blend) {
+    const uint8_t r = uint8_t(colour >> 16), g = uint8_t(colour >> 8), b = uint8_t(colour);
+    const _OGLSMPVERTEX v[6] = {V(x, y, r, g, b),         V(x + w, y + h, r, g, b), V(x, y + h, r, g, b),
+                                V(x, y, r, g, b),         V(x + w, y, r, g, b),     V(x + w, y + h, r, g, b)};
+    UseCombine(0);
+    UseBlend(blend);
+    Submit(v, GL_TRIANGLES, 6, 0);
+}
+
+GLuint PageTexture(int page) {
+    const int slot = GetSurfFromTSet_T16(page);
+    ogl_BindSurfTextureToGL(slot);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    return GLuint(bound);
+}
+
+void DrawLoadingImages(float p) {
+    grDraw2DTexturedQuadTC(0, 0, 480, 320, 0.0f, 0.0f, 1.0f, 1.0f, &gLoadingBar.screen);
+    grDraw2DTexturedQuadTC(133, 270, int(135.0f + p * 230.0f), 285, 0.0f, 0.0f, p * 0.91015625f, 1.0f,
+                           &gLoadingBar.progress);
+}
+}  // namespace
+
+void DrawQuad_NEW(float x, float y, float w, float h, uint32_t colour) { FlatQuad(x, y, w, h, colour, 0); }
+void DrawQuadTrans_NEW(float x, float y, float w, float h, uint32_t colour) { FlatQuad(x, y, w, h, colour, 3); }
+
+void DrawGouraudQuad_NEW(float x, float y, float w, float h, unsigned char r0, unsigned char g0, unsigned char b0,
+                         unsigned char r1, unsigned char g1, unsigned char b1, unsigned char r2, unsigned char g2,
+                         unsigned char b2, unsigned char r3, unsigned char g3, unsigned char b3) {
+    const _OGLSMPVERTEX v[4] = {V(x, y, r0, g0, b0), V(x + w, y, r3, g3, b3), V(x, y + h, r2, g2, b2),
+                                V(x + w, y + h, r1, g1, b1)};
+    UseCombine(0);
+    UseBlend(0);
+    Submit(v, GL_TRIANGLE_STRIP, 4, 0);
+}
+
+void DrawScaledGouraudQuad_NEW(float x, float y, float w, float h, uint32_t c0, uint32_t c1, uint32_t c2,
+                               uint32_t c3) {
+    const float W = float(display_width), H = float(display_height), s = screen_scale;
+    auto sx = [&](float dx) { return W * (0.5f + (dx / 640.0f - 0.5f) * s); };
+    auto sy = [&](float dy) { return H * (0.5f + (dy / 480.0f - 0.5f) * s); };
+    auto C = [](float px, float py, uint32_t c) { return V(px, py, uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)); };
+    const _OGLSMPVERTEX v[4] = {C(sx(x), sy(y + h), c3), C(sx(x), sy(y), c0), C(sx(x + w), sy(y + h), c2),
+                                C(sx(x + w), sy(y), c1)};
+    UseCombine(0);
+    UseBlend(0);
+    Submit(v, GL_TRIANGLE_STRIP, 4, 0);
+    last_state = -1;
+}
+
+void DrawTexturedQuad_NEW(float x, float y, float x_scale, float y_scale, const TEXTURE_DETAILS* t, int r, int g,
+                          int b, uint8_t blend) {
+    if (!t) return;
+    // The stored width and height are one less than the rectangle's.
+    const float w = float(t->width) + 1.0f, h = float(t->height) + 1.0f;
+    const float u0 = float(t->x) / kPageTexels, v0 = float(t->y) / kPageTexels;
+    const float u1 = (float(t->x) + w) / kPageTexels, v1 = (float(t->y) + h) / kPageTexels;
+    const uint8_t R = uint8_t(r), G = uint8_t(g), B = uint8_t(b);
+    const _OGLSMPVERTEX v[4] = {V(x, y, R, G, B, 255, u0, v0), V(x, y + h * y_scale, R, G, B, 255, u0, v1),
+                                V(x + w * x_scale, y, R, G, B, 255, u1, v0),
+                                V(x + w * x_scale, y + h * y_scale, R, G, B, 255, u1, v1)};
+    UseCombine(4);
+    UseBlend(blend);
+    const GLuint texture = PageTexture(t->tpage);
+    Submit(v, GL_TRIANGLE_STRIP, 4, texture);
+}
+
+void Draw2DTexturedQuadTC_NEW(int x0, int y0, int x1, int y1, float tu0, float tv0, float tu1, float tv1,
+                              const _tag_ImageTexture_GL* texture) {
+    const float X0 = float(x0), Y0 = float(y0), X1 = float(x1), Y1 = float(y1);
+    const _OGLSMPVERTEX v[4] = {V(X0, Y0, 255, 255, 255, 255, tu0, tv0), V(X1, Y0, 255, 255, 255, 255, tu1, tv0),
+                                V(X0, Y1, 255, 255, 255, 255, tu0, tv1), V(X1, Y1, 255, 255, 255, 255, tu1, tv1)};
+    Begin2DProjection();
+    grAlphaBlendFunction(1, 5, 0, 0);
+    last_trans_on = 255;
+    Submit(v, GL_TRIANGLE_STRIP, 4, texture ? texture->texture : 0);
+}
+
+void CopIndicator_NEW(int position, int intensity) {
+    const int w = display_width, h = display_height;
+    const float s = screen_scale;
+    const int half_w = w / 2, half_h = h / 2;
+    const float tip_x = float(half_w + int(s * float(int(float(position + 256) * float(w) / 512.0f) - half_w)));
+    const float half_width = float(int(s * (float(w) / 640.0f) * 22.5f));
+    const float base_y = float(half_h) + s * float(half_h);
+    const float tip_y = base_y - float(int(s * (float(h) / 480.0f) * 45.0f));
+    const uint8_t red = uint8_t(intensity > 255 ? 255 : intensity < 0 ? 0 : intensity);
+    const _OGLSMPVERTEX v[3] = {V(tip_x, tip_y, red, 0, 0), V(tip_x + half_width, base_y, red, 0, 0),
+                                V(tip_x - half_width, base_y, red, 0, 0)};
+    UseCombine(0);
+    UseBlend(3);
+    Submit(v, GL_TRIANGLES, 3, 0);
+}
+
+void RadioSwitch() {
+    const _OGLSMPVERTEX v[6] = {V(370, 140, 255, 255, 255, 128), V(340, 160, 255, 255, 255, 128),
+                                V(370, 180, 255, 255, 255, 128), V(450, 140, 255, 255, 255, 128),
+                                V(450, 180, 255, 255, 255, 128), V(480, 160, 255, 255, 255, 128)};
+    UseCombine(0);
+    UseBlend(3);
+    Submit(v, GL_TRIANGLES, 6, 0);
+}
+
+void SetLoadingBarHooks(const float* percentage, TapScreenHook tap_screen) {
+    gPercentage = percentage;
+    gTapScreen = tap_screen;
+}
+
+void DrawGouraudBar_NEW(float x, float y, float w, float h, unsigned char r0, unsigned char g0, unsigned char b0,
+                        unsigned char r1, unsigned char g1, unsigned char b1, unsigned char r2, unsigned char g2,
+                        unsigned char b2, unsigned char r3, unsigned char g3, unsigned char b3) {
+    if (!gLoadingBar.loaded) {
+        const int a = Image_LoadPVR_To_GL_Texture("data/tex/LoadingBarScreen.pvr", &gLoadingBar.screen);
+        const int b = Image_LoadPVR_To_GL_Texture("data/tex/LoadingBarProgressBar.pvr", &gLoadingBar.progress);
+        gLoadingBar.loaded = a && b;
+        // One image alone is not kept: the next call tries both again.
+        if (!gLoadingBar.loaded) {
+            Image_Unload_GL_Texture(&gLoadingBar.screen);
+            Image_Unload_GL_Texture(&gLoadingBar.progress);
+        }
+    }
+    if (!gLoadingBar.loaded) {
+        last_state = -1;
+        last_trans_on = 255;
+        UseCombine(0);
+        UseBlend(0);
+        const float mid = y + h / 2.0f;
+        const _OGLSMPVERTEX upper[4] = {V(x, y, r0, g0, b0), V(x + w, y, r3, g3, b3), V(x, mid, r2, g2, b2),
+                                        V(x + w, mid, r1, g1, b1)};
+        const _OGLSMPVERTEX lower[4] = {V(x, y + h, r0, g0, b0), V(x + w, y + h, r3, g3, b3),
+                                        V(x, mid, r2, g2, b2), V(x + w, mid, r1, g1, b1)};
+        Submit(upper, GL_TRIANGLE_STRIP, 4, 0);
+        Submit(lower, GL_TRIANGLE_STRIP, 4, 0);
+        return;
+    }
+    const float p = gPercentage ? *gPercentage : 0.0f;
+    if (p >= 1.0f && gTapScreen && gTapScreen()) return;
+    DrawLoadingImages(p);
+}
+
+void DrawLoadingScreenImages(float percentage) {
+    if (gLoadingBar.loaded) DrawLoadingImages(percentage);
+}
+
+void KillLoadingBarImages() {
+    if (!gLoadingBar.loaded) return;
+    Image_Unload_GL_Texture(&gLoadingBar.screen);
+    Image_Unload_GL_Texture(&gLoadingBar.progress);
+    gLoadingBar.loaded = 0;
+}

@@ -1,0 +1,45 @@
+// Where the keyboard's virtual fingers press, from the loaded HUD description's current layout:
+// steering on the D-pad's left and right wedges or the joystick knob (dragged to full lock), the
+// pedals, the hand brake and the pause button. The tilt layout has no steering control.
+#include "Game/hud/touch_input.h"
+
+#include "D3DGlide/car_draw/CHudRender.h"
+#include "platform/display/desktop_keys.h"
+
+namespace {
+constexpr int kJoystickFullLock = 80;   // knob offset of full lock
+
+bool Place(int element, int* x, int* y) {
+    *x = CHudRender_GetElementPosX(element);
+    *y = CHudRender_GetElementPosY(element);
+    return *x >= 0 && *y >= 0;
+}
+
+bool KeyTarget(int role, int* press_x, int* press_y, int* hold_x, int* hold_y) {
+    const TouchState* state = TouchState_GetCurrentConst();
+    if (!state) return false;
+    const bool joystick = state->scheme == 1, dpad = state->scheme != 1 && state->scheme != 3;
+    int element = -1, drag = 0;
+    switch (role) {
+    case kDesktopSteerLeft:
+        if (joystick) element = kHudJoyTablet, drag = -kJoystickFullLock;
+        else if (dpad) element = kHudDPadLeft;
+        break;
+    case kDesktopSteerRight:
+        if (joystick) element = kHudJoyTablet, drag = kJoystickFullLock;
+        else if (dpad) element = kHudDPadRight;
+        break;
+    case kDesktopAccelerate: element = joystick ? kHudJoyCrossRight : kHudAccelPedal; break;
+    case kDesktopBrake: element = joystick ? kHudJoyCrossDown : kHudBackPedal; break;
+    case kDesktopHandBrake: element = joystick ? kHudJoyCrossLeft : kHudAccBrake; break;
+    case kDesktopPause: element = kHudPause; break;
+    default: break;
+    }
+    if (element < 0 || !Place(element, press_x, press_y)) return false;
+    *hold_x = *press_x + drag;
+    *hold_y = *press_y;
+    return true;
+}
+}  // namespace
+
+void InstallDesktopKeyTargets() { DesktopKeys_SetTargetHook(KeyTarget); }

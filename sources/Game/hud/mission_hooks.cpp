@@ -1,0 +1,35 @@
+#include "Game/hud/mission_hooks.h"
+
+#include "Game/hud/text_print.h"
+#include "Game/missions/mission_script.h"
+#include "Game/shell/frontend_loop.h"
+#include "Game/shell/game_loop.h"
+#include "Game/sound/game_sound.h"
+#include "menus/front_end.h"
+
+namespace {
+void PlaySample(int sample, int channel) { SimplePlaySound(sample, channel, 0); }
+void PlaySpeechSample(int sample) { SimplePlaySound(sample, 15, 0); }
+// White text with a black shadow one point down and right.
+void DrawText(const char* text, int x, int y, int font, int mode, float) {
+    WriteNonShadowString(float(x + 1), float(y + 1), text, mode, font, 0, 0, 0);
+    WriteNonShadowString(float(x), float(y), text, mode, font, 255, 255, 255);
+}
+void StopPadReads(int on) { gStopPadReads = on; }
+void ScoreValid() { global_score.valid = 1; }
+int IsRestart() { return exit_flag != 0; }
+}  // namespace
+
+void InstallMissionHooks() {
+    MISSION_HOOKS h{};
+    h.play_sample = PlaySample;
+    h.play_speech = PlaySpeechSample;
+    h.draw_text = DrawText;
+    h.set_stop_pad_reads = StopPadReads;
+    h.score_valid = ScoreValid;
+    // The checkpoint manager's save and the navigator's switch are not built yet: their hooks stay
+    // empty and SETCHECKPOINT, ENABLENAVIGATOR and DISABLENAVIGATOR only end the tick.
+    h.play_render = PlayRender;
+    h.is_restart = IsRestart;
+    SetMissionHooks(h);
+}

@@ -1,0 +1,47 @@
+#include "Game/hud/tap_screen.h"
+
+#include <SDL/SDL.h>
+
+#include "D3DGlide/car_draw/overlay_primitives.h"
+#include "D3DGlide/car_draw/text_print.h"
+#include "Engine/3dfx/gfxinit.h"
+#include "Game/shell/app.h"
+#include "Game/shell/event_pump.h"
+#include "Game/shell/loadingbar.h"
+#include "Game/shell/sprite_font.h"
+#include "Game/shell/string_engine.h"
+#include "platform/display/display.h"
+
+namespace {
+constexpr int kTapTextId = 345;
+constexpr uint32_t kBlinkMs = 1000;
+}  // namespace
+
+int DrawTapScreenToContinue() {
+    if (!g_FontSprite || g_bAppExit) return 0;
+    uint32_t changed = SDL_GetTicks();
+    bool visible = true, tapped = false;
+    while (!tapped && !g_bAppExit) {
+        // The screen's return arrives through the event pump, so the wait keeps pumping.
+        while (UpdateInterruptState(0) && !g_bAppExit) HandleWinMessages();
+        SDL_Event event;
+        while (Display_PollEvent(&event)) {
+            if (event.type == SDL_MOUSEBUTTONDOWN) tapped = true;
+            // Deliberate: a quit request ends the wait too, instead of being swallowed here.
+            if (event.type == SDL_QUIT) g_bAppExit = 1;
+        }
+        const uint32_t now = SDL_GetTicks();
+        if (now - changed > kBlinkMs) {
+            visible = !visible;
+            changed = now;
+        }
+        StartOfFrame();
+        DrawLoadingScreenImages(gLoadingBarPercentage);
+        if (visible) {
+            const char* text = GetStringByID(kTapTextId);
+            WriteDropShadowedString(335, 370, text ? text : "", 0, 1, 255, 255, 255);
+        }
+        EndOfFrame();
+    }
+    return 1;
+}

@@ -1,0 +1,7 @@
+// The loading screen's last frame: the full screen with a blinking "tap to continue" prompt, shown
+// by the loading bar at 100 % until the player taps or the application is asked to quit.
+#pragma once
+
+// Runs the tap screen when the sprite font is loaded and no quit is asked for; 1 when it ran, 0
+// (nothing drawn) otherwise. Installed as the overlay primitives' tap-screen hook by start-up.
+int DrawTapScreenToContinue();

@@ -1,0 +1,29 @@
+// The mission target markers of the frame's 3-D pass (overlays.h): the chase car while a mission
+// chase is replayed, then every enabled target that shows a marker.
+#include "Game/hud/overlays.h"
+
+#include "D3DGlide/car_draw/CTargetRender.h"
+#include "Game/missions/mission_script.h"
+#include "Game/shell/game_flags.h"
+#include "Game/vehicles/car_data.h"
+
+void DrawTargetArrows() {
+    if (gDoTraining) return;
+    if (gMissionReplaying) {
+        const IVECTOR chase{car_data[65].world_pos[0], 0, car_data[65].world_pos[2], 0};
+        const IVECTOR zero{}, extra{-200, 0, 0, 0};
+        CTargetRender_DrawTarget(&arrow_model, &chase, &zero, &extra);
+    }
+    if (mission.running != 1) return;
+    for (const MISSION_TARGET& t : MissionTargets) {
+        if (!(t.flags & 0x1) || (t.flags & 0x20)) continue;
+        const _TARGET_MODEL* model = (t.flags & 0x4)     ? &exclamation_model
+                                     : (t.flags & 0x2)   ? &watch_model
+                                     : (t.flags & 0x200) ? &stop_model
+                                                         : &arrow_model;
+        const IVECTOR position{t.pos[0], t.pos[1], t.pos[2], 0};
+        const IVECTOR offset{t.arrow[0], t.arrow[1], t.arrow[2], 0};
+        const IVECTOR extra{(t.flags & 0x8) ? 8 : 0, 0, 0, 0};
+        CTargetRender_DrawTarget(model, &position, &offset, &extra);
+    }
+}

@@ -1,0 +1,109 @@
+#include "Game/hud/touch_input.h"
+
+#include <cstring>
+
+#include "D3DGlide/car_draw/CHudRender.h"
+#include "Game/hud/overlays.h"
+#include "Game/hud/touch_pad.h"
+#include "Game/hud/touch_routing.h"
+#include "Game/replay/director.h"
+#include "Game/replay/flyby.h"
+#include "Game/shell/frontend_loop.h"
+#include "Game/shell/game_flags.h"
+#include "Game/shell/keys.h"
+
+namespace {
+void Send(int kind, int x, int y, int touch) {
+    const TouchCommand command{kind, int16_t(x), int16_t(y), int16_t(touch)};
+    AcceptTouchCommand(&command, 0);
+}
+
+void SendFloat(int kind, float value) {
+    TouchCommand command{kind, 0, 0, 0};
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    PackTouchCommandFloat(&command, bits);
+    AcceptTouchCommand(&command, 0);
+}
+
+bool DirectorOff() { return Director.mode == 0; }
+}  // namespace
+
+
+void UpdateKeys() {
+    TouchPad_Update();
+    SendFloat(TouchCommandAccelerometerSetPhoneRotLeftRight, float(GetPhoneRotLeftRight()));
+    SendFloat(TouchCommandAccelerometerSetPhoneRotSpeedLeftRight, float(GetPhoneRotSpeedLeftRight()));
+    if (!currentState) return;
+
+    if (TouchPad_IsPadTouched()) {
+        int consumed = 0;
+        for (int i = 0; i < kTouchFingers; ++i) {
+            const TouchPadState& pad = currentState->pads[i];
+            if (!pad.down) continue;
+            const int x = pad.x, y = pad.y;
+            const bool pressed = TouchPad_GetState(i) == 1;
+            if (!GamePaused && !gbGameDemo && !CheckWantChangePause()) {
+                Send(TouchCommandJoysticUpdate, x, y, i);
+                Send(TouchCommandGuideUpdate, x, y, i);
+                if (pressed) Send(TouchCommandCrtCtrlUpdate, x, y, i);
+                Send(TouchCommandAccControlSchemUpdate, x, y, i);
+                Send(TouchCommandLookEverythingUpdate, x, y, i);
+            }
+            if (GamePaused && DirectorOff() && pressed) {
+                if (HighScore_Update(x, y, i) || PauseKeyControlTouch(x, y, i)) {
+                    consumed = 1;
+                    continue;
+                }
+                consumed = 0;
+            } else if (consumed) {
+                continue;
+            }
+            if (DirectorOff() && !GamePaused) {
+                if (CHudRender_IsPtInElement(x, y, kHudRadioButtonLeft)) SwitchRadioStation(-1);
+                else if (CHudRender_IsPtInElement(x, y, kHudRadioButtonRight)) SwitchRadioStation(1);
+            }
+            if (pressed) {
+                consumed = MinimapKeyControlTouch(x, y, i);
+                if (consumed) continue;
+            }
+            if (!FlyBy && pressed) {
+                Menu_update(x, y, i);
+                Director_Update(x, y, i);
+                CarSelect_Update(x, y, i);
+                Cheats_Update(x, y, i);
+                consumed = 0;
+            }
+        }
+        ProcessLooking();
+    }
+
+    for (int i = 0; i < kTouchFingers; ++i) {
+        if (TouchPad_GetState(i) != 3) continue;
+        if (!gbGameDemo && !CheckWantChangePause()) {
+            Send(TouchCommandJoystickOnMouseUp, 0, 0, i);
+            Send(TouchCommandGuideOnMouseUp, 0, 0, i);
+            Send(TouchCommandCrtCtrlOnMouseUp, 0, 0, i);
+            Send(TouchCommandLookEverythingOnMouseUp, 0, 0, i);
+            Send(TouchCommandAccControlSchemOnMouseUp, 0, 0, i);
+        }
+        if (!FlyBy) Menu_OnMouseUp(i);
+    }
+
+    if (!CheckWantChangePause()) {
+        Send(TouchCommandGuideDetectMove, 0, 0, 0);
+        Send(TouchCommandAccAcceptMove, 0, 0, 0);
+        Send(TouchCommandJoystickSetMoveDirections, 0, 0, 0);
+    }
+}
+
+int IsDontWantRenderInput() {
+    const int mode = Director.mode;
+    return (mode != 0 && mode != kDirectorGameDemo) || wanted_exit_flag == 4 || wanted_exit_flag == 5;
+}
+
+void RenderInput() {
+    if (IsDontWantRenderInput() || gbFullscreenMap || FlyBy) return;
+    if (!gbGameDemo) CHudRender_Render();
+    CHudRender_RenderPause();
+}

@@ -1,0 +1,170 @@
+// The mission script: its compiler (text lines to records), its runner (one record at a time), the
+// per-tick mission handler with its targets, objectives and timer, the mission texts and dash
+// messages, and the mission block of a game checkpoint. Simulation code: it reaches the sound, the
+// 2-D text printing and the game's loop flags only through MISSION_HOOKS, which the game layer
+// installs at start-up. Game thread only.
+//
+// Lifecycle: LoadMission at each game's initialisation (resets and compiles), MissionHandler once
+// at the end of that initialisation and then once per live tick, DisplayMissionData once per drawn
+// frame, DestroyMissionScript when the game ends.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "Game/missions/mission.h"
+#include "Game/missions/mission_timer.h"
+
+// ---- Upward hooks (installed by the game layer; a null entry does nothing) ----
+struct MISSION_HOOKS {
+    void (*play_sample)(int sample, int channel);      // a mission sound on channel 12..14
+    void (*play_speech)(int sample);                   // PLAYBANKEDSOUND
+    void (*load_sound_bank)(int bank);                 // LOADSOUNDBANK: "bank%d.zss" from 0xF000
+    // 2-D text at a design point (640 x 480 design space), white, drop-shadowed.
+    void (*draw_text)(const char* text, int x, int y, int font, int mode, float scale);
+    void (*set_stop_pad_reads)(int on);                // gStopPadReads of the game loop
+    void (*score_valid)();                             // the score record's valid flag := 1
+    void (*save_checkpoint)(int mission);              // SETCHECKPOINT
+    void (*enable_navigator)(int on);                  // DISABLENAVIGATOR / ENABLENAVIGATOR
+    void (*trigger_event)(int event);                  // TRIGGEREVENT, the timed event
+    void (*kill_event)(int event);
+    void (*play_render)(int a, int b);                 // the QUICKRENDER videos at load
+    int (*is_restart)();                               // the game is a restart (exit_flag non-zero)
+    int (*stored_car_type)();                          // USESTOREDCARTYPE: the stored player car
+};
+void SetMissionHooks(const MISSION_HOOKS& hooks);
+
+// ---- Compiler ----
+// Compiler result codes (MissionErrorText gives their texts).
+enum : int32_t {
+    kZmsOk = 0, kZmsOutOfMemory = 3, kZmsEndOfFile = 4, kZmsFileNotFound = 5,
+    kZmsUnrecognised = 9, kZmsEndOfLine = 10, kZmsCompiled = 11, kZmsIllegalParameter = 12,
+};
+// Runner results: go on (0, 11), end the tick (13).
+inline constexpr int32_t kZmsEndTick = 13;
+// At most this many records in a script (the checkpoint flags have one entry more).
+inline constexpr int kMaxScriptRecords = 199;
+// Records the handler runs in one tick at most; a script looping without a waiting command is
+// stopped there (logged) and goes on next tick.
+inline constexpr int kMaxRecordsPerTick = 1000;
+
+// Variable types of ZmsVars.
+enum : int32_t { kVarString = 1, kVarFloat = 2, kVarInteger = 3, kVarBoolean = 4, kVarEnd = 127 };
+
+// Loads and compiles "Scripts\Missions\Mission%d.zms" (0: a free level, no script). 1 when the game
+// can start, 0 on failure (logged with the file and line).
+int LoadMission(int game_mode);
+// Compiles one file as LoadMission does, without its resets; a result code (4 when it compiled).
+int CompileMissionScript(const char* file_name);
+// Compiles one text line (the line counter is the caller's); a result code (0 or 10 are normal).
+int CompileMissionLineText(const std::string& line);
+const char* MissionErrorText(int code);
+// The last compile error: file, line (0-based), code; code 0 when the last compile succeeded.
+struct MissionCompileError { std::string file; int line = 0; int code = 0; };
+const MissionCompileError& LastMissionCompileError();
+void DestroyMissionScript();
+
+// Variables.
+int GetVariableIndex(const char* name);                  // row or -1
+int32_t GetVariableType(int row);                        // kVar..., kVarEnd outside the table
+int32_t GetIntegerMissionVariable(int row);              // 0 for a string row
+const char* GetStringMissionVariable(int row);           // nullptr for other rows or no text
+void SetStringMissionVariable(int row, const char* text);
+void SetIntegerMissionVariable(int row, int32_t value);
+void SetBooleanMissionVariable(int row, int32_t value);
+void ResetMissionVariables();
+
+// The compiled script.
+struct ScriptRecord {
+    int32_t opcode = 0;
+    int32_t params[20] = {};   // plain parameters, or the variable row and value, or count and cars
+    int32_t count = 0;         // parameters in use
+    std::string text;          // text, label name or string value
+};
+int NumScriptLines();
+const ScriptRecord* MissionRecord(int index);            // nullptr outside the script
+int CheckpointCommandFlag(int entry);                    // Checkpoints_CommandsFlagArray[entry]
+int GetLabelPosition(const char* name);                  // record index or -1
+// The name of the command an opcode runs (the first row of that opcode), or nullptr.
+const char* GetScriptCommandName(int opcode);
+int FindMissionCommand(const char* word);                // opcode, or -1
+
+extern int32_t execution_line;
+// Compile-time settings the game's initialisation reads.
+extern int32_t MissionQuickRender[2], MissionNotSoQuickRender[2];   // video pairs, -1 none
+extern int32_t gLoseTailSounds[4], gNumLoseTailSounds;
+extern int32_t ChaseCarType, MCS_CameraPositionsSet;
+extern PLAYER_CAR_STATE MLast;
+extern int32_t curr_line;
+
+// ---- Runner ----
+int32_t ExecuteMissionScript(const ScriptRecord& record);
+
+// ---- Handler, targets, timer ----
+struct MISSION_TARGET {
+    int32_t radius;
+    int32_t damage;
+    int32_t car_id;
+    int32_t event;
+    uint32_t flags;     // 0x1 enabled, 0x2 window, 0x4 lose tail, 0x8 event, 0x10 no pulse, 0x20 no
+                        // marker, 0x40 no tracer, 0x80 never detected, 0x100 car target, 0x200 too
+                        // fast, 0x400 no lose-tail message
+    int32_t pos[3];
+    int32_t pos_w;
+    int32_t arrow[3];
+    int32_t spare48;
+};
+static_assert(sizeof(MISSION_TARGET) == 52);
+inline constexpr int kMissionTargets = 10;
+extern MISSION_TARGET MissionTargets[kMissionTargets];
+extern MISSION_TIMER zms_countdown;
+extern CHECKPOINT_DATA Checkpoint;
+extern int32_t MaxPlayerDamage;
+extern int32_t gEventTargetRange[kMissionTargets];
+extern int32_t MissionSounds[7];
+extern int32_t bonus_time, bonus_count;
+extern char bonus_text[64];
+extern int32_t MissionHasBeenCompleted;
+extern int32_t CopsAllowed;
+// Mission-owned settings the script variables stand for.
+extern int32_t gNeedToLoseTail, PlayerMustBeHidden, PlayerCarIsDodgy, scare_target, gCopRespawnTime;
+extern int32_t gChaseModeHitsRequired, gCopDesiredSpeedScale, gCopMaxPowerScale;
+extern int32_t autoMaxPowerScaleLimit, autoDesiredSpeedScaleLimit, gLapCount, gNumLaps;
+extern int32_t carnage_score, gBitchingMode, RoadblockTimer, gbCopCarImmortality;
+extern int32_t gEnableLoseTailSounds, gAllowCopSpeech, gCopCarWipedOutDamage;
+extern int32_t gOpponentBarForCarDestroy;
+extern float ReplayCarEndPosition[3];          // where the chase car stopped
+inline constexpr int kModelTimeBonusEntries = 1152;   // entries of ModelTimeBonus (smashables.h)
+
+void MissionHandler();
+void ZMSHandleTimer(MISSION_TIMER* timer);
+void ZMSInitTimer(MISSION_TIMER* timer, int seconds);
+void HandleMissionTarget(MISSION_DATA* m);
+void HandleMissionObjective(MISSION_DATA* m);
+void MissionComplete();
+void MissionFailed();
+int32_t NearestTargetDistance();
+void AddTimeBonus(MISSION_DATA* m, int seconds);
+// The smashed-object hooks: AddTimeBonus on the running mission; payback on and the nearest
+// target within its radius.
+void MissionTimeBonus(int seconds);
+bool MissionPaybackNear();
+// The distance rule of the missions: max(|dx|, |dz|) + min(|dx|, |dz|) / 2.
+int32_t MissionDistance(int32_t dx, int32_t dz);
+
+// ---- Texts and dash messages ----
+int AddDashMessage(const char* text, int32_t threshold);
+const char* GetDashMessage(int32_t ticks);
+const char* GetDashMessageRevert(int32_t ticks);
+void ClearDashData();
+int NumDashMessages();
+void DisplayMissionData();
+int DisplayMissionTargetData();
+
+// ---- Checkpoint block ----
+inline constexpr size_t kMissionSnapshotBytes = 768;
+void MScriptSaveState(std::span<uint8_t, kMissionSnapshotBytes> block);
+void MScriptLoadState(std::span<const uint8_t, kMissionSnapshotBytes> block);
+// Replays the script from record 0 past `saved_line`, skipping the flagged records (a restored
+// checkpoint); at most kMaxRecordsPerTick * 50 records. False when the bound stopped it.
+bool ReplayMissionScriptTo(int32_t saved_line);

@@ -1,0 +1,12 @@
+#include "Game/hud/touch_routing.h"
+#include "pending/pending.h"
+
+PENDING_WEAK int CheckWantChangePause() { PENDING_ONCE("CheckWantChangePause"); return 0; }
+PENDING_WEAK int PauseKeyControlTouch(int, int, int) { PENDING_ONCE("PauseKeyControlTouch"); return 0; }
+PENDING_WEAK int HighScore_Update(int, int, int) { PENDING_ONCE("HighScore_Update"); return 0; }
+PENDING_WEAK int MinimapKeyControlTouch(int, int, int) { PENDING_ONCE("MinimapKeyControlTouch"); return 0; }
+PENDING_WEAK void SwitchRadioStation(int) { PENDING_ONCE("SwitchRadioStation"); }
+PENDING_WEAK void Director_Update(int, int, int) { PENDING_ONCE("Director_Update"); }
+PENDING_WEAK void CarSelect_Update(int, int, int) { PENDING_ONCE("CarSelect_Update"); }
+PENDING_WEAK void Cheats_Update(int, int, int) { PENDING_ONCE("Cheats_Update"); }
+PENDING_WEAK int IsNeedTouchCruiseControl() { PENDING_ONCE("IsNeedTouchCruiseControl"); return 0; }

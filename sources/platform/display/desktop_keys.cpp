@@ -1,0 +1,151 @@
+#include "platform/display/desktop_keys.h"
+
+#include <deque>
+
+namespace {
+struct KeyFinger {
+    bool down = false;
+    bool drag_due = false;   // a drag to the hold point is owed from the next pump on
+    unsigned pressed_in_pump = 0;
+    int hold_x = 0, hold_y = 0;
+    int held_x = 0, held_y = 0;   // where the finger is now (landscape)
+};
+
+struct DesktopKeysState {
+    DesktopKeyTargetHook hook = nullptr;
+    KeyFinger fingers[kDesktopRoles];
+    std::deque<SDL_Event> queue;   // synthetic finger events waiting for delivery
+    unsigned pump = 0;             // count of finished pumps
+} s;
+
+// Landscape (x, y) is portrait (320 - y, x), as the event pump turns it back.
+void Portrait(int lx, int ly, Uint16* px, Uint16* py) {
+    *px = Uint16(320 - ly);
+    *py = Uint16(lx);
+}
+
+SDL_Event Button(int role, bool down, int lx, int ly) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.type = e.type;
+    e.button.which = Uint8(DesktopKeys_Finger(role));
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    Portrait(lx, ly, &e.button.x, &e.button.y);
+    return e;
+}
+
+SDL_Event Motion(int role, int lx, int ly) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.type = e.type;
+    e.motion.which = Uint8(DesktopKeys_Finger(role));
+    e.motion.state = SDL_BUTTON(SDL_BUTTON_LEFT);
+    Portrait(lx, ly, &e.motion.x, &e.motion.y);
+    return e;
+}
+}  // namespace
+
+void DesktopKeys_SetTargetHook(DesktopKeyTargetHook hook) { s.hook = hook; }
+
+int DesktopKeys_Role(SDLKey key) {
+    switch (key) {
+    case SDLK_LEFT: case SDLK_a: return kDesktopSteerLeft;
+    case SDLK_RIGHT: case SDLK_d: return kDesktopSteerRight;
+    case SDLK_UP: case SDLK_w: return kDesktopAccelerate;
+    case SDLK_DOWN: case SDLK_s: return kDesktopBrake;
+    case SDLK_SPACE: return kDesktopHandBrake;
+    case SDLK_ESCAPE: return kDesktopPause;
+    default: return -1;
+    }
+}
+
+int DesktopKeys_Finger(int role) { return 1 + role; }
+
+int DesktopKeys_ScanCode(SDLKey key) {
+    static const char kRow1[] = "1234567890";
+    static const char kRow2[] = "qwertyuiop";
+    static const char kRow3[] = "asdfghjkl";
+    static const char kRow4[] = "zxcvbnm";
+    for (int i = 0; kRow1[i]; ++i) if (key == SDLKey(kRow1[i])) return 0x02 + i;
+    for (int i = 0; kRow2[i]; ++i) if (key == SDLKey(kRow2[i])) return 0x10 + i;
+    for (int i = 0; kRow3[i]; ++i) if (key == SDLKey(kRow3[i])) return 0x1E + i;
+    for (int i = 0; kRow4[i]; ++i) if (key == SDLKey(kRow4[i])) return 0x2C + i;
+    if (key >= SDLK_F1 && key <= SDLK_F10) return 0x3B + (key - SDLK_F1);
+    switch (key) {
+    case SDLK_ESCAPE: return 0x01;
+    case SDLK_MINUS: return 0x0C;
+    case SDLK_EQUALS: return 0x0D;
+    case SDLK_BACKSPACE: return 0x0E;
+    case SDLK_TAB: return 0x0F;
+    case SDLK_RETURN: return 0x1C;
+    case SDLK_LCTRL: return 0x1D;
+    case SDLK_LSHIFT: return 0x2A;
+    case SDLK_RSHIFT: return 0x36;
+    case SDLK_LALT: return 0x38;
+    case SDLK_SPACE: return 0x39;
+    case SDLK_F11: return 0x57;
+    case SDLK_F12: return 0x58;
+    case SDLK_KP_ENTER: return 0x9C;
+    case SDLK_RCTRL: return 0x9D;
+    case SDLK_HOME: return 0xC7;
+    case SDLK_UP: return 0xC8;
+    case SDLK_PAGEUP: return 0xC9;
+    case SDLK_LEFT: return 0xCB;
+    case SDLK_RIGHT: return 0xCD;
+    case SDLK_END: return 0xCF;
+    case SDLK_DOWN: return 0xD0;
+    case SDLK_PAGEDOWN: return 0xD1;
+    case SDLK_INSERT: return 0xD2;
+    case SDLK_DELETE: return 0xD3;
+    default: return 0;
+    }
+}
+
+void DesktopKeys_OnKey(const SDL_KeyboardEvent& key) {
+    const int role = DesktopKeys_Role(key.keysym.sym);
+    if (role < 0) return;
+    KeyFinger& f = s.fingers[role];
+    if (key.type == SDL_KEYDOWN) {
+        if (f.down || !s.hook) return;
+        int px = 0, py = 0, hx = 0, hy = 0;
+        if (!s.hook(role, &px, &py, &hx, &hy)) return;
+        f = {};
+        f.down = true;
+        f.held_x = px;
+        f.held_y = py;
+        f.hold_x = hx;
+        f.hold_y = hy;
+        f.drag_due = hx != px || hy != py;
+        f.pressed_in_pump = s.pump;
+        s.queue.push_back(Button(role, true, px, py));
+    } else if (key.type == SDL_KEYUP && f.down) {
+        s.queue.push_back(Button(role, false, f.held_x, f.held_y));
+        f = {};
+    }
+}
+
+bool DesktopKeys_Pending(SDL_Event* event) {
+    if (s.queue.empty()) {
+        for (int role = 0; role < kDesktopRoles; ++role) {
+            KeyFinger& f = s.fingers[role];
+            if (!f.down || !f.drag_due || f.pressed_in_pump == s.pump) continue;
+            f.drag_due = false;
+            f.held_x = f.hold_x;
+            f.held_y = f.hold_y;
+            s.queue.push_back(Motion(role, f.hold_x, f.hold_y));
+        }
+    }
+    if (s.queue.empty()) return false;
+    *event = s.queue.front();
+    s.queue.pop_front();
+    return true;
+}
+
+void DesktopKeys_EndOfPump() { ++s.pump; }
+
+void DesktopKeys_Reset() {
+    const DesktopKeyTargetHook hook = s.hook;
+    s = {};
+    s.hook = hook;
+}

@@ -1,0 +1,149 @@
+#include "D3DGlide/car_draw/overlay_primitives.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "D3DGlide/glide2x.h"
+#include "Game/glesDev/glesDev.h"
+#include "Game/shell/app.h"
+#include "Game/shell/game_flags.h"
+#include "fixtures/fixture_files.h"
+#include "fixtures/pvr_writer.h"
+#include "support/gl_fixture.h"
+#include "support/temp_root.h"
+
+namespace {
+bool NearRgb(Rgba got, Rgba want, int tolerance = 3) {
+    want.a = got.a;
+    return NearColour(got, want, tolerance);
+}
+
+class OverlayPrimitives : public testing::Test {
+protected:
+    void SetUp() override {
+        display_width = 480;
+        display_height = 320;
+        ASSERT_TRUE(screen.open());
+        grClipWindow(0, 0, 480, 320);
+        grBufferClear(0, 0, 0xFFFF);
+        glesDev_SetDraw2DTexturedQuadTarget(Draw2DTexturedQuadTC_NEW);
+    }
+    void TearDown() override {
+        KillLoadingBarImages();
+        SetLoadingBarHooks(nullptr, nullptr);
+        glesDev_SetDraw2DTexturedQuadTarget(nullptr);
+    }
+    Rgba At(const SurfaceSnapshot& shot, int x, int y) const { return shot.Landscape(x, y, GetGameOrientation()); }
+
+    TempDataRoot root;
+    HeadlessGlesScreen screen;
+};
+
+TEST_F(OverlayPrimitives, AFlatQuadSetsItsStateOnceAndDrawsItsColour) {
+    last_state = 4;   // as after a textured primitive
+    last_trans_on = 3;
+    GlCallRecorder calls;
+    DrawQuad_NEW(100, 100, 50, 40, 0xFF8000);
+    EXPECT_EQ(last_state, 0);
+    EXPECT_EQ(last_trans_on, 0);
+    const size_t first = calls.calls().size();
+    calls.Clear();
+    DrawQuad_NEW(200, 100, 50, 40, 0x0000FF);
+    // The second quad changes no cached state: only the texture binding, the arrays and the draw.
+    const std::set<std::string> plain = {"glBindTexture", "glVertexPointer", "glColorPointer", "glTexCoordPointer",
+                                         "glDrawArrays"};
+    for (const GlCall& c : calls.calls()) EXPECT_TRUE(plain.count(c.name)) << c.name;
+    EXPECT_LT(calls.calls().size(), first);
+    const SurfaceSnapshot shot;
+    EXPECT_TRUE(NearRgb(At(shot, 120, 120), {255, 128, 0, 255})) << ToString(At(shot, 120, 120));
+    EXPECT_TRUE(NearRgb(At(shot, 240, 130), {0, 0, 255, 255}));
+    EXPECT_TRUE(NearRgb(At(shot, 170, 120), {0, 0, 0, 255}));   // between the two quads
+}
+
+TEST_F(OverlayPrimitives, AGouraudQuadTakesOneColourPerCorner) {
+    // Triple 1 at (x, y), 2 at (x + w, y + h), 3 at (x, y + h), 4 at (x + w, y).
+    DrawGouraudQuad_NEW(100, 100, 200, 100, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255);
+    const SurfaceSnapshot shot;
+    EXPECT_TRUE(NearRgb(At(shot, 102, 102), {255, 0, 0, 255}, 12)) << ToString(At(shot, 102, 102));
+    EXPECT_TRUE(NearRgb(At(shot, 297, 197), {0, 255, 0, 255}, 12)) << ToString(At(shot, 297, 197));
+    EXPECT_TRUE(NearRgb(At(shot, 102, 197), {0, 0, 255, 255}, 12)) << ToString(At(shot, 102, 197));
+    EXPECT_TRUE(NearRgb(At(shot, 297, 102), {255, 255, 255, 255}, 12)) << ToString(At(shot, 297, 102));
+}
+
+TEST_F(OverlayPrimitives, TheTexturedScreenQuadBlendsByAlphaAndLeavesNoBlendRecorded) {
+    for (int cached : {0, 3}) {
+        SCOPED_TRACE(cached);
+        last_trans_on = uint8_t(cached);
+        Draw2DTexturedQuadTC_NEW(0, 0, 10, 10, 0, 0, 1, 1, nullptr);
+        EXPECT_EQ(last_trans_on, 255);
+        GLint src = 0, dst = 0;
+        glGetIntegerv(GL_BLEND_SRC, &src);
+        glGetIntegerv(GL_BLEND_DST, &dst);
+        EXPECT_TRUE(glIsEnabled(GL_BLEND));
+        EXPECT_EQ(src, GL_SRC_ALPHA);
+        EXPECT_EQ(dst, GL_ONE_MINUS_SRC_ALPHA);
+        // The next cached primitive sets its own (opaque) blend again.
+        DrawQuad_NEW(0, 0, 1, 1, 0);
+        EXPECT_EQ(last_trans_on, 0);
+        EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    }
+}
+
+TEST_F(OverlayPrimitives, TheCopIndicatorStandsOnTheBottomEdge) {
+    struct Case {
+        int position, intensity;
+        int probe_x;    // inside the triangle near its base
+        int red;        // the intensity held to 255
+    };
+    // Tip at x (position + 256) x 480 / 512, 45 x 320 / 480 = 30 rows above the bottom; half-width
+    // 22.5 x 480 / 640 = 16 (truncated).
+    const Case cases[] = {{0, 436, 240, 255}, {-256, 100, 3, 100}, {256, 200, 477, 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        grBufferClear(0, 0, 0xFFFF);
+        CopIndicator_NEW(c.position, c.intensity);
+        const SurfaceSnapshot shot;
+        EXPECT_TRUE(NearRgb(At(shot, c.probe_x, 315), {c.red, 0, 0, 255})) << ToString(At(shot, c.probe_x, 315));
+        EXPECT_TRUE(NearRgb(At(shot, c.probe_x, 280), {0, 0, 0, 255}));   // above the tip (row 290)
+    }
+    EXPECT_EQ(last_trans_on, 3);
+}
+
+TEST_F(OverlayPrimitives, WithoutItsImagesTheLoadingScreenIsThePlainBar) {
+    // The loading bar's own call: black edges, a light blue middle line.
+    DrawGouraudBar_NEW(48, 286, 382, 20, 0, 0, 0, 64, 192, 255, 64, 192, 255, 0, 0, 0);
+    const SurfaceSnapshot shot;
+    EXPECT_TRUE(NearRgb(At(shot, 240, 296), {64, 192, 255, 255}, 16)) << ToString(At(shot, 240, 296));
+    const Rgba edge = At(shot, 240, 287);
+    EXPECT_LT(edge.b, 60) << ToString(edge);
+    EXPECT_TRUE(NearRgb(At(shot, 20, 296), {0, 0, 0, 255}));   // left of the bar
+}
+
+TEST_F(OverlayPrimitives, TheLoadingScreenImagesShowTheProgress) {
+    const PvrRgba red[4] = {{200, 0, 0, 255}, {200, 0, 0, 255}, {200, 0, 0, 255}, {200, 0, 0, 255}};
+    const PvrRgba green[4] = {{0, 200, 0, 255}, {0, 200, 0, 255}, {0, 200, 0, 255}, {0, 200, 0, 255}};
+    ASSERT_TRUE(WriteFixtureFile(root.path(), "data/tex/loadingbarscreen.pvr",
+                                 PvrWriter(kPvrType8888, 64, 64).AddLevel(PvrQuadrantLevel(kPvrType8888, 64, 64, red)).Build()));
+    ASSERT_TRUE(WriteFixtureFile(
+        root.path(), "data/tex/loadingbarprogressbar.pvr",
+        PvrWriter(kPvrType8888, 64, 64).AddLevel(PvrQuadrantLevel(kPvrType8888, 64, 64, green)).Build()));
+    float percentage = 0.5f;
+    int taps = 0;
+    static int* tap_count = nullptr;
+    tap_count = &taps;
+    SetLoadingBarHooks(&percentage, [] { ++*tap_count; return 1; });
+    DrawGouraudBar_NEW(48, 286, 382, 20, 0, 0, 0, 64, 192, 255, 64, 192, 255, 0, 0, 0);
+    const SurfaceSnapshot shot;
+    // The progress image from x 133 to 135 + 0.5 x 230 = 250, rows 270 to 285; the screen elsewhere.
+    EXPECT_TRUE(NearRgb(At(shot, 200, 277), {0, 200, 0, 255})) << ToString(At(shot, 200, 277));
+    EXPECT_TRUE(NearRgb(At(shot, 260, 277), {200, 0, 0, 255})) << ToString(At(shot, 260, 277));
+    EXPECT_TRUE(NearRgb(At(shot, 240, 100), {200, 0, 0, 255}));
+    EXPECT_EQ(taps, 0);
+    // At 100 % the tap screen takes over.
+    percentage = 1.0f;
+    DrawGouraudBar_NEW(48, 286, 382, 20, 0, 0, 0, 64, 192, 255, 64, 192, 255, 0, 0, 0);
+    EXPECT_EQ(taps, 1);
+}
+}  // namespace

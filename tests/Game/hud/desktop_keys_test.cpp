@@ -1,0 +1,148 @@
+// The keyboard drives through the touch path: a key holds a virtual finger on the control of the
+// current HUD layout, giving the same touch commands as a finger there.
+#include <gtest/gtest.h>
+
+#include <SDL/SDL.h>
+
+#include <vector>
+
+#include "D3DGlide/car_draw/CHudRender.h"
+#include "Game/hud/touch_input.h"
+#include "Game/hud/touch_pad.h"
+#include "Game/replay/replay.h"
+#include "Game/shell/event_pump.h"
+#include "Game/shell/frontend_loop.h"
+#include "Game/shell/keys.h"
+#include "Game/vehicles/car_data.h"
+#include "fixtures/hud_writer.h"
+#include "platform/display/desktop_keys.h"
+#include "support/gl_fixture.h"
+#include "support/temp_root.h"
+
+namespace {
+using Rows = std::vector<std::vector<int>>;
+
+class DesktopKeys : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(screen.open());
+        ASSERT_TRUE(WriteSampleHud(root.path()));
+        Restart();
+    }
+    void TearDown() override {
+        TouchState_ResetModule();
+        CHudRender::Instance().Reset();
+        DesktopKeys_Reset();
+        ReplayMode = 0;
+        global_score.type = 0;
+    }
+    // A fresh input system recording a dirt-track game (so accepted commands are queued).
+    void Restart(int scheme = 5) {
+        CHudRender::Instance().Reset();
+        TouchState_ResetModule();
+        DesktopKeys_Reset();
+        car_data[0] = {};
+        InitInputSys();
+        const TouchCommand reset{TouchCommandResetAll, 0, 0, 0}, choose{TouchCommandSwitchControlScheme, int16_t(scheme), 0, 0};
+        AcceptTouchCommand(&reset, 0);
+        AcceptTouchCommand(&choose, 0);
+        global_score.type = 6;
+        ReplayMode = 1;
+        TouchState_ResetQueue();
+    }
+    static void Key(SDLKey key, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.type = e.type;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = key;
+        ASSERT_EQ(SDL_PushEvent(&e), 0);
+    }
+    // One tick: the event pump, then the touch input; returns the tick's queued commands.
+    static Rows Tick() {
+        HandleWinMessages();
+        controller_bits = 0;
+        UpdateKeys();
+        Rows rows;
+        const TouchState* s = TouchState_GetCurrentConst();
+        for (int i = 0; i < s->queueCount; ++i)
+            rows.push_back({s->queue[i].command, s->queue[i].x, s->queue[i].y, s->queue[i].touch});
+        TouchState_ResetQueue();
+        return rows;
+    }
+
+    TempDataRoot root;
+    HeadlessGlesScreen screen;
+};
+
+TEST_F(DesktopKeys, KeysGiveTheCommandsOfFingersAtTheControlsCentres) {
+    // Left arrow and W together for two ticks, then both released.
+    Key(SDLK_LEFT, true);
+    Key(SDLK_w, true);
+    std::vector<Rows> by_key;
+    std::vector<int> wheel_by_key, bits_by_key;
+    for (int t = 0; t < 3; ++t) {
+        if (t == 2) {
+            Key(SDLK_LEFT, false);
+            Key(SDLK_w, false);
+        }
+        by_key.push_back(Tick());
+        wheel_by_key.push_back(car_data[0].wheel_angle);
+        bits_by_key.push_back(controller_bits);
+        if (t == 0) EXPECT_EQ(KeyMap[0xCB], 0x80);   // the key map holds the arrow's scan code
+    }
+    EXPECT_EQ(KeyMap[0xCB], 0);
+
+    // The same with fingers placed by hand at the sample layout's D_PAD_LEFT (21, 248) and
+    // ACCEL_PEDAL (440, 270), as fingers 1 and 3 (the keys' fingers).
+    Restart();
+    std::vector<Rows> by_finger;
+    for (int t = 0; t < 3; ++t) {
+        if (t == 0) {
+            TouchState_SetMouseStatus(1, 21, 248, 1);
+            TouchState_SetMouseStatus(3, 440, 270, 1);
+        } else if (t == 2) {
+            TouchState_SetMouseStatus(1, 0, 0, 0);
+            TouchState_SetMouseStatus(3, 0, 0, 0);
+        }
+        by_finger.push_back(Tick());
+        EXPECT_EQ(car_data[0].wheel_angle, wheel_by_key[t]) << t;
+        EXPECT_EQ(controller_bits, bits_by_key[t]) << t;
+    }
+    EXPECT_EQ(by_key, by_finger);
+    const Rows first = {{1, 21, 248, 1}, {6, 440, 270, 3}};
+    EXPECT_EQ(by_key[0], first);
+    EXPECT_EQ(wheel_by_key[1], -40);
+    EXPECT_EQ(bits_by_key[1], 0x2);
+}
+
+TEST_F(DesktopKeys, InTheJoystickLayoutSteeringGrabsTheKnobAndDragsItToFullLock) {
+    Restart(1);
+    Key(SDLK_RIGHT, true);
+    Tick();   // the finger lands on the knob at (100, 260)
+    EXPECT_EQ(CHudRender_GetElementTouch(kHudJoyTablet), DesktopKeys_Finger(kDesktopSteerRight));
+    EXPECT_EQ(car_data[0].wheel_angle, 0);
+    Tick();   // dragged 80 pixels right
+    EXPECT_EQ(car_data[0].wheel_angle, 511);
+    Key(SDLK_RIGHT, false);
+    Key(SDLK_SPACE, true);   // the hand brake on JOY_CROSS_LEFT
+    Tick();
+    EXPECT_EQ(car_data[0].wheel_angle, 0);
+    EXPECT_EQ(controller_bits, 0x20);
+    Key(SDLK_SPACE, false);
+    Tick();
+}
+
+TEST_F(DesktopKeys, TheTiltLayoutHasNoSteeringKeyAndScanCodes) {
+    Restart(3);
+    Key(SDLK_a, true);
+    Tick();
+    EXPECT_EQ(TouchPad_IsPadTouched(), 0);
+    Key(SDLK_a, false);
+    Tick();
+    EXPECT_EQ(DesktopKeys_ScanCode(SDLK_ESCAPE), 0x01);
+    EXPECT_EQ(DesktopKeys_ScanCode(SDLK_a), 0x1E);
+    EXPECT_EQ(DesktopKeys_ScanCode(SDLK_DOWN), 0xD0);
+    EXPECT_EQ(DesktopKeys_ScanCode(SDLK_F1), 0x3B);
+}
+}  // namespace

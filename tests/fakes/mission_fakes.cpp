@@ -1,0 +1,36 @@
+// The mission script's fakes (fakes.h): its per-game globals and the entry points the game's
+// initialisation, tick and frame call. LoadMission and DestroyMissionScript are in files of their own, because
+// some shell tests record it their own way.
+#include "fakes/fakes.h"
+
+#include <string>
+
+#include "Game/missions/mission.h"
+#include "Game/missions/mission_script.h"
+
+PLAYER_CAR_STATE MStart = {}, MNext = {};
+int32_t giNextScript = -1, giTryItScript = -1, giDemoScript = -1;
+int32_t gPlayerForceDamage = 0;
+int32_t Reuse_player_data = 0;
+int32_t MissionNumber = 0;
+int32_t ChaseCarPalette = 0;
+int32_t LeadCarFinished = 0, LeadCarLost = 0, LeadCarHit = 0;
+int32_t MissionQuickRender[2] = {-1, -1};
+int32_t MissionNotSoQuickRender[2] = {-1, -1};
+
+void SetMissionHooks(const MISSION_HOOKS&) {}   // a hook installer: nothing to observe
+void MissionHandler() { FakeRecorder("MissionHandler"); }
+void DisplayMissionData() { FakeRecorder("DisplayMissionData"); }
+void ZMSInitTimerFrames(MISSION_TIMER*, int frames) {
+    FakeRecorder("ZMSInitTimerFrames(" + std::to_string(frames) + ")");
+}
+
+// The set pieces' switches and their tick, frame and game-start steps.
+#include "Game/missions/set_pieces.h"
+
+int32_t gDoChopper = 0, gDoCrates = 0, TriggerBomb = 0, ex_time = 0;
+void InitJobFXGlobals() { FakeRecorder("InitJobFXGlobals"); }
+void ControlCrate() { FakeRecorder("ControlCrate"); }
+void DoExplosionLamps() { FakeRecorder("DoExplosionLamps"); }
+
+MISSION_TARGET MissionTargets[kMissionTargets] = {};

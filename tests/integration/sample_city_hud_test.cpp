@@ -1,0 +1,144 @@
+// The touch HUD over a frame of the sample city: the generated sample data (with the HUD
+// description and its atlas), the input system started as start-up does, a game of the first city
+// brought up by GameInit, then one frame (Game_Draw, which draws the touch HUD) per control scheme
+// with the speed dial drawn over it. Each frame is checked by pixel probes and written as a PNG for
+// people to look at.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "D3DGlide/car_draw/CHudRender.h"
+#include "D3DGlide/car_draw/overlay_primitives.h"
+#include "D3DGlide/glide2x.h"
+#include "Engine/3dfx/gfxinit.h"
+#include "Engine/3dfx/object.h"
+#include "Game/glesDev/glesDev.h"
+#include "Game/hud/touch_input.h"
+#include "Game/missions/mission.h"
+#include "Game/replay/camera.h"
+#include "Game/replay/camera_control.h"
+#include "Game/replay/camera_position.h"
+#include "Game/replay/camera_projection.h"
+#include "Game/shell/app.h"
+#include "Game/shell/frontend_loop.h"
+#include "Game/shell/game_flags.h"
+#include "Game/shell/game_init.h"
+#include "Game/shell/game_loop.h"
+#include "Game/shell/maths.h"
+#include "Game/world/world_draw.h"
+#include "fixtures/bar_writer.h"
+#include "fixtures/city_writer.h"
+#include "fixtures/font_writer.h"
+#include "fixtures/fsin_writer.h"
+#include "fixtures/hud_writer.h"
+#include "fixtures/mesh_writer.h"
+#include "fixtures/png_writer.h"
+#include "support/gl_fixture.h"
+#include "support/temp_root.h"
+
+#ifndef HUD_FRAME_DIR
+#define HUD_FRAME_DIR "."
+#endif
+
+namespace {
+bool NearRgb(Rgba got, Rgba want) {
+    want.a = got.a;
+    return NearColour(got, want, 3);
+}
+
+Rgba AtlasColour(int element) {
+    uint8_t rgb[3];
+    SampleHudColour(element, false, rgb);
+    return {rgb[0], rgb[1], rgb[2], 255};
+}
+
+class SampleCityHud : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(WriteSampleSineTable(root.path()));
+        ASSERT_TRUE(WriteSampleTexts(root.path()));
+        ASSERT_TRUE(WriteSampleFonts(root.path()));
+        ASSERT_TRUE(WriteSampleModels(root.path()));
+        ASSERT_TRUE(WriteSampleCity(root.path()));
+        ASSERT_TRUE(WriteSampleHud(root.path()));
+        ResetGameInitState();
+        ResetFrontendState();
+        ResetGameLoop();
+        display_width = 480;
+        display_height = 320;
+        ASSERT_EQ(InitDrawingSystem(0, 1, 0), 1);
+        GameLevel = 0;
+        GameMode = 0;
+        exit_flag = 0;
+        gDoMotelRoom = 0;
+    }
+    void TearDown() override {
+        GameExit();
+        ShutdownDrawingSystem();
+        TouchState_ResetModule();
+        CHudRender::Instance().Reset();
+        glesDev_SetDraw2DTexturedQuadTarget(nullptr);
+    }
+
+    TempDataRoot root;
+    HeadlessGlesScreen screen{false};
+};
+
+TEST_F(SampleCityHud, EachLayoutIsDrawnOverTheCity) {
+    // As start-up does: the device's 2-D quads go to the overlay renderer, then the input system.
+    glesDev_SetDraw2DTexturedQuadTarget(Draw2DTexturedQuadTC_NEW);
+    InitInputSys();
+    ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
+    const int orientation = GetGameOrientation();
+    struct Layout {
+        int scheme;
+        const char* name;
+        int element, x, y;   // a control of the layout and a point well inside its picture
+    };
+    const Layout layouts[] = {{5, "dpad", kHudAccelPedal, 440, 280},
+                              {1, "joystick", kHudJoyCrossRight, 428, 252},
+                              {3, "tilt", kHudAccBrake, 60, 212}};
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.name);
+        const TouchCommand choose{TouchCommandSwitchControlScheme, int16_t(l.scheme), 0, 0};
+        AcceptTouchCommand(&choose, 0);
+        camera_position = {0.0f, -1500.0f, 0.0f, 0.0f};
+        camera_angle = {0, 0, 0, 0};
+        BuildWorldMatrix();
+        cameraview = 3;
+        DIST = 384.0f;
+        FlyBy = 0;
+        SetupFrustrum();
+        DrawMap(0);
+        viewport_reset = 0;
+        Game_Draw();
+        CHudRender_RenderSpeedometer(0.0f, 42, 255);
+
+        const SurfaceSnapshot shot;
+        ASSERT_TRUE(shot.ok());
+        std::vector<uint8_t> rgb;
+        for (int y = 0; y < 320; ++y)
+            for (int x = 0; x < 480; ++x) {
+                const Rgba c = shot.Landscape(x, y, orientation);
+                rgb.insert(rgb.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)});
+            }
+        const std::string path = std::string(HUD_FRAME_DIR) + "/hud_" + l.name + ".png";
+        const std::vector<uint8_t> png = PngBytes(480, 320, 3, rgb);
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        EXPECT_TRUE(out.good()) << path;
+
+        // The speed dial away from its texts, the pause button and the layout's own control.
+        EXPECT_TRUE(NearRgb(shot.Landscape(214, 14, orientation), AtlasColour(kHudSpeedometer)))
+            << ToString(shot.Landscape(214, 14, orientation));
+        EXPECT_TRUE(NearRgb(shot.Landscape(450, 30, orientation), AtlasColour(kHudPause)))
+            << ToString(shot.Landscape(450, 30, orientation));
+        EXPECT_TRUE(NearRgb(shot.Landscape(l.x, l.y, orientation), AtlasColour(l.element)))
+            << ToString(shot.Landscape(l.x, l.y, orientation));
+        std::printf("The %s layout is in %s\n", l.name, path.c_str());
+    }
+}
+}  // namespace

@@ -1,0 +1,152 @@
+// A whole game of the sample city's short mission: started through the front end's start function
+// as the menus start a game, driven north by a recorded controller script (the accelerate key held
+// from the first tick), the target reached and the mission won; the game then ends as the
+// end-of-game menu's "continue" ends it, and the front end takes over again. Three frames (start,
+// mid-way, end) are written as PNGs beside the build.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Engine/3dfx/gfxinit.h"
+#include "Game/missions/mission_script.h"
+#include "Game/shell/app.h"
+#include "Game/shell/frontend_loop.h"
+#include "Game/shell/game_clock.h"
+#include "Game/shell/game_flags.h"
+#include "Game/shell/game_init.h"
+#include "Game/shell/game_loop.h"
+#include "Game/shell/keys.h"
+#include "Game/vehicles/car_data.h"
+#include "fixtures/bar_writer.h"
+#include "fixtures/city_writer.h"
+#include "fixtures/font_writer.h"
+#include "fixtures/fsin_writer.h"
+#include "fixtures/mesh_writer.h"
+#include "fixtures/mission_script_writer.h"
+#include "fixtures/png_writer.h"
+#include "support/gl_fixture.h"
+#include "support/temp_root.h"
+
+#ifndef MISSION_FRAME_DIR
+#define MISSION_FRAME_DIR "."
+#endif
+
+namespace {
+
+// The test's clock: it moves only while the game waits for its next tick, so every frame runs
+// exactly one tick, and each wait is the moment the test looks at the game.
+uint32_t g_now = 0;
+uint32_t Clock() { return g_now; }
+
+// One recorded controller step: from `tick` on, the pad keys held (KeySet positions).
+struct PadStep {
+    int tick;
+    bool accelerate;
+};
+const PadStep kRecordedPad[] = {{0, false}, {3, true}};
+
+struct Run {
+    int ticks_seen = 0;
+    int last_frame = -1;
+    int won_at = -1;
+    int ended_at = -1;
+    std::vector<int> shots;
+    std::vector<std::string> log;
+} run;
+
+void Shoot(const char* name) {
+    const SurfaceSnapshot shot;
+    if (!shot.ok()) return;
+    const int orientation = GetGameOrientation();
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 480; ++x) {
+            const Rgba c = shot.Landscape(x, y, orientation);
+            rgb.insert(rgb.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)});
+        }
+    const std::string path = std::string(MISSION_FRAME_DIR) + "/mission_frame_" + name + ".png";
+    const std::vector<uint8_t> png = PngBytes(480, 320, 3, rgb);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    run.shots.push_back(game_frame);
+    std::printf("Mission frame %s (tick %d) is in %s\n", name, game_frame, path.c_str());
+}
+
+void Wait(uint32_t microseconds) {
+    g_now += (microseconds + 999) / 1000;
+    if (game_frame == run.last_frame) return;
+    run.last_frame = game_frame;
+    // The recorded controller script.
+    bool accelerate = false;
+    for (const PadStep& s : kRecordedPad)
+        if (game_frame >= s.tick) accelerate = s.accelerate;
+    KeyMap[KeySet[6]] = accelerate ? 1 : 0;
+    if (game_frame % 50 == 0)
+        run.log.push_back("tick " + std::to_string(game_frame) + " car " + std::to_string(car_data[0].world_pos[0]) +
+                          "," + std::to_string(car_data[0].world_pos[2]) + " objective " +
+                          std::to_string(mission.objective) + " reason " + std::to_string(mission.fail_reason) + " timer " + std::to_string(zms_countdown.ticks) + " pad " + std::to_string(controller_bits));
+    if (game_frame == 5) Shoot("start");
+    if (run.won_at < 0 && mission.objective == kObjectiveCompleted) run.won_at = game_frame;
+    if (run.won_at < 0 && game_frame == 150) Shoot("midway");
+    // The end-of-game menu (not part of this game yet) opens when end_ticks runs out; its
+    // "continue" ends the game as completed.
+    if (run.won_at >= 0 && mission.end_ticks == 0 && run.ended_at < 0) {
+        Shoot("end");
+        run.ended_at = game_frame;
+        wanted_exit_flag = 2;
+        quit = 0;
+    }
+    if (game_frame > 3000) quit = 0;   // a game that never ends fails below
+}
+
+class SampleMission : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(WriteSampleSineTable(root.path()));
+        ASSERT_TRUE(WriteSampleTexts(root.path()));
+        ASSERT_TRUE(WriteSampleFonts(root.path()));
+        ASSERT_TRUE(WriteSampleModels(root.path()));
+        ASSERT_TRUE(WriteSampleCity(root.path()));
+        ASSERT_TRUE(WriteSampleMissionScripts(root.path()));
+        ResetGameInitState();
+        ResetFrontendState();
+        ResetGameLoop();
+        display_width = 480;
+        display_height = 320;
+        ASSERT_EQ(InitDrawingSystem(0, 1, 0), 1);
+        GameLevel = 0;
+        gDoMotelRoom = 0;
+        g_now = 0;
+        SetGameClock(Clock);
+        SetGameSleeper(Wait);
+        run = {};
+        for (int i = 0; i < kKeySetBytes; ++i) KeySet[i] = DefaultKeySet[i];
+    }
+    void TearDown() override {
+        SetGameSleeper(nullptr);
+        SetGameClock(nullptr);
+        for (uint8_t& k : KeyMap) k = 0;
+        ShutdownDrawingSystem();
+    }
+    TempDataRoot root;
+    HeadlessGlesScreen screen{false};
+};
+
+// Waits for the player's start placement and the car control from pads: until they are built the
+// player's car is never placed nor driven by its pad word, so it cannot reach the target. Remove
+// the DISABLED_ prefix when they land.
+TEST_F(SampleMission, DISABLED_TheShortMissionIsWonAndTheFrontEndTakesOver) {
+    StartDrivingGameFromFrontend(kSampleMissionMode, 9);
+    std::string trace;
+    for (const std::string& l : run.log) trace += l + "\n";
+    EXPECT_GE(run.won_at, 0) << trace << ReadTextFile(root.documents("debug.log"));
+    EXPECT_GE(run.ended_at, 0) << trace;
+    EXPECT_EQ(exit_flag, 2);          // the game ended as a completed mission
+    EXPECT_EQ(gIsIngame, 0);          // back in the front end
+    EXPECT_EQ(run.shots.size(), 3u);
+}
+
+}  // namespace
