@@ -45,7 +45,8 @@ int LoadPVRTexture(const void* data, size_t size, uint32_t texture, int* width, 
 // Decodes the PNG file at game path `path` to RGBA (grey g as (g, g, g, 255), grey and alpha as
 // (g, g, g, a), RGB with alpha 255) and fills `image`. 1 on success; 0 with `image` untouched
 // when the path is null or empty, the record is null, the file is missing, not a regular file,
-// empty or longer than 2^31 - 1 bytes, memory is short or the data do not decode as PNG (logged).
+// empty or longer than 2^31 - 1 bytes, memory is short or the data do not decode as PNG (logged; a
+// chunk before the image end whose length runs past the file is refused before decoding).
 int Image_LoadPNG(const char* path, DECODED_IMAGE* image);
 
 // Decodes as Image_LoadPNG and uploads level 0 to a new texture (wrap GL_REPEAT, filters

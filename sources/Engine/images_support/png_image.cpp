@@ -1,8 +1,15 @@
 // PNG images through stb_image (its one implementation in the program lives here).
+#include <cassert>
+#include <climits>
+#include <cmath>
+#include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+#include <string_view>
 #include <vector>
 
 #include "Core/FileSystem/FileSystem.h"
@@ -16,6 +23,14 @@
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #define STBI_MAX_DIMENSIONS kPvrMaxSide
+// stb_image copies zero bytes to a null buffer when a file's first image-data chunk is empty:
+// undefined behaviour (the sanitizers stop there), harmless in practice. Its copies go through
+// this instead, which leaves empty copies out (every header stb_image includes is included above,
+// so the name is replaced in its code only).
+namespace {
+inline void* StbCopy(void* to, const void* from, size_t n) { return n ? std::memcpy(to, from, n) : to; }
+}  // namespace
+#define memcpy StbCopy
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wunused-parameter"
@@ -23,6 +38,28 @@
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
+#undef memcpy
+
+namespace {
+constexpr size_t kPngSignatureBytes = 8;
+
+// The first chunk, up to the image end, whose stated length runs past the file; npos when none
+// does. stb_image sizes its image-data buffer by a chunk's stated length before it reads the data,
+// so a file of a few bytes could make it ask for 2 GB; such a file never decodes anyway.
+size_t ChunkPastTheEnd(const std::vector<uint8_t>& file) {
+    size_t at = kPngSignatureBytes;
+    while (file.size() - at >= 8) {
+        const uint32_t length = uint32_t(file[at]) << 24 | uint32_t(file[at + 1]) << 16 | uint32_t(file[at + 2]) << 8 |
+                                uint32_t(file[at + 3]);
+        if (length > file.size() - at - 8) return at;
+        if (std::memcmp(&file[at + 4], "IEND", 4) == 0) break;
+        at += 8 + size_t(length);
+        if (file.size() - at < 4) break;   // the chunk's check value, as stb_image reads it
+        at += 4;
+    }
+    return std::string_view::npos;
+}
+}  // namespace
 
 uint16_t PackRgba5551(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     // Deliberate: the alpha bit is the alpha's top bit, so 128 and above are opaque.
@@ -54,6 +91,10 @@ int Image_LoadPNG(const char* path, DECODED_IMAGE* image) {
     std::fclose(file);
     if (!read) return LogFailure("PNG %s: read failed", path);
 
+    if (bytes.size() > kPngSignatureBytes) {
+        if (const size_t at = ChunkPastTheEnd(bytes); at != std::string_view::npos)
+            return LogFailure("PNG %s: the chunk at byte %zu runs past the end of the file", path, at);
+    }
     int width = 0, height = 0, channels = 0;
     uint8_t* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &width, &height, &channels, 4);
     if (!pixels) return LogFailure("PNG %s: does not decode (%s)", path, stbi_failure_reason());

@@ -244,6 +244,13 @@ void CheckPhysicsEngineData(const char* file, unsigned line, const void* data, u
         StopCheck();
         return;
     }
+    // The record's sizes are checked against the bytes left before anything is allocated.
+    const long here = std::ftell(f), length = FileSize(f);
+    if (here < 0 || length < here || uint64_t(h.tag_size) + h.data_size > uint64_t(length - here)) {
+        std::fclose(f);
+        ReportDamaged();
+        return;
+    }
     std::vector<char> stored_tag(h.tag_size);
     std::vector<uint8_t> stored(h.data_size);
     if (std::fread(stored_tag.data(), 1, h.tag_size, f) != h.tag_size || stored_tag.back() != 0 ||

@@ -91,7 +91,8 @@ bool CheckHeader(const MapHeader& h) {
         return LogFailure("Level file: map cell size %d is not supported (only %d)", h.cell_size, kMapCellSize);
     if (h.cells_across <= 0 || h.cells_down <= 0 || h.cells_across > 32768 || h.cells_down > 32768)
         return LogFailure("Level file: a map of %d x %d cells", h.cells_across, h.cells_down);
-    if (h.region_size <= 0 || h.region_size * (kMapCellSize / 1500) > kMaxRoadRegionUnits)
+    // Divided rather than multiplied: a huge region size must not wrap round into the range.
+    if (h.region_size <= 0 || h.region_size > kMaxRoadRegionUnits / (kMapCellSize / 1500))
         return LogFailure("Level file: region size %d (1 to %d cells)", h.region_size, kMaxRoadRegionUnits / 2);
     if (h.num_regions < 0 || h.num_regions > kMaxRegions)
         return LogFailure("Level file: %d regions, more than the %d the region tables hold", h.num_regions, kMaxRegions);

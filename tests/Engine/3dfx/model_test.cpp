@@ -308,6 +308,42 @@ TEST(ModelConversion, DamagedModelsFailWithALogLine) {
     EXPECT_EQ(box.int_height, 1073741760);
 }
 
+// The bounding box holds the height as an int, so a coordinate that is not finite or lies 2^30 or
+// more from the origin is refused; 2^30 less one step of a float converts.
+TEST(ModelConversion, VertexCoordinatesMustBeFiniteAndBelowTwoToTheThirty) {
+    struct Case {
+        const char* name;
+        float y;
+        const char* log;   // null: converts
+    };
+    const Case cases[] = {
+        {"infinite", INFINITY, "vertex 2 has coordinate inf"},
+        {"minus infinite", -INFINITY, "vertex 2 has coordinate -inf"},
+        {"not a number", NAN, "vertex 2 has coordinate nan"},
+        {"two to the thirty", 1073741824.0f, "vertex 2 has coordinate 1.07374e+09"},
+        {"below two to the thirty", 1073741760.0f, nullptr},
+        {"minus below two to the thirty", -1073741760.0f, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDataRoot root;
+        StoredModelWriter w;
+        w.Vertex(0, 0, 0);
+        w.Vertex(100, 0, 0);
+        w.Vertex(100, c.y, 100);
+        w.Polygon(Triangle(0, 0, 1, 2));
+        std::vector<uint64_t> out(4096, 0xABABABABABABABABull);
+        const int size = ConvertModelToInternalFormat(w.Build(), reinterpret_cast<uint8_t*>(out.data()), out.size() * 8);
+        if (c.log) {
+            EXPECT_EQ(size, 0);
+            EXPECT_NE(Log(root).find(c.log), std::string::npos) << Log(root);
+            EXPECT_EQ(out[0], 0xABABABABABABABABull);
+        } else {
+            EXPECT_GT(size, 0);
+        }
+    }
+}
+
 TEST(ModelConversion, RefusesADestinationTooSmallOrMisaligned) {
     TempDataRoot root;
     StoredModelWriter w = FourVertices();

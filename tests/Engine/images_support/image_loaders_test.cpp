@@ -97,6 +97,21 @@ TEST_F(PvrFiles, MissingFileOrRecordLoadsNothing) {
     EXPECT_NE(DebugLog().find("data/tex/none.pvr"), std::string::npos);
 }
 
+// A texture-list line or a font image name can name a folder ("", "."): it opens like a file, and
+// on the disk's file system its size reads as the largest a file can have.
+TEST_F(PvrFiles, FolderLoadsNothing) {
+    Write("levels/city/tex_000.pvr", Solid(kPvrType565, 4, 4, {1, 2, 3}));
+    GlCallRecorder calls;
+    _tag_ImageTexture_GL info{7, 8, 9, 10};
+    for (const char* folder : {"levels/city", "levels", "levels/city/."}) {
+        SCOPED_TRACE(folder);
+        EXPECT_EQ(Image_LoadPVR_To_GL_Texture(folder, &info), 0);
+        EXPECT_EQ(info.texture, 10u);
+    }
+    EXPECT_EQ(calls.Count("glGenTextures"), 0);
+    EXPECT_NE(DebugLog().find("image levels/city: not a regular file"), std::string::npos) << DebugLog();
+}
+
 TEST_F(PvrFiles, DamagedFilesAreRejectedWithoutLeavingATextureName) {
     struct Case {
         const char* name;

@@ -98,6 +98,28 @@ TEST_F(PngFiles, FailuresLeaveTheImageUntouched) {
     EXPECT_EQ(Image_LoadPNG("hud/ok.png", nullptr), 0);
 }
 
+// A chunk whose stated length runs past the file is refused before the decoder sizes a buffer by it;
+// chunks after the image end are not looked at.
+TEST_F(PngFiles, ChunkLongerThanTheFileIsRefusedBeforeDecoding) {
+    const std::vector<uint8_t> good = PngBytes(2, 2, 3, std::vector<uint8_t>(12, 1));
+    // Chunks from byte 8: IHDR (13 bytes of data) ends at 33, where the image data chunk begins.
+    ASSERT_EQ(std::string(good.begin() + 37, good.begin() + 41), "IDAT");
+    std::vector<uint8_t> long_data = good;
+    long_data[33] = 0x7F;   // its length: 0x7F000000 and more
+    Write("hud/long.png", long_data);
+    std::vector<uint8_t> trailing = good;
+    trailing.insert(trailing.end(), {0x7F, 0xFF, 0xFF, 0xFF, 't', 'E', 'X', 't'});
+    Write("hud/trailing.png", trailing);
+
+    DECODED_IMAGE image;
+    EXPECT_EQ(Image_LoadPNG("hud/long.png", &image), 0);
+    EXPECT_NE(DebugLog().find("PNG hud/long.png: the chunk at byte 33 runs past the end of the file"), std::string::npos)
+        << DebugLog();
+    ASSERT_EQ(Image_LoadPNG("hud/trailing.png", &image), 1);
+    EXPECT_EQ(image.width, 2);
+    std::free(image.pixels);
+}
+
 TEST_F(PngFiles, FoldersAndFilesOverTwoGigabytesAreRefusedByName) {
     Write("hud/inner/x.png", PngBytes(2, 2, 3, std::vector<uint8_t>(12, 1)));
     // A valid picture followed by a hole up to 2^31 bytes (sparse: nothing is stored for it).

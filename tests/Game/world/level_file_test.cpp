@@ -275,6 +275,13 @@ const DamagedCase kDamagedCases[] = {
          return LevelFileWriter().Add(kLumpMap, MapLump(h, {}, {})).Build();
      },
      "82 regions, more than the 81"},
+    {"region size that wraps round when doubled",
+     [] {
+         MapHeaderRecord h = SmallCity().header;
+         h.region_size = 0x40000030;
+         return LevelFileWriter().Add(kLumpMap, MapLump(h, {}, {})).Build();
+     },
+     "region size 1073741872 (1 to 60 cells)"},
     {"unsupported cell size",
      [] {
          MapHeaderRecord h = SmallCity().header;
