@@ -1,8 +1,11 @@
-// The overlay bars and the lap-time bookkeeping.
+// The overlay bars, the lap-time bookkeeping, the overlays' tick and the loading screen's release.
 #include "Game/hud/lap_times.h"
 
+#include "D3DGlide/car_draw/overlay_primitives.h"
+#include "Game/hud/overlays.h"
 #include "Game/missions/mission_record.h"
 #include "Game/shell/frontend_loop.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
 
 OVERLAY_BAR DamageBar = {}, FelonyBar = {}, OpponentBar = {};
@@ -86,3 +89,49 @@ int UpdateBestLap() {
     best_lap->flags = kLapRecorded;
     return 1;
 }
+
+// The lap-time set-up of a game.
+void InitLapTimes() {
+    MISSION_TIMER& best = global_score.best_lap;
+    best.flags = 0;
+    best.minutes = best.seconds = best.hundredths = 0;
+    MISSION_TIMER& race = global_score.race_time;
+    race.flags = 0;
+    race.minutes = race.seconds = race.hundredths = 0;
+    global_score.score = 0;
+    global_score.valid = 0;
+    record_lap = record_race = nullptr;
+    best_lap = nullptr;
+    last_lap.flags = 0;
+    last_lap.hundredths = last_lap.seconds = last_lap.minutes = 0;
+    const int type = global_score.type, variant = global_score.index;
+    switch (type) {
+    case 1:
+        global_score.valid = 1;
+        record_race = GetHighScoreTable(1, variant);
+        break;
+    case 2:
+    case 3:
+    case 7:
+        record_race = GetHighScoreTable(type, variant);
+        break;
+    case 6:
+    case 11:
+        record_race = GetHighScoreTable(type, variant);
+        record_lap = GetHighScoreTable(12, variant);
+        best_lap = &global_score.best_lap;
+        break;
+    default:
+        break;
+    }
+}
+
+// The overlays' tick: the pulse of the map dots.
+void HandleOverlays() {
+    float& pulse = GamePaused ? gFSMDotScale : gMapDotScale;
+    pulse += 0.05f;
+    if (pulse >= 1.0f) pulse = -1.0f;
+}
+
+// The loading screen's images are released when a game starts.
+void KillLoadingBar() { KillLoadingBarImages(); }

@@ -428,3 +428,11 @@ std::vector<int> CGPSNavigator::WayJunctions() const {
     }
     return {};
 }
+
+// ---- The navigator's plain entry points ----------------------------------------------------------
+
+void CGPSNavigator_Init() { CGPSNavigator::GetInstance().Init(); }
+void CGPSNavigator_resetNavigator() { CGPSNavigator::GetInstance().resetNavigator(); }
+void CGPSNavigator_calculateWay(int) { CGPSNavigator::GetInstance().calculateWay(); }
+int CGPSNavigator_IsUnpackRoadsOnly() { return CGPSNavigator::GetInstance().m_roadsOnly; }
+void CGPSNavigator_enableNavigator(int on) { CGPSNavigator::GetInstance().m_enabled = on != 0; }

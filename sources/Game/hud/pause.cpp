@@ -1,7 +1,9 @@
-// The pause and end-of-game menu flow.
+// The pause and end-of-game menu flow, its state, its answers to the touch input and its bridge
+// over the real subsystems.
 #include "Game/hud/pause.h"
 
 #include "Engine/3dfx/gfxinit.h"
+#include "Game/hud/overhead_map.h"
 #include "Game/hud/overlays.h"
 #include "Game/hud/pause_menus.h"
 #include "Game/hud/touch_pad.h"
@@ -377,3 +379,120 @@ void no_func() {
 }
 
 void graphic_func() {}
+
+// ---- the flow's state -------------------------------------------------------------------------------
+
+int32_t bWantPauseGame = 0;
+int32_t bForcePause = 0;
+const PMENU* curmenu = nullptr;
+const PMENU* lastmenu = nullptr;
+int32_t lastsel = 0;
+int32_t cursel = 0;
+int32_t disable_escape = 0;
+int32_t gbFullscreenMap = 0;
+int32_t bGrayShowMap = 0;
+int32_t PauseOldZ = 0;
+int32_t gPauseExitClearsResult = 0;
+int32_t gPauseBackupTaken = 0;
+
+// ---- the answers to the touch input -----------------------------------------------------------------
+
+int CheckWantChangePause() { return GamePaused ^ bWantPauseGame; }
+
+int PauseKeyControlTouch(int, int, int) {
+    if (curmenu == nullptr || Director.mode != 0 || !gbFullscreenMap) return 0;
+    gbFullscreenMap = 0;
+    PauseGame(0);
+    gPauseBridge.sound_resume();
+    return 1;
+}
+
+int MinimapKeyControlTouch(int x, int y, int) {
+    if (GamePaused || FlyBy || Director.mode != 0 || gbGameDemo) return 0;
+    int rect[4];
+    gPauseBridge.overlay_map_rect(rect);
+    if (x < rect[0] || x > rect[2] || y < rect[1] || y > rect[3]) return 0;
+    if (bGrayShowMap || !gPauseBridge.overhead_map_loaded()) return 0;
+    if (!gbFullscreenMap) PauseGame(1);
+    gbFullscreenMap = !gbFullscreenMap;
+    gPauseBridge.sound_pause();
+    return 1;
+}
+
+// ---- the bridge over the real subsystems; services not built yet log once and answer "nothing" ------
+
+namespace {
+#define PAUSE_NOT_CONNECTED(name)                                      \
+    do {                                                               \
+        static LogOnce once_;                                          \
+        once_("%s: not connected to the pause flow yet", name);       \
+    } while (0)
+
+void RealInitMenu(const char*, const PMENU*) { PAUSE_NOT_CONNECTED("CSwfInGameMenuManager_InitInGameMenu"); }
+void RealAsyncRelease() { PAUSE_NOT_CONNECTED("CSwfInGameMenuManager_GenerateAsyncRelease"); }
+void RealRenderMenu() { PAUSE_NOT_CONNECTED("CSwfInGameMenuManager_Render"); }
+void RealResetAllTouches() {
+    TouchCommand command{};
+    command.command = TouchCommandResetAll;
+    AcceptTouchCommand(&command, 0);
+}
+void RealDestroyDirector() {
+    DestroyCameras();
+    DestroyWaypoints();
+}
+int RealNoFlag() { return 0; }
+void* RealCheckForRecord(int*, int) {
+    PAUSE_NOT_CONNECTED("CheckForRecord");
+    return nullptr;
+}
+void RealAddScore(int) { PAUSE_NOT_CONNECTED("AddScore"); }
+int RealCheckpointExists(int) {
+    PAUSE_NOT_CONNECTED("CCheckpointManager_isCheckpointExist");
+    return 0;
+}
+void RealEnableCheckpoint() { PAUSE_NOT_CONNECTED("CCheckpointManager_enableCheckpointNextRestart"); }
+void RealShowLoadingBar() {
+    StartLoadingBarNormal(1);
+    UpdateLoadingBar();
+}
+void RealSoundResume() { CSoundManager_Resume(false); }
+int RealMapLoaded() { return map_bmp_height != 0 ? 1 : 0; }
+void RealDrawFullscreenMap() { PAUSE_NOT_CONNECTED("DrawFullscreenMap"); }
+void RealSwapPalette(int) {}
+void RealDepthMode(int) {}
+}  // namespace
+
+PauseBridge DefaultPauseBridge() {
+    PauseBridge b{};
+    b.click_wait = FE_ClickSoundWait;
+    b.init_in_game_menu = RealInitMenu;
+    b.release_menus = CSwfInGameMenuManager_ReleaseMenus;
+    b.async_release = RealAsyncRelease;
+    b.render_menu = RealRenderMenu;
+    b.reset_all_touches = RealResetAllTouches;
+    b.reset_pause_button = TouchScreen_ResetPause;
+    b.set_director_mode = SetDirectorMode;
+    b.destroy_director = RealDestroyDirector;
+    b.director_demo = RealNoFlag;
+    b.director_mode_param = RealNoFlag;
+    b.mission_difficult = CProfileManager_getMissionDifficult;
+    b.check_for_record = RealCheckForRecord;
+    b.add_score = RealAddScore;
+    b.save_scores = UpdateSavedScores;
+    b.checkpoint_exists = RealCheckpointExists;
+    b.enable_checkpoint_next_restart = RealEnableCheckpoint;
+    b.save_options = UpdateSavedOptions;
+    b.show_loading_bar = RealShowLoadingBar;
+    b.sound_pause = CSoundManager_Pause;
+    b.sound_resume = RealSoundResume;
+    b.check_key = CheckKey;
+    b.overlay_map_rect = GetOverlayMapCoord;
+    b.overhead_map_loaded = RealMapLoaded;
+    b.draw_fullscreen_map = RealDrawFullscreenMap;
+    b.swap_palette = RealSwapPalette;
+    b.depth_mask = EnableDepthMask;
+    b.depth_mode = RealDepthMode;
+    b.depth_function = RealDepthMode;
+    return b;
+}
+PauseBridge gPauseBridge = DefaultPauseBridge();

@@ -107,3 +107,13 @@ void RenderInput() {
     if (!gbGameDemo) CHudRender_Render();
     CHudRender_RenderPause();
 }
+
+// ---- the input system's set-up ----------------------------------------------------------------------
+
+void InitInputSys() {
+    Menu_inital_touch_id = -1;
+    Menu_m_touch_id = -1;
+    gbDoubleReadLocker = 0;
+    TouchState_Init();
+    InstallDesktopKeyTargets();
+}

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "Game/hud/pause.h"
+#include "Game/hud/pause_menus.h"
 #include "Game/hud/touch_input.h"
+#include "Game/hud/touch_state.h"
 #include "Game/replay/camera_projection.h"
 #include "Game/replay/director.h"
 #include "Game/shell/CTouchQueue.h"
@@ -21,10 +23,9 @@
 #include "platform/display/display.h"
 #include "support/call_log.h"
 
-// Recording fakes of everything the pump and the interruption protocol call or read.
+// Recording fakes of everything the pump and the interruption protocol call or read in the layers
+// below the game; the game's own pause flow and touch states run and are observed through their state.
 DIRECTOR_DATA Director = {};
-void TouchScreen_ResetAll() { Record("TouchScreen_ResetAll"); }
-void PauseGame(int pause) { Record("PauseGame(" + std::to_string(pause) + ")"); }
 int SetDirectorMode(int mode, int arg, int value) {
     Record("SetDirectorMode(" + std::to_string(mode) + "," + std::to_string(arg) + "," + std::to_string(value) + ")");
     const int previous = Director.mode;
@@ -37,13 +38,17 @@ std::string Args(int a, int b, int c, int d = -1) {
     return d < 0 ? s : s + "," + std::to_string(d);
 }
 }  // namespace
-void TouchState_SetMouseStatus(int finger, int x, int y, int down) {
-    Record("TouchState(" + Args(finger, x, y, down) + ")");
-}
 void CSwfMenuManager_UpdateWithCoordinate(int x, int y, int down) { Record("Menu(" + Args(x, y, down) + ")"); }
 void CSwfInGameMenuManager_UpdateWithCoordinate(int x, int y, int down) { Record("InGameMenu(" + Args(x, y, down) + ")"); }
 
 namespace {
+// Of the lower layers' calls, the pump's tests observe all but the HUD renderer's, which the touch
+// states' set-up and reset make.
+void RecordAllButHud(const std::string& call) {
+    if (call.rfind("CHudRender_", 0) != 0) Record(call);
+}
+void Untouched() {}
+
 // One step of a sequence: events pushed into the platform queue and then one pump, or one loop's
 // call of UpdateInterruptState with its in-game flag.
 struct Step {
@@ -63,10 +68,14 @@ const SDL_Event kLost = Activation(0), kGained = Activation(1);
 Step Pump(std::vector<SDL_Event> events = {}) { return Step{Step::Pump, std::move(events), 0}; }
 Step Update(int in_game) { return Step{Step::Update, {}, in_game}; }
 
-// The effects a step caused: the recorded calls, the touch queue moved off screen, the sound
+// The effects a step caused: the recorded calls, the touch controls reset (seen as the cruise
+// control switched off), the touch queue moved off screen, a pause asked of the pause flow, the sound
 // engine's resume counter started, and UpdateInterruptState's result.
 std::vector<std::string> RunStep(const Step& step) {
     ClearCallLog();
+    mainTouchState.cruiseOn = 1;
+    bWantPauseGame = 0;
+    bForcePause = 0;
     TouchEventVector sentinel = {STouchEvent{0, 0, 5, 5, 0}};
     CTouchQueue::Instance().SyncPoint(sentinel);
     g_iResumeCounter = -1;
@@ -78,9 +87,11 @@ std::vector<std::string> RunStep(const Step& step) {
         result = UpdateInterruptState(step.in_game);
     }
     std::vector<std::string> effects = CallLog();
+    if (mainTouchState.cruiseOn == 0) effects.push_back("TouchScreen_ResetAll");
     STouchEvent e{};
     CTouchQueue::Instance().BeginPopping();
     if (CTouchQueue::Instance().PopEvent(&e) && e.x == CTouchQueue::kOffScreen) effects.push_back("TouchQueueOffScreen");
+    if (bWantPauseGame == 1) effects.push_back("PauseGame(1)");
     if (g_iResumeCounter == 0) effects.push_back("ResumeCounter=0");
     if (result >= 0) effects.push_back("returns " + std::to_string(result));
     return effects;
@@ -96,6 +107,13 @@ protected:
         }
         ResetInterruptState();
         CTouchQueue::Instance().Reset();
+        ResetFakes();
+        FakeRecorder = RecordAllButHud;
+        TouchState_ResetModule();
+        TouchState_Init();
+        saved_bridge = gPauseBridge;
+        gPauseBridge.reset_all_touches = Untouched;   // the touch controls' reset is the pump's to show
+        gPauseBridge.reset_pause_button = Untouched;
         g_bAppExit = 0;
         quit = 0;
         GamePaused = 0;
@@ -103,7 +121,14 @@ protected:
         FlyBy = 0;
         ClearCallLog();
     }
-    void TearDown() override { Display_Shutdown(); }
+    void TearDown() override {
+        Display_Shutdown();
+        gPauseBridge = saved_bridge;
+        bWantPauseGame = bForcePause = 0;
+        TouchState_ResetModule();
+        ResetFakes();
+    }
+    PauseBridge saved_bridge{};
 };
 
 using Effects = std::vector<std::string>;
@@ -131,7 +156,7 @@ TEST_F(EventPump, InterruptionProtocol) {
         {"loss during a running game pauses it once",
          1, 0, 0, 0,
          {{Pump({kLost}), kLossEffects},
-          {Update(1), {"PauseGame(1)", "CSoundManager_DeactivateContext(4)", "TouchQueueOffScreen", "returns 1"}},
+          {Update(1), {"CSoundManager_DeactivateContext(4)", "TouchQueueOffScreen", "PauseGame(1)", "returns 1"}},
           {Pump({kLost}), kNothing},
           {Update(1), {"returns 1"}}}},
         {"a game already paused is not paused again",
@@ -144,7 +169,7 @@ TEST_F(EventPump, InterruptionProtocol) {
          1, 0, 15, 1,
          {{Pump({kLost}), kLossEffects},
           {Update(1),
-           {"SetDirectorMode(0,1,0)", "PauseGame(1)", "CSoundManager_DeactivateContext(4)", "TouchQueueOffScreen", "returns 1"}}}},
+           {"SetDirectorMode(0,1,0)", "CSoundManager_DeactivateContext(4)", "TouchQueueOffScreen", "PauseGame(1)", "returns 1"}}}},
         {"the screen back before any loop consumed the pause: neither effect runs",
          1, 0, 0, 0,
          {{Pump({kLost}), kLossEffects},
@@ -208,23 +233,40 @@ SDL_Event Finger(Uint8 type, int x, int y, int which = 0) {
     return e;
 }
 
+// Finger 0 as the current touch state holds it, after the state's raw fingers were set to a mark.
+std::string FingerZero() {
+    const TouchState& s = mainTouchState;
+    return "TouchState(0," + std::to_string(s.rawX[0]) + "," + std::to_string(s.rawY[0]) + "," +
+           std::to_string(s.rawDown[0]) + ")";
+}
+void MarkFingers() {
+    for (int f = 0; f < kTouchFingers; ++f) {
+        mainTouchState.rawX[f] = mainTouchState.rawY[f] = 77;
+        mainTouchState.rawDown[f] = 7;
+    }
+}
+const std::string kMarked = "TouchState(0,77,77,7)";
+
 TEST_F(EventPump, FingersAreReportedInLandscape) {
     struct Case {
         Uint8 type;
         int portrait_x, portrait_y;
         Effects want;
+        std::string finger;
     };
     const Case cases[] = {
-        {SDL_MOUSEBUTTONDOWN, 0, 0, {"TouchState(0,0,320,1)", "Menu(0,320,1)", "InGameMenu(0,320,1)"}},
-        {SDL_MOUSEBUTTONDOWN, 319, 479, {"TouchState(0,479,1,1)", "Menu(479,1,1)", "InGameMenu(479,1,1)"}},
-        {SDL_MOUSEMOTION, 100, 200, {"TouchState(0,200,220,1)", "Menu(200,220,1)", "InGameMenu(200,220,1)"}},
-        {SDL_MOUSEBUTTONUP, 100, 200, {"Menu(200,220,0)", "InGameMenu(200,220,0)", "TouchState(0,0,0,0)"}},
+        {SDL_MOUSEBUTTONDOWN, 0, 0, {"Menu(0,320,1)", "InGameMenu(0,320,1)"}, "TouchState(0,0,320,1)"},
+        {SDL_MOUSEBUTTONDOWN, 319, 479, {"Menu(479,1,1)", "InGameMenu(479,1,1)"}, "TouchState(0,479,1,1)"},
+        {SDL_MOUSEMOTION, 100, 200, {"Menu(200,220,1)", "InGameMenu(200,220,1)"}, "TouchState(0,200,220,1)"},
+        {SDL_MOUSEBUTTONUP, 100, 200, {"Menu(200,220,0)", "InGameMenu(200,220,0)"}, "TouchState(0,0,0,0)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.portrait_x) + "," + std::to_string(c.portrait_y));
+        MarkFingers();
         ClearCallLog();
         HandleWinEvent(Finger(c.type, c.portrait_x, c.portrait_y));
         EXPECT_EQ(CallLog(), c.want);
+        EXPECT_EQ(FingerZero(), c.finger);
     }
 }
 
@@ -232,15 +274,22 @@ TEST_F(EventPump, AWindowPressGoesThroughThePumpAsPortraitFingerZero) {
     // The window's landscape (479, 1) is the portrait (319, 479).
     SDL_Event press = Finger(SDL_MOUSEBUTTONDOWN, 479, 1);
     SDL_PushEvent(&press);
+    MarkFingers();
     ClearCallLog();
     HandleWinMessages();
-    EXPECT_EQ(CallLog(), (Effects{"TouchState(0,479,1,1)", "Menu(479,1,1)", "InGameMenu(479,1,1)"}));
+    EXPECT_EQ(CallLog(), (Effects{"Menu(479,1,1)", "InGameMenu(479,1,1)"}));
+    EXPECT_EQ(FingerZero(), "TouchState(0,479,1,1)");
 }
 
 TEST_F(EventPump, FingersBeyondTheEighthAreIgnored) {
+    MarkFingers();
     ClearCallLog();
     HandleWinEvent(Finger(SDL_MOUSEBUTTONDOWN, 10, 10, 8));
     EXPECT_TRUE(CallLog().empty());
+    for (int f = 0; f < kTouchFingers; ++f) {
+        EXPECT_EQ(mainTouchState.rawX[f], 77);
+        EXPECT_EQ(mainTouchState.rawDown[f], 7);
+    }
 }
 
 TEST_F(EventPump, KeysNeverReachTheGameAndQuitSetsTheExitFlag) {

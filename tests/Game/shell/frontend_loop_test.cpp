@@ -52,8 +52,10 @@ int LoadMission(int mode) {
     Record("GameInit mode=" + N(mode) + " exit_flag=" + N(exit_flag));
     return 1;
 }
-void HandleOverlays() {
-    // The game's first tick ends it.
+namespace {
+// The game's first tick ends it (called when the tick asks the sound system for its tasks, the
+// tick's last call into the layers below).
+void EndTheGameOnItsTick() {
     if (!quit) return;
     if (QuitApplicationInGame) g_bAppExit = 1;
     wanted_exit_flag = GameRun < PlannedExits.size() ? PlannedExits[GameRun] : 1;
@@ -62,6 +64,7 @@ void HandleOverlays() {
     ++GameRun;
     quit = 0;
 }
+}  // namespace
 void DestroyMissionScript() { Record("GameExit"); }
 int UpdateSavedReplay(int slot) {
     Record("UpdateSavedReplay(" + N(slot) + ")");
@@ -88,8 +91,9 @@ void CSwfMenuManager_Update() {
 // Every loading-bar frame stops the music too: only the front end's own stop is of interest.
 bool RecordMusicStops = false;
 // Of the lower layers' calls (fakes/), the front end observes the music: its starts, and its stops
-// while a test asks for them.
+// while a test asks for them; the game tick's call of the sound tasks ends the game.
 void RecordFrontendCalls(const std::string& call) {
+    if (call == "SoundTasks(0)") EndTheGameOnItsTick();
     if (call.rfind("PlayBackgroundMusic(", 0) == 0 || call.rfind("SimplePlaySound(", 0) == 0 ||
         (call == "StopBackgroundMusic" && RecordMusicStops))
         Record(call);

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "Game/hud/lap_times.h"
+#include "Game/hud/navigator_class.h"
 #include "Game/hud/touch_input.h"
+#include "Game/hud/touch_state.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/set_pieces.h"
 #include "Game/replay/camera_control.h"
@@ -34,7 +37,8 @@
 #include "support/temp_root.h"
 
 // ---- Recording fakes of the subsystems a game's initialisation and teardown call (those of the
-// world and the renderers are in fakes/).
+// world and the renderers are in fakes/). The game layer's own lap times, navigator and touch states
+// run, and are observed through their state and their calls into the HUD renderer.
 namespace {
 std::string N(long v) { return std::to_string(v); }
 int Difficulty = 0;
@@ -45,7 +49,6 @@ const char* ProfileFolder = nullptr;   // the current profile's folder; null: no
 FAKE(DeleteWaypoints)
 FAKE(InitialiseDirector)
 FAKE(ResetGameVariables)
-FAKE(InitLapTimes)
 FAKE(InitEventGlobals)
 FAKE(InitialiseDirectorMenus)
 FAKE(BuildJunctionPingInfo)
@@ -60,22 +63,22 @@ FAKE(InitInterview)
 FAKE(InitCheckPointMode)
 FAKE(InitRecTrainingModeCounter)
 FAKE(CompileEventScript)
-FAKE(CGPSNavigator_Init)
 FAKE(FreeMotionCaptureData)
 FAKE(DestroyEvents)
 FAKE(ShutdownDirector)
 FAKE(DestroyMissionScript)
 FAKE(ExitSaveTrail)
 FAKE(ExitTestTrail)
-FAKE(TouchScreen_ResetAll)
 // Every loading-bar frame stops the music too: only the teardown's own stop is of interest.
 bool RecordMusicStops = false;
 // The fakes' calls, with the music's stops kept only while a test observes them. Every loading-bar
-// frame also stops the click channel (9), which no test here observes.
+// frame also stops the click channel (9), which no test here observes; the touch controls' calls into
+// the HUD renderer are observed through the touch states instead.
 void RecordGameCalls(const std::string& call) {
     if (call == "StopBackgroundMusic" && !RecordMusicStops) return;
     if (call == "StopSound(9)") return;
     if (call.rfind("DrawGouraudBar_NEW", 0) == 0) return;   // the loading screen's frames
+    if (call.rfind("CHudRender_", 0) == 0) return;          // the touch controls' own drawing state
     Record(call);
 }
 int LoadSavedOptions() {
@@ -91,9 +94,6 @@ int LoadMission(int mode) {
     Record("LoadMission(" + N(mode) + ")");
     if (ScriptReusesPlayer) Reuse_player_data = 1;
     return 1;
-}
-void AcceptTouchCommand(const TouchCommand* c, unsigned source) {
-    Record("AcceptTouchCommand(" + N(c->command) + "," + N(source) + ")");
 }
 int CProfileManager_getMissionDifficult() { return Difficulty; }
 void PlayRender(int render, int variant) { Record("PlayRender(" + N(render) + "," + N(variant) + ")"); }
@@ -116,6 +116,7 @@ protected:
         ResetFrontendState();
         ResetGameLoop();
         ResetInput();
+        TouchState_ResetModule();
         GameLevel = 1;
         GameMode = 40;
         exit_flag = 0;
@@ -140,6 +141,14 @@ protected:
 using Calls = std::vector<std::string>;
 
 TEST_F(GameInitTest, AFreshGameInitialisesItsSubsystemsInOrder) {
+    // Left-overs of an earlier game that the lap times' and the navigator's set-up clear.
+    global_score.score = 123;
+    global_score.valid = 1;
+    global_score.best_lap.minutes = 4;
+    last_lap.seconds = 9;
+    CGPSNavigator& navigator = CGPSNavigator::GetInstance();
+    navigator.m_enabled = 0;
+    navigator.m_target = 5;
     ASSERT_EQ(GameInit(), 1);
     const Calls want = {"DeleteWaypoints",
                         "ReleaseSounds",
@@ -147,7 +156,6 @@ TEST_F(GameInitTest, AFreshGameInitialisesItsSubsystemsInOrder) {
                         "SetDirectorMode(0,0)",
                         "ResetGameVariables",
                         "LoadSavedOptions",
-                        "InitLapTimes",
                         "InitReplayGlobals",
                         "ReleaseSounds",
                         "LoadSounds(master.zss,0)",
@@ -185,7 +193,6 @@ TEST_F(GameInitTest, AFreshGameInitialisesItsSubsystemsInOrder) {
                         "InitCarnage",
                         "InitPedestrians",
                         "InitialiseFlyBy",
-                        "AcceptTouchCommand(17,0)",
                         "InitMap",
                         "InitialiseAI",
                         "InitialiseCarHandling",
@@ -197,7 +204,6 @@ TEST_F(GameInitTest, AFreshGameInitialisesItsSubsystemsInOrder) {
                         "CompileEventScript",
                         "InitJobFXGlobals",
                         "InitPadRecording",
-                        "CGPSNavigator_Init",
                         "SetWeatherFog(0)",
                         "ControlCamera(0)",
                         "ControlCamera(0)"};
@@ -210,6 +216,18 @@ TEST_F(GameInitTest, AFreshGameInitialisesItsSubsystemsInOrder) {
     EXPECT_EQ(gGameLoading, 0);
     EXPECT_EQ(ReplayMode, 1);                    // recording starts
     EXPECT_EQ(gRandomState.s2, 177u);
+    // The lap times were set up: score, times and valid flag cleared, no record table for this type.
+    EXPECT_EQ(global_score.score, 0);
+    EXPECT_EQ(global_score.valid, 0);
+    EXPECT_EQ(global_score.best_lap.minutes, 0);
+    EXPECT_EQ(last_lap.seconds, 0);
+    EXPECT_EQ(record_race, nullptr);
+    // The navigator was set up: on, with no target.
+    EXPECT_EQ(navigator.m_enabled, 1);
+    EXPECT_EQ(navigator.m_target, -1);
+    // The touch controls were reset (the reset command accepted from the shell makes the main touch
+    // state current).
+    EXPECT_EQ(TouchState_GetCurrentConst(), &mainTouchState);
 }
 
 TEST_F(GameInitTest, ShippedDemonstrations) {
@@ -431,6 +449,9 @@ TEST_F(GameInitTest, TeardownOrderAndACompletedMissionsVideo) {
     mission.objective = kObjectiveCompleted;
     MissionNotSoQuickRender[0] = 5;
     MissionNotSoQuickRender[1] = 2;
+    TouchState_Init();
+    mainTouchState.cruiseOn = 1;
+    ClearCallLog();
     RecordMusicStops = true;
     GameExit();
     RecordMusicStops = false;
@@ -440,8 +461,9 @@ TEST_F(GameInitTest, TeardownOrderAndACompletedMissionsVideo) {
                         "CPVSLoader_Clear", "ReleaseLevelModels", "ReleaseMoveableObjects", "DestroyLamps",
                         "FreeMotionCaptureData", "DestroyEvents", "ShutdownDirector", "ReleaseGameSounds",
                         "KillMirrorViewArc", "PlayRender(5,2)", "DestroyMissionScript", "ExitSaveTrail",
-                        "ExitTestTrail", "ReleaseMenus(0)", "StopBackgroundMusic", "TouchScreen_ResetAll"};
+                        "ExitTestTrail", "ReleaseMenus(0)", "StopBackgroundMusic"};
     EXPECT_EQ(CallLog(), want) << DescribeCalls();
+    EXPECT_EQ(mainTouchState.cruiseOn, 0);   // the reset switched the cruise control off
     EXPECT_EQ(MissionNotSoQuickRender[0], -1);
     EXPECT_EQ(gInGameSounds, 0);
     SaveTrail = TestTrail = 0;

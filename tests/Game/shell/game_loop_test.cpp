@@ -10,10 +10,14 @@
 
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
+#include "Game/hud/lap_times.h"
 #include "Game/hud/navigator.h"
+#include "Game/hud/navigator_class.h"
 #include "Game/hud/overlays.h"
 #include "Game/hud/pause.h"
+#include "Game/hud/pause_menus.h"
 #include "Game/hud/touch_input.h"
+#include "Game/hud/touch_state.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/set_pieces.h"
 #include "Game/replay/camera_control.h"
@@ -43,7 +47,6 @@
 // renderers are in fakes/).
 namespace {
 std::function<void()> OnTick;          // run inside each tick (at its effects step)
-std::function<void()> OnCheckPause;
 std::string WithArg(const char* name, long a) { return std::string(name) + "(" + std::to_string(a) + ")"; }
 std::string ShellArgs(long a, long b) { return "(" + std::to_string(a) + "," + std::to_string(b) + ")"; }
 }  // namespace
@@ -54,9 +57,6 @@ std::string ShellArgs(long a, long b) { return "(" + std::to_string(a) + "," + s
 
 FAKE(HandleDirector)
 FAKE(CSwfInGameMenuManager_Update)
-FAKE(UpdateKeys)
-FAKE(PauseKeyControl)
-FAKE(HandleOverlays)
 FAKE_INT(ControlMiniCutScene)
 FAKE(UpdateSavedOptions)
 FAKE(ControlCredits)
@@ -64,7 +64,6 @@ FAKE(AddGroundDebris)
 FAKE(EventHandler)
 FAKE(HandlePedestrians)
 FAKE(CheckCopsWithPedestrians)
-FAKE_INT(PauseGame)
 FAKE(ControlAI)
 FAKE(DoNeonColourCycle)
 FAKE(ControlSaveTrail)
@@ -77,39 +76,78 @@ FAKE(DrawAllPedShadows)
 FAKE(DisplayEffects)
 FAKE(DrawCarPools)
 FAKE(DisplayLightReflections)
-FAKE(DrawTargetArrows)
 FAKE(DrawLensFlare)
 FAKE(DrawGameSpecificOverlays)
 FAKE(Draw3dText)
 FAKE(DisplayTrainingData)
 FAKE(DisplayOverlays)
 FAKE(DrawReplayInterface)
-FAKE(PauseMenu)
-FAKE(RenderInput)
 FAKE(DrawCredits)
 FAKE(PreLampStreak)
 FAKE(StartOfEffectsFrame)
-void CheckPause() {
-    Record("CheckPause");
-    if (OnCheckPause) OnCheckPause();
-}
 void HandleEffects() {
     Record("HandleEffects");
     if (OnTick) OnTick();
-}
-void AcceptTouchCommand(const TouchCommand* c, unsigned source) {
-    Record("AcceptTouchCommand" + ShellArgs(c->command, source));
 }
 void HandleTrailBlazer(TRAIL_DATA*) { Record("HandleTrailBlazer"); }
 void DrawTrailblazer(TRAIL_DATA*) { Record("DrawTrailblazer"); }
 void DisplayCheckpointData(CHECKPOINT_DATA*) { Record("DisplayCheckpointData"); }
 void DisplayCheckpointText(CHECKPOINT_DATA*) { Record("DisplayCheckpointText"); }
-void CGPSNavigator_calculateWay(int) { Record("CGPSNavigator_calculateWay"); }
+
+// ---- The game layer's own pause flow, touch input, overlays and navigator run. The pause flow is
+// observed through a recording stand-in of its bridge; the touch controls' reset through the HUD
+// renderer's call that only the reset makes (its other calls into the renderer are left out).
+namespace {
+int BoostAtFrameEnd = -1, BoostAtSound = -1;   // the navigator's countdown when the frame and the sound ended
+void RecordBelowTheGame(const std::string& call) {
+    if (call.rfind("UpdateOpenAl", 0) == 0) BoostAtSound = nFPSBoost;
+    if (call == "CHudRender_SetAccZoneTouch(-1)") Record("ResetTouchControls");
+    else if (call.rfind("CHudRender_", 0) != 0) Record(call);
+}
+void PauseClickWait() {}
+void PauseInitMenu(const char* movie, const PMENU*) { Record(std::string("OpenPauseMenu ") + movie); }
+void PauseReleaseMenus(int running) { Record(WithArg("ReleasePauseMenus", running)); }
+void PauseRenderMenu() { Record("RenderPauseMenu"); }
+void PauseDrawMap() { Record("DrawFullscreenMap"); }
+void PauseNothing() {}
+int PauseNoFlag() { return 0; }
+void PauseNoCheck(int) {}
+int PauseDepthMask(int) { return 0; }
+PauseBridge RecordingPauseBridge() {
+    PauseBridge b = DefaultPauseBridge();
+    b.click_wait = PauseClickWait;
+    b.init_in_game_menu = PauseInitMenu;
+    b.release_menus = PauseReleaseMenus;
+    b.render_menu = PauseRenderMenu;
+    b.draw_fullscreen_map = PauseDrawMap;
+    b.reset_all_touches = PauseNothing;
+    b.reset_pause_button = PauseNothing;
+    b.director_demo = PauseNoFlag;
+    b.save_options = PauseNothing;
+    b.swap_palette = PauseNoCheck;
+    b.depth_mask = PauseDepthMask;
+    b.depth_mode = PauseNoCheck;
+    b.depth_function = PauseNoCheck;
+    return b;
+}
+// Whether the loop asked the pause flow to pause; the request is then withdrawn and the flow closed
+// again, so that the next tick runs as it would have.
+int TakePauseRequest() {
+    const int asked = bWantPauseGame;
+    bWantPauseGame = bForcePause = 0;
+    GamePaused = 0;
+    curmenu = nullptr;
+    return asked;
+}
+}  // namespace
 
 // ---- The drawing device's entry points: the frame's start and end as the device sees them.
 namespace {
 void RecClear(uint32_t, uint8_t, uint16_t) { Record("StartOfFrame"); }
-void RecSwap(int) { Record("EndOfFrame"); }
+void RecSwap(int) {
+    Record("EndOfFrame");
+    BoostAtFrameEnd = nFPSBoost;
+}
 void RecFog(int mode) { Record(WithArg("grFogMode", mode)); }
 void RecColorMask(int, int) {}
 
@@ -164,7 +202,14 @@ protected:
         gDoInterpolation = 1;
         max_frame_skip = 1;
         OnTick = nullptr;
-        OnCheckPause = nullptr;
+        FakeRecorder = RecordBelowTheGame;
+        saved_bridge = gPauseBridge;
+        gPauseBridge = RecordingPauseBridge();
+        bWantPauseGame = bForcePause = 0;
+        curmenu = nullptr;
+        gMapDotScale = gFSMDotScale = 0.0f;
+        TouchState_ResetModule();
+        TouchState_Init();
         quit = 1;
         exit_code = 0;
         GamePaused = 0;
@@ -197,7 +242,13 @@ protected:
         SetGameClock(nullptr);
         SetGameSleeper(nullptr);
         Display_Shutdown();
+        gPauseBridge = saved_bridge;
+        bWantPauseGame = bForcePause = 0;
+        curmenu = nullptr;
+        TouchState_ResetModule();
+        ResetFakes();
     }
+    PauseBridge saved_bridge{};
 
     decltype(grBufferClear) saved_clear;
     decltype(grBufferSwap) saved_swap;
@@ -216,9 +267,6 @@ TEST_F(GameLoopTest, ALiveTickRunsItsStepsInOrder) {
     Game_Control();
     const Calls want = {"HandleDirector",
                         "CSwfInGameMenuManager_Update",
-                        "CheckPause",
-                        "UpdateKeys",
-                        "CheckPause",
                         "ControlMiniCutScene(0)",
                         "ControlCamera(0)",
                         "ControlCredits",
@@ -252,12 +300,12 @@ TEST_F(GameLoopTest, ALiveTickRunsItsStepsInOrder) {
                         "HandleEffects",
                         "MissionHandler",
                         "HandleTrailBlazer",
-                        "HandleOverlays",
                         "ControlSaveTrail",
                         "HandleCrossouts",
-                        "SoundTasks(0)",
-                        "CheckPause"};
+                        "SoundTasks(0)"};
     EXPECT_EQ(CallLog(), want) << DescribeCalls();
+    EXPECT_FLOAT_EQ(gMapDotScale, 0.05f);   // the overlays' tick pulsed the map dots once
+    EXPECT_FLOAT_EQ(gFSMDotScale, 0.0f);
     EXPECT_EQ(game_frame, 11);
     EXPECT_EQ(gBobIndex, 60);
 }
@@ -274,10 +322,13 @@ TEST_F(GameLoopTest, TrainingRunsOnlyTheSceneryCollisionsOfTheTrafficSteps) {
 TEST_F(GameLoopTest, APausedTickOnlyMovesTheCameraStreamsTheMapAndRunsTheOverlays) {
     game_frame = 10;
     GamePaused = 1;
+    bWantPauseGame = 1;   // the pause flow holds the pause
     Game_Control();
-    const Calls want = {"HandleDirector", "CSwfInGameMenuManager_Update", "CheckPause", "UpdateKeys", "CheckPause",
-                        "ControlCamera(0)", "DrawMap(0)", "HandleOverlays", "PauseKeyControl", "CheckPause"};
+    const Calls want = {"HandleDirector", "CSwfInGameMenuManager_Update", "ControlCamera(0)", "DrawMap(0)"};
     EXPECT_EQ(CallLog(), want) << DescribeCalls();
+    EXPECT_FLOAT_EQ(gFSMDotScale, 0.05f);   // the overlays' tick pulsed the full-screen map's dots
+    EXPECT_FLOAT_EQ(gMapDotScale, 0.0f);
+    EXPECT_EQ(GamePaused, 1);
     EXPECT_EQ(game_frame, 10);
 }
 
@@ -288,8 +339,9 @@ TEST_F(GameLoopTest, DuringAFlyByTheWorldStandsStill) {
     for (const char* still : {"HandleDirector", "EventHandler", "HandleChairs", "HandlePedestrians", "ControlAI",
                               "GlobalTimeStep", "MissionHandler", "ControlCamera(0)"})
         EXPECT_EQ(CountCalls(still), 0) << still;
-    for (const char* runs : {"RunFlyBy", "HandleEffects", "HandleTrailBlazer", "HandleOverlays"})
+    for (const char* runs : {"RunFlyBy", "HandleEffects", "HandleTrailBlazer"})
         EXPECT_EQ(CountCalls(runs), 1) << runs;
+    EXPECT_FLOAT_EQ(gMapDotScale, 0.05f);   // the overlays' tick ran
     EXPECT_EQ(CountCalls("ControlCars pad=0"), 0);
     EXPECT_EQ(game_frame, 10);
 }
@@ -300,9 +352,9 @@ TEST_F(GameLoopTest, TheEndOfAFlyByRestoresTheViewAndResetsTheTouches) {
     gCameraBeforeFlyBy = 2;
     cameraview = 6;
     Game_Control();
-    EXPECT_EQ(CallsAmong({"RunFlyBy", "ControlCamera(0)", "UpdateSavedOptions", "AcceptTouchCommand(17,0)"}),
+    EXPECT_EQ(CallsAmong({"RunFlyBy", "ControlCamera(0)", "UpdateSavedOptions", "ResetTouchControls"}),
               (Calls{"RunFlyBy", "ControlCamera(0)", "ControlCamera(0)", "UpdateSavedOptions",
-                     "AcceptTouchCommand(17,0)"}));
+                     "ResetTouchControls"}));
     EXPECT_EQ(FlyBy, 0);
     EXPECT_EQ(cameraview, 2);
 }
@@ -329,14 +381,14 @@ TEST_F(GameLoopTest, StoppedPadsBringThePlayersCarToRest) {
 TEST_F(GameLoopTest, TheEndCountdownOpensTheEndMenu) {
     mission.end_ticks = 2;
     Game_Control();
-    EXPECT_EQ(CountCalls("PauseGame(1)"), 0);
+    EXPECT_EQ(TakePauseRequest(), 0);
     Game_Control();
-    EXPECT_EQ(CountCalls("PauseGame(1)"), 1);
+    EXPECT_EQ(TakePauseRequest(), 1);
     gDoInterview = 1;   // speech still plays in the interview: 50 more ticks
     mission.end_ticks = 1;
     ClearCallLog();
     Game_Control();
-    EXPECT_EQ(CountCalls("PauseGame(1)"), 0);
+    EXPECT_EQ(TakePauseRequest(), 0);
     EXPECT_EQ(mission.end_ticks, 50);
 }
 
@@ -346,17 +398,17 @@ TEST_F(GameLoopTest, ASunkCarFailsTheMissionAfter181TicksAndSetsTheExitStatus) {
     const int32_t start_angle = gCameraAngle;
     for (int i = 0; i < 180; ++i) Game_Control();
     EXPECT_EQ(exit_code, 0);
-    EXPECT_EQ(CountCalls("PauseGame(1)"), 0);
+    EXPECT_EQ(TakePauseRequest(), 0);
     EXPECT_EQ(cameraview, 0);
     EXPECT_EQ(gCameraAngle, (start_angle - 22 * 180) & 4095);
     Game_Control();
     EXPECT_EQ(exit_code, 100);
     EXPECT_EQ(mission.objective, kObjectiveFailed);
     EXPECT_EQ(mission.fail_reason, 5);
-    EXPECT_EQ(CountCalls("PauseGame(1)"), 1);
+    EXPECT_EQ(TakePauseRequest(), 1);
     ClearCallLog();
     Game_Control();   // a failed mission sinks no further
-    EXPECT_EQ(CountCalls("PauseGame(1)"), 0);
+    EXPECT_EQ(TakePauseRequest(), 0);
 }
 
 TEST_F(GameLoopTest, AFrameDrawsInOrder) {
@@ -397,7 +449,6 @@ TEST_F(GameLoopTest, AFrameDrawsInOrder) {
                         "DisplayLightReflections",
                         "DrawExplosion",
                         "DrawTransparentObjects",
-                        "DrawTargetArrows",
                         "DrawTrailblazer",
                         "DisplayCheckpointData",
                         "DrawLensFlare",
@@ -409,7 +460,6 @@ TEST_F(GameLoopTest, AFrameDrawsInOrder) {
                         "DisplayOverlays",
                         "ShowReplayStatus",
                         "DrawReplayInterface",
-                        "RenderInput",
                         "DrawCredits",
                         "PreLampStreak",
                         "EndOfFrame"};
@@ -421,8 +471,11 @@ TEST_F(GameLoopTest, FrameVariants) {
     // The full-screen map skips the 3-D pass and the texts; the pause menu replaces the HUD.
     gbFullscreenMap = 1;
     GamePaused = 1;
+    curmenu = new_pause1_menu;   // the pause flow shows its menu (here the full-screen map)
     Game_Draw();
-    EXPECT_EQ(CallLog(), (Calls{"grFogMode(0)", "StartOfFrame", "PauseMenu", "EndOfFrame"})) << DescribeCalls();
+    EXPECT_EQ(CallLog(), (Calls{"grFogMode(0)", "StartOfFrame", "DrawFullscreenMap", "EndOfFrame"}))
+        << DescribeCalls();
+    curmenu = nullptr;
     // A fly-by ends its frame itself and shows no overlays; fog is off while dawn runs.
     gbFullscreenMap = 0;
     GamePaused = 0;
@@ -562,18 +615,18 @@ TEST_F(GameLoopTest, FixedAndPlainTimers) {
 // ---- Frame-loop passes.
 
 TEST_F(GameLoopTest, TheFirstPassRunsTwoTicksAndTwoFrames) {
-    GamePaused = 1;   // the pause found is restored afterwards
-    OnCheckPause = [] { GamePaused = 0; };   // the pause flow acts on PauseGame(0)
+    GamePaused = 1;   // the pause found (the pause flow's) is restored afterwards
+    bWantPauseGame = 1;
     GameLoop();
-    OnCheckPause = nullptr;
     EXPECT_EQ(CountCalls("HandleEffects"), 2);
     EXPECT_EQ(CountCalls("EndOfFrame"), 2);
     EXPECT_EQ(game_frame, 2);
     EXPECT_EQ(DisplayedFrames, 2);
     EXPECT_EQ(InitialFrames, 0);
     EXPECT_EQ(GamePaused, 1);
-    EXPECT_EQ(CallsAmong({"PlaceCameraInCar(0)", "PauseGame(0)", "UnPauseSounds", "StartGameSounds"}),
-              (Calls{"PlaceCameraInCar(0)", "PauseGame(0)", "UnPauseSounds", "StartGameSounds"}));
+    // PauseGame(0): the pause flow closes its menus at its next check.
+    EXPECT_EQ(CallsAmong({"PlaceCameraInCar(0)", "ReleasePauseMenus(1)", "UnPauseSounds", "StartGameSounds"}),
+              (Calls{"PlaceCameraInCar(0)", "ReleasePauseMenus(1)", "UnPauseSounds", "StartGameSounds"}));
 }
 
 TEST_F(GameLoopTest, APassRunsTheTicksTheTimerGrants) {
@@ -597,13 +650,16 @@ TEST_F(GameLoopTest, APassRunsTheTicksTheTimerGrants) {
         ClockReadings = {20 + c.elapsed_ms};
         ClearCallLog();
         const int displayed = DisplayedFrames;
+        nFPSBoost = 7;
+        BoostAtFrameEnd = -1;
         GameLoop();
         EXPECT_EQ(CountCalls("HandleEffects"), c.ticks);
         EXPECT_EQ(CountCalls("EndOfFrame"), 1);
         EXPECT_EQ(DisplayedFrames, displayed + 1);
-        EXPECT_EQ(CallsAmong({"CheckPause", "ReallyUpdateSound", "EndOfFrame", "UpdateOpenAl", "CGPSNavigator_calculateWay"})
-                      .back(),
-                  "CGPSNavigator_calculateWay");
+        // The navigator runs once per pass (its countdown moves by one), after the frame and the sound.
+        EXPECT_EQ(nFPSBoost, 6);
+        EXPECT_EQ(BoostAtFrameEnd, 7);
+        EXPECT_EQ(BoostAtSound, 7);
     }
 }
 
@@ -638,9 +694,16 @@ TEST_F(GameLoopTest, OnlyThePassesFirstTickClearsTheTouchQueueAndChecksThePause)
     ClockReadings = {20};
     WaitForSync(0);
     ClockReadings = {60};           // two ticks
+    // Every check of the pause flow acts: it finds the game paused with no pause wanted and closes
+    // the menus, whose stand-in keeps the game paused.
+    gPauseBridge.release_menus = [](int running) {
+        Record(WithArg("ReleasePauseMenus", running));
+        GamePaused = 1;
+    };
+    GamePaused = 1;
     ClearCallLog();
     GameLoop();
-    // One CheckPause before the first tick, three inside each of the two ticks.
-    EXPECT_EQ(CountCalls("CheckPause"), 1 + 3 * 2);
+    // One check before the first tick, three inside each of the two ticks.
+    EXPECT_EQ(CountCalls("ReleasePauseMenus(1)"), 1 + 3 * 2);
 }
 }  // namespace

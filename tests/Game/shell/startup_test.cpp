@@ -12,6 +12,7 @@
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/glesDev/glesDev.h"
+#include "Game/hud/touch_state.h"
 #include "Game/shell/app.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
@@ -29,13 +30,14 @@ std::string Drawing() { return glide_active ? " [drawing]" : ""; }
 int MenuUpdates = 0;
 
 // Of the lower layers' calls (fakes/), start-up observes the chairs, the mixer, the sound system's
-// start and end and the overlay quad; the level teardown of the last game is the game
-// initialisation's test's concern.
+// start and end, the overlay quad and the HUD atlas that the input system's set-up loads (once for
+// each touch state); the level teardown of the last game is the game initialisation's test's concern.
 void RecordChairs(const std::string& call) {
     if (call == "InitialiseChairs" || call == "vomixInitialize" || call == "vomixDestroy" || call == "DeInitSoundSystem")
         Record(call);
     if (call == "ShutdownChairs" || call == "EnumerateSoundCards") Record(call + Drawing());
     if (call.rfind("Draw2DTexturedQuadTC_NEW", 0) == 0) Record(call);   // the overlay renderer's quad
+    if (call.rfind("CHudRender_LoadHudAtlas", 0) == 0) Record(call);
 }
 }  // namespace
 #define FAKE(name) \
@@ -47,7 +49,6 @@ FAKE(CSwfMenuManager_FirtsAppStart)
 FAKE(UpdateSavedOptions)
 FAKE(CProfileManager_LoadCompletedMissions)
 FAKE(CProfileManager_ExLoadCompletedMissions)
-FAKE(InitInputSys)
 FAKE(ReadKeyTextFile)
 FAKE_DRAWING(DestroyCameras)
 FAKE(DestroyWaypoints)
@@ -86,10 +87,12 @@ protected:
         FakeRecorder = RecordChairs;
         ResetInterruptState();
         ResetFrontendState();
+        TouchState_ResetModule();
         ClearCallLog();
     }
     void TearDown() override {
         got_3d_hardware = 0;
+        TouchState_ResetModule();
         ResetFakes();
     }
 };
@@ -147,7 +150,9 @@ TEST_F(Startup, StartsInOrderRunsTheFrontEndAndShutsDownInReverse) {
                                            "CProfileManager_ExLoadCompletedMissions",
                                            "Logo logoq 3000 [drawing]",
                                            "Logo logoz 3000 [drawing]",
-                                           "InitInputSys",
+                                           // the input system's set-up: both touch states
+                                           "CHudRender_LoadHudAtlas(data\\hud\\description.txt)",
+                                           "CHudRender_LoadHudAtlas(data\\hud\\description.txt)",
                                            "ReadKeyTextFile",
                                            "LoadSavedOptions",      // the front end is loaded
                                            "MenuUpdate",
@@ -170,6 +175,8 @@ TEST_F(Startup, StartsInOrderRunsTheFrontEndAndShutsDownInReverse) {
     EXPECT_EQ(gDoFrontend, 1);
     EXPECT_EQ(gUserLanguage, 5u);
     EXPECT_EQ(gScreen[2], 1);
+    EXPECT_EQ(gInputSystemInit, 1);   // the input system was set up
+    EXPECT_EQ(TouchState_GetCurrentConst(), &mainTouchState);
 }
 
 TEST_F(Startup, TheDevicesTexturedQuadsAreConnectedToTheOverlayRenderer) {
