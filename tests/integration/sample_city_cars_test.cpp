@@ -43,6 +43,7 @@
 #include "fixtures/png_writer.h"
 #include "saves/detail_options.h"
 #include "support/gl_fixture.h"
+#include "support/sample_city_game.h"
 #include "support/temp_root.h"
 
 #ifndef CARS_FRAME_PNG
@@ -111,29 +112,11 @@ void WritePng(const SurfaceSnapshot& shot, const std::string& path) {
 bool IsPaint(const Rgba& c) { return c.g > c.r + 15 && c.g > c.b + 40; }
 int Brightness(const Rgba& c) { return c.r + c.g + c.b; }
 
-class SampleCityCars : public testing::Test {
+class SampleCityCars : public SampleCityGame {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(WriteSampleSineTable(root.path()));
-        ASSERT_TRUE(WriteSampleTexts(root.path()));
-        ASSERT_TRUE(WriteSampleFonts(root.path()));
-        ASSERT_TRUE(WriteSampleModels(root.path()));
-        ASSERT_TRUE(WriteSampleCity(root.path()));
-        ResetGameInitState();
-        ResetFrontendState();
-        ResetGameLoop();
-        display_width = 480;
-        display_height = 320;
-        ASSERT_EQ(InitDrawingSystem(0, 1, 0), 1);
-        GameLevel = 0;
-        GameMode = 0;
-        exit_flag = 0;
-        gDoMotelRoom = 0;
-    }
     void TearDown() override {
         gShadowTexture = nullptr;
-        GameExit();
-        ShutdownDrawingSystem();
+        SampleCityGame::TearDown();
     }
 
     // One frame from the camera on the middle junction looking north, with the cars placed.
@@ -229,8 +212,6 @@ protected:
         return dark;
     }
 
-    TempDataRoot root;
-    HeadlessGlesScreen screen{false};
     float jx = 0, jz = 0;
 };
 

@@ -29,6 +29,7 @@
 #include "fixtures/mesh_writer.h"
 #include "fixtures/png_writer.h"
 #include "support/gl_fixture.h"
+#include "support/sample_city_game.h"
 #include "support/temp_root.h"
 
 #ifndef FLYBY_FRAME_DIR
@@ -37,33 +38,16 @@
 
 namespace {
 
-class SampleCityFlyBy : public testing::Test {
+class SampleCityFlyBy : public SampleCityGame {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(WriteSampleSineTable(root.path()));
-        ASSERT_TRUE(WriteSampleTexts(root.path()));
-        ASSERT_TRUE(WriteSampleFonts(root.path()));
-        ASSERT_TRUE(WriteSampleModels(root.path()));
-        ASSERT_TRUE(WriteSampleCity(root.path()));
+        SampleCityGame::SetUp();
         ASSERT_TRUE(WriteSampleFlyBy(root.path()));
-        ResetGameInitState();
-        ResetFrontendState();
-        ResetGameLoop();
-        display_width = 480;
-        display_height = 320;
-        ASSERT_EQ(InitDrawingSystem(0, 1, 0), 1);
-        GameLevel = 0;
-        GameMode = 0;
-        exit_flag = 0;
-        gDoMotelRoom = 0;
     }
     void TearDown() override {
         FlyBy = 0;
-        GameExit();
-        ShutdownDrawingSystem();
+        SampleCityGame::TearDown();
     }
-    TempDataRoot root;
-    HeadlessGlesScreen screen{false};
 };
 
 TEST_F(SampleCityFlyBy, ThreeMomentsOfTheFlightAreDrawn) {

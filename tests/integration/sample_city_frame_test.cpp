@@ -34,6 +34,7 @@
 #include "fixtures/mesh_writer.h"
 #include "fixtures/png_writer.h"
 #include "support/gl_fixture.h"
+#include "support/sample_city_game.h"
 #include "support/temp_root.h"
 
 #ifndef WORLD_FRAME_PNG
@@ -102,33 +103,7 @@ std::vector<int> SkyRowsBelowTheHorizon(const SurfaceSnapshot& shot, int orienta
     return rows;
 }
 
-class SampleCityFrame : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(WriteSampleSineTable(root.path()));
-        ASSERT_TRUE(WriteSampleTexts(root.path()));
-        ASSERT_TRUE(WriteSampleFonts(root.path()));
-        ASSERT_TRUE(WriteSampleModels(root.path()));
-        ASSERT_TRUE(WriteSampleCity(root.path()));
-        ResetGameInitState();
-        ResetFrontendState();
-        ResetGameLoop();
-        display_width = 480;
-        display_height = 320;
-        ASSERT_EQ(InitDrawingSystem(0, 1, 0), 1);
-        GameLevel = 0;
-        GameMode = 0;
-        exit_flag = 0;
-        gDoMotelRoom = 0;
-    }
-    void TearDown() override {
-        GameExit();
-        ShutdownDrawingSystem();
-    }
-
-    TempDataRoot root;
-    HeadlessGlesScreen screen{false};
-};
+class SampleCityFrame : public SampleCityGame {};
 
 TEST_F(SampleCityFrame, AStreetOfTheSampleCityIsDrawn) {
     ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));

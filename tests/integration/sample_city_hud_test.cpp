@@ -37,6 +37,7 @@
 #include "fixtures/mesh_writer.h"
 #include "fixtures/png_writer.h"
 #include "support/gl_fixture.h"
+#include "support/sample_city_game.h"
 #include "support/temp_root.h"
 
 #ifndef HUD_FRAME_DIR
@@ -55,36 +56,18 @@ Rgba AtlasColour(int element) {
     return {rgb[0], rgb[1], rgb[2], 255};
 }
 
-class SampleCityHud : public testing::Test {
+class SampleCityHud : public SampleCityGame {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(WriteSampleSineTable(root.path()));
-        ASSERT_TRUE(WriteSampleTexts(root.path()));
-        ASSERT_TRUE(WriteSampleFonts(root.path()));
-        ASSERT_TRUE(WriteSampleModels(root.path()));
-        ASSERT_TRUE(WriteSampleCity(root.path()));
+        SampleCityGame::SetUp();
         ASSERT_TRUE(WriteSampleHud(root.path()));
-        ResetGameInitState();
-        ResetFrontendState();
-        ResetGameLoop();
-        display_width = 480;
-        display_height = 320;
-        ASSERT_EQ(InitDrawingSystem(0, 1, 0), 1);
-        GameLevel = 0;
-        GameMode = 0;
-        exit_flag = 0;
-        gDoMotelRoom = 0;
     }
     void TearDown() override {
-        GameExit();
-        ShutdownDrawingSystem();
+        SampleCityGame::TearDown();
         TouchState_ResetModule();
         CHudRender::Instance().Reset();
         glesDev_SetDraw2DTexturedQuadTarget(nullptr);
     }
-
-    TempDataRoot root;
-    HeadlessGlesScreen screen{false};
 };
 
 TEST_F(SampleCityHud, EachLayoutIsDrawnOverTheCity) {

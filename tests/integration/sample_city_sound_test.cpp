@@ -25,30 +25,17 @@
 #include "fixtures/sample_list_writer.h"
 #include "fixtures/wav_writer.h"
 #include "support/gl_fixture.h"
+#include "support/sample_city_game.h"
 #include "support/temp_root.h"
 
 namespace {
 
-class SampleCitySound : public testing::Test {
+class SampleCitySound : public SampleCityGame {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(WriteSampleSineTable(root.path()));
-        ASSERT_TRUE(WriteSampleTexts(root.path()));
-        ASSERT_TRUE(WriteSampleFonts(root.path()));
-        ASSERT_TRUE(WriteSampleModels(root.path()));
-        ASSERT_TRUE(WriteSampleCity(root.path()));
+        SampleCityGame::SetUp();
         ASSERT_TRUE(WriteSampleSounds(root.path()));
         ASSERT_TRUE(WriteSampleLists(root.path()));
-        ResetGameInitState();
-        ResetFrontendState();
-        ResetGameLoop();
-        display_width = 480;
-        display_height = 320;
-        ASSERT_EQ(InitDrawingSystem(0, 1, 0), 1);
-        GameLevel = 0;
-        GameMode = 0;
-        exit_flag = 0;
-        gDoMotelRoom = 0;
         gAllowSounds = 1;
         vomixInitializeTables();
         CResourceManager::Instance().Reset();
@@ -62,8 +49,6 @@ protected:
         vomixDestroy();
         ShutdownDrawingSystem();
     }
-    TempDataRoot root;
-    HeadlessGlesScreen screen{false};
 };
 
 TEST_F(SampleCitySound, AGameInTheSampleCityIsAudible) {

@@ -43,6 +43,7 @@
 #include "fixtures/png_writer.h"
 #include "saves/detail_options.h"
 #include "support/gl_fixture.h"
+#include "support/sample_city_game.h"
 #include "support/temp_root.h"
 
 #ifndef WEATHER_FRAME_DIR
@@ -95,24 +96,10 @@ struct Frame {
     }
 };
 
-class SampleCityWeather : public testing::Test {
+class SampleCityWeather : public SampleCityGame {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(WriteSampleSineTable(root.path()));
-        ASSERT_TRUE(WriteSampleTexts(root.path()));
-        ASSERT_TRUE(WriteSampleFonts(root.path()));
-        ASSERT_TRUE(WriteSampleModels(root.path()));
-        ASSERT_TRUE(WriteSampleCity(root.path()));
-        ResetGameInitState();
-        ResetFrontendState();
-        ResetGameLoop();
-        display_width = 480;
-        display_height = 320;
-        ASSERT_EQ(InitDrawingSystem(0, 1, 0), 1);
-        GameLevel = 0;
-        GameMode = 0;
-        exit_flag = 0;
-        gDoMotelRoom = 0;
+        SampleCityGame::SetUp();
         ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
         const std::optional<CityPlan> plan = PlanCity(CityLayout{});
         ASSERT_TRUE(plan);
@@ -134,8 +121,7 @@ protected:
     void TearDown() override {
         gDoRain = gDoSnow = gDoLightning = gDoDawn = gDoDusk = 0;
         gRainList = nullptr;
-        GameExit();
-        ShutdownDrawingSystem();
+        SampleCityGame::TearDown();
     }
     void PlaceCamera() {
         camera_position = {jx, -kEyeHeight, jz, 0.0f};
@@ -186,8 +172,6 @@ protected:
         }
     }
 
-    TempDataRoot root;
-    HeadlessGlesScreen screen{false};
     float jx = 0, jz = 0;
 };
 

@@ -29,6 +29,7 @@
 #include "fixtures/mission_script_writer.h"
 #include "fixtures/png_writer.h"
 #include "support/gl_fixture.h"
+#include "support/sample_city_game.h"
 #include "support/temp_root.h"
 
 #ifndef MISSION_FRAME_DIR
@@ -115,23 +116,11 @@ void Wait(uint32_t microseconds) {
     if (game_frame > 3000) quit = 0;   // a game that never ends fails below
 }
 
-class SampleMission : public testing::Test {
+class SampleMission : public SampleCityGame {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(WriteSampleSineTable(root.path()));
-        ASSERT_TRUE(WriteSampleTexts(root.path()));
-        ASSERT_TRUE(WriteSampleFonts(root.path()));
-        ASSERT_TRUE(WriteSampleModels(root.path()));
-        ASSERT_TRUE(WriteSampleCity(root.path()));
+        SampleCityGame::SetUp();
         ASSERT_TRUE(WriteSampleMissionScripts(root.path()));
-        ResetGameInitState();
-        ResetFrontendState();
-        ResetGameLoop();
-        display_width = 480;
-        display_height = 320;
-        ASSERT_EQ(InitDrawingSystem(0, 1, 0), 1);
-        GameLevel = 0;
-        gDoMotelRoom = 0;
         g_now = 0;
         SetGameClock(Clock);
         SetGameSleeper(Wait);
@@ -142,10 +131,8 @@ protected:
         SetGameSleeper(nullptr);
         SetGameClock(nullptr);
         for (uint8_t& k : KeyMap) k = 0;
-        ShutdownDrawingSystem();
+        ShutdownDrawingSystem();   // the game ended in the front end: nothing to exit
     }
-    TempDataRoot root;
-    HeadlessGlesScreen screen{false};
 };
 
 TEST_F(SampleMission, TheShortMissionIsWonAndTheFrontEndTakesOver) {
