@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "Engine/3dfx/model.h"
 #include "Engine/3dfx/object.h"
 #include "Game/replay/camera.h"
 #include "Game/replay/camera_position.h"
@@ -18,7 +19,11 @@
 #include "Game/vehicles/car_data.h"
 #include "Game/world/dawn_lamps.h"
 #include "Game/world/daylight.h"
+#include "Game/world/level_map.h"
+#include "Game/world/level_models.h"
 #include "Game/world/light_levels.h"
+#include "Game/world/map_position.h"
+#include "Game/world/map_stream.h"
 #include "Game/world/texture_details.h"
 #include "saves/detail_options.h"
 
@@ -412,3 +417,74 @@ void StoreLightReflection(const VECTOR* position, int kind, int brightness) {
 }
 
 
+
+namespace {
+constexpr uint16_t kCoverModelFlag = 0x100;
+constexpr int16_t kCoverBoxKind = 4;
+// Coordinates beyond this are damaged data; they are never converted to integers.
+constexpr float kLargestCoordinate = 1.0e9f;
+
+bool Usable(float v) { return std::isfinite(v) && std::fabs(v) < kLargestCoordinate; }
+
+// The cell list (first entry) of the map cell under (x, z); false off the map or when its region
+// is not resident.
+bool CoverCellList(int x, int z, int32_t* list) {
+    if (!cell_ptrs || !cells || !cell_objects || !matrix_mem || region_size <= 0 || cells_across <= 0 ||
+        cells_down <= 0)
+        return false;
+    const int32_t cx = MapCellCoord(float(units_across_halved) + float(x));
+    const int32_t cz = MapCellCoord(float(units_down_halved) + float(z));
+    if (cx < 0 || cz < 0 || cx >= cells_across || cz >= cells_down) return false;
+    const int32_t rx = cx / region_size, rz = cz / region_size;
+    const int slot = (rx & 1) | ((rz & 1) << 1);
+    if (regions_unpacked[slot] != rx + regions_across * rz) return false;
+    *list = cell_ptrs[slot * region_size * region_size + cx % region_size + region_size * (cz % region_size)];
+    return true;
+}
+
+// Turns (x, z) by rotation table entry `angle`, the way a world offset goes into an object's frame.
+void Turn(int angle, float& x, float& z) {
+    const MATRIX& m = matrix_mem[angle & 4095];
+    const float nx = m.m[0][0] * x + m.m[0][2] * z;
+    const float nz = m.m[2][0] * x + m.m[2][2] * z;
+    x = nx;
+    z = nz;
+}
+
+bool UnderCoverOf(const _OUT_CELL_OBJECT& o, const MODEL* model, int x, int z) {
+    if (!model || !(model->flags & kCoverModelFlag) || !model->collision || model->collision->count <= 0) return false;
+    if (!Usable(o.x) || !Usable(o.z) || !Usable(model->radius)) return false;
+    const int64_t dx = int64_t(o.x) - x, dz = int64_t(o.z) - z, r = int64_t(model->radius);
+    if (dx * dx + dz * dz >= r * r) return false;
+    const MODEL_COLLISION_BOX* boxes = CollisionBoxes(model->collision);
+    for (int32_t i = 0; i < model->collision->count; ++i) {
+        const MODEL_COLLISION_BOX& b = boxes[i];
+        if (b.kind != kCoverBoxKind) continue;
+        float px = float(x) - o.x, pz = float(z) - o.z;
+        Turn(-o.angle, px, pz);
+        px -= float(b.x);
+        pz -= float(b.z);
+        if (b.yaw != 0) Turn(-b.yaw, px, pz);
+        const float hw = float(b.width) / 2, hd = float(b.depth) / 2;
+        if (px > -hw && px < hw && pz > -hd && pz < hd) return true;
+    }
+    return false;
+}
+}  // namespace
+
+int CheckForVavavOvido(int x, int /*y*/, int z) {
+    int32_t entry = -1;
+    if (!CoverCellList(x, z, &entry)) return 0;
+    const int32_t objects = num_straddlers + kRegionSlots * kSlotObjects;
+    const int32_t entries = kRegionSlots * kSlotCellData;
+    // A damaged list could run in a circle: no list is longer than all the entries there are.
+    for (int steps = 0; entry >= 0 && entry < entries && steps < entries; ++steps) {
+        const CELL_DATA& d = cells[entry];
+        entry = d.next;
+        if (d.object < 0 || d.object >= objects) continue;
+        const _OUT_CELL_OBJECT& o = cell_objects[d.object];
+        if (o.model < 0 || o.model >= num_level_models || o.model >= kMaxLevelModels) continue;
+        if (UnderCoverOf(o, model_pointers[o.model], x, z)) return 1;
+    }
+    return 0;
+}
