@@ -183,6 +183,7 @@ void NightSky() {
 }  // namespace
 
 void InitEffectGlobals() {
+    num_pending_lamps = 0;
     gLightFrame = 0;
     gSnowTexture = gSplashTexture = gLightReflectTexture = nullptr;
     gDawnRed = gDawnGreen = gDawnBlue = 50;
@@ -388,12 +389,36 @@ void DoLightning() {
     NightSky();
 }
 
-void DoNightSpecificStuff() {
-    if (gDoLightning) DoLightning();
-    if (!GamePaused) gLightFrame = (gLightFrame + 16) & 127;
-    PlayerLightsOn = 0;
-    if (!gDoPlayerHeadlight) return;
-    const _CAR_DATA& car = car_data[gMissionRecording ? 65 : 0];
+namespace {
+constexpr int kBeaconCars = kCarDataRecords;
+
+int OctagonalDistance(int64_t dx, int64_t dz) {
+    dx = dx < 0 ? -dx : dx;
+    dz = dz < 0 ? -dz : dz;
+    return int(dx > dz ? dx + dz / 2 : dz + dx / 2);
+}
+
+VECTOR LampAt(const _CAR_DATA& car) {
+    return VECTOR{float(car.world_pos[0]), float(-car.world_pos[1]), float(car.world_pos[2]), 0.0f};
+}
+
+// The flashing beacon of a police car: red in the first half of the phase, blue in the second;
+// only for an upright car within the far clip of the camera.
+void Beacon(const _CAR_DATA& car, int upright_above) {
+    if (car.mat[4] <= upright_above) return;
+    const int64_t dx = int64_t(car.world_pos[0]) - int64_t(camera_position.x);
+    const int64_t dz = int64_t(car.world_pos[2]) - int64_t(camera_position.z);
+    if (!(float(OctagonalDistance(dx, dz)) < frustrum_far_clip)) return;
+    const VECTOR at = LampAt(car);
+    const int level = 4 * gLightFrame;
+    if (gLightFrame < 64)
+        AddLamp(&at, 2000, level, 0, 0);
+    else
+        AddLamp(&at, 1500, 0, 0, level);
+}
+
+void Headlight() {
+    const _CAR_DATA& car = car_data[gMissionRecording ? kCarDataRecords - 1 : 0];
     int brightness = 255;
     if (!gMissionRecording) {
         const int working = (car.zone_damage[0] < 1000) + (car.zone_damage[1] < 1000);
@@ -406,6 +431,63 @@ void DoNightSpecificStuff() {
     VECTOR at{float(car.world_pos[0] + int32_t(int64_t(3500) * s / 4096)), float(-car.world_pos[1]),
               float(car.world_pos[2] + int32_t(int64_t(3500) * c / 4096)), 0.0f};
     AddLamp(&at, 3000, brightness, brightness, brightness);
+}
+
+// The driving-test yard: two rows of three lamps; the first flickers.
+void YardLamps() {
+    static constexpr int32_t kX[2] = {-15360, -6144};
+    static constexpr int32_t kZ[3] = {-8192, -15360, -21504};
+    bool first = true;
+    for (int32_t x : kX)
+        for (int32_t z : kZ) {
+            const VECTOR at{float(x), -700.0f, float(z), 0.0f};
+            int radius = 3000;
+            if (first) {
+                first = false;
+                if ((std::rand() & 3) != 0) continue;
+                radius = 3000 + (std::rand() & 511);
+            }
+            AddLamp(&at, radius, 255, 220, 15);
+        }
+}
+
+void PendingLamps() {
+    const int n = std::min(num_pending_lamps, int(kMaxLamps));
+    for (int i = 0; i < n; ++i) {
+        const PENDING_LAMP& l = plamps[i];
+        const VECTOR at{l.x, l.y, l.z, 0.0f};
+        AddLamp(&at, l.radius, int(l.red), int(l.green), int(l.blue));
+    }
+    num_pending_lamps = 0;
+}
+
+int (*beacon_cars_hook)(int, int*, int) = nullptr;
+
+// The car records the car simulation names as carrying a lit beacon.
+int BeaconCars(int pursuit, int* records) {
+    if (!beacon_cars_hook) return 0;
+    const int n = beacon_cars_hook(pursuit, records, kBeaconCars);
+    return std::clamp(n, 0, kBeaconCars);
+}
+}  // namespace
+
+void SetBeaconCarsHook(int (*beacon_cars)(int pursuit, int* records, int room)) { beacon_cars_hook = beacon_cars; }
+
+void DoNightSpecificStuff() {
+    if (gDoLightning) DoLightning();
+    if (!GamePaused) gLightFrame = (gLightFrame + 16) & 127;
+    PlayerLightsOn = 0;
+    if (gDoPlayerHeadlight) Headlight();
+    int records[kBeaconCars];
+    const int players = BeaconCars(0, records);
+    for (int i = 0; i < players; ++i)
+        if (records[i] >= 0 && records[i] < kCarDataRecords) Beacon(car_data[records[i]], 100);
+    if (!gRealTimeLights) return;
+    const int pursuers = BeaconCars(1, records);
+    for (int i = 0; i < pursuers; ++i)
+        if (records[i] >= 0 && records[i] < kCarDataRecords) Beacon(car_data[records[i]], 99);
+    if (gDoInterview) YardLamps();
+    PendingLamps();
 }
 
 void StoreLightReflection(const VECTOR* position, int kind, int brightness) {

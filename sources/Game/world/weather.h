@@ -97,5 +97,10 @@ void SetSkyColourHook(void (*sky_colour)(int red, int green, int blue));
 void SetStreetLampHook(void (*street_lamps)(int lit));
 void SetThunderHook(void (*thunder)(int delay));
 void SetStreetLampPolys(int lit);
+// The cars whose police beacon shows at night, named by the car simulation, which installs this:
+// with `pursuit` 0 the player's car when it is a police car with its siren on, with `pursuit` 1
+// the pursuing police cars of the traffic. Writes up to `room` car records and returns the count.
+// Until installed no beacon shows.
+void SetBeaconCarsHook(int (*beacon_cars)(int pursuit, int* records, int room));
 // Lightning, run by DoNightSpecificStuff.
 void DoLightning();
