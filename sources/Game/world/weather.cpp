@@ -15,6 +15,7 @@
 #include "Game/replay/camera_position.h"
 #include "Game/shell/game_clock.h"
 #include "Game/shell/game_flags.h"
+#include "Game/shell/log.h"
 #include "Game/shell/maths.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/world/dawn_lamps.h"
@@ -569,4 +570,43 @@ int CheckForVavavOvido(int x, int /*y*/, int z) {
         if (UnderCoverOf(o, model_pointers[o.model], x, z)) return 1;
     }
     return 0;
+}
+
+TEXT3D text3d = {0, 0};
+
+namespace {
+COUNTDOWN_HOOKS countdown_hooks{};
+constexpr int kLastCountWord = 2, kGoWord = 3;
+constexpr int kCountSample = 16, kGoSample = 17, kCountdownChannel = 16;
+constexpr int kSoundFrame = 2, kWordFrames = 30;
+}  // namespace
+
+void SetCountdownHooks(const COUNTDOWN_HOOKS& hooks) { countdown_hooks = hooks; }
+const COUNTDOWN_HOOKS& CountdownHooks() { return countdown_hooks; }
+
+void Handle3dText() {
+    if (text3d.frame == 0) return;
+    ++text3d.frame;
+    const int word = text3d.word;
+    if (text3d.frame == kSoundFrame && word >= 0 && word <= kGoWord && countdown_hooks.PlaySound)
+        countdown_hooks.PlaySound(word == kGoWord ? kGoSample : kCountSample, kCountdownChannel, -1);
+    if (text3d.frame != kWordFrames) return;
+    if (word >= 0 && word <= kLastCountWord) {
+        text3d.word = word + 1;
+        text3d.frame = 1;
+        if (text3d.word == kGoWord) {
+            if (gDebugLogKeyMission) LogTextF("Go 3D -> OBJECTIVE_COMPLETE");
+            if (countdown_hooks.ObjectiveComplete) countdown_hooks.ObjectiveComplete();
+        }
+    } else if (word == kGoWord) {
+        text3d.frame = 0;
+    }
+}
+
+void DrawWord(int word) {
+    if (countdown_hooks.DrawWord) countdown_hooks.DrawWord(word);
+}
+
+void Draw3dText() {
+    if (text3d.frame != 0) DrawWord(text3d.word);
 }

@@ -489,4 +489,96 @@ TEST_F(NightLampsTest, TheDrivingTestYardHasSixLampsTheFirstFlickering) {
     EXPECT_GT(without_first, with_first);
 }
 
+// The countdown words: their sounds, the pace of the words and GO completing the objective.
+struct Sound {
+    int sample, channel, frequency;
+};
+std::vector<Sound> countdown_sounds;
+std::vector<int> drawn_words;
+int objectives_completed = 0;
+void RecordCountdownSound(int sample, int channel, int frequency) {
+    countdown_sounds.push_back({sample, channel, frequency});
+}
+void RecordGo() { ++objectives_completed; }
+void RecordWord(int word) { drawn_words.push_back(word); }
+
+class CountdownTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        countdown_sounds.clear();
+        drawn_words.clear();
+        objectives_completed = 0;
+        SetCountdownHooks(COUNTDOWN_HOOKS{RecordCountdownSound, RecordGo, RecordWord});
+        text3d = {0, 1};   // as the mission script starts it
+    }
+    void TearDown() override {
+        SetCountdownHooks(COUNTDOWN_HOOKS{});
+        text3d = {0, 0};
+    }
+    void Ticks(int n) {
+        for (int i = 0; i < n; ++i) Handle3dText();
+    }
+};
+
+TEST_F(CountdownTest, ThreeTwoOneGoEachLastTwentyNineTicks) {
+    Ticks(1);   // frame 2: the first word's sound
+    ASSERT_EQ(countdown_sounds.size(), 1u);
+    EXPECT_EQ(countdown_sounds[0].sample, 16);
+    EXPECT_EQ(countdown_sounds[0].channel, 16);
+    EXPECT_EQ(countdown_sounds[0].frequency, -1);
+    Ticks(27);  // frame 29: still "3"
+    EXPECT_EQ(text3d.word, 0);
+    EXPECT_EQ(text3d.frame, 29);
+    Ticks(1);   // frame 30: on to "2" at frame 1
+    EXPECT_EQ(text3d.word, 1);
+    EXPECT_EQ(text3d.frame, 1);
+    Ticks(29 + 28);   // "1" at frame 29
+    EXPECT_EQ(text3d.word, 2);
+    EXPECT_EQ(objectives_completed, 0);
+    Ticks(1);   // GO: the objective is complete at once
+    EXPECT_EQ(text3d.word, 3);
+    EXPECT_EQ(text3d.frame, 1);
+    EXPECT_EQ(objectives_completed, 1);
+    ASSERT_EQ(countdown_sounds.size(), 3u);
+    Ticks(1);   // GO's own sound
+    ASSERT_EQ(countdown_sounds.size(), 4u);
+    EXPECT_EQ(countdown_sounds[3].sample, 17);
+    Ticks(27);
+    EXPECT_EQ(text3d.frame, 29);
+    Ticks(1);   // GO ends the countdown
+    EXPECT_EQ(text3d.frame, 0);
+    EXPECT_EQ(text3d.word, 3);
+    Ticks(40);  // nothing more happens
+    EXPECT_EQ(text3d.frame, 0);
+    EXPECT_EQ(countdown_sounds.size(), 4u);
+    EXPECT_EQ(objectives_completed, 1);
+}
+
+TEST_F(CountdownTest, TheFinishingWordStaysUpSilently) {
+    text3d = {5, 1};
+    Ticks(100);
+    EXPECT_EQ(text3d.word, 5);
+    EXPECT_EQ(text3d.frame, 101);
+    EXPECT_TRUE(countdown_sounds.empty());
+    EXPECT_EQ(objectives_completed, 0);
+}
+
+TEST_F(CountdownTest, TheWordIsDrawnOnlyWhileItsCounterRuns) {
+    text3d = {2, 7};
+    Draw3dText();
+    text3d = {3, 0};
+    Draw3dText();
+    text3d = {5, 1};
+    Draw3dText();
+    EXPECT_EQ(drawn_words, (std::vector<int>{2, 5}));
+}
+
+TEST_F(CountdownTest, WithoutItsHooksTheCountdownStillRuns) {
+    SetCountdownHooks(COUNTDOWN_HOOKS{});
+    Ticks(29 * 3 + 29);
+    EXPECT_EQ(text3d.word, 3);
+    EXPECT_EQ(text3d.frame, 0);
+    Draw3dText();
+}
+
 }  // namespace
