@@ -187,6 +187,21 @@ TEST_F(MissionScript, TheHandlerAdvancesARunningCountdownEachTick) {
     text3d = {0, 0};
 }
 
+TEST_F(MissionScript, TheCountdownCommandsStartTheirWords) {
+    ASSERT_EQ(LoadScript(root, "DRAW321GO\nWAIT 10\n"), 1);
+    text3d = {7, 0};
+    MissionHandler();
+    EXPECT_EQ(text3d.word, 0);
+    EXPECT_EQ(text3d.frame, 1);
+    EXPECT_EQ(mission.objective, 3);
+    ASSERT_EQ(LoadScript(root, "DRAWFINISHED\nWAIT 10\n"), 1);
+    text3d = {0, 0};
+    MissionHandler();
+    EXPECT_EQ(text3d.word, 5);
+    EXPECT_EQ(text3d.frame, 1);
+    text3d = {0, 0};
+}
+
 TEST_F(MissionScript, WaitHoldsFiftyTicksPerSecond) {
     ASSERT_EQ(LoadScript(root, "WAIT 1\nUSERVAR1 9\n"), 1);
     for (int tick = 1; tick <= 50; ++tick) {
