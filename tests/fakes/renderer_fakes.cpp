@@ -131,4 +131,5 @@ void DrawTyreTracks() { FakeRecorder("DrawTyreTracks"); }
 // The weather renderer.
 void DrawSnow() { FakeRecorder("DrawSnow"); }
 void DrawRainDrops() { FakeRecorder("DrawRainDrops"); }
+void CWeatherEffects_InstallHooks() {}   // a hook installer: nothing to observe
 void CWeatherEffects_SetWeatherFog(int weather) { FakeRecorder("SetWeatherFog(" + std::to_string(weather) + ")"); }

@@ -144,6 +144,12 @@ FAKE_CALL(HandleRainDrops)
 FAKE_CALL(DoDawn)
 FAKE_CALL(DoDusk)
 FAKE_CALL(DoNightSpecificStuff)
+FAKE_CALL(Draw3dText)
+void SetCountdownHooks(const COUNTDOWN_HOOKS&) {}   // a hook installer: nothing to observe
+const COUNTDOWN_HOOKS& CountdownHooks() {
+    static const COUNTDOWN_HOOKS none{};
+    return none;
+}
 void SetupRain(RAIN_LIST*) { FakeRecorder("SetupRain"); }
 void SetupSnow(RAIN_LIST*) { FakeRecorder("SetupSnow"); }
 void ChangeSkyRGB(int red, int green, int blue) {

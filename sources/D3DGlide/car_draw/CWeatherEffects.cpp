@@ -26,14 +26,6 @@ namespace {
 
 constexpr float kSnapper = 1048576.0f;
 
-// The sky colour and the street lamps' look reach the weather module through its hooks; this
-// module is linked whenever the weather is drawn.
-const bool hooks_installed = [] {
-    SetSkyColourHook(ChangeSkyRGB_NEW);
-    SetStreetLampHook(SetStreetLampPolys_NEW);
-    return true;
-}();
-
 struct Rect {
     float s0, t0, s1, t1;
 };
@@ -172,3 +164,8 @@ void CWeatherEffects_SetWeatherFog(int weather) { CWeatherEffects::Instance().Se
 
 void DrawSnow() { CWeatherEffects_DrawSnow_NEW(); }
 void DrawRainDrops() { CWeatherEffects_DrawRainDrops_NEW(); }
+
+void CWeatherEffects_InstallHooks() {
+    SetSkyColourHook(ChangeSkyRGB_NEW);
+    SetStreetLampHook(SetStreetLampPolys_NEW);
+}

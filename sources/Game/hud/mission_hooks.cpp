@@ -1,10 +1,12 @@
 #include "Game/hud/mission_hooks.h"
 
 #include "Game/hud/text_print.h"
+#include "Game/missions/mission_record.h"
 #include "Game/missions/mission_script.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_loop.h"
 #include "Game/sound/game_sound.h"
+#include "Game/world/weather.h"
 #include "menus/front_end.h"
 
 namespace {
@@ -18,6 +20,8 @@ void DrawText(const char* text, int x, int y, int font, int mode, float) {
 void StopPadReads(int on) { gStopPadReads = on; }
 void ScoreValid() { global_score.valid = 1; }
 int IsRestart() { return exit_flag != 0; }
+void PlayCountdownSound(int sample, int channel, int frequency) { SimplePlaySound(sample, channel, frequency); }
+void CountdownReachedGo() { mission.objective = 0x7FFF; }
 }  // namespace
 
 void InstallMissionHooks() {
@@ -32,4 +36,10 @@ void InstallMissionHooks() {
     h.play_render = PlayRender;
     h.is_restart = IsRestart;
     SetMissionHooks(h);
+    // The countdown's sound and its GO; the renderers' word drawing is not built yet, so the
+    // countdown is not drawn.
+    COUNTDOWN_HOOKS c = CountdownHooks();
+    c.PlaySound = PlayCountdownSound;
+    c.ObjectiveComplete = CountdownReachedGo;
+    SetCountdownHooks(c);
 }

@@ -17,6 +17,7 @@
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/world/smashables.h"
+#include "Game/world/weather.h"
 #include "Game/vehicles/traffic_externals.h"
 
 MISSION_TARGET MissionTargets[kMissionTargets] = {};
@@ -297,6 +298,7 @@ void MissionHandler() {
     float fx = float(car.world_pos[0]), fz = float(car.world_pos[2]);
     std::memcpy(&MLast.position[0], &fx, 4);
     std::memcpy(&MLast.position[2], &fz, 4);
+    if (text3d.frame != 0) Handle3dText();
 
     const bool runs = NumScriptLines() > 0 && (!GamePaused || Director.mode != 0);
     auto smashed = [](const char* line) {

@@ -1105,7 +1105,10 @@ int32_t ExecuteMissionScript(const ScriptRecord& r) {
         Checkpoint.flags &= ~0x4u;
         if (g_hooks.score_valid) g_hooks.score_valid();
     } else if (name == "DRAW321GO") {
+        text3d = {0, 1};
         mission.objective = 3;
+    } else if (name == "DRAWFINISHED") {
+        text3d = {5, 1};
     } else if (name == "INFORMPLAYER") {
         SetMessage(r.text.c_str(), p[0]);
     } else if (name == "INFORMPLAYERBYID") {

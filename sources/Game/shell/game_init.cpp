@@ -5,6 +5,7 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
+#include "D3DGlide/car_draw/CWeatherEffects.h"
 #include "D3DGlide/car_draw/GeometryProxy.h"
 #include "D3DGlide/car_draw/sky.h"
 #include "D3DGlide/car_draw/weather_effects.h"
@@ -358,6 +359,7 @@ void InstallWorldHooks() {
     SetRoadsOnlyQuery(CGPSNavigator_IsUnpackRoadsOnly);
     InstallCarSceneryHooks();
     InstallMissionHooks();
+    CWeatherEffects_InstallHooks();
 }
 
 // The sine table, view arcs, region memory and road regions, then the level file.

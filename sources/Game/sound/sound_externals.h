@@ -1,4 +1,4 @@
-// What the game sound tasks read of subsystems that are not built yet: the world's cover test and
+// What the game sound tasks read of other subsystems: the world's cover test and
 // the police's knowledge of the player. Neutral weak stubs live in sources/pending/sound_externals.cpp
 // until their owners take these declarations over. Game thread only.
 #pragma once

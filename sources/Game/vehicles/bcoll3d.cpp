@@ -1,4 +1,6 @@
 #include "Game/vehicles/bcoll3d.h"
+#include "Game/vehicles/night_beacons.h"
+#include "Game/world/weather.h"
 
 #include "Game/missions/mission_script.h"
 
@@ -204,4 +206,5 @@ void InstallCarSceneryHooks() {
     s.AddTimeBonus = MissionTimeBonus;
     s.PaybackNear = MissionPaybackNear;
     SetSmashableHooks(s);
+    SetBeaconCarsHook(NightBeaconCars);
 }

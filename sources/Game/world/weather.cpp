@@ -9,16 +9,22 @@
 #include <cstdlib>
 #include <utility>
 
+#include "Engine/3dfx/model.h"
 #include "Engine/3dfx/object.h"
 #include "Game/replay/camera.h"
 #include "Game/replay/camera_position.h"
 #include "Game/shell/game_clock.h"
 #include "Game/shell/game_flags.h"
+#include "Game/shell/log.h"
 #include "Game/shell/maths.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/world/dawn_lamps.h"
 #include "Game/world/daylight.h"
+#include "Game/world/level_map.h"
+#include "Game/world/level_models.h"
 #include "Game/world/light_levels.h"
+#include "Game/world/map_position.h"
+#include "Game/world/map_stream.h"
 #include "Game/world/texture_details.h"
 #include "saves/detail_options.h"
 
@@ -178,6 +184,7 @@ void NightSky() {
 }  // namespace
 
 void InitEffectGlobals() {
+    num_pending_lamps = 0;
     gLightFrame = 0;
     gSnowTexture = gSplashTexture = gLightReflectTexture = nullptr;
     gDawnRed = gDawnGreen = gDawnBlue = 50;
@@ -383,12 +390,36 @@ void DoLightning() {
     NightSky();
 }
 
-void DoNightSpecificStuff() {
-    if (gDoLightning) DoLightning();
-    if (!GamePaused) gLightFrame = (gLightFrame + 16) & 127;
-    PlayerLightsOn = 0;
-    if (!gDoPlayerHeadlight) return;
-    const _CAR_DATA& car = car_data[gMissionRecording ? 65 : 0];
+namespace {
+constexpr int kBeaconCars = kCarDataRecords;
+
+int OctagonalDistance(int64_t dx, int64_t dz) {
+    dx = dx < 0 ? -dx : dx;
+    dz = dz < 0 ? -dz : dz;
+    return int(dx > dz ? dx + dz / 2 : dz + dx / 2);
+}
+
+VECTOR LampAt(const _CAR_DATA& car) {
+    return VECTOR{float(car.world_pos[0]), float(-car.world_pos[1]), float(car.world_pos[2]), 0.0f};
+}
+
+// The flashing beacon of a police car: red in the first half of the phase, blue in the second;
+// only for an upright car within the far clip of the camera.
+void Beacon(const _CAR_DATA& car, int upright_above) {
+    if (car.mat[4] <= upright_above) return;
+    const int64_t dx = int64_t(car.world_pos[0]) - int64_t(camera_position.x);
+    const int64_t dz = int64_t(car.world_pos[2]) - int64_t(camera_position.z);
+    if (!(float(OctagonalDistance(dx, dz)) < frustrum_far_clip)) return;
+    const VECTOR at = LampAt(car);
+    const int level = 4 * gLightFrame;
+    if (gLightFrame < 64)
+        AddLamp(&at, 2000, level, 0, 0);
+    else
+        AddLamp(&at, 1500, 0, 0, level);
+}
+
+void Headlight() {
+    const _CAR_DATA& car = car_data[gMissionRecording ? kCarDataRecords - 1 : 0];
     int brightness = 255;
     if (!gMissionRecording) {
         const int working = (car.zone_damage[0] < 1000) + (car.zone_damage[1] < 1000);
@@ -403,6 +434,63 @@ void DoNightSpecificStuff() {
     AddLamp(&at, 3000, brightness, brightness, brightness);
 }
 
+// The driving-test yard: two rows of three lamps; the first flickers.
+void YardLamps() {
+    static constexpr int32_t kX[2] = {-15360, -6144};
+    static constexpr int32_t kZ[3] = {-8192, -15360, -21504};
+    bool first = true;
+    for (int32_t x : kX)
+        for (int32_t z : kZ) {
+            const VECTOR at{float(x), -700.0f, float(z), 0.0f};
+            int radius = 3000;
+            if (first) {
+                first = false;
+                if ((std::rand() & 3) != 0) continue;
+                radius = 3000 + (std::rand() & 511);
+            }
+            AddLamp(&at, radius, 255, 220, 15);
+        }
+}
+
+void PendingLamps() {
+    const int n = std::min(num_pending_lamps, int(kMaxLamps));
+    for (int i = 0; i < n; ++i) {
+        const PENDING_LAMP& l = plamps[i];
+        const VECTOR at{l.x, l.y, l.z, 0.0f};
+        AddLamp(&at, l.radius, int(l.red), int(l.green), int(l.blue));
+    }
+    num_pending_lamps = 0;
+}
+
+int (*beacon_cars_hook)(int, int*, int) = nullptr;
+
+// The car records the car simulation names as carrying a lit beacon.
+int BeaconCars(int pursuit, int* records) {
+    if (!beacon_cars_hook) return 0;
+    const int n = beacon_cars_hook(pursuit, records, kBeaconCars);
+    return std::clamp(n, 0, kBeaconCars);
+}
+}  // namespace
+
+void SetBeaconCarsHook(int (*beacon_cars)(int pursuit, int* records, int room)) { beacon_cars_hook = beacon_cars; }
+
+void DoNightSpecificStuff() {
+    if (gDoLightning) DoLightning();
+    if (!GamePaused) gLightFrame = (gLightFrame + 16) & 127;
+    PlayerLightsOn = 0;
+    if (gDoPlayerHeadlight) Headlight();
+    int records[kBeaconCars];
+    const int players = BeaconCars(0, records);
+    for (int i = 0; i < players; ++i)
+        if (records[i] >= 0 && records[i] < kCarDataRecords) Beacon(car_data[records[i]], 100);
+    if (!gRealTimeLights) return;
+    const int pursuers = BeaconCars(1, records);
+    for (int i = 0; i < pursuers; ++i)
+        if (records[i] >= 0 && records[i] < kCarDataRecords) Beacon(car_data[records[i]], 99);
+    if (gDoInterview) YardLamps();
+    PendingLamps();
+}
+
 void StoreLightReflection(const VECTOR* position, int kind, int brightness) {
     if (!position || gNumLightReflections < 0 || gNumLightReflections >= kStoredReflections) return;
     STORED_REFLECTION& r = gStoredReflections[gNumLightReflections++];
@@ -412,3 +500,113 @@ void StoreLightReflection(const VECTOR* position, int kind, int brightness) {
 }
 
 
+
+namespace {
+constexpr uint16_t kCoverModelFlag = 0x100;
+constexpr int16_t kCoverBoxKind = 4;
+// Coordinates beyond this are damaged data; they are never converted to integers.
+constexpr float kLargestCoordinate = 1.0e9f;
+
+bool Usable(float v) { return std::isfinite(v) && std::fabs(v) < kLargestCoordinate; }
+
+// The cell list (first entry) of the map cell under (x, z); false off the map or when its region
+// is not resident.
+bool CoverCellList(int x, int z, int32_t* list) {
+    if (!cell_ptrs || !cells || !cell_objects || !matrix_mem || region_size <= 0 || cells_across <= 0 ||
+        cells_down <= 0)
+        return false;
+    const int32_t cx = MapCellCoord(float(units_across_halved) + float(x));
+    const int32_t cz = MapCellCoord(float(units_down_halved) + float(z));
+    if (cx < 0 || cz < 0 || cx >= cells_across || cz >= cells_down) return false;
+    const int32_t rx = cx / region_size, rz = cz / region_size;
+    const int slot = (rx & 1) | ((rz & 1) << 1);
+    if (regions_unpacked[slot] != rx + regions_across * rz) return false;
+    *list = cell_ptrs[slot * region_size * region_size + cx % region_size + region_size * (cz % region_size)];
+    return true;
+}
+
+// Turns (x, z) by rotation table entry `angle`, the way a world offset goes into an object's frame.
+void Turn(int angle, float& x, float& z) {
+    const MATRIX& m = matrix_mem[angle & 4095];
+    const float nx = m.m[0][0] * x + m.m[0][2] * z;
+    const float nz = m.m[2][0] * x + m.m[2][2] * z;
+    x = nx;
+    z = nz;
+}
+
+bool UnderCoverOf(const _OUT_CELL_OBJECT& o, const MODEL* model, int x, int z) {
+    if (!model || !(model->flags & kCoverModelFlag) || !model->collision || model->collision->count <= 0) return false;
+    if (!Usable(o.x) || !Usable(o.z) || !Usable(model->radius)) return false;
+    const int64_t dx = int64_t(o.x) - x, dz = int64_t(o.z) - z, r = int64_t(model->radius);
+    if (dx * dx + dz * dz >= r * r) return false;
+    const MODEL_COLLISION_BOX* boxes = CollisionBoxes(model->collision);
+    for (int32_t i = 0; i < model->collision->count; ++i) {
+        const MODEL_COLLISION_BOX& b = boxes[i];
+        if (b.kind != kCoverBoxKind) continue;
+        float px = float(x) - o.x, pz = float(z) - o.z;
+        Turn(-o.angle, px, pz);
+        px -= float(b.x);
+        pz -= float(b.z);
+        if (b.yaw != 0) Turn(-b.yaw, px, pz);
+        const float hw = float(b.width) / 2, hd = float(b.depth) / 2;
+        if (px > -hw && px < hw && pz > -hd && pz < hd) return true;
+    }
+    return false;
+}
+}  // namespace
+
+int CheckForVavavOvido(int x, int /*y*/, int z) {
+    int32_t entry = -1;
+    if (!CoverCellList(x, z, &entry)) return 0;
+    const int32_t objects = num_straddlers + kRegionSlots * kSlotObjects;
+    const int32_t entries = kRegionSlots * kSlotCellData;
+    // A damaged list could run in a circle: no list is longer than all the entries there are.
+    for (int steps = 0; entry >= 0 && entry < entries && steps < entries; ++steps) {
+        const CELL_DATA& d = cells[entry];
+        entry = d.next;
+        if (d.object < 0 || d.object >= objects) continue;
+        const _OUT_CELL_OBJECT& o = cell_objects[d.object];
+        if (o.model < 0 || o.model >= num_level_models || o.model >= kMaxLevelModels) continue;
+        if (UnderCoverOf(o, model_pointers[o.model], x, z)) return 1;
+    }
+    return 0;
+}
+
+TEXT3D text3d = {0, 0};
+
+namespace {
+COUNTDOWN_HOOKS countdown_hooks{};
+constexpr int kLastCountWord = 2, kGoWord = 3;
+constexpr int kCountSample = 16, kGoSample = 17, kCountdownChannel = 16;
+constexpr int kSoundFrame = 2, kWordFrames = 30;
+}  // namespace
+
+void SetCountdownHooks(const COUNTDOWN_HOOKS& hooks) { countdown_hooks = hooks; }
+const COUNTDOWN_HOOKS& CountdownHooks() { return countdown_hooks; }
+
+void Handle3dText() {
+    if (text3d.frame == 0) return;
+    ++text3d.frame;
+    const int word = text3d.word;
+    if (text3d.frame == kSoundFrame && word >= 0 && word <= kGoWord && countdown_hooks.PlaySound)
+        countdown_hooks.PlaySound(word == kGoWord ? kGoSample : kCountSample, kCountdownChannel, -1);
+    if (text3d.frame != kWordFrames) return;
+    if (word >= 0 && word <= kLastCountWord) {
+        text3d.word = word + 1;
+        text3d.frame = 1;
+        if (text3d.word == kGoWord) {
+            if (gDebugLogKeyMission) LogTextF("Go 3D -> OBJECTIVE_COMPLETE");
+            if (countdown_hooks.ObjectiveComplete) countdown_hooks.ObjectiveComplete();
+        }
+    } else if (word == kGoWord) {
+        text3d.frame = 0;
+    }
+}
+
+void DrawWord(int word) {
+    if (countdown_hooks.DrawWord) countdown_hooks.DrawWord(word);
+}
+
+void Draw3dText() {
+    if (text3d.frame != 0) DrawWord(text3d.word);
+}

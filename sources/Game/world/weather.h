@@ -51,8 +51,31 @@ void DoDawn();
 void DoDusk();
 void DoNightSpecificStuff();
 void ChangeSkyRGB(int red, int green, int blue);
+// The countdown words of a mission start: the word (0, 1, 2 count down "3", "2", "1", 3 is GO,
+// 5 a further word shown until the mission ends) and its frame counter (0 when nothing is shown).
+// The mission script starts a word by setting the word and frame 1.
+struct TEXT3D {
+    int32_t word;
+    int32_t frame;
+};
+extern TEXT3D text3d;
+// One tick of the countdown, while its frame counter is nonzero: the words' sounds, the next
+// word every 29 ticks, and GO completing the mission's objective.
+void Handle3dText();
 // Draws the countdown word while it runs.
 void Draw3dText();
+// Draws countdown word `word` (the renderer's word drawing, through the hook).
+void DrawWord(int word);
+// What the countdown needs of the layers above: a sound (the sound's SimplePlaySound), the
+// completion of the mission's objective when GO is reached (the missions) and the word drawing
+// (the renderers). Any entry may be null: that step is then left out.
+struct COUNTDOWN_HOOKS {
+    void (*PlaySound)(int sample, int channel, int frequency);
+    void (*ObjectiveComplete)();
+    void (*DrawWord)(int word);
+};
+void SetCountdownHooks(const COUNTDOWN_HOOKS& hooks);
+const COUNTDOWN_HOOKS& CountdownHooks();
 
 // The weather textures ("SNOW", "SPLASH", "RFLECT"), prepared for quads: x, y the near texel
 // corner, width and height the far one. Null when the level has none.
@@ -97,5 +120,10 @@ void SetSkyColourHook(void (*sky_colour)(int red, int green, int blue));
 void SetStreetLampHook(void (*street_lamps)(int lit));
 void SetThunderHook(void (*thunder)(int delay));
 void SetStreetLampPolys(int lit);
+// The cars whose police beacon shows at night, named by the car simulation, which installs this:
+// with `pursuit` 0 the player's car when it is a police car with its siren on, with `pursuit` 1
+// the pursuing police cars of the traffic. Writes up to `room` car records and returns the count.
+// Until installed no beacon shows.
+void SetBeaconCarsHook(int (*beacon_cars)(int pursuit, int* records, int room));
 // Lightning, run by DoNightSpecificStuff.
 void DoLightning();

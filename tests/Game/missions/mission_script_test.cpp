@@ -174,6 +174,34 @@ TEST_F(MissionScript, ALoopWithoutAWaitIsCappedEachTick) {
     EXPECT_EQ(mission.user_var[0], 1000);
 }
 
+TEST_F(MissionScript, TheHandlerAdvancesARunningCountdownEachTick) {
+    ASSERT_EQ(LoadScript(root, "WAIT 10\n"), 1);
+    text3d = {0, 0};
+    MissionHandler();
+    EXPECT_EQ(text3d.frame, 0);   // not running: left alone
+    text3d = {1, 1};
+    MissionHandler();
+    MissionHandler();
+    EXPECT_EQ(text3d.word, 1);
+    EXPECT_EQ(text3d.frame, 3);
+    text3d = {0, 0};
+}
+
+TEST_F(MissionScript, TheCountdownCommandsStartTheirWords) {
+    ASSERT_EQ(LoadScript(root, "DRAW321GO\nWAIT 10\n"), 1);
+    text3d = {7, 0};
+    MissionHandler();
+    EXPECT_EQ(text3d.word, 0);
+    EXPECT_EQ(text3d.frame, 1);
+    EXPECT_EQ(mission.objective, 3);
+    ASSERT_EQ(LoadScript(root, "DRAWFINISHED\nWAIT 10\n"), 1);
+    text3d = {0, 0};
+    MissionHandler();
+    EXPECT_EQ(text3d.word, 5);
+    EXPECT_EQ(text3d.frame, 1);
+    text3d = {0, 0};
+}
+
 TEST_F(MissionScript, WaitHoldsFiftyTicksPerSecond) {
     ASSERT_EQ(LoadScript(root, "WAIT 1\nUSERVAR1 9\n"), 1);
     for (int tick = 1; tick <= 50; ++tick) {

@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <vector>
 
+#include "Engine/3dfx/object.h"
 #include "Game/replay/camera.h"
 #include "Game/replay/camera_position.h"
 #include "Game/shell/game_clock.h"
 #include "Game/shell/game_flags.h"
 #include "Game/shell/maths.h"
+#include "Game/vehicles/car_data.h"
 #include "Game/world/dawn_lamps.h"
 #include "Game/world/daylight.h"
 #include "Game/world/light_levels.h"
@@ -301,6 +304,281 @@ TEST_F(WeatherTest, NightLevelsSetTheLampBrightnessFromTheRamp) {
         SetupLightning();
         EXPECT_EQ(gLampDawnScale, c.scale);
     }
+}
+
+// The night lamps other than the headlight: police beacons, the driving-test yard and the lamps
+// queued during the tick. The camera stands at the origin unturned, so a lamp's camera-space
+// position is its world position; lamps at half brightness by night come out at their own value.
+std::vector<int> player_beacons, pursuit_beacons;
+int ListBeacons(int pursuit, int* records, int room) {
+    const std::vector<int>& v = pursuit ? pursuit_beacons : player_beacons;
+    int n = 0;
+    for (int r : v)
+        if (n < room) records[n++] = r;
+    return n;
+}
+
+class NightLampsTest : public WeatherTest {
+protected:
+    void SetUp() override {
+        WeatherTest::SetUp();
+        camera_position = {0.0f, 0.0f, 0.0f, 0.0f};
+        SetLampVisibilityTest(nullptr);
+        FlushLamps();
+        std::memset(car_data, 0, sizeof car_data);
+        player_beacons.clear();
+        pursuit_beacons.clear();
+        SetBeaconCarsHook(ListBeacons);
+        gNight = 1;
+        gLampDawnScale = 128;
+        gDoLightning = 0;
+        gDoPlayerHeadlight = 0;
+        gRealTimeLights = 0;
+        gDoInterview = 0;
+        saved_far_clip_ = frustrum_far_clip;
+    }
+    void TearDown() override {
+        SetBeaconCarsHook(nullptr);
+        gDoPlayerHeadlight = 1;
+        gRealTimeLights = 0;
+        gDoInterview = 0;
+        num_pending_lamps = 0;
+        frustrum_far_clip = saved_far_clip_;
+        WeatherTest::TearDown();
+    }
+    void PlaceCar(int record, int32_t x, int32_t z, int16_t upright) {
+        car_data[record].world_pos[0] = x;
+        car_data[record].world_pos[1] = -300;   // y up: the lamp stands at y 300 (y down)
+        car_data[record].world_pos[2] = z;
+        car_data[record].mat[4] = upright;
+    }
+    float saved_far_clip_ = 0.0f;
+};
+
+TEST_F(NightLampsTest, ThePlayersBeaconIsRedThenBlueAsThePhaseTurns) {
+    PlaceCar(3, 200, 5000, 4096);
+    player_beacons = {3};
+    gLightFrame = 32;
+    DoNightSpecificStuff();   // phase 48: red 192 (96 by half brightness, doubled at night)
+    EXPECT_EQ(gLightFrame, 48);
+    ASSERT_EQ(num_lamps, 1);
+    EXPECT_EQ(lamps[0].radius, 2000);
+    EXPECT_FLOAT_EQ(lamps[0].x, 200.0f);
+    EXPECT_FLOAT_EQ(lamps[0].y, 300.0f);
+    EXPECT_FLOAT_EQ(lamps[0].z, 5000.0f);
+    EXPECT_FLOAT_EQ(lamps[0].red, 192.0f);
+    EXPECT_FLOAT_EQ(lamps[0].green, 0.0f);
+    EXPECT_FLOAT_EQ(lamps[0].blue, 0.0f);
+    FlushLamps();
+    DoNightSpecificStuff();   // phase 64: blue 256, halved 128, doubled and capped at 255
+    ASSERT_EQ(num_lamps, 1);
+    EXPECT_EQ(lamps[0].radius, 1500);
+    EXPECT_FLOAT_EQ(lamps[0].red, 0.0f);
+    EXPECT_FLOAT_EQ(lamps[0].blue, 255.0f);
+    FlushLamps();
+    gLightFrame = 112;
+    GamePaused = 1;           // paused: the phase stands at 112, still blue
+    DoNightSpecificStuff();
+    EXPECT_EQ(gLightFrame, 112);
+    ASSERT_EQ(num_lamps, 1);
+    EXPECT_EQ(lamps[0].radius, 1500);
+    GamePaused = 0;
+    FlushLamps();
+    DoNightSpecificStuff();   // 112 + 16 wraps to phase 0: red 0
+    EXPECT_EQ(gLightFrame, 0);
+    ASSERT_EQ(num_lamps, 1);
+    EXPECT_EQ(lamps[0].radius, 2000);
+    EXPECT_FLOAT_EQ(lamps[0].red, 0.0f);
+}
+
+TEST_F(NightLampsTest, BeaconsShowOnlyOnUprightCarsAndPursuersOnlyWithRealTimeLights) {
+    struct Case {
+        bool pursuit;
+        int16_t upright;
+        int real_time;
+        int lamps;
+    } cases[] = {
+        {false, 100, 0, 0}, {false, 101, 0, 1}, {false, 101, 1, 1},
+        {true, 99, 1, 0},   {true, 100, 1, 1},  {true, 4096, 0, 0},
+    };
+    for (const Case& c : cases) {
+        FlushLamps();
+        PlaceCar(7, 0, 5000, c.upright);
+        player_beacons.clear();
+        pursuit_beacons.clear();
+        (c.pursuit ? pursuit_beacons : player_beacons) = {7};
+        gRealTimeLights = c.real_time;
+        DoNightSpecificStuff();
+        EXPECT_EQ(num_lamps, c.lamps) << c.pursuit << " " << c.upright << " " << c.real_time;
+    }
+}
+
+TEST_F(NightLampsTest, ABeaconBeyondTheFarClipByTheOctagonalDistanceIsLeftOut) {
+    frustrum_far_clip = 20000.0f;
+    player_beacons = {1};
+    // (12000, 14000): 14000 + 12000 / 2 = 20000, not below the clip (straight-line 18439 would be).
+    PlaceCar(1, 12000, 14000, 4096);
+    DoNightSpecificStuff();
+    EXPECT_EQ(num_lamps, 0);
+    // (11998, 14000): 14000 + 5999 = 19999.
+    PlaceCar(1, 11998, 14000, 4096);
+    DoNightSpecificStuff();
+    EXPECT_EQ(num_lamps, 1);
+}
+
+TEST_F(NightLampsTest, QueuedLampsAreLitWithRealTimeLightsAndTheQueueEmptied) {
+    const VECTOR a{100.0f, 0.0f, 3000.0f, 0.0f}, b{-100.0f, 50.0f, 4000.0f, 0.0f};
+    AddPendingLamp(&a, 700, 200, 100, 50);
+    AddPendingLamp(&b, 900, 10, 20, 30);
+    DoNightSpecificStuff();   // without real-time lights they wait
+    EXPECT_EQ(num_lamps, 0);
+    EXPECT_EQ(num_pending_lamps, 2);
+    gRealTimeLights = 1;
+    DoNightSpecificStuff();
+    EXPECT_EQ(num_pending_lamps, 0);
+    ASSERT_EQ(num_lamps, 2);
+    EXPECT_EQ(lamps[0].radius, 700);
+    EXPECT_FLOAT_EQ(lamps[0].z, 3000.0f);
+    EXPECT_FLOAT_EQ(lamps[0].red, 200.0f);
+    EXPECT_FLOAT_EQ(lamps[0].green, 100.0f);
+    EXPECT_FLOAT_EQ(lamps[0].blue, 50.0f);
+    EXPECT_EQ(lamps[1].radius, 900);
+    EXPECT_FLOAT_EQ(lamps[1].y, 50.0f);
+    EXPECT_FLOAT_EQ(lamps[1].blue, 30.0f);
+}
+
+TEST_F(NightLampsTest, StartingAGameEmptiesTheLampQueue) {
+    const VECTOR a{0.0f, 0.0f, 3000.0f, 0.0f};
+    AddPendingLamp(&a, 700, 200, 100, 50);
+    ASSERT_EQ(num_pending_lamps, 1);
+    InitEffectGlobals();
+    EXPECT_EQ(num_pending_lamps, 0);
+}
+
+TEST_F(NightLampsTest, TheDrivingTestYardHasSixLampsTheFirstFlickering) {
+    gRealTimeLights = 1;
+    gDoInterview = 1;
+    int with_first = 0, without_first = 0;
+    for (int frame = 0; frame < 64; ++frame) {
+        FlushLamps();
+        DoNightSpecificStuff();
+        // Yard colour 255, 220, 15: halved and doubled 254, 220, 14.
+        std::set<std::pair<int, int>> at;
+        for (int i = 0; i < num_lamps; ++i) {
+            EXPECT_FLOAT_EQ(lamps[i].y, -700.0f);
+            EXPECT_FLOAT_EQ(lamps[i].red, 254.0f);
+            EXPECT_FLOAT_EQ(lamps[i].green, 220.0f);
+            EXPECT_FLOAT_EQ(lamps[i].blue, 14.0f);
+            at.insert({int(lamps[i].x), int(lamps[i].z)});
+            if (int(lamps[i].x) == -15360 && int(lamps[i].z) == -8192) {
+                EXPECT_GE(lamps[i].radius, 3000);
+                EXPECT_LE(lamps[i].radius, 3511);
+            } else {
+                EXPECT_EQ(lamps[i].radius, 3000);
+            }
+        }
+        const std::set<std::pair<int, int>> steady = {
+            {-15360, -15360}, {-15360, -21504}, {-6144, -8192}, {-6144, -15360}, {-6144, -21504}};
+        for (const auto& p : steady) EXPECT_TRUE(at.count(p)) << p.first << "," << p.second;
+        if (num_lamps == 6) ++with_first;
+        else if (num_lamps == 5) ++without_first;
+        else ADD_FAILURE() << num_lamps << " yard lamps";
+    }
+    // One frame in four on average: over 64 frames both cases turn up.
+    EXPECT_GT(with_first, 0);
+    EXPECT_GT(without_first, with_first);
+}
+
+// The countdown words: their sounds, the pace of the words and GO completing the objective.
+struct Sound {
+    int sample, channel, frequency;
+};
+std::vector<Sound> countdown_sounds;
+std::vector<int> drawn_words;
+int objectives_completed = 0;
+void RecordCountdownSound(int sample, int channel, int frequency) {
+    countdown_sounds.push_back({sample, channel, frequency});
+}
+void RecordGo() { ++objectives_completed; }
+void RecordWord(int word) { drawn_words.push_back(word); }
+
+class CountdownTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        countdown_sounds.clear();
+        drawn_words.clear();
+        objectives_completed = 0;
+        SetCountdownHooks(COUNTDOWN_HOOKS{RecordCountdownSound, RecordGo, RecordWord});
+        text3d = {0, 1};   // as the mission script starts it
+    }
+    void TearDown() override {
+        SetCountdownHooks(COUNTDOWN_HOOKS{});
+        text3d = {0, 0};
+    }
+    void Ticks(int n) {
+        for (int i = 0; i < n; ++i) Handle3dText();
+    }
+};
+
+TEST_F(CountdownTest, ThreeTwoOneGoEachLastTwentyNineTicks) {
+    Ticks(1);   // frame 2: the first word's sound
+    ASSERT_EQ(countdown_sounds.size(), 1u);
+    EXPECT_EQ(countdown_sounds[0].sample, 16);
+    EXPECT_EQ(countdown_sounds[0].channel, 16);
+    EXPECT_EQ(countdown_sounds[0].frequency, -1);
+    Ticks(27);  // frame 29: still "3"
+    EXPECT_EQ(text3d.word, 0);
+    EXPECT_EQ(text3d.frame, 29);
+    Ticks(1);   // frame 30: on to "2" at frame 1
+    EXPECT_EQ(text3d.word, 1);
+    EXPECT_EQ(text3d.frame, 1);
+    Ticks(29 + 28);   // "1" at frame 29
+    EXPECT_EQ(text3d.word, 2);
+    EXPECT_EQ(objectives_completed, 0);
+    Ticks(1);   // GO: the objective is complete at once
+    EXPECT_EQ(text3d.word, 3);
+    EXPECT_EQ(text3d.frame, 1);
+    EXPECT_EQ(objectives_completed, 1);
+    ASSERT_EQ(countdown_sounds.size(), 3u);
+    Ticks(1);   // GO's own sound
+    ASSERT_EQ(countdown_sounds.size(), 4u);
+    EXPECT_EQ(countdown_sounds[3].sample, 17);
+    Ticks(27);
+    EXPECT_EQ(text3d.frame, 29);
+    Ticks(1);   // GO ends the countdown
+    EXPECT_EQ(text3d.frame, 0);
+    EXPECT_EQ(text3d.word, 3);
+    Ticks(40);  // nothing more happens
+    EXPECT_EQ(text3d.frame, 0);
+    EXPECT_EQ(countdown_sounds.size(), 4u);
+    EXPECT_EQ(objectives_completed, 1);
+}
+
+TEST_F(CountdownTest, TheFinishingWordStaysUpSilently) {
+    text3d = {5, 1};
+    Ticks(100);
+    EXPECT_EQ(text3d.word, 5);
+    EXPECT_EQ(text3d.frame, 101);
+    EXPECT_TRUE(countdown_sounds.empty());
+    EXPECT_EQ(objectives_completed, 0);
+}
+
+TEST_F(CountdownTest, TheWordIsDrawnOnlyWhileItsCounterRuns) {
+    text3d = {2, 7};
+    Draw3dText();
+    text3d = {3, 0};
+    Draw3dText();
+    text3d = {5, 1};
+    Draw3dText();
+    EXPECT_EQ(drawn_words, (std::vector<int>{2, 5}));
+}
+
+TEST_F(CountdownTest, WithoutItsHooksTheCountdownStillRuns) {
+    SetCountdownHooks(COUNTDOWN_HOOKS{});
+    Ticks(29 * 3 + 29);
+    EXPECT_EQ(text3d.word, 3);
+    EXPECT_EQ(text3d.frame, 0);
+    Draw3dText();
 }
 
 }  // namespace
