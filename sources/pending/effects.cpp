@@ -4,12 +4,6 @@
 PENDING_WEAK void StartOfEffectsFrame() {
     PENDING_ONCE("StartOfEffectsFrame");
 }
-PENDING_WEAK void HandleEffects() {
-    PENDING_ONCE("HandleEffects");
-}
-PENDING_WEAK void InitialiseDebris() {
-    PENDING_ONCE("InitialiseDebris");
-}
 PENDING_WEAK void AddGroundDebris() {
     PENDING_ONCE("AddGroundDebris");
 }
@@ -24,7 +18,4 @@ PENDING_WEAK void DrawAllPedShadows() {
 }
 PENDING_WEAK void PreLampStreak() {
     PENDING_ONCE("PreLampStreak");
-}
-PENDING_WEAK void Setup_SlowSmoke(VECTOR*, VECTOR*, int, int, int, int, int, float, int) {
-    PENDING_ONCE("Setup_SlowSmoke");
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Game/world/chairs.h"
+#include "Game/world/effects.h"
 #include "Game/world/lamps.h"
 #include "Game/world/level.h"
 #include "Game/world/level_cosmetics.h"
@@ -99,4 +100,6 @@ int32_t gLastModelCollisionCheck = 0;
 void DoScenaryCollisions() { FakeRecorder("DoScenaryCollisions"); }
 void MoveSmashable_object() { FakeRecorder("MoveSmashable_object"); }
 void InitialiseSmashableObjects() { FakeRecorder("InitialiseSmashableObjects"); }
+void InitialiseDebris() { FakeRecorder("InitialiseDebris"); }
+void HandleEffects() { FakeRecorder("HandleEffects"); }
 void FindSmashableModels() { FakeRecorder("FindSmashableModels"); }

@@ -103,9 +103,10 @@ void CheckPause() {
     Record("CheckPause");
     if (OnCheckPause) OnCheckPause();
 }
-void HandleEffects() {
-    Record("HandleEffects");
-    if (OnTick) OnTick();
+// The effects step of each tick comes from the world fakes; OnTick runs right after it is recorded.
+void RecordAndTick(const std::string& call) {
+    Record(call);
+    if (call == "HandleEffects" && OnTick) OnTick();
 }
 void AcceptTouchCommand(const TouchCommand* c, unsigned source) {
     Record("AcceptTouchCommand" + ShellArgs(c->command, source));
@@ -148,6 +149,7 @@ protected:
         Display_ForceHeadless(true);
         ASSERT_EQ(Display_Init(SDL_INIT_VIDEO), 0);
         ResetFakes();
+        FakeRecorder = RecordAndTick;
         fake_results.speech_playing = 1;   // the interview keeps its end waiting for speech
         saved_clear = grBufferClear;
         saved_swap = grBufferSwap;
