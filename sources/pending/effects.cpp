@@ -1,9 +1,6 @@
 #include "Game/world/effects.h"
 #include "pending/pending.h"
 
-PENDING_WEAK void StartOfEffectsFrame() {
-    PENDING_ONCE("StartOfEffectsFrame");
-}
 PENDING_WEAK void AddGroundDebris() {
     PENDING_ONCE("AddGroundDebris");
 }
@@ -15,7 +12,4 @@ PENDING_WEAK void DrawCarPools() {
 }
 PENDING_WEAK void DrawAllPedShadows() {
     PENDING_ONCE("DrawAllPedShadows");
-}
-PENDING_WEAK void PreLampStreak() {
-    PENDING_ONCE("PreLampStreak");
 }

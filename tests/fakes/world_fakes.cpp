@@ -102,4 +102,6 @@ void MoveSmashable_object() { FakeRecorder("MoveSmashable_object"); }
 void InitialiseSmashableObjects() { FakeRecorder("InitialiseSmashableObjects"); }
 void InitialiseDebris() { FakeRecorder("InitialiseDebris"); }
 void HandleEffects() { FakeRecorder("HandleEffects"); }
+void StartOfEffectsFrame() { FakeRecorder("StartOfEffectsFrame"); }
+void PreLampStreak() { FakeRecorder("PreLampStreak"); }
 void FindSmashableModels() { FakeRecorder("FindSmashableModels"); }

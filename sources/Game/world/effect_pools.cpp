@@ -207,6 +207,12 @@ void SetEffectsHooks(const EFFECTS_HOOKS& h) { hooks = h; }
 
 int EffectsRoadHeight(const VECTOR& position) { return hooks.MapHeight ? hooks.MapHeight(&position) : 0; }
 
+void EffectsStoreLightReflection(const VECTOR& point, int kind, int level) {
+    if (hooks.StoreLightReflection) hooks.StoreLightReflection(&point, kind, level);
+}
+
+int EffectsDisplayedFrames() { return hooks.DisplayedFrames ? hooks.DisplayedFrames() : 0; }
+
 int AllocateSmoke() {
     if (next_smoke >= kSmokeRecords) return -1;
     const int slot = smoke_alloc[next_smoke];

@@ -95,10 +95,15 @@ struct EFFECTS_HOOKS {
     int (*MapHeightInt)(const IVECTOR* position);   // the same for an integer position
     void (*HandleCopSirens)();                       // advances the siren clocks
     void (*ClearCameraFlags)();                      // clears CamerasChanged and lastcameraview
+    // Stores a wet-road light streak at a world point with a light kind and a level 0..255.
+    void (*StoreLightReflection)(const VECTOR* point, int kind, int level);
+    int (*DisplayedFrames)();                        // frames drawn in this game
 };
 void SetEffectsHooks(const EFFECTS_HOOKS& hooks);
 // The road height (y up) under `position` through the hook; 0 without it.
 int EffectsRoadHeight(const VECTOR& position);
+void EffectsStoreLightReflection(const VECTOR& point, int kind, int level);
+int EffectsDisplayedFrames();
 
 // Pool operations: a slot index, or -1 when the pool is full.
 int AllocateSmoke();

@@ -97,8 +97,6 @@ FAKE(DrawReplayInterface)
 FAKE(PauseMenu)
 FAKE(RenderInput)
 FAKE(DrawCredits)
-FAKE(PreLampStreak)
-FAKE(StartOfEffectsFrame)
 void CheckPause() {
     Record("CheckPause");
     if (OnCheckPause) OnCheckPause();
