@@ -1,9 +1,6 @@
 #include "Game/world/effects.h"
 #include "pending/pending.h"
 
-PENDING_WEAK void AddGroundDebris() {
-    PENDING_ONCE("AddGroundDebris");
-}
 PENDING_WEAK void DisplayEffects() {
     PENDING_ONCE("DisplayEffects");
 }

@@ -104,4 +104,5 @@ void InitialiseDebris() { FakeRecorder("InitialiseDebris"); }
 void HandleEffects() { FakeRecorder("HandleEffects"); }
 void StartOfEffectsFrame() { FakeRecorder("StartOfEffectsFrame"); }
 void PreLampStreak() { FakeRecorder("PreLampStreak"); }
+void AddGroundDebris() { FakeRecorder("AddGroundDebris"); }
 void FindSmashableModels() { FakeRecorder("FindSmashableModels"); }

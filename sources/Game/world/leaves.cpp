@@ -5,11 +5,18 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Engine/3dfx/model.h"
+#include "Game/replay/camera_position.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
 #include "Game/shell/maths.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/world/daylight.h"
 #include "Game/world/effects.h"
+#include "Game/world/level_map.h"
+#include "Game/world/level_models.h"
+#include "Game/world/roads.h"
+#include "Game/world/scenery_counters.h"
 #include "saves/detail_options.h"
 
 LEAF leaf[kLeafRecords];
@@ -174,5 +181,28 @@ void HandleBirds() {
         b.wing = b.wing == 0 ? 10 : static_cast<int16_t>(b.wing - 1);
         --b.life;
         for (int k = 0; k < 3; ++k) b.position[k] += b.velocity[k];
+    }
+}
+
+void AddGroundDebris() {
+    if (!gDoDebris || gDoInterview) return;
+    const int32_t speed = car_data[0].forward_speed;
+    if (speed > -99999 && speed < 99999) return;
+    ground_debris_ptr = ground_debris;
+    for (int i = 0; i < kGroundDebrisSlots && ground_debris[i] != nullptr; ++i) {
+        const _OUT_CELL_OBJECT* o = ground_debris[i];
+        const int x = static_cast<int>(o->x), z = static_cast<int>(o->z);
+        const int dx = std::abs(x - static_cast<int>(camera_position.x));
+        const int dz = std::abs(z - static_cast<int>(camera_position.z));
+        if (dx > 15000 || dz > 15000 || (dx <= 11999 && dz <= 11999) || next_leaf > 80) return;
+        const int r = rand();
+        const int px = x - 1024 + r % 2048;
+        const int pz = z - 1024 + rand() % 2048;
+        ROADS_GetRoadInfo(px, pz);
+        VECTOR point{static_cast<float>(px), static_cast<float>(-RouteData.height), static_cast<float>(pz), 0};
+        const MODEL* model = o->model >= 0 && o->model < kMaxLevelModels ? model_pointers[o->model] : nullptr;
+        const int kind = model != nullptr && (model->flags & 0x2000) ? 1 : 2 + rand() % 4;
+        AddLeaf(&point, r % 4 + 1, kind);
+        ++ground_debris_ptr;
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "Game/shell/game_clock.h"
@@ -8,7 +9,11 @@
 #include "Game/vehicles/player_car_model.h"
 #include "Game/world/daylight.h"
 #include "Game/world/effects.h"
+#include "Game/replay/camera_position.h"
+#include "Game/vehicles/car_data.h"
 #include "Game/world/leaves.h"
+#include "Game/world/level_map.h"
+#include "Game/world/scenery_counters.h"
 #include "Game/world/texture_details_types.h"
 #include "saves/detail_options.h"
 
@@ -364,6 +369,74 @@ TEST_F(EffectPoolsTest, LitterAddedInTheDarkIsDimmed) {
     EXPECT_EQ(leaf[leaf_alloc[0]].colour[1], 204);
     EXPECT_EQ(leaf[leaf_alloc[0]].life, 700);
     ambient_light_level = saved;
+}
+
+class GroundDebrisTest : public EffectPoolsTest {
+protected:
+    void SetUp() override {
+        EffectPoolsTest::SetUp();
+        std::fill(ground_debris, ground_debris + kGroundDebrisSlots, nullptr);
+        camera_position = {0, 0, 0, 0};
+        car_data[0].forward_speed = 100000;
+        gDoInterview = 0;
+        for (int i = 0; i < 3; ++i) {
+            objects[i] = {};
+            objects[i].model = -1;  // no model: litter
+        }
+    }
+    void TearDown() override {
+        std::fill(ground_debris, ground_debris + kGroundDebrisSlots, nullptr);
+        car_data[0].forward_speed = 0;
+        EffectPoolsTest::TearDown();
+    }
+    _OUT_CELL_OBJECT objects[3];
+};
+
+TEST_F(GroundDebrisTest, AFastCarWhipsUpOneToFourPiecesPerQueuedObject) {
+    objects[0].x = 13000;
+    objects[1].z = -14000;
+    ground_debris[0] = &objects[0];
+    ground_debris[1] = &objects[1];
+    AddGroundDebris();
+    EXPECT_GE(next_leaf, 2);
+    EXPECT_LE(next_leaf, 8);
+    EXPECT_EQ(ground_debris_ptr, ground_debris + 2);
+}
+
+TEST_F(GroundDebrisTest, NothingAtLowSpeedInTheDrivingTestOrWithDebrisOff) {
+    objects[0].x = 13000;
+    ground_debris[0] = &objects[0];
+    car_data[0].forward_speed = 99998;
+    AddGroundDebris();
+    car_data[0].forward_speed = -100000;
+    gDoInterview = 1;
+    AddGroundDebris();
+    gDoInterview = 0;
+    gDoDebris = 0;
+    AddGroundDebris();
+    EXPECT_EQ(next_leaf, 0);
+}
+
+TEST_F(GroundDebrisTest, TheFirstObjectTooNearOrTooFarEndsThePass) {
+    objects[0].x = 11999;   // too near
+    objects[1].x = 13000;   // would shed, but is never looked at
+    ground_debris[0] = &objects[0];
+    ground_debris[1] = &objects[1];
+    AddGroundDebris();
+    EXPECT_EQ(next_leaf, 0);
+    objects[0].x = 15001;   // too far
+    AddGroundDebris();
+    EXPECT_EQ(next_leaf, 0);
+}
+
+TEST_F(GroundDebrisTest, NoMoreOnceEightyLeavesLive) {
+    VECTOR pos{0, -100, 0, 0};
+    AddLeaf(&pos, 81, 1);
+    ASSERT_EQ(next_leaf, 81);
+    objects[0].x = 13000;
+    ground_debris[0] = &objects[0];
+    AddGroundDebris();
+    EXPECT_EQ(next_leaf, 81);
 }
 
 }  // namespace
