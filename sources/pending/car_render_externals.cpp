@@ -7,8 +7,8 @@ PENDING_WEAK float shadow0_u = 0, shadow0_v = 0, shadow1_u = 0, shadow1_v = 0, s
 PENDING_WEAK float shadow_w = 0, shadow_h = 0;
 PENDING_WEAK int32_t gCopCarWipedOutDamage = 7000;
 
-PENDING_WEAK void AddHeadLights(int) { PENDING_ONCE("AddHeadLights"); }
-PENDING_WEAK void AddReverseLight(_CAR_DATA*) { PENDING_ONCE("AddReverseLight"); }
+
+
 PENDING_WEAK int32_t CopDamage(int) {
     PENDING_ONCE("CopDamage");
     return 0;
