@@ -105,4 +105,7 @@ void HandleEffects() { FakeRecorder("HandleEffects"); }
 void StartOfEffectsFrame() { FakeRecorder("StartOfEffectsFrame"); }
 void PreLampStreak() { FakeRecorder("PreLampStreak"); }
 void AddGroundDebris() { FakeRecorder("AddGroundDebris"); }
+void DisplayEffects() { FakeRecorder("DisplayEffects"); }
+void DrawCarPools() { FakeRecorder("DrawCarPools"); }
+void DrawAllPedShadows() { FakeRecorder("DrawAllPedShadows"); }
 void FindSmashableModels() { FakeRecorder("FindSmashableModels"); }

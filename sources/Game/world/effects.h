@@ -141,3 +141,14 @@ void Setup_SlowSmoke(VECTOR* pos, VECTOR* drift, int size, int end_size, int ste
 void Setup_Flame(VECTOR* pos, int life);
 // The wind, advanced first when `advance` is nonzero.
 void GetSmokeDrift(VECTOR* out, int advance);
+
+// The effects renderer's drawing steps, installed by the renderer; null ones are left out.
+struct EFFECTS_DRAW_HOOKS {
+    void (*DisplayDebris)();             // the debris pieces, with inv_camera_matrix current
+    void (*DisplaySortedEffectsList)();  // the effects list of smoke_table
+};
+void SetEffectsDrawHooks(const EFFECTS_DRAW_HOOKS& hooks);
+// The level-2 spot lights: their blend state only, the beams never show.
+void DrawSpotLights();
+extern int gCarPoolsToDraw, gPedShadowsToDraw;
+extern int frame_count;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "D3DGlide/glide2x.h"
 #include "Game/replay/camera.h"
 #include "Game/replay/camera_position.h"
 #include "Game/shell/game_flags.h"
@@ -197,6 +198,36 @@ TEST_F(LightFlaresTest, StartOfFrameEmptiesTheListsButNotTheSmoke) {
     EXPECT_EQ(light_flares_array[0].flags, 0);
     EXPECT_EQ(smoke_table, nullptr);
     EXPECT_EQ(next_smoke, 1);
+}
+
+int drawn_entries = -1;
+
+TEST_F(LightFlaresTest, TheFrameStepListsTheEffectsForTheRenderer) {
+    SetEffectsDrawHooks({nullptr, [] {
+                             drawn_entries = 0;
+                             for (const _SMOKE* e = smoke_table; e != nullptr; e = e->next) ++drawn_entries;
+                         }});
+    VECTOR view{0, 0, 300, 0}, world{};
+    AddLightFlare(&view, &world, 0, 0, 4, 0, -1, -1);
+    brake_lights_array[0].position.z = 120;
+    num_brake_lights = 1;
+    DisplayEffects();
+    DisplayEffects();  // a second frame without a tick between lists the same two once
+    SetEffectsDrawHooks({});
+    EXPECT_EQ(drawn_entries, 2);
+    EXPECT_EQ(smoke_table, &light_flares_array[0]);
+}
+
+TEST_F(LightFlaresTest, OnlyLevelTwoSpotLightsSetTheirBlend) {
+    const int level = GameLevel;
+    last_trans_on = 0;
+    GameLevel = 1;
+    DrawSpotLights();
+    EXPECT_EQ(last_trans_on, 0);
+    GameLevel = 2;
+    DrawSpotLights();
+    EXPECT_EQ(last_trans_on, 4);
+    GameLevel = level;
 }
 
 TEST(LightKinds, TheTableHoldsTheHeadlightAndRoofLampKinds) {
