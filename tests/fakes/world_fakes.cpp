@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Game/world/chairs.h"
+#include "Game/world/effects.h"
 #include "Game/world/lamps.h"
 #include "Game/world/level.h"
 #include "Game/world/level_cosmetics.h"
@@ -124,6 +125,14 @@ int32_t gLastModelCollisionCheck = 0;
 void DoScenaryCollisions() { FakeRecorder("DoScenaryCollisions"); }
 void MoveSmashable_object() { FakeRecorder("MoveSmashable_object"); }
 void InitialiseSmashableObjects() { FakeRecorder("InitialiseSmashableObjects"); }
+void InitialiseDebris() { FakeRecorder("InitialiseDebris"); }
+void HandleEffects() { FakeRecorder("HandleEffects"); }
+void StartOfEffectsFrame() { FakeRecorder("StartOfEffectsFrame"); }
+void PreLampStreak() { FakeRecorder("PreLampStreak"); }
+void AddGroundDebris() { FakeRecorder("AddGroundDebris"); }
+void DisplayEffects() { FakeRecorder("DisplayEffects"); }
+void DrawCarPools() { FakeRecorder("DrawCarPools"); }
+void DrawAllPedShadows() { FakeRecorder("DrawAllPedShadows"); }
 void FindSmashableModels() { FakeRecorder("FindSmashableModels"); }
 
 // Weather and the day's light.

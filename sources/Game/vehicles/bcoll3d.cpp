@@ -21,7 +21,9 @@
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/cops.h"
 #include "Game/vehicles/road_surface.h"
+#include "Game/vehicles/traffic_ai.h"
 #include "Game/world/daylight.h"
+#include "Game/world/effects.h"
 #include "Game/world/level_models.h"
 #include "Game/world/scenery.h"
 #include "Game/world/smashables.h"
@@ -207,4 +209,9 @@ void InstallCarSceneryHooks() {
     s.PaybackNear = MissionPaybackNear;
     SetSmashableHooks(s);
     SetBeaconCarsHook(NightBeaconCars);
+    EFFECTS_HOOKS e{};
+    e.MapHeight = MapHeight;
+    e.MapHeightInt = MapHeightInt;
+    e.HandleCopSirens = HandleCopSirens;
+    SetEffectsHooks(e);
 }

@@ -1,24 +1,154 @@
 // The effect pools and the effects list: debris, smoke, flames, sparks, ground debris, light pools.
+// Fixed pools with free stacks: a starter that finds its switch off, its texture missing or its
+// pool full adds fewer particles or none. Particles move on even ticks only. Game thread only.
 #pragma once
+#include <cstdint>
 
-struct VECTOR;
+#include "Game/shell/math_types.h"
+
+struct TEXTURE_DETAILS;
+
+// One smoke-pool record; the light lists and the effects list use the same record.
+struct _SMOKE {
+    VECTOR position;
+    VECTOR view;
+    VECTOR velocity;  // puff: velocity per step; spark: its position one step back
+    VECTOR accel;     // puff: taken off velocity each step; spark: velocity; slow smoke: rise in y
+    VECTOR trail;     // spark: its position two steps back
+    int32_t size;
+    int32_t end_size;
+    int32_t shade;
+    int32_t fade;
+    int32_t growth;
+    uint16_t life;
+    uint16_t half_life;
+    int32_t flags;
+    uint16_t slot;
+    uint16_t phase;
+    _SMOKE* prev;
+    _SMOKE* next;
+};
+
+// One debris piece (the leaf pool uses the same record with fields of its own).
+struct _DEBRIS {
+    int32_t position[3];
+    int32_t velocity[3];
+    int16_t life;
+    uint16_t flags;
+    int16_t slot;
+    uint16_t spin;
+    int32_t spin_speed;
+    int32_t kind;
+    int32_t bounces;
+    uint8_t colour[3];
+};
+
+inline constexpr int kSmokeRecords = 50;
+inline constexpr int kDebrisRecords = 200;
+
+// Flag bits of pool records.
+inline constexpr int32_t kEffectLive = 0x2;
+inline constexpr int32_t kEffectPuff = 0x4;
+inline constexpr int32_t kEffectSpark = 0x8;
+inline constexpr int32_t kEffectFlame = 0x1000;
+inline constexpr int32_t kEffectSinkingPuff = 0x2000;
+inline constexpr int32_t kEffectLightExhaust = 0x4000;
+inline constexpr int32_t kEffectWaterSpray = 0x8000;
+inline constexpr int32_t kEffectTintedPuff = 0x10000;
+inline constexpr int32_t kEffectSlowDark = 0x80000;
+inline constexpr int32_t kEffectSlowLight = 0x100000;
+
+extern _SMOKE smoke[kSmokeRecords];
+extern int16_t smoke_alloc[kSmokeRecords];
+extern int next_smoke;
+extern _DEBRIS debris[kDebrisRecords];
+extern int16_t debris_alloc[kDebrisRecords];
+extern int next_debris;
+
+// Per-car flame state (cars 0 to 65), two flames each.
+inline constexpr int kFlameCars = 66;
+extern int FlameOffset[kFlameCars][2];
+extern int FlameLife[kFlameCars][2];
+extern int FlameCount[kFlameCars][2];
+
+// The smoke wind's angle counters (0 to 4095).
+extern int index1, index2, index3;
+
+// Four switches set to 1 at level start: cop roof lights, back indicators, traffic-light glows.
+extern int32_t EffectsInfo[4];
+
+extern TEXTURE_DETAILS *debris_texture, *spark_texture, *smoke_texture, *bird1_texture, *bird2_texture;
+extern TEXTURE_DETAILS* litter_texture[4];
+extern TEXTURE_DETAILS *cop_texture, *lightflare_texture, *haze_texture, *spotlight_texture, *leaf_texture;
+extern TEXTURE_DETAILS *flare_texture, *sun_texture, *copflare_texture, *pool_texture, *pedshadow_texture;
+
+extern const uint8_t gPlayerCarDebrisColour[18][3];
+
+// The debris triangles turned through 256 orientations (three corners each).
+extern VECTOR debris_rot1[256][3];
+extern VECTOR debris_rot2[256][3];
+
+// What the effects need of the car simulation above the world. Any entry may be null: the road
+// then lies at height 0 and the step is left out.
+struct EFFECTS_HOOKS {
+    int (*MapHeight)(const VECTOR* position);       // road height (y up) under a position
+    int (*MapHeightInt)(const IVECTOR* position);   // the same for an integer position
+    void (*HandleCopSirens)();                       // advances the siren clocks
+    void (*ClearCameraFlags)();                      // clears CamerasChanged and lastcameraview
+    // Stores a wet-road light streak at a world point with a light kind and a level 0..255.
+    void (*StoreLightReflection)(const VECTOR* point, int kind, int level);
+    int (*DisplayedFrames)();                        // frames drawn in this game
+};
+void SetEffectsHooks(const EFFECTS_HOOKS& hooks);
+// The road height (y up) under `position` through the hook; 0 without it.
+int EffectsRoadHeight(const VECTOR& position);
+void EffectsStoreLightReflection(const VECTOR& point, int kind, int level);
+int EffectsDisplayedFrames();
+
+// Pool operations: a slot index, or -1 when the pool is full.
+int AllocateSmoke();
+void ReleaseSmoke(int slot);
+int AllocateDebris();
+void ReleaseDebris(int slot);
 
 void StartOfEffectsFrame();
 void HandleEffects();
+void HandleSmokeTable();
 void InitialiseDebris();
+void ResetAllDebris();
+void GetEffectTextures();
 void AddGroundDebris();
 void DisplayEffects();
 void DrawCarPools();
 void DrawAllPedShadows();
 void PreLampStreak();
+
+// Up to `count` sparks at `pos` (y down); `vel` in 1/4096 units per step, y up. Kind 0 a short
+// burst, 1 a long burst whose sparks split when they land, 2 a scattered burst.
+void Setup_Sparks(IVECTOR* pos, IVECTOR* vel, int count, int kind);
+// Up to `count` debris pieces at `pos` (y up), `vel` in 1/4096 units (y up). Kinds 0 to 4 are car
+// pieces flung at random (model 0 in the player car's colour, others glass), 5 and up grey pieces.
+void Setup_Debris(IVECTOR* pos, IVECTOR* vel, int count, int kind, int model);
+// One smoke puff on an even tick: type 1 dark engine smoke weakening with `speed`, 2 exhaust or
+// light smoke (`light` nonzero for the faint exhaust), anything else tinted dark smoke.
+void Setup_Smoke(VECTOR* pos, int size, int end_size, int type, int speed, VECTOR* drift, int light);
 // One long-lived smoke puff at world position `pos` drifting by `drift`, growing by `step` from
 // `size` to `end_size`; `kind` 1 is dark smoke; `rise` (negative upwards) per step; a nonzero
 // `jitter` varies the drift a little. Chimneys, vents and drums of the animated scenery.
 void Setup_SlowSmoke(VECTOR* pos, VECTOR* drift, int size, int end_size, int step, int shade, int kind, float rise,
                      int jitter);
-// One smoke puff at `pos` growing from `size` to `end_size`: `type` 1 dark engine smoke (fading
-// with `speed`), 2 light smoke (faint exhaust when `light` is nonzero), 3 and others tinted dust;
-// `drift` is its initial velocity per step.
-void Setup_Smoke(VECTOR* pos, int size, int end_size, int type, int speed, VECTOR* drift, int light);
-// The wind that smoke drifts with, advanced first when `advance` is nonzero.
+// One flame particle at `pos` with `life` 8 to 11 (which picks its colour), on even ticks.
+void Setup_Flame(VECTOR* pos, int life);
+// The wind, advanced first when `advance` is nonzero.
 void GetSmokeDrift(VECTOR* out, int advance);
+
+// The effects renderer's drawing steps, installed by the renderer; null ones are left out.
+struct EFFECTS_DRAW_HOOKS {
+    void (*DisplayDebris)();             // the debris pieces, with inv_camera_matrix current
+    void (*DisplaySortedEffectsList)();  // the effects list of smoke_table
+};
+void SetEffectsDrawHooks(const EFFECTS_DRAW_HOOKS& hooks);
+// The level-2 spot lights: their blend state only, the beams never show.
+void DrawSpotLights();
+extern int gCarPoolsToDraw, gPedShadowsToDraw;
+extern int frame_count;

@@ -60,7 +60,6 @@ FAKE(CSwfInGameMenuManager_Update)
 FAKE_INT(ControlMiniCutScene)
 FAKE(UpdateSavedOptions)
 FAKE(ControlCredits)
-FAKE(AddGroundDebris)
 FAKE(EventHandler)
 FAKE(HandlePedestrians)
 FAKE(CheckCopsWithPedestrians)
@@ -72,9 +71,6 @@ FAKE(DrawMoveableObjects)
 FAKE_INT(DrawSmashable_sprites)
 FAKE(DisplayEvents)
 FAKE(DisplayPedestrians)
-FAKE(DrawAllPedShadows)
-FAKE(DisplayEffects)
-FAKE(DrawCarPools)
 FAKE(DisplayLightReflections)
 FAKE(DrawLensFlare)
 FAKE(DrawGameSpecificOverlays)
@@ -82,12 +78,6 @@ FAKE(DisplayTrainingData)
 FAKE(DisplayOverlays)
 FAKE(DrawReplayInterface)
 FAKE(DrawCredits)
-FAKE(PreLampStreak)
-FAKE(StartOfEffectsFrame)
-void HandleEffects() {
-    Record("HandleEffects");
-    if (OnTick) OnTick();
-}
 void HandleTrailBlazer(TRAIL_DATA*) { Record("HandleTrailBlazer"); }
 void DrawTrailblazer(TRAIL_DATA*) { Record("DrawTrailblazer"); }
 void DisplayCheckpointData(CHECKPOINT_DATA*) { Record("DisplayCheckpointData"); }
@@ -102,6 +92,8 @@ void RecordBelowTheGame(const std::string& call) {
     if (call.rfind("UpdateOpenAl", 0) == 0) BoostAtSound = nFPSBoost;
     if (call == "CHudRender_SetAccZoneTouch(-1)") Record("ResetTouchControls");
     else if (call.rfind("CHudRender_", 0) != 0) Record(call);
+    // The effects step of each tick comes from the world fakes; OnTick runs right after it.
+    if (call == "HandleEffects" && OnTick) OnTick();
 }
 void PauseClickWait() {}
 void PauseInitMenu(const char* movie, const PMENU*) { Record(std::string("OpenPauseMenu ") + movie); }

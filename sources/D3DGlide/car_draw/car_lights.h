@@ -1,0 +1,20 @@
+// The lamps of cars as glows and flares of the frame's light lists: headlights, brake and tail
+// lights, reversing lights, indicators and police roof bars. Called while cars are drawn; which
+// lights a car shows is the caller's choice. Game thread only.
+#pragma once
+#include <cstdint>
+
+#include "Game/world/weather.h"   // gDoPlayerHeadlight: the player's headlights are switched on
+
+extern uint8_t gLightTableNo[65];     // each car's indicator phase 0..31
+extern const uint8_t gIndicatorLookup[16];
+
+void AddBrakeLight(int car);
+void AddSideLights(int car);
+// Indicator glows of side 0, side 1 or both (2).
+void AddIndicatorLight(int car, int side);
+// One indicator glow at a car-space lamp point; kind 64 front, 128 back.
+struct VECTOR;
+void AddSingleIndicator(int car, VECTOR* lamp, int kind);
+// The eight flares of a police roof bar following the siren clock.
+void AddCopCarLight(int car, short* clock, float brightness);

@@ -1,0 +1,91 @@
+// The frame's effects step: the debris, then every transparent effect back to front, then the
+// spot lights of level 2; and the light-pool and pedestrian-shadow passes, which have nothing
+// queued. The drawing itself is the effects renderer's, reached through its hooks.
+#include "D3DGlide/glide2x.h"
+#include "Engine/3dfx/TexturesLoader.h"
+#include "Engine/3dfx/gfxinit.h"
+#include "Game/replay/camera.h"
+#include "Game/shell/game_clock.h"
+#include "Game/shell/game_flags.h"
+#include "Game/shell/maths.h"
+#include "Game/world/effects.h"
+#include "Game/world/light_flares.h"
+#include "saves/detail_options.h"
+
+int gCarPoolsToDraw = 0;
+int gPedShadowsToDraw = 0;
+int frame_count = 0;
+
+namespace {
+EFFECTS_DRAW_HOOKS draw_hooks{};
+
+void FogOff() {
+    if (do_fogging && grFogMode) grFogMode(0);
+}
+void FogOn() {
+    if (do_fogging && grFogMode) grFogMode(2);
+}
+void TextureCombine() {
+    if (last_state != 4) {
+        if (grColorCombine) grColorCombine(3, 1, 0, 1, 0);
+        last_state = 4;
+    }
+}
+}  // namespace
+
+void SetEffectsDrawHooks(const EFFECTS_DRAW_HOOKS& hooks) { draw_hooks = hooks; }
+
+void DrawSpotLights() {
+    if (GameLevel != 2) return;
+    TextureCombine();
+    if (last_trans_on != 4) {
+        if (grAlphaBlendFunction) grAlphaBlendFunction(4, 6, 4, 0);
+        last_trans_on = 4;
+    }
+    // The beams go to the device's clipped-triangle entry point, which draws nothing; only the
+    // state above remains.
+    frame_count = game_frame;
+}
+
+void DisplayEffects() {
+    SwapPalette(0);
+    TextureCombine();
+    SetRotMatrix(&inv_camera_matrix);
+    if (draw_hooks.DisplayDebris) draw_hooks.DisplayDebris();
+    // The list is built afresh: a frame drawn twice without a tick between must not link its
+    // records into the list a second time (that would close the chain into a loop).
+    smoke_table = nullptr;
+    AddSmokeToSortedList();
+    AddBrakeLightsToSortedList();
+    AddLightFlaresToSortedList();
+    FogOff();
+    if (draw_hooks.DisplaySortedEffectsList) draw_hooks.DisplaySortedEffectsList();
+    DrawSpotLights();
+    FogOn();
+}
+
+void DrawCarPools() {
+    if (pool_texture == nullptr) {
+        gCarPoolsToDraw = 0;
+        return;
+    }
+    FogOff();
+    SwapPalette(0);
+    if (grDepthMask) grDepthMask(0);
+    if (grDepthBiasLevel) grDepthBiasLevel(0);
+    if (grDepthBufferMode) grDepthBufferMode(2);
+    if (grDepthMask) grDepthMask(1);
+    gCarPoolsToDraw = 0;
+    FogOn();
+}
+
+void DrawAllPedShadows() {
+    gPedShadowsToDraw = 0;
+    if (pedshadow_texture == nullptr) return;
+    FogOff();
+    SwapPalette(0);
+    if (grDepthMask) grDepthMask(0);
+    if (grDepthBufferMode) grDepthBufferMode(2);
+    if (grDepthMask) grDepthMask(1);
+    FogOn();
+}

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "D3DGlide/car_draw/CCarRender.h"
+#include "D3DGlide/car_draw/car_lights.h"
+#include "D3DGlide/car_draw/car_render_externals.h"
+#include "Game/replay/camera.h"
+#include "Game/replay/camera_position.h"
+#include "Game/shell/game_flags.h"
+#include "Game/vehicles/car_data.h"
+#include "Game/vehicles/car_level_data.h"
+#include "Game/world/daylight.h"
+#include "Game/world/effects.h"
+#include "Game/world/light_flares.h"
+#include "Game/world/texture_details_types.h"
+#include "saves/detail_options.h"
+
+namespace {
+
+TEXTURE_DETAILS texture{};
+
+// Car 3 stands 1000 ahead of a camera at the origin that looks along +z.
+class CarLightsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        saved_car = car_data[3];
+        saved_row = car_cosmetics[2];
+        StartOfEffectsFrame();
+        camera_position = {0, 0, 0, 0};
+        camera_angle = {};
+        std::memset(&inv_camera_matrix, 0, sizeof(MATRIX));
+        std::memset(&float_body_mat[3], 0, sizeof(MATRIX));
+        for (int i = 0; i < 3; ++i) inv_camera_matrix.m[i][i] = float_body_mat[3].m[i][i] = 1.0f;
+        car_data[3] = {};
+        car_data[3].id = 3;
+        car_data[3].model = 2;
+        car_data[3].pos[2] = 1000;
+        car_data[3].mat[4] = 4096;
+        std::memset(car_cosmetics[2].bytes, 0, kCarCosmeticsBytes);
+        const float lamp[3] = {40, 0, 0};
+        for (size_t offset : {0u, 16u, 32u, 48u, 64u, 80u, 96u, 112u, 128u})
+            std::memcpy(car_cosmetics[2].bytes + offset, lamp, sizeof(lamp));
+        lightflare_texture = &texture;
+        gDoLightFlare = 1;
+        gNight = 1;
+        GamePaused = 0;
+        for (int32_t& e : EffectsInfo) e = 1;
+        gLightTableNo[3] = 0;
+    }
+    void TearDown() override {
+        car_data[3] = saved_car;
+        car_cosmetics[2] = saved_row;
+        lightflare_texture = nullptr;
+        gNight = 0;
+    }
+    static std::vector<int> FlareKinds() {
+        std::vector<int> out;
+        for (int i = 0; i < num_light_flares; ++i) out.push_back(light_flares_array[i].life);
+        return out;
+    }
+    _CAR_DATA saved_car{};
+    CAR_COSMETICS saved_row{};
+};
+
+TEST_F(CarLightsTest, HeadlightsShowAtNightTowardTheCameraUntilTheirDamageLimit) {
+    car_data[3].heading = 2048;  // facing the camera
+    car_data[3].zone_damage[0] = 999;
+    AddHeadLights(3);
+    ASSERT_EQ(num_light_flares, 2);
+    EXPECT_FLOAT_EQ(light_flares_array[0].view.z, 1015.0f);  // group B, 999 >> 6 = 15 along z
+    EXPECT_EQ(light_flares_array[0].end_size, 0);
+    EXPECT_EQ(light_flares_array[1].end_size, 2);
+    EXPECT_EQ(light_flares_array[0].life, 4 + 0x80);
+    StartOfEffectsFrame();
+    car_data[3].zone_damage[0] = 1000;
+    AddHeadLights(3);
+    ASSERT_EQ(num_light_flares, 1);
+    EXPECT_EQ(light_flares_array[0].end_size, 2);
+}
+
+TEST_F(CarLightsTest, NoHeadlightsByDayOrFromBehind) {
+    car_data[3].heading = 2048;
+    gNight = 0;
+    AddHeadLights(3);
+    gNight = 1;
+    car_data[3].heading = 0;  // seen from behind
+    AddHeadLights(3);
+    EXPECT_EQ(num_light_flares, 0);
+}
+
+TEST_F(CarLightsTest, BrakeLightsMoveInWithRearDamageAndGoAtFiveHundred) {
+    car_data[3].heading = 0;  // rear toward the camera
+    car_data[3].zone_damage[4] = 256;
+    car_data[3].zone_damage[3] = 500;
+    AddBrakeLight(3);
+    ASSERT_EQ(num_brake_lights, 1);
+    EXPECT_EQ(brake_lights_array[0].flags, 0x20);
+    EXPECT_FLOAT_EQ(brake_lights_array[0].position.z, 998.0f);  // 256 >> 7
+    EXPECT_EQ(brake_lights_array[0].end_size, 4);
+    EXPECT_EQ(FlareKinds(), (std::vector<int>{5 + 0x80}));
+}
+
+TEST_F(CarLightsTest, IndicatorsFlashWithAPeriodOfSixteenCalls) {
+    car_data[3].heading = 0;
+    std::vector<int> levels;
+    for (int i = 0; i < 18; ++i) {
+        StartOfEffectsFrame();
+        AddIndicatorLight(3, 0);
+        ASSERT_EQ(num_brake_lights, 1);
+        levels.push_back(brake_lights_array[0].life);
+    }
+    EXPECT_EQ(levels, (std::vector<int>{0, 0, 63, 63, 127, 127, 191, 191, 255, 255, 191, 191, 127, 127, 63, 63, 0, 0}));
+}
+
+TEST_F(CarLightsTest, TheRoofBarLightsThreeLampsThatTravelAlongIt) {
+    short clock = 2560;  // (2560 + 512 * 3) >> 9 = 8: phase 0
+    gDoLightFlare = 0;
+    AddCopCarLight(3, &clock, 1.0f);
+    EXPECT_EQ(gDoLightFlare, 0);
+    EXPECT_EQ(FlareKinds(), (std::vector<int>{9, 11, 9}));
+    EXPECT_FLOAT_EQ(light_flares_array[1].position.x, 90.0f);
+    StartOfEffectsFrame();
+    clock = 1024;  // phase 5
+    AddCopCarLight(3, &clock, 1.0f);
+    EXPECT_EQ(FlareKinds(), (std::vector<int>{12, 10}));
+    EXPECT_FLOAT_EQ(light_flares_array[0].position.x, -112.0f);
+}
+
+TEST_F(CarLightsTest, APoliceCarOnItsSideShowsNoRoofLights) {
+    short clock = 2560;
+    car_data[3].mat[4] = 99;
+    AddCopCarLight(3, &clock, 1.0f);
+    car_data[3].mat[4] = 4096;
+    AddCopCarLight(3, &clock, 0.005f);
+    EXPECT_EQ(num_light_flares, 0);
+}
+
+}  // namespace

@@ -1,0 +1,442 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "Game/shell/game_clock.h"
+#include "Game/shell/game_flags.h"
+#include "Game/shell/math_types.h"
+#include "Game/vehicles/player_car_model.h"
+#include "Game/world/daylight.h"
+#include "Game/world/effects.h"
+#include "Game/replay/camera_position.h"
+#include "Game/vehicles/car_data.h"
+#include "Game/world/leaves.h"
+#include "Game/world/level_map.h"
+#include "Game/world/scenery_counters.h"
+#include "Game/world/texture_details_types.h"
+#include "saves/detail_options.h"
+
+namespace {
+
+TEXTURE_DETAILS texture{};
+
+class EffectPoolsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        SetEffectsHooks({});
+        ResetAllDebris();
+        GamePaused = 0;
+        game_frame = 0;
+        gDoDebris = 1;
+        gDoSmoke = 1;
+        spark_texture = &texture;
+        debris_texture = &texture;
+        smoke_texture = &texture;
+        bird1_texture = &texture;
+        bird2_texture = &texture;
+        srand(7);
+    }
+    void TearDown() override {
+        spark_texture = debris_texture = smoke_texture = bird1_texture = bird2_texture = nullptr;
+    }
+    // One effect step: effects move on even ticks only.
+    static void Step() {
+        game_frame = 0;
+        HandleEffects();
+    }
+    static int Live(int32_t bits) {
+        int n = 0;
+        for (const _SMOKE& s : smoke)
+            if ((s.flags & kEffectLive) && (s.flags & bits) == bits) ++n;
+        return n;
+    }
+    // The free stack above the count holds each free slot once, and no live one.
+    static void ExpectSmokeStackSound() {
+        std::set<int> free;
+        for (int i = next_smoke; i < kSmokeRecords; ++i) {
+            EXPECT_TRUE(free.insert(smoke_alloc[i]).second) << "slot " << smoke_alloc[i] << " freed twice";
+            EXPECT_EQ(smoke[smoke_alloc[i]].flags & kEffectLive, 0);
+        }
+        EXPECT_EQ(Live(kEffectLive), next_smoke);
+    }
+};
+
+VECTOR Origin() { return {0, 0, 0, 0}; }
+
+TEST_F(EffectPoolsTest, ASmokePoolHoldsFiftyAndGivesSlotsBack) {
+    for (int i = 0; i < kSmokeRecords; ++i) EXPECT_GE(AllocateSmoke(), 0);
+    EXPECT_EQ(AllocateSmoke(), -1);
+    ReleaseSmoke(17);
+    EXPECT_EQ(AllocateSmoke(), 17);
+}
+
+TEST_F(EffectPoolsTest, ABurstOfSparksStopsWhenThePoolIsFull) {
+    VECTOR pos = Origin(), drift = Origin();
+    for (int i = 0; i < 45; ++i) {
+        game_frame = 0;
+        Setup_Smoke(&pos, 20, 50, 2, 0, &drift, 0);
+    }
+    ASSERT_EQ(next_smoke, 45);
+    IVECTOR at{0, -100, 0, 0}, vel{0, 0, 0, 0};
+    Setup_Sparks(&at, &vel, 20, 0);
+    EXPECT_EQ(Live(kEffectSpark), 5);
+    EXPECT_EQ(next_smoke, 50);
+}
+
+TEST_F(EffectPoolsTest, SparksHaveTheLifeAndShadeOfTheirKind) {
+    struct Case { int kind; int life, shade, fade; } cases[] = {{0, 10, 30, 2}, {1, 40, 120, 5}, {2, 40, 60, 5}};
+    for (const Case& c : cases) {
+        ResetAllDebris();
+        IVECTOR at{0, -100, 0, 0}, vel{0, 0, 0, 0};
+        Setup_Sparks(&at, &vel, 1, c.kind);
+        const _SMOKE& s = smoke[smoke_alloc[0]];
+        EXPECT_EQ(s.flags, 0x0A);
+        EXPECT_EQ(s.size, c.kind);
+        EXPECT_EQ(s.life, c.life);
+        EXPECT_EQ(s.shade, c.shade);
+        EXPECT_EQ(s.fade, c.fade);
+    }
+}
+
+TEST_F(EffectPoolsTest, NoSparksWhilePausedOrWithoutTheirTexture) {
+    IVECTOR at{0, -100, 0, 0}, vel{0, 0, 0, 0};
+    GamePaused = 1;
+    Setup_Sparks(&at, &vel, 3, 0);
+    GamePaused = 0;
+    spark_texture = nullptr;
+    Setup_Sparks(&at, &vel, 3, 0);
+    EXPECT_EQ(next_smoke, 0);
+}
+
+// A spark record placed by hand, so that its motion can be worked out step by step.
+_SMOKE& HandSpark(int kind, float y, float fall) {
+    const int slot = AllocateSmoke();
+    _SMOKE& s = smoke[slot];
+    s.flags = 0x0A;
+    s.size = kind;
+    s.position = {5, y, 7, 0};
+    s.accel = {0, fall, 0, 0};
+    s.life = 10;
+    s.shade = 30;
+    s.fade = 2;
+    return s;
+}
+
+TEST_F(EffectPoolsTest, AKindZeroSparkBouncesOffTheRoad) {
+    _SMOKE& s = HandSpark(0, -3, 10);
+    Step();
+    // -3 + 10 = 7 lies below the road at 0: back onto it, and (10 + 6) reversed and halved.
+    EXPECT_FLOAT_EQ(s.position.y, 0.0f);
+    EXPECT_FLOAT_EQ(s.accel.y, -8.0f);
+    EXPECT_FLOAT_EQ(s.velocity.y, -3.0f);  // the position one step back
+    EXPECT_EQ(s.shade, 28);
+    EXPECT_EQ(s.life, 9);
+}
+
+TEST_F(EffectPoolsTest, AKindTwoSparkThatLandsIsGoneAtTheEndOfThatStep) {
+    _SMOKE& s = HandSpark(2, -3, 10);
+    Step();
+    EXPECT_EQ(s.flags, 0);
+    EXPECT_EQ(next_smoke, 0);
+}
+
+TEST_F(EffectPoolsTest, AKindOneSparkSplitsOnceIntoFiveShortSparks) {
+    _SMOKE& s = HandSpark(1, -3, 10);
+    const int slot = s.slot;
+    Step();
+    EXPECT_EQ(Live(kEffectSpark), 5);
+    // The new sparks take later slots, so they already made their first move in this step.
+    for (const _SMOKE& r : smoke)
+        if (r.flags & kEffectLive) EXPECT_EQ(r.size, 0);
+    EXPECT_EQ(smoke[slot].flags, 0);
+    ExpectSmokeStackSound();
+    for (int i = 0; i < 30; ++i) {
+        Step();
+        ExpectSmokeStackSound();
+    }
+    EXPECT_EQ(next_smoke, 0);
+}
+
+TEST_F(EffectPoolsTest, EngineSmokeWeakensWithSpeed) {
+    struct Case { int speed; int shade; } cases[] = {{0, 255}, {200000, 255}, {300000, 244}, {700000, 48}};
+    VECTOR pos = Origin(), drift = Origin();
+    for (const Case& c : cases) {
+        ResetAllDebris();
+        Setup_Smoke(&pos, 70, 250, 1, c.speed, &drift, 0);
+        const _SMOKE& s = smoke[smoke_alloc[0]];
+        EXPECT_EQ(s.shade, c.shade) << c.speed;
+        EXPECT_EQ(s.flags, 0x2006);
+        EXPECT_EQ(s.life, 40);
+    }
+}
+
+TEST_F(EffectPoolsTest, EngineSmokeAtFullSpeedEndsAtItsFirstUpdate) {
+    VECTOR pos = Origin(), drift = Origin();
+    Setup_Smoke(&pos, 70, 250, 1, 800000, &drift, 0);
+    ASSERT_EQ(next_smoke, 1);
+    Step();
+    EXPECT_EQ(next_smoke, 0);
+}
+
+TEST_F(EffectPoolsTest, APuffSlowsToAStopOverHalfItsLife) {
+    VECTOR pos = Origin(), drift{0, 0, 10, 0};
+    Setup_Smoke(&pos, 20, 50, 2, 0, &drift, 0);
+    _SMOKE& s = smoke[smoke_alloc[0]];
+    EXPECT_FLOAT_EQ(s.accel.z, 0.2f);  // 10 over 50 steps
+    const float z0 = s.position.z;
+    Step();
+    EXPECT_FLOAT_EQ(s.position.z, z0 + 10.0f);
+    EXPECT_FLOAT_EQ(s.velocity.z, 9.8f);
+    EXPECT_FLOAT_EQ(s.position.y, -0.8f);  // light smoke rises
+    EXPECT_EQ(s.shade, 76);
+    EXPECT_EQ(s.size, 37);
+    EXPECT_EQ(s.life, 99);
+}
+
+TEST_F(EffectPoolsTest, SmokeStartsOnlyOnEvenTicksAndWithSmokeSwitchedOn) {
+    VECTOR pos = Origin(), drift = Origin();
+    game_frame = 1;
+    Setup_Smoke(&pos, 20, 50, 2, 0, &drift, 0);
+    game_frame = 0;
+    gDoSmoke = 0;
+    Setup_Smoke(&pos, 20, 50, 2, 0, &drift, 0);
+    game_frame = 1;
+    Setup_SlowSmoke(&pos, &drift, 80, 300, 7, 62, 0, -1.0f, 0);
+    EXPECT_EQ(next_smoke, 0);
+    // Sparks and flames go on without smoke.
+    IVECTOR at{0, -100, 0, 0}, vel{0, 0, 0, 0};
+    Setup_Sparks(&at, &vel, 2, 0);
+    game_frame = 0;
+    Setup_Flame(&pos, 9);
+    EXPECT_EQ(next_smoke, 3);
+}
+
+TEST_F(EffectPoolsTest, SlowSmokeSpreadsItsFadeOverItsLife) {
+    VECTOR pos = Origin(), drift = Origin();
+    game_frame = 1;
+    Setup_SlowSmoke(&pos, &drift, 80, 300, 7, 62, 1, -1.0f, 0);
+    const _SMOKE& s = smoke[smoke_alloc[0]];
+    EXPECT_EQ(s.life, 31);
+    EXPECT_EQ(s.half_life, 15);
+    EXPECT_EQ(s.fade, 32);  // 16 * 62 / 31
+    EXPECT_EQ(s.growth, 7);
+    EXPECT_EQ(s.flags, 0x80006);
+    ResetAllDebris();
+    Setup_SlowSmoke(&pos, &drift, 300, 80, 7, 62, 0, -1.0f, 0);
+    EXPECT_EQ(smoke[smoke_alloc[0]].growth, -7);
+    EXPECT_EQ(smoke[smoke_alloc[0]].flags, 0x100006);
+}
+
+TEST_F(EffectPoolsTest, SlowSmokeWithNoLifeIsRefused) {
+    VECTOR pos = Origin(), drift = Origin();
+    game_frame = 1;
+    Setup_SlowSmoke(&pos, &drift, 80, 300, 0, 62, 1, -1.0f, 0);    // step 0
+    Setup_SlowSmoke(&pos, &drift, 80, 90, 20, 62, 1, -1.0f, 0);    // step past the change
+    EXPECT_EQ(next_smoke, 0);
+}
+
+TEST_F(EffectPoolsTest, AFlameGrowsThenShrinksAndFades) {
+    VECTOR pos{0, -100, 0, 0};
+    Setup_Flame(&pos, 8);
+    _SMOKE& s = smoke[smoke_alloc[0]];
+    EXPECT_EQ(s.flags, 0x1002);
+    Step();
+    EXPECT_FLOAT_EQ(s.position.y, -103.0f);
+    EXPECT_EQ(s.size, 52);
+    EXPECT_EQ(s.shade, 78);
+    EXPECT_EQ(s.life, 7);
+    for (int i = 0; i < 3; ++i) Step();  // life 7, 6, 5 grow
+    EXPECT_EQ(s.size, 58);
+    Step();  // life 4 shrinks
+    EXPECT_EQ(s.size, 56);
+    for (int i = 0; i < 4; ++i) Step();
+    EXPECT_EQ(next_smoke, 0);
+}
+
+TEST_F(EffectPoolsTest, NothingMovesOnOddTicksOrWhilePaused) {
+    VECTOR pos{0, -100, 0, 0};
+    Setup_Flame(&pos, 8);
+    game_frame = 1;
+    HandleEffects();
+    game_frame = 0;
+    GamePaused = 1;
+    HandleEffects();
+    EXPECT_FLOAT_EQ(smoke[smoke_alloc[0]].position.y, -100.0f);
+}
+
+TEST_F(EffectPoolsTest, ADebrisPieceEndsTheStepAfterItsThirdLanding) {
+    IVECTOR at{0, 0, 0, 0}, still{0, 0, 0, 0};
+    Setup_Debris(&at, &still, 1, 5, 0);
+    ASSERT_EQ(next_debris, 1);
+    const _DEBRIS& d = debris[debris_alloc[0]];
+    EXPECT_EQ(d.colour[0], 60);
+    // Falling from the road at 0 with gravity 6 it lands at steps 2, 6 and 11.
+    int steps = 0;
+    while (next_debris != 0 && steps < 200) {
+        Step();
+        ++steps;
+    }
+    EXPECT_EQ(steps, 12);
+    EXPECT_EQ(d.bounces, 3);
+}
+
+TEST_F(EffectPoolsTest, ADebrisPieceInTheAirEndsAfterAHundredSteps) {
+    IVECTOR at{0, 100000, 0, 0}, still{0, 0, 0, 0};  // far above the road
+    Setup_Debris(&at, &still, 1, 5, 0);
+    for (int i = 0; i < 99; ++i) Step();
+    EXPECT_EQ(next_debris, 1);
+    Step();
+    EXPECT_EQ(next_debris, 0);
+}
+
+TEST_F(EffectPoolsTest, CarDebrisTakesThePlayerCarsColourOrGlass) {
+    IVECTOR at{0, 100000, 0, 0}, still{0, 0, 0, 0};
+    gPlayerCarModelType = 16;
+    Setup_Debris(&at, &still, 1, 0, 0);
+    const _DEBRIS& own = debris[debris_alloc[0]];
+    EXPECT_EQ(own.colour[0], 208);
+    EXPECT_EQ(own.colour[1], 40);
+    EXPECT_EQ(own.colour[2], 10);
+    EXPECT_EQ(own.position[1], -100000);
+    Setup_Debris(&at, &still, 1, 3, 4);
+    const _DEBRIS& glass = debris[debris_alloc[1]];
+    EXPECT_GE(glass.colour[0], 111);
+    EXPECT_LE(glass.colour[0], 126);
+    EXPECT_EQ(glass.colour[1], 115);
+    EXPECT_EQ(glass.colour[2], 145);
+    EXPECT_EQ(glass.kind, 3);
+    gPlayerCarModelType = 0;
+}
+
+TEST_F(EffectPoolsTest, NoDebrisWithDebrisSwitchedOffAndThePoolStopsAtTwoHundred) {
+    IVECTOR at{0, 100000, 0, 0}, still{0, 0, 0, 0};
+    gDoDebris = 0;
+    Setup_Debris(&at, &still, 5, 5, 0);
+    EXPECT_EQ(next_debris, 0);
+    gDoDebris = 1;
+    Setup_Debris(&at, &still, 150, 5, 0);
+    Setup_Debris(&at, &still, 150, 5, 0);
+    EXPECT_EQ(next_debris, 200);
+}
+
+TEST_F(EffectPoolsTest, ACheckpointLoadEmptiesThePoolsAndKeepsTheSwitches) {
+    VECTOR pos{0, -100, 0, 0};
+    Setup_Flame(&pos, 8);
+    IVECTOR at{0, 100000, 0, 0}, still{0, 0, 0, 0};
+    Setup_Debris(&at, &still, 3, 5, 0);
+    EffectsInfo[1] = 0;
+    ResetAllDebris();
+    EXPECT_EQ(next_smoke, 0);
+    EXPECT_EQ(next_debris, 0);
+    EXPECT_EQ(Live(kEffectLive), 0);
+    EXPECT_EQ(EffectsInfo[1], 0);
+    EffectsInfo[1] = 1;
+}
+
+TEST_F(EffectPoolsTest, TheRoadHeightComesFromTheHook) {
+    EFFECTS_HOOKS hooks{};
+    hooks.MapHeightInt = [](const IVECTOR*) { return 50; };  // road at y = -50
+    SetEffectsHooks(hooks);
+    IVECTOR at{0, 48, 0, 0}, still{0, 0, 0, 0};
+    Setup_Debris(&at, &still, 1, 5, 0);
+    Step();  // y down: -48 lies below the road at -50, so the piece goes onto it
+    EXPECT_EQ(debris[debris_alloc[0]].position[1], -50);
+    EXPECT_EQ(debris[debris_alloc[0]].bounces, 1);
+    EXPECT_EQ(debris[debris_alloc[0]].velocity[1], -4);  // 6 reversed at 0.7, truncated
+}
+
+TEST_F(EffectPoolsTest, ASecondFlockWaitsForTheFirstAndTenBirdsFit) {
+    VECTOR pos{0, -100, 0, 0};
+    CreateBirds(&pos, 15);
+    EXPECT_EQ(gNumBirds, 10);
+    CreateBirds(&pos, 3);
+    EXPECT_EQ(gNumBirds, 10);
+    for (int i = 0; i < 60; ++i) Step();
+    EXPECT_EQ(bird[0].life, 0);
+    CreateBirds(&pos, 0);
+    EXPECT_EQ(gNumBirds, 0);
+    EXPECT_EQ(bird[0].life, 0);
+}
+
+TEST_F(EffectPoolsTest, LitterAddedInTheDarkIsDimmed) {
+    VECTOR pos{0, -100, 0, 0};
+    const float saved = ambient_light_level;
+    ambient_light_level = 0.5f;
+    AddLeaf(&pos, 1, 2);
+    EXPECT_EQ(next_leaf, 1);
+    EXPECT_EQ(leaf[leaf_alloc[0]].colour[0], 204);
+    EXPECT_EQ(leaf[leaf_alloc[0]].colour[1], 204);
+    EXPECT_EQ(leaf[leaf_alloc[0]].life, 700);
+    ambient_light_level = saved;
+}
+
+class GroundDebrisTest : public EffectPoolsTest {
+protected:
+    void SetUp() override {
+        EffectPoolsTest::SetUp();
+        std::fill(ground_debris, ground_debris + kGroundDebrisSlots, nullptr);
+        camera_position = {0, 0, 0, 0};
+        car_data[0].forward_speed = 100000;
+        gDoInterview = 0;
+        for (int i = 0; i < 3; ++i) {
+            objects[i] = {};
+            objects[i].model = -1;  // no model: litter
+        }
+    }
+    void TearDown() override {
+        std::fill(ground_debris, ground_debris + kGroundDebrisSlots, nullptr);
+        car_data[0].forward_speed = 0;
+        EffectPoolsTest::TearDown();
+    }
+    _OUT_CELL_OBJECT objects[3];
+};
+
+TEST_F(GroundDebrisTest, AFastCarWhipsUpOneToFourPiecesPerQueuedObject) {
+    objects[0].x = 13000;
+    objects[1].z = -14000;
+    ground_debris[0] = &objects[0];
+    ground_debris[1] = &objects[1];
+    AddGroundDebris();
+    EXPECT_GE(next_leaf, 2);
+    EXPECT_LE(next_leaf, 8);
+    EXPECT_EQ(ground_debris_ptr, ground_debris + 2);
+}
+
+TEST_F(GroundDebrisTest, NothingAtLowSpeedInTheDrivingTestOrWithDebrisOff) {
+    objects[0].x = 13000;
+    ground_debris[0] = &objects[0];
+    car_data[0].forward_speed = 99998;
+    AddGroundDebris();
+    car_data[0].forward_speed = -100000;
+    gDoInterview = 1;
+    AddGroundDebris();
+    gDoInterview = 0;
+    gDoDebris = 0;
+    AddGroundDebris();
+    EXPECT_EQ(next_leaf, 0);
+}
+
+TEST_F(GroundDebrisTest, TheFirstObjectTooNearOrTooFarEndsThePass) {
+    objects[0].x = 11999;   // too near
+    objects[1].x = 13000;   // would shed, but is never looked at
+    ground_debris[0] = &objects[0];
+    ground_debris[1] = &objects[1];
+    AddGroundDebris();
+    EXPECT_EQ(next_leaf, 0);
+    objects[0].x = 15001;   // too far
+    AddGroundDebris();
+    EXPECT_EQ(next_leaf, 0);
+}
+
+TEST_F(GroundDebrisTest, NoMoreOnceEightyLeavesLive) {
+    VECTOR pos{0, -100, 0, 0};
+    AddLeaf(&pos, 81, 1);
+    ASSERT_EQ(next_leaf, 81);
+    objects[0].x = 13000;
+    ground_debris[0] = &objects[0];
+    AddGroundDebris();
+    EXPECT_EQ(next_leaf, 81);
+}
+
+}  // namespace
