@@ -267,4 +267,17 @@ TEST_F(MotionCaptureTest, AClipWithAnotherBoneCountIsRefused) {
     EXPECT_NE(DebugLogText(root_).find("RUN.MCD: 3 bones"), std::string::npos);
 }
 
+TEST_F(MotionCaptureTest, TheSampleDataSetsClipsAreAccepted) {
+    ASSERT_TRUE(WriteSampleMcdClips(root_.path()));
+    const struct {
+        const char* name;
+        int frames;
+    } clips[] = {{"WALK.MCD", 32}, {"RUN.MCD", 24}, {"DIVE.MCD", 20}, {"SITTING.MCD", 16}, {"PELTJUMP.MCD", 24}};
+    for (const auto& c : clips) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LoadMCDFile(c.name, buffer_.data(), 0, 0), c.frames);
+        EXPECT_EQ(num_objects, 6);
+    }
+}
+
 }  // namespace
