@@ -12,6 +12,7 @@
 #include "fixtures/menu_movie_writer.h"
 #include "fixtures/hud_writer.h"
 #include "fixtures/map_bmp_writer.h"
+#include "fixtures/mcd_writer.h"
 #include "fixtures/mesh_writer.h"
 #include "fixtures/sample_list_writer.h"
 #include "fixtures/mission_script_writer.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
         {"mission scripts", WriteSampleMissionScripts},
         {"touch HUD", WriteSampleHud},
         {"overhead maps", WriteSampleMaps},
+        {"motion-capture clips", WriteSampleMcdClips},
     };
     for (const Step& step : steps) {
         if (!step.write(root)) {

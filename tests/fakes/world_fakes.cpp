@@ -1,9 +1,10 @@
 // The world layer's fakes (fakes.h): the level file and its memory, view arcs, visibility sets,
-// map streaming, roads and traffic lights, lamps and chairs.
+// map streaming, roads and traffic lights, lamps and chairs, motion-capture clips, animated objects.
 #include "fakes/fakes.h"
 
 #include <cstdio>
 
+#include "Game/world/animated_objects.h"
 #include "Game/world/chairs.h"
 #include "Game/world/effects.h"
 #include "Game/world/lamps.h"
@@ -14,6 +15,7 @@
 #include "Game/world/level_roads.h"
 #include "Game/world/map_position.h"
 #include "Game/world/map_stream.h"
+#include "Game/world/motion_capture.h"
 #include "Game/world/pvs_loader.h"
 #include "Game/world/roads.h"
 #include "Game/world/scenery.h"
@@ -164,3 +166,14 @@ void SetupSnow(RAIN_LIST*) { FakeRecorder("SetupSnow"); }
 void ChangeSkyRGB(int red, int green, int blue) {
     FakeRecorder("ChangeSkyRGB(" + std::to_string(red) + "," + std::to_string(green) + "," + std::to_string(blue) + ")");
 }
+
+// Motion-capture clips.
+int InitMotionCaptureData() {
+    FakeRecorder("InitMotionCaptureData");
+    return 1;
+}
+FAKE_CALL(FreeMotionCaptureData)
+
+// Animated objects and neon.
+FAKE_CALL(InitAnimatingObjects)
+FAKE_CALL(DoNeonColourCycle)

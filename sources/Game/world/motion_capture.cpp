@@ -1,0 +1,200 @@
+#include "Game/world/motion_capture.h"
+
+#include <cstring>
+#include <vector>
+
+#include "Core/FileSystem/FileSystem.h"
+#include "Game/shell/game_flags.h"
+#include "Game/shell/log.h"
+#include "Game/shell/memory.h"
+#include "Game/world/level_models.h"
+
+// The cheat switches (the menus own them); word 6 swaps the walk for the jump clip.
+extern int32_t gCheatFlags[7];
+
+uint8_t* MC_Data[kMotionClips] = {};
+int32_t mcd_frames[kMotionClips] = {};
+const char* const mcd_fnames[kMotionClips + 1] = {"WALK.MCD", "RUN.MCD", "DIVE.MCD", "SITTING.MCD",
+                                                  "SITTING1.MCD"};
+int32_t num_objects = 0;
+float bone_lengths[kMaxBones][4] = {};
+HIERARCHY_NODE hierarchy_tree[kHierarchyNodes] = {};
+QUATERNION lerp_quaternions[kMaxBones] = {};
+int32_t ped1base = -1, ped2base = -1, ped3base = -1, ped4base = -1;
+int32_t ped1head = -1, ped2head = -1, ped3head = -1, ped4head = -1;
+int32_t model_base = -1;
+int32_t pedestrian_data_ok = 0;
+
+namespace {
+
+constexpr size_t kHeaderBytes = 12;
+constexpr size_t kBoneOffsetBytes = 12;
+constexpr size_t kHierarchyBytes = kHierarchyNodes * sizeof(HIERARCHY_NODE);
+
+int32_t S32(const uint8_t* p) {
+    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
+float F32(const uint8_t* p) {
+    const uint32_t bits = uint32_t(S32(p));
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+// The nodes reachable from the root name bones below `bones` and nodes inside the table, with at
+// most six children each, and no node is reached twice (so the walk of the tree ends).
+bool HierarchyIsSound(const HIERARCHY_NODE* nodes, int bones, const char* path) {
+    bool seen[kHierarchyNodes] = {};
+    int stack[kHierarchyNodes];
+    int depth = 0;
+    stack[depth++] = 0;
+    seen[0] = true;
+    while (depth > 0) {
+        const HIERARCHY_NODE& n = nodes[stack[--depth]];
+        if (n.bone >= bones) return LogFailure("%s: hierarchy names bone %d of %d", path, n.bone, bones);
+        if (n.children == kHierarchyLeaf) continue;
+        if (n.children > 6) return LogFailure("%s: hierarchy node with %d children", path, n.children);
+        for (int c = 0; c < n.children; ++c) {
+            const int k = n.child[c];
+            if (k >= kHierarchyNodes) return LogFailure("%s: hierarchy child %d out of range", path, k);
+            if (seen[k]) return LogFailure("%s: hierarchy node %d reached twice", path, k);
+            seen[k] = true;
+            stack[depth++] = k;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int LoadMCDFile(const char* path, uint8_t* buffer, int trim_front, int trim_back) {
+    if (gDebugLogKeyMotion) LogTextF("Attempting to load file: %s", path);
+    FILE* file = InternalFOpen(path, 1, "rb");
+    if (!file) return 0;
+    const long size = FileSize(file);
+    std::vector<uint8_t> bytes(size > 0 ? size_t(size) : 0);
+    const bool read = size >= 0 && (bytes.empty() || KolvexFRead(bytes.data(), bytes.size(), 1, file) == 1);
+    std::fclose(file);
+    if (!read) return LogFailure("%s: cannot be read", path);
+    if (bytes.size() < kHeaderBytes) return LogFailure("%s: %zu bytes, shorter than its header", path, bytes.size());
+
+    const int32_t skeleton = S32(&bytes[0]);
+    const int32_t bones = S32(&bytes[4]);
+    const int32_t frames = S32(&bytes[8]);
+    if (bones < 1 || bones > kMaxBones) return LogFailure("%s: %d bones (1 to %d)", path, bones, kMaxBones);
+    const int32_t front = trim_front > 0 ? trim_front : 0;
+    const int32_t back = trim_back > 0 ? trim_back : 0;
+    if (frames < 1 || frames <= front + back) return 0;
+    const size_t kept = size_t(frames - front - back);
+    if (kept * MotionFrameBytes(bones) > kMotionClipBytes)
+        return LogFailure("%s: %zu frames of %d bones exceed the clip buffer", path, kept, bones);
+    const size_t skeleton_bytes = skeleton ? bones * kBoneOffsetBytes + kHierarchyBytes : 0;
+    const size_t file_frame = 12 + 16 * size_t(bones);
+    if (bytes.size() < kHeaderBytes + skeleton_bytes + size_t(frames) * file_frame)
+        return LogFailure("%s: %zu bytes, too short for %d frames of %d bones", path, bytes.size(), frames, bones);
+
+    const uint8_t* p = &bytes[kHeaderBytes];
+    if (skeleton) {
+        HIERARCHY_NODE nodes[kHierarchyNodes];
+        std::memcpy(nodes, p + bones * kBoneOffsetBytes, kHierarchyBytes);
+        if (!HierarchyIsSound(nodes, bones, path)) return 0;
+        for (int b = 0; b < bones; ++b) {
+            for (int a = 0; a < 3; ++a) bone_lengths[b][a] = F32(p + b * kBoneOffsetBytes + 4 * a);
+            bone_lengths[b][3] = 1.0f;
+        }
+        bone_lengths[0][0] = bone_lengths[0][1] = bone_lengths[0][2] = 0.0f;
+        std::memcpy(hierarchy_tree, nodes, kHierarchyBytes);
+        p += skeleton_bytes;
+    }
+    num_objects = bones;
+
+    // The forward step is taken from the previous frame of the file, kept or not.
+    float previous_z = 0.0f;
+    uint8_t* out = buffer;
+    for (int32_t f = 0; f < frames; ++f, p += file_frame) {
+        const float z = F32(p + 8);
+        const float step = f == 0 ? 0.0f : z - previous_z;
+        previous_z = z;
+        if (f < front || f >= frames - back) continue;
+        const float root[4] = {0.0f, F32(p + 4), step, 1.0f};
+        std::memcpy(out, root, sizeof root);
+        out += sizeof root;
+        for (int b = 0; b < bones; ++b) {
+            const uint8_t* q = p + 12 + 16 * b;
+            const QUATERNION rotation{F32(q), F32(q + 4), F32(q + 8), 1.0f, F32(q + 12)};
+            std::memcpy(out, &rotation, sizeof rotation);
+            out += sizeof rotation;
+        }
+    }
+    return int(kept);
+}
+
+int InitMotionCaptureData() {
+    if (gDebugLogKeyMotion) LogText("Attempting to initialise motion capture data...");
+    pedestrian_data_ok = 1;
+    const bool city = GameLevel > 1;
+    ped1base = FindModelWithName("PED1BASE");
+    ped2base = FindModelWithName("PED2BASE");
+    ped3base = FindModelWithName("PED3BASE");
+    ped4base = FindModelWithName(city ? "PED4BASE" : "PED1BASE");
+    ped1head = FindModelWithName("PED1HEAD");
+    ped2head = FindModelWithName("PED2HEAD");
+    ped3head = FindModelWithName("PED3HEAD");
+    ped4head = FindModelWithName(city ? "PED4HEAD" : "PED1HEAD");
+    if (ped1base == -1 || ped2base == -1 || ped1head == -1 || ped2head == -1) {
+        pedestrian_data_ok = 0;
+        if (gDebugLogKeyMotion) LogText("Could not find required models.  Pedestrians have been disabled.");
+        return 0;
+    }
+    ped1head -= ped1base;
+    ped2head -= ped2base;
+    ped3head -= ped3base;
+    ped4head -= ped4base;
+
+    for (uint8_t*& clip : MC_Data) clip = nullptr;
+    int32_t clip_bones = 0;
+    for (int k = 0; k < kMotionClips; ++k) {
+        MC_Data[k] = static_cast<uint8_t*>(DebugMalloc(kMotionClipBytes));
+        if (!MC_Data[k]) {
+            pedestrian_data_ok = 0;
+            return 0;
+        }
+        const char* name = (k == kClipWalk && gCheatFlags[6]) ? "PELTJUMP.MCD" : mcd_fnames[k];
+        mcd_frames[k] = LoadMCDFile(name, MC_Data[k], 0, 0);
+        // Every clip's frames are walked with the one bone count: a clip that differs is refused.
+        if (mcd_frames[k] != 0 && k > 0 && num_objects != clip_bones) {
+            LogFailure("%s: %d bones where the clips before it have %d", name, num_objects, clip_bones);
+            num_objects = clip_bones;
+            mcd_frames[k] = 0;
+        }
+        if (mcd_frames[k] == 0) {
+            pedestrian_data_ok = 0;
+            if (gDebugLogKeyMotion) LogText("Unable to Load file!  Pedestrians have been disabled.");
+            return 0;
+        }
+        clip_bones = num_objects;
+        if (gDebugLogKeyMotion) LogText("File loaded successfully.");
+    }
+    if (gDebugLogKeyMotion) LogText("Motion capture has been initialised.");
+    return 1;
+}
+
+void LerpObjects(const uint8_t* frame_a, const uint8_t* frame_b, float t) {
+    for (int b = 0; b < num_objects; ++b) {
+        QUATERNION qa, qb;
+        std::memcpy(&qa, frame_a + 16 + 20 * b, sizeof qa);
+        std::memcpy(&qb, frame_b + 16 + 20 * b, sizeof qb);
+        QUATERNION& r = lerp_quaternions[b];
+        r.x = qa.x + t * (qb.x - qa.x);
+        r.y = qa.y + t * (qb.y - qa.y);
+        r.z = qa.z + t * (qb.z - qa.z);
+        r.w = qa.w + t * (qb.w - qa.w);
+    }
+}
+
+void FreeMotionCaptureData() {
+    for (uint8_t*& clip : MC_Data) {
+        if (clip) DebugFree(clip);
+        clip = nullptr;
+    }
+}

@@ -1,0 +1,283 @@
+#include "Game/world/motion_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Game/world/city_test_files.h"
+#include "Game/world/level_file.h"
+#include "Game/world/level_models.h"
+#include "fixtures/mcd_writer.h"
+#include "fixtures/model_writer.h"
+
+extern int32_t gCheatFlags[7];
+
+namespace {
+
+std::vector<uint8_t> Triangle() {
+    StoredModelWriter m;
+    m.Vertex(0, 0, 0);
+    m.Vertex(10, 0, 0);
+    m.Vertex(0, 10, 10);
+    StoredPolygon p;
+    p.vertices[0] = 0;
+    p.vertices[1] = 1;
+    p.vertices[2] = 2;
+    m.Polygon(p);
+    return m.Build();
+}
+
+// Two bones, three frames: root z 5, 15, 25 (steps 0, 10, 10), node 0 bone 0 with leaf node 1
+// (bone 1).
+McdClip TwoBoneClip() {
+    McdClip c;
+    c.bones = 2;
+    c.offsets = {{7, 8, 9}, {1, -40, 2}};
+    McdNode root;
+    root.bone = 0;
+    root.children = 1;
+    root.child[0] = 1;
+    McdNode leaf;
+    leaf.bone = 1;
+    c.nodes = {root, leaf};
+    for (int f = 0; f < 3; ++f) {
+        McdFrame fr;
+        fr.root[0] = 99.0f;
+        fr.root[1] = -900.0f - f;
+        fr.root[2] = 5.0f + 10.0f * f;
+        fr.rotations = {{0.1f * f, 0.2f, 0.3f, 0.9f}, {0.0f, 0.5f, 0.0f, -0.5f}};
+        c.frame_records.push_back(fr);
+    }
+    return c;
+}
+
+float FloatAt(const uint8_t* record, size_t index) {
+    float f;
+    std::memcpy(&f, record + 4 * index, sizeof f);
+    return f;
+}
+
+class MotionCaptureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SelectFirstCity();
+        gCheatFlags[6] = 0;
+        num_objects = 0;
+        std::memset(bone_lengths, 0, sizeof bone_lengths);
+        std::memset(hierarchy_tree, 0, sizeof hierarchy_tree);
+        buffer_.assign(kMotionClipBytes, 0xAB);
+    }
+    void TearDown() override {
+        FreeMotionCaptureData();
+        KillFakeModelMem();
+        gCheatFlags[6] = 0;
+    }
+
+    int Load(const McdClip& clip, const std::string& name = "walk.mcd") {
+        EXPECT_TRUE(WriteFixtureFile(root_.path(), name, McdBytes(clip)));
+        return LoadMCDFile(name.c_str(), buffer_.data(), 0, 0);
+    }
+    void LoadLevel(const std::vector<std::string>& names) {
+        std::vector<std::vector<uint8_t>> models(names.size(), Triangle());
+        LevelFileWriter w = LevelWithMapOnly();
+        w.Add(kLumpModels, ModelsLump(models));
+        w.Add(kLumpModelNames, ModelNamesLump(names));
+        ASSERT_TRUE(WriteLevelBytes(root_, w.Build()));
+        ASSERT_EQ(ReadLevelFile(), 1);
+    }
+    void WriteClips(int bones_of_run = 2) {
+        McdClip run = TwoBoneClip();
+        if (bones_of_run != 2) run = SampleMcdClip(bones_of_run, 4, 5.0f);
+        ASSERT_TRUE(WriteFixtureFile(root_.path(), "walk.mcd", McdBytes(TwoBoneClip())));
+        ASSERT_TRUE(WriteFixtureFile(root_.path(), "run.mcd", McdBytes(run)));
+        ASSERT_TRUE(WriteFixtureFile(root_.path(), "dive.mcd", McdBytes(TwoBoneClip())));
+        McdClip sitting = TwoBoneClip();
+        sitting.frame_records.pop_back();
+        ASSERT_TRUE(WriteFixtureFile(root_.path(), "sitting.mcd", McdBytes(sitting)));
+    }
+
+    TempDataRoot root_;
+    std::vector<uint8_t> buffer_;
+};
+
+TEST_F(MotionCaptureTest, AClipIsStoredAsRootStepsAndRotations) {
+    ASSERT_EQ(Load(TwoBoneClip()), 3);
+    EXPECT_EQ(num_objects, 2);
+    // Entry 0 is forced to the origin; the others keep the file's offsets.
+    EXPECT_EQ(bone_lengths[0][0], 0.0f);
+    EXPECT_EQ(bone_lengths[0][1], 0.0f);
+    EXPECT_EQ(bone_lengths[0][2], 0.0f);
+    EXPECT_EQ(bone_lengths[0][3], 1.0f);
+    EXPECT_EQ(bone_lengths[1][0], 1.0f);
+    EXPECT_EQ(bone_lengths[1][1], -40.0f);
+    EXPECT_EQ(bone_lengths[1][2], 2.0f);
+    EXPECT_EQ(bone_lengths[1][3], 1.0f);
+    EXPECT_EQ(hierarchy_tree[0].bone, 0);
+    EXPECT_EQ(hierarchy_tree[0].children, 1);
+    EXPECT_EQ(hierarchy_tree[0].child[0], 1);
+    EXPECT_EQ(hierarchy_tree[1].bone, 1);
+    EXPECT_EQ(hierarchy_tree[1].children, 255);
+
+    // Records of 16 + 2 x 20 = 56 bytes: root {0, y, step, 1}, then x, y, z, 1.0, w per bone.
+    const uint8_t* f0 = buffer_.data();
+    const uint8_t* f2 = buffer_.data() + 2 * 56;
+    const float want0[] = {0, -900, 0, 1, 0, 0.2f, 0.3f, 1, 0.9f, 0, 0.5f, 0, 1, -0.5f};
+    const float want2[] = {0, -902, 10, 1, 0.2f, 0.2f, 0.3f, 1, 0.9f, 0, 0.5f, 0, 1, -0.5f};
+    for (size_t k = 0; k < 14; ++k) {
+        EXPECT_EQ(FloatAt(f0, k), want0[k]) << k;
+        EXPECT_EQ(FloatAt(f2, k), want2[k]) << k;
+    }
+    EXPECT_EQ(buffer_[3 * 56], 0xAB);   // nothing written past the last record
+}
+
+TEST_F(MotionCaptureTest, AClipWithoutSkeletonKeepsTheOneReadBefore) {
+    ASSERT_EQ(Load(TwoBoneClip()), 3);
+    McdClip bare = TwoBoneClip();
+    bare.skeleton = false;
+    bare.bones = 1;
+    for (McdFrame& f : bare.frame_records) f.rotations.pop_back();
+    ASSERT_EQ(Load(bare, "run.mcd"), 3);
+    EXPECT_EQ(num_objects, 1);
+    EXPECT_EQ(bone_lengths[1][1], -40.0f);
+    EXPECT_EQ(hierarchy_tree[0].child[0], 1);
+}
+
+TEST_F(MotionCaptureTest, MissingOrEmptyClipsStoreNothing) {
+    EXPECT_EQ(LoadMCDFile("walk.mcd", buffer_.data(), 0, 0), 0);
+    McdClip empty = TwoBoneClip();
+    empty.frame_records.clear();
+    EXPECT_EQ(Load(empty), 0);
+}
+
+TEST_F(MotionCaptureTest, TheBufferBoundsFramesTimesFrameSize) {
+    // One bone: 36-byte records, 22,936 / 36 = 637 frames fit.
+    McdClip c = SampleMcdClip(1, 637, 1.0f);
+    EXPECT_EQ(Load(c), 637);
+    c = SampleMcdClip(1, 638, 1.0f);
+    EXPECT_EQ(Load(c), 0);
+}
+
+// A damage done to the clip before it is encoded, or to the encoded bytes.
+struct Damage {
+    const char* what;
+    void (*clip)(McdClip&);
+    void (*bytes)(std::vector<uint8_t>&);
+};
+
+TEST_F(MotionCaptureTest, DamagedClipsAreRefusedWithALogLineAndChangeNothing) {
+    const Damage damages[] = {
+        {"cut in a frame", nullptr, [](std::vector<uint8_t>& b) { b.resize(b.size() - 5); }},
+        {"cut in the header", nullptr, [](std::vector<uint8_t>& b) { b.resize(10); }},
+        {"cut in the skeleton", nullptr, [](std::vector<uint8_t>& b) { b.resize(12 + 24 + 100); }},
+        {"frame count beyond the data", [](McdClip& c) { c.frames = 4; }, nullptr},
+        {"no bones", [](McdClip& c) { c.bones = 0; }, nullptr},
+        {"negative bones", [](McdClip& c) { c.bones = -3; }, nullptr},
+        {"33 bones", [](McdClip& c) { c.bones = 33; }, nullptr},
+        {"frames beyond the buffer", [](McdClip& c) { c.frames = 410; }, nullptr},
+        {"node names bone 2", [](McdClip& c) { c.nodes[1].bone = 2; }, nullptr},
+        {"child index 48", [](McdClip& c) { c.nodes[0].child[0] = 48; }, nullptr},
+        {"seven children", [](McdClip& c) { c.nodes[0].children = 7; }, nullptr},
+        {"child is the root", [](McdClip& c) { c.nodes[0].child[0] = 0; }, nullptr},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        num_objects = 5;
+        bone_lengths[1][1] = 123.0f;
+        hierarchy_tree[0].children = 77;
+        McdClip clip = TwoBoneClip();
+        if (d.clip) d.clip(clip);
+        std::vector<uint8_t> bytes = McdBytes(clip);
+        if (d.bytes) d.bytes(bytes);
+        ASSERT_TRUE(WriteFixtureFile(root_.path(), "dive.mcd", bytes));
+        buffer_.assign(kMotionClipBytes, 0xAB);
+        EXPECT_EQ(LoadMCDFile("DIVE.MCD", buffer_.data(), 0, 0), 0);
+        EXPECT_EQ(num_objects, 5);
+        EXPECT_EQ(bone_lengths[1][1], 123.0f);
+        EXPECT_EQ(hierarchy_tree[0].children, 77);
+        EXPECT_EQ(buffer_[0], 0xAB);
+    }
+    const std::string log = DebugLogText(root_);
+    size_t lines = 0;
+    for (size_t at = log.find("DIVE.MCD: "); at != std::string::npos; at = log.find("DIVE.MCD: ", at + 1)) ++lines;
+    EXPECT_EQ(lines, std::size(damages));
+}
+
+TEST_F(MotionCaptureTest, LerpBlendsEachComponent) {
+    ASSERT_EQ(Load(TwoBoneClip()), 3);
+    lerp_quaternions[0].pad = 42.0f;
+    LerpObjects(buffer_.data(), buffer_.data() + 2 * 56, 0.25f);
+    EXPECT_FLOAT_EQ(lerp_quaternions[0].x, 0.05f);   // 0 + 0.25 x 0.2
+    EXPECT_FLOAT_EQ(lerp_quaternions[0].y, 0.2f);
+    EXPECT_FLOAT_EQ(lerp_quaternions[0].w, 0.9f);
+    EXPECT_EQ(lerp_quaternions[0].pad, 42.0f);       // not written
+    EXPECT_FLOAT_EQ(lerp_quaternions[1].w, -0.5f);
+}
+
+TEST_F(MotionCaptureTest, AGameStartFindsTheBodiesAndLoadsTheFourClips) {
+    LoadLevel({"BOX", "PED1BASE", "P1B1", "PED1HEAD", "PED2BASE", "P2B1", "P2B2", "PED2HEAD"});
+    WriteClips();
+    ASSERT_EQ(InitMotionCaptureData(), 1);
+    EXPECT_EQ(pedestrian_data_ok, 1);
+    EXPECT_EQ(ped1base, 1);
+    EXPECT_EQ(ped2base, 4);
+    EXPECT_EQ(ped1head, 2);   // 3 - 1
+    EXPECT_EQ(ped2head, 3);   // 7 - 4
+    EXPECT_EQ(ped4base, 1);   // level 0: the first body
+    EXPECT_EQ(mcd_frames[kClipWalk], 3);
+    EXPECT_EQ(mcd_frames[kClipSitting], 2);
+    for (uint8_t* clip : MC_Data) EXPECT_NE(clip, nullptr);
+    FreeMotionCaptureData();
+    for (uint8_t* clip : MC_Data) EXPECT_EQ(clip, nullptr);
+}
+
+TEST_F(MotionCaptureTest, TheJumpCheatReplacesTheWalk) {
+    LoadLevel({"PED1BASE", "PED1HEAD", "PED2BASE", "PED2HEAD"});
+    WriteClips();
+    McdClip jump = TwoBoneClip();
+    jump.frame_records.resize(1);
+    ASSERT_TRUE(WriteFixtureFile(root_.path(), "peltjump.mcd", McdBytes(jump)));
+    gCheatFlags[6] = 1;
+    ASSERT_EQ(InitMotionCaptureData(), 1);
+    EXPECT_EQ(mcd_frames[kClipWalk], 1);
+}
+
+TEST_F(MotionCaptureTest, PedestriansStayOffWithoutTheirModelsOrClips) {
+    LoadLevel({"PED1BASE", "PED1HEAD", "PED2BASE"});
+    WriteClips();
+    EXPECT_EQ(InitMotionCaptureData(), 0);
+    EXPECT_EQ(pedestrian_data_ok, 0);
+
+    LoadLevel({"PED1BASE", "PED1HEAD", "PED2BASE", "PED2HEAD"});
+    WriteClips();
+    ASSERT_EQ(std::remove(root_.install("dive.mcd").c_str()), 0);
+    EXPECT_EQ(InitMotionCaptureData(), 0);
+    EXPECT_EQ(pedestrian_data_ok, 0);
+    EXPECT_EQ(mcd_frames[kClipRun], 3);   // the clips before stay
+}
+
+TEST_F(MotionCaptureTest, AClipWithAnotherBoneCountIsRefused) {
+    LoadLevel({"PED1BASE", "PED1HEAD", "PED2BASE", "PED2HEAD"});
+    WriteClips(3);
+    EXPECT_EQ(InitMotionCaptureData(), 0);
+    EXPECT_EQ(pedestrian_data_ok, 0);
+    EXPECT_EQ(num_objects, 2);   // the walk clip's count stays in force
+    EXPECT_NE(DebugLogText(root_).find("RUN.MCD: 3 bones"), std::string::npos);
+}
+
+TEST_F(MotionCaptureTest, TheSampleDataSetsClipsAreAccepted) {
+    ASSERT_TRUE(WriteSampleMcdClips(root_.path()));
+    const struct {
+        const char* name;
+        int frames;
+    } clips[] = {{"WALK.MCD", 32}, {"RUN.MCD", 24}, {"DIVE.MCD", 20}, {"SITTING.MCD", 16}, {"PELTJUMP.MCD", 24}};
+    for (const auto& c : clips) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LoadMCDFile(c.name, buffer_.data(), 0, 0), c.frames);
+        EXPECT_EQ(num_objects, 6);
+    }
+}
+
+}  // namespace
