@@ -2,10 +2,10 @@
 #pragma once
 #include <cstdint>
 
-inline constexpr int kCheatFlagWords = 7;
+#include "Game/shell/game_flags.h"   // gCheatFlags, kCheatFlagWords
+
 inline constexpr int kCheatsAllowedWords = 13;
 
-extern int32_t gCheatFlags[kCheatFlagWords];         // cheat switches (word 1: the fast car)
 extern int32_t gCheatsAllowed[kCheatsAllowedWords];  // cheat permissions
 extern int32_t do_plug;                              // the plug flag
 extern int32_t g_FPS_Counter_Enabled;                // switches the frame-rate display on

@@ -17,6 +17,7 @@ int32_t gTrainingMode = 0;
 int32_t controller_bits = 0;
 int32_t gbGameDemo = 0;
 int32_t gbPlayingDemo = 0;
+int32_t gCheatFlags[kCheatFlagWords] = {};
 int32_t gNightBrightness = 0;
 int32_t gAllowSounds = 1;
 float gMasterVolume = 1.0f;

@@ -38,6 +38,10 @@ extern int32_t gbPlayingDemo;
 // The player's controller bits of this tick (low 16 bits the buttons, kPad* in car_pad.h). Written
 // by the touch input and the keyboard feed, and by the replay when it plays the player's stream.
 extern int32_t controller_bits;
+// The cheat switches (word 1 the super-fast car, word 6 the always-wanted and jump cheats): written
+// by the cheats screen and the options, read by the cars, the police, the camera and the world.
+inline constexpr int kCheatFlagWords = 7;
+extern int32_t gCheatFlags[kCheatFlagWords];
 // The night-darkness option: 0 (darkest) to 3; the level loader brightens the night light by it.
 extern int32_t gNightBrightness;
 

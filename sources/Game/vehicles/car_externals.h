@@ -4,6 +4,7 @@
 // their owners exist these live as neutral stubs in sources/pending/; each owner takes over its
 // declarations when it is built. Game thread only.
 #pragma once
+#include "Game/shell/game_flags.h"
 #include <cstdint>
 
 struct VECTOR;
@@ -21,7 +22,6 @@ extern int32_t ReplayAnalogue;         // the replayed stream was steered analog
 extern int32_t ExplosionJustHappened;  // the mission bomb went off this tick
 extern float ex_centre[3];             // the bomb's blast centre (world x, y, z)
 extern int32_t FelonyRating;           // the player's felony rating
-extern int32_t gCheatFlags[7];         // cheats: word 1 the super-fast car (menus/cheats.h owns it)
 
 // ---- Entry points of other subsystems
 

@@ -10,7 +10,6 @@
 #include "Game/world/level_models.h"
 
 // The cheat switches (the menus own them); word 6 swaps the walk for the jump clip.
-extern int32_t gCheatFlags[7];
 
 uint8_t* MC_Data[kMotionClips] = {};
 int32_t mcd_frames[kMotionClips] = {};
