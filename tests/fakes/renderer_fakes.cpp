@@ -133,3 +133,13 @@ void DrawSnow() { FakeRecorder("DrawSnow"); }
 void DrawRainDrops() { FakeRecorder("DrawRainDrops"); }
 void CWeatherEffects_InstallHooks() {}   // a hook installer: nothing to observe
 void CWeatherEffects_SetWeatherFog(int weather) { FakeRecorder("SetWeatherFog(" + std::to_string(weather) + ")"); }
+
+// The per-frame overlays' bars, speedometer, radio caption and police indicators.
+void CHudRender_RenderDamageBar(float fraction, const char*) { FakeRecorder("CHudRender_RenderDamageBar" + Args({fraction})); }
+void CHudRender_RenderDamageBar2(float fraction, const char*) { FakeRecorder("CHudRender_RenderDamageBar2" + Args({fraction})); }
+void CHudRender_RenderFelonyBar(float fraction, const char*) { FakeRecorder("CHudRender_RenderFelonyBar" + Args({fraction})); }
+void CHudRender_RenderSpeedometer(float ignored, int speed, int green_blue) {
+    FakeRecorder("CHudRender_RenderSpeedometer" + Args({ignored, double(speed), double(green_blue)}));
+}
+void CHudRender_RenderRadio(const char*) { FakeRecorder("CHudRender_RenderRadio"); }
+void CopIndicator_NEW(int position, int intensity) { FakeRecorder("CopIndicator_NEW" + Args({double(position), double(intensity)})); }

@@ -155,3 +155,5 @@ void SetupSnow(RAIN_LIST*) { FakeRecorder("SetupSnow"); }
 void ChangeSkyRGB(int red, int green, int blue) {
     FakeRecorder("ChangeSkyRGB(" + std::to_string(red) + "," + std::to_string(green) + "," + std::to_string(blue) + ")");
 }
+
+TEXTURE_DETAILS* GetTextureDetails(const char* name) { FakeRecorder(std::string("GetTextureDetails(") + name + ")"); return nullptr; }

@@ -9,6 +9,14 @@ void HandleOverlays();            // each tick
 void DisplayOverlays();           // each frame outside fly-bys
 void DrawGameSpecificOverlays();  // each frame while the director is off
 void DrawTargetArrows();          // each frame, in the 3-D pass
+void DrawOverlayMap();            // the mini map, from DisplayOverlays
+// A hit bar across the screen at design height `y`, filled to `fraction` (held to 1) in the
+// colours of `type` 0 to 2; other types draw only the frame.
+void DrawHitBar(float fraction, float y, int type);
+// The red indicators at the bottom edge for the police cars pursuing from behind.
+void DrawCopIndicators();
+// The mission's own source of the opponent bar's value: nonzero when it gives one in *value.
+int OpponentBarHackGetter(float* value);
 // Clears score, times and valid flag of global_score and looks up its high-score table.
 void InitLapTimes();
 // Releases the loading screen's two textures if they are loaded.

@@ -79,7 +79,6 @@ FAKE(DisplayLightReflections)
 FAKE(DrawLensFlare)
 FAKE(DrawGameSpecificOverlays)
 FAKE(DisplayTrainingData)
-FAKE(DisplayOverlays)
 FAKE(DrawReplayInterface)
 FAKE(DrawCredits)
 FAKE(PreLampStreak)
@@ -456,7 +455,7 @@ TEST_F(GameLoopTest, AFrameDrawsInOrder) {
                         "DisplayCheckpointText",
                         "Draw3dText",
                         "DisplayTrainingData",
-                        "DisplayOverlays",
+                        "IfCopsCanPursuit",   // the overlays (their HUD calls are not kept)
                         "ShowReplayStatus",
                         "DrawReplayInterface",
                         "DrawCredits",
@@ -486,7 +485,7 @@ TEST_F(GameLoopTest, FrameVariants) {
     ClearCallLog();
     Game_Draw();
     EXPECT_EQ(CountCalls("grFogMode(2)"), 0);
-    EXPECT_EQ(CountCalls("DisplayOverlays"), 0);
+    EXPECT_EQ(CountCalls("IfCopsCanPursuit"), 0);   // no overlays
     EXPECT_EQ(CountCalls("DisplayMissionData"), 0);
     EXPECT_EQ(CountCalls("ControlCamera(1)"), 0);
     EXPECT_EQ(screen_fade, 255);   // the fly-by's own end of frame, on its title screen
