@@ -1,9 +1,6 @@
 #include "Game/hud/overlays.h"
 #include "pending/pending.h"
 
-PENDING_WEAK void DrawGameSpecificOverlays() {
-    PENDING_ONCE("DrawGameSpecificOverlays");
-}
 PENDING_WEAK void DrawOverlayMap() {
     PENDING_ONCE("DrawOverlayMap");
 }

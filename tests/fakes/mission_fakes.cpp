@@ -41,3 +41,4 @@ int32_t gChaseModeHitsRequired = 0;
 int32_t ExBoxDamage = 0;
 int GetVariableIndex(const char* name) { FakeRecorder(std::string("GetVariableIndex(") + name + ")"); return -1; }
 const char* GetStringMissionVariable(int) { return nullptr; }
+int32_t carnage_score = 0, gLapCount = 0, gNumLaps = 0;

@@ -2,6 +2,7 @@
 // and labels, the police indicators, the mini map, the speedometer and the radio caption.
 #include "Game/hud/overlays.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "D3DGlide/car_draw/CHudRender.h"
@@ -10,9 +11,11 @@
 #include "Game/hud/lap_times.h"
 #include "Game/hud/level_overlays.h"
 #include "Game/hud/overhead_map.h"
+#include "Game/hud/text_print.h"
 #include "Game/hud/touch_input.h"
 #include "Game/missions/mission_record.h"
 #include "Game/missions/mission_script.h"
+#include "Game/missions/mission_timer.h"
 #include "Game/missions/set_pieces.h"
 #include "Game/replay/director.h"
 #include "Game/shell/app.h"
@@ -143,6 +146,94 @@ void DisplayOverlays() {
     const int playlist = gCurrentPlaylist;
     const char* text = (playlist <= 0 || g_iResumeCounter >= 0) ? GetStringByID(2) : GetStringByID(playlist + 340);
     CHudRender_RenderRadio(text);
+}
+
+namespace {
+constexpr uint32_t kTimeSet = 8;   // a timer's flags word once it holds a time
+
+std::string Format(const char* format, auto... args) {
+    char buffer[160];
+    std::snprintf(buffer, sizeof buffer, format, args...);
+    return buffer;
+}
+
+const char* Str(int id) {
+    const char* s = GetStringByID(id);
+    return s ? s : "";
+}
+
+bool RecordSet(const HIGH_SCORE_ENTRY* entry) { return entry && uint32_t(entry->time.flags) == kTimeSet; }
+std::string Clock(const MISSION_TIMER& t) { return Format("%02d:%02d", t.minutes, t.seconds); }
+}  // namespace
+
+std::vector<OVERLAY_TEXT> GameSpecificOverlayTexts() {
+    const bool french = GetCurrentStringMngPack() == 1;
+    const char* caption_format = french ? "%s : " : "%s: ";
+    const char* no_time_format = french ? "%s : --:--" : "%s: --:--";
+    const char* time_format = french ? "%s : %02d:%02d" : "%s: %02d:%02d";
+    const char* carnage_format = french ? "%s :" : "%s:";
+    std::vector<OVERLAY_TEXT> out;
+    auto caption = [&](int x, int y, std::string text, int mode = 0) { out.push_back({x, y, std::move(text), mode, 255, 255, 128}); };
+    auto white = [&](int x, int y, std::string text, int mode = 0) { out.push_back({x, y, std::move(text), mode, 255, 255, 255}); };
+    auto record_time = [&](int id) {
+        return RecordSet(record_race)
+                   ? Format(time_format, Str(id), record_race->time.minutes, record_race->time.seconds)
+                   : Format(no_time_format, Str(id));
+    };
+    switch (global_score.type) {
+    case 1:
+        caption(630, 160, Str(34), 2);
+        white(630, 185, Format("%d/%d", mission.cones_hit, mission.cone_count), 2);
+        caption(10, 160, Str(185));
+        caption(10, 195, Format(caption_format, Str(34)));
+        caption(120, 195, RecordSet(record_race) ? Format("%d", record_race->score) : std::string("-"));
+        caption(10, 220, Format(caption_format, Str(186)));
+        caption(120, 220, RecordSet(record_race) ? Clock(record_race->time) : std::string("--:--"));
+        break;
+    case 2: {
+        caption(630, 160, Str(190), 2);
+        const CHECKPOINT_DATA* c = mission.checkpoint;
+        white(630, 185, Format("%d/%d", c ? c->index : 0, c ? c->count : 0), 2);
+        caption(10, 160, record_time(185));
+        break;
+    }
+    case 3:
+        caption(10, 160, record_time(185));
+        break;
+    case 6:
+    case 11: {
+        caption(460, 170, Str(191));
+        white(570, 170, global_score.type == 6 ? Format("%d/%s", gLapCount, Str(399)) : Format("%d/%d", gLapCount, gNumLaps));
+        caption(460, 200, Format(caption_format, Str(187)));
+        caption(570, 200, uint32_t(last_lap.flags) == kTimeSet ? Clock(last_lap) : std::string("--:--"));
+        caption(460, 225, Format(caption_format, Str(185)));
+        caption(570, 225, best_lap && uint32_t(best_lap->flags) == kTimeSet ? Clock(*best_lap) : std::string("--:--"));
+        caption(16, 175, Str(182));
+        caption(16, 200, Format(caption_format, Str(188)));
+        caption(126, 200, RecordSet(record_lap) ? Clock(record_lap->time) : std::string("--:--"));
+        caption(16, 225, Format(caption_format, Str(189)));
+        caption(126, 225, RecordSet(record_race) ? Clock(record_race->time) : std::string("--:--"));
+        break;
+    }
+    case 7: {
+        caption(630, 200, Format(carnage_format, Str(193)), 2);
+        const char* money = GetLangStringByValue(carnage_score);
+        white(630, 230, money ? money : "", 2);
+        caption(16, 170, Str(400));
+        caption(16, 200, Format(carnage_format, Str(193)));
+        const char* best = GetLangStringByValue(RecordSet(record_race) ? record_race->score : 0);
+        caption(16, 230, best ? best : "");
+        break;
+    }
+    default:
+        break;
+    }
+    return out;
+}
+
+void DrawGameSpecificOverlays() {
+    for (const OVERLAY_TEXT& t : GameSpecificOverlayTexts())
+        WriteDropShadowedString(t.x, t.y, t.text.c_str(), 0, t.mode, t.r, t.g, t.b);
 }
 
 void DrawHitBar(float fraction, float y, int type) {

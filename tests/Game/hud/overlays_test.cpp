@@ -12,6 +12,7 @@
 #include "Game/hud/lap_times.h"
 #include "Game/hud/level_overlays.h"
 #include "Game/hud/overhead_map.h"
+#include "Game/missions/mission_record.h"
 #include "Game/missions/mission_script.h"
 #include "Game/missions/set_pieces.h"
 #include "Game/replay/director.h"
@@ -223,5 +224,97 @@ TEST_F(Overlays, AHitBarFillsInItsTypesColour) {
         frame = frame || (c.r > 120 && c.r < 135 && c.g > 120 && c.g < 135);
     }
     EXPECT_TRUE(frame);
+}
+}  // namespace
+
+namespace {
+std::string Describe(const std::vector<OVERLAY_TEXT>& texts) {
+    std::string s;
+    for (const OVERLAY_TEXT& t : texts)
+        s += std::to_string(t.x) + "," + std::to_string(t.y) + " " + t.text + " m" + std::to_string(t.mode) + " " +
+             std::to_string(t.r) + "/" + std::to_string(t.g) + "/" + std::to_string(t.b) + "\n";
+    return s;
+}
+
+class GameTexts : public Overlays {
+protected:
+    void TearDown() override {
+        record_race = record_lap = nullptr;
+        best_lap = nullptr;
+        last_lap = {};
+        mission.cones_hit = mission.cone_count = 0;
+        gLapCount = gNumLaps = 0;
+        Overlays::TearDown();
+    }
+};
+
+TEST_F(GameTexts, LapGamesShowTheLapAndTheTimes) {
+    // No string tables are loaded: every S(n) is empty, so the captions show their formats.
+    HIGH_SCORE_ENTRY race{};
+    race.time.flags = 8;
+    race.time.minutes = 3;
+    race.time.seconds = 7;
+    MISSION_TIMER best{};
+    best.flags = 8;
+    best.minutes = 1;
+    best.seconds = 5;
+    record_race = &race;
+    record_lap = nullptr;   // no best-lap record
+    best_lap = &best;
+    last_lap = {};          // no lap yet
+    global_score.type = 11;
+    gLapCount = 2;
+    gNumLaps = 5;
+    const std::string want =
+        "460,170  m0 255/255/128\n"
+        "570,170 2/5 m0 255/255/255\n"
+        "460,200 :  m0 255/255/128\n"
+        "570,200 --:-- m0 255/255/128\n"
+        "460,225 :  m0 255/255/128\n"
+        "570,225 01:05 m0 255/255/128\n"
+        "16,175  m0 255/255/128\n"
+        "16,200 :  m0 255/255/128\n"
+        "126,200 --:-- m0 255/255/128\n"
+        "16,225 :  m0 255/255/128\n"
+        "126,225 03:07 m0 255/255/128\n";
+    EXPECT_EQ(Describe(GameSpecificOverlayTexts()), want);
+    // The dirt track counts laps against a text; a recorded last lap shows.
+    global_score.type = 6;
+    last_lap.flags = 8;
+    last_lap.minutes = 0;
+    last_lap.seconds = 59;
+    const std::vector<OVERLAY_TEXT> dirt = GameSpecificOverlayTexts();
+    ASSERT_EQ(dirt.size(), 11u);
+    EXPECT_EQ(dirt[1].text, "2/");
+    EXPECT_EQ(dirt[3].text, "00:59");
+}
+
+TEST_F(GameTexts, TrailAndTimedGamesShowTheirRecords) {
+    HIGH_SCORE_ENTRY race{};
+    record_race = &race;   // an entry without a stored time counts as unset
+    mission.cones_hit = 4;
+    mission.cone_count = 20;
+    global_score.type = 1;
+    EXPECT_EQ(Describe(GameSpecificOverlayTexts()),
+              "630,160  m2 255/255/128\n"
+              "630,185 4/20 m2 255/255/255\n"
+              "10,160  m0 255/255/128\n"
+              "10,195 :  m0 255/255/128\n"
+              "120,195 - m0 255/255/128\n"
+              "10,220 :  m0 255/255/128\n"
+              "120,220 --:-- m0 255/255/128\n");
+    race.score = 17;
+    race.time.flags = 8;
+    race.time.minutes = 2;
+    race.time.seconds = 30;
+    const std::vector<OVERLAY_TEXT> set = GameSpecificOverlayTexts();
+    EXPECT_EQ(set[4].text, "17");
+    EXPECT_EQ(set[6].text, "02:30");
+    global_score.type = 3;
+    EXPECT_EQ(Describe(GameSpecificOverlayTexts()), "10,160 : 02:30 m0 255/255/128\n");
+    for (int type : {0, 4, 5, 8, 9, 10}) {
+        global_score.type = type;
+        EXPECT_TRUE(GameSpecificOverlayTexts().empty()) << type;
+    }
 }
 }  // namespace

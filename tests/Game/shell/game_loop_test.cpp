@@ -27,6 +27,7 @@
 #include "Game/replay/replay.h"
 #include "Game/shell/app.h"
 #include "Game/shell/event_pump.h"
+#include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_flags.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/keys.h"
@@ -77,7 +78,6 @@ FAKE(DisplayEffects)
 FAKE(DrawCarPools)
 FAKE(DisplayLightReflections)
 FAKE(DrawLensFlare)
-FAKE(DrawGameSpecificOverlays)
 FAKE(DisplayTrainingData)
 FAKE(DrawReplayInterface)
 FAKE(DrawCredits)
@@ -416,7 +416,9 @@ TEST_F(GameLoopTest, AFrameDrawsInOrder) {
     ReplayMode = 1;
     mission.running = 1;
     g_FPS_Counter_Enabled = 0;
+    global_score.type = 3;   // survival: the game-type overlays print one line
     Game_Draw();
+    global_score.type = 0;
     const Calls want = {"grFogMode(2)",
                         "StartOfFrame",
                         "ControlCamera(1)",
@@ -451,7 +453,7 @@ TEST_F(GameLoopTest, AFrameDrawsInOrder) {
                         "DisplayCheckpointData",
                         "DrawLensFlare",
                         "DisplayMissionData",
-                        "DrawGameSpecificOverlays",
+                        "WriteDropShadowedString(10,160,: --:--,0,0,255,255,128)",   // the game-type overlays (no strings loaded)
                         "DisplayCheckpointText",
                         "Draw3dText",
                         "DisplayTrainingData",
