@@ -120,3 +120,5 @@ int32_t CopsCanSeePlayer = 0;
 int32_t gChaseModeHits = 0;
 CIVILIAN_AI_DATA civilian_ai_data[kAiRecords] = {};
 int IfCopsCanPursuit() { FakeRecorder("IfCopsCanPursuit"); return 0; }
+#include "Game/vehicles/cop_ai.h"
+COP_DATA cop_data[kCopRecords] = {};

@@ -10,6 +10,7 @@
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/hud/lap_times.h"
 #include "Game/hud/level_overlays.h"
+#include "Game/hud/map_draw.h"
 #include "Game/hud/overhead_map.h"
 #include "Game/hud/text_print.h"
 #include "Game/hud/touch_input.h"
