@@ -1,9 +1,8 @@
 #include "Game/hud/overlays.h"
 #include "pending/pending.h"
 
-PENDING_WEAK void DisplayOverlays() {
-    PENDING_ONCE("DisplayOverlays");
-}
-PENDING_WEAK void DrawGameSpecificOverlays() {
-    PENDING_ONCE("DrawGameSpecificOverlays");
+// No mission gives the opponent bar's value.
+PENDING_WEAK int OpponentBarHackGetter(float*) {
+    PENDING_ONCE("OpponentBarHackGetter");
+    return 0;
 }

@@ -34,3 +34,11 @@ void ControlCrate() { FakeRecorder("ControlCrate"); }
 void DoExplosionLamps() { FakeRecorder("DoExplosionLamps"); }
 
 MISSION_TARGET MissionTargets[kMissionTargets] = {};
+
+// The mission variables and values the overlay bars read.
+int32_t MaxPlayerDamage = 0;
+int32_t gChaseModeHitsRequired = 0;
+int32_t ExBoxDamage = 0;
+int GetVariableIndex(const char* name) { FakeRecorder(std::string("GetVariableIndex(") + name + ")"); return -1; }
+const char* GetStringMissionVariable(int) { return nullptr; }
+int32_t carnage_score = 0, gLapCount = 0, gNumLaps = 0;

@@ -133,3 +133,23 @@ void DrawSnow() { FakeRecorder("DrawSnow"); }
 void DrawRainDrops() { FakeRecorder("DrawRainDrops"); }
 void CWeatherEffects_InstallHooks() {}   // a hook installer: nothing to observe
 void CWeatherEffects_SetWeatherFog(int weather) { FakeRecorder("SetWeatherFog(" + std::to_string(weather) + ")"); }
+
+// The per-frame overlays' bars, speedometer, radio caption and police indicators.
+void CHudRender_RenderDamageBar(float fraction, const char*) { FakeRecorder("CHudRender_RenderDamageBar" + Args({fraction})); }
+void CHudRender_RenderDamageBar2(float fraction, const char*) { FakeRecorder("CHudRender_RenderDamageBar2" + Args({fraction})); }
+void CHudRender_RenderFelonyBar(float fraction, const char*) { FakeRecorder("CHudRender_RenderFelonyBar" + Args({fraction})); }
+void CHudRender_RenderSpeedometer(float ignored, int speed, int green_blue) {
+    FakeRecorder("CHudRender_RenderSpeedometer" + Args({ignored, double(speed), double(green_blue)}));
+}
+void CHudRender_RenderRadio(const char*) { FakeRecorder("CHudRender_RenderRadio"); }
+void CopIndicator_NEW(int position, int intensity) { FakeRecorder("CopIndicator_NEW" + Args({double(position), double(intensity)})); }
+void CHudRender_RenderMinimap() { FakeRecorder("CHudRender_RenderMinimap"); }
+void DrawMiniMap_NEW(const float p[4][2], float r, float g, float b, const TEXTURE_DETAILS*, const int*) {
+    FakeRecorder("DrawMiniMap_NEW" + Args({p[0][0], p[0][1], r, g, b}));
+}
+void Overlay2DCombine(int mode) { FakeRecorder("Overlay2DCombine" + Args({double(mode)})); }
+void Overlay2DBlend(int mode) { FakeRecorder("Overlay2DBlend" + Args({double(mode)})); }
+void Overlay2DDraw(const _OGLSMPVERTEX*, int count, int strip, unsigned texture) {
+    FakeRecorder("Overlay2DDraw" + Args({double(count), double(strip), double(texture)}));
+}
+unsigned Overlay2DPageTexture(int page) { FakeRecorder("Overlay2DPageTexture" + Args({double(page)})); return 0; }

@@ -109,3 +109,16 @@ int OccupancyGridNotBlocked(int x, int z) {
 #include "Game/world/tyre_tracks.h"
 void InitTyreTracks() { FakeRecorder("InitTyreTracks"); }
 void InitShadow() { FakeRecorder("InitShadow"); }
+
+// What the per-frame overlays read of the police and the traffic.
+#include "Game/vehicles/car_contacts.h"
+#include "Game/vehicles/felony.h"
+#include "Game/vehicles/traffic_ai.h"
+
+int32_t FelonyRating = 0;
+int32_t CopsCanSeePlayer = 0;
+int32_t gChaseModeHits = 0;
+CIVILIAN_AI_DATA civilian_ai_data[kAiRecords] = {};
+int IfCopsCanPursuit() { FakeRecorder("IfCopsCanPursuit"); return 0; }
+#include "Game/vehicles/cop_ai.h"
+COP_DATA cop_data[kCopRecords] = {};

@@ -77,3 +77,5 @@ void ReleaseGameSounds() { FakeRecorder("ReleaseGameSounds"); }
 void SoundTasks(int force) { FakeRecorder("SoundTasks(" + N(force) + ")"); }
 int IsSpeechPlaying() { return fake_results.speech_playing; }
 void SetGameSoundLinks(const GAME_SOUND_LINKS&) {}
+
+int32_t gCurrentPlaylist = -1;

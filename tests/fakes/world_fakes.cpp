@@ -177,3 +177,5 @@ FAKE_CALL(FreeMotionCaptureData)
 // Animated objects and neon.
 FAKE_CALL(InitAnimatingObjects)
 FAKE_CALL(DoNeonColourCycle)
+
+TEXTURE_DETAILS* GetTextureDetails(const char* name) { FakeRecorder(std::string("GetTextureDetails(") + name + ")"); return nullptr; }

@@ -1,11 +1,14 @@
 #include "D3DGlide/car_draw/overlay_primitives.h"
 
+#include <utility>
+
 #include "D3DGlide/car_draw/common_for_new_render.h"
 #include "D3DGlide/car_draw/ogl_vertex.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/images_support/image_loaders.h"
+#include "Game/glesDev/glesDev.h"
 #include "Game/glesDev/glesDev_textures.h"
 #include "Game/shell/app.h"
 #include "Game/world/texture_details_types.h"
@@ -147,6 +150,49 @@ void CopIndicator_NEW(int position, int intensity) {
     UseBlend(3);
     Submit(v, GL_TRIANGLES, 3, 0);
 }
+
+float motel_xscale = 1.0f, motel_yscale = 1.0f, gMotelFadeIntensity = 1.0f;
+
+void MyDrawIcon_NEW(int x, int y, const TEXTURE_DETAILS* icon, int r, uint8_t g, uint8_t b, uint8_t mirror,
+                    uint8_t blend) {
+    if (!icon) return;
+    const float mx = motel_xscale, my = motel_yscale, f = gMotelFadeIntensity;
+    const float w = float(icon->width) + 1.0f, h = float(icon->height) + 1.0f;
+    const float X = float(x) * mx, Y = float(y) * my;
+    auto byte = [](float c) { return uint8_t(c < 0.0f ? 0.0f : c > 255.0f ? 255.0f : c); };
+    const uint8_t R = byte(float(r) * f), G = byte(float(g) * f), B = byte(float(b) * f);
+    float u_right = (float(icon->x) + w) / kPageTexels, u_left = float(icon->x) / kPageTexels;
+    if (mirror) std::swap(u_right, u_left);
+    const float v0 = float(icon->y) / kPageTexels, v1 = (float(icon->y) + h) / kPageTexels;
+    const _OGLSMPVERTEX v[4] = {V(X + w * mx, Y + h * my, R, G, B, 255, u_right, v1),
+                                V(X + w * mx, Y, R, G, B, 255, u_right, v0), V(X, Y + h * my, R, G, B, 255, u_left, v1),
+                                V(X, Y, R, G, B, 255, u_left, v0)};
+    UseCombine(4);
+    UseBlend(blend);
+    Submit(v, GL_TRIANGLE_STRIP, 4, PageTexture(icon->tpage));
+}
+
+void DrawMiniMap_NEW(const float p[4][2], float r, float g, float b, const TEXTURE_DETAILS* t, const int square[4]) {
+    (void)square;
+    if (!t) return;
+    const float u0 = float(t->x) / kPageTexels, v0 = float(t->y) / kPageTexels;
+    const float u1 = (float(t->x) + float(t->width) + 1.0f) / kPageTexels;
+    const float v1 = (float(t->y) + float(t->height) + 1.0f) / kPageTexels;
+    const uint8_t R = uint8_t(r), G = uint8_t(g), B = uint8_t(b);
+    const _OGLSMPVERTEX v[4] = {V(p[0][0], p[0][1], R, G, B, 255, u1, v1), V(p[1][0], p[1][1], R, G, B, 255, u0, v1),
+                                V(p[3][0], p[3][1], R, G, B, 255, u1, v0), V(p[2][0], p[2][1], R, G, B, 255, u0, v0)};
+    glesDev_ScissorRect(5, 6, 86, 87);
+    grAlphaBlendFunction(4, 0, 0, 0);
+    last_trans_on = 255;
+    Submit(v, GL_TRIANGLE_STRIP, 4, PageTexture(t->tpage));
+}
+
+void Overlay2DCombine(int mode) { UseCombine(mode); }
+void Overlay2DBlend(int mode) { UseBlend(mode); }
+void Overlay2DDraw(const _OGLSMPVERTEX* v, int count, int strip, unsigned texture) {
+    Submit(v, strip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, count, texture);
+}
+unsigned Overlay2DPageTexture(int page) { return PageTexture(page); }
 
 void RadioSwitch() {
     const _OGLSMPVERTEX v[6] = {V(370, 140, 255, 255, 255, 128), V(340, 160, 255, 255, 255, 128),

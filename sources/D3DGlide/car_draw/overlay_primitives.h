@@ -35,6 +35,30 @@ void DrawGouraudBar_NEW(float x, float y, float w, float h, unsigned char r0, un
                         unsigned char r1, unsigned char g1, unsigned char b1, unsigned char r2, unsigned char g2,
                         unsigned char b2, unsigned char r3, unsigned char g3, unsigned char b3);
 
+// The motel scene's layout scales (display size / 640 x 480) and fade (0.0 to 1.0), written by the
+// motel scene; the icons read them.
+extern float motel_xscale, motel_yscale, gMotelFadeIntensity;
+// The icon `icon` at (x, y) of the 640 x 480 motel layout, scaled by the motel scales, colour
+// (r, g, b) times the motel fade, mirrored left to right when `mirror` is nonzero, blend 0 to 3.
+void MyDrawIcon_NEW(int x, int y, const TEXTURE_DETAILS* icon, int r, uint8_t g, uint8_t b, uint8_t mirror,
+                    uint8_t blend);
+// The mini map: the quad of corners p[0] to p[3] (x, y screen pixels) drawn as the strip p0, p1,
+// p3, p2 with the texture rectangle of `t` (p0 its far corner, p2 its origin), colour (r, g, b)
+// 0 to 255, opaque; clipped to the mini map's fixed scissor rectangle (5, 6)-(86, 87), which
+// stays on. `square` (left, top, right, bottom) is passed along for the caller's frame only.
+void DrawMiniMap_NEW(const float p[4][2], float r, float g, float b, const TEXTURE_DETAILS* t, const int square[4]);
+
+// What the game layer's map and bar primitives share with these: bring the cached combine mode
+// (0 colour only, 4 texture times colour) and blend mode (0 to 3) into step, and draw `count`
+// vertices of the 24-byte layout as triangles (strip nonzero: a triangle strip) in the 2-D
+// projection with GL texture `texture` (0 none). The page's GL texture is bound and returned by
+// Overlay2DPageTexture.
+struct _OGLSMPVERTEX;
+void Overlay2DCombine(int mode);
+void Overlay2DBlend(int mode);
+void Overlay2DDraw(const _OGLSMPVERTEX* v, int count, int strip, unsigned texture);
+unsigned Overlay2DPageTexture(int page);
+
 // The police indicator: a red triangle (red = intensity held to 255) standing on the bottom edge
 // of the 3-D view, its tip at `position` -256 (left edge) to 256 (right edge); additive.
 void CopIndicator_NEW(int position, int intensity);

@@ -2,6 +2,8 @@
 // the lap-time set-up of a game and the loading screen's textures.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 extern int32_t gbFullscreenMap;   // nonzero while the full-screen map is shown (the 3-D pass is skipped)
 
@@ -9,6 +11,25 @@ void HandleOverlays();            // each tick
 void DisplayOverlays();           // each frame outside fly-bys
 void DrawGameSpecificOverlays();  // each frame while the director is off
 void DrawTargetArrows();          // each frame, in the 3-D pass
+void DrawOverlayMap();            // the mini map, from DisplayOverlays
+// One text of the game-type overlays: design position, text, alignment mode (0 left, 2 right edge
+// at x) and colour.
+struct OVERLAY_TEXT {
+    int x, y;
+    std::string text;
+    int mode;
+    int r, g, b;
+};
+// The texts DrawGameSpecificOverlays prints this frame for the current game type (none for types
+// without them).
+std::vector<OVERLAY_TEXT> GameSpecificOverlayTexts();
+// A hit bar across the screen at design height `y`, filled to `fraction` (held to 1) in the
+// colours of `type` 0 to 2; other types draw only the frame.
+void DrawHitBar(float fraction, float y, int type);
+// The red indicators at the bottom edge for the police cars pursuing from behind.
+void DrawCopIndicators();
+// The mission's own source of the opponent bar's value: nonzero when it gives one in *value.
+int OpponentBarHackGetter(float* value);
 // Clears score, times and valid flag of global_score and looks up its high-score table.
 void InitLapTimes();
 // Releases the loading screen's two textures if they are loaded.

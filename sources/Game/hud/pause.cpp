@@ -3,6 +3,7 @@
 #include "Game/hud/pause.h"
 
 #include "Engine/3dfx/gfxinit.h"
+#include "Game/hud/map_draw.h"
 #include "Game/hud/overhead_map.h"
 #include "Game/hud/overlays.h"
 #include "Game/hud/pause_menus.h"
@@ -457,7 +458,7 @@ void RealShowLoadingBar() {
 }
 void RealSoundResume() { CSoundManager_Resume(false); }
 int RealMapLoaded() { return map_bmp_height != 0 ? 1 : 0; }
-void RealDrawFullscreenMap() { PAUSE_NOT_CONNECTED("DrawFullscreenMap"); }
+void RealDrawFullscreenMap() { DrawFullscreenMap(); }
 void RealSwapPalette(int) {}
 void RealDepthMode(int) {}
 }  // namespace

@@ -9,9 +9,11 @@
 #include "Game/glesDev/glesDev.h"
 #include "Game/shell/app.h"
 #include "Game/shell/game_flags.h"
+#include "Game/world/texture_details_types.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/pvr_writer.h"
 #include "support/gl_fixture.h"
+#include "support/quadrant_pages.h"
 #include "support/temp_root.h"
 
 namespace {
@@ -145,5 +147,82 @@ TEST_F(OverlayPrimitives, TheLoadingScreenImagesShowTheProgress) {
     percentage = 1.0f;
     DrawGouraudBar_NEW(48, 286, 382, 20, 0, 0, 0, 64, 192, 255, 64, 192, 255, 0, 0, 0);
     EXPECT_EQ(taps, 1);
+}
+}  // namespace
+
+namespace {
+// Page 0: red, green, blue and white quadrants.
+const QuadrantColours kPage0 = {PvrRgba{200, 0, 0, 255}, PvrRgba{0, 200, 0, 255}, PvrRgba{0, 0, 200, 255},
+                                PvrRgba{200, 200, 200, 255}};
+
+TEXTURE_DETAILS WholePage(int page) {
+    TEXTURE_DETAILS t{};
+    t.tpage = uint8_t(page);
+    t.width = 255;   // stored one less: 256 texels
+    t.height = 255;
+    return t;
+}
+
+class PagePrimitives : public OverlayPrimitives {
+protected:
+    void SetUp() override {
+        OverlayPrimitives::SetUp();
+        ASSERT_TRUE(LoadQuadrantPages(root.path(), {kPage0}));
+        last_state = -1;
+        last_trans_on = 255;
+        last_tset = -1;
+    }
+    void TearDown() override {
+        motel_xscale = motel_yscale = gMotelFadeIntensity = 1.0f;
+        ReleaseQuadrantPages();
+        OverlayPrimitives::TearDown();
+    }
+};
+
+TEST_F(PagePrimitives, AnIconIsPlacedInTheMotelLayoutAndFaded) {
+    // Layout (100, 60) at half scale: screen (50, 30), 128 x 128 pixels; half fade halves the
+    // colour (255, 255, 255) to 127 before the texture multiplies it.
+    motel_xscale = motel_yscale = 0.5f;
+    gMotelFadeIntensity = 0.5f;
+    const TEXTURE_DETAILS icon = WholePage(0);
+    MyDrawIcon_NEW(100, 60, &icon, 255, 255, 255, 0, 0);
+    SurfaceSnapshot shot;
+    EXPECT_TRUE(NearRgb(At(shot, 70, 50), {100, 0, 0, 255}, 4)) << ToString(At(shot, 70, 50));
+    EXPECT_TRUE(NearRgb(At(shot, 160, 50), {0, 100, 0, 255}, 4)) << ToString(At(shot, 160, 50));
+    EXPECT_TRUE(NearRgb(At(shot, 70, 140), {0, 0, 100, 255}, 4)) << ToString(At(shot, 70, 140));
+    EXPECT_TRUE(NearRgb(At(shot, 40, 50), {0, 0, 0, 255}));   // left of the icon
+    EXPECT_TRUE(NearRgb(At(shot, 185, 50), {0, 0, 0, 255}));  // right of it (ends at 178)
+    EXPECT_EQ(last_state, 4);
+    EXPECT_EQ(last_trans_on, 0);
+
+    // Mirrored, full fade, green only: the right half of the page shows on the left.
+    grBufferClear(0, 0, 0xFFFF);
+    gMotelFadeIntensity = 1.0f;
+    MyDrawIcon_NEW(100, 60, &icon, 0, 255, 0, 1, 0);
+    shot = SurfaceSnapshot();
+    EXPECT_TRUE(NearRgb(At(shot, 70, 50), {0, 200, 0, 255}, 4)) << ToString(At(shot, 70, 50));
+    EXPECT_TRUE(NearRgb(At(shot, 160, 50), {0, 0, 0, 255}, 4)) << ToString(At(shot, 160, 50));
+    EXPECT_TRUE(NearRgb(At(shot, 160, 140), {0, 0, 0, 255}, 4)) << ToString(At(shot, 160, 140));
+    EXPECT_TRUE(NearRgb(At(shot, 70, 140), {0, 200, 0, 255}, 4)) << ToString(At(shot, 70, 140));
+}
+
+TEST_F(PagePrimitives, TheMiniMapIsTintedAndClippedToItsSquare) {
+    // An upright quad from (0, 0) to (120, 120): P0 takes the page's far corner, P2 its origin.
+    const float corners[4][2] = {{120, 120}, {0, 120}, {0, 0}, {120, 0}};
+    const int square[4] = {0, 0, 120, 120};
+    const TEXTURE_DETAILS window = WholePage(0);
+    last_state = 4;
+    DrawMiniMap_NEW(corners, 255, 128, 255, &window, square);
+    const SurfaceSnapshot shot;
+    // Red quadrant at the top left; the white one at the bottom right, its green halved.
+    EXPECT_TRUE(NearRgb(At(shot, 20, 20), {200, 0, 0, 255}, 4)) << ToString(At(shot, 20, 20));
+    EXPECT_TRUE(NearRgb(At(shot, 80, 80), {200, 100, 200, 255}, 4)) << ToString(At(shot, 80, 80));
+    EXPECT_TRUE(NearRgb(At(shot, 80, 20), {0, 100, 0, 255}, 4)) << ToString(At(shot, 80, 20));
+    // Outside the fixed scissor (5, 6)-(86, 87) though inside the quad: nothing.
+    EXPECT_TRUE(NearRgb(At(shot, 2, 20), {0, 0, 0, 255})) << ToString(At(shot, 2, 20));
+    EXPECT_TRUE(NearRgb(At(shot, 100, 100), {0, 0, 0, 255})) << ToString(At(shot, 100, 100));
+    EXPECT_TRUE(NearRgb(At(shot, 20, 3), {0, 0, 0, 255})) << ToString(At(shot, 20, 3));
+    EXPECT_EQ(last_trans_on, 255);   // its own blend call is not a cached mode
+    EXPECT_EQ(last_state, 4);        // combine mode untouched
 }
 }  // namespace

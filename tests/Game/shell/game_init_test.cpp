@@ -173,6 +173,12 @@ TEST_F(GameInitTest, AFreshGameInitialisesItsSubsystemsInOrder) {
                         "ROADS_InitRoadMapRegions",
                         "ReadLevelFile",
                         "InitFontDrawing",
+                        // the overlays: the bar labels' mission variables and the map textures
+                        "GetVariableIndex(DAMAGEBAR)",
+                        "GetVariableIndex(FELONYBAR)",
+                        "GetVariableIndex(OPPONENTBAR)",
+                        "GetTextureDetails(MAP_X)",
+                        "GetTextureDetails(DOT)",
                         "InitialiseDirectorMenus",
                         "BuildJunctionPingInfo",
                         "InitTyreTracks",

@@ -27,6 +27,7 @@
 #include "Game/replay/replay.h"
 #include "Game/shell/app.h"
 #include "Game/shell/event_pump.h"
+#include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_flags.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/keys.h"
@@ -72,9 +73,7 @@ FAKE(DisplayEvents)
 FAKE(DisplayPedestrians)
 FAKE(DisplayLightReflections)
 FAKE(DrawLensFlare)
-FAKE(DrawGameSpecificOverlays)
 FAKE(DisplayTrainingData)
-FAKE(DisplayOverlays)
 FAKE(DrawReplayInterface)
 FAKE(DrawCredits)
 void HandleTrailBlazer(TRAIL_DATA*) { Record("HandleTrailBlazer"); }
@@ -408,7 +407,9 @@ TEST_F(GameLoopTest, AFrameDrawsInOrder) {
     ReplayMode = 1;
     mission.running = 1;
     g_FPS_Counter_Enabled = 0;
+    global_score.type = 3;   // survival: the game-type overlays print one line
     Game_Draw();
+    global_score.type = 0;
     const Calls want = {"grFogMode(2)",
                         "StartOfFrame",
                         "ControlCamera(1)",
@@ -443,11 +444,11 @@ TEST_F(GameLoopTest, AFrameDrawsInOrder) {
                         "DisplayCheckpointData",
                         "DrawLensFlare",
                         "DisplayMissionData",
-                        "DrawGameSpecificOverlays",
+                        "WriteDropShadowedString(10,160,: --:--,0,0,255,255,128)",   // the game-type overlays (no strings loaded)
                         "DisplayCheckpointText",
                         "Draw3dText",
                         "DisplayTrainingData",
-                        "DisplayOverlays",
+                        "IfCopsCanPursuit",   // the overlays (their HUD calls are not kept)
                         "ShowReplayStatus",
                         "DrawReplayInterface",
                         "DrawCredits",
@@ -477,7 +478,7 @@ TEST_F(GameLoopTest, FrameVariants) {
     ClearCallLog();
     Game_Draw();
     EXPECT_EQ(CountCalls("grFogMode(2)"), 0);
-    EXPECT_EQ(CountCalls("DisplayOverlays"), 0);
+    EXPECT_EQ(CountCalls("IfCopsCanPursuit"), 0);   // no overlays
     EXPECT_EQ(CountCalls("DisplayMissionData"), 0);
     EXPECT_EQ(CountCalls("ControlCamera(1)"), 0);
     EXPECT_EQ(screen_fade, 255);   // the fly-by's own end of frame, on its title screen

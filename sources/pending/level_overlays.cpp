@@ -1,4 +1,0 @@
-#include "Game/hud/level_overlays.h"
-#include "pending/pending.h"
-
-PENDING_WEAK void InitOverlays() { PENDING_ONCE("InitOverlays"); }

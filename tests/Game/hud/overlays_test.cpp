@@ -1,0 +1,320 @@
+// The overlay bars' per-level set-up, the per-frame bar values and labels, the police indicators
+// and the hit bar.
+#include "Game/hud/overlays.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "D3DGlide/glide2x.h"
+#include "Engine/3dfx/gfxinit.h"
+#include "Game/hud/lap_times.h"
+#include "Game/hud/level_overlays.h"
+#include "Game/hud/overhead_map.h"
+#include "Game/missions/mission_record.h"
+#include "Game/missions/mission_script.h"
+#include "Game/missions/set_pieces.h"
+#include "Game/replay/director.h"
+#include "Game/shell/app.h"
+#include "Game/shell/frontend_loop.h"
+#include "Game/shell/game_flags.h"
+#include "Game/shell/maths.h"
+#include "Game/vehicles/car_data.h"
+#include "Game/vehicles/car_externals.h"
+#include "Game/vehicles/cars.h"
+#include "Game/vehicles/felony.h"
+#include "Game/vehicles/traffic_ai.h"
+#include "Game/vehicles/traffic_externals.h"
+#include "fixtures/fsin_writer.h"
+#include "saves/detail_options.h"
+#include "support/gl_fixture.h"
+#include "support/temp_root.h"
+
+namespace {
+void ExpectBar(const OVERLAY_BAR& b, float x, float y, float maximum, float r, float g, float bl, int flags) {
+    EXPECT_EQ(b.x, x);
+    EXPECT_EQ(b.y, y);
+    EXPECT_EQ(b.width, 165.0f);
+    EXPECT_EQ(b.height, 18.0f);
+    EXPECT_EQ(b.value, 0.0f);
+    EXPECT_EQ(b.maximum, maximum);
+    EXPECT_EQ(b.red, r);
+    EXPECT_EQ(b.green, g);
+    EXPECT_EQ(b.blue, bl);
+    EXPECT_STREQ(b.label, "?");
+    EXPECT_EQ(b.flags, flags);
+    EXPECT_EQ(b.active, 1);
+}
+
+class Overlays : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(WriteSampleSineTable(root.path()));
+        ASSERT_TRUE(LoadSineTable());
+        ASSERT_TRUE(screen.open());
+        display_width = 480;
+        display_height = 320;
+        screen_scale = 1.0f;
+        grClipWindow(0, 0, 480, 320);
+        grBufferClear(0, 0, 0xFFFF);
+        std::memset(car_data, 0, sizeof car_data);
+        std::memset(civilian_ai_data, 0, sizeof civilian_ai_data);
+        std::memset(gCheatFlags, 0, sizeof gCheatFlags);
+        DamageBar = FelonyBar = OpponentBar = {};
+        global_score = {};
+        MaxPlayerDamage = 12000;
+        gChaseRamMode = 0;
+        gDoCrates = 0;
+    }
+    void TearDown() override {
+        gChaseRamMode = 0;
+        gDoCrates = 0;
+        FelonyRating = 0;
+        gPlayerCarDamage = 0;
+        GameLevel = 0;
+    }
+    bool Shows(int x, int y, Rgba want, int tolerance = 4) {
+        Rgba got = SurfaceSnapshot().Landscape(x, y, GetGameOrientation());
+        want.a = got.a;
+        const bool ok = NearColour(got, want, tolerance);
+        if (!ok) ADD_FAILURE() << "at (" << x << ", " << y << "): " << ToString(got) << ", want " << ToString(want);
+        return ok;
+    }
+    TempDataRoot root;
+    HeadlessGlesScreen screen;
+};
+
+TEST_F(Overlays, TheBarsAreSetUpPerGameType) {
+    // A mission game: damage and felony bars; the chase-and-ram bar on the right.
+    global_score.type = 9;
+    gChaseRamMode = 1;
+    gChaseModeHitsRequired = 5;
+    map_flash_timer = 40;
+    arrow_phase = 7;
+    gMapDotScale = 0.5f;
+    InitOverlays();
+    ExpectBar(DamageBar, 16, 30, 12000, 255, 0, 0, 0);
+    ExpectBar(FelonyBar, 16, 75, 4095, 0, 0, 255, 0);
+    ExpectBar(OpponentBar, 624, 30, 5, 0, 255, 0, 2);
+    EXPECT_EQ(map_flash_timer, 0);
+    EXPECT_EQ(arrow_phase, 0);
+    EXPECT_EQ(gMapDotScale, 0.0f);
+
+    // The driving games show no felony bar; a crate mission's bar holds 80.
+    for (int type : {1, 2, 3, 4, 6, 7, 11}) {
+        SCOPED_TRACE(type);
+        global_score.type = type;
+        gChaseRamMode = 0;
+        gDoCrates = 1;
+        InitOverlays();
+        EXPECT_EQ(FelonyBar.active, 0);
+        ExpectBar(OpponentBar, 624, 30, 80, 0, 255, 0, 2);
+    }
+    // Neither: no opponent bar. Types above 11 count as outside the driving games.
+    gDoCrates = 0;
+    global_score.type = 12;
+    InitOverlays();
+    EXPECT_EQ(OpponentBar.active, 0);
+    EXPECT_EQ(FelonyBar.active, 1);
+}
+
+TEST_F(Overlays, WithTheNoDamageCheatTheDamageBarIsLeftAlone) {
+    gCheatFlags[3] = 1;
+    DamageBar.x = 99;
+    DamageBar.active = 0;
+    gPlayerCarDamage = 500;
+    InitOverlays();
+    EXPECT_EQ(DamageBar.x, 99.0f);
+    EXPECT_EQ(DamageBar.active, 0);
+    EXPECT_EQ(FelonyBar.active, 1);   // type 0: the felony bar as usual
+    DisplayOverlays();
+    EXPECT_EQ(DamageBar.value, 0.0f);   // not updated either
+}
+
+TEST_F(Overlays, EachFrameRefreshesTheValuesLabelsAndRectangles) {
+    global_score.type = 5;   // getaway
+    InitOverlays();
+    const int row = GetVariableIndex("DAMAGEBAR");
+    ASSERT_GE(row, 0);
+    SetStringMissionVariable(row, "Van");
+    gPlayerCarDamage = 3000;
+    FelonyRating = 100;
+    struct Case {
+        int level;
+        float felony;
+    };
+    // A getaway on a city level shows 682; on levels 4 to 6 the value is not refreshed.
+    for (const Case& c : {Case{0, 682}, Case{7, 682}, Case{5, 0}}) {
+        SCOPED_TRACE(c.level);
+        GameLevel = c.level;
+        FelonyBar.value = 0;
+        DisplayOverlays();
+        EXPECT_EQ(FelonyBar.value, c.felony);
+    }
+    EXPECT_EQ(DamageBar.value, 3000.0f);
+    EXPECT_STREQ(DamageBar.label, "Van");
+    EXPECT_EQ(DamageBar.x, 400.0f);
+    EXPECT_EQ(DamageBar.y, 20.0f);
+    EXPECT_EQ(FelonyBar.y, 50.0f);
+    EXPECT_EQ(OpponentBar.x, 140.0f);
+    EXPECT_EQ(OpponentBar.y, 170.0f);
+    EXPECT_EQ(OpponentBar.width, 130.0f);
+    // The mini map's centre at 480 x 320 and scale 1.
+    EXPECT_FLOAT_EQ(overlay_map_x_centre, 46.0f);
+    EXPECT_NEAR(overlay_map_y_centre, 47.33f, 0.01f);
+}
+
+TEST_F(Overlays, PursuingPoliceBehindShowAnIndicator) {
+    struct Case {
+        int dx, dz, state, cop;
+        int probe_x;
+        int red;   // at the probe near the bottom edge
+    };
+    // The player at the origin facing heading 0; z backward is negative.
+    // (0, -800): position 0, intensity 262128 / 700 = 374, drawn 255. (400, -800): q = 300,
+    // position 266 x 300 / 800 = 99, tip x int(355 x 480 / 512) = 332. (0, -40000): intensity
+    // 262128 / 5600 = 46.
+    const Case cases[] = {
+        {0, -800, kAiPursuit, 1, 240, 255},
+        {400, -800, kAiPursuit, 1, 332, 255},
+        {0, -40000, kAiPursuit, 1, 240, 46},
+        {500, 0, kAiPursuit, 1, 240, 0},        // beside: rz = 0
+        {0, 800, kAiPursuit, 1, 240, 0},        // ahead
+        {0, -800, kAiMoving, 1, 240, 0},        // not pursuing
+        {0, -800, kAiPursuit, 0, 240, 0},       // not a police car
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << " " << c.dz << " " << c.state << " " << c.cop);
+        grBufferClear(0, 0, 0xFFFF);
+        civilian_ai_data[0].state = uint8_t(c.state);
+        civilian_ai_data[0].cop_slot = uint8_t(c.cop);
+        car_data[1].world_pos[0] = c.dx;
+        car_data[1].world_pos[2] = c.dz;
+        DrawCopIndicators();
+        Shows(c.probe_x, 315, {c.red, 0, 0, 255});
+    }
+    // Turned half round, the car at +z is behind.
+    grBufferClear(0, 0, 0xFFFF);
+    car_data[0].heading = 2048;
+    civilian_ai_data[0].state = kAiPursuit;
+    civilian_ai_data[0].cop_slot = 1;
+    car_data[1].world_pos[0] = 0;
+    car_data[1].world_pos[2] = 800;
+    DrawCopIndicators();
+    Shows(240, 315, {255, 0, 0, 255});
+}
+
+TEST_F(Overlays, AHitBarFillsInItsTypesColour) {
+    // 195 x 10.67 pixels from x 142.5, top 160 + (160 - (10.67 + 100)) = 209.33; middle line 214.67.
+    DrawHitBar(0.5f, 100, 1);
+    Shows(190, 214, {0, 250, 0, 255}, 12);   // near the middle line
+    Shows(260, 214, {0, 0, 0, 255});         // beyond the half filled
+    Shows(190, 200, {0, 0, 0, 255});         // above the bar
+    grBufferClear(0, 0, 0xFFFF);
+    DrawHitBar(3.0f, 100, 2);                // held to full
+    Shows(330, 214, {0, 0, 250, 255}, 12);
+    grBufferClear(0, 0, 0xFFFF);
+    DrawHitBar(1.0f, 100, 5);                // only the frame
+    Shows(190, 214, {0, 0, 0, 255});
+    bool frame = false;
+    const SurfaceSnapshot shot;
+    for (int y = 207; y <= 210; ++y) {
+        const Rgba c = shot.Landscape(200, y, GetGameOrientation());
+        frame = frame || (c.r > 120 && c.r < 135 && c.g > 120 && c.g < 135);
+    }
+    EXPECT_TRUE(frame);
+}
+}  // namespace
+
+namespace {
+std::string Describe(const std::vector<OVERLAY_TEXT>& texts) {
+    std::string s;
+    for (const OVERLAY_TEXT& t : texts)
+        s += std::to_string(t.x) + "," + std::to_string(t.y) + " " + t.text + " m" + std::to_string(t.mode) + " " +
+             std::to_string(t.r) + "/" + std::to_string(t.g) + "/" + std::to_string(t.b) + "\n";
+    return s;
+}
+
+class GameTexts : public Overlays {
+protected:
+    void TearDown() override {
+        record_race = record_lap = nullptr;
+        best_lap = nullptr;
+        last_lap = {};
+        mission.cones_hit = mission.cone_count = 0;
+        gLapCount = gNumLaps = 0;
+        Overlays::TearDown();
+    }
+};
+
+TEST_F(GameTexts, LapGamesShowTheLapAndTheTimes) {
+    // No string tables are loaded: every S(n) is empty, so the captions show their formats.
+    HIGH_SCORE_ENTRY race{};
+    race.time.flags = 8;
+    race.time.minutes = 3;
+    race.time.seconds = 7;
+    MISSION_TIMER best{};
+    best.flags = 8;
+    best.minutes = 1;
+    best.seconds = 5;
+    record_race = &race;
+    record_lap = nullptr;   // no best-lap record
+    best_lap = &best;
+    last_lap = {};          // no lap yet
+    global_score.type = 11;
+    gLapCount = 2;
+    gNumLaps = 5;
+    const std::string want =
+        "460,170  m0 255/255/128\n"
+        "570,170 2/5 m0 255/255/255\n"
+        "460,200 :  m0 255/255/128\n"
+        "570,200 --:-- m0 255/255/128\n"
+        "460,225 :  m0 255/255/128\n"
+        "570,225 01:05 m0 255/255/128\n"
+        "16,175  m0 255/255/128\n"
+        "16,200 :  m0 255/255/128\n"
+        "126,200 --:-- m0 255/255/128\n"
+        "16,225 :  m0 255/255/128\n"
+        "126,225 03:07 m0 255/255/128\n";
+    EXPECT_EQ(Describe(GameSpecificOverlayTexts()), want);
+    // The dirt track counts laps against a text; a recorded last lap shows.
+    global_score.type = 6;
+    last_lap.flags = 8;
+    last_lap.minutes = 0;
+    last_lap.seconds = 59;
+    const std::vector<OVERLAY_TEXT> dirt = GameSpecificOverlayTexts();
+    ASSERT_EQ(dirt.size(), 11u);
+    EXPECT_EQ(dirt[1].text, "2/");
+    EXPECT_EQ(dirt[3].text, "00:59");
+}
+
+TEST_F(GameTexts, TrailAndTimedGamesShowTheirRecords) {
+    HIGH_SCORE_ENTRY race{};
+    record_race = &race;   // an entry without a stored time counts as unset
+    mission.cones_hit = 4;
+    mission.cone_count = 20;
+    global_score.type = 1;
+    EXPECT_EQ(Describe(GameSpecificOverlayTexts()),
+              "630,160  m2 255/255/128\n"
+              "630,185 4/20 m2 255/255/255\n"
+              "10,160  m0 255/255/128\n"
+              "10,195 :  m0 255/255/128\n"
+              "120,195 - m0 255/255/128\n"
+              "10,220 :  m0 255/255/128\n"
+              "120,220 --:-- m0 255/255/128\n");
+    race.score = 17;
+    race.time.flags = 8;
+    race.time.minutes = 2;
+    race.time.seconds = 30;
+    const std::vector<OVERLAY_TEXT> set = GameSpecificOverlayTexts();
+    EXPECT_EQ(set[4].text, "17");
+    EXPECT_EQ(set[6].text, "02:30");
+    global_score.type = 3;
+    EXPECT_EQ(Describe(GameSpecificOverlayTexts()), "10,160 : 02:30 m0 255/255/128\n");
+    for (int type : {0, 4, 5, 8, 9, 10}) {
+        global_score.type = type;
+        EXPECT_TRUE(GameSpecificOverlayTexts().empty()) << type;
+    }
+}
+}  // namespace
