@@ -202,6 +202,17 @@ void VomixFreeTables() {
 
 int vomixGetError() { return 0; }
 
+namespace {
+// The first released record of a table (id < 0), else the next unused one, counted in; -1 when
+// the table is full.
+template <typename Record>
+int TakeRecord(Record* records, int& count, int capacity) {
+    for (int r = 0; r < count; ++r)
+        if (records[r].id < 0) return r;
+    return count < capacity ? count++ : -1;
+}
+}  // namespace
+
 // ---- Buffers
 
 void vomixCreateBuffers(int n, uint32_t* ids) {
@@ -210,16 +221,8 @@ void vomixCreateBuffers(int n, uint32_t* ids) {
     Lock lock(t.lock);
     if (!t.built) return;
     for (int i = 0; i < n; ++i) {
-        int index = -1;
-        for (int r = 0; r < t.buffer_count; ++r)
-            if (t.buffers[r].id < 0) {
-                index = r;
-                break;
-            }
-        if (index < 0) {
-            if (t.buffer_count >= kVomixMaxBuffers) return;
-            index = t.buffer_count++;
-        }
+        const int index = TakeRecord(t.buffers, t.buffer_count, kVomixMaxBuffers);
+        if (index < 0) return;
         vomixBuffer& b = t.buffers[index];
         b.id = index;
         b.frequency = 0;
@@ -327,16 +330,8 @@ void vomixCreateSounds(int n, uint32_t* ids) {
     Lock lock(t.lock);
     if (!t.built) return;
     for (int i = 0; i < n; ++i) {
-        int index = -1;
-        for (int r = 0; r < t.sound_count; ++r)
-            if (t.sounds[r].id < 0) {
-                index = r;
-                break;
-            }
-        if (index < 0) {
-            if (t.sound_count >= kVomixMaxSounds) return;
-            index = t.sound_count++;
-        }
+        const int index = TakeRecord(t.sounds, t.sound_count, kVomixMaxSounds);
+        if (index < 0) return;
         t.sounds[index] = {};
         t.sounds[index].id = index;
         ids[i] = uint32_t(index);
