@@ -43,24 +43,7 @@
 
 namespace {
 
-constexpr float kEyeHeight = 1500.0f;   // world units above the ground (y grows downward)
 constexpr float kUnit = 1500.0f;        // a road unit
-
-// Landscape pixel of a camera-space point for the game cameras (60 degrees across 480 pixels).
-bool Project(const VECTOR& p, float* x, float* y) {
-    if (p.z <= 10.0f) return false;
-    const float focal = 240.0f / std::tan(30.0f * 3.14159265f / 180.0f);
-    *x = 240.0f + p.x / p.z * focal;
-    *y = 160.0f + p.y / p.z * focal;
-    return *x >= 0 && *x < 480 && *y >= 0 && *y < 320;
-}
-
-VECTOR CameraSpace(float x, float y, float z) {
-    VECTOR p = {x - camera_position.x, y - camera_position.y, z - camera_position.z, 0.0f};
-    const auto& M = inv_camera_matrix.m;
-    return {p.x * M[0][0] + p.y * M[1][0] + p.z * M[2][0], p.x * M[0][1] + p.y * M[1][1] + p.z * M[2][1],
-            p.x * M[0][2] + p.y * M[1][2] + p.z * M[2][2], 0.0f};
-}
 
 // True when `c` is `base` scaled by one factor between `low` and `high` (within a few levels).
 bool ScaledColour(const Rgba& c, const int base[3], float low, float high) {

@@ -52,23 +52,6 @@
 
 namespace {
 
-constexpr float kEyeHeight = 1500.0f;
-
-bool Project(const VECTOR& p, float* x, float* y) {
-    if (p.z <= 10.0f) return false;
-    const float focal = 240.0f / std::tan(30.0f * 3.14159265f / 180.0f);
-    *x = 240.0f + p.x / p.z * focal;
-    *y = 160.0f + p.y / p.z * focal;
-    return *x >= 0 && *x < 480 && *y >= 0 && *y < 320;
-}
-
-VECTOR CameraSpace(float x, float y, float z) {
-    VECTOR p = {x - camera_position.x, y - camera_position.y, z - camera_position.z, 0.0f};
-    const auto& M = inv_camera_matrix.m;
-    return {p.x * M[0][0] + p.y * M[1][0] + p.z * M[2][0], p.x * M[0][1] + p.y * M[1][1] + p.z * M[2][1],
-            p.x * M[0][2] + p.y * M[1][2] + p.z * M[2][2], 0.0f};
-}
-
 struct Frame {
     std::vector<uint8_t> rgb;   // 480 x 320, landscape
     int Sum(int x0, int y0, int x1, int y1) const {

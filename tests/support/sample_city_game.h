@@ -6,12 +6,17 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Engine/3dfx/gfxinit.h"
+#include "Game/replay/camera.h"
+#include "Game/replay/camera_position.h"
 #include "Game/shell/app.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_flags.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/game_loop.h"
+#include "Game/shell/math_types.h"
 #include "fixtures/bar_writer.h"
 #include "fixtures/city_writer.h"
 #include "fixtures/font_writer.h"
@@ -19,6 +24,25 @@
 #include "fixtures/mesh_writer.h"
 #include "support/gl_fixture.h"
 #include "support/temp_root.h"
+
+inline constexpr float kEyeHeight = 1500.0f;   // world units above the ground (y grows downward)
+
+// Landscape pixel of a camera-space point for the game cameras (60 degrees across 480 pixels).
+inline bool Project(const VECTOR& p, float* x, float* y) {
+    if (p.z <= 10.0f) return false;
+    const float focal = 240.0f / std::tan(30.0f * 3.14159265f / 180.0f);
+    *x = 240.0f + p.x / p.z * focal;
+    *y = 160.0f + p.y / p.z * focal;
+    return *x >= 0 && *x < 480 && *y >= 0 && *y < 320;
+}
+
+// A world point in the current camera's space.
+inline VECTOR CameraSpace(float x, float y, float z) {
+    VECTOR p = {x - camera_position.x, y - camera_position.y, z - camera_position.z, 0.0f};
+    const auto& M = inv_camera_matrix.m;
+    return {p.x * M[0][0] + p.y * M[1][0] + p.z * M[2][0], p.x * M[0][1] + p.y * M[1][1] + p.z * M[2][1],
+            p.x * M[0][2] + p.y * M[1][2] + p.z * M[2][2], 0.0f};
+}
 
 class SampleCityGame : public testing::Test {
 protected:
