@@ -132,6 +132,11 @@ void DrawTyreTracks() { FakeRecorder("DrawTyreTracks"); }
 void DrawSnow() { FakeRecorder("DrawSnow"); }
 void DrawRainDrops() { FakeRecorder("DrawRainDrops"); }
 void CWeatherEffects_InstallHooks() {}   // a hook installer: nothing to observe
+
+#include "D3DGlide/car_draw/cut_scene_draw.h"
+
+// The cut scene's figure drawer.
+void InstallCutSceneDrawing() {}   // a hook installer: nothing to observe
 void CWeatherEffects_SetWeatherFog(int weather) { FakeRecorder("SetWeatherFog(" + std::to_string(weather) + ")"); }
 
 // The per-frame overlays' bars, speedometer, radio caption and police indicators.

@@ -9,6 +9,7 @@
 #include "Game/replay/flyby.h"
 #include "Game/vehicles/bcoll3d.h"
 #include "Game/vehicles/cars.h"
+#include "Game/world/cut_scene.h"
 
 int32_t PlayerCar = 0;
 int32_t wetness = 0;
@@ -58,6 +59,11 @@ void InitHubcap() { FakeRecorder("InitHubcap"); }
 void InitCarCosmetics() { FakeRecorder("InitCarCosmetics"); }
 void FreeTextDents() { FakeRecorder("FreeTextDents"); }
 void InstallCarSceneryHooks() {}   // a hook installer: nothing to observe
+
+// The mini cut scene.
+int32_t CutSceneActive = 0, StartCutScene = 0, CutToCar = 0;
+void ControlMiniCutScene(int pass) { FakeRecorder("ControlMiniCutScene(" + std::to_string(pass) + ")"); }
+void SetCutSceneOptionsLoader(int (*)()) {}   // a hook installer: nothing to observe
 
 // The camera and the fly-bys.
 uint8_t cameraview = 0;

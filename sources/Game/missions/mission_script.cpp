@@ -12,6 +12,7 @@
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/missions/mission_local.h"
 #include "Game/missions/set_pieces.h"
+#include "Game/replay/camera_control.h"
 #include "Game/replay/director.h"
 #include "Game/replay/replay.h"
 #include "Game/shell/game_flags.h"
@@ -26,6 +27,7 @@
 #include "Game/vehicles/player_car_model.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/traffic_externals.h"
+#include "Game/world/cut_scene.h"
 #include "Game/world/daylight.h"
 #include "Game/world/light_levels.h"
 #include "Game/world/map_stream.h"
@@ -44,6 +46,7 @@ int32_t gLoseTailSounds[4] = {};
 int32_t gNumLoseTailSounds = 0;
 int32_t ChaseCarPalette = 0;
 int32_t MCS_CameraPositionsSet = 0;
+VECTOR ReplayCarOffset = {};
 int32_t gPlayerForceDamage = 0;
 int32_t Reuse_player_data = 0;
 PLAYER_CAR_STATE MStart = {}, MNext = {}, MLast = {};
@@ -749,6 +752,8 @@ int LoadMission(int game_mode) {
     gDoChopper = 0;
     gDoCrates = 0;
     gChaseModeHits = 0;
+    ReplayCarOffset = {};
+    MCS_DropOff = 0;
     s.overhead_map[0] = 0;
     MissionQuickRender[0] = MissionQuickRender[1] = -1;
     MissionNotSoQuickRender[0] = MissionNotSoQuickRender[1] = -1;
@@ -875,6 +880,58 @@ void RaiseFelony(int32_t at_least) {
 }
 
 int32_t* Target(const ScriptRecord& r) { return s.vars[r.params[0]].target; }
+
+// The mini cut scene's parameters and requests (cut_scene.h).
+template <typename Wait>
+void MiniCutSceneCommand(const std::string& name, const int32_t* p, Wait wait) {
+    const _CAR_DATA& player = car_data[0];
+    if (name == "MCS_SETSTARTCOORD" || name == "MCS_SETENDCOORD" || name == "MCS_SETDOORCOORD") {
+        const VECTOR at = {float(p[0]), float(p[1]), float(p[2]), 0.0f};
+        if (name != "MCS_SETENDCOORD") MCS_StartPosition = at;
+        if (name != "MCS_SETSTARTCOORD") MCS_EndPosition = at;
+    } else if (name == "MCS_SETDOORAXIS") {
+        MCS_Axis = p[0];
+    } else if (name == "MCS_SETNUMBADGUYS") {
+        MCS_NumBadGuys = p[0];
+    } else if (name == "MCS_SETRUN" || name == "MCS_SETWALK") {
+        MCS_Run = name == "MCS_SETRUN" ? 1 : 0;
+    } else if (name == "MCS_DROPOFF") {
+        MCS_DropOff = p[0];
+    } else if (name == "MCS_SETSTARTHEIGHT") {
+        CAMERA_START_ELEVATION = p[0];
+        CAMERA_DELTA = -200 - p[0];
+    } else if (name == "MCS_SETCAMERASTART" || name == "MCS_SETCAMERAEND") {
+        // Mode 1 places the camera relative to the player's car.
+        VECTOR at = {float(p[1]), -float(p[2]), float(p[3]), 0.0f};
+        if (p[0] == 1) {
+            at.x += float(player.world_pos[0]);
+            at.y += float(player.world_pos[1]);
+            at.z += float(player.world_pos[2]);
+        }
+        const float zoom = p[4] >= 50 && p[4] <= 200 ? float(p[4]) * 3.86f : 386.0f;
+        if (name == "MCS_SETCAMERASTART") {
+            MCS_CameraStart = at;
+            MCS_ZoomStart = zoom;
+        } else {
+            MCS_CameraEnd = at;
+            MCS_ZoomEnd = zoom;
+        }
+        ++MCS_CameraPositionsSet;
+    } else if (name == "MCS_REPLAYCAROFFSET") {
+        ReplayCarOffset.x = float(p[0]);
+        ReplayCarOffset.z = float(p[1]);
+    } else if (name == "MCS_USEREPLAYCARPOSITION") {
+        const VECTOR at = {ReplayCarEndPosition[0] + ReplayCarOffset.x, ReplayCarEndPosition[1],
+                           ReplayCarEndPosition[2] + ReplayCarOffset.z, 0.0f};
+        MCS_StartPosition = MCS_EndPosition = at;
+    } else if (name == "MCS_ACTIVATE") {
+        StartCutScene = 1;
+    } else if (name == "MCS_WAITFORSCENE") {
+        if (CutSceneActive || StartCutScene) wait();
+    } else if (name == "CUTTOCAR") {
+        CutToCar = 1;
+    }
+}
 
 }  // namespace
 
@@ -1226,8 +1283,10 @@ int32_t ExecuteMissionScript(const ScriptRecord& r) {
     } else if (name == "DISABLENAVIGATOR" || name == "ENABLENAVIGATOR") {
         if (g_hooks.enable_navigator) g_hooks.enable_navigator(name[0] == 'E');
         end_tick();
+    } else if (name.rfind("MCS_", 0) == 0 || name == "CUTTOCAR") {
+        MiniCutSceneCommand(name, p, wait);
     } else {
-        // Lamps, the mini cut scene, the gang car, the police's forced loss and the trail blazer
+        // Lamps, the gang car, the police's forced loss and the trail blazer
         // belong to modules this build does not carry: the record steps on.
         Log("Mission script: %s has no effect in this build", name.c_str());
     }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Game/missions/mission.h"
+#include "Game/shell/math_types.h"
 #include "Game/missions/mission_timer.h"
 
 // ---- Upward hooks (installed by the game layer; a null entry does nothing) ----
@@ -134,6 +135,7 @@ extern int32_t carnage_score, gBitchingMode, RoadblockTimer, gbCopCarImmortality
 extern int32_t gEnableLoseTailSounds, gAllowCopSpeech, gCopCarWipedOutDamage;
 extern int32_t gOpponentBarForCarDestroy;
 extern float ReplayCarEndPosition[3];          // where the chase car stopped
+extern VECTOR ReplayCarOffset;                 // x, z: the cut scene's offset from that point
 inline constexpr int kModelTimeBonusEntries = 1152;   // entries of ModelTimeBonus (smashables.h)
 
 void MissionHandler();

@@ -6,6 +6,7 @@
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
 #include "D3DGlide/car_draw/CWeatherEffects.h"
+#include "D3DGlide/car_draw/cut_scene_draw.h"
 #include "D3DGlide/car_draw/GeometryProxy.h"
 #include "D3DGlide/car_draw/sky.h"
 #include "D3DGlide/car_draw/weather_effects.h"
@@ -360,6 +361,8 @@ void InstallWorldHooks() {
     InstallCarSceneryHooks();
     InstallMissionHooks();
     CWeatherEffects_InstallHooks();
+    InstallCutSceneDrawing();
+    SetCutSceneOptionsLoader(LoadSavedOptions);
 }
 
 // The sine table, view arcs, region memory and road regions, then the level file.

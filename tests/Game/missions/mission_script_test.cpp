@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "Core/FileSystem/FileSystem.h"
+#include "Game/replay/camera_control.h"
 #include "Game/shell/game_flags.h"
 #include "Game/shell/game_clock.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/traffic_ai.h"
+#include "Game/world/cut_scene.h"
 #include "Game/world/lamps.h"
 #include "Game/world/daylight.h"
 #include "Game/world/weather.h"
@@ -520,6 +522,115 @@ TEST_F(MissionScript, ACheckpointReplaySkipsFlaggedRecordsAndStopsPastTheSavedLi
 TEST_F(MissionScript, ACheckpointReplayThatCannotPassIsBounded) {
     ASSERT_EQ(LoadScript(root, "LABEL again\nINC USERVAR1\nGOTO again\nWAIT 0\n"), 1);
     EXPECT_FALSE(ReplayMissionScriptTo(2));
+}
+
+}  // namespace
+
+namespace {
+
+// The mini cut scene's commands set its parameters and requests.
+class MiniCutSceneCommands : public MissionScript {
+protected:
+    void SetUp() override {
+        MissionScript::SetUp();
+        MCS_StartPosition = MCS_EndPosition = MCS_CameraStart = MCS_CameraEnd = {};
+        MCS_NumBadGuys = MCS_Run = MCS_DropOff = MCS_Axis = 0;
+        MCS_ZoomStart = MCS_ZoomEnd = 0.0f;
+        CutSceneActive = StartCutScene = CutToCar = 0;
+        CAMERA_START_ELEVATION = -1024;
+        CAMERA_DELTA = 824;
+        ReplayCarOffset = {};
+        for (float& v : ReplayCarEndPosition) v = 0.0f;
+    }
+    void TearDown() override {
+        CutSceneActive = StartCutScene = CutToCar = 0;
+        CAMERA_START_ELEVATION = -1024;
+        CAMERA_DELTA = 824;
+        MissionScript::TearDown();
+    }
+};
+
+void ExpectVector(const VECTOR& v, float x, float y, float z) {
+    EXPECT_FLOAT_EQ(v.x, x);
+    EXPECT_FLOAT_EQ(v.y, y);
+    EXPECT_FLOAT_EQ(v.z, z);
+}
+
+TEST_F(MiniCutSceneCommands, TheSceneParametersAreSet) {
+    ASSERT_EQ(LoadScript(root, "MCS_SETSTARTCOORD 100 -20 300\nMCS_SETENDCOORD 7 8 9\nMCS_SETDOORAXIS 1\n"
+                               "MCS_SETNUMBADGUYS 3\nMCS_SETRUN\nMCS_DROPOFF 2\nMCS_SETSTARTHEIGHT -600\nWAIT 0\n"),
+              1);
+    MissionHandler();
+    ExpectVector(MCS_StartPosition, 100.0f, -20.0f, 300.0f);
+    ExpectVector(MCS_EndPosition, 7.0f, 8.0f, 9.0f);
+    EXPECT_EQ(MCS_Axis, 1);
+    EXPECT_EQ(MCS_NumBadGuys, 3);
+    EXPECT_EQ(MCS_Run, 1);
+    EXPECT_EQ(MCS_DropOff, 2);
+    EXPECT_EQ(CAMERA_START_ELEVATION, -600);
+    EXPECT_EQ(CAMERA_DELTA, 400);
+
+    // A door coordinate is both ends; walking clears running; a new mission clears the mode.
+    ASSERT_EQ(LoadScript(root, "MCS_SETDOORCOORD 5 6 7\nMCS_SETWALK\nWAIT 0\n"), 1);
+    EXPECT_EQ(MCS_DropOff, 0);
+    MissionHandler();
+    ExpectVector(MCS_StartPosition, 5.0f, 6.0f, 7.0f);
+    ExpectVector(MCS_EndPosition, 5.0f, 6.0f, 7.0f);
+    EXPECT_EQ(MCS_Run, 0);
+}
+
+TEST_F(MiniCutSceneCommands, CameraPositionsAreCountedWithTheirZoom) {
+    car_data[0].world_pos[0] = 1000;
+    car_data[0].world_pos[1] = 50;
+    car_data[0].world_pos[2] = 2000;
+    // Mode 1 adds the player's car position; y is negated first. Zoom percents 50 to 200 times 3.86.
+    ASSERT_EQ(LoadScript(root, "MCS_SETCAMERASTART 1 10 20 30 100\nMCS_SETCAMERAEND 0 10 20 30 50\nWAIT 0\n"), 1);
+    EXPECT_EQ(MCS_CameraPositionsSet, 0);
+    MissionHandler();
+    ExpectVector(MCS_CameraStart, 1010.0f, 30.0f, 2030.0f);
+    ExpectVector(MCS_CameraEnd, 10.0f, -20.0f, 30.0f);
+    EXPECT_NEAR(MCS_ZoomStart, 386.0f, 0.001f);
+    EXPECT_NEAR(MCS_ZoomEnd, 193.0f, 0.001f);
+    EXPECT_EQ(MCS_CameraPositionsSet, 2);
+
+    // Out of range zooms give 386; a new mission starts the count again.
+    ASSERT_EQ(LoadScript(root, "MCS_SETCAMERAEND 0 0 0 0 201\nMCS_SETCAMERASTART 0 0 0 0 49\nWAIT 0\n"), 1);
+    EXPECT_EQ(MCS_CameraPositionsSet, 0);
+    MissionHandler();
+    EXPECT_EQ(MCS_ZoomEnd, 386.0f);
+    EXPECT_EQ(MCS_ZoomStart, 386.0f);
+    EXPECT_EQ(MCS_CameraPositionsSet, 2);
+}
+
+TEST_F(MiniCutSceneCommands, TheReplayCarsEndPositionWithItsOffsetIsBothEnds) {
+    ASSERT_EQ(LoadScript(root, "MCS_REPLAYCAROFFSET 100 -50\nMCS_USEREPLAYCARPOSITION 0 0\nWAIT 0\n"), 1);
+    // Where the chase car stopped (a new mission clears it).
+    ReplayCarEndPosition[0] = 1000.0f;
+    ReplayCarEndPosition[1] = 20.0f;
+    ReplayCarEndPosition[2] = 3000.0f;
+    MissionHandler();
+    ExpectVector(MCS_StartPosition, 1100.0f, 20.0f, 2950.0f);
+    ExpectVector(MCS_EndPosition, 1100.0f, 20.0f, 2950.0f);
+    // A new mission forgets the offset.
+    ASSERT_EQ(LoadScript(root, "WAIT 0\n"), 1);
+    EXPECT_EQ(ReplayCarOffset.x, 0.0f);
+    EXPECT_EQ(ReplayCarOffset.z, 0.0f);
+}
+
+TEST_F(MiniCutSceneCommands, TheScriptWaitsForTheSceneItStarted) {
+    ASSERT_EQ(LoadScript(root, "MCS_ACTIVATE\nMCS_WAITFORSCENE\nUSERVAR1 5\nCUTTOCAR\nWAIT 0\n"), 1);
+    MissionHandler();
+    EXPECT_EQ(StartCutScene, 1);
+    EXPECT_EQ(mission.user_var[0], 0);
+    // The scene has started and runs.
+    StartCutScene = 0;
+    CutSceneActive = 1;
+    MissionHandler();
+    EXPECT_EQ(mission.user_var[0], 0);
+    CutSceneActive = 0;
+    MissionHandler();
+    EXPECT_EQ(mission.user_var[0], 5);
+    EXPECT_EQ(CutToCar, 1);
 }
 
 }  // namespace

@@ -58,7 +58,6 @@ std::string ShellArgs(long a, long b) { return "(" + std::to_string(a) + "," + s
 
 FAKE(HandleDirector)
 FAKE(CSwfInGameMenuManager_Update)
-FAKE_INT(ControlMiniCutScene)
 FAKE(UpdateSavedOptions)
 FAKE(ControlCredits)
 FAKE(EventHandler)
