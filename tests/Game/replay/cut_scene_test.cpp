@@ -19,6 +19,8 @@
 #include "Game/shell/quaternion.h"
 #include "Game/shell/random.h"
 #include "Game/world/motion_capture.h"
+#include "fixtures/fixture_files.h"
+#include "support/temp_root.h"
 
 namespace {
 
@@ -754,6 +756,43 @@ TEST_F(CutSceneCamera, TheGameCameraHandsViewSevenToTheScene) {
     camera_position = {5.0f, 6.0f, 7.0f, 0.0f};
     PlaceCameraCutScene();
     EXPECT_EQ(camera_position.x, 5.0f);
+}
+
+// ---- A scene from the mission script
+
+// The tick's order: the scene, the camera, later the mission script. The script asks for a scene,
+// waits for it and goes on in the tick in which it ends; the next tick puts the camera back on
+// the car.
+TEST_F(CutScene, TheScriptWaitsWhileTheCameraWatchesTheScene) {
+    TempDataRoot root;
+    ASSERT_TRUE(WriteFixtureText(root.path(), "scripts/missions/mission7.zms",
+                                 "MCS_SETSTARTCOORD 0 0 1200\nMCS_SETNUMBADGUYS 1\nMCS_SETWALK\nMCS_DROPOFF 0\n"
+                                 "MCS_ACTIVATE\nMCS_WAITFORSCENE\nUSERVAR1 5\nWAIT 0\n"));
+    ASSERT_EQ(LoadMission(7), 1);
+    int end = 0;
+    for (int tick = 1; tick <= 400 && !end; ++tick) {
+        ControlMiniCutScene(0);
+        ControlCamera(0);
+        MissionHandler();
+        if (tick >= 2 && CutSceneActive) {
+            EXPECT_EQ(cameraview, 7);
+            EXPECT_EQ(mission.user_var[0], 0);
+        }
+        if (tick >= 2 && !CutSceneActive) end = tick;
+    }
+    ASSERT_NE(end, 0);
+    EXPECT_EQ(mission.user_var[0], 5);
+    EXPECT_EQ(bad_guys[0].active, 0);
+    // The camera has eased to within an eighth step of its target beside the car.
+    EXPECT_LT(std::fabs(camera_position.y - CameraPos.y), 8.0f);
+    EXPECT_LT(std::fabs(camera_position.x - 0.0f), 8.0f);
+    EXPECT_LT(std::fabs(camera_position.z + 800.0f), 8.0f);
+    EXPECT_EQ(CutToCar, 1);
+    ControlMiniCutScene(0);
+    ControlCamera(0);
+    EXPECT_EQ(CutToCar, 0);
+    EXPECT_EQ(cameraview, 8);
+    DestroyMissionScript();
 }
 
 // ---- Determinism

@@ -1,0 +1,28 @@
+// The cut scene's drawing hooks as the game installs them: each draw pass of a running scene
+// selects the figures' palette.
+#include "D3DGlide/car_draw/cut_scene_draw.h"
+
+#include <gtest/gtest.h>
+
+#include "Engine/3dfx/TexturesLoader.h"
+#include "Game/world/cut_scene.h"
+
+namespace {
+
+TEST(CutSceneDrawing, ADrawPassOfARunningSceneSelectsPaletteFourteen) {
+    InstallCutSceneDrawing();
+    CutSceneActive = 0;
+    StartCutScene = 0;
+    CutToCar = 0;
+    cut_scene_walk = {};
+    LastPaletteNo = 3;
+    ControlMiniCutScene(1);   // no scene: nothing selected
+    EXPECT_EQ(LastPaletteNo, 3);
+    CutSceneActive = 1;
+    ControlMiniCutScene(1);
+    EXPECT_EQ(LastPaletteNo, 14);
+    CutSceneActive = 0;
+    SetCutSceneDrawing(CUT_SCENE_DRAWING{});
+}
+
+}  // namespace
