@@ -65,9 +65,11 @@ extern CUT_SCENE_WALK cut_scene_walk;
 // 0 from the tick: starts a pending scene, counts the delays down, walks the figures, ends the
 // scene. 1 from the frame drawing: draws the figures. Either pass first serves a pending CutToCar.
 void ControlMiniCutScene(int pass);
-// Places and aims the cut scene's camera (view 7) while a scene runs; nothing otherwise.
+// Places and aims the cut scene's camera (view 7) while a scene runs; nothing otherwise. A walk of
+// length 0 (start_dist 0) counts as finished: the camera takes its end place, height and zoom.
 void PlaceCameraCutScene();
 // Builds the figures and the camera's start, sets CutSceneActive (ControlMiniCutScene calls it).
+// Without the figures' clip (walk or run) loaded the scene runs with no figures (logged once).
 void StartMiniCutScene();
 // Chooses the nearer door of the player's car to the start point and the walk's length.
 void GetDoorPosition();
