@@ -7,11 +7,10 @@
 #include "Game/world/motion_capture.h"
 
 namespace {
-// Poses figure `figure` from the skeleton's root at `trans`; odd figures wear the fourth body.
-void DrawCutSceneFigure(int32_t figure, const VECTOR* trans, const QUATERNION* bones, const QUATERNION* rotation) {
+// Poses the figure bad_guy_num from the skeleton's root at ped_trans; odd figures wear the
+// fourth body.
+void DrawCutSceneFigure(const QUATERNION* bones, const QUATERNION* rotation) {
     static const VECTOR kOrigin = {0.0f, 0.0f, 0.0f, 0.0f};
-    bad_guy_num = figure;
-    ped_trans = *trans;
     TrimmedWalkMotionObject_NEW(bones, &hierarchy_tree[0], rotation, &kOrigin);
 }
 void SelectPalette(int palette) { SwapPalette(palette); }

@@ -127,7 +127,8 @@ bool RunFigure(int k, int pass) {
         return true;
     }
     const VECTOR& goal = CarDoorPosition;
-    VECTOR trans = {g.position.x, 0.0f, g.position.z, 0.0f};
+    VECTOR& trans = ped_trans;
+    trans = {g.position.x, 0.0f, g.position.z, 0.0f};
     trans.y = float(kFigureGround - MapHeight(&trans));
     const int32_t dx = int32_t(g.position.x - goal.x);
     const int32_t dz = int32_t(g.position.z - goal.z);
@@ -159,7 +160,7 @@ bool RunFigure(int k, int pass) {
         EulerToQuaternion(&angles, &rotation);
         model_base = ped3base;
         if (pass == 1 && hooks.drawing.draw_figure)
-            hooks.drawing.draw_figure(k, &trans, reinterpret_cast<const QUATERNION*>(record + 16), &rotation);
+            hooks.drawing.draw_figure(reinterpret_cast<const QUATERNION*>(record + 16), &rotation);
     }
 
     if (pass == 0 && !GamePaused) {
@@ -281,6 +282,7 @@ void ControlMiniCutScene(int pass) {
 
     bool busy = false;
     for (int k = 0; k < cut_scene_walk.figures; ++k) {
+        bad_guy_num = k;
         if (!bad_guys[k].active) continue;
         if (RunFigure(k, pass)) busy = true;
     }

@@ -80,10 +80,9 @@ void GetDoorPosition();
 struct CUT_SCENE_DRAWING {
     // Selects the figures' palette (kCutScenePalette) at the start of each draw pass of a scene.
     void (*select_palette)(int palette) = nullptr;
-    // Draws figure `figure` at world position `trans` with the bone rotations of its clip frame
-    // (num_objects of them) and the body rotation.
-    void (*draw_figure)(int32_t figure, const VECTOR* trans, const QUATERNION* bones,
-                        const QUATERNION* rotation) = nullptr;
+    // Draws the figure bad_guy_num at ped_trans (motion_capture.h; model_base is ped3base) with
+    // the bone rotations of its clip frame (num_objects of them) and the body rotation.
+    void (*draw_figure)(const QUATERNION* bones, const QUATERNION* rotation) = nullptr;
 };
 inline constexpr int kCutScenePalette = 14;
 void SetCutSceneDrawing(const CUT_SCENE_DRAWING& drawing);

@@ -41,8 +41,9 @@ std::vector<int> palettes;
 int options_loads = 0;
 
 void RecordPalette(int palette) { palettes.push_back(palette); }
-void RecordDraw(int32_t figure, const VECTOR* trans, const QUATERNION* bones, const QUATERNION* rotation) {
-    draws.push_back({figure, *trans, bones, *rotation});
+// What the renderer reads: the figure number and place the scene has set, the bones and rotation.
+void RecordDraw(const QUATERNION* bones, const QUATERNION* rotation) {
+    draws.push_back({bad_guy_num, ped_trans, bones, *rotation});
 }
 // The saved options hold the bumper view as the player's car view.
 int LoadOptions() {
