@@ -78,7 +78,7 @@ Root RootOf(const uint8_t* frame) {
     return {f[0], f[1], f[2]};
 }
 
-// The clip buffer of a figure's clip number (1 walk, 2 run), or null when it is not loaded.
+// True when the clip of a figure's clip number (1 walk, 2 run) is loaded and has frames.
 bool ClipReady(int clip_number) {
     const int c = clip_number - 1;
     return c >= 0 && c < kMotionClips && MC_Data[c] != nullptr && mcd_frames[c] > 0;
