@@ -76,13 +76,13 @@ void DrawSquare(float x, float y, float h, unsigned texture) {
     Opaque();
 }
 
-// A square of side 2 d about (x, y) turned by `theta`: its corners lie at theta + k x 1023, drawn
-// in the order of the corners 2, 1, 3, 0 with the texture rectangle (u0, v0)-(u1, v1).
+// A square of side 2 d about (x, y) turned by `theta`: corner k lies at the angle theta + k x 1023,
+// d (cos - sin, cos + sin) from the centre; drawn in the order of the corners 2, 1, 3, 0 with the
+// texture rectangle (u0, v0)-(u1, v1).
 void DrawTurnedSquare(float x, float y, float d, int theta, unsigned texture, float u0, float v0, float u1, float v1) {
     float cx[4], cy[4];
-    int t = theta & 4095;
     for (int k = 0; k < 4; ++k) {
-        t = (t + 1023) & 4095;
+        const int t = (theta + k * 1023) & 4095;
         cx[k] = x + d * (CosOf(t) - SinOf(t));
         cy[k] = y + d * (CosOf(t) + SinOf(t));
     }
@@ -157,7 +157,7 @@ void DrawFullscreenCentreDot(float x, float z) {
         case 2: a += 2046; break;
         default: break;
     }
-    DrawTurnedSquare(x, z, 10.0f, a, TextureOf(gFullscreenCentreDot), 0.0f, 0.0f, 1.0f, 1.0f);
+    DrawTurnedSquare(x, z, 10.0f, a + 1023, TextureOf(gFullscreenCentreDot), 0.0f, 0.0f, 1.0f, 1.0f);
     Opaque();
 }
 

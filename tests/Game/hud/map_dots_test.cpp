@@ -1,0 +1,262 @@
+// The markers of the two maps drawn on the headless screen, and pictures of the sample city's
+// maps with the player and two other cars.
+#include "Game/hud/map_dots.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "D3DGlide/glide2x.h"
+#include "Engine/3dfx/gfxinit.h"
+#include "Game/hud/lap_times.h"
+#include "Game/hud/map_draw.h"
+#include "Game/hud/overhead_map.h"
+#include "Game/hud/overlays.h"
+#include "Game/missions/mission_script.h"
+#include "Game/shell/app.h"
+#include "Game/shell/game_flags.h"
+#include "Game/shell/math_types.h"
+#include "Game/shell/maths.h"
+#include "Game/vehicles/car_data.h"
+#include "Game/vehicles/cop_ai.h"
+#include "Game/vehicles/felony.h"
+#include "Game/vehicles/traffic_ai.h"
+#include "Game/world/daylight.h"
+#include "Game/world/texture_details_types.h"
+#include "fixtures/fixture_files.h"
+#include "fixtures/fsin_writer.h"
+#include "fixtures/map_bmp_writer.h"
+#include "fixtures/png_writer.h"
+#include "fixtures/pvr_writer.h"
+#include "support/gl_fixture.h"
+#include "support/quadrant_pages.h"
+#include "support/temp_root.h"
+
+namespace {
+constexpr Rgba kBlack{0, 0, 0, 255};
+constexpr Rgba kRed{255, 0, 0, 255};
+constexpr Rgba kYellow{255, 255, 0, 255};
+constexpr Rgba kGreen{0, 255, 0, 255};
+constexpr Rgba kBlue{0, 0, 255, 255};
+constexpr Rgba kMagenta{255, 0, 255, 255};
+
+// A 64 x 64 opaque texture whose texel column x has the colour column(x).
+bool WriteMarker(const std::string& root, const std::string& name, const std::function<PvrRgba(int)>& column) {
+    std::vector<uint8_t> level;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const std::vector<uint8_t> texel = PvrPackTexel(kPvrType8888, column(x));
+            level.insert(level.end(), texel.begin(), texel.end());
+        }
+    PvrWriter pvr(kPvrType8888, 64, 64);
+    pvr.AddLevel(level);
+    return WriteFixtureFile(root, "data/tex/" + name, pvr.Build());
+}
+
+// The police arrows' atlas: columns 0-14 green, 15-29 blue, 30-44 magenta (the three arrows of
+// the unflashed and the two flashing looks), the rest black.
+PvrRgba AtlasColumn(int x) {
+    if (x < 15) return {0, 255, 0, 255};
+    if (x < 30) return {0, 0, 255, 255};
+    if (x < 45) return {255, 0, 255, 255};
+    return {0, 0, 0, 255};
+}
+
+class MapDots : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(WriteSampleSineTable(root.path()));
+        ASSERT_TRUE(LoadSineTable());
+        ASSERT_TRUE(screen.open());
+        display_width = 480;
+        display_height = 320;
+        screen_scale = 1.0f;
+        grClipWindow(0, 0, 480, 320);
+        grBufferClear(0, 0, 0xFFFF);
+        ReleaseMapDotTextures();
+        std::memset(car_data, 0, sizeof car_data);
+        std::memset(civilian_ai_data, 0, sizeof civilian_ai_data);
+        for (MISSION_TARGET& t : MissionTargets) t = {};
+        gCheatFlags[5] = 0;
+        FelonyRating = 0;
+        player_position_known = 0;
+        map_flash_timer = 0;
+        overlay_map_x_centre = 240;
+        overlay_map_y_centre = 160;
+        map_factor = 1.5f;   // 1.5 pixels per road unit of 1500 world units
+        display_map = 1;
+    }
+    void TearDown() override {
+        ReleaseMapDotTextures();
+        display_map = 0;
+        map_factor = 0.72f;
+    }
+    bool WriteTargetDot() { return WriteMarker(root.path(), "target_dot.pvr", [](int) { return PvrRgba{255, 0, 0, 255}; }); }
+    bool WriteCentreDot() { return WriteMarker(root.path(), "centre_dot.pvr", [](int) { return PvrRgba{255, 255, 0, 255}; }); }
+    bool WriteAtlas() { return WriteMarker(root.path(), "arrows_atlas.pvr", AtlasColumn); }
+    void Clear() { grBufferClear(0, 0, 0xFFFF); }
+    bool Shows(const SurfaceSnapshot& shot, int x, int y, Rgba want, int tolerance = 8) {
+        Rgba got = shot.Landscape(x, y, GetGameOrientation());
+        want.a = got.a;
+        const bool ok = NearColour(got, want, tolerance);
+        if (!ok) ADD_FAILURE() << "at (" << x << ", " << y << "): " << ToString(got) << ", want " << ToString(want);
+        return ok;
+    }
+    void DrawDotAt(int32_t x, int32_t z) {
+        const IVECTOR at{x, 0, z, 0};
+        DrawMapDot_NEW(&at, 0, 255, 0, 0, 1.0f);
+    }
+    TempDataRoot root;
+    HeadlessGlesScreen screen;
+};
+
+TEST_F(MapDots, AMapDotSitsWhereTheMapShowsItsPlace) {
+    ASSERT_TRUE(WriteTargetDot());
+    // The target (15000, 30000) from the player at the origin: (15750 / 1500) - (750 / 1500) = 10
+    // road units east and (750 - 30000) / 1500 - 750 / 1500 = -19 (truncated) rows, north.
+    struct Case {
+        int yaw, cheat;
+        int x, y;             // the dot's centre, worked by hand
+        int empty_x, empty_y; // where another case puts it
+    };
+    const Case cases[] = {
+        // Facing north: 10 x 1.5 = 15 right, int(-19 x 1.5) = -28 up.
+        {0, 0, 255, 132, 212, 145},
+        // Facing east: east is up and north left. p = int(10 cos + (-19) sin) = -19 and
+        // q = int(-19 cos - 10 sin) = -10 give int(-28.5) = -28 and -15.
+        {1024, 0, 212, 145, 255, 132},
+        // The overhead-camera cheat keeps north up whatever the heading.
+        {1024, 1, 255, 132, 212, 145},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.yaw << " " << c.cheat);
+        Clear();
+        car_data[0].angles[1] = int16_t(c.yaw);
+        gCheatFlags[5] = c.cheat;
+        DrawDotAt(15000, 30000);
+        const SurfaceSnapshot shot;
+        Shows(shot, c.x, c.y, kRed);
+        Shows(shot, c.x + 6, c.y - 6, kRed);      // size 1: 8 pixels each way
+        Shows(shot, c.x + 10, c.y, kBlack);
+        Shows(shot, c.empty_x, c.empty_y, kBlack);
+    }
+    // The dot is blended by its texture's alpha and leaves blending off.
+    EXPECT_EQ(last_trans_on, 0);
+}
+
+TEST_F(MapDots, DotsReachSixtyOneRoadUnits) {
+    ASSERT_TRUE(WriteTargetDot());
+    // 91500 + 750 = 61.5 road units: 61, drawn at int(61 x 1.5) = 91 right of the centre.
+    DrawDotAt(91500, 0);
+    // 93750 / 1500 = 62.5: 62, not drawn (it would be at 240 + 93 = 333).
+    DrawDotAt(93000, 0);
+    DrawDotAt(0, -93000);
+    const SurfaceSnapshot shot;
+    Shows(shot, 331, 160, kRed);
+    Shows(shot, 339, 160, kBlack);
+    Shows(shot, 240, 253, kBlack);
+}
+
+TEST_F(MapDots, TheCentreDotIsTwentyPixelsSquare) {
+    ASSERT_TRUE(WriteCentreDot());
+    DrawCentreMapDot_NEW();
+    const SurfaceSnapshot shot;
+    Shows(shot, 240, 160, kYellow);
+    Shows(shot, 248, 152, kYellow);
+    Shows(shot, 253, 160, kBlack);
+    Shows(shot, 240, 147, kBlack);
+}
+
+TEST_F(MapDots, WithoutItsTextureADotIsPlainWhite) {
+    // No file: the drawer binds no texture and the quad shows its own white.
+    DrawCentreMapDot_NEW();
+    Shows(SurfaceSnapshot(), 240, 160, {255, 255, 255, 255});
+    // Once the file is there the next draw loads it.
+    ASSERT_TRUE(WriteCentreDot());
+    Clear();
+    DrawCentreMapDot_NEW();
+    Shows(SurfaceSnapshot(), 240, 160, kYellow);
+}
+
+class CopArrows : public MapDots {
+protected:
+    void SetUp() override {
+        MapDots::SetUp();
+        // Traffic slot 2 drives car 3, a police car in pursuit, facing east.
+        civilian_ai_data[2].slot = 2;
+        civilian_ai_data[2].state = 4;
+        civilian_ai_data[2].cop_slot = 1;
+        car_data[3].heading = 1024;
+    }
+};
+
+TEST_F(CopArrows, APoliceCarWithinReachGetsAnArrow) {
+    ASSERT_TRUE(WriteAtlas());
+    // Straight ahead (north) at 44999: the arrow's centre is x int(240 - 0.75) = 239 and
+    // y 160 - 1.5 x 44999 / 1500 - 0.75 = 114.25 (h = 480 x 0.003125 x 0.5 = 0.75).
+    struct Case {
+        int32_t z;
+        int state, cop;
+        Rgba at_centre;
+    };
+    const Case cases[] = {
+        {44999, 4, 1, kGreen},
+        {45000, 4, 1, kBlack},   // 45000 is past the reach
+        {44999, 1, 1, kBlack},   // state 1: not marked
+        {44999, 4, 0, kBlack},   // not a police car
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.z);
+        Clear();
+        car_data[3].world_pos[2] = c.z;
+        civilian_ai_data[2].state = uint8_t(c.state);
+        civilian_ai_data[2].cop_slot = uint8_t(c.cop);
+        DrawCopsOnOverlayMap_NEW();
+        const SurfaceSnapshot shot;
+        Shows(shot, 239, 114, c.at_centre);
+        Shows(shot, 239, 124, kBlack);   // 7 pixels is the arrow's half side
+    }
+}
+
+TEST_F(CopArrows, TheArrowFlashesWhileThePoliceKnowWhereThePlayerIs) {
+    ASSERT_TRUE(WriteAtlas());
+    car_data[3].world_pos[2] = 30000;   // y 160 - 30 - 0.75 = 129.25
+    struct Case {
+        int felony, known, timer;
+        Rgba colour;
+    };
+    const Case cases[] = {
+        {681, 1, 10, kGreen},     // below 682: the plain arrow
+        {700, 0, 10, kGreen},     // the police do not know where the player is
+        {700, 1, 63, kMagenta},   // timer 63 or less: the third column
+        {700, 1, 64, kBlue},      // after: the second
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.felony << " " << c.known << " " << c.timer);
+        Clear();
+        FelonyRating = c.felony;
+        player_position_known = c.known;
+        map_flash_timer = c.timer;
+        DrawCopsOnOverlayMap_NEW();
+        Shows(SurfaceSnapshot(), 239, 129, c.colour);
+    }
+    // The arrows leave the blending on for the next marker to set.
+    EXPECT_EQ(last_trans_on, 255);
+}
+
+TEST_F(CopArrows, NothingUntilTheAtlasLoadsOrWithoutAMap) {
+    car_data[3].world_pos[2] = 30000;
+    DrawCopsOnOverlayMap_NEW();
+    Shows(SurfaceSnapshot(), 239, 129, kBlack);
+    ASSERT_TRUE(WriteAtlas());
+    display_map = 0;
+    DrawCopsOnOverlayMap_NEW();
+    Shows(SurfaceSnapshot(), 239, 129, kBlack);
+    display_map = 1;
+    DrawCopsOnOverlayMap_NEW();   // the load is tried again and now succeeds
+    Shows(SurfaceSnapshot(), 239, 129, kGreen);
+}
+}  // namespace
