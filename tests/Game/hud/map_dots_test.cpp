@@ -260,3 +260,126 @@ TEST_F(CopArrows, NothingUntilTheAtlasLoadsOrWithoutAMap) {
     Shows(SurfaceSnapshot(), 239, 129, kGreen);
 }
 }  // namespace
+
+// The sample city's mini map and full-screen map as the game draws them, with the player (the
+// yellow centre dot) and two other cars followed by mission targets (red dots); a third target is
+// hidden from the maps. Written beside the build as mini_map.png and fullscreen_map.png.
+namespace {
+class SampleCityMaps : public MapDots {
+protected:
+    void SetUp() override {
+        MapDots::SetUp();
+        ASSERT_TRUE(WriteTargetDot());
+        ASSERT_TRUE(WriteCentreDot());
+        ASSERT_TRUE(WriteAtlas());
+        ASSERT_TRUE(WriteSampleMaps(root.path()));
+        const PvrRgba black{0, 0, 0, 255};
+        ASSERT_TRUE(LoadQuadrantPages(root.path(), {QuadrantColours{black, black, black, black}}));
+        overhead_map[0] = 0;
+        GameLevel = 0;   // 840 x 1080 at its reference size, the quarter turn on the full-screen map
+        LoadLevelMap();
+        ASSERT_EQ(display_map, 1);
+        window.width = window.height = 127;   // "MAP_X": 128 texels square at (0, 0) of page 0
+        gMapTexture = gFullscreenMapTexture = &window;
+        overlay_last_x = overlay_last_y = -1;
+        gNight = 0;
+        map_factor = 0.72f;
+        overlay_map_x_centre = 46.0f;     // the centre DisplayOverlays puts at 480 x 320
+        overlay_map_y_centre = 47.333f;
+        // The player at (30000, -45000) facing east; car 1 at +(45000, 30000), car 2 at
+        // +(-30000, -45000); target 2 at +(-60000, 60000) is hidden from the maps (flag 0x10).
+        car_data[0].world_pos[0] = 30000;
+        car_data[0].world_pos[2] = -45000;
+        car_data[0].angles[1] = 1024;
+        car_data[0].heading = 1024;
+        car_data[1].world_pos[0] = 75000;
+        car_data[1].world_pos[2] = -15000;
+        car_data[2].world_pos[0] = 0;
+        car_data[2].world_pos[2] = -90000;
+        Target(0, car_data[1].world_pos[0], car_data[1].world_pos[2], 0x1);
+        Target(1, car_data[2].world_pos[0], car_data[2].world_pos[2], 0x1);
+        Target(2, -30000, 15000, 0x11);
+    }
+    void TearDown() override {
+        gMapTexture = gFullscreenMapTexture = nullptr;
+        gbFullscreenMap = 0;
+        GameLevel = 5;   // no file in the temporary root: the map is released
+        LoadLevelMap();
+        GameLevel = 0;
+        ReleaseQuadrantPages();
+        MapDots::TearDown();
+    }
+    static void Target(int i, int32_t x, int32_t z, uint32_t flags) {
+        MissionTargets[i].pos[0] = x;
+        MissionTargets[i].pos[2] = z;
+        MissionTargets[i].flags = flags;
+    }
+    static bool IsRed(const SurfaceSnapshot& shot, int x, int y) {
+        const Rgba c = shot.Landscape(x, y, GetGameOrientation());
+        return c.r > 200 && c.g < 60 && c.b < 60;
+    }
+    static void Save(const SurfaceSnapshot& shot, const char* name) {
+#ifdef MAP_FRAME_DIR
+        std::vector<uint8_t> rgb;
+        for (int y = 0; y < 320; ++y)
+            for (int x = 0; x < 480; ++x) {
+                const Rgba c = shot.Landscape(x, y, GetGameOrientation());
+                rgb.insert(rgb.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)});
+            }
+        const std::vector<uint8_t> png = PngBytes(480, 320, 3, rgb);
+        std::ofstream out(std::string(MAP_FRAME_DIR) + "/" + name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        EXPECT_TRUE(bool(out));
+#else
+        (void)shot;
+        (void)name;
+#endif
+    }
+    TEXTURE_DETAILS window{};
+};
+
+TEST_F(SampleCityMaps, TheMiniMapShowsTheCarsWhereTheirRoadUnitsPutThem) {
+    gMapDotScale = 0.75f;   // dots 12 pixels square
+    DrawOverlayMap();
+    const SurfaceSnapshot shot;
+    Save(shot, "mini_map.png");
+    // Facing east (sin 1, cos 0): east is up, north is left.
+    // Car 1: (75750 / 1500) - (30750 / 1500) = 50 - 20 = 30 east and (15750 / 1500) - (45750 / 1500)
+    // = 10 - 30 = -20 rows; p = -20, q = -30: (int(-14.4) + 46, int(-21.6) + 47) = (32, 26).
+    Shows(shot, 32, 26, kRed);
+    // Car 2: 0 - 20 = -20 east, (90750 / 1500) - 30 = 60 - 30 = 30 rows; p = 30, q = 20:
+    // (int(21.6) + 46, int(14.4) + 47) = (67, 61).
+    Shows(shot, 67, 61, kRed);
+    // The hidden target would be at -39, -39: (18, 75).
+    EXPECT_FALSE(IsRed(shot, 18, 75));
+    // The player's marker covers the centre.
+    Shows(shot, 46, 47, kYellow);
+    // The map itself fills the rest of the scissor square, and nothing lies outside it.
+    const Rgba map_pixel = shot.Landscape(80, 10, GetGameOrientation());
+    EXPECT_TRUE(NearColour(map_pixel, {40, 136, 40, map_pixel.a}, 8) || NearColour(map_pixel, {160, 160, 160, map_pixel.a}, 8) ||
+                NearColour(map_pixel, {24, 56, 200, map_pixel.a}, 8))
+        << ToString(map_pixel);
+    Shows(shot, 100, 47, kBlack);
+}
+
+TEST_F(SampleCityMaps, TheFullscreenMapShowsTheCarsThroughItsQuarterTurn) {
+    gbFullscreenMap = 1;
+    gFSMDotScale = -0.5f;   // the size is its magnitude: 8 pixels square
+    DrawFullscreenMap();
+    const SurfaceSnapshot shot;
+    Save(shot, "fullscreen_map.png");
+    // World (x, z) is map pixel (x / 1500 + 420, -z / 1500 + 540), turned to (1080 - row, column)
+    // and stretched from the crop (163, 172) + (794, 489) over 480 x 320:
+    // screen ((377 + z / 1500) / 794 x 480, (248 + x / 1500) / 489 x 320).
+    // The player: ((377 - 30) / 794 x 480, (248 + 20) / 489 x 320) = (209.8, 175.4).
+    Shows(shot, 210, 175, kYellow);
+    // Car 1: ((377 - 10) / 794 x 480, (248 + 50) / 489 x 320) = (221.9, 195.0).
+    Shows(shot, 222, 195, kRed);
+    // Car 2: ((377 - 60) / 794 x 480, 248 / 489 x 320) = (191.6, 162.3).
+    Shows(shot, 192, 162, kRed);
+    // The hidden target: ((377 + 10) / 794 x 480, (248 - 20) / 489 x 320) = (234.0, 149.2).
+    EXPECT_FALSE(IsRed(shot, 234, 149));
+    // Four pixels is the dots' half size.
+    EXPECT_FALSE(IsRed(shot, 222, 201));
+}
+}  // namespace
