@@ -382,4 +382,19 @@ TEST_F(SampleCityMaps, TheFullscreenMapShowsTheCarsThroughItsQuarterTurn) {
     // Four pixels is the dots' half size.
     EXPECT_FALSE(IsRed(shot, 222, 201));
 }
+
+TEST_F(SampleCityMaps, ThePointerOfTheTurnedMapPointsAtTheNearestTarget) {
+    // Cars 1 and 2 are equally far (45000^2 + 30000^2 = 30000^2 + 45000^2): the lower index wins.
+    EXPECT_EQ(NearestMapTarget(), 0);
+    // From the player (209.77, 175.38) to car 1 (221.86, 195.01): dx 12, dy 19, d = 22.47.
+    // Arc_Tan(19, 12) is about 657 (57.7 degrees); less a quarter turn, -367: sin -0.535,
+    // cos 0.845. Half-width int(15 x 22.47 / 50) = 6, length 22: base (209.77 - 5, 175.38 + 3) and
+    // (209.77 + 5, 175.38 - 3), tip (209.77 + 11, 175.38 + 18), each truncated.
+    const MAP_POINTER p = FullscreenMapPointer(0);
+    const float want_x[3] = {204, 214, 220}, want_y[3] = {178, 172, 193};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(p.x[k], want_x[k]) << k;
+        EXPECT_EQ(p.y[k], want_y[k]) << k;
+    }
+}
 }  // namespace
