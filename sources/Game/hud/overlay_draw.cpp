@@ -81,6 +81,8 @@ void DrawCopFrustrumOnOverlayMap_NEW(float x, float z, int slot) {
     Overlay2DDraw(v, 3, 0, 0);
 }
 
+void DrawPercentageBar(OVERLAY_BAR* bar) { DrawPercentageBar_NEW(bar); }
+
 void DrawPercentageBar_NEW(OVERLAY_BAR* bar) {
     if (!bar || !bar->active) return;
     const float w = float(display_width), h = float(display_height), s = screen_scale;

@@ -16,3 +16,5 @@ void DrawMapTPage_NEW_GL(float x, float y, float w, float h, float tu0, float tv
 void DrawCopFrustrumOnOverlayMap_NEW(float x, float z, int slot);
 // An overlay bar with its frame, background, fill and label; nothing when inactive or null.
 void DrawPercentageBar_NEW(OVERLAY_BAR* bar);
+// The same, under the overlays' older name.
+void DrawPercentageBar(OVERLAY_BAR* bar);
