@@ -24,9 +24,23 @@ namespace {
 constexpr const char* kModulePath = "..\\Win32/..\\..\\sources\\D3DGlide\\car_draw\\CTargetRender.cpp";
 #define CHECK_GL() CheckGLError(kModulePath, __LINE__)
 
-// A downward-pointing triangle pair for the marker models (their drawer is not built yet).
-constexpr float kMarkerVertices[4][4] = {{-100, 0, 0, 0}, {100, 0, 0, 0}, {0, 200, 0, 0}, {0, -60, 0, 0}};
-constexpr uint8_t kMarkerIndices[6] = {0, 1, 2, 0, 3, 1};
+// The marker models, in camera-space units about the marker's point (y downward): an arrow
+// pointing down at the target, an exclamation mark (lose the tail), an hourglass (too early) and
+// an octagon (too fast).
+constexpr float kArrowVertices[7][4] = {{-40, -300, 0, 0}, {40, -300, 0, 0}, {40, -100, 0, 0}, {-40, -100, 0, 0},
+                                        {-120, -100, 0, 0}, {120, -100, 0, 0}, {0, 60, 0, 0}};
+constexpr uint8_t kArrowIndices[9] = {0, 1, 2, 0, 2, 3, 4, 5, 6};
+constexpr float kExclamationVertices[8][4] = {{-40, -400, 0, 0}, {40, -400, 0, 0}, {40, -140, 0, 0},
+                                              {-40, -140, 0, 0}, {-40, -90, 0, 0},  {40, -90, 0, 0},
+                                              {40, -10, 0, 0},   {-40, -10, 0, 0}};
+constexpr uint8_t kExclamationIndices[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+constexpr float kWatchVertices[5][4] = {{-120, -300, 0, 0}, {120, -300, 0, 0}, {0, -150, 0, 0}, {-120, 0, 0, 0},
+                                        {120, 0, 0, 0}};
+constexpr uint8_t kWatchIndices[6] = {0, 1, 2, 2, 4, 3};
+constexpr float kStopVertices[9][4] = {{0, -150, 0, 0},  {57, -288, 0, 0}, {138, -207, 0, 0},
+                                       {138, -93, 0, 0}, {57, -12, 0, 0},  {-57, -12, 0, 0},
+                                       {-138, -93, 0, 0}, {-138, -207, 0, 0}, {-57, -288, 0, 0}};
+constexpr uint8_t kStopIndices[24] = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 6, 0, 6, 7, 0, 7, 8, 0, 8, 1};
 
 // v * M for a row vector.
 VECTOR RowTimes(const VECTOR& v, const MATRIX& m) {
@@ -63,10 +77,10 @@ void DrawScratch(const std::vector<_OGLSMPVERTEX>& scratch, const ZRM_MESH& mesh
 
 int32_t arrow_phase = 0;
 
-const _TARGET_MODEL arrow_model{kMarkerVertices, kMarkerIndices, 2};
-const _TARGET_MODEL exclamation_model{kMarkerVertices, kMarkerIndices, 2};
-const _TARGET_MODEL watch_model{kMarkerVertices, kMarkerIndices, 2};
-const _TARGET_MODEL stop_model{kMarkerVertices, kMarkerIndices, 2};
+const _TARGET_MODEL arrow_model{kArrowVertices, kArrowIndices, 3};
+const _TARGET_MODEL exclamation_model{kExclamationVertices, kExclamationIndices, 4};
+const _TARGET_MODEL watch_model{kWatchVertices, kWatchIndices, 2};
+const _TARGET_MODEL stop_model{kStopVertices, kStopIndices, 8};
 
 CTargetRender& CTargetRender::Instance() {
     static CTargetRender instance;

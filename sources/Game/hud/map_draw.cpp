@@ -29,6 +29,7 @@
 #include "Game/world/texture_details_types.h"
 
 uint16_t TempTPage[256 * 256];
+int32_t modulo = 0, src_modulo = 0;
 
 namespace {
 constexpr int kChaseCar = 65;
@@ -239,6 +240,8 @@ void GrabMapGlide(int force) {
     int64_t start = int64_t(W) * (row - 64) + (column - 64);
     if (start < 0) start = 0;
     const int u = gMapTexture->x, v = gMapTexture->y;
+    modulo = kWindow;
+    src_modulo = W - kWindow;
     for (int y = 0; y < kWindow && v + y < 256; ++y)
         for (int x = 0; x < kWindow && u + x < 256; ++x) {
             const int64_t from = start + int64_t(y) * W + x;

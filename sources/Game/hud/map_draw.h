@@ -10,6 +10,7 @@ extern TEXTURE_DETAILS* gFullscreenMapTexture;   // the page the full-screen map
 extern TEXTURE_DETAILS* gDotTexture;             // "DOT"
 extern int32_t overlay_last_x, overlay_last_y;   // the map pixel the mini-map window was cut at, -1 none
 extern uint16_t TempTPage[256 * 256];            // staging page for map uploads
+extern int32_t modulo, src_modulo;               // the last window copy's row steps: 128, map width - 128
 
 // Copies the 128 x 128 window of the map around the player (or the recorded chase car) into the
 // "MAP_X" rectangle of its page when the player's map pixel changed, or always when `force`.

@@ -139,9 +139,9 @@ TEST_F(TargetArrow, TheModelStandsRedAboveItsTargetInCameraSpace) {
     ASSERT_EQ(Vertices(), 6);
     const VECTOR v = ToCameraSpace(1500, -740, 4000);
     // The phase is 2 after this marker: y moves by 4 x 2 + 100 (the offset's height).
-    // The model's corners (x, y) are added: indices 0, 1, 2 then 0, 3, 1 of
-    // (-100, 0), (100, 0), (0, 200), (0, -60).
-    const float corner[6][2] = {{-100, 0}, {100, 0}, {0, 200}, {-100, 0}, {0, -60}, {100, 0}};
+    // The hourglass's corners (x, y) are added: indices 0, 1, 2 then 2, 4, 3 of
+    // (-120, -300), (120, -300), (0, -150), (-120, 0), (120, 0).
+    const float corner[6][2] = {{-120, -300}, {120, -300}, {0, -150}, {0, -150}, {120, 0}, {-120, 0}};
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         EXPECT_NEAR(Vertex(i).x, v.x + corner[i][0], 0.01);
@@ -154,17 +154,19 @@ TEST_F(TargetArrow, TheModelStandsRedAboveItsTargetInCameraSpace) {
     }
     EXPECT_EQ(last_state, 0);
     EXPECT_EQ(last_trans_on, 0);
-    // The shared arrow model also moves sideways with the phase (now 4): x + 16.
+    // The shared arrow model (three triangles, its first corner (-40, -300)) also moves sideways
+    // with the phase (now 4): x + 16.
     Restart();
     Draw(&arrow_model);
-    ASSERT_EQ(Vertices(), 6);
-    EXPECT_NEAR(Vertex(0).x, v.x + 16 - 100, 0.01);
-    EXPECT_NEAR(Vertex(0).y, v.y + 116, 0.01);
-    // Game mode 13 lifts it by 1600 more.
+    ASSERT_EQ(Vertices(), 9);
+    EXPECT_NEAR(Vertex(0).x, v.x + 16 - 40, 0.01);
+    EXPECT_NEAR(Vertex(0).y, v.y + 116 - 300, 0.01);
+    // Game mode 13 lifts it by 1600 more (the octagon: eight triangles about (0, -150)).
     Restart();
     GameMode = 13;
     Draw(&stop_model);
-    EXPECT_NEAR(Vertex(0).y, v.y + 24 + 100 - 1600, 0.01);
+    ASSERT_EQ(Vertices(), 24);
+    EXPECT_NEAR(Vertex(0).y, v.y + 24 + 100 - 1600 - 150, 0.01);
 }
 
 TEST_F(TargetArrow, TheMarkerClimbsEightEachFrameAndDropsBackAfterThirtyTwo) {
@@ -172,7 +174,7 @@ TEST_F(TargetArrow, TheMarkerClimbsEightEachFrameAndDropsBackAfterThirtyTwo) {
     for (int frame = 0; frame < 33; ++frame) {
         Restart();
         Draw(&exclamation_model);
-        ASSERT_EQ(Vertices(), 6);
+        ASSERT_EQ(Vertices(), 12);
         heights.push_back(Vertex(0).y);
     }
     for (int frame = 1; frame < 31; ++frame) EXPECT_NEAR(heights[size_t(frame)] - heights[size_t(frame) - 1], 8.0f, 0.01) << frame;

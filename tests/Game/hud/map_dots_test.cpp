@@ -362,6 +362,23 @@ TEST_F(SampleCityMaps, TheMiniMapShowsTheCarsWhereTheirRoadUnitsPutThem) {
     Shows(shot, 100, 47, kBlack);
 }
 
+TEST_F(SampleCityMaps, ThePoliceCarsGetTheirArrowsOnTheMiniMap) {
+    // Traffic slot 0 drives car 3, a police car at the player + (25000, -25000) (37500 away by the
+    // octagonal measure): dx 25000 and dz = -45000 - (-70000) = 25000. Turned by minus the
+    // player's heading (sin -1, cos 0): x = int(46 + 0.72 x 25000 / 1500 - 0.75) = int(57.25) = 57,
+    // y = 47.333 - 12 - 0.75 = 34.6; the arrow is 14 pixels square (clear of the centre dot's
+    // x 36 to 56).
+    civilian_ai_data[0].slot = 2;
+    civilian_ai_data[0].state = 4;
+    civilian_ai_data[0].cop_slot = 1;
+    car_data[3].world_pos[0] = 55000;
+    car_data[3].world_pos[2] = -70000;
+    gMapDotScale = 0.75f;
+    DrawOverlayMap();
+    const SurfaceSnapshot shot;
+    Shows(shot, 60, 33, kGreen);
+}
+
 TEST_F(SampleCityMaps, TheFullscreenMapShowsTheCarsThroughItsQuarterTurn) {
     gbFullscreenMap = 1;
     gFSMDotScale = -0.5f;   // the size is its magnitude: 8 pixels square

@@ -152,6 +152,8 @@ TEST_F(MapDraw, TheMiniMapShowsTheWindowAroundThePlayer) {
 TEST_F(MapDraw, TheWindowIsCutOnlyWhenThePlayerMoves) {
     GrabMapGlide(0);
     EXPECT_EQ(overlay_last_x, 128);
+    EXPECT_EQ(modulo, 128);
+    EXPECT_EQ(src_modulo, 256 - 128);
     car_data[0].world_pos[0] = 1500 * 10;   // ten map pixels east
     car_data[0].world_pos[2] = 1500 * 3;    // three north
     GrabMapGlide(0);
