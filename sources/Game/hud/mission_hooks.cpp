@@ -1,6 +1,7 @@
 #include "Game/hud/mission_hooks.h"
 
 #include "D3DGlide/car_draw/map_markers.h"
+#include "Game/hud/navigator_class.h"
 #include "Game/hud/text_print.h"
 #include "Game/missions/mission_record.h"
 #include "Game/missions/mission_script.h"
@@ -33,8 +34,9 @@ void InstallMissionHooks() {
     h.draw_text = DrawText;
     h.set_stop_pad_reads = StopPadReads;
     h.score_valid = ScoreValid;
-    // The checkpoint manager's save and the navigator's switch are not built yet: their hooks stay
-    // empty and SETCHECKPOINT, ENABLENAVIGATOR and DISABLENAVIGATOR only end the tick.
+    // The checkpoint manager's save is not built yet: its hook stays empty and SETCHECKPOINT only
+    // ends the tick.
+    h.enable_navigator = CGPSNavigator_enableNavigator;
     h.play_render = PlayRender;
     h.is_restart = IsRestart;
     SetMissionHooks(h);

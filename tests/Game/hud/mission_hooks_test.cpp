@@ -4,7 +4,11 @@
 
 #include "D3DGlide/car_draw/text_print.h"
 #include "Engine/3dfx/gfxinit.h"
+#include "Game/hud/navigator_class.h"
+#include "Game/missions/mission_script.h"
 #include "Game/shell/app.h"
+#include "fixtures/fixture_files.h"
+#include "support/temp_root.h"
 #include "Game/world/weather.h"
 #include "support/gl_fixture.h"
 
@@ -35,5 +39,22 @@ TEST(MissionHooks, TheCountdownWordsAreDrawnOnceInstalled) {
     EXPECT_EQ(current_font, 0);
     SetCountdownHooks({});
     text3d = {};
+}
+TEST(MissionHooks, TheScriptSwitchesTheNavigator) {
+    TempDataRoot root;
+    InstallMissionHooks();
+    CGPSNavigator& nav = CGPSNavigator::GetInstance();
+    nav.m_enabled = 1;
+    ASSERT_TRUE(WriteFixtureText(root.path(), "scripts/missions/mission7.zms", "DISABLENAVIGATOR\nWAIT 10\n"));
+    ASSERT_EQ(LoadMission(7), 1);
+    MissionHandler();
+    EXPECT_EQ(nav.m_enabled, 0);
+    DestroyMissionScript();
+    ASSERT_TRUE(WriteFixtureText(root.path(), "scripts/missions/mission7.zms", "ENABLENAVIGATOR\nWAIT 10\n"));
+    ASSERT_EQ(LoadMission(7), 1);
+    MissionHandler();
+    EXPECT_EQ(nav.m_enabled, 1);
+    DestroyMissionScript();
+    nav.m_enabled = 0;
 }
 }  // namespace
