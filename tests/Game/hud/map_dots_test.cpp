@@ -181,6 +181,57 @@ TEST_F(MapDots, WithoutItsTextureADotIsPlainWhite) {
     Shows(SurfaceSnapshot(), 240, 160, kYellow);
 }
 
+TEST_F(MapDots, TheFullscreenPlayerMarkerTurnsWithTheCar) {
+    // Left half of the texture red, right half blue.
+    ASSERT_TRUE(WriteMarker(root.path(), "centre_dot.pvr",
+                            [](int x) { return x < 32 ? PvrRgba{255, 0, 0, 255} : PvrRgba{0, 0, 255, 255}; }));
+    // A 256 x 256 map over the whole screen (level 4: no turn, no angle added): world (0, 0) is
+    // screen (240, 160).
+    GameLevel = 4;
+    map_bmp_width = map_bmp_height = 256;
+    fs_map_xstart = fs_map_ystart = 0;
+    fs_map_width = fs_map_height = 256;
+    // Heading 0: the corners lie at 1023, 2046, 3069 and 4092, about (-10, 10), (-10, -10),
+    // (10, -10), (10, 10); the strip gives the second of them texture (0, 1), the third (0, 0),
+    // the fourth (1, 0): the texture's u runs down the screen, so its red half is on top.
+    // Heading 2048 turns it half round.
+    struct Case {
+        int heading;
+        Rgba top, bottom;
+    };
+    const Case cases[] = {{0, kRed, kBlue}, {2048, kBlue, kRed}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        Clear();
+        car_data[0].heading = c.heading;
+        DrawFullscreenCentreDot(0, 0);
+        const SurfaceSnapshot shot;
+        Shows(shot, 240, 154, c.top);
+        Shows(shot, 240, 166, c.bottom);
+        Shows(shot, 240, 173, kBlack);
+    }
+    EXPECT_EQ(last_trans_on, 0);
+    map_bmp_width = map_bmp_height = 0;
+    GameLevel = 0;
+}
+
+TEST_F(MapDots, AFullscreenTargetDotIsCentredOnItsPlace) {
+    ASSERT_TRUE(WriteTargetDot());
+    GameLevel = 4;
+    map_bmp_width = map_bmp_height = 256;
+    fs_map_xstart = fs_map_ystart = 0;
+    fs_map_width = fs_map_height = 256;
+    // World (48000, -24000): map pixel (32 + 128, 16 + 128), screen (300, 180). Size 0.5: 4 each way.
+    DrawFullscreenTargetDot(48000, -24000, 0.5f);
+    const SurfaceSnapshot shot;
+    Shows(shot, 300, 180, kRed);
+    Shows(shot, 303, 177, kRed);
+    Shows(shot, 306, 180, kBlack);
+    Shows(shot, 300, 186, kBlack);
+    map_bmp_width = map_bmp_height = 0;
+    GameLevel = 0;
+}
+
 class CopArrows : public MapDots {
 protected:
     void SetUp() override {
