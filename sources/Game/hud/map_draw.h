@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+struct IVECTOR;
 struct TEXTURE_DETAILS;
 
 extern TEXTURE_DETAILS* gMapTexture;             // "MAP_X": the mini map's window on the map page
@@ -43,7 +44,7 @@ void DrawCopFrustrumOnOverlayMap(float x, float z, int slot);
 // Kept for callers of the older names; nothing in the game calls them: a mini-map dot, a blue line
 // between two world positions on the full-screen map, a "DOT" marker there (inverted colour
 // darkening, then the colour added) and the identity mask.
-void DrawMapDot(const struct IVECTOR* position, int r, int g, int b, int a, float size);
-void DrawMapLine(const struct IVECTOR* from, const struct IVECTOR* to);
+void DrawMapDot(const IVECTOR* position, int r, int g, int b, int a, float size);
+void DrawMapLine(const IVECTOR* from, const IVECTOR* to);
 void DrawFullscreenDot(float x, float z, int r, int g, int b, float size);
 int QuickMask(int p);

@@ -1,4 +1,6 @@
 // The navigator's way drawn on the map being shown.
+#include <cmath>
+
 #include "D3DGlide/car_draw/common_for_new_render.h"
 #include "D3DGlide/car_draw/ogl_vertex.h"
 #include "D3DGlide/gl_calls.h"
@@ -11,8 +13,6 @@
 #include "Game/vehicles/car_data.h"
 #include "Game/world/level_roads.h"
 #include "Game/world/roads.h"
-
-#include <cmath>
 
 namespace {
 struct Point {
