@@ -316,13 +316,17 @@ TEST_F(CopArrows, NothingUntilTheAtlasLoadsOrWithoutAMap) {
 // yellow centre dot) and two other cars followed by mission targets (red dots); a third target is
 // hidden from the maps. Written beside the build as mini_map.png and fullscreen_map.png.
 namespace {
+// The sample data's markers: a red disc (255, 40, 40), a yellow disc (255, 240, 60) and white
+// police arrows (230, 230, 230).
+constexpr Rgba kDotRed{255, 40, 40, 255};
+constexpr Rgba kMarkerYellow{255, 240, 60, 255};
+constexpr Rgba kArrowWhite{230, 230, 230, 255};
+
 class SampleCityMaps : public MapDots {
 protected:
     void SetUp() override {
         MapDots::SetUp();
-        ASSERT_TRUE(WriteTargetDot());
-        ASSERT_TRUE(WriteCentreDot());
-        ASSERT_TRUE(WriteAtlas());
+        ASSERT_TRUE(WriteSampleMapMarkers(root.path()));
         ASSERT_TRUE(WriteSampleMaps(root.path()));
         const PvrRgba black{0, 0, 0, 255};
         ASSERT_TRUE(LoadQuadrantPages(root.path(), {QuadrantColours{black, black, black, black}}));
@@ -397,14 +401,14 @@ TEST_F(SampleCityMaps, TheMiniMapShowsTheCarsWhereTheirRoadUnitsPutThem) {
     // Facing east (sin 1, cos 0): east is up, north is left.
     // Car 1: (75750 / 1500) - (30750 / 1500) = 50 - 20 = 30 east and (15750 / 1500) - (45750 / 1500)
     // = 10 - 30 = -20 rows; p = -20, q = -30: (int(-14.4) + 46, int(-21.6) + 47) = (32, 26).
-    Shows(shot, 32, 26, kRed);
+    Shows(shot, 32, 26, kDotRed);
     // Car 2: 0 - 20 = -20 east, (90750 / 1500) - 30 = 60 - 30 = 30 rows; p = 30, q = 20:
     // (int(21.6) + 46, int(14.4) + 47) = (67, 61).
-    Shows(shot, 67, 61, kRed);
+    Shows(shot, 67, 61, kDotRed);
     // The hidden target would be at -39, -39: (18, 75).
     EXPECT_FALSE(IsRed(shot, 18, 75));
     // The player's marker covers the centre.
-    Shows(shot, 46, 47, kYellow);
+    Shows(shot, 46, 47, kMarkerYellow);
     // The map itself fills the rest of the scissor square, and nothing lies outside it.
     const Rgba map_pixel = shot.Landscape(80, 10, GetGameOrientation());
     EXPECT_TRUE(NearColour(map_pixel, {40, 136, 40, map_pixel.a}, 8) || NearColour(map_pixel, {160, 160, 160, map_pixel.a}, 8) ||
@@ -417,8 +421,7 @@ TEST_F(SampleCityMaps, ThePoliceCarsGetTheirArrowsOnTheMiniMap) {
     // Traffic slot 0 drives car 3, a police car at the player + (25000, -25000) (37500 away by the
     // octagonal measure): dx 25000 and dz = -45000 - (-70000) = 25000. Turned by minus the
     // player's heading (sin -1, cos 0): x = int(46 + 0.72 x 25000 / 1500 - 0.75) = int(57.25) = 57,
-    // y = 47.333 - 12 - 0.75 = 34.6; the arrow is 14 pixels square (clear of the centre dot's
-    // x 36 to 56).
+    // y = 47.333 - 12 - 0.75 = 34.6, clear of the centre dot.
     civilian_ai_data[0].slot = 2;
     civilian_ai_data[0].state = 4;
     civilian_ai_data[0].cop_slot = 1;
@@ -427,7 +430,7 @@ TEST_F(SampleCityMaps, ThePoliceCarsGetTheirArrowsOnTheMiniMap) {
     gMapDotScale = 0.75f;
     DrawOverlayMap();
     const SurfaceSnapshot shot;
-    Shows(shot, 60, 33, kGreen);
+    Shows(shot, 57, 35, kArrowWhite);
 }
 
 TEST_F(SampleCityMaps, TheFullscreenMapShowsTheCarsThroughItsQuarterTurn) {
@@ -440,11 +443,11 @@ TEST_F(SampleCityMaps, TheFullscreenMapShowsTheCarsThroughItsQuarterTurn) {
     // and stretched from the crop (163, 172) + (794, 489) over 480 x 320:
     // screen ((377 + z / 1500) / 794 x 480, (248 + x / 1500) / 489 x 320).
     // The player: ((377 - 30) / 794 x 480, (248 + 20) / 489 x 320) = (209.8, 175.4).
-    Shows(shot, 210, 175, kYellow);
+    Shows(shot, 210, 175, kMarkerYellow);
     // Car 1: ((377 - 10) / 794 x 480, (248 + 50) / 489 x 320) = (221.9, 195.0).
-    Shows(shot, 222, 195, kRed);
+    Shows(shot, 222, 195, kDotRed);
     // Car 2: ((377 - 60) / 794 x 480, 248 / 489 x 320) = (191.6, 162.3).
-    Shows(shot, 192, 162, kRed);
+    Shows(shot, 192, 162, kDotRed);
     // The hidden target: ((377 + 10) / 794 x 480, (248 - 20) / 489 x 320) = (234.0, 149.2).
     EXPECT_FALSE(IsRed(shot, 234, 149));
     // Four pixels is the dots' half size.
