@@ -338,6 +338,9 @@ protected:
         gMapTexture = gFullscreenMapTexture = &window;
         overlay_last_x = overlay_last_y = -1;
         gNight = 0;
+        clipxmin = clipymin = 0;   // the 3-D view's window, restored after the mini map
+        clipxmax = 480;
+        clipymax = 320;
         map_factor = 0.72f;
         overlay_map_x_centre = 46.0f;     // the centre DisplayOverlays puts at 480 x 320
         overlay_map_y_centre = 47.333f;
@@ -431,6 +434,30 @@ TEST_F(SampleCityMaps, ThePoliceCarsGetTheirArrowsOnTheMiniMap) {
     DrawOverlayMap();
     const SurfaceSnapshot shot;
     Shows(shot, 57, 35, kArrowWhite);
+}
+
+TEST_F(SampleCityMaps, WhileAChaseIsReplayedTheChaseCarIsMarked) {
+    // The chase car (car 65) at the player + (-30000, 30000): -20 east and (15750 / 1500) - 30 =
+    // -20 rows; facing east p = -20, q = 20: mini map (32, 61). On the mini map it replaces the
+    // targets' dots; on the full-screen map it comes before them, at
+    // ((377 - 10) / 794 x 480, 248 / 489 x 320) = (221.9, 162.3).
+    car_data[65].world_pos[0] = 0;
+    car_data[65].world_pos[2] = -15000;
+    gMissionReplaying = 1;
+    gMapDotScale = 0.75f;
+    DrawOverlayMap();
+    const SurfaceSnapshot mini;
+    Shows(mini, 32, 61, kDotRed);
+    EXPECT_FALSE(IsRed(mini, 32, 26));
+    EXPECT_FALSE(IsRed(mini, 67, 61));
+    Clear();
+    gbFullscreenMap = 1;
+    gFSMDotScale = 0.5f;
+    DrawFullscreenMap();
+    const SurfaceSnapshot full;
+    Shows(full, 222, 162, kDotRed);
+    Shows(full, 222, 195, kDotRed);
+    gMissionReplaying = 0;
 }
 
 TEST_F(SampleCityMaps, TheFullscreenMapShowsTheCarsThroughItsQuarterTurn) {
