@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
         {"mission scripts", WriteSampleMissionScripts},
         {"touch HUD", WriteSampleHud},
         {"overhead maps", WriteSampleMaps},
+        {"map markers", WriteSampleMapMarkers},
         {"motion-capture clips", WriteSampleMcdClips},
     };
     for (const Step& step : steps) {

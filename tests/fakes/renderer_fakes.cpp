@@ -37,6 +37,8 @@ void DrawExplosion() { FakeRecorder("DrawExplosion"); }
 
 // The touch HUD, the text printer and the 2-D primitives.
 #include "D3DGlide/car_draw/CHudRender.h"
+#include "D3DGlide/car_draw/CMapRender.h"
+#include "D3DGlide/car_draw/map_markers.h"
 #include "D3DGlide/car_draw/overlay_primitives.h"
 #include "D3DGlide/car_draw/text_print.h"
 
@@ -149,6 +151,9 @@ void CHudRender_RenderSpeedometer(float ignored, int speed, int green_blue) {
 void CHudRender_RenderRadio(const char*) { FakeRecorder("CHudRender_RenderRadio"); }
 void CopIndicator_NEW(int position, int intensity) { FakeRecorder("CopIndicator_NEW" + Args({double(position), double(intensity)})); }
 void CHudRender_RenderMinimap() { FakeRecorder("CHudRender_RenderMinimap"); }
+void DrawFullscreenCopDots() { FakeRecorder("DrawFullscreenCopDots"); }
+void DrawWord_NEW(unsigned int index) { FakeRecorder("DrawWord_NEW" + Args({double(index)})); }
+int32_t arrow_phase = 0;
 void DrawMiniMap_NEW(const float p[4][2], float r, float g, float b, const TEXTURE_DETAILS*, const int*) {
     FakeRecorder("DrawMiniMap_NEW" + Args({p[0][0], p[0][1], r, g, b}));
 }

@@ -93,6 +93,12 @@ FAKE_CALL(ROADS_InitRoadMapRegions)
 ROAD Roads[kMaxRoads] = {};
 JUNCTION Junctions[kMaxJunctions] = {};
 int32_t NumJunctions = 0;
+JUNCTION_POSITION JunctionPositions[kMaxJunctions] = {};
+float road_recip = 1.0f / 1500.0f;
+int16_t ROADS_GetRoadOrJunction(int x, int z) {
+    FakeRecorder("ROADS_GetRoadOrJunction(" + std::to_string(x) + ", " + std::to_string(z) + ")");
+    return -1;
+}
 MAP_POSITION player = {};
 int32_t region_size = 0;
 int32_t regions_unpacked[kRegionSlots] = {};

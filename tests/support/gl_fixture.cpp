@@ -62,8 +62,10 @@ Rgba SurfaceSnapshot::Portrait(int x, int y) const {
 }
 
 Rgba SurfaceSnapshot::Landscape(int x, int y, int orientation) const {
-    if (orientation == 2) return Portrait(y, kSurfaceHeight - 1 - x);
-    return Portrait(kSurfaceWidth - y, x);
+    // The 2-D projection's (-1, 1) shift comes before the turn: landscape (x, y) covers window
+    // column 320 - y, row 480 - x from the bottom (orientation 2: column y + 1, row x + 1).
+    if (orientation == 2) return Portrait(y + 1, kSurfaceHeight - 2 - x);
+    return Portrait(kSurfaceWidth - y, x - 1);
 }
 
 int GlCallRecorder::Count(const char* name) const {

@@ -44,7 +44,7 @@ public:
     Rgba Portrait(int x, int y) const;
     // Pixel at landscape game position (x to 480 rightwards, y to 320 downwards) as the projections
     // turn it for the game orientation: 2 puts landscape x along the surface from bottom to top,
-    // any other along it from top to bottom. Probe well inside drawn areas: edges may be off by one.
+    // any other along it from top to bottom. A one-pixel 2-D drawing at (x, y) is read at (x, y).
     Rgba Landscape(int x, int y, int orientation) const;
 
 private:

@@ -72,6 +72,7 @@ void CMapRender::Reset() {
     m_pvsRow = nullptr;
     m_regionRowLength = 0;
     m_savedPalette = -1;
+    m_flagAngle = 0;
 }
 
 void CMapRender::DrawMap(bool draw) {

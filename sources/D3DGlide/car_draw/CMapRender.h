@@ -52,8 +52,10 @@ public:
     int TransparentCount() const { return m_transCount; }
     int NeonCount() const { return m_neonCount; }
 
-    // Back to the start state: empty lists, no cursors.
+    // Back to the start state: empty lists, no cursors, the flag unturned.
     void Reset();
+    // Moves the spinning flag on by 30 (of 4096) and returns its new angle, 0 to 4095.
+    int SpinFlag() { return m_flagAngle = (m_flagAngle + 30) & 4095; }
 
 private:
     // Visits one cell (map cell coordinates), when it lies on the map.
@@ -79,6 +81,7 @@ private:
     const uint8_t* m_pvsRow = nullptr;   // visibility row of m_arcRow
     int m_regionRowLength = 0;           // cells per region side
     int m_savedPalette = -1;             // palette selected before the neon pass
+    int m_flagAngle = 0;                 // the spinning flag's angle
 };
 
 // Plain functions of the procedural code.

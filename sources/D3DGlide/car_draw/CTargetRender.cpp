@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "D3DGlide/car_draw/CGameDrawFuncs.h"
 #include "D3DGlide/car_draw/common_for_new_render.h"
 #include "D3DGlide/car_draw/vertex_transform.h"
 #include "D3DGlide/gl_calls.h"
@@ -13,6 +14,7 @@
 #include "Game/shell/game_flags.h"
 #include "Game/shell/maths.h"
 #include "Game/vehicles/car_data.h"
+#include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/road_surface.h"
 #include "Game/world/cut_scene.h"
 #include "Game/world/map_position.h"
@@ -22,9 +24,23 @@ namespace {
 constexpr const char* kModulePath = "..\\Win32/..\\..\\sources\\D3DGlide\\car_draw\\CTargetRender.cpp";
 #define CHECK_GL() CheckGLError(kModulePath, __LINE__)
 
-// A downward-pointing triangle pair for the marker models (their drawer is not built yet).
-constexpr float kMarkerVertices[4][4] = {{-100, 0, 0, 0}, {100, 0, 0, 0}, {0, 200, 0, 0}, {0, -60, 0, 0}};
-constexpr uint8_t kMarkerIndices[6] = {0, 1, 2, 0, 3, 1};
+// The marker models, in camera-space units about the marker's point (y downward): an arrow
+// pointing down at the target, an exclamation mark (lose the tail), an hourglass (too early) and
+// an octagon (too fast).
+constexpr float kArrowVertices[7][4] = {{-40, -300, 0, 0}, {40, -300, 0, 0}, {40, -100, 0, 0}, {-40, -100, 0, 0},
+                                        {-120, -100, 0, 0}, {120, -100, 0, 0}, {0, 60, 0, 0}};
+constexpr uint8_t kArrowIndices[9] = {0, 1, 2, 0, 2, 3, 4, 5, 6};
+constexpr float kExclamationVertices[8][4] = {{-40, -400, 0, 0}, {40, -400, 0, 0}, {40, -140, 0, 0},
+                                              {-40, -140, 0, 0}, {-40, -90, 0, 0},  {40, -90, 0, 0},
+                                              {40, -10, 0, 0},   {-40, -10, 0, 0}};
+constexpr uint8_t kExclamationIndices[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+constexpr float kWatchVertices[5][4] = {{-120, -300, 0, 0}, {120, -300, 0, 0}, {0, -150, 0, 0}, {-120, 0, 0, 0},
+                                        {120, 0, 0, 0}};
+constexpr uint8_t kWatchIndices[6] = {0, 1, 2, 2, 4, 3};
+constexpr float kStopVertices[9][4] = {{0, -150, 0, 0},  {57, -288, 0, 0}, {138, -207, 0, 0},
+                                       {138, -93, 0, 0}, {57, -12, 0, 0},  {-57, -12, 0, 0},
+                                       {-138, -93, 0, 0}, {-138, -207, 0, 0}, {-57, -288, 0, 0}};
+constexpr uint8_t kStopIndices[24] = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 6, 0, 6, 7, 0, 7, 8, 0, 8, 1};
 
 // v * M for a row vector.
 VECTOR RowTimes(const VECTOR& v, const MATRIX& m) {
@@ -59,10 +75,12 @@ void DrawScratch(const std::vector<_OGLSMPVERTEX>& scratch, const ZRM_MESH& mesh
 }
 }  // namespace
 
-const _TARGET_MODEL arrow_model{kMarkerVertices, kMarkerIndices, 2};
-const _TARGET_MODEL exclamation_model{kMarkerVertices, kMarkerIndices, 2};
-const _TARGET_MODEL watch_model{kMarkerVertices, kMarkerIndices, 2};
-const _TARGET_MODEL stop_model{kMarkerVertices, kMarkerIndices, 2};
+int32_t arrow_phase = 0;
+
+const _TARGET_MODEL arrow_model{kArrowVertices, kArrowIndices, 3};
+const _TARGET_MODEL exclamation_model{kExclamationVertices, kExclamationIndices, 4};
+const _TARGET_MODEL watch_model{kWatchVertices, kWatchIndices, 2};
+const _TARGET_MODEL stop_model{kStopVertices, kStopIndices, 8};
 
 CTargetRender& CTargetRender::Instance() {
     static CTargetRender instance;
@@ -173,4 +191,38 @@ void CTargetRender::DrawTarget(const _TARGET_MODEL* model, const IVECTOR* positi
 void CTargetRender_DrawTarget(const _TARGET_MODEL* model, const IVECTOR* position, const IVECTOR* offset,
                               const IVECTOR* extra) {
     CTargetRender::Instance().DrawTarget(model, position, offset, extra);
+}
+
+void DrawTargetArrow_NEW(const _TARGET_MODEL* model, const IVECTOR* position, const IVECTOR* offset, const IVECTOR*) {
+    if (CutSceneActive || !model || !position || !offset) return;
+    VECTOR p{float(position->x + offset->x), float(position->y), float(position->z + offset->z), 0.0f};
+    if (!PositionVisible(&p, CurrentPVS, camera.cell_x, camera.cell_z)) return;
+    if (!GamePaused) {
+        arrow_phase += 2;
+        if (arrow_phase > 63) arrow_phase = 0;
+    }
+    p.y = float(-640 - MapHeight(&p) - offset->y);
+    const VECTOR rel{p.x - camera_position.x, p.y - camera_position.y, p.z - camera_position.z, 0.0f};
+    VECTOR v = RowTimes(rel, inv_camera_matrix);
+    if (model == &arrow_model) v.x += float(4 * arrow_phase);
+    v.y += float(4 * arrow_phase + offset->y);
+    if (GameMode == 13) v.y -= 1600.0f;
+    if (v.z < 50.0f) return;
+    if (last_state != 0) {
+        grColorCombine(1, 0, 0, 2, 0);
+        last_state = 0;
+    }
+    Opaque();
+    CGameDrawFuncs& batcher = CGameDrawFuncs::Instance();
+    const bool own_pass = !batcher.IsCaching();
+    if (own_pass) batcher.CACHING_FrameBegin();
+    for (int t = 0; t < model->triangles; ++t) {
+        _OGLSMPVERTEX corner[3];
+        for (int k = 0; k < 3; ++k) {
+            const float* m = model->vertices[model->indices[3 * t + k]];
+            corner[k] = {v.x + m[0], v.y + m[1], v.z, 255, 0, 0, 255, 0.0f, 0.0f};
+        }
+        batcher.AddPolygon3ToCache(&corner[0], &corner[1], &corner[2], -1);
+    }
+    if (own_pass) batcher.CACHING_FrameEnd();
 }

@@ -56,6 +56,13 @@ private:
 
 void CTargetRender_DrawTarget(const _TARGET_MODEL* model, const IVECTOR* position, const IVECTOR* offset,
                               const IVECTOR* extra);
-// The target-arrow drawer's marker (not built yet: pending).
+// The bob of the marker models, 0 to 63: two more each drawn marker unless paused, back to 0 once
+// above 63. The overlays' level set-up clears it.
+extern int32_t arrow_phase;
+// A red marker model standing above a target: `position` its base (x, y, z), `offset` moves it
+// (x and z added, y lifted), the fourth argument is not used. Nothing during a cut scene, when
+// the place cannot be seen from the camera's cell or when it is nearer than 50 in front of the
+// camera. Its triangles go untextured and opaque to the batcher (in the caller's pass when one
+// is open, else in a pass of their own).
 void DrawTargetArrow_NEW(const _TARGET_MODEL* model, const IVECTOR* position, const IVECTOR* offset,
                          const IVECTOR* extra);

@@ -15,7 +15,6 @@ MISSION_TIMER* best_lap = nullptr;
 MISSION_TIMER last_lap = {};
 float gMapDotScale = 0.0f, gFSMDotScale = 0.0f;
 int32_t map_flash_timer = 0;
-int32_t arrow_phase = 0;
 
 namespace {
 constexpr uint32_t kLapRecorded = 8;

@@ -31,7 +31,7 @@ extern MISSION_TIMER last_lap;          // flags 8 once a lap has been recorded
 
 extern float gMapDotScale, gFSMDotScale;   // pulses of the mini-map and full-screen dots, -1 to 1
 extern int32_t map_flash_timer;            // the mini map's cop flash, 0 to 127
-extern int32_t arrow_phase;
+extern int32_t arrow_phase;                // the target arrow's bob, 0 to 63 (the marker renderer's)
 
 void InitPercentageBar(OVERLAY_BAR* bar, float maximum, uint32_t colour, const char* label, int right, int lower);
 void ResetPercentageBar(OVERLAY_BAR* bar);

@@ -1,5 +1,7 @@
 #include "Game/hud/mission_hooks.h"
 
+#include "D3DGlide/car_draw/map_markers.h"
+#include "Game/hud/navigator_class.h"
 #include "Game/hud/text_print.h"
 #include "Game/missions/mission_record.h"
 #include "Game/missions/mission_script.h"
@@ -22,6 +24,7 @@ void ScoreValid() { global_score.valid = 1; }
 int IsRestart() { return exit_flag != 0; }
 void PlayCountdownSound(int sample, int channel, int frequency) { SimplePlaySound(sample, channel, frequency); }
 void CountdownReachedGo() { mission.objective = 0x7FFF; }
+void DrawCountdownWord(int word) { DrawWord_NEW(unsigned(word)); }
 }  // namespace
 
 void InstallMissionHooks() {
@@ -31,15 +34,16 @@ void InstallMissionHooks() {
     h.draw_text = DrawText;
     h.set_stop_pad_reads = StopPadReads;
     h.score_valid = ScoreValid;
-    // The checkpoint manager's save and the navigator's switch are not built yet: their hooks stay
-    // empty and SETCHECKPOINT, ENABLENAVIGATOR and DISABLENAVIGATOR only end the tick.
+    // The checkpoint manager's save is not built yet: its hook stays empty and SETCHECKPOINT only
+    // ends the tick.
+    h.enable_navigator = CGPSNavigator_enableNavigator;
     h.play_render = PlayRender;
     h.is_restart = IsRestart;
     SetMissionHooks(h);
-    // The countdown's sound and its GO; the renderers' word drawing is not built yet, so the
-    // countdown is not drawn.
+    // The countdown's sound, its GO and its words.
     COUNTDOWN_HOOKS c = CountdownHooks();
     c.PlaySound = PlayCountdownSound;
     c.ObjectiveComplete = CountdownReachedGo;
+    c.DrawWord = DrawCountdownWord;
     SetCountdownHooks(c);
 }

@@ -15,6 +15,7 @@
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/felony.h"
+#include "Game/vehicles/traffic_ai.h"
 
 namespace {
 constexpr float kPageTexels = 256.0f;
@@ -54,14 +55,13 @@ void DrawMapTPage_NEW_GL(float x, float y, float w, float h, float tu0, float tv
 }
 
 void DrawCopFrustrumOnOverlayMap_NEW(float x, float z, int slot) {
-    if (slot < 0 || slot >= kCopRecords) {
-        LogTextF("DrawCopFrustrumOnOverlayMap_NEW: no police record %d", slot);
+    if (slot < 0 || slot >= kAiRecords || civilian_ai_data[slot].slot + 1 >= kCarDataRecords) {
+        LogTextF("DrawCopFrustrumOnOverlayMap_NEW: no traffic slot %d", slot);
         return;
     }
     const bool hunted = FelonyRating >= kFelonySeen && (CopsCanSeePlayer || player_position_known > 0);
     const uint8_t red = 80, green = hunted ? 0 : 80;
-    const _CAR_DATA* car = cop_data[slot].car;
-    const int heading = car ? car->heading : cop_data[slot].heading;
+    const int heading = car_data[civilian_ai_data[slot].slot + 1].heading;
     const int theta = (1024 - heading) & 4095;
     const bool far = FelonyRating >= kFelonySeen;
     const double range = far ? 25000.0 : 12500.0;
@@ -80,6 +80,8 @@ void DrawCopFrustrumOnOverlayMap_NEW(float x, float z, int slot) {
     Overlay2DBlend(3);
     Overlay2DDraw(v, 3, 0, 0);
 }
+
+void DrawPercentageBar(OVERLAY_BAR* bar) { DrawPercentageBar_NEW(bar); }
 
 void DrawPercentageBar_NEW(OVERLAY_BAR* bar) {
     if (!bar || !bar->active) return;

@@ -11,7 +11,10 @@ void DrawMapTPage_NEW(float x, float y, float w, float h, float tu0, float tv0, 
 // As DrawMapTPage_NEW with the GL texture name `texture` and no limit on the texels.
 void DrawMapTPage_NEW_GL(float x, float y, float w, float h, float tu0, float tv0, float tu1, float tv1,
                          unsigned texture);
-// The view cone on the mini map of the police car of record `slot` (0 to 7) standing at world (x, z).
+// The view cone on the mini map of the police car that traffic slot `slot` drives, standing at
+// world (x, z).
 void DrawCopFrustrumOnOverlayMap_NEW(float x, float z, int slot);
 // An overlay bar with its frame, background, fill and label; nothing when inactive or null.
 void DrawPercentageBar_NEW(OVERLAY_BAR* bar);
+// The same, under the overlays' older name.
+void DrawPercentageBar(OVERLAY_BAR* bar);

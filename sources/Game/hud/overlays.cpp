@@ -14,6 +14,7 @@
 #include "Game/hud/overhead_map.h"
 #include "Game/hud/text_print.h"
 #include "Game/hud/touch_input.h"
+#include "Game/hud/touch_routing.h"
 #include "Game/missions/mission_record.h"
 #include "Game/missions/mission_script.h"
 #include "Game/missions/mission_timer.h"
@@ -144,10 +145,19 @@ void DisplayOverlays() {
     FelonyBar.x = 400, FelonyBar.y = 50;
     OpponentBar.x = 140, OpponentBar.y = 170;
 
-    const int playlist = gCurrentPlaylist;
-    const char* text = (playlist <= 0 || g_iResumeCounter >= 0) ? GetStringByID(2) : GetStringByID(playlist + 340);
-    CHudRender_RenderRadio(text);
+    CHudRender_RenderRadio(getCurRadioStation());
 }
+
+const char* getCurRadioStation() {
+    const int playlist = gCurrentPlaylist;
+    return (playlist <= 0 || g_iResumeCounter >= 0) ? GetStringByID(2) : GetStringByID(playlist + 340);
+}
+
+void DrawRadio() { CHudRender_RenderRadio(getCurRadioStation()); }
+
+int IsNeedTouchCruiseControl() { return (gDoTraining == 0 || GameLevel == 4) ? 1 : 0; }
+
+int IsNeedDrawSpeedoCruiseControl() { return (gDrawMap && gRecordTraining == 0 && GamePaused == 0) ? 1 : 0; }
 
 namespace {
 constexpr uint32_t kTimeSet = 8;   // a timer's flags word once it holds a time

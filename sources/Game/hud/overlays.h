@@ -30,6 +30,13 @@ void DrawHitBar(float fraction, float y, int type);
 void DrawCopIndicators();
 // The mission's own source of the opponent bar's value: nonzero when it gives one in *value.
 int OpponentBarHackGetter(float* value);
+// The radio caption: the current playlist's name (string 340 + playlist), or string 2 while no
+// playlist plays or the sound waits to be rebuilt; DrawRadio hands it to the HUD.
+const char* getCurRadioStation();
+void DrawRadio();
+// 1 while the speedometer's cruise-control drawing is wanted: overlays on, no training being
+// recorded, not paused.
+int IsNeedDrawSpeedoCruiseControl();
 // Clears score, times and valid flag of global_score and looks up its high-score table.
 void InitLapTimes();
 // Releases the loading screen's two textures if they are loaded.

@@ -226,3 +226,24 @@ TEST_F(PagePrimitives, TheMiniMapIsTintedAndClippedToItsSquare) {
     EXPECT_EQ(last_state, 4);        // combine mode untouched
 }
 }  // namespace
+namespace {
+TEST_F(OverlayPrimitives, OnePixelLinesAreReadWhereTheyWereDrawn) {
+    // The 2-D projection moves everything by (-1, 1) before the quarter turn: landscape (x, y) covers
+    // the window square from (320 - y, 480 - x) to (321 - y, 481 - x), y counted up from the bottom
+    // of the 320 x 480 surface. A line at landscape x = 100 is thus surface row 99 from the top, and
+    // a line at y = 200 surface column 120.
+    DrawQuad_NEW(100, 0, 1, 320, 0xFFFFFF);
+    DrawQuad_NEW(0, 200, 480, 1, 0xFF0000);
+    const SurfaceSnapshot shot;
+    EXPECT_TRUE(NearRgb(shot.Portrait(40, 99), {255, 255, 255, 255}));
+    EXPECT_TRUE(NearRgb(shot.Portrait(40, 100), {0, 0, 0, 255}));
+    EXPECT_TRUE(NearRgb(shot.Portrait(120, 300), {255, 0, 0, 255}));
+    EXPECT_TRUE(NearRgb(shot.Portrait(119, 300), {0, 0, 0, 255}));
+    // The landscape probe follows the same turn: each line is found at the coordinate it was drawn
+    // at and at neither neighbour.
+    for (int x : {99, 100, 101})
+        EXPECT_EQ(At(shot, x, 50).g > 128, x == 100) << x;
+    for (int y : {199, 200, 201})
+        EXPECT_EQ(At(shot, 50, y).r > 128, y == 200) << y;
+}
+}  // namespace

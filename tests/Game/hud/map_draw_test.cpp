@@ -9,6 +9,8 @@
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/hud/lap_times.h"
 #include "Game/hud/overhead_map.h"
+#include "Game/missions/mission_script.h"
+#include "Engine/3dfx/TexturesLoader.h"
 #include "Game/shell/app.h"
 #include "Game/shell/game_flags.h"
 #include "Game/shell/maths.h"
@@ -150,6 +152,8 @@ TEST_F(MapDraw, TheMiniMapShowsTheWindowAroundThePlayer) {
 TEST_F(MapDraw, TheWindowIsCutOnlyWhenThePlayerMoves) {
     GrabMapGlide(0);
     EXPECT_EQ(overlay_last_x, 128);
+    EXPECT_EQ(modulo, 128);
+    EXPECT_EQ(src_modulo, 256 - 128);
     car_data[0].world_pos[0] = 1500 * 10;   // ten map pixels east
     car_data[0].world_pos[2] = 1500 * 3;    // three north
     GrabMapGlide(0);
@@ -174,5 +178,117 @@ TEST_F(MapDraw, TheWindowIsCutOnlyWhenThePlayerMoves) {
     GrabMapGlide(0);
     EXPECT_EQ(overlay_last_x, 248);
     EXPECT_EQ(overlay_last_y, 248);
+}
+TEST_F(MapDraw, ThePaletteOfTheMapIsSelectedForTheMapAlone) {
+    LastPaletteNo = 0;
+    gMapTexture = nullptr;
+    DrawOverlayMap();
+    EXPECT_EQ(LastPaletteNo, kMapPalette);   // selected, then nothing to draw
+    gMapTexture = &window;
+    DrawOverlayMap();
+    EXPECT_EQ(LastPaletteNo, 0);             // back to 0 for the route and the markers
+    LastPaletteNo = 5;
+    DrawFullscreenMap();
+    EXPECT_EQ(LastPaletteNo, 0);
+}
+
+// ---- the arrow and the pointer toward the nearest target ----
+
+class MapTargets : public MapDraw {
+protected:
+    void SetUp() override {
+        MapDraw::SetUp();
+        for (MISSION_TARGET& t : MissionTargets) t = {};
+        map_factor = 0.72f;
+    }
+    void TearDown() override {
+        for (MISSION_TARGET& t : MissionTargets) t = {};
+        MapDraw::TearDown();
+    }
+    static void Target(int i, int32_t x, int32_t z, uint32_t flags = 0x1) {
+        MissionTargets[i].pos[0] = x;
+        MissionTargets[i].pos[2] = z;
+        MissionTargets[i].flags = flags;
+    }
+};
+
+TEST_F(MapTargets, TheNearestTargetOnTheRouteIsChosenLowerIndexFirst) {
+    EXPECT_EQ(NearestMapTarget(), -1);
+    Target(0, 100, 0, 0);        // not enabled
+    Target(1, 200, 0, 0x41);     // left out of the route
+    EXPECT_EQ(NearestMapTarget(), -1);
+    Target(4, 10000, 0);
+    Target(3, -4000, 3000);      // 5000 away
+    Target(2, 3000, 4000);       // 5000 away too: the lower index wins
+    EXPECT_EQ(NearestMapTarget(), 2);
+    car_data[0].world_pos[0] = 9000;   // now target 4 is 1000 away
+    EXPECT_EQ(NearestMapTarget(), 4);
+}
+
+TEST_F(MapTargets, TheMiniMapArrowPointsAtTheTarget) {
+    // Centre (46, 47), 0.72 pixels per road unit, the player at the origin facing north.
+    struct Case {
+        int32_t x, z;
+        int heading, cheat;
+        MAP_ARROW want;
+    };
+    const Case cases[] = {
+        // dx 6000, dz 3000: P = (2 - 6000) >> 2 = -1500, Q = 3002 >> 2 = 750 (n = 1875 / 1500 = 1).
+        // A = map(750, -1500) = (46, int(47 + 0.72)) = (46, 47); B = map(-750, 1500) = (46, 46);
+        // T = map(6000, 3000) = (int(46 + 2.88), int(47 - 1.44)) = (48, 45). D = 7500: one triangle.
+        {6000, 3000, 0, 0, {1, {46, 46, 48}, {47, 46, 45}}},
+        // dx 300000: P = -75000, Q = 0; n = 50 > 15 gives P = -22500. A = map(0, -22500) =
+        // (46, int(47 + 10.8)) = (46, 57); B = (46, int(47 - 10.8)) = (46, 36); T = (46 + 144, 47).
+        // D = 300000, m = 200: A2 = A + (144, -10) x 116 / 200 = (46 + 83, 57 - 5) and
+        // B2 = B + (144, 11) x 116 / 200 = (46 + 83, 36 + 6): the triangles (A, B, A2), (B2, B, A2).
+        {300000, 0, 0, 0, {2, {46, 46, 129, 129, 46, 129}, {57, 36, 52, 42, 36, 52}}},
+        // The same target with the player facing east (sin -1, cos 0 of the heading taken
+        // negatively): map(u, v) = (int(46 - 0.72 v'), int(47 - 0.72 u')) and the arrow points up.
+        // A = (int(46 + 10.8), 47) = (56, 47), B = (35, 47), T = (46, -97); A2 = A + (-10, -144) x
+        // 116 / 200 = (56 - 5, 47 - 83), B2 = B + (11, -144) x 116 / 200 = (35 + 6, 47 - 83).
+        {300000, 0, 1024, 0, {2, {56, 35, 51, 41, 35, 51}, {47, 47, -36, -36, 47, -36}}},
+        // The overhead-camera cheat keeps north up.
+        {300000, 0, 1024, 1, {2, {46, 46, 129, 129, 46, 129}, {57, 36, 52, 42, 36, 52}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " " << c.heading << " " << c.cheat);
+        Target(0, c.x, c.z);
+        car_data[0].heading = c.heading;
+        gCheatFlags[5] = c.cheat;
+        const MAP_ARROW got = OverlayMapArrow(0);
+        ASSERT_EQ(got.triangles, c.want.triangles);
+        for (int k = 0; k < 3 * got.triangles; ++k) {
+            EXPECT_EQ(got.x[k], c.want.x[k]) << k;
+            EXPECT_EQ(got.y[k], c.want.y[k]) << k;
+        }
+    }
+    EXPECT_EQ(OverlayMapArrow(-1).triangles, 0);
+}
+
+TEST_F(MapTargets, TheFullscreenPointerReachesFromThePlayerToTheTarget) {
+    // The 256 x 256 map of level 4 over the whole screen: map pixel (u, v) is screen
+    // (u / 256 x 480, v / 256 x 320); the player at the origin is pixel (128, 128), screen (240, 160).
+    struct Case {
+        int32_t x, z;
+        MAP_POINTER want;
+    };
+    const Case cases[] = {
+        // x 30000: pixel 148, screen 277.5; dx 37, angle Arc_Tan(0, 37) = 0, less a quarter turn;
+        // half-width int(15 x 37 / 50) = 11, length 37: the tip at (240 + 37, 160).
+        {30000, 0, {{240, 240, 277}, {171, 149, 160}}},
+        // z -45000: row 158, screen 197.5; dy 37, angle 1024 less a quarter turn = 0.
+        {0, -45000, {{229, 251, 240}, {160, 160, 197}}},
+        // x 75000: pixel 178, screen 333.75; dx 93 is past 50: half-width 15.
+        {75000, 0, {{240, 240, 333}, {175, 145, 160}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " " << c.z);
+        Target(1, c.x, c.z);
+        const MAP_POINTER got = FullscreenMapPointer(1);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(got.x[k], c.want.x[k]) << k;
+            EXPECT_EQ(got.y[k], c.want.y[k]) << k;
+        }
+    }
 }
 }  // namespace

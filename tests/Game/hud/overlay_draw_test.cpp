@@ -17,6 +17,7 @@
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/felony.h"
+#include "Game/vehicles/traffic_ai.h"
 #include "fixtures/fsin_writer.h"
 #include "support/gl_fixture.h"
 #include "support/quadrant_pages.h"
@@ -131,10 +132,9 @@ protected:
         overlay_map_y_centre = 160;
         map_factor = 1.5f;   // one screen pixel per 1000 world units
         car_data[1].heading = 1024;   // the cone points along +x
-        cop_data[0].car = &car_data[1];
+        civilian_ai_data[0].slot = 0;   // traffic slot 0 drives car 1
     }
     void TearDown() override {
-        cop_data[0].car = nullptr;
         FelonyRating = 0;
         CopsCanSeePlayer = 0;
         player_position_known = 0;
@@ -180,7 +180,7 @@ TEST_F(CopCones, TheConeGrowsAndReddensWithTheFelony) {
 }
 
 TEST_F(CopCones, AnUnknownRecordDrawsNothing) {
-    for (int slot : {-1, kCopRecords}) {
+    for (int slot : {-1, kAiRecords}) {
         DrawCopFrustrumOnOverlayMap_NEW(0, 0, slot);
         Shows(SurfaceSnapshot(), 259, 160, {0, 0, 0, 255});
     }

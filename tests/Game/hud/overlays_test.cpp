@@ -26,7 +26,12 @@
 #include "Game/vehicles/felony.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/traffic_externals.h"
+#include "Game/hud/touch_routing.h"
+#include "Game/shell/string_engine.h"
+#include "SoundEngine/CSoundManager.h"
+#include "fixtures/bar_writer.h"
 #include "fixtures/fsin_writer.h"
+#include "support/temp_root.h"
 #include "saves/detail_options.h"
 #include "support/gl_fixture.h"
 #include "support/temp_root.h"
@@ -316,5 +321,62 @@ TEST_F(GameTexts, TrailAndTimedGamesShowTheirRecords) {
         global_score.type = type;
         EXPECT_TRUE(GameSpecificOverlayTexts().empty()) << type;
     }
+}
+// ---- questions the touch controls and the HUD ask ----
+
+TEST(OverlayQuestions, CruiseControlIsOfferedOutOfTrainingAndInTheInterview) {
+    struct Case {
+        int training, level, want;
+    };
+    const Case cases[] = {{0, 0, 1}, {0, 5, 1}, {1, 0, 0}, {1, 5, 0}, {1, 4, 1}};
+    for (const Case& c : cases) {
+        gDoTraining = c.training;
+        GameLevel = c.level;
+        EXPECT_EQ(IsNeedTouchCruiseControl(), c.want) << c.training << " " << c.level;
+    }
+    gDoTraining = 0;
+    GameLevel = 0;
+}
+
+TEST(OverlayQuestions, TheCruiseSpeedoIsDrawnOnlyWithOverlaysUnrecordedAndUnpaused) {
+    struct Case {
+        int draw_map, recording, paused, want;
+    };
+    const Case cases[] = {{1, 0, 0, 1}, {0, 0, 0, 0}, {1, 1, 0, 0}, {1, 0, 1, 0}, {1, 0, 2, 0}};
+    const int32_t draw_map = gDrawMap;
+    for (const Case& c : cases) {
+        gDrawMap = c.draw_map;
+        gRecordTraining = c.recording;
+        GamePaused = c.paused;
+        EXPECT_EQ(IsNeedDrawSpeedoCruiseControl(), c.want) << c.draw_map << c.recording << c.paused;
+    }
+    gDrawMap = draw_map;
+    gRecordTraining = 0;
+    GamePaused = 0;
+}
+
+TEST(OverlayQuestions, TheRadioCaptionNamesThePlayingStation) {
+    TempDataRoot root;
+    ASSERT_TRUE(WriteSampleTexts(root.path()));
+    InitStringMng();
+    ASSERT_EQ(GetCurrentStringMngPack(), 0);   // English: "[en <id>]"
+    struct Case {
+        int playlist, resume;
+        const char* want;
+    };
+    const Case cases[] = {
+        {3, -1, "[en 343]"},   // playlist 3: string 340 + 3
+        {0, -1, "[en 2]"},     // no playlist
+        {-1, -1, "[en 2]"},
+        {3, 0, "[en 2]"},      // the sound waits to be rebuilt
+    };
+    for (const Case& c : cases) {
+        gCurrentPlaylist = c.playlist;
+        g_iResumeCounter = c.resume;
+        EXPECT_STREQ(getCurRadioStation(), c.want) << c.playlist << " " << c.resume;
+    }
+    gCurrentPlaylist = -1;
+    g_iResumeCounter = -1;
+    DeinitStringMng();
 }
 }  // namespace

@@ -30,10 +30,8 @@
 
 // Stand-ins for the touch consumers outside the touch controls, recording what reaches them.
 namespace {
-int OfferCruise = 0;
 int MinimapTakes = -1;   // the finger whose press the mini map takes, -1 none
 }
-int IsNeedTouchCruiseControl() { return OfferCruise; }
 // The pause flow runs for real; what it asks of other subsystems is left out, and the mini map is
 // loaded only while a test lets it take a press (its square covers the top-left corner).
 PauseBridge QuietPauseBridge() {
@@ -62,7 +60,8 @@ protected:
         Director.mode = 0;
         ReplayMode = 0;
         global_score.type = 0;
-        OfferCruise = 0;
+        gDoTraining = 1;   // training outside the interview level: no cruise control offered
+        GameLevel = 0;
         MinimapTakes = -1;
         gPauseBridge = QuietPauseBridge();
         bWantPauseGame = bForcePause = gbFullscreenMap = bGrayShowMap = 0;
@@ -75,6 +74,7 @@ protected:
         Command(TouchCommandResetAll);   // as every game start does
     }
     void TearDown() override {
+        gDoTraining = 0;
         TouchState_ResetModule();
         CHudRender::Instance().Reset();
         GamePaused = 0;
@@ -309,7 +309,7 @@ TEST_F(Touch, LookingAndCruiseControl) {
     Tick();
     EXPECT_EQ(gHeadTurnTarget, 0);
     // Cruise control toggles only on the tick a finger lands on the speedometer.
-    OfferCruise = 1;
+    gDoTraining = 0;   // out of training cruise control is offered
     Down(0, 240, 40);
     Tick();
     EXPECT_EQ(controller_bits, 0x80);
