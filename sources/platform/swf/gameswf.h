@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/swf/render_handler.h"
+#include "platform/swf/swf_extensions.h"
 #include "platform/swf/swf_log.h"
 #include "platform/swf/swf_movie.h"
 #include "platform/swf/swf_types.h"
@@ -61,11 +62,31 @@ public:
     matrix m;
     cxform cx;
 
+    // ---- the program's additions (swf_extensions.h) ----
+    // The override record, null until something overrides or a display callback is set.
+    character_custom* get_custom() const { return custom_.get(); }
+    // Each override is kept in the record and applied at once and after every placing tag.
+    void override_matrix(const matrix& mat);
+    void override_cxform(const cxform& c);
+    void override_effect(const effect& fx);
+    // The effect in force: the overridden one, else the movie's blend mode and filters.
+    effect get_effect() const;
+    std::vector<filter> filters;   // the movie's own filter list
+    void set_display_callback(display_callback_fn callback, void* user);
+    // Runs the display callback, when there is one, between the handler's callback brackets.
+    void do_display_callback(render_handler* handler);
+    // Puts an instance of `def` in this character's place (depth, name, matrix, colour transform)
+    // in its parent's display list. False when the character has no parent sprite.
+    bool replace_me(std::shared_ptr<character_def> def);
+    void apply_overrides();
+
 protected:
     friend class sprite_instance;
     std::shared_ptr<character_def> def_;
     character* parent_;     // cleared when the parent goes
     bool visible_ = true;
+    std::unique_ptr<character_custom> custom_;
+    character_custom& make_custom();
 };
 
 // A static text or edit text; draws nothing until the text work adds its layout.
@@ -74,11 +95,17 @@ public:
     using character::character;
     void display(render_handler*, const matrix&, const cxform&) override {}
     character* get_topmost_mouse_entity(float, float) override { return nullptr; }
-    void set_text_value(const char* text) { text_ = text ? text : ""; }
+    void set_text_value(const char* text, bool html = false) {
+        text_ = text ? text : "";
+        html_ = html;
+    }
     const std::string& get_text_value() const { return text_; }
+    bool is_html() const { return html_; }
+    bool is_edit_text() const { return def_ && def_->get_kind() == character_def::EDIT_TEXT; }
 
 private:
     std::string text_;
+    bool html_ = false;
 };
 
 class sprite_instance : public character {
@@ -118,6 +145,8 @@ public:
     // The first child with this instance name, null when none.
     character* get_child_by_name(const char* name) const;
     root* get_root() const { return root_; }
+    // Swaps a child for another instance at the same place; false when `old` is not a child.
+    bool replace_child(character* old, std::shared_ptr<character> now);
 
 private:
     void execute_frame_tags(int frame, bool with_actions);
@@ -146,6 +175,7 @@ public:
     // Draws the movie through the installed render handler (nothing without one).
     void display();
     void set_display_viewport(int x, int y, int w, int h);
+    const int* get_display_viewport() const { return viewport_; }   // x, y, width, height
     sprite_instance* get_root_movie() const { return movie_.get(); }
     const std::shared_ptr<movie_definition>& get_movie_definition() const { return def_; }
     int get_movie_width() const { return def_->get_width_pixels(); }

@@ -77,12 +77,15 @@ cxform character::get_world_cxform() const {
 }
 
 void character::display(render_handler* handler, const matrix& parent_world, const cxform& parent_cx) {
-    if (!visible_ || !def_ || def_->get_kind() != character_def::SHAPE) return;
-    matrix world = parent_world;
-    world.concatenate(m);
-    cxform wcx = parent_cx;
-    wcx.concatenate(cx);
-    static_cast<const shape_character_def&>(*def_).display(handler, world, wcx);
+    if (!visible_) return;
+    if (def_ && def_->get_kind() == character_def::SHAPE) {
+        matrix world = parent_world;
+        world.concatenate(m);
+        cxform wcx = parent_cx;
+        wcx.concatenate(cx);
+        static_cast<const shape_character_def&>(*def_).display(handler, world, wcx);
+    }
+    do_display_callback(handler);
 }
 
 character* character::get_topmost_mouse_entity(float x, float y) {
@@ -134,7 +137,8 @@ std::shared_ptr<character> sprite_instance::create_instance(int id) {
         }
         case character_def::EDIT_TEXT: {
             auto t = std::make_shared<text_instance>(def, this);
-            t->set_text_value(static_cast<edit_text_definition&>(*def).initial_text.c_str());
+            const auto& e = static_cast<edit_text_definition&>(*def);
+            t->set_text_value(e.initial_text.c_str(), e.html);
             return t;
         }
         case character_def::TEXT: return std::make_shared<text_instance>(def, this);
@@ -150,6 +154,7 @@ static void apply_place(character& c, const place_record& p) {
     if (p.has_clip_depth) c.clip_depth = p.clip_depth;
     if (p.has_blend_mode) c.blend_mode = p.blend_mode;
     if (p.has_visible) c.set_visible(p.visible);
+    c.apply_overrides();
 }
 
 void sprite_instance::place(const place_record& p) {
@@ -330,6 +335,7 @@ void sprite_instance::display(render_handler* handler, const matrix& parent_worl
         s_kit.blend_mode = outer_blend;
         handler->set_blend_mode(outer_blend);
     }
+    do_display_callback(handler);
 }
 
 character* sprite_instance::get_topmost_mouse_entity(float x, float y) {
