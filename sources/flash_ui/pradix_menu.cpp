@@ -17,11 +17,14 @@ void SetClipVisible(gameswf::character* clip, bool visible) {
     if (clip) clip->set_visible(visible);
 }
 
-// Cuts a string at `limit` bytes without splitting a UTF-8 sequence.
-void CutUtf8(char* text, size_t limit) {
-    size_t n = limit;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    text[n] = 0;
+// Drops a UTF-8 sequence that the cut at `length` bytes left incomplete.
+void CutUtf8(char* text, size_t length) {
+    if (length == 0) return;
+    size_t lead = length - 1;
+    while (lead > 0 && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80) --lead;
+    const unsigned char b = static_cast<unsigned char>(text[lead]);
+    const size_t need = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
+    if (lead + need > length) text[lead] = 0;
 }
 
 }  // namespace
