@@ -195,6 +195,8 @@ public:
     // offset. With a constraint the origin stays inside the rectangle (parent twips).
     void start_drag(character* c, bool lock_center, const rect* constraint);
     void stop_drag();
+    // The movie's _global object.
+    as_object* get_global() const { return global_.get(); }
 
 private:
     void update_drag();
@@ -207,6 +209,7 @@ private:
     struct queued { sprite_instance* target; const std::vector<uint8_t>* actions; };
     std::vector<queued> queue_;
     bool running_ = false;
+    std::shared_ptr<as_object> global_ = std::make_shared<as_object>();
     int mouse_x_ = 0, mouse_y_ = 0, mouse_buttons_ = 0;
     std::weak_ptr<as_object> mouse_active_;    // the sprite under the mouse (or pressed)
     bool mouse_pressed_on_active_ = false;
