@@ -274,6 +274,7 @@ void Pradix::FSCommand(const char* command, const char* arguments) {
 
 Pradix::CharacterRef Pradix::Hold(gameswf::character* c) const {
     if (!c) return nullptr;
+    if (auto owned = c->weak_from_this().lock()) return std::static_pointer_cast<gameswf::character>(owned);
     if (gameswf::sprite_instance* parent = AsSprite(c->get_parent()))
         for (const auto& e : parent->get_display_list())
             if (e.get() == c) return e;

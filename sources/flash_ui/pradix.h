@@ -15,7 +15,6 @@
 #include "platform/swf/gameswf.h"
 
 namespace gameswf {
-class as_value;
 struct video_driver;   // the render-handler factory's device argument; the game passes null
 }  // namespace gameswf
 

@@ -2,27 +2,78 @@
 // paths, the Flash command callback, the mouse position and the drag state.
 #include "flash_ui/pradix.h"
 
+#include "platform/swf/swf_stream.h"
+
 void fscommand_callback_handler(gameswf::character* caller, const char* command, const char* arguments);
 
-void RegisterScriptCallbacks() {}
+namespace {
+void fs_callback(gameswf::character*, const char*, const char*) {}
+}  // namespace
 
-void Pradix::ClearKitTables() {}
-
-gameswf::character* Pradix::FindTarget(const char*) { return nullptr; }
-
-gameswf::character* Pradix::FindForScript(const char* path) { return Find(path); }
-
-void Pradix::NotifyMouse(int, int) {}
-
-gameswf::character* Pradix::DraggedCharacter() { return nullptr; }
-
-bool Pradix::InvokeASCallback(gameswf::character* c, const char*, const gameswf::as_value*, int) {
-    if (!c) return false;
-    gameswf::character* owner = c->to_sprite() ? c : c->get_parent();
-    return owner && owner->to_sprite();
+void RegisterScriptCallbacks() {
+    gameswf::register_fscommand_callback(fs_callback);
+    gameswf::register_fscommand_callback(fscommand_callback_handler);
+    gameswf::standard_method_map_init();
 }
 
-void Pradix::SetMember(const char*, const char*, gameswf::as_value&) {}
-void Pradix::SetMember(const char*, const char*, int) {}
-void Pradix::SetMember(const char*, const char*, const char*) {}
-void Pradix::SetLocalVariable(const char*, const char*, gameswf::as_value&) {}
+void Pradix::ClearKitTables() {
+    gameswf::clears_tag_loaders();
+    gameswf::clear_shared_libs();
+    gameswf::clear_standard_fnames();
+    gameswf::clear_standard_method_map();
+    gameswf::clear_standard_property_map();
+    gameswf::clear_disasm();
+}
+
+gameswf::character* Pradix::FindTarget(const char* path) {
+    gameswf::character* movie = GetFlashRoot();
+    if (!movie || !path) return nullptr;
+    return movie->find_target(gameswf::as_value(path));
+}
+
+gameswf::character* Pradix::FindForScript(const char* path) {
+    if (!path || !m_root) return nullptr;
+    if (gameswf::character* c = Find(path)) return c;
+    return FindTarget(path);
+}
+
+void Pradix::NotifyMouse(int x, int y) {
+    // The button state is always 0: the kit's own button logic never sees a press.
+    if (m_root) m_root->notify_mouse_state(x, y, 0);
+}
+
+gameswf::character* Pradix::DraggedCharacter() { return m_root ? m_root->get_drag_character() : nullptr; }
+
+bool Pradix::InvokeASCallback(gameswf::character* c, const char* method, const gameswf::as_value* arguments,
+                              int count) {
+    if (!c || !method) return false;
+    gameswf::sprite_instance* owner = c->to_sprite();
+    if (!owner && c->get_parent()) owner = c->get_parent()->to_sprite();
+    if (!owner) return false;
+    CharacterRef keep = Hold(c);
+    gameswf::call_method(owner->get_environment(), c, method, arguments, arguments ? count : 0);
+    return true;
+}
+
+void Pradix::SetMember(const char* path, const char* name, gameswf::as_value& value) {
+    gameswf::character* c = FindForScript(path);
+    if (!c || !name) return;
+    c->set_member(name, value);
+}
+
+void Pradix::SetMember(const char* path, const char* name, int value) {
+    gameswf::as_value v(value);
+    SetMember(path, name, v);
+}
+
+void Pradix::SetMember(const char* path, const char* name, const char* value) {
+    gameswf::as_value v(value);
+    SetMember(path, name, v);
+}
+
+void Pradix::SetLocalVariable(const char* path, const char* name, gameswf::as_value& value) {
+    gameswf::character* c = FindForScript(path);
+    gameswf::sprite_instance* s = c ? c->to_sprite() : nullptr;
+    if (!s || !name) return;
+    s->get_environment()->set_local(name, value);
+}

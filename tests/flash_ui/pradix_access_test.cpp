@@ -122,11 +122,21 @@ TEST_F(PradixAccess, PathsResolveToTheNearestNamedCharacter) {
         {"Pair.Twin", twinFirst},                           // same depth: first in the display list
         {"Missing", nullptr},
         {"Menu.Missing", nullptr},
-        {"Menu.", nullptr},                                 // an empty segment names nothing
-        {"", nullptr},
         {nullptr, nullptr},
+        // Paths only ActionScript resolves (the third step, from the root movie).
+        {"_root.Menu.Title", Child(menu, "Title")},
+        {"_level0.Mover", ui.FindCharacters(ui.GetFlashRoot(), "Mover", 0).front()},
+        {"/Menu/Options", options},
+        {"/Menu/Options/Subtitles", subtitles},
+        {"_root.Menu.Options._parent.Title", Child(menu, "Title")},
+        {"_root.Nothing", nullptr},
+        {"/Menu/Nothing", nullptr},
+        {"_parent", nullptr},   // the root movie has no parent
     };
     for (const Case& c : cases) EXPECT_EQ(ui.Find(c.path), c.want) << (c.path ? c.path : "(null)");
+    // The name search alone: an empty segment names nothing.
+    for (const char* path : {"Menu.", "", ".Menu", "Menu..Title"})
+        EXPECT_EQ(ui.Find(path, ui.GetFlashRoot()), nullptr) << path;
     // A name under an unnamed clip is reached by the search like any other.
     character* hidden = ui.Find("Hidden");
     ASSERT_NE(hidden, nullptr);

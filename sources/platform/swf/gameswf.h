@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/swf/as_value.h"
 #include "platform/swf/render_handler.h"
 #include "platform/swf/swf_extensions.h"
 #include "platform/swf/swf_log.h"
@@ -29,8 +30,10 @@ public:
     virtual ~player_context() = default;
 };
 
-// An instance on a display list.
-class character {
+// An instance on a display list. As a script object it answers the standard properties
+// (_x, _y, _xscale, _yscale, _rotation, _alpha, _visible, _name, _width, _height, _parent, _root,
+// _target) besides its own members.
+class character : public as_object {
 public:
     character(std::shared_ptr<character_def> def, character* parent);
     virtual ~character();
@@ -46,6 +49,16 @@ public:
     virtual character* get_topmost_mouse_entity(float x, float y);
     // Whether the character takes touches itself (only sprites can).
     virtual bool can_handle_mouse_event() { return false; }
+    // Bounds in the character's own coordinates (twips); false when it has none.
+    virtual bool get_bounds(rect& out);
+
+    character* to_character() override { return this; }
+    bool set_member(const std::string& name, const as_value& value) override;
+    bool get_member(const std::string& name, as_value* value) override;
+    // "_level0.a.b": the names from the root movie down.
+    std::string get_target_path() const;
+    // The root movie this character belongs to (itself for the root movie).
+    character* get_root_character();
 
     matrix get_world_matrix() const;
     cxform get_world_cxform() const;
@@ -102,6 +115,10 @@ public:
     const std::string& get_text_value() const { return text_; }
     bool is_html() const { return html_; }
     bool is_edit_text() const { return def_ && def_->get_kind() == character_def::EDIT_TEXT; }
+    bool get_bounds(rect& out) override;
+    // "text" reads and writes the text value.
+    bool set_member(const std::string& name, const as_value& value) override;
+    bool get_member(const std::string& name, as_value* value) override;
 
 private:
     std::string text_;
@@ -124,8 +141,15 @@ public:
     character* get_topmost_mouse_entity(float x, float y) override;
     // False when disabled; true with mouse handlers; else the program's callback decides.
     bool can_handle_mouse_event() override;
+    bool get_bounds(rect& out) override;
     bool enabled = true;
     bool has_mouse_handlers = false;   // set when a mouse event handler is assigned to the sprite
+
+    // Members add _currentframe, _totalframes, enabled and the named children; assigning
+    // onPress, onRelease, onReleaseOutside, onRollOver or onRollOut marks the mouse handlers.
+    bool set_member(const std::string& name, const as_value& value) override;
+    bool get_member(const std::string& name, as_value* value) override;
+    as_environment* get_environment() { return &env_; }
 
     // 0-based; out-of-range frames are clamped to the last. Runs the frame's actions.
     void goto_frame(int frame);
@@ -162,6 +186,7 @@ private:
     std::vector<std::shared_ptr<character>> list_;
     int current_frame_ = 0;
     play_state state_ = PLAY;
+    as_environment env_{this};
 };
 
 class root {
@@ -188,7 +213,24 @@ public:
     void run_queued_actions();
     void forget(sprite_instance* gone);
 
+    // The mouse in movie pixels and its buttons (bit 0: the main button). Runs onRollOver,
+    // onRollOut, onPress, onRelease and onReleaseOutside of the topmost sprite that takes the
+    // mouse, and moves the dragged character.
+    void notify_mouse_state(int x, int y, int buttons);
+    int get_mouse_x() const { return mouse_x_; }
+    int get_mouse_y() const { return mouse_y_; }
+    // The character an ActionScript startDrag is dragging; null when none (stopDrag clears it).
+    character* get_drag_character() const;
+    // startDrag: with lock_center the character's origin sits on the mouse; else it keeps its
+    // offset. With a constraint the origin stays inside the rectangle (parent twips).
+    void start_drag(character* c, bool lock_center, const rect* constraint);
+    void stop_drag();
+    // The movie's _global object.
+    as_object* get_global() const { return global_.get(); }
+
 private:
+    void update_drag();
+
     std::shared_ptr<movie_definition> def_;
     std::shared_ptr<sprite_instance> movie_;
     player_context* context_;
@@ -197,6 +239,17 @@ private:
     struct queued { sprite_instance* target; const std::vector<uint8_t>* actions; };
     std::vector<queued> queue_;
     bool running_ = false;
+    std::shared_ptr<as_object> global_ = std::make_shared<as_object>();
+    int mouse_x_ = 0, mouse_y_ = 0, mouse_buttons_ = 0;
+    std::weak_ptr<as_object> mouse_active_;    // the sprite under the mouse (or pressed)
+    bool mouse_pressed_on_active_ = false;
+    struct drag_state {
+        std::weak_ptr<as_object> target;
+        bool lock_center = false;
+        bool has_constraint = false;
+        rect constraint;
+        float offset_x = 0, offset_y = 0;   // origin minus mouse, parent twips
+    } drag_;
 };
 
 // Reads a whole file for the kit; false when it cannot be opened or read.
@@ -222,8 +275,9 @@ private:
 using mouse_event_callback_fn = bool (*)(character* sprite);
 void register_sprite_can_handle_mouse_event_callback(mouse_event_callback_fn callback);
 
-// The actions of a frame run through this; the default knows play, stop, next and previous frame,
-// goto frame and goto label, and skips every other action. The action work replaces it.
+// The actions of a frame run through this; the default is the ActionScript runner
+// (execute_actions). run_basic_actions knows only play, stop, next and previous frame, goto frame
+// and goto label.
 using action_runner_fn = void (*)(sprite_instance* target, std::span<const uint8_t> code);
 void register_action_runner(action_runner_fn runner);
 void run_basic_actions(sprite_instance* target, std::span<const uint8_t> code);

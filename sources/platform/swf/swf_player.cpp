@@ -394,7 +394,7 @@ void root::run_queued_actions() {
     for (size_t i = 0; i < queue_.size() && i < 1024; ++i) {
         queued q = queue_[i];
         if (!q.target) continue;
-        action_runner_fn run = s_kit.runner ? s_kit.runner : run_basic_actions;
+        action_runner_fn run = s_kit.runner ? s_kit.runner : execute_actions;
         run(q.target, *q.actions);
     }
     queue_.clear();
