@@ -329,6 +329,93 @@ TEST_F(PradixAccess, ColourFilterChangesShadowsAndGlowsOnly) {
     EXPECT_EQ(title->filters[0].color, gameswf::rgba(0, 0, 0, 255));
 }
 
+TEST_F(PradixAccess, MembersAndLocalsReachTheScripts) {
+    sprite_instance* anim = Sprite("Menu.anim");
+    gameswf::as_value v;
+    // A standard property by name, through a plain path.
+    ui.SetMember("Menu.anim", "_x", 15);
+    EXPECT_FLOAT_EQ(anim->m.m[0][2], 300.0f);
+    ui.SetMember("Menu.anim", "_visible", 0);
+    EXPECT_FALSE(anim->get_visible());
+    // A member through a path only ActionScript resolves; names are case-insensitive.
+    ui.SetMember("_root.Menu.anim", "Score", "ten");
+    ASSERT_TRUE(anim->get_member("score", &v));
+    EXPECT_EQ(v.to_string(), "ten");
+    gameswf::as_value number(2.5);
+    ui.SetMember("/Menu/anim", "ratio", number);
+    ASSERT_TRUE(anim->get_member("RATIO", &v));
+    EXPECT_EQ(v.to_number(), 2.5);
+    ui.SetMember("Nowhere", "x", 1);   // nothing found: nothing
+    // A local outside any running function is a timeline variable of the sprite.
+    gameswf::as_value local("here");
+    ui.SetLocalVariable("Menu.anim", "where", local);
+    ASSERT_TRUE(anim->get_member("where", &v));
+    EXPECT_EQ(v.to_string(), "here");
+    // Not a sprite: no environment, nothing set.
+    character* title = ui.Find("Menu.Title");
+    ui.SetLocalVariable("Menu.Title", "where", local);
+    EXPECT_FALSE(title->get_member("where", &v));
+}
+
+TEST_F(PradixAccess, ScriptMethodsRunInTheSpritesEnvironment) {
+    sprite_instance* anim = Sprite("Menu.anim");
+    // gotoAndStop counts frames from 1.
+    gameswf::as_value frame(3);
+    EXPECT_TRUE(ui.InvokeASCallback("Menu.anim", "gotoAndStop", &frame, 1));
+    EXPECT_EQ(anim->get_current_frame(), 2);
+    EXPECT_EQ(anim->get_play_state(), sprite_instance::STOP);
+    // A method the clip does not have: called, nothing happens.
+    EXPECT_TRUE(ui.InvokeASCallback("Menu.anim", "onPush"));
+    // An edit text runs in its parent's environment.
+    EXPECT_TRUE(ui.InvokeASCallback("Menu.Title", "onPush"));
+    EXPECT_FALSE(ui.InvokeASCallback("Nowhere", "onPush"));
+    EXPECT_FALSE(ui.InvokeASCallback(static_cast<character*>(nullptr), "onPush"));
+}
+
+TEST_F(PradixAccess, TraceWritesTheTreeToTheKitLog) {
+    static std::string s_lines;
+    s_lines.clear();
+    gameswf::register_log_callback([](bool, const char* message) { s_lines += message; });
+    ui.TraceHierarchy(ui.Find("Menu.Options"), 0, 0);
+    gameswf::register_log_callback(nullptr);
+    // Addresses vary: keep each line up to " @ ".
+    std::string shape;
+    size_t at = 0;
+    while (at < s_lines.size()) {
+        size_t end = s_lines.find('\n', at);
+        std::string line = s_lines.substr(at, end - at);
+        shape += line.substr(0, line.find(" @ ")) + "|";
+        at = end == std::string::npos ? s_lines.size() : end + 1;
+    }
+    EXPECT_EQ(shape,
+              "Hierarchy:|"
+              " sprite: 'Options' f=0 STOP|"
+              "    sprite: 'Subtitles' f=0 STOP|"
+              "       edit: 'TextBox' text='box'|"
+              "       sprite: 'Inner' f=0 STOP|"
+              "          edit: 'Text' text='deep'|");
+}
+
+TEST_F(PradixAccess, FocusByPathAndFlashCommands) {
+    class Commands : public Pradix::EventListener {
+    public:
+        void OnEvent(Pradix::Event& e) override { events += std::to_string(e.kind) + ":" + e.name + " "; }
+        void OnFSCommand(const char* command, const char* arguments) override {
+            commands += std::string(command) + "(" + arguments + ") ";
+        }
+        std::string events, commands;
+    } listener;
+    ui.FSCommand("nobody", "listens");   // no listener: nothing
+    ui.SetEventListener(&listener);
+    ui.SetFocus("btnA", 0);
+    EXPECT_EQ(ui.GetController(0).focus.get(), ui.Find("btnA"));
+    ui.SetFocus("Nowhere", 0);   // finds nothing: drops the focus
+    EXPECT_EQ(ui.GetController(0).focus, nullptr);
+    EXPECT_EQ(listener.events, "0:btnA 1:btnA ");
+    ui.FSCommand("Play", "1");
+    EXPECT_EQ(listener.commands, "Play(1) ");
+}
+
 // ---- lifecycle ----
 
 TEST(PradixCore, WorkingDirectoryIsThePathUpToTheLastSeparator) {

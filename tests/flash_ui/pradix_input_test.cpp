@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,47 @@ TEST_F(PradixInput, DisabledControllerAndWaitForClickIgnoreTheCursor) {
     events.Take();
     EXPECT_FALSE(Touch(210, 110, 1));
     EXPECT_EQ(events.Take(), "");
+}
+
+TEST_F(PradixInput, ScriptDragHoldsWithin99Pixels) {
+    Touch(110, 110, 1);
+    Touch(112, 110, 1);   // btnOne becomes the drag character
+    // A script drag of btnOne, held in place at (100, 100) by its constraint.
+    gameswf::as_value args[5] = {false, 100, 100, 100, 100};
+    ASSERT_TRUE(ui->InvokeASCallback("btnOne", "startDrag", args, 5));
+    ASSERT_EQ(ui->GetRoot()->get_drag_character(), ui->Find("btnOne"));
+    events.Take();
+    // 99 pixels from the dragged clip's origin: still the drag character, though nothing is there.
+    EXPECT_TRUE(Touch(199, 110, 1));
+    EXPECT_EQ(events.Take(), "5:btnOne");
+    // 100 pixels: what lies under the finger (btnPlain) is hit; the drag character stays.
+    EXPECT_TRUE(Touch(200, 110, 1));
+    EXPECT_EQ(events.Take(), "9:btnOne 8:btnPlain 5:btnOne");
+    EXPECT_EQ(ui->GetController(0).focus.get(), ui->Find("btnOne"));
+    EXPECT_FLOAT_EQ(ui->Find("btnOne")->m.m[0][2], float(Px(100)));
+}
+
+TEST_F(PradixInput, CursorSpriteFollowsTheFinger) {
+    ui->SetCursor("plain", 1);
+    Pradix::Cursor c{50, 60, 0, 0};
+    ui->UpdateCursor(c, 1);
+    character* plain = ui->Find("plain");
+    EXPECT_FLOAT_EQ(plain->m.m[0][2], 1000.0f);
+    EXPECT_FLOAT_EQ(plain->m.m[1][2], 1200.0f);
+    EXPECT_FLOAT_EQ(plain->m.m[0][0], 1.0f);
+    // A quarter turn: x goes to y.
+    Pradix::Cursor turned{70, 80, float(M_PI / 2), 0};
+    ui->UpdateCursor(turned, 1);
+    EXPECT_NEAR(plain->m.m[0][0], 0.0f, 1e-6);
+    EXPECT_NEAR(plain->m.m[1][0], 1.0f, 1e-6);
+    EXPECT_NEAR(plain->m.m[0][1], -1.0f, 1e-6);
+    EXPECT_FLOAT_EQ(plain->m.m[0][2], 1400.0f);
+    // The cursor's place wins over the movie's placing tags.
+    ASSERT_NE(plain->get_custom(), nullptr);
+    EXPECT_TRUE(plain->get_custom()->has_matrix);
+    // A controller out of range is refused.
+    EXPECT_FALSE(ui->UpdateCursor(c, 4));
+    EXPECT_FALSE(ui->UpdateCursor(c, -1));
 }
 
 // Three buttons in twips around a focus at (1000, 1000): A 20 twips above, B 2 to the left and 10

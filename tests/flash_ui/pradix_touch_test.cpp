@@ -167,4 +167,63 @@ TEST_F(TouchChain, TheButtonIsHitWhereThePictureShowsIt) {
     EXPECT_TRUE(NearColour(snap.Portrait(320 - 60, 60), {0, 255, 0, 255}, 8)) << ToString(snap.Portrait(260, 60));
 }
 
+TEST_F(TouchChain, DisplayCallbackSeesTheButtonsWorldPlace) {
+    struct Seen {
+        int count = 0;
+        gameswf::character* target = nullptr;
+        gameswf::matrix world;
+    } seen;
+    auto callback = [](gameswf::render_state& state, void* user) {
+        auto* s = static_cast<Seen*>(user);
+        ++s->count;
+        s->target = state.target;
+        s->world = state.world;
+    };
+    EXPECT_FALSE(ui->RegisterDisplayCallback("Nowhere", callback, &seen));
+    ASSERT_TRUE(ui->RegisterDisplayCallback("btnGo", callback, &seen));
+    ui->Render();
+    EXPECT_EQ(seen.count, 1);
+    EXPECT_EQ(seen.target, ui->Find("btnGo"));
+    EXPECT_FLOAT_EQ(seen.world.m[0][2], float(Px(300)));
+    EXPECT_FLOAT_EQ(seen.world.m[1][2], float(Px(200)));
+}
+
+TEST(PradixTextures, ForcedIntoVideoMemoryAndUnloaded) {
+    HeadlessGlesScreen screen;
+    ASSERT_TRUE(screen.open());
+    Pradix::InitializationParameters p;
+    Pradix::Initialize(p);
+    {
+        TempDataRoot data;
+        SwfWriter w(100, 100, 30);
+        int bitmap = w.DefineBitmapRgba(2, 2, std::vector<uint8_t>(16, 255));
+        swf_fixture::ShapeBuilder s;
+        int fill = s.BitmapFill(bitmap, Matrix::Scale(Px(10), Px(10)));
+        s.Rectangle(0, 0, Px(20), Px(20), fill);
+        w.Root().PlaceAt(w.DefineShape(s), 1).ShowFrame();
+        ASSERT_TRUE(WriteMovie(data.install("bitmap.swf"), w.Bytes()));
+        Pradix ui;
+        ui.Load(data.install("bitmap.swf").c_str(), nullptr);
+        ASSERT_NE(ui.GetRoot(), nullptr);
+        auto bitmaps = ui.GetRoot()->get_movie_definition()->bitmaps();
+        ASSERT_EQ(bitmaps.size(), 1u);
+        Pradix::ForceTexturesToVRAM(false, nullptr);
+        EXPECT_NE(bitmaps[0]->get_texture_id(), 0u);
+        Pradix::UnloadTextures(nullptr);
+        EXPECT_EQ(bitmaps[0]->get_texture_id(), 0u);
+        // The image went with the texture: laying out again makes none.
+        Pradix::ForceTexturesToVRAM(false, nullptr);
+        EXPECT_EQ(bitmaps[0]->get_texture_id(), 0u);
+        // Another context than the movie's: its textures are left alone.
+        ui.Load(data.install("bitmap.swf").c_str(), nullptr);
+        bitmaps = ui.GetRoot()->get_movie_definition()->bitmaps();
+        Pradix::ForceTexturesToVRAM(true, nullptr);   // also drawn once
+        EXPECT_NE(bitmaps[0]->get_texture_id(), 0u);
+        gameswf::player_context other;
+        Pradix::UnloadTextures(&other);
+        EXPECT_NE(bitmaps[0]->get_texture_id(), 0u);
+    }
+    Pradix::Finalize();
+}
+
 }  // namespace
