@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/menu_movie_writer.h"
 #include "fixtures/swf_writer.h"
 #include "platform/swf/gameswf.h"
 
@@ -632,6 +633,57 @@ TEST_F(SwfScript, DragFollowsTheMouse) {
     EXPECT_FLOAT_EQ(box->m.m[0][2], 800.0f);
     root_->stop_drag();
     EXPECT_EQ(root_->get_drag_character(), nullptr);
+}
+
+TEST_F(SwfScript, SampleMenuButtonsSendTheirCommands) {
+    g_fscommands.clear();
+    gameswf::register_fscommand_callback(RecordFs);
+    root_ = player_.load_memory(InGameMenuMovie(false));
+    ASSERT_TRUE(root_);
+    EXPECT_TRUE(g_fscommands.empty());   // nothing is sent while the movie starts
+    gameswf::sprite_instance* screen = root_->get_root_movie()->get_child_by_name("InGameMenuMain")->to_sprite();
+    ASSERT_TRUE(screen);
+    struct Case { const char* button; const char* command; };
+    const Case cases[] = {
+        {"Button1", "Button1"}, {"Button2", "Button2"}, {"Button3", "Button3"}, {"Button4", "Button4"},
+        {"Button5", "Button5"}, {"Continue", "Continue"}, {"backBtn", "Continue"}, {"skip_mission", "skip_mission"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        gameswf::character* found = screen->get_child_by_name(c.button);
+        ASSERT_TRUE(found && found->to_sprite());
+        gameswf::sprite_instance* b = found->to_sprite();
+        // Its name lacks "btn": it takes touches through its mouse handler.
+        EXPECT_TRUE(b->has_mouse_handlers);
+        EXPECT_TRUE(b->can_handle_mouse_event());
+        // Focus and press animations send nothing.
+        g_fscommands.clear();
+        for (const char* label : {"focus_in", "pressed", "focus_out"}) {
+            ASSERT_TRUE(b->goto_labeled_frame(label));
+            b->play();
+            root_->advance(0.1f);
+        }
+        EXPECT_TRUE(g_fscommands.empty());
+        // "released" plays three frames and sends the command once, at its end, from the button.
+        ASSERT_TRUE(b->goto_labeled_frame("released"));
+        b->play();
+        root_->advance(0.1f);
+        EXPECT_EQ(b->get_play_state(), gameswf::sprite_instance::STOP);
+        ASSERT_EQ(g_fscommands.size(), 1u);
+        EXPECT_EQ(g_fscommands[0].command, c.command);
+        EXPECT_EQ(g_fscommands[0].args, "");
+        EXPECT_EQ(g_fscommands[0].caller, b);
+        root_->advance(0.1f);
+        EXPECT_EQ(g_fscommands.size(), 1u);
+        // "clicked" sends it too, from its last frame.
+        ASSERT_TRUE(b->goto_labeled_frame("clicked"));
+        b->play();
+        EXPECT_EQ(g_fscommands.size(), 1u);
+        root_->advance(0.1f);
+        EXPECT_EQ(b->get_play_state(), gameswf::sprite_instance::STOP);
+        ASSERT_EQ(g_fscommands.size(), 2u);
+        EXPECT_EQ(g_fscommands[1].command, c.command);
+    }
 }
 
 TEST(AsValue, Conversions) {
