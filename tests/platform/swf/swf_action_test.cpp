@@ -228,6 +228,28 @@ TEST_F(SwfScript, DefineFunction2PreloadsRegistersInOrder) {
     EXPECT_EQ(Var("param").to_number(), 7);
 }
 
+TEST_F(SwfScript, ObjectsMadeByScripts) {
+    Actions a;
+    // r = {a: 7}.a, the object held only by the stack.
+    a.PushString("r").PushString("a").PushInt(7).PushInt(1).InitObject().PushString("a").GetMember().SetVariable()
+        // ({}).x = 3 on an object that nothing keeps: nothing to read back, nothing broken.
+        .PushInt(0).InitObject().PushString("x").PushInt(3).SetMember()
+        // o = new Object(); o.Count = 2; n = o.count + 1
+        .PushString("o").PushInt(0).PushString("Object").NewObject().SetVariable()
+        .PushString("o").GetVariable().PushString("Count").PushInt(2).SetMember()
+        .PushString("n").PushString("o").GetVariable().PushString("count").GetMember().Increment().SetVariable()
+        .PushString("t").PushString("o").GetVariable().TypeOf().SetVariable()
+        .PushString("ft").DefineFunction("", {}, Actions()).TypeOf().SetVariable()
+        .PushString("no").PushInt(0).PushString("Missing").NewObject().SetVariable();
+    ASSERT_TRUE(Run(a));
+    EXPECT_EQ(Var("r").to_number(), 7);
+    EXPECT_EQ(Var("n").to_number(), 3);
+    EXPECT_EQ(Var("t").to_string(), "object");
+    EXPECT_EQ(Var("ft").to_string(), "function");
+    EXPECT_TRUE(Var("no").is_undefined());
+    EXPECT_EQ(CountLog("Missing"), 1);
+}
+
 TEST_F(SwfScript, LocalsAndTimelineVariables) {
     // var v = 1 on the timeline; a function declares its own v = 2 and sets w (not declared), so
     // w lands on the timeline; DefineLocal2 leaves an existing variable alone.
