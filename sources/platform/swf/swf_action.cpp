@@ -1120,12 +1120,14 @@ void run(context& ctx, std::span<const uint8_t> code) {
             case 0x4F: {
                 as_value v = ctx.pop();
                 std::string name = ctx.pop().to_string();
-                if (as_object* o = ctx.pop().to_object()) o->set_member(name, v);
+                as_value object = ctx.pop();   // holds the object while its member is set
+                if (as_object* o = object.to_object()) o->set_member(name, v);
                 break;
             }
             case 0x3A: {
                 std::string name = ctx.pop().to_string();
-                as_object* o = ctx.pop().to_object();
+                as_value object = ctx.pop();
+                as_object* o = object.to_object();
                 ctx.push(as_value(o ? o->delete_member(name) : false));
                 break;
             }
