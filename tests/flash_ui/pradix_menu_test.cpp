@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "fixtures/menu_movie_writer.h"
 #include "flash_ui/pradix_movies.h"
 #include "support/temp_root.h"
 
@@ -304,6 +306,44 @@ TEST_F(MenuStack, UnloadEmptiesTheLists) {
     EXPECT_EQ(menu.GetCurrentState(), nullptr);
     EXPECT_EQ(menu.GetState("A"), nullptr);
     EXPECT_EQ(menu.GetRoot(), nullptr);
+}
+
+// The sample in-game menu (320 x 480, drawn unturned here so that movie and screen pixels agree):
+// its "Continue" button, at (40, 390) inside "InGameMenuMain", takes touches through its script
+// handler and sends "Continue" as a Flash command at the end of its "released" animation.
+TEST(SampleMenu, TapOnContinueSendsItsCommandToTheTopScreen) {
+    TempDataRoot data;
+    ASSERT_TRUE(WriteMovie(data.install("IngameMenu.swf"), InGameMenuMovie()));
+    g_log.clear();
+    Pradix::InitializationParameters parameters;
+    Pradix::Initialize(parameters);   // routes the movie's Flash commands to their object
+    auto owned = std::make_unique<PradixMenu>();
+    PradixMenu& menu = *owned;
+    menu.Load(data.install("IngameMenu.swf").c_str(), nullptr);
+    ASSERT_NE(menu.GetRoot(), nullptr);
+    menu.PopAll();
+    ASSERT_NE(menu.Find("InGameMenuMain"), nullptr);
+    Screen pause{"InGameMenuMain"};
+    menu.RegisterState(&pause, nullptr);
+    menu.PushMenu("InGameMenuMain");
+    EXPECT_NE(menu.Find("InGameMenuMain.backBtn"), nullptr);
+    EXPECT_NE(menu.Find("InGameMenuMain.Continue.Lit"), nullptr);
+    g_log.clear();
+    Pradix::Cursor down{160, 410, 0, 1}, up{160, 410, 0, 0}, away{-100, -100, 0, 0};
+    menu.UpdateCursor(down, 0);
+    menu.UpdateCursor(up, 0);
+    // The finger leaves only after the animation has run (an earlier off-movie update would play
+    // "focus_out" over "released", and the command at its end would not be sent).
+    for (int i = 0; i < 6; ++i) menu.Update(34, true);
+    menu.UpdateCursor(away, 0);
+    std::string log = TakeLog();
+    EXPECT_NE(log.find("InGameMenuMain.event 4:Continue"), std::string::npos) << log;
+    EXPECT_NE(log.find("InGameMenuMain.event 6:Continue"), std::string::npos) << log;
+    EXPECT_NE(log.find("InGameMenuMain.command Continue()"), std::string::npos) << log;
+    EXPECT_NE(log.find("InGameMenuMain.event 2:Continue"), std::string::npos) << log;
+    EXPECT_EQ(log.find("command Button"), std::string::npos) << log;
+    owned.reset();
+    Pradix::Finalize();
 }
 
 }  // namespace
