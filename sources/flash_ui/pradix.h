@@ -144,7 +144,9 @@ public:
     void SetEventListener(EventListener* listener) { m_listener = listener; }
     EventListener* GetEventListener() const { return m_listener; }
     void FSCommand(const char* command, const char* arguments);
-    void SetTextBufferingEnabled(bool on) { m_textBuffering = on; }
+    void SetTextBufferingEnabled(bool on) {
+        if (m_root) m_root->set_text_buffering(on);
+    }
     const std::string& GetMoviePath() const { return m_moviePath; }
     gameswf::player* GetPlayer() const { return m_player.get(); }
     gameswf::player_context* GetContext() const { return m_playerContext; }
@@ -250,7 +252,6 @@ protected:
     int m_inputBehavior = 0;
     EventListener* m_listener = nullptr;
     gameswf::player_context* m_playerContext = nullptr;
-    bool m_textBuffering = false;
 };
 
 // The touch rule: which characters take touches (see UpdateCursor).

@@ -416,6 +416,14 @@ TEST_F(PradixAccess, FocusByPathAndFlashCommands) {
     EXPECT_EQ(listener.commands, "Play(1) ");
 }
 
+TEST_F(PradixAccess, TextBufferingIsTheRootsSwitch) {
+    EXPECT_FALSE(ui.GetRoot()->get_text_buffering());
+    ui.SetTextBufferingEnabled(true);
+    EXPECT_TRUE(ui.GetRoot()->get_text_buffering());
+    ui.SetTextBufferingEnabled(false);
+    EXPECT_FALSE(ui.GetRoot()->get_text_buffering());
+}
+
 // ---- lifecycle ----
 
 TEST(PradixCore, WorkingDirectoryIsThePathUpToTheLastSeparator) {

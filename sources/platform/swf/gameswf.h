@@ -106,7 +106,9 @@ protected:
 class text_instance : public character {
 public:
     using character::character;
-    void display(render_handler*, const matrix&, const cxform&) override {}
+    void display(render_handler* handler, const matrix&, const cxform&) override {
+        if (visible_) do_display_callback(handler);
+    }
     character* get_topmost_mouse_entity(float, float) override { return nullptr; }
     void set_text_value(const char* text, bool html = false) {
         text_ = text ? text : "";
@@ -228,7 +230,18 @@ public:
     // The movie's _global object.
     as_object* get_global() const { return global_.get(); }
 
+    // ---- the program's additions: text buffering (swf_extensions.cpp) ----
+    // While on, edit texts are not drawn in place but after the whole movie, in the order the
+    // drawing reached them, outside every mask. Off when the root is made.
+    void set_text_buffering(bool on) { text_buffering_ = on; }
+    bool get_text_buffering() const { return text_buffering_; }
+    void buffer_text(std::shared_ptr<character> text) { buffered_text_.push_back(std::move(text)); }
+    // Draws the buffered texts under their parents' world transforms and empties the list.
+    void flush_buffered_text();
+
 private:
+    bool text_buffering_ = false;
+    std::vector<std::shared_ptr<character>> buffered_text_;
     void update_drag();
 
     std::shared_ptr<movie_definition> def_;

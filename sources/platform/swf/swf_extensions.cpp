@@ -133,4 +133,16 @@ bool sprite_instance::replace_child(character* old, std::shared_ptr<character> n
     return true;
 }
 
+void root::flush_buffered_text() {
+    render_handler* h = get_render_handler();
+    std::vector<std::shared_ptr<character>> texts;
+    texts.swap(buffered_text_);
+    if (!h) return;
+    for (const auto& t : texts) {
+        character* parent = t->get_parent();
+        if (!parent) continue;   // left its display list since it was reached
+        t->display(h, parent->get_world_matrix(), parent->get_world_cxform());
+    }
+}
+
 }  // namespace gameswf

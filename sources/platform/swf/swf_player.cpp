@@ -323,7 +323,11 @@ void sprite_instance::display(render_handler* handler, const matrix& parent_worl
             masking = false;
         }
         if (c->clip_depth != 0) handler->begin_submit_mask();
-        c->display(handler, world, wcx);
+        if (root_ && root_->get_text_buffering() && c->get_definition() &&
+            c->get_definition()->get_kind() == character_def::EDIT_TEXT)
+            root_->buffer_text(list_[i]);
+        else
+            c->display(handler, world, wcx);
         if (c->clip_depth != 0) {
             handler->end_submit_mask();
             masking = true;
@@ -432,6 +436,7 @@ void root::display() {
                      frame.y_min, frame.y_max);
     s_kit.blend_mode = 0;
     movie_->display(h, matrix(), cxform());
+    flush_buffered_text();
     h->end_display();
 }
 

@@ -202,6 +202,41 @@ TEST_F(KitExtensions, BitmapCharacterTakesThePlaceOfAnother) {
     EXPECT_FALSE(movie->replace_me(def));
 }
 
+// Two edit texts under a picture that covers them, each with a display callback noting its name.
+TEST(TextBuffering, TextsAreDrawnAfterTheWholeMovie) {
+    SwfWriter w(100, 100, 30);
+    int first = w.DefineEditText(SwfWriter::EditText{});
+    int second = w.DefineEditText(SwfWriter::EditText{});
+    int picture = w.DefineRectangle(0, 0, Px(100), Px(100), {0, 0, 255, 255});
+    Timeline holder;
+    holder.PlaceAt(second, 1, {}, "second").DoAction(Actions().Stop()).ShowFrame();
+    int holderId = w.DefineSprite(holder);
+    w.Root().PlaceAt(first, 1, {}, "first").PlaceAt(holderId, 2, {}, "holder").PlaceAt(picture, 3, {}, "picture").ShowFrame();
+    BracketHandler handler;
+    gameswf::set_render_handler(&handler);
+    gameswf::player p;
+    auto r = p.load_memory(w.Bytes());
+    ASSERT_TRUE(r);
+    static std::string s_order;
+    auto note = [](gameswf::render_state& state, void*) { s_order += state.target->name + " "; };
+    gameswf::sprite_instance* movie = r->get_root_movie();
+    movie->get_child_by_name("first")->set_display_callback(note, nullptr);
+    movie->get_child_by_name("holder")->to_sprite()->get_child_by_name("second")->set_display_callback(note, nullptr);
+    movie->get_child_by_name("picture")->set_display_callback(note, nullptr);
+    s_order.clear();
+    r->display();
+    EXPECT_EQ(s_order, "first second picture ");
+    EXPECT_FALSE(r->get_text_buffering());
+    r->set_text_buffering(true);
+    s_order.clear();
+    r->display();
+    EXPECT_EQ(s_order, "picture first second ");
+    s_order.clear();
+    r->display();   // the list was emptied: each text once a frame
+    EXPECT_EQ(s_order, "picture first second ");
+    gameswf::set_render_handler(nullptr);
+}
+
 TEST(EditTextHtml, TheFlagFollowsTheLastText) {
     SwfWriter w(100, 100, 30);
     SwfWriter::EditText e;
