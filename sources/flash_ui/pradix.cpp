@@ -84,13 +84,14 @@ static Pradix* OwnerOf(gameswf::character* c) {
     return nullptr;
 }
 
-void fscommand_callback_handler(gameswf::character* caller, const char* command, const char* arguments) {
+static void fscommand_callback_handler(gameswf::character* caller, const char* command, const char* arguments) {
     Pradix* owner = OwnerOf(caller);
     if (!owner || !owner->GetEventListener()) return;
     owner->GetEventListener()->OnFSCommand(command ? command : "", arguments ? arguments : "");
 }
 
-void RegisterScriptCallbacks();   // pradix_script.cpp
+// Registered first and replaced at once by the handler below.
+static void fs_callback(gameswf::character*, const char*, const char*) {}
 
 // ---- controllers ----
 
@@ -119,8 +120,9 @@ Pradix::~Pradix() {
 void Pradix::Initialize(InitializationParameters& parameters) {
     if (s_default_context) return;
     gameswf::register_file_opener_callback(file_opener);
+    gameswf::register_fscommand_callback(fs_callback);
     if (gameswf::get_verbose_parse()) gameswf::register_log_callback(log_callback);
-    RegisterScriptCallbacks();
+    gameswf::register_fscommand_callback(fscommand_callback_handler);
     gameswf::register_sprite_can_handle_mouse_event_callback(sprite_can_handle_mouse_event_callback);
     s_render_handler = static_cast<render_handler_irrlicht*>(
         gameswf::create_render_handler_irrlicht(parameters.videoDevice));
@@ -128,6 +130,7 @@ void Pradix::Initialize(InitializationParameters& parameters) {
     s_render_handler->open();
     s_render_handler->set_antialiased(true);
     if (parameters.textureLoader) gameswf::register_texture_loader_callback(parameters.textureLoader);
+    gameswf::standard_method_map_init();
     s_default_context = CreateContext(parameters);
 }
 

@@ -1,20 +1,8 @@
 // The Pradix operations that reach the kit's ActionScript: method calls, members, locals, target
-// paths, the Flash command callback, the mouse position and the drag state.
+// paths, the kit's global tables, the mouse position and the drag state.
 #include "flash_ui/pradix.h"
 
 #include "platform/swf/swf_stream.h"
-
-void fscommand_callback_handler(gameswf::character* caller, const char* command, const char* arguments);
-
-namespace {
-void fs_callback(gameswf::character*, const char*, const char*) {}
-}  // namespace
-
-void RegisterScriptCallbacks() {
-    gameswf::register_fscommand_callback(fs_callback);
-    gameswf::register_fscommand_callback(fscommand_callback_handler);
-    gameswf::standard_method_map_init();
-}
 
 void Pradix::ClearKitTables() {
     gameswf::clears_tag_loaders();

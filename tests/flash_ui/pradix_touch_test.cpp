@@ -128,6 +128,22 @@ TEST_F(TouchChain, TapOnTheButtonSendsItsFlashCommand) {
     EXPECT_EQ(listener.commands.size(), 2u);
 }
 
+TEST_F(TouchChain, CommandsGoToTheObjectWhoseMovieSentThem) {
+    Listener second;
+    Pradix other;
+    other.Load(data.install("command.swf").c_str(), nullptr);
+    ASSERT_NE(other.GetRoot(), nullptr);
+    other.SetEventListener(&second);
+    other.SetViewport(0, 0, 320, 480);
+    Pradix::Cursor down{330, 220, 0, 1}, up{330, 220, 0, 0};
+    other.UpdateCursor(down, 0);
+    other.UpdateCursor(up, 0);
+    ASSERT_EQ(second.commands.size(), 1u);
+    EXPECT_EQ(second.commands[0], "StartGame|level1");
+    EXPECT_TRUE(listener.commands.empty());
+    EXPECT_TRUE(listener.events.empty());
+}
+
 TEST_F(TouchChain, TheButtonIsHitWhereThePictureShowsIt) {
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
