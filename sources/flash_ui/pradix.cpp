@@ -13,10 +13,12 @@ gameswf::player_context* Pradix::s_default_context = nullptr;
 
 namespace {
 
-// Every live object, so that a Flash command of a character reaches the object whose movie holds it.
-std::vector<Pradix*> s_live;
-
-render_handler_irrlicht* s_render_handler = nullptr;
+struct RuntimeState {
+    // Every live object, so that a Flash command of a character reaches the object whose movie
+    // holds it, and the textures of a context are found.
+    std::vector<Pradix*> live;
+    render_handler_irrlicht* handler = nullptr;   // the one Initialize made
+} s_runtime;
 
 bool file_opener(const char* path, std::vector<uint8_t>& out) {
     FILE* f = std::fopen(path, "rb");
@@ -79,7 +81,7 @@ static Pradix* OwnerOf(gameswf::character* c) {
     gameswf::sprite_instance* s = nullptr;
     for (gameswf::character* p = c; p && !s; p = p->get_parent()) s = p->to_sprite();
     if (!s || !s->get_root()) return nullptr;
-    for (Pradix* o : s_live)
+    for (Pradix* o : s_runtime.live)
         if (o->GetRoot() == s->get_root()) return o;
     return nullptr;
 }
@@ -105,7 +107,7 @@ void Pradix::Controller::ReleaseReferences() {
 
 // ---- object ----
 
-Pradix::Pradix() { s_live.push_back(this); }
+Pradix::Pradix() { s_runtime.live.push_back(this); }
 
 Pradix::~Pradix() {
     Pradix::Unload();
@@ -114,7 +116,7 @@ Pradix::~Pradix() {
     m_player.reset();
     m_searchIndex.Clear();
     m_results.clear();
-    s_live.erase(std::remove(s_live.begin(), s_live.end(), this), s_live.end());
+    s_runtime.live.erase(std::remove(s_runtime.live.begin(), s_runtime.live.end(), this), s_runtime.live.end());
 }
 
 void Pradix::Initialize(InitializationParameters& parameters) {
@@ -124,11 +126,11 @@ void Pradix::Initialize(InitializationParameters& parameters) {
     if (gameswf::get_verbose_parse()) gameswf::register_log_callback(log_callback);
     gameswf::register_fscommand_callback(fscommand_callback_handler);
     gameswf::register_sprite_can_handle_mouse_event_callback(sprite_can_handle_mouse_event_callback);
-    s_render_handler = static_cast<render_handler_irrlicht*>(
+    s_runtime.handler = static_cast<render_handler_irrlicht*>(
         gameswf::create_render_handler_irrlicht(parameters.videoDevice));
-    gameswf::set_render_handler(s_render_handler);
-    s_render_handler->open();
-    s_render_handler->set_antialiased(true);
+    gameswf::set_render_handler(s_runtime.handler);
+    s_runtime.handler->open();
+    s_runtime.handler->set_antialiased(true);
     if (parameters.textureLoader) gameswf::register_texture_loader_callback(parameters.textureLoader);
     gameswf::standard_method_map_init();
     s_default_context = CreateContext(parameters);
@@ -156,17 +158,18 @@ void Pradix::Finalize() {
         delete s_default_context;
         s_default_context = nullptr;
     }
-    if (gameswf::get_render_handler()) {
-        delete gameswf::get_render_handler();
-        gameswf::set_render_handler(nullptr);
-        s_render_handler = nullptr;
+    // Only the handler Initialize made is deleted: one installed by other code stays its owner's.
+    if (s_runtime.handler) {
+        if (gameswf::get_render_handler() == s_runtime.handler) gameswf::set_render_handler(nullptr);
+        delete s_runtime.handler;
+        s_runtime.handler = nullptr;
     }
     ClearKitTables();
 }
 
 void Pradix::UnloadTextures(gameswf::player_context* context) {
     if (!context) context = s_default_context;
-    for (Pradix* o : s_live) {
+    for (Pradix* o : s_runtime.live) {
         if (!o->m_root || o->m_playerContext != context) continue;
         for (const auto& b : o->m_root->get_movie_definition()->bitmaps())
             if (b) b->unlayout();
@@ -176,7 +179,7 @@ void Pradix::UnloadTextures(gameswf::player_context* context) {
 void Pradix::ForceTexturesToVRAM(bool draw, gameswf::player_context* context) {
     if (!context) context = s_default_context;
     gameswf::render_handler* h = gameswf::get_render_handler();
-    for (Pradix* o : s_live) {
+    for (Pradix* o : s_runtime.live) {
         if (!o->m_root || o->m_playerContext != context) continue;
         auto bitmaps = o->m_root->get_movie_definition()->bitmaps();
         for (const auto& b : bitmaps)
@@ -190,7 +193,7 @@ void Pradix::ForceTexturesToVRAM(bool draw, gameswf::player_context* context) {
 }
 
 void Pradix::SetWireFrame(bool on) {
-    if (s_render_handler && gameswf::get_render_handler() == s_render_handler) s_render_handler->set_wire_frame(on);
+    if (s_runtime.handler && gameswf::get_render_handler() == s_runtime.handler) s_runtime.handler->set_wire_frame(on);
 }
 
 void Pradix::Load(const char* path, gameswf::player_context* context) {
@@ -213,7 +216,7 @@ void Pradix::Load(const char* path, gameswf::player_context* context) {
 }
 
 void Pradix::Unload() {
-    if (s_render_handler && gameswf::get_render_handler() == s_render_handler) s_render_handler->reset();
+    if (s_runtime.handler && gameswf::get_render_handler() == s_runtime.handler) s_runtime.handler->reset();
     m_root.reset();
     m_player.reset();
     m_context = nullptr;
@@ -572,7 +575,6 @@ void Pradix::CollectCharacters(gameswf::character* c, const char* pattern, int f
     if ((!pattern || std::strstr(c->name.c_str(), pattern)) && (named || !(flags & SEARCH_NAMED)))
         m_results.push_back(c);
     if (!s) return;
-    // The list is copied: nothing here changes it, but a character's own list may be long-lived.
     for (const auto& child : s->get_display_list()) CollectCharacters(child.get(), pattern, flags);
 }
 
