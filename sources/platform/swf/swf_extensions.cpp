@@ -26,6 +26,12 @@ public:
         do_display_callback(handler);
     }
 
+    bool get_bounds(rect& out) override {
+        if (!bitmap()) return false;
+        out = bounds();
+        return true;
+    }
+
     character* get_topmost_mouse_entity(float x, float y) override {
         if (!visible_ || !bitmap()) return nullptr;
         point local = m.transform_by_inverse({x, y});

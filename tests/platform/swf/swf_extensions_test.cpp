@@ -198,6 +198,12 @@ TEST_F(KitExtensions, BitmapCharacterTakesThePlaceOfAnother) {
     // Touches: inside its 64 x 32 pixels from (110, 120), not beyond.
     EXPECT_EQ(movie->get_topmost_mouse_entity(float(Px(150)), float(Px(140))), now);
     EXPECT_EQ(movie->get_topmost_mouse_entity(float(Px(180)), float(Px(140))), nullptr);
+    gameswf::rect bounds;
+    ASSERT_TRUE(now->get_bounds(bounds));
+    EXPECT_FLOAT_EQ(bounds.x_max, float(Px(64)));
+    gameswf::as_value width;
+    ASSERT_TRUE(now->get_member("_width", &width));
+    EXPECT_EQ(width.to_number(), 64.0);
     // The root movie has no parent to take its place.
     EXPECT_FALSE(movie->replace_me(def));
 }
