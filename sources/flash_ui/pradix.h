@@ -101,7 +101,12 @@ public:
         ~SearchIndex();
         SearchIndex(const SearchIndex&) = delete;
         SearchIndex& operator=(const SearchIndex&) = delete;
+        // Rebuilds the index from the named characters under the owner's context character. A path
+        // longer than 255 characters is left out (logged): a cut one could answer wrong queries.
         void Init(Pradix& owner);
+        // Looks the last name of `path` up, then matches the components one after another as
+        // substrings of each entry's path; the first entry whose match ends at its path's end wins.
+        // Null when none does, or a component is longer than 127 characters.
         gameswf::character* Find(const char* path) const;
         void Clear();
 
@@ -119,18 +124,31 @@ public:
     Pradix& operator=(const Pradix&) = delete;
 
     // ---- the kit's set-up ----
+    // Once until Finalize (a second call changes nothing): file opener, FSCommand routing, the touch
+    // rule, the render handler, the texture loader, the script tables and the default context.
     static void Initialize(InitializationParameters& parameters);
     static void Initialize(gameswf::video_driver* videoDriver);
+    // A new player context; its glyph providers come with the text drawing.
     static gameswf::player_context* CreateContext(InitializationParameters& parameters);
     static void DestroyContext(gameswf::player_context* context);
+    // Deletes the default context and the render handler Initialize made; clears the kit's tables.
     static void Finalize();
+    // For every loaded movie of the context (null: the default one): deletes its bitmaps' GL
+    // textures and images / lays them out (and draws each once when `draw`).
     static void UnloadTextures(gameswf::player_context* context);
     static void ForceTexturesToVRAM(bool draw, gameswf::player_context* context);
     static void SetWireFrame(bool on);
 
     // ---- the movie ----
+    // Loads the movie (context null: the default one); the working directory is the path up to
+    // its last '/' or '\\'. A missing or damaged movie is logged and leaves nothing loaded: every
+    // operation then finds nothing and does nothing.
     virtual void Load(const char* path, gameswf::player_context* context);
+    // Drops the movie and every controller's character references; cursors, listener and input
+    // behaviour stay.
     virtual void Unload();
+    // Advances the movie by the time, then sends the clicked event of each pending click whose
+    // clip has stopped.
     virtual void Update(int milliseconds, bool catchUp);
     void Render();
     void BeginDisplay();
@@ -152,8 +170,15 @@ public:
     gameswf::player_context* GetContext() const { return m_playerContext; }
 
     // ---- input, cursor, focus and events ----
+    // One touch update for a controller (screen pixels, mapped through the viewport and the render
+    // handler's orientation): focus, roll over and out, press, drag, release and click events to
+    // the listener, then to the target's script unless handled. False when ignored (disabled
+    // controller, nothing loaded, waiting for a click) or when nothing is under the finger and
+    // nothing is dragged.
     bool UpdateCursor(Cursor& cursor, int controller);
+    // Direction keys move the focus to the nearest "btn" character that way; activate clicks it.
     void UpdateInput(int keyFlags, int controller);
+    // Plays "focus_out" / "focus_in" and sends the focus events; null drops the focus.
     void SetFocus(gameswf::character* character, int controller);
     void SetFocus(const char* path, int controller);
     void ResetFocus(int controller) { SetFocus(static_cast<gameswf::character*>(nullptr), controller); }
@@ -165,16 +190,28 @@ public:
     Controller& GetController(int controller) { return m_controllers[ValidController(controller)]; }
 
     // ---- character access ----
+    // Appends, depth first, every character under and including `start` whose instance name
+    // contains `pattern` (case-sensitive; null: any), under the search flags.
     void CollectCharacters(gameswf::character* start, const char* pattern, int flags);
+    // Empties the result list, collects and returns it (valid until the next search).
     CharacterIterator& FindCharacters(gameswf::character* start, const char* pattern, int flags);
     CharacterIterator& GetResults() { return m_results; }
+    // A dotted path of instance names below `start`: each segment the nearest character of exactly
+    // that name, the first in display order among equals. Null when a segment matches nothing, is
+    // empty or is longer than 255 characters.
     gameswf::character* Find(const char* path, gameswf::character* start);
+    // From the context character, then from the root movie, then as a script target path
+    // ("_root.a.b", "/a/b", "_parent"). Null when nothing is loaded.
     gameswf::character* Find(const char* path);
     void SetContext(gameswf::character* character) { m_context = character; }
     gameswf::character* GetContextCharacter() const { return m_context; }
 
+    // Operations on a character: each does nothing (or returns false, 0, null) for a null character
+    // or one of another kind; the path forms find the character first.
     void SetText(gameswf::character* character, const char* text, bool html = false);
     void SetText(const char* path, const char* text, bool html = false) { SetText(Find(path), text, html); }
+    // printf into the shared 8192-byte buffer; a longer text is cut (logged) before the last whole
+    // UTF-8 character that fits.
     void FormatText(gameswf::character* character, const char* format, ...) __attribute__((format(printf, 3, 4)));
     void FormatText(const char* path, const char* format, ...) __attribute__((format(printf, 3, 4)));
     void FormatHTML(gameswf::character* character, const char* format, ...) __attribute__((format(printf, 3, 4)));
@@ -204,11 +241,14 @@ public:
     void SetColorFilter(const char* path, int index, unsigned color) { SetColorFilter(Find(path), index, color); }
     void SetPosition(gameswf::character* character, int x, int y);
     void SetPosition(const char* path, int x, int y) { SetPosition(Find(path), x, y); }
+    // Puts a bitmap of the loaded texture in the character's place; needs the render handler.
     void SetTexture(const char* path, gameswf::video_texture* texture);
     bool RegisterDisplayCallback(gameswf::character* character, gameswf::display_callback_fn callback, void* user);
     bool RegisterDisplayCallback(const char* path, gameswf::display_callback_fn callback, void* user) {
         return RegisterDisplayCallback(Find(path), callback, user);
     }
+    // Calls a script method with the character as `this`, in its own (sprite) or its parent's
+    // environment; false when neither is a sprite.
     bool InvokeASCallback(gameswf::character* character, const char* method, const gameswf::as_value* arguments = nullptr,
                           int count = 0);
     bool InvokeASCallback(const char* path, const char* method, const gameswf::as_value* arguments = nullptr,
