@@ -68,12 +68,12 @@ std::vector<uint8_t> TreeMovie() {
         .ShowFrame();
     int menuId = w.DefineSprite(menu);
     int mover = EmptyClip(w, 1);
-    w.Root().PlaceAt(menuId, 1, {}, "Menu").PlaceAt(mover, 2, Matrix{2, 0, 0, 3, Px(10), Px(10)}, "Mover").ShowFrame();
+    w.Root().PlaceAt(menuId, 1, {}, "Menu").PlaceAt(mover, 2, Matrix::Scale(2, 3, Px(10), Px(10)), "Mover").ShowFrame();
     swf_fixture::Place move;
     move.depth = 2;
     move.move = true;
     move.has_matrix = true;
-    move.m = Matrix{2, 0, 0, 3, Px(100), Px(100)};
+    move.m = Matrix::Scale(2, 3, Px(100), Px(100));
     w.Root().PlaceObject(move).ShowFrame();
     return w.Bytes();
 }
