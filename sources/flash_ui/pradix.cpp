@@ -217,10 +217,11 @@ void Pradix::Load(const char* path, gameswf::player_context* context) {
 
 void Pradix::Unload() {
     if (s_runtime.handler && gameswf::get_render_handler() == s_runtime.handler) s_runtime.handler->reset();
+    // The controllers' characters go first, while their movie still exists.
+    for (Controller& c : m_controllers) c.ReleaseReferences();
     m_root.reset();
     m_player.reset();
     m_context = nullptr;
-    for (Controller& c : m_controllers) c.ReleaseReferences();
 }
 
 void Pradix::Update(int milliseconds, bool catchUp) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/swf/as_value.h"
@@ -128,6 +129,8 @@ private:
 };
 
 class sprite_instance : public character {
+    friend class root;
+
 public:
     enum play_state { PLAY = 0, STOP = 1 };
 
@@ -213,6 +216,9 @@ public:
     // and of each goto from the program.
     void queue_actions(sprite_instance* target, const std::vector<uint8_t>* actions);
     void run_queued_actions();
+    // Every sprite of this root registers itself while it lives; sprites the program still holds
+    // when the root goes lose their root (get_root() null) instead of keeping a dangling one.
+    void adopt(sprite_instance* born);
     void forget(sprite_instance* gone);
 
     // The mouse in movie pixels and its buttons (bit 0: the main button). Runs onRollOver,
@@ -240,6 +246,7 @@ public:
     void flush_buffered_text();
 
 private:
+    std::unordered_set<sprite_instance*> sprites_;
     bool text_buffering_ = false;
     std::vector<std::shared_ptr<character>> buffered_text_;
     void update_drag();

@@ -99,6 +99,7 @@ character* character::get_topmost_mouse_entity(float x, float y) {
 sprite_instance::sprite_instance(std::shared_ptr<character_def> def, const timeline* tl,
                                  std::shared_ptr<movie_definition> movie, character* parent, root* owner)
     : character(std::move(def), parent), tl_(tl), movie_(std::move(movie)), root_(owner) {
+    if (root_) root_->adopt(this);
     execute_frame_tags(0, true);
 }
 
@@ -379,14 +380,19 @@ root::root(std::shared_ptr<movie_definition> movie, player_context* context) : d
 root::~root() {
     queue_.clear();
     running_ = true;   // nothing runs while the tree goes
+    for (sprite_instance* s : sprites_) s->root_ = nullptr;
+    sprites_.clear();
     movie_.reset();
 }
+
+void root::adopt(sprite_instance* born) { sprites_.insert(born); }
 
 void root::queue_actions(sprite_instance* target, const std::vector<uint8_t>* actions) {
     if (actions && !actions->empty()) queue_.push_back({target, actions});
 }
 
 void root::forget(sprite_instance* gone) {
+    sprites_.erase(gone);
     for (queued& q : queue_)
         if (q.target == gone) q.target = nullptr;
 }

@@ -243,6 +243,21 @@ TEST(TextBuffering, TextsAreDrawnAfterTheWholeMovie) {
     gameswf::set_render_handler(nullptr);
 }
 
+TEST(HeldSprite, OutlivesItsRoot) {
+    gameswf::player p;
+    auto r = p.load_memory(NestedMovie());
+    ASSERT_TRUE(r);
+    gameswf::character* outer = r->get_root_movie()->get_child_by_name("outer");
+    ASSERT_NE(outer, nullptr);
+    auto held = std::static_pointer_cast<gameswf::character>(outer->weak_from_this().lock());
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->to_sprite()->get_root(), r.get());
+    r.reset();   // the movie goes while the program still holds a clip of it
+    EXPECT_EQ(held->to_sprite()->get_root(), nullptr);
+    held->to_sprite()->goto_frame(0);   // safe: nothing to queue on
+    held.reset();
+}
+
 TEST(EditTextHtml, TheFlagFollowsTheLastText) {
     SwfWriter w(100, 100, 30);
     SwfWriter::EditText e;
