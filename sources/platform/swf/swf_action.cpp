@@ -626,7 +626,8 @@ void goto_frame_value(sprite_instance* s, const as_value& frame, int bias, bool 
         return;
     }
     if (!std::isfinite(n)) return;
-    s->goto_frame(int(n) - 1 + bias);
+    // Frames past either end are clamped by goto_frame; far-off numbers are brought near first.
+    s->goto_frame(int(std::clamp(n, -1e6, 1e6)) - 1 + bias);
 }
 
 void route_url(context& ctx, const std::string& url, const std::string& target) {
@@ -688,9 +689,11 @@ bool call_global(const std::string& key, const std::vector<as_value>& args, as_v
     else if (key == "isnan") out = as_value(bool(std::isnan(a.to_number())));
     else if (key == "parseint") {
         std::string s = a.to_string();
+        double radix = args.size() > 1 ? args[1].to_number() : 10;
         char* end = nullptr;
-        long long v = std::strtoll(s.c_str(), &end, args.size() > 1 ? int(args[1].to_number()) : 10);
-        out = end == s.c_str() ? as_value(double(NAN)) : as_value(double(v));
+        long long v = 0;
+        if (radix >= 2 && radix <= 36) v = std::strtoll(s.c_str(), &end, int(radix));
+        out = !end || end == s.c_str() ? as_value(double(NAN)) : as_value(double(v));
     } else if (key == "parsefloat") {
         std::string s = a.to_string();
         char* end = nullptr;
@@ -1233,7 +1236,7 @@ void run(context& ctx, std::span<const uint8_t> code) {
             case 0x43: {
                 double n = ctx.pop().to_number();
                 auto object = std::make_shared<as_object>();
-                for (int i = 0; std::isfinite(n) && i < int(n) && !ctx.stack.empty(); ++i) {
+                for (int i = 0; i < n && !ctx.stack.empty(); ++i) {
                     as_value v = ctx.pop();
                     object->set_member(ctx.pop().to_string(), v);
                 }
@@ -1244,7 +1247,7 @@ void run(context& ctx, std::span<const uint8_t> code) {
                 double n = ctx.pop().to_number();
                 auto object = std::make_shared<as_object>();
                 int count = 0;
-                for (; std::isfinite(n) && count < int(n) && !ctx.stack.empty(); ++count)
+                for (; count < n && !ctx.stack.empty(); ++count)
                     object->set_member(std::to_string(count), ctx.pop());
                 object->set_member("length", as_value(count));
                 ctx.push(as_value(std::shared_ptr<as_object>(object)));

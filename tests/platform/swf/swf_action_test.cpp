@@ -240,8 +240,12 @@ TEST_F(SwfScript, ObjectsMadeByScripts) {
         .PushString("n").PushString("o").GetVariable().PushString("count").GetMember().Increment().SetVariable()
         .PushString("t").PushString("o").GetVariable().TypeOf().SetVariable()
         .PushString("ft").DefineFunction("", {}, Actions()).TypeOf().SetVariable()
-        .PushString("no").PushInt(0).PushString("Missing").NewObject().SetVariable();
+        .PushString("no").PushInt(0).PushString("Missing").NewObject().SetVariable()
+        // A count far beyond the stack takes what there is.
+        .PushNumber(1e161).InitObject().Pop()
+        .PushString("done").PushBool(true).SetVariable();
     ASSERT_TRUE(Run(a));
+    EXPECT_TRUE(Var("done").to_bool());
     EXPECT_EQ(Var("r").to_number(), 7);
     EXPECT_EQ(Var("n").to_number(), 3);
     EXPECT_EQ(Var("t").to_string(), "object");
@@ -387,6 +391,9 @@ TEST_F(SwfScript, TimelineControlBySetTargetAndMethods) {
         {"gotoFrame2 with a scene bias", Actions().SetTarget("menu").PushInt(1).GotoFrame2(true, 1).SetTarget(""),
          1, 0},
         {"a missing target changes nothing", Actions().SetTarget("nothing").GotoFrame(2).SetTarget(""), 0, 1},
+        {"a frame far past the end is the last",
+         Actions().PushNumber(1e300).PushInt(1).PushString("menu").GetVariable().PushString("gotoAndStop").CallMethod(),
+         2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
