@@ -554,6 +554,7 @@ struct context {
     as_environment::frame* locals = nullptr;   // null in timeline scripts
     as_object* this_obj = nullptr;
     character* target = nullptr;               // where timeline actions act (setTarget moves it)
+    std::shared_ptr<as_object> target_hold;    // keeps a setTarget's clip while the script runs
     bool target_lost = false;                  // setTarget named nothing: timeline actions do nothing
     std::vector<as_value> stack;
     std::vector<std::string> constants;
@@ -821,6 +822,7 @@ void set_target_path(context& ctx, const as_value& path) {
             return;
         }
         ctx.target = c;
+        ctx.target_hold = c->weak_from_this().lock();
         ctx.target_lost = false;
     }
     if (ctx.env) ctx.env->set_target(ctx.target == owner ? nullptr : ctx.target);
@@ -1375,9 +1377,11 @@ as_value call_function(as_function* function, as_object* this_ptr, const as_valu
             locals.locals[as_key(p.name)] = v;
     }
 
+    character* saved_target = e->get_target();
     e->frames.push_back(&locals);
     run(ctx, function->code);
     e->frames.pop_back();
+    e->set_target(saved_target == e->get_owner() ? nullptr : saved_target);
     return ctx.result;
 }
 

@@ -566,6 +566,28 @@ TEST_F(SwfScript, UnknownAndDamagedActions) {
     }
 }
 
+TEST_F(SwfScript, ClipRemovedUnderARunningScript) {
+    // The script aims at "box", then sends the root to its second frame, which removes the box,
+    // and goes on acting on it.
+    SwfWriter w(100, 100, 10);
+    Timeline box;
+    box.ShowFrame().ShowFrame();
+    int id = w.DefineSprite(box);
+    Actions a;
+    a.SetTarget("box")
+        .PushInt(2).PushInt(1).PushString("_root").GetVariable().PushString("gotoAndStop").CallMethod().Pop()
+        .Stop().GotoFrame(1).PushString("_x").PushInt(5).SetVariable()
+        .SetTarget("")
+        .PushString("after").PushInt(1).SetVariable();
+    w.Root().PlaceAt(id, 1, {}, "box").DoAction(a).ShowFrame();
+    w.Root().RemoveObject(1).ShowFrame();
+    root_ = player_.load_memory(w.Bytes());
+    ASSERT_TRUE(root_);
+    EXPECT_EQ(root_->get_root_movie()->get_current_frame(), 1);
+    EXPECT_EQ(root_->get_root_movie()->get_child_by_name("box"), nullptr);
+    EXPECT_EQ(Var("after").to_number(), 1);
+}
+
 TEST_F(SwfScript, RunawayScriptsAreCut) {
     // while (true) {} in a frame script, and a function that calls itself for ever.
     ASSERT_TRUE(Run(Actions().Label("top").Jump("top")));
