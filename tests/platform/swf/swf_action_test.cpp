@@ -74,6 +74,9 @@ TEST_F(SwfScript, ArithmeticComparisonAndConversions) {
         {"typeof undefined", Actions().PushUndefined().TypeOf(), "undefined"},
         {"typeof the timeline", Actions().PushString("this").GetVariable().TypeOf(), "movieclip"},
         {"duplicate", Actions().PushInt(4).PushDuplicate().Multiply(), "16"},
+        {"a register never stored", Actions().PushRegister(200), "undefined"},
+        {"a store past the registers is dropped", Actions().PushInt(9).StoreRegister(50).Pop().PushRegister(50),
+         "undefined"},
         {"swap", Actions().PushInt(1).PushInt(10).StackSwap().Subtract(), "9"},
     };
     for (const Case& c : cases) {
@@ -272,6 +275,19 @@ TEST_F(SwfScript, TimelineControlBySetTargetAndMethods) {
         // The root's own timeline is never moved by actions aimed at the clip.
         EXPECT_EQ(movie->get_current_frame(), 0);
     }
+}
+
+TEST_F(SwfScript, SetTargetLastsOnlyForItsScript) {
+    // Neither the frame script's setTarget nor the one inside f() is undone by the script itself.
+    Actions f = Actions().SetTarget("menu");
+    Nested n(Actions().DefineFunction("f", {}, f).PushInt(0).PushString("f").CallFunction().Pop().SetTarget("box"));
+    root_ = player_.load_memory(n.w.Bytes());
+    ASSERT_TRUE(root_);
+    gameswf::sprite_instance* movie = root_->get_root_movie();
+    EXPECT_EQ(movie->get_environment()->get_target(), movie);
+    movie->get_environment()->set_variable("later", as_value(1));
+    as_value v;
+    EXPECT_TRUE(movie->get_member("later", &v));
 }
 
 TEST_F(SwfScript, GetAndSetPropertyActions) {
