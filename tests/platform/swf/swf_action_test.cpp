@@ -1,6 +1,6 @@
 // The ActionScript runner: small scripts built with the writer's assembler, run as frame scripts,
-// with their results read back from the timeline's variables; functions, method calls, paths,
-// properties, FSCommand routing, the mouse handlers and drag, and damaged action streams.
+// with their results read back from the timeline's variables; functions, method calls, timeline
+// control, FSCommand routing, damaged action streams and the sample menu's buttons.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,7 @@
 #include "fixtures/menu_movie_writer.h"
 #include "fixtures/swf_writer.h"
 #include "platform/swf/gameswf.h"
+#include "platform/swf/script_movie.h"
 
 namespace {
 
@@ -18,50 +19,7 @@ using swf_fixture::Actions;
 using swf_fixture::Matrix;
 using swf_fixture::SwfWriter;
 using swf_fixture::Timeline;
-
-std::vector<std::string> g_log;
-void Record(bool, const char* message) { g_log.push_back(message); }
-
-int CountLog(const std::string& part) {
-    int n = 0;
-    for (const std::string& line : g_log) n += line.find(part) != std::string::npos;
-    return n;
-}
-
-class SwfScript : public testing::Test {
-protected:
-    void SetUp() override {
-        g_log.clear();
-        gameswf::register_log_callback(Record);
-    }
-    void TearDown() override {
-        gameswf::register_log_callback(nullptr);
-        gameswf::register_fscommand_callback(nullptr);
-    }
-
-    // Runs the script as the only frame's script of a 100 x 100 movie.
-    std::shared_ptr<gameswf::root> Run(const Actions& script) {
-        SwfWriter w(100, 100, 10);
-        w.Root().DoAction(script).ShowFrame();
-        root_ = player_.load_memory(w.Bytes());
-        return root_;
-    }
-    as_value Var(const char* name) {
-        as_value v;
-        root_->get_root_movie()->get_member(name, &v);
-        return v;
-    }
-
-    gameswf::player player_;
-    std::shared_ptr<gameswf::root> root_;
-};
-
-// The script's bytes without its end action, to splice into another script.
-std::vector<uint8_t> Body(const Actions& a) {
-    std::vector<uint8_t> bytes = a.Bytes();
-    bytes.pop_back();
-    return bytes;
-}
+using namespace swf_test;
 
 // r = <expression>, the expression pushed by `push`.
 Actions SetR(const Actions& push) { return Actions().PushString("r").Raw(Body(push)).SetVariable(); }
@@ -116,6 +74,9 @@ TEST_F(SwfScript, ArithmeticComparisonAndConversions) {
         {"typeof undefined", Actions().PushUndefined().TypeOf(), "undefined"},
         {"typeof the timeline", Actions().PushString("this").GetVariable().TypeOf(), "movieclip"},
         {"duplicate", Actions().PushInt(4).PushDuplicate().Multiply(), "16"},
+        {"a register never stored", Actions().PushRegister(200), "undefined"},
+        {"a store past the registers is dropped", Actions().PushInt(9).StoreRegister(50).Pop().PushRegister(50),
+         "undefined"},
         {"swap", Actions().PushInt(1).PushInt(10).StackSwap().Subtract(), "9"},
     };
     for (const Case& c : cases) {
@@ -240,8 +201,12 @@ TEST_F(SwfScript, ObjectsMadeByScripts) {
         .PushString("n").PushString("o").GetVariable().PushString("count").GetMember().Increment().SetVariable()
         .PushString("t").PushString("o").GetVariable().TypeOf().SetVariable()
         .PushString("ft").DefineFunction("", {}, Actions()).TypeOf().SetVariable()
-        .PushString("no").PushInt(0).PushString("Missing").NewObject().SetVariable();
+        .PushString("no").PushInt(0).PushString("Missing").NewObject().SetVariable()
+        // A count far beyond the stack takes what there is.
+        .PushNumber(1e161).InitObject().Pop()
+        .PushString("done").PushBool(true).SetVariable();
     ASSERT_TRUE(Run(a));
+    EXPECT_TRUE(Var("done").to_bool());
     EXPECT_EQ(Var("r").to_number(), 7);
     EXPECT_EQ(Var("n").to_number(), 3);
     EXPECT_EQ(Var("t").to_string(), "object");
@@ -270,99 +235,6 @@ TEST_F(SwfScript, LocalsAndTimelineVariables) {
 
 // A movie with a clip "menu" (3 frames, labels "a", "b", "c"; its first frame stops) holding a
 // clip "item", and a 100 x 100 pixel square "box" at (50, 50).
-struct Nested {
-    SwfWriter w{400, 400, 10};
-    Nested(const Actions& root_script, const Actions& item_script = Actions()) {
-        int square = w.DefineRectangle(0, 0, 2000, 2000, {200, 0, 0, 255});
-        Timeline item;
-        item.PlaceAt(square, 1).DoAction(item_script).ShowFrame();
-        int item_id = w.DefineSprite(item);
-        Timeline menu;
-        menu.FrameLabel("a").PlaceAt(item_id, 1, {}, "item").DoAction(Actions().Stop()).ShowFrame();
-        menu.FrameLabel("b").ShowFrame();
-        menu.FrameLabel("c").ShowFrame();
-        int menu_id = w.DefineSprite(menu);
-        Timeline box;
-        box.PlaceAt(square, 1).DoAction(Actions().Stop()).ShowFrame().ShowFrame().ShowFrame();
-        int box_id = w.DefineSprite(box);
-        w.Root().PlaceAt(menu_id, 1, {}, "menu").PlaceAt(box_id, 2, Matrix::Translate(1000, 1000), "box");
-        w.Root().DoAction(root_script).ShowFrame();
-    }
-};
-
-TEST_F(SwfScript, PathsReachVariablesAndClips) {
-    Actions item_script;   // runs inside menu.item: _parent is menu, _root the movie
-    item_script.PushString("_parent.fromItem").PushString("this").GetVariable().PushString("_name").GetMember()
-        .SetVariable()
-        .PushString("_root.rootVar").PushInt(3).SetVariable();
-    Actions root_script;
-    root_script.PushString("menu.item.dotted").PushInt(1).SetVariable()
-        .PushString("/menu/item:slashed").PushInt(2).SetVariable()
-        .PushString("readDotted").PushString("_root.menu.item.dotted").GetVariable().SetVariable()
-        .PushString("readSlashed").PushString("/menu/item:slashed").GetVariable().SetVariable()
-        .PushString("itemPath").PushString("menu.item").GetVariable().TargetPath().SetVariable()
-        .PushString("missingPath").PushString("menu.nothing.x").GetVariable().SetVariable();
-    Nested n(root_script, item_script);
-    root_ = player_.load_memory(n.w.Bytes());
-    ASSERT_TRUE(root_);
-    gameswf::sprite_instance* movie = root_->get_root_movie();
-    gameswf::character* menu = movie->get_child_by_name("menu");
-    gameswf::character* item = menu->to_sprite()->get_child_by_name("item");
-    as_value v;
-    ASSERT_TRUE(item->get_member("dotted", &v));
-    EXPECT_EQ(v.to_number(), 1);
-    ASSERT_TRUE(item->get_member("SLASHED", &v));   // names ignore case
-    EXPECT_EQ(v.to_number(), 2);
-    EXPECT_EQ(Var("readDotted").to_number(), 1);
-    EXPECT_EQ(Var("readSlashed").to_number(), 2);
-    EXPECT_EQ(Var("itemPath").to_string(), "_level0.menu.item");
-    EXPECT_TRUE(Var("missingPath").is_undefined());
-    ASSERT_TRUE(menu->get_member("fromItem", &v));
-    EXPECT_EQ(v.to_string(), "item");
-    EXPECT_EQ(Var("rootVar").to_number(), 3);
-}
-
-TEST_F(SwfScript, FindTargetTable) {
-    Nested n{Actions()};
-    root_ = player_.load_memory(n.w.Bytes());
-    ASSERT_TRUE(root_);
-    gameswf::sprite_instance* movie = root_->get_root_movie();
-    gameswf::character* menu = movie->get_child_by_name("menu");
-    gameswf::character* item = menu->to_sprite()->get_child_by_name("item");
-    gameswf::character* box = movie->get_child_by_name("box");
-    struct Case {
-        const char* name;
-        gameswf::character* from;
-        as_value path;
-        gameswf::character* want;
-    };
-    const Case cases[] = {
-        {"child", movie, "menu", menu},
-        {"dotted", movie, "menu.item", item},
-        {"any case", movie, "MENU.Item", item},
-        {"from the root", item, "_root.box", box},
-        {"level 0", item, "_level0.menu", menu},
-        {"slash absolute", item, "/menu/item", item},
-        {"slash relative", menu, "item", item},
-        {"slash parent", item, "../../box", box},
-        {"parent", item, "_parent", menu},
-        {"parent chain", item, "_parent._parent.box", box},
-        {"this", item, "this", item},
-        {"empty is this", item, "", item},
-        {"root", item, "_root", movie},
-        {"slash alone is the root", item, "/", movie},
-        {"missing name", movie, "nothing", nullptr},
-        {"missing below a clip", movie, "menu.nothing", nullptr},
-        {"past the root", movie, "_parent.menu", nullptr},
-        {"a clip value", movie, as_value(box), box},
-        {"undefined", movie, as_value(), nullptr},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.from->find_target(c.path), c.want);
-    }
-}
-
 TEST_F(SwfScript, TimelineControlBySetTargetAndMethods) {
     struct Case {
         const char* name;
@@ -387,6 +259,9 @@ TEST_F(SwfScript, TimelineControlBySetTargetAndMethods) {
         {"gotoFrame2 with a scene bias", Actions().SetTarget("menu").PushInt(1).GotoFrame2(true, 1).SetTarget(""),
          1, 0},
         {"a missing target changes nothing", Actions().SetTarget("nothing").GotoFrame(2).SetTarget(""), 0, 1},
+        {"a frame far past the end is the last",
+         Actions().PushNumber(1e300).PushInt(1).PushString("menu").GetVariable().PushString("gotoAndStop").CallMethod(),
+         2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -402,48 +277,17 @@ TEST_F(SwfScript, TimelineControlBySetTargetAndMethods) {
     }
 }
 
-TEST_F(SwfScript, SpritePropertiesAsMembers) {
-    Nested n{Actions()};
+TEST_F(SwfScript, SetTargetLastsOnlyForItsScript) {
+    // Neither the frame script's setTarget nor the one inside f() is undone by the script itself.
+    Actions f = Actions().SetTarget("menu");
+    Nested n(Actions().DefineFunction("f", {}, f).PushInt(0).PushString("f").CallFunction().Pop().SetTarget("box"));
     root_ = player_.load_memory(n.w.Bytes());
     ASSERT_TRUE(root_);
     gameswf::sprite_instance* movie = root_->get_root_movie();
-    gameswf::character* box = movie->get_child_by_name("box");
+    EXPECT_EQ(movie->get_environment()->get_target(), movie);
+    movie->get_environment()->set_variable("later", as_value(1));
     as_value v;
-    struct Read { const char* name; const char* want; };
-    const Read reads[] = {
-        {"_x", "50"}, {"_y", "50"}, {"_xscale", "100"}, {"_alpha", "100"}, {"_visible", "true"},
-        {"_width", "100"}, {"_height", "100"}, {"_rotation", "0"}, {"_name", "box"}, {"_currentframe", "1"},
-        {"_totalframes", "3"}, {"_target", "/box"}, {"_parent", "_level0"}, {"_root", "_level0"},
-    };
-    for (const Read& r : reads) {
-        SCOPED_TRACE(r.name);
-        ASSERT_TRUE(box->get_member(r.name, &v));
-        EXPECT_EQ(v.to_string(), r.want);
-    }
-    box->set_member("_X", as_value(12.5));
-    EXPECT_FLOAT_EQ(box->m.m[0][2], 250.0f);
-    box->set_member("_alpha", as_value(50));
-    EXPECT_FLOAT_EQ(box->cx.m[3][0], 0.5f);
-    box->set_member("_visible", as_value(false));
-    EXPECT_FALSE(box->get_visible());
-    box->set_member("_xscale", as_value(200));
-    ASSERT_TRUE(box->get_member("_width", &v));
-    EXPECT_DOUBLE_EQ(v.to_number(), 200);
-    box->set_member("_height", as_value(50));
-    EXPECT_FLOAT_EQ(box->m.get_y_scale(), 0.5f);
-    // A quarter turn keeps the scales: x maps to y at twice the length.
-    box->set_member("_rotation", as_value(90));
-    EXPECT_NEAR(box->m.m[0][0], 0.0f, 1e-5f);
-    EXPECT_NEAR(box->m.m[1][0], 2.0f, 1e-5f);
-    EXPECT_NEAR(box->m.m[0][1], -0.5f, 1e-5f);
-    ASSERT_TRUE(box->get_member("_rotation", &v));
-    EXPECT_NEAR(v.to_number(), 90, 1e-4);
-    box->set_member("enabled", as_value(false));
-    EXPECT_FALSE(box->to_sprite()->enabled);
-    box->set_member("_currentframe", as_value(3));   // read-only: ignored
-    EXPECT_EQ(box->to_sprite()->get_current_frame(), 0);
-    box->set_member("_x", as_value("not a number"));
-    EXPECT_FLOAT_EQ(box->m.m[0][2], 250.0f);
+    EXPECT_TRUE(movie->get_member("later", &v));
 }
 
 TEST_F(SwfScript, GetAndSetPropertyActions) {
@@ -484,15 +328,6 @@ TEST_F(SwfScript, ProgramCallsMethodsAndSetsLocals) {
     EXPECT_EQ(menu->get_environment()->get_variable("count").to_number(), 4);
     menu->get_environment()->set_variable("_root.top", as_value("t"));
     EXPECT_EQ(Var("top").to_string(), "t");
-}
-
-struct FsCall {
-    gameswf::character* caller;
-    std::string command, args;
-};
-std::vector<FsCall> g_fscommands;
-void RecordFs(gameswf::character* caller, const char* command, const char* args) {
-    g_fscommands.push_back({caller, command, args});
 }
 
 TEST_F(SwfScript, FsCommandUrlsReachTheCallback) {
@@ -555,8 +390,32 @@ TEST_F(SwfScript, UnknownAndDamagedActions) {
         ASSERT_TRUE(root_);
         EXPECT_EQ(Var("start").to_number(), 1);
         EXPECT_EQ(Var("end").is_undefined(), !c.reaches_end);
-        if (*c.logged) EXPECT_EQ(CountLog(c.logged), 1);
+        if (*c.logged) {
+            EXPECT_EQ(CountLog(c.logged), 1);
+        }
     }
+}
+
+TEST_F(SwfScript, ClipRemovedUnderARunningScript) {
+    // The script aims at "box", then sends the root to its second frame, which removes the box,
+    // and goes on acting on it.
+    SwfWriter w(100, 100, 10);
+    Timeline box;
+    box.ShowFrame().ShowFrame();
+    int id = w.DefineSprite(box);
+    Actions a;
+    a.SetTarget("box")
+        .PushInt(2).PushInt(1).PushString("_root").GetVariable().PushString("gotoAndStop").CallMethod().Pop()
+        .Stop().GotoFrame(1).PushString("_x").PushInt(5).SetVariable()
+        .SetTarget("")
+        .PushString("after").PushInt(1).SetVariable();
+    w.Root().PlaceAt(id, 1, {}, "box").DoAction(a).ShowFrame();
+    w.Root().RemoveObject(1).ShowFrame();
+    root_ = player_.load_memory(w.Bytes());
+    ASSERT_TRUE(root_);
+    EXPECT_EQ(root_->get_root_movie()->get_current_frame(), 1);
+    EXPECT_EQ(root_->get_root_movie()->get_child_by_name("box"), nullptr);
+    EXPECT_EQ(Var("after").to_number(), 1);
 }
 
 TEST_F(SwfScript, RunawayScriptsAreCut) {
@@ -577,86 +436,6 @@ TEST_F(SwfScript, RunawayScriptsAreCut) {
 }
 
 // box.<handler> = function() { _root.events = _root.events + "<tag>"; }
-Actions Handler(const char* handler, const char* tag) {
-    Actions body = Actions().PushString("_root.events").PushString("_root.events").GetVariable().PushString(tag)
-                       .Add().SetVariable();
-    return Actions().PushString("box").GetVariable().PushString(handler).DefineFunction("", {}, body).SetMember();
-}
-
-TEST_F(SwfScript, MouseHandlersThroughTheMouseState) {
-    Actions a;
-    a.PushString("events").PushString("").SetVariable();
-    for (auto [handler, tag] : {std::pair{"onRollOver", "over;"}, {"onRollOut", "out;"}, {"onPress", "press;"},
-                                {"onRelease", "release;"}, {"onReleaseOutside", "outside;"}})
-        a.Raw(Body(Handler(handler, tag)));
-    struct Step { int x, y, buttons; };
-    struct Case {
-        const char* name;
-        std::vector<Step> steps;
-        const char* events;
-    };
-    // The box covers 50..150 pixels on both axes.
-    const Case cases[] = {
-        {"outside does nothing", {{10, 10, 0}, {10, 10, 1}, {10, 10, 0}}, ""},
-        {"over and out", {{60, 60, 0}, {70, 70, 0}, {200, 200, 0}}, "over;out;"},
-        {"a click", {{60, 60, 0}, {60, 60, 1}, {61, 61, 1}, {61, 61, 0}}, "over;press;release;"},
-        {"pressed inside, released outside", {{60, 60, 1}, {200, 60, 1}, {200, 60, 0}}, "over;press;outside;"},
-        {"pressed outside, released inside", {{10, 10, 1}, {60, 60, 1}, {60, 60, 0}}, "over;"},
-        {"leaving past the edge", {{149, 149, 0}, {151, 151, 0}}, "over;out;"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Nested n(a);
-        root_ = player_.load_memory(n.w.Bytes());
-        ASSERT_TRUE(root_);
-        gameswf::sprite_instance* box = root_->get_root_movie()->get_child_by_name("box")->to_sprite();
-        EXPECT_TRUE(box->has_mouse_handlers);
-        for (const Step& s : c.steps) root_->notify_mouse_state(s.x, s.y, s.buttons);
-        EXPECT_EQ(Var("events").to_string(), c.events);
-    }
-}
-
-TEST_F(SwfScript, SpritesWithoutHandlersAreNotMarked) {
-    Nested n(Actions().PushString("box").GetVariable().PushString("onFocus").PushInt(1).SetMember());
-    root_ = player_.load_memory(n.w.Bytes());
-    ASSERT_TRUE(root_);
-    EXPECT_FALSE(root_->get_root_movie()->get_child_by_name("box")->to_sprite()->has_mouse_handlers);
-    EXPECT_FALSE(root_->get_root_movie()->get_child_by_name("menu")->to_sprite()->has_mouse_handlers);
-}
-
-TEST_F(SwfScript, DragFollowsTheMouse) {
-    Nested n{Actions()};
-    root_ = player_.load_memory(n.w.Bytes());
-    ASSERT_TRUE(root_);
-    gameswf::character* box = root_->get_root_movie()->get_child_by_name("box");
-    EXPECT_EQ(root_->get_drag_character(), nullptr);
-    // startDrag("box", true): the box's origin sits on the mouse.
-    Actions lock;
-    lock.PushInt(0).PushBool(true).PushString("/box").StartDrag();
-    gameswf::execute_actions(root_->get_root_movie(), lock.Bytes());
-    EXPECT_EQ(root_->get_drag_character(), box);
-    root_->notify_mouse_state(30, 40, 0);
-    EXPECT_FLOAT_EQ(box->m.m[0][2], 600.0f);
-    EXPECT_FLOAT_EQ(box->m.m[1][2], 800.0f);
-    gameswf::execute_actions(root_->get_root_movie(), Actions().EndDrag().Bytes());
-    EXPECT_EQ(root_->get_drag_character(), nullptr);
-    root_->notify_mouse_state(90, 90, 0);
-    EXPECT_FLOAT_EQ(box->m.m[0][2], 600.0f);
-    // Without lock centre the box keeps its offset from the mouse; the constraint (x 0..40,
-    // y 0..100 pixels) holds it in.
-    Actions keep;
-    keep.PushInt(0).PushInt(0).PushInt(40).PushInt(100).PushBool(true).PushBool(false).PushString("box")
-        .StartDrag();
-    gameswf::execute_actions(root_->get_root_movie(), keep.Bytes());   // mouse at (90, 90), box at (30, 40)
-    root_->notify_mouse_state(100, 95, 0);                              // box to (40, 45)
-    EXPECT_FLOAT_EQ(box->m.m[0][2], 800.0f);
-    EXPECT_FLOAT_EQ(box->m.m[1][2], 900.0f);
-    root_->notify_mouse_state(150, 95, 0);                              // x held at 40
-    EXPECT_FLOAT_EQ(box->m.m[0][2], 800.0f);
-    root_->stop_drag();
-    EXPECT_EQ(root_->get_drag_character(), nullptr);
-}
-
 TEST_F(SwfScript, SampleMenuButtonsSendTheirCommands) {
     g_fscommands.clear();
     gameswf::register_fscommand_callback(RecordFs);
@@ -706,71 +485,6 @@ TEST_F(SwfScript, SampleMenuButtonsSendTheirCommands) {
         ASSERT_EQ(g_fscommands.size(), 2u);
         EXPECT_EQ(g_fscommands[1].command, c.command);
     }
-}
-
-TEST(AsValue, Conversions) {
-    struct Case {
-        const char* name;
-        as_value v;
-        double number;   // NaN where not a number
-        const char* text;
-        bool truth;
-    };
-    const Case cases[] = {
-        {"undefined", as_value(), NAN, "undefined", false},
-        {"null", as_value::null(), 0, "null", false},
-        {"true", as_value(true), 1, "true", true},
-        {"zero", as_value(0), 0, "0", false},
-        {"negative fraction", as_value(-0.5), -0.5, "-0.5", true},
-        {"whole double", as_value(3.0), 3, "3", true},
-        {"not a number", as_value(double(NAN)), NAN, "NaN", false},
-        {"empty string", as_value(""), NAN, "", false},
-        {"string zero", as_value("0"), 0, "0", true},
-        {"hex string", as_value(std::string("0x10")), 16, "0x10", true},
-        {"padded number", as_value(" 12"), 12, " 12", true},
-        {"word", as_value("menu"), NAN, "menu", true},
-        {"null C string", as_value(static_cast<const char*>(nullptr)), NAN, "undefined", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (std::isnan(c.number))
-            EXPECT_TRUE(std::isnan(c.v.to_number()));
-        else
-            EXPECT_EQ(c.v.to_number(), c.number);
-        EXPECT_EQ(c.v.to_string(), c.text);
-        EXPECT_EQ(c.v.to_bool(), c.truth);
-    }
-}
-
-TEST(AsValue, ClipReferencesLapseWhenTheClipGoes) {
-    gameswf::player p;
-    SwfWriter w(100, 100, 10);
-    Timeline clip;
-    clip.ShowFrame();
-    int id = w.DefineSprite(clip);
-    w.Root().PlaceAt(id, 1, {}, "gone").ShowFrame();
-    w.Root().RemoveObject(1).ShowFrame();
-    auto root = p.load_memory(w.Bytes());
-    ASSERT_TRUE(root);
-    as_value ref(root->get_root_movie()->get_child_by_name("gone"));
-    ASSERT_TRUE(ref.is_object());
-    EXPECT_EQ(ref.to_string(), "_level0.gone");
-    EXPECT_STREQ(ref.type_of(), "movieclip");
-    root->get_root_movie()->goto_frame(1);
-    EXPECT_TRUE(ref.is_undefined());
-    EXPECT_EQ(ref.to_character(), nullptr);
-}
-
-TEST(AsValue, MembersIgnoreCase) {
-    auto o = std::make_shared<gameswf::as_object>();
-    o->set_member("Score", as_value(10));
-    as_value v;
-    ASSERT_TRUE(o->get_member("SCORE", &v));
-    EXPECT_EQ(v.to_number(), 10);
-    EXPECT_FALSE(o->get_member("other", &v));
-    EXPECT_TRUE(v.is_undefined());
-    EXPECT_TRUE(o->delete_member("score"));
-    EXPECT_FALSE(o->get_member("Score", nullptr));
 }
 
 TEST(AsGlobalTables, SafeTwiceAndWithoutSetUp) {
