@@ -1,6 +1,7 @@
 // libFuzzer target for the Flash kit's SWF reader: any bytes are loaded as a movie; a movie that
-// loads is played for a few frames, sent to its labels and drawn through a handler that draws
-// nothing. Damaged input must be refused with a log line, never crash or hang.
+// loads is played for a few frames (running its scripts), touched by the mouse, asked to run
+// methods, sent to its labels and drawn through a handler that draws nothing. Damaged input must
+// be refused with a log line, never crash or hang.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -46,6 +47,7 @@ public:
 };
 
 void Quiet(bool, const char*) {}
+void IgnoreCommand(gameswf::character*, const char*, const char*) {}
 
 }  // namespace
 
@@ -53,13 +55,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static NullHandler handler;
     gameswf::set_render_handler(&handler);
     gameswf::register_log_callback(Quiet);
+    gameswf::register_fscommand_callback(IgnoreCommand);
     gameswf::player player;
     std::shared_ptr<gameswf::root> root = player.load_memory(std::span<const uint8_t>(data, size));
     if (!root) return 0;
     gameswf::sprite_instance* movie = root->get_root_movie();
     for (int i = 0; i < 4; ++i) {
         root->advance(0.1f);
+        root->notify_mouse_state(i * 40, i * 30, i & 1);
         root->display();
+    }
+    for (const auto& child : movie->get_display_list()) {
+        gameswf::sprite_instance* s = child->to_sprite();
+        if (!s) continue;
+        for (const char* method : {"onPress", "onRelease", "on_focus_in", "onPush"})
+            gameswf::call_method(s->get_environment(), s, method, nullptr, 0);
     }
     for (const auto& [label, frame] : movie->get_timeline()->labels) movie->goto_labeled_frame(label.c_str());
     movie->goto_frame(0);

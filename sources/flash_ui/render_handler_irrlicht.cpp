@@ -121,8 +121,11 @@ gameswf::bitmap_info* render_handler_irrlicht::create_bitmap_info_rgba(const gam
     return new bitmap_info_ogl(std::move(image), in->width, in->height);
 }
 
-gameswf::bitmap_info* render_handler_irrlicht::create_bitmap_info_texture(const gameswf::video_texture*) {
-    return new bitmap_info_ogl();
+gameswf::bitmap_info* render_handler_irrlicht::create_bitmap_info_texture(const gameswf::video_texture* texture) {
+    // Wraps the program's loaded texture: the bitmap draws it and uploads nothing of its own.
+    auto* b = new bitmap_info_ogl();
+    if (texture) b->set_texture(texture);
+    return b;
 }
 
 gameswf::bitmap_info* render_handler_irrlicht::create_bitmap_info_native(int w, int h, const std::vector<uint8_t>* pixels) {

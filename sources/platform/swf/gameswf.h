@@ -9,9 +9,12 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "platform/swf/as_value.h"
 #include "platform/swf/render_handler.h"
+#include "platform/swf/swf_extensions.h"
 #include "platform/swf/swf_log.h"
 #include "platform/swf/swf_movie.h"
 #include "platform/swf/swf_types.h"
@@ -28,8 +31,10 @@ public:
     virtual ~player_context() = default;
 };
 
-// An instance on a display list.
-class character {
+// An instance on a display list. As a script object it answers the standard properties
+// (_x, _y, _xscale, _yscale, _rotation, _alpha, _visible, _name, _width, _height, _parent, _root,
+// _target) besides its own members.
+class character : public as_object {
 public:
     character(std::shared_ptr<character_def> def, character* parent);
     virtual ~character();
@@ -45,6 +50,16 @@ public:
     virtual character* get_topmost_mouse_entity(float x, float y);
     // Whether the character takes touches itself (only sprites can).
     virtual bool can_handle_mouse_event() { return false; }
+    // Bounds in the character's own coordinates (twips); false when it has none.
+    virtual bool get_bounds(rect& out);
+
+    character* to_character() override { return this; }
+    bool set_member(const std::string& name, const as_value& value) override;
+    bool get_member(const std::string& name, as_value* value) override;
+    // "_level0.a.b": the names from the root movie down.
+    std::string get_target_path() const;
+    // The root movie this character belongs to (itself for the root movie).
+    character* get_root_character();
 
     matrix get_world_matrix() const;
     cxform get_world_cxform() const;
@@ -61,27 +76,61 @@ public:
     matrix m;
     cxform cx;
 
+    // ---- the program's additions (swf_extensions.h) ----
+    // The override record, null until something overrides or a display callback is set.
+    character_custom* get_custom() const { return custom_.get(); }
+    // Each override is kept in the record and applied at once and after every placing tag.
+    void override_matrix(const matrix& mat);
+    void override_cxform(const cxform& c);
+    void override_effect(const effect& fx);
+    // The effect in force: the overridden one, else the movie's blend mode and filters.
+    effect get_effect() const;
+    std::vector<filter> filters;   // the movie's own filter list
+    void set_display_callback(display_callback_fn callback, void* user);
+    // Runs the display callback, when there is one, between the handler's callback brackets.
+    void do_display_callback(render_handler* handler);
+    // Puts an instance of `def` in this character's place (depth, name, matrix, colour transform)
+    // in its parent's display list. False when the character has no parent sprite.
+    bool replace_me(std::shared_ptr<character_def> def);
+    void apply_overrides();
+
 protected:
     friend class sprite_instance;
     std::shared_ptr<character_def> def_;
     character* parent_;     // cleared when the parent goes
     bool visible_ = true;
+    std::unique_ptr<character_custom> custom_;
+    character_custom& make_custom();
 };
 
 // A static text or edit text; draws nothing until the text work adds its layout.
 class text_instance : public character {
 public:
     using character::character;
-    void display(render_handler*, const matrix&, const cxform&) override {}
+    void display(render_handler* handler, const matrix&, const cxform&) override {
+        if (visible_) do_display_callback(handler);
+    }
     character* get_topmost_mouse_entity(float, float) override { return nullptr; }
-    void set_text_value(const char* text) { text_ = text ? text : ""; }
+    void set_text_value(const char* text, bool html = false) {
+        text_ = text ? text : "";
+        html_ = html;
+    }
     const std::string& get_text_value() const { return text_; }
+    bool is_html() const { return html_; }
+    bool is_edit_text() const { return def_ && def_->get_kind() == character_def::EDIT_TEXT; }
+    bool get_bounds(rect& out) override;
+    // "text" reads and writes the text value.
+    bool set_member(const std::string& name, const as_value& value) override;
+    bool get_member(const std::string& name, as_value* value) override;
 
 private:
     std::string text_;
+    bool html_ = false;
 };
 
 class sprite_instance : public character {
+    friend class root;
+
 public:
     enum play_state { PLAY = 0, STOP = 1 };
 
@@ -97,8 +146,15 @@ public:
     character* get_topmost_mouse_entity(float x, float y) override;
     // False when disabled; true with mouse handlers; else the program's callback decides.
     bool can_handle_mouse_event() override;
+    bool get_bounds(rect& out) override;
     bool enabled = true;
     bool has_mouse_handlers = false;   // set when a mouse event handler is assigned to the sprite
+
+    // Members add _currentframe, _totalframes, enabled and the named children; assigning
+    // onPress, onRelease, onReleaseOutside, onRollOver or onRollOut marks the mouse handlers.
+    bool set_member(const std::string& name, const as_value& value) override;
+    bool get_member(const std::string& name, as_value* value) override;
+    as_environment* get_environment() { return &env_; }
 
     // 0-based; out-of-range frames are clamped to the last. Runs the frame's actions.
     void goto_frame(int frame);
@@ -118,6 +174,8 @@ public:
     // The first child with this instance name, null when none.
     character* get_child_by_name(const char* name) const;
     root* get_root() const { return root_; }
+    // Swaps a child for another instance at the same place; false when `old` is not a child.
+    bool replace_child(character* old, std::shared_ptr<character> now);
 
 private:
     void execute_frame_tags(int frame, bool with_actions);
@@ -133,6 +191,7 @@ private:
     std::vector<std::shared_ptr<character>> list_;
     int current_frame_ = 0;
     play_state state_ = PLAY;
+    as_environment env_{this};
 };
 
 class root {
@@ -146,6 +205,7 @@ public:
     // Draws the movie through the installed render handler (nothing without one).
     void display();
     void set_display_viewport(int x, int y, int w, int h);
+    const int* get_display_viewport() const { return viewport_; }   // x, y, width, height
     sprite_instance* get_root_movie() const { return movie_.get(); }
     const std::shared_ptr<movie_definition>& get_movie_definition() const { return def_; }
     int get_movie_width() const { return def_->get_width_pixels(); }
@@ -156,9 +216,41 @@ public:
     // and of each goto from the program.
     void queue_actions(sprite_instance* target, const std::vector<uint8_t>* actions);
     void run_queued_actions();
+    // Every sprite of this root registers itself while it lives; sprites the program still holds
+    // when the root goes lose their root (get_root() null) instead of keeping a dangling one.
+    void adopt(sprite_instance* born);
     void forget(sprite_instance* gone);
 
+    // The mouse in movie pixels and its buttons (bit 0: the main button). Runs onRollOver,
+    // onRollOut, onPress, onRelease and onReleaseOutside of the topmost sprite that takes the
+    // mouse, and moves the dragged character.
+    void notify_mouse_state(int x, int y, int buttons);
+    int get_mouse_x() const { return mouse_x_; }
+    int get_mouse_y() const { return mouse_y_; }
+    // The character an ActionScript startDrag is dragging; null when none (stopDrag clears it).
+    character* get_drag_character() const;
+    // startDrag: with lock_center the character's origin sits on the mouse; else it keeps its
+    // offset. With a constraint the origin stays inside the rectangle (parent twips).
+    void start_drag(character* c, bool lock_center, const rect* constraint);
+    void stop_drag();
+    // The movie's _global object.
+    as_object* get_global() const { return global_.get(); }
+
+    // ---- the program's additions: text buffering (swf_extensions.cpp) ----
+    // While on, edit texts are not drawn in place but after the whole movie, in the order the
+    // drawing reached them, outside every mask. Off when the root is made.
+    void set_text_buffering(bool on) { text_buffering_ = on; }
+    bool get_text_buffering() const { return text_buffering_; }
+    void buffer_text(std::shared_ptr<character> text) { buffered_text_.push_back(std::move(text)); }
+    // Draws the buffered texts under their parents' world transforms and empties the list.
+    void flush_buffered_text();
+
 private:
+    std::unordered_set<sprite_instance*> sprites_;
+    bool text_buffering_ = false;
+    std::vector<std::shared_ptr<character>> buffered_text_;
+    void update_drag();
+
     std::shared_ptr<movie_definition> def_;
     std::shared_ptr<sprite_instance> movie_;
     player_context* context_;
@@ -167,6 +259,17 @@ private:
     struct queued { sprite_instance* target; const std::vector<uint8_t>* actions; };
     std::vector<queued> queue_;
     bool running_ = false;
+    std::shared_ptr<as_object> global_ = std::make_shared<as_object>();
+    int mouse_x_ = 0, mouse_y_ = 0, mouse_buttons_ = 0;
+    std::weak_ptr<as_object> mouse_active_;    // the sprite under the mouse (or pressed)
+    bool mouse_pressed_on_active_ = false;
+    struct drag_state {
+        std::weak_ptr<as_object> target;
+        bool lock_center = false;
+        bool has_constraint = false;
+        rect constraint;
+        float offset_x = 0, offset_y = 0;   // origin minus mouse, parent twips
+    } drag_;
 };
 
 // Reads a whole file for the kit; false when it cannot be opened or read.
@@ -192,8 +295,9 @@ private:
 using mouse_event_callback_fn = bool (*)(character* sprite);
 void register_sprite_can_handle_mouse_event_callback(mouse_event_callback_fn callback);
 
-// The actions of a frame run through this; the default knows play, stop, next and previous frame,
-// goto frame and goto label, and skips every other action. The action work replaces it.
+// The actions of a frame run through this; the default is the ActionScript runner
+// (execute_actions). run_basic_actions knows only play, stop, next and previous frame, goto frame
+// and goto label.
 using action_runner_fn = void (*)(sprite_instance* target, std::span<const uint8_t> code);
 void register_action_runner(action_runner_fn runner);
 void run_basic_actions(sprite_instance* target, std::span<const uint8_t> code);

@@ -77,12 +77,15 @@ cxform character::get_world_cxform() const {
 }
 
 void character::display(render_handler* handler, const matrix& parent_world, const cxform& parent_cx) {
-    if (!visible_ || !def_ || def_->get_kind() != character_def::SHAPE) return;
-    matrix world = parent_world;
-    world.concatenate(m);
-    cxform wcx = parent_cx;
-    wcx.concatenate(cx);
-    static_cast<const shape_character_def&>(*def_).display(handler, world, wcx);
+    if (!visible_) return;
+    if (def_ && def_->get_kind() == character_def::SHAPE) {
+        matrix world = parent_world;
+        world.concatenate(m);
+        cxform wcx = parent_cx;
+        wcx.concatenate(cx);
+        static_cast<const shape_character_def&>(*def_).display(handler, world, wcx);
+    }
+    do_display_callback(handler);
 }
 
 character* character::get_topmost_mouse_entity(float x, float y) {
@@ -96,6 +99,7 @@ character* character::get_topmost_mouse_entity(float x, float y) {
 sprite_instance::sprite_instance(std::shared_ptr<character_def> def, const timeline* tl,
                                  std::shared_ptr<movie_definition> movie, character* parent, root* owner)
     : character(std::move(def), parent), tl_(tl), movie_(std::move(movie)), root_(owner) {
+    if (root_) root_->adopt(this);
     execute_frame_tags(0, true);
 }
 
@@ -134,7 +138,8 @@ std::shared_ptr<character> sprite_instance::create_instance(int id) {
         }
         case character_def::EDIT_TEXT: {
             auto t = std::make_shared<text_instance>(def, this);
-            t->set_text_value(static_cast<edit_text_definition&>(*def).initial_text.c_str());
+            const auto& e = static_cast<edit_text_definition&>(*def);
+            t->set_text_value(e.initial_text.c_str(), e.html);
             return t;
         }
         case character_def::TEXT: return std::make_shared<text_instance>(def, this);
@@ -150,6 +155,7 @@ static void apply_place(character& c, const place_record& p) {
     if (p.has_clip_depth) c.clip_depth = p.clip_depth;
     if (p.has_blend_mode) c.blend_mode = p.blend_mode;
     if (p.has_visible) c.set_visible(p.visible);
+    c.apply_overrides();
 }
 
 void sprite_instance::place(const place_record& p) {
@@ -318,7 +324,11 @@ void sprite_instance::display(render_handler* handler, const matrix& parent_worl
             masking = false;
         }
         if (c->clip_depth != 0) handler->begin_submit_mask();
-        c->display(handler, world, wcx);
+        if (root_ && root_->get_text_buffering() && c->get_definition() &&
+            c->get_definition()->get_kind() == character_def::EDIT_TEXT)
+            root_->buffer_text(list_[i]);
+        else
+            c->display(handler, world, wcx);
         if (c->clip_depth != 0) {
             handler->end_submit_mask();
             masking = true;
@@ -330,6 +340,7 @@ void sprite_instance::display(render_handler* handler, const matrix& parent_worl
         s_kit.blend_mode = outer_blend;
         handler->set_blend_mode(outer_blend);
     }
+    do_display_callback(handler);
 }
 
 character* sprite_instance::get_topmost_mouse_entity(float x, float y) {
@@ -369,14 +380,19 @@ root::root(std::shared_ptr<movie_definition> movie, player_context* context) : d
 root::~root() {
     queue_.clear();
     running_ = true;   // nothing runs while the tree goes
+    for (sprite_instance* s : sprites_) s->root_ = nullptr;
+    sprites_.clear();
     movie_.reset();
 }
+
+void root::adopt(sprite_instance* born) { sprites_.insert(born); }
 
 void root::queue_actions(sprite_instance* target, const std::vector<uint8_t>* actions) {
     if (actions && !actions->empty()) queue_.push_back({target, actions});
 }
 
 void root::forget(sprite_instance* gone) {
+    sprites_.erase(gone);
     for (queued& q : queue_)
         if (q.target == gone) q.target = nullptr;
 }
@@ -388,7 +404,7 @@ void root::run_queued_actions() {
     for (size_t i = 0; i < queue_.size() && i < 1024; ++i) {
         queued q = queue_[i];
         if (!q.target) continue;
-        action_runner_fn run = s_kit.runner ? s_kit.runner : run_basic_actions;
+        action_runner_fn run = s_kit.runner ? s_kit.runner : execute_actions;
         run(q.target, *q.actions);
     }
     queue_.clear();
@@ -426,6 +442,7 @@ void root::display() {
                      frame.y_min, frame.y_max);
     s_kit.blend_mode = 0;
     movie_->display(h, matrix(), cxform());
+    flush_buffered_text();
     h->end_display();
 }
 

@@ -34,6 +34,18 @@ void log_error(const char* format, ...) {
         LogText(text);
 }
 
+void log_msg(const char* format, ...) {
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (s_log.callback)
+        s_log.callback(false, text);
+    else if (s_log.verbose)
+        LogText(text);
+}
+
 swf_stream::swf_stream(std::span<const uint8_t> bytes) : data_(bytes) {}
 
 std::span<const uint8_t> swf_stream::read_span(size_t n) {

@@ -95,6 +95,8 @@ bool inflate_exact(std::span<const uint8_t> in, std::span<uint8_t> out, size_t* 
 
 // The kit's log: errors always, parse details only while verbose parsing is on.
 void log_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A message that is no error: to the log callback, or without one to the game's log while verbose.
+void log_msg(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void set_verbose_parse(bool on);
 bool get_verbose_parse();
 

@@ -353,26 +353,32 @@ TEST(SwfPlayer, SampleMenuMovieLoadsAndItsButtonsAnimate) {
     EXPECT_EQ(root->get_movie_height(), 480);
     auto* screen = root->get_root_movie()->get_child_by_name("InGameMenuMain");
     ASSERT_TRUE(screen && screen->to_sprite());
-    for (const char* name : {"Button1", "Button2", "Button3", "Button4", "Button5", "Continue", "backBtn"}) {
+    for (const char* name :
+         {"Button1", "Button2", "Button3", "Button4", "Button5", "Continue", "backBtn", "skip_mission"}) {
         SCOPED_TRACE(name);
         auto* b = screen->to_sprite()->get_child_by_name(name);
         ASSERT_TRUE(b && b->to_sprite());
-        EXPECT_EQ(b->to_sprite()->get_frame_count(), 7);
+        EXPECT_EQ(b->to_sprite()->get_frame_count(), 11);
         EXPECT_TRUE(b->to_sprite()->get_child_by_name("hitzone"));
     }
     auto* caption = dynamic_cast<gameswf::text_instance*>(screen->to_sprite()->get_child_by_name("CaptionLit"));
     ASSERT_TRUE(caption);
     EXPECT_EQ(caption->get_text_value(), "PAUSE");
-    // "released" is frames 3 to 5 and stops at its end; at 30 frames a second, 0.1 s covers it.
+    // "released" is frames 6 to 8 and stops at its end; at 30 frames a second, 0.1 s covers it.
     gameswf::sprite_instance* button = screen->to_sprite()->get_child_by_name("Button2")->to_sprite();
     ASSERT_TRUE(button->goto_labeled_frame("released"));
     button->play();
-    EXPECT_EQ(button->get_current_frame(), 3);
+    EXPECT_EQ(button->get_current_frame(), 6);
     root->advance(0.1f);
-    EXPECT_EQ(button->get_current_frame(), 5);
+    EXPECT_EQ(button->get_current_frame(), 8);
     EXPECT_EQ(button->get_play_state(), gameswf::sprite_instance::STOP);
+    // "focus_in" is frames 2 and 3: going there and playing comes to rest on 3.
     ASSERT_TRUE(button->goto_labeled_frame("focus_in"));
-    EXPECT_EQ(button->get_current_frame(), 1);
+    EXPECT_EQ(button->get_current_frame(), 2);
+    button->play();
+    root->advance(0.1f);
+    EXPECT_EQ(button->get_current_frame(), 3);
+    EXPECT_EQ(button->get_play_state(), gameswf::sprite_instance::STOP);
 }
 
 }  // namespace
