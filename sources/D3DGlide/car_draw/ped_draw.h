@@ -1,0 +1,27 @@
+// Drawing of jointed bodies: pedestrians of the pedestrian pool and the figures of the mini cut
+// scenes. A body is one small model per body part hung on the motion-capture skeleton
+// (hierarchy_tree, bone_lengths) and posed by one rotation per bone of a clip frame. Game thread
+// only.
+#pragma once
+#include <cstdint>
+
+#include "Game/shell/math_types.h"
+#include "Game/world/motion_capture.h"
+
+struct PEDESTRIAN;
+
+extern VECTOR ped_trans;       // world translation of the figure being drawn (last one drawn)
+extern int32_t bad_guy_num;    // cut-scene figure being drawn: odd figures wear ped4base
+
+// Draws the subtree of `node` of pedestrian p: `bones` the bone rotations (one per bone number),
+// q the accumulated rotation, `position` the offset from ped_trans so far.
+void WalkMotionObject(const PEDESTRIAN* p, const QUATERNION* bones, const HIERARCHY_NODE* node,
+                      const QUATERNION* q, const VECTOR* position);
+// The same walk for a cut-scene figure: no head turn, bodies ped3base / ped4base by bad_guy_num,
+// parts drawn with DrawObjectOS.
+void TrimmedWalkMotionObject(const QUATERNION* bones, const HIERARCHY_NODE* node, const QUATERNION* q,
+                             const VECTOR* position);
+// Opens a batching pass when none is open, draws the cut-scene figure as TrimmedWalkMotionObject
+// does and ends the pass (CACHING_FrameEnd). The caller sets ped_trans and bad_guy_num first.
+void TrimmedWalkMotionObject_NEW(const QUATERNION* bones, const HIERARCHY_NODE* node, const QUATERNION* q,
+                                 const VECTOR* position);
