@@ -10,8 +10,14 @@
 
 struct PEDESTRIAN;
 
-extern VECTOR ped_trans;       // world translation of the figure being drawn (last one drawn)
-extern int32_t bad_guy_num;    // cut-scene figure being drawn: odd figures wear ped4base
+// ped_trans, model_base and bad_guy_num are the motion-capture module's (motion_capture.h).
+
+// The colour palette of each of the five pedestrian palette indices.
+inline constexpr int kPedestrianPalettes = 5;
+extern const int pedestrian_palette_table[kPedestrianPalettes];
+
+// The world renderer's pedestrian pass (CMapRender::DisplayPedestrians).
+void DisplayPedestrians_NEW();
 
 // Draws the subtree of `node` of pedestrian p: `bones` the bone rotations (one per bone number),
 // q the accumulated rotation, `position` the offset from ped_trans so far.

@@ -22,6 +22,8 @@ QUATERNION lerp_quaternions[kMaxBones] = {};
 int32_t ped1base = -1, ped2base = -1, ped3base = -1, ped4base = -1;
 int32_t ped1head = -1, ped2head = -1, ped3head = -1, ped4head = -1;
 int32_t model_base = -1;
+VECTOR ped_trans = {};
+int32_t bad_guy_num = 0;
 int32_t pedestrian_data_ok = 0;
 
 namespace {

@@ -43,6 +43,8 @@ extern QUATERNION lerp_quaternions[kMaxBones];
 extern int32_t ped1base, ped2base, ped3base, ped4base;
 extern int32_t ped1head, ped2head, ped3head, ped4head;
 extern int32_t model_base;                            // the body the renderer is walking
+extern VECTOR ped_trans;                              // world translation of the figure drawn last
+extern int32_t bad_guy_num;                           // cut-scene figure: odd ones wear ped4base
 extern int32_t pedestrian_data_ok;                    // 1: models and clips in place
 
 // Start of a game: finds the models and loads the four clips. 1 on success; 0 (pedestrians off,
