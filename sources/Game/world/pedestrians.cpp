@@ -107,7 +107,8 @@ int ToTargetHeading(const PEDESTRIAN* p) { return PedestrianHeading(int(p->to_ta
 
 // Root displacement (x, z) of frame `frame` of clip number `clip` (1..4), rotated by heading h.
 void ClipStep(int clip, int frame, int h, float* dx, float* dz) {
-    const uint8_t* record = MotionFrame(clip - 1, frame);
+    const int frames = mcd_frames[clip - 1];
+    const uint8_t* record = MotionFrame(clip - 1, ((frame % frames) + frames) % frames);
     float root[4];
     std::memcpy(root, record, sizeof root);
     const float cx = root[0], cz = root[2];
@@ -652,10 +653,25 @@ void PedStateSave(uint8_t* block) {
 }
 
 void PedStateLoad(const uint8_t* block) {
-    std::memcpy(pedestrians, block, sizeof pedestrians);
-    std::memcpy(pedestrian_list, block + 5760, sizeof pedestrian_list);
+    // A block whose counts or slot numbers lie outside the pool would index past it: refused whole.
+    int32_t list[kMaxPedestrians];
     int32_t tail[7];
+    std::memcpy(list, block + 5760, sizeof list);
     std::memcpy(tail, block + 5888, sizeof tail);
+    bool sound = tail[0] >= 0 && tail[0] <= kMaxPedestrians && tail[5] >= 0 && tail[5] <= kMaxPedestrians &&
+                 tail[2] >= 0 && tail[2] <= kMaxPathPingPoints;
+    for (int32_t slot : list) sound = sound && slot >= 0 && slot < kMaxPedestrians;
+    for (int i = 0; i < kMaxPedestrians && sound; ++i) {
+        int16_t slot;
+        std::memcpy(&slot, block + i * sizeof(PEDESTRIAN) + offsetof(PEDESTRIAN, slot), sizeof slot);
+        sound = slot == i;
+    }
+    if (!sound) {
+        LogFailure("Pedestrian snapshot refused: counts or slots out of range");
+        return;
+    }
+    std::memcpy(pedestrians, block, sizeof pedestrians);
+    std::memcpy(pedestrian_list, list, sizeof list);
     pedestrian_count = tail[0];
     pedestrian_ping_extra = tail[1];
     if (hooks.num_path_ping_points) *hooks.num_path_ping_points = tail[2];

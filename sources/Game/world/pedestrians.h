@@ -72,6 +72,7 @@ inline constexpr uint32_t kPedTurnUp = 0x2000;
 
 inline constexpr int kMaxPedestrians = 32;
 inline constexpr size_t kPedStateBytes = 5916;     // the checkpoint block
+inline constexpr int kMaxPathPingPoints = 240;     // spawn points the traffic offers at most
 inline constexpr int16_t kPathTile = -32768;       // road-map entry of a tile without road or junction
 // Squared distance from the player's car past which a pedestrian is released (40,500 units).
 inline constexpr double kPedReleaseDistanceSq = 1.64025e9;
@@ -109,7 +110,10 @@ void InitPedestrians();
 void HandlePedestrians();
 // A honking car: every pedestrian within 750 units (octagonal) that is free to dive dives aside.
 void CheckHornReaction(_CAR_DATA* car);
-// The checkpoint block (kPedStateBytes).
+// The checkpoint block (kPedStateBytes): the records, the free list, then pedestrian_count,
+// pedestrian_ping_extra, the spawn point count, pedestrian_frame_counter, sitter_count,
+// max_pedestrians and max_sitters. A block whose counts (above 32; spawn points above 240) or slot
+// numbers (free list, the records' own) lie outside the pool is refused (logged), changing nothing.
 void PedStateSave(uint8_t* block);
 void PedStateLoad(const uint8_t* block);
 // The frame's pedestrian pass (the world renderer).
