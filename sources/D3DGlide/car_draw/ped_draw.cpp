@@ -28,11 +28,12 @@ constexpr float kCullRadius = 800.0f;
 
 const VECTOR kZero{0.0f, 0.0f, 0.0f, 0.0f};
 
-// v = M v (column form): the way Quaternion2Matrix's rotation turns a bone offset.
+// v * M (a row vector, as the engine rotates points): the same turn the batcher gives a part drawn
+// with the inverse of M, so that bones and parts stay together.
 VECTOR Turn(const MATRIX& m, const float v[3]) {
-    return {m.m[0][0] * v[0] + m.m[0][1] * v[1] + m.m[0][2] * v[2],
-            m.m[1][0] * v[0] + m.m[1][1] * v[1] + m.m[1][2] * v[2],
-            m.m[2][0] * v[0] + m.m[2][1] * v[1] + m.m[2][2] * v[2], 0.0f};
+    return {v[0] * m.m[0][0] + v[1] * m.m[1][0] + v[2] * m.m[2][0],
+            v[0] * m.m[0][1] + v[1] * m.m[1][1] + v[2] * m.m[2][1],
+            v[0] * m.m[0][2] + v[1] * m.m[1][2] + v[2] * m.m[2][2], 0.0f};
 }
 
 // World offset from ped_trans turned into camera space.
