@@ -5,6 +5,7 @@
 
 #include "D3DGlide/car_draw/CGameDrawFuncs.h"
 #include "D3DGlide/car_draw/CMapRender.h"
+#include "D3DGlide/car_draw/map_render_local.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/model.h"
 #include "Engine/3dfx/object.h"
@@ -119,6 +120,7 @@ void TrimmedWalkMotionObject(const QUATERNION* bones, const HIERARCHY_NODE* node
 void TrimmedWalkMotionObject_NEW(const QUATERNION* bones, const HIERARCHY_NODE* node, const QUATERNION* q,
                                  const VECTOR* position) {
     CGameDrawFuncs& batcher = CGameDrawFuncs::Instance();
+    SetOpaqueTexturedState();
     batcher.CACHING_FrameBegin();
     TrimmedWalkMotionObject(bones, node, q, position);
     batcher.CACHING_FrameEnd();
@@ -166,6 +168,8 @@ void CMapRender::DisplayPedestrians() {
     if (max_pedestrians == 0) return;
     gPedShadowsToDraw = 0;
     CGameDrawFuncs& batcher = CGameDrawFuncs::Instance();
+    // Bodies are solid whatever the pass before left blending at.
+    SetOpaqueTexturedState();
     batcher.CACHING_FrameBegin();
     for (int palette = 0; palette < kPedestrianPalettes; ++palette) {
         SwapPalette(pedestrian_palette_table[palette]);
