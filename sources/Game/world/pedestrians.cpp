@@ -247,6 +247,30 @@ void DestroyPedestrian(PEDESTRIAN* p) {
     --pedestrian_count;
 }
 
+int CreatePedestrian() {
+    PEDESTRIAN* p = TakeSlot();
+    return p ? p->slot : -1;
+}
+
+void DestroyPedestrians() {
+    for (PEDESTRIAN& p : pedestrians) DestroyPedestrian(&p);
+}
+
+int CountSittingPedestrians() {
+    int n = 0;
+    for (const PEDESTRIAN& p : pedestrians) n += (p.flags & kPedActive) && p.type == 3;
+    return n;
+}
+
+int FindPedestrianAtPosition(int x, int z) {
+    for (const PEDESTRIAN& p : pedestrians)
+        if ((p.flags & kPedActive) && std::abs(int(p.position.x) - x) + std::abs(int(p.position.z) - z) <= 99)
+            return p.slot;
+    return -1;
+}
+
+int GetCorrectMovement(const PEDESTRIAN* p) { return p->type >= 1 && p->type <= 3 ? 1 : -1; }
+
 void InitPedestrians() {
     pedestrian_count = sitter_count = pedestrian_frame_counter = pedestrian_ping_extra = 0;
     std::memset(pedestrian_list, 0, sizeof pedestrian_list);
@@ -538,10 +562,7 @@ int PingInSittingPedestrian(PEDESTRIAN* p, int local) {
     const int g = Wrap(chair->heading - 2048);
     p->position.x += 60.0f * Sin(g) - 1000.0f;
     p->position.z += 60.0f * Cos(g) - 1000.0f;
-    for (const PEDESTRIAN& o : pedestrians) {
-        if (!(o.flags & kPedActive)) continue;
-        if (std::abs(int(o.position.x) - chair->x) + std::abs(int(o.position.z) - chair->z) < 100) return 0;
-    }
+    if (FindPedestrianAtPosition(chair->x, chair->z) >= 0) return 0;
     p->position.x += 1000.0f;
     p->position.z += 1000.0f;
     ++sitter_count;
@@ -586,9 +607,7 @@ void HandlePedestrians() {
     ++pedestrian_frame_counter;
     BuildCollisionFrustrum();
     if (gNoPedestrians) return;
-    sitter_count = 0;
-    for (const PEDESTRIAN& p : pedestrians)
-        if ((p.flags & kPedActive) && p.type == 3) ++sitter_count;
+    sitter_count = CountSittingPedestrians();
     PingInPedestrians();
 
     for (PEDESTRIAN& ped : pedestrians) {

@@ -145,3 +145,16 @@ void BuildCollisionFrustrum();
 void DestroyPedestrian(PEDESTRIAN* p);
 // The pedestrian heading of (dx, dz).
 int PedestrianHeading(int dx, int dz);
+
+// Small operations of the module that the tick does inline (nothing in the game calls them).
+// The next free slot taken (active, frame count and the word at 84 cleared); -1 when all 32 are used.
+int CreatePedestrian();
+// Releases every active slot.
+void DestroyPedestrians();
+// Active sitters.
+int CountSittingPedestrians();
+// The first active pedestrian whose whole-number position lies within a Manhattan distance of 99
+// of (x, z); -1 if none.
+int FindPedestrianAtPosition(int x, int z);
+// 1 for types 1 to 3, else -1.
+int GetCorrectMovement(const PEDESTRIAN* p);

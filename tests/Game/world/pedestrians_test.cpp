@@ -572,6 +572,34 @@ TEST_F(PedestriansTest, ASitterWhoseChairIsSmashedDivesAtOnce) {
     EXPECT_EQ(felonies.size(), 1u);
 }
 
+TEST_F(PedestriansTest, SlotsAreTakenFromTheFreeStackAndGivenBack) {
+    // The stack hands out 0, 1, 2, ...; a released slot is pushed back on top and taken next.
+    for (int i = 0; i < kMaxPedestrians; ++i) ASSERT_EQ(CreatePedestrian(), i);
+    EXPECT_EQ(CreatePedestrian(), -1);
+    EXPECT_EQ(pedestrian_count, 32);
+    DestroyPedestrian(&pedestrians[5]);
+    EXPECT_EQ(pedestrian_count, 31);
+    EXPECT_EQ(pedestrian_list[31], 5);
+    DestroyPedestrian(&pedestrians[5]);   // already free: nothing
+    EXPECT_EQ(pedestrian_count, 31);
+    EXPECT_EQ(CreatePedestrian(), 5);
+    pedestrians[7].type = 3;
+    pedestrians[9].type = 3;
+    EXPECT_EQ(CountSittingPedestrians(), 2);
+    pedestrians[7].position = {1000.4f, 0.0f, 2000.9f, 0.0f};
+    EXPECT_EQ(FindPedestrianAtPosition(1050, 2049), 7);   // 50 + 49
+    EXPECT_EQ(FindPedestrianAtPosition(1050, 2050), -1);  // 100 away; the others stand at (0, 0)
+    DestroyPedestrians();
+    EXPECT_EQ(pedestrian_count, 0);
+    EXPECT_EQ(FindPedestrianAtPosition(1050, 2049), -1);
+    PEDESTRIAN p{};
+    const int movement[][2] = {{0, -1}, {1, 1}, {2, 1}, {3, 1}, {4, -1}};
+    for (const auto& m : movement) {
+        p.type = int16_t(m[0]);
+        EXPECT_EQ(GetCorrectMovement(&p), m[1]) << m[0];
+    }
+}
+
 TEST_F(PedestriansTest, TheSnapshotBlockHoldsTheRecordsListAndCounters) {
     PEDESTRIAN& p = Walker(float(X(7)), float(Z(7)), 2, float(X(8)), float(Z(7)));
     p.palette = 3;
