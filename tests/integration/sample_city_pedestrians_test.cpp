@@ -5,6 +5,7 @@
 // few pixels and written as a PNG beside the build for people to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -107,44 +108,75 @@ TEST_F(SampleCityPedestrians, PedestriansWalkThePavementMidStride) {
     StartGame();
     // The traffic offers spawn points on a ring 23 road units around the player's car, which from
     // the middle junction lies outside the sample city: the car is put on the map's west edge,
-    // from where the ring crosses the city's eastern blocks. Then two hundred ticks of walking.
+    // from where the ring crosses the city's eastern blocks. Then 5,000 ticks of walking, every
+    // pedestrian on a path tile at the end of every tick.
     const std::optional<CityPlan> plan = PlanCity(CityLayout{});
     ASSERT_TRUE(plan);
     car_data[0].world_pos[0] = int32_t(plan->UnitX(0));
     car_data[0].world_pos[2] = 0;
-    for (int tick = 0; tick < 200; ++tick) {
+    int most = 0;
+    for (int tick = 0; tick < 5000; ++tick) {
         game_frame = 5 + tick;
         GetPingPoints();
         HandlePedestrians();
+        int active = 0;
+        for (const PEDESTRIAN& p : pedestrians) {
+            if (!(p.flags & kPedActive)) continue;
+            ++active;
+            ASSERT_EQ(ROADS_GetRoadOrJunction(int(p.position.x), int(p.position.z)), kPathTile)
+                << "tick " << tick << " slot " << p.slot << " at " << p.position.x << "," << p.position.z;
+        }
+        most = std::max(most, active);
     }
-    // The nearest walker, then on until its walk reaches frame 8, where the legs swing widest.
-    const _CAR_DATA& car = car_data[0];
+    // The 16th slot may only become a sitter.
+    EXPECT_GE(most, max_pedestrians - 1);
+
+    // On, until a walker reaches frame 8 of its walk (where the legs swing widest) with a clear view
+    // of it from the road side: no street furniture, bench or other pedestrian within 600 units of
+    // the line from the camera, which stands 1800 units off its travel, knee high.
+    auto blocks_view = [&](float ax, float az, float bx, float bz, float px, float pz) {
+        const float dx = bx - ax, dz = bz - az;
+        float t = ((px - ax) * dx + (pz - az) * dz) / (dx * dx + dz * dz);
+        t = std::clamp(t, 0.0f, 1.0f);
+        const float ex = ax + t * dx - px, ez = az + t * dz - pz;
+        return ex * ex + ez * ez < 600.0f * 600.0f;
+    };
     PEDESTRIAN* walker = nullptr;
-    float best = 1e30f;
-    for (PEDESTRIAN& p : pedestrians) {
-        if (!(p.flags & kPedActive) || p.type != 1 || p.clip != 1) continue;
-        const float dx = p.position.x - float(car.world_pos[0]), dz = p.position.z - float(car.world_pos[2]);
-        if (dx * dx + dz * dz < best) best = dx * dx + dz * dz, walker = &p;
-    }
-    ASSERT_NE(walker, nullptr) << "no walker pinged in; active " << pedestrian_count << " points "
-                               << num_path_ping_points << " cutouts " << num_cutout_pieces << " max "
-                               << max_pedestrians << " car " << car.world_pos[0] << "," << car.world_pos[2];
-    for (int tick = 0; tick < 40 && !(walker->frame == 8 && !(walker->flags & kPedBlending)); ++tick) {
+    float tx = 0, tz = 0, sx = 0, sz = 0;
+    for (int tick = 0; tick < 2000 && !walker; ++tick) {
         GetPingPoints();
         HandlePedestrians();
+        for (PEDESTRIAN& p : pedestrians) {
+            if (!(p.flags & kPedActive) || p.type != 1 || p.clip != 1 || p.frame != 8 || (p.flags & kPedBlending))
+                continue;
+            // Its travel (where the heading's forward clip carries it) and the side away from the
+            // block's solid inside.
+            const int h = p.rotation.y & 4095;
+            const float ux = -fsintab[h], uz = -fsintab[h + 1024];
+            float vx = uz, vz = -ux;
+            if (ROADS_GetRoadOrJunction(int(p.position.x + 1500 * vx), int(p.position.z + 1500 * vz)) == -1)
+                vx = -vx, vz = -vz;
+            const float cx = p.position.x + 1800 * vx, cz = p.position.z + 1800 * vz;
+            bool clear = true;
+            for (const CityObject& o : plan->objects) {
+                const std::string& name = plan->models[o.model].name;
+                if (name == "ROADTILE" || name == "PAVETILE" || name == "GRASSTILE" || name.rfind("BUILDING", 0) == 0 ||
+                    name.rfind("SHORE", 0) == 0 || name.rfind("SEA", 0) == 0 || name == "NEONSIGN")
+                    continue;
+                clear = clear && !blocks_view(cx, cz, p.position.x, p.position.z, o.x, o.z);
+            }
+            for (const PEDESTRIAN& o : pedestrians)
+                if (&o != &p && (o.flags & kPedActive))
+                    clear = clear && !blocks_view(cx, cz, p.position.x, p.position.z, o.position.x, o.position.z);
+            if (!clear) continue;
+            walker = &p;
+            tx = ux, tz = uz, sx = vx, sz = vz;
+            break;
+        }
     }
-    ASSERT_TRUE(walker->flags & kPedActive);
-    ASSERT_EQ(walker->clip, 1);
-    ASSERT_EQ(walker->frame, 8);
+    ASSERT_NE(walker, nullptr) << "no walker in clear view; active " << pedestrian_count;
     EXPECT_EQ(ROADS_GetRoadOrJunction(int(walker->position.x), int(walker->position.z)), kPathTile);
-
-    // Its travel (where the heading's forward clip carries it) and the side of it away from the
-    // block (the road side), from which the camera looks across at it, 1800 units off, knee high.
-    const int h = walker->rotation.y;
-    const float tx = -fsintab[h & 4095], tz = -fsintab[(h & 4095) + 1024];
-    float sx = tz, sz = -tx;
     const VECTOR ped = walker->position;
-    if (ROADS_GetRoadOrJunction(int(ped.x + 1500 * sx), int(ped.z + 1500 * sz)) == -1) sx = -sx, sz = -sz;
     LookAt({ped.x + 1800 * sx, -300.0f, ped.z + 1800 * sz, 0.0f}, {ped.x, -300.0f, ped.z, 0.0f});
     Draw("pedestrians_frame.png");
     const SurfaceSnapshot shot;
