@@ -3,8 +3,8 @@
 // the last). No window, no GL, no sound: it links the simulation, the world's road code and the
 // runtime only.
 //
-//   sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--spot start|ramp|water|grass]
-//           [--heading H] [--dump TICK] [--replay] SCRIPT
+//   sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--pedestrians N]
+//           [--spot start|ramp|water|grass] [--heading H] [--dump TICK] [--replay] SCRIPT
 //
 // The script is text, one range per line: "FIRST LAST BITS" holds the controller bits (decimal or
 // 0x hex) from tick FIRST to tick LAST inclusive; ranges that overlap add their bits; '#' starts a
@@ -59,8 +59,11 @@
 #include "Game/vehicles/cops.h"
 #include "Game/vehicles/felony.h"
 #include "Game/vehicles/traffic.h"
+#include "Game/world/motion_capture.h"
+#include "Game/world/pedestrians.h"
 #include "Game/world/roads.h"
 #include "fixtures/fsin_writer.h"
+#include "fixtures/mcd_writer.h"
 #include "fixtures/vehicle_city_writer.h"
 #include "support/driving_city.h"
 
@@ -77,6 +80,7 @@ struct Options {
     int cars = 1;
     int traffic = 0;
     int police = 0;
+    int pedestrians = 0;
     std::string spot = "start";
     int heading = 0;
     long dump = -1;
@@ -86,7 +90,8 @@ struct Options {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--spot start|ramp|water|grass] [--heading H] "
+                 "usage: sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--pedestrians N] "
+                 "[--spot start|ramp|water|grass] [--heading H] "
                  "[--dump TICK] SCRIPT\n");
     return 2;
 }
@@ -176,6 +181,28 @@ bool CarAiInUse(int car) { return car >= 1 && car < g_cars; }
 
 enum class Pass { kPlain, kRecord, kReplay };
 
+// The car state hash folded with the pedestrians' snapshot block (FNV-1a over its bytes).
+uint64_t WithPedestrians(uint64_t hash) {
+    static uint8_t block[kPedStateBytes];
+    PedStateSave(block);
+    for (uint8_t b : block) hash = (hash ^ b) * 0x100000001b3ull;
+    return hash;
+}
+
+// The sample data's clips read from the scratch root into buffers of the run's life; no level
+// models are needed to walk (the bodies are only drawn).
+bool LoadWalkingClips(const std::string& root) {
+    static uint8_t buffers[kMotionClips][kMotionClipBytes];
+    if (!WriteSampleMcdClips(root)) return false;
+    for (int k = 0; k < kMotionClips; ++k) {
+        MC_Data[k] = buffers[k];
+        mcd_frames[k] = LoadMCDFile(mcd_fnames[k], buffers[k], 0, 0);
+        if (mcd_frames[k] == 0) return false;
+    }
+    pedestrian_data_ok = 1;
+    return true;
+}
+
 // One run from the start position: plain, recording the pad stream, or replaying it.
 bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& city, const VehicleCitySpot& spot,
          Pass pass, std::vector<uint64_t>& hashes) {
@@ -207,6 +234,10 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         // The cheat that keeps the player at the top felony band: the police always know where
         // the player is, so the cops the traffic brings pursue at once and road blocks are asked for.
         gCheatFlags[6] = 1;
+    }
+    if (o.pedestrians) {
+        max_pedestrians = o.pedestrians;
+        InitPedestrians();
     }
     InitialiseCarHandling();
     ResetCarPad();
@@ -253,6 +284,7 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
             car.drive_torque = tick % 400 < 300 ? 3000 : -3000;
             StepCarPhysics(&car, 0);
         }
+        if (o.pedestrians) HandlePedestrians();
         if (o.traffic) {
             ControlAI();
             ROADS_ControlTrafficLights();
@@ -264,7 +296,7 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         DoScenaryCollisions();
         for (int i = 1; i < o.cars; ++i) CheckScenaryCollisions(i);
         GlobalTimeStep();
-        const uint64_t hash = SimStateHash();
+        const uint64_t hash = o.pedestrians ? WithPedestrians(SimStateHash()) : SimStateHash();
         if (pass == Pass::kRecord) {
             hashes.push_back(hash);
             continue;
@@ -297,6 +329,8 @@ int main(int argc, char** argv) {
             o.traffic = int(v);
         else if (a == "--police" && value(v) && v >= 1 && v <= 8)
             o.police = int(v);
+        else if (a == "--pedestrians" && value(v) && (v == 4 || v == 8 || v == 16 || v == 32))
+            o.pedestrians = int(v);
         else if (a == "--spot" && i + 1 < argc)
             o.spot = argv[++i];
         else if (a == "--heading" && value(v))
@@ -310,7 +344,7 @@ int main(int argc, char** argv) {
         else
             return Usage();
     }
-    if (o.script.empty() || (o.police && !o.traffic)) return Usage();
+    if (o.script.empty() || (o.police && !o.traffic) || (o.pedestrians && !o.traffic)) return Usage();
     std::vector<Range> ranges;
     if (!ReadScript(o.script, ranges)) return 1;
 
@@ -338,6 +372,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     InstallCarSceneryHooks();
+    if (o.pedestrians && !LoadWalkingClips(root.path)) {
+        std::fprintf(stderr, "sim_run: the walking clips cannot be loaded\n");
+        return 1;
+    }
     std::vector<uint64_t> hashes;
     bool ok = true;
     if (o.replay) {
@@ -354,6 +392,7 @@ int main(int argc, char** argv) {
         }
         std::printf("police: felony %d pursuing %d blocking %d\n", FelonyRating, pursuing, blocking);
     }
+    if (o.pedestrians) std::printf("pedestrians: active %d sitters %d\n", pedestrian_count, sitter_count);
     FPURestore();
     UninstallCityScenery();
     UninstallCity();

@@ -11,7 +11,6 @@ PENDING_WEAK int32_t ReplayAnalogue = 0;
 
 PENDING_WEAK void Setup_Sparks(VECTOR*, VECTOR*, int, int) { PENDING_ONCE("Setup_Sparks"); }
 PENDING_WEAK void Setup_Debris(VECTOR*, VECTOR*, int, int, int) { PENDING_ONCE("Setup_Debris"); }
-PENDING_WEAK void CheckHornReaction(_CAR_DATA*) { PENDING_ONCE("CheckHornReaction"); }
 PENDING_WEAK void DoTrainingMode(int) { PENDING_ONCE("DoTrainingMode"); }
 PENDING_WEAK int TouchControlScheme() {
     PENDING_ONCE("TouchControlScheme");

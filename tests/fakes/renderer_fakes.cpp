@@ -1,4 +1,5 @@
-// The renderer layer's fakes (fakes.h): the world's drawing passes, the sky and the water.
+// The renderer layer's fakes (fakes.h): the world's drawing passes (the pedestrians' too), the sky
+// and the water.
 #include "fakes/fakes.h"
 
 #include <cstdio>
@@ -6,12 +7,14 @@
 
 #include "D3DGlide/car_draw/sky.h"
 #include "Game/vehicles/cars.h"
+#include "Game/world/pedestrians.h"
 #include "Game/world/world_draw.h"
 
 int32_t horizon_angle = 0;
 
 void DrawMap(int pass) { FakeRecorder("DrawMap(" + std::to_string(pass) + ")"); }
 void DrawTransparentObjects() { FakeRecorder("DrawTransparentObjects"); }
+void DisplayPedestrians() { FakeRecorder("DisplayPedestrians"); }
 void InitHorizon() { FakeRecorder("InitHorizon"); }
 void DrawHorizon() { FakeRecorder("DrawHorizon"); }
 void DrawWater() { FakeRecorder("DrawWater"); }

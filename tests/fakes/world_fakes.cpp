@@ -1,5 +1,6 @@
 // The world layer's fakes (fakes.h): the level file and its memory, view arcs, visibility sets,
-// map streaming, roads and traffic lights, lamps and chairs, motion-capture clips, animated objects.
+// map streaming, roads and traffic lights, lamps and chairs, pedestrians, motion-capture clips,
+// animated objects.
 #include "fakes/fakes.h"
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "Game/world/map_position.h"
 #include "Game/world/map_stream.h"
 #include "Game/world/motion_capture.h"
+#include "Game/world/pedestrians.h"
 #include "Game/world/pvs_loader.h"
 #include "Game/world/roads.h"
 #include "Game/world/scenery.h"
@@ -127,6 +129,11 @@ FAKE_CALL(ProcessLamps)
 FAKE_CALL(InitialiseChairs)
 FAKE_CALL(ShutdownChairs)
 FAKE_CALL(HandleChairs)
+
+// Pedestrians.
+int32_t max_pedestrians = 32;
+FAKE_CALL(InitPedestrians)
+FAKE_CALL(HandlePedestrians)
 
 // Scenery collisions and smashable objects.
 int32_t gLastModelCollisionCheck = 0;

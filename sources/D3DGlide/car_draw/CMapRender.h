@@ -44,6 +44,9 @@ public:
     void EnumCellObjects();
     // The transparent list of this frame, darkening what lies behind, unlit.
     void DrawTransparentObjects();
+    // The active pedestrians, palette by palette, standing 224 units above the road (ped_draw.cpp).
+    // Nothing while max_pedestrians is 0.
+    void DisplayPedestrians();
 
     // What this frame's walk collected (until the next drawing DrawMap).
     int WaterCount() const { return m_waterCount; }

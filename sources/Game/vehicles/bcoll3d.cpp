@@ -22,6 +22,8 @@
 #include "Game/vehicles/cops.h"
 #include "Game/vehicles/road_surface.h"
 #include "Game/vehicles/traffic_ai.h"
+#include "Game/vehicles/traffic_externals.h"
+#include "Game/world/pedestrians.h"
 #include "Game/world/daylight.h"
 #include "Game/world/effects.h"
 #include "Game/world/level_models.h"
@@ -214,4 +216,14 @@ void InstallCarSceneryHooks() {
     e.MapHeightInt = MapHeightInt;
     e.HandleCopSirens = HandleCopSirens;
     SetEffectsHooks(e);
+    PEDESTRIAN_HOOKS ped{};
+    ped.MapHeight = MapHeight;
+    ped.NoteFelony = [](int offence, int amount) { NoteFelony(offence, amount); };
+    ped.pre_rotated_boxes = pre_rotated_boxes;
+    ped.num_path_ping_points = &num_path_ping_points;
+    ped.PathPingPoint = [](int index, int32_t* x, int32_t* z) {
+        *x = path_ping_points[index].x;
+        *z = path_ping_points[index].z;
+    };
+    SetPedestrianHooks(ped);
 }

@@ -21,6 +21,7 @@ extern const int32_t viclamp_spark_pos[7];
 int CarBuildingCollision(_CAR_DATA* car, SCENERY_BOX* box, _OUT_CELL_OBJECT* object);
 
 // Installs what the world's scenery collision and smashable objects need of the car simulation:
-// this collision, the dent queue, the traffic's scenery pass, the road height and the ghost switch.
+// this collision, the dent queue, the traffic's scenery pass, the road height and the ghost switch,
+// and the pedestrians' road height, felony, car footprints and spawn points.
 // Called once at start-up (and by tools and tests that run the simulation).
 void InstallCarSceneryHooks();

@@ -1,0 +1,716 @@
+#include "Game/world/pedestrians.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "Game/shell/game_flags.h"
+#include "Game/shell/maths.h"
+#include "Game/shell/random.h"
+#include "Game/vehicles/car_data.h"
+#include "Game/world/chairs.h"
+#include "Game/world/motion_capture.h"
+#include "Game/world/roads.h"
+#include "Game/world/streamed_city.h"
+#include "fixtures/fsin_writer.h"
+
+namespace {
+
+// The small city (city_test_files.h): 24 x 24 road units, roads at columns and rows 5-6, 11-12 and
+// 17-18; block (0, 0) covers columns and rows 7-10, its pavement ring columns 7 and 10 and rows 7
+// and 10, its inside (8-9) solid. Unit (c, r) has its centre at x = 1500c - 18000, z = 18000 - 1500r.
+int X(int column) { return 1500 * column - 18000; }
+int Z(int row) { return 18000 - 1500 * row; }
+
+std::vector<std::pair<int32_t, int32_t>> spawn_points;
+int32_t spawn_count = 0;
+std::vector<std::pair<int, int>> felonies;
+int32_t test_boxes[1024][8];
+
+void SpawnPoint(int index, int32_t* x, int32_t* z) {
+    *x = spawn_points[size_t(index)].first;
+    *z = spawn_points[size_t(index)].second;
+}
+void RecordFelony(int offence, int amount) { felonies.push_back({offence, amount}); }
+
+// One hand-built clip: `frames` records of one bone whose root steps `step` along z each frame
+// (root height `height`), every bone rotation the identity.
+std::vector<uint8_t> Clip(int frames, float step, float height = -500.0f) {
+    std::vector<uint8_t> out(size_t(frames) * MotionFrameBytes(1));
+    for (int f = 0; f < frames; ++f) {
+        const float record[9] = {0.0f, height, f == 0 ? 0.0f : step, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+        std::memcpy(&out[size_t(f) * MotionFrameBytes(1)], record, sizeof record);
+    }
+    return out;
+}
+
+class PedestriansTest : public StreamedCityTest {
+protected:
+    void SetUp() override {
+        StreamedCityTest::SetUp();
+        ASSERT_TRUE(WriteSampleSineTable(root_.path()));
+        ASSERT_TRUE(LoadSineTable());
+        InitialiseChairs();
+        ASSERT_TRUE(LoadCityFiles(root_, TestCityFiles(SmallCity())));
+        PlaceCarInCell(6, 6);
+        InitMap();
+        ASSERT_EQ(UnpackedRegions(), (std::set<int>{0, 1, 2, 3}));
+        // Walk and dive step 10 units a frame forward (root z falls), the run 20, sitting stands.
+        clips_[0] = Clip(8, -10.0f);
+        clips_[1] = Clip(8, -20.0f);
+        clips_[2] = Clip(12, -10.0f, -300.0f);
+        clips_[3] = Clip(4, 0.0f);
+        for (int k = 0; k < kMotionClips; ++k) {
+            MC_Data[k] = clips_[k].data();
+            mcd_frames[k] = int32_t(clips_[k].size() / MotionFrameBytes(1));
+        }
+        num_objects = 1;
+        pedestrian_data_ok = 1;
+        ped1base = 40;
+        ped2base = 50;
+        spawn_points.clear();
+        spawn_count = 0;
+        felonies.clear();
+        for (auto& box : test_boxes) {
+            const int32_t corners[8] = {-180, -450, 180, -450, 180, 450, -180, 450};
+            std::memcpy(box, corners, sizeof corners);
+        }
+        PEDESTRIAN_HOOKS h{};
+        h.NoteFelony = RecordFelony;
+        h.pre_rotated_boxes = test_boxes;
+        h.num_path_ping_points = &spawn_count;
+        h.PathPingPoint = SpawnPoint;
+        SetPedestrianHooks(h);
+        GamePaused = 0;
+        gNoPedestrians = 0;
+        max_pedestrians = 32;
+        RandomInit(1, 2);
+        InitPedestrians();
+        car_data[0] = {};
+        car_data[0].world_pos[0] = X(12);
+        car_data[0].world_pos[2] = Z(12);
+    }
+    void TearDown() override {
+        for (uint8_t*& clip : MC_Data) clip = nullptr;
+        for (int32_t& f : mcd_frames) f = 0;
+        pedestrian_data_ok = 0;
+        max_pedestrians = 32;
+        SetPedestrianHooks({});
+        ShutdownChairs();
+        StreamedCityTest::TearDown();
+    }
+
+    // Takes slot 0 as a walker standing at (x, z) with direction `direction` toward `target`.
+    PEDESTRIAN& Walker(float x, float z, int direction, float tx, float tz) {
+        PEDESTRIAN& p = pedestrians[0];
+        pedestrian_count = 1;
+        p.flags = kPedActive;
+        p.type = 1;
+        p.clip = 1;
+        p.frame = 0;
+        p.frame_step = 1;
+        p.frame_count = mcd_frames[0];
+        p.direction = direction;
+        p.position = {x, 0.0f, z, 0.0f};
+        p.target = {tx, 0.0f, tz, 0.0f};
+        p.to_target = {tx - x, 0.0f, tz - z, 0.0f};
+        p.rotation = {2048, int16_t(PedestrianHeading(int(tx - x), int(tz - z))), 0};
+        p.last_path_position = p.position;
+        return p;
+    }
+    void Probe(float x, float z) {
+        // The tick's probe of the five road entries around a whole-number point.
+        const int xi = int(x), zi = int(z);
+        pedestrian_roads[0] = ROADS_GetRoadOrJunction(xi, zi);
+        pedestrian_roads[1] = ROADS_GetRoadOrJunction(xi, zi - 1500);
+        pedestrian_roads[2] = ROADS_GetRoadOrJunction(xi, zi + 1500);
+        pedestrian_roads[3] = ROADS_GetRoadOrJunction(xi + 1500, zi);
+        pedestrian_roads[4] = ROADS_GetRoadOrJunction(xi - 1500, zi);
+    }
+    static bool OnPath(const PEDESTRIAN& p) {
+        return ROADS_GetRoadOrJunction(int(p.position.x), int(p.position.z)) == kPathTile;
+    }
+
+    std::vector<uint8_t> clips_[kMotionClips];
+};
+
+TEST_F(PedestriansTest, TheCityRingIsMadeOfPathTiles) {
+    EXPECT_EQ(ROADS_GetRoadOrJunction(X(7), Z(7)), kPathTile);
+    EXPECT_EQ(ROADS_GetRoadOrJunction(X(10), Z(8)), kPathTile);
+    EXPECT_NE(ROADS_GetRoadOrJunction(X(6), Z(7)), kPathTile);   // road
+    EXPECT_NE(ROADS_GetRoadOrJunction(X(8), Z(8)), kPathTile);   // the block's solid inside
+}
+
+TEST_F(PedestriansTest, InitialisationFreesEverySlotAndSetsTheLimits) {
+    struct Case {
+        int max, radius, sitters;
+    };
+    const Case cases[] = {{32, 4500000, 9}, {8, 18000000, 3}, {4, 36000000, 2}, {0, 4500000, 0}};
+    for (const Case& c : cases) {
+        pedestrians[3].flags = kPedActive;
+        pedestrian_count = 5;
+        max_pedestrians = c.max;
+        InitPedestrians();
+        EXPECT_EQ(pedestrian_ping_radius, c.radius) << c.max;
+        EXPECT_EQ(max_sitters, c.sitters) << c.max;
+        EXPECT_EQ(pedestrian_count, 0);
+        EXPECT_EQ(pedestrians[3].flags, 0u);
+        for (int i = 0; i < kMaxPedestrians; ++i) {
+            EXPECT_EQ(pedestrian_list[i], i);
+            EXPECT_EQ(pedestrians[i].slot, i);
+            EXPECT_EQ(pedestrians[i].body_model, (i & 1) ? 40 : 50);
+        }
+    }
+}
+
+TEST_F(PedestriansTest, HeadingsPointAlongTheVectorForAForwardClip) {
+    struct Case {
+        int dx, dz, heading;
+    };
+    // -1024 - Arc_Tan(dz, dx): Arc_Tan is 0 along its second argument, 1024 along its first.
+    const Case cases[] = {{1, 0, 3072}, {0, 1, 2048}, {-1, 0, 1024}, {0, -1, 0}};
+    for (const Case& c : cases) EXPECT_EQ(PedestrianHeading(c.dx, c.dz), c.heading) << c.dx << "," << c.dz;
+}
+
+TEST_F(PedestriansTest, DirectionsComeFromTheNeighbouringPathTiles) {
+    // The ring's corner (7, 7): path at +x (8, 7) and at -z (7, 8); road at -x and +z.
+    Probe(float(X(7)), float(Z(7)));
+    VECTOR target{1.0f, 2.0f, 3.0f, 0.0f};
+    EXPECT_EQ(CalcPedestrianDirection(nullptr, 2, X(7), Z(7), &target), 2);
+    EXPECT_EQ(target.x, float(X(8)));
+    EXPECT_EQ(target.z, float(Z(7)));
+    EXPECT_EQ(CalcPedestrianDirection(nullptr, 4 | 8, X(7), Z(7), &target), 4);
+    EXPECT_EQ(target.x, float(X(7)));
+    EXPECT_EQ(target.z, float(Z(8)));
+    // No preference shared: one of the two, drawn.
+    target = {1.0f, 0.0f, 3.0f, 0.0f};
+    const int d = CalcPedestrianDirection(nullptr, 1, X(7), Z(7), &target);
+    EXPECT_TRUE(d == 2 || d == 4) << d;
+    // A road tile beside the ring sees one path tile; one further out none (the target is kept).
+    Probe(float(X(6)), float(Z(8)));
+    EXPECT_EQ(CalcPedestrianDirection(nullptr, 0, X(6), Z(8), &target), 2);
+    Probe(float(X(5)), float(Z(8)));
+    target = {1.0f, 0.0f, 3.0f, 0.0f};
+    EXPECT_EQ(CalcPedestrianDirection(nullptr, 0, X(5), Z(8), &target), 0);
+    EXPECT_EQ(target.x, 1.0f);
+    EXPECT_EQ(target.z, 3.0f);
+}
+
+TEST_F(PedestriansTest, WalkersKeepToTheKerbSide) {
+    PEDESTRIAN p{};
+    struct Case {
+        int direction;
+        int column, row;               // tile
+        float path_x, path_z;          // CorrectPathPosition of the tile's centre
+        float target_x, target_z;      // CorrectTargetPosition of the tile's centre
+    };
+    const Case cases[] = {
+        // Along the ring's high-z row, road at +z: the kerb is 550 toward +z.
+        {2, 7, 7, float(X(7)), float(Z(7) + 550), float(X(7) + 550), float(Z(7) + 550)},
+        // The same row walked toward -x: the tile at -z is the solid inside (it counts as path).
+        {1, 8, 7, float(X(8)), float(Z(7) + 350), float(X(8) - 350), float(Z(7) + 350)},
+        // Down the low-x column (road at -x): its +x neighbour is path.
+        {4, 7, 8, float(X(7) - 350), float(Z(8)), float(X(7) - 350), float(Z(8) - 350)},
+        // Down the high-x column (road at +x; the solid inside at -x).
+        {4, 10, 8, float(X(10) + 550), float(Z(8)), float(X(10) + 550), float(Z(8) - 550)},
+        // Up the low-x column toward +z.
+        {8, 7, 8, float(X(7) - 550), float(Z(8)), float(X(7) - 550), float(Z(8) + 550)},
+        // Another direction leaves the point alone.
+        {3, 7, 7, float(X(7)), float(Z(7)), float(X(7)), float(Z(7))},
+    };
+    for (const Case& c : cases) {
+        p.direction = c.direction;
+        VECTOR v{float(X(c.column)), 0.0f, float(Z(c.row)), 0.0f};
+        CorrectPathPosition(&p, &v);
+        EXPECT_EQ(v.x, c.path_x) << c.direction << " " << c.column << "," << c.row;
+        EXPECT_EQ(v.z, c.path_z) << c.direction << " " << c.column << "," << c.row;
+        v = {float(X(c.column)), 0.0f, float(Z(c.row)), 0.0f};
+        CorrectTargetPosition(&p, &v);
+        EXPECT_EQ(v.x, c.target_x) << c.direction << " " << c.column << "," << c.row;
+        EXPECT_EQ(v.z, c.target_z) << c.direction << " " << c.column << "," << c.row;
+    }
+}
+
+TEST_F(PedestriansTest, NewTargetsGoOnTurnAtCornersAndTurnBackAtDeadEnds) {
+    // Walking +x into the ring's corner (10, 7): ahead is road, so it turns down the column (-z).
+    PEDESTRIAN& p = Walker(float(X(10) - 100), float(Z(7) + 550), 2, float(X(10)), float(Z(7) + 550));
+    Probe(p.position.x, p.position.z);
+    NewTarget(&p);
+    EXPECT_EQ(p.direction, 4);
+    EXPECT_EQ(p.target.x, float(X(10) + 550));
+    EXPECT_EQ(p.target.z, float(Z(8) - 550));
+    EXPECT_EQ(p.to_target.x, 650.0f);
+    EXPECT_EQ(p.to_target.z, float(Z(8) - 550 - (Z(7) + 550)));
+
+    // Along the row the way ahead stays open.
+    Walker(float(X(8)), float(Z(7) + 550), 2, float(X(9)), float(Z(7) + 550));
+    Probe(p.position.x, p.position.z);
+    NewTarget(&p);
+    EXPECT_EQ(p.direction, 2);
+
+    // On the road tile (6, 8) only the ring at +x is path: walking -x it turns back.
+    Walker(float(X(6)), float(Z(8)), 1, float(X(5)), float(Z(8)));
+    Probe(p.position.x, p.position.z);
+    NewTarget(&p);
+    EXPECT_EQ(p.direction, 2);
+    EXPECT_EQ(p.flags & kPedActive, kPedActive);
+
+    // With no path tile around at all it is released.
+    Walker(float(X(5)), float(Z(8)), 1, float(X(4)), float(Z(8)));
+    Probe(p.position.x, p.position.z);
+    NewTarget(&p);
+    EXPECT_EQ(p.flags, 0u);
+    EXPECT_EQ(pedestrian_count, 0);
+    EXPECT_EQ(pedestrian_list[0], 0);
+}
+
+TEST_F(PedestriansTest, TurnsTakeTheShorterWay) {
+    PEDESTRIAN p{};
+    struct Case {
+        int heading;
+        float dx, dz;   // to_target
+        int target, left;
+        uint32_t bit;
+    };
+    // e = ((2048 - heading + target) mod 4096) - 2048.
+    const Case cases[] = {
+        {0, 1.0f, 0.0f, 3072, 1024, kPedTurnDown},    // e = -1024
+        {0, -1.0f, 0.0f, 1024, 1024, kPedTurnUp},
+        {1024, -1.0f, 0.0f, 1024, 0, kPedTurnUp},      // none left: e = 0 counts as upward
+        {100, 0.0f, 1.0f, 2048, 1948, kPedTurnUp},
+    };
+    for (const Case& c : cases) {
+        p.flags = 0;
+        p.rotation.y = int16_t(c.heading);
+        p.to_target = {c.dx, 0.0f, c.dz, 0.0f};
+        SetPedestrianTurn(&p);
+        EXPECT_EQ(p.target_heading, c.target) << c.heading;
+        EXPECT_EQ(p.turn_left, c.left) << c.heading;
+        EXPECT_EQ(p.flags, c.bit) << c.heading;
+    }
+}
+
+TEST_F(PedestriansTest, AWalkerStepsAlongItsHeadingByTheClipTimesFourTenths) {
+    // Heading 3072 points +x; each walk frame steps 10: 4 units a tick.
+    PEDESTRIAN& p = Walker(float(X(7)), float(Z(7) + 550), 2, float(X(8) + 550), float(Z(7) + 550));
+    ASSERT_EQ(p.rotation.y, 3072);
+    HandlePedestrians();
+    EXPECT_FLOAT_EQ(p.position.x, float(X(7) + 4));
+    EXPECT_FLOAT_EQ(p.position.z, float(Z(7) + 550));
+    EXPECT_EQ(p.frame, 1);
+    for (int t = 0; t < 6; ++t) HandlePedestrians();
+    EXPECT_EQ(p.frame, 7);
+    EXPECT_FLOAT_EQ(p.position.x, float(X(7) + 28));
+    EXPECT_FLOAT_EQ(p.last_path_position.x, float(X(7) + 24));   // where the tick began
+    // The eighth frame wraps to frame 0, whose record carries no step.
+    HandlePedestrians();
+    EXPECT_EQ(p.frame, 0);
+    EXPECT_FLOAT_EQ(p.position.x, float(X(7) + 28));
+    EXPECT_EQ(pedestrian_frame_counter, 8);
+}
+
+TEST_F(PedestriansTest, APausedGameHoldsTheFrameAndTheBody) {
+    PEDESTRIAN& p = Walker(float(X(7)), float(Z(7) + 550), 2, float(X(8) + 550), float(Z(7) + 550));
+    GamePaused = 1;
+    HandlePedestrians();
+    EXPECT_EQ(p.frame, 0);
+    EXPECT_FLOAT_EQ(p.position.x, float(X(7)));
+}
+
+TEST_F(PedestriansTest, NothingHappensWithoutPedestriansOrWithTheSwitchOn) {
+    Walker(float(X(7)), float(Z(7) + 550), 2, float(X(8) + 550), float(Z(7) + 550));
+    max_pedestrians = 0;
+    HandlePedestrians();
+    EXPECT_EQ(pedestrian_frame_counter, 0);
+    EXPECT_FLOAT_EQ(pedestrians[0].position.x, float(X(7)));
+    max_pedestrians = 32;
+    pedestrian_data_ok = 0;
+    HandlePedestrians();
+    EXPECT_EQ(pedestrian_frame_counter, 0);
+    pedestrian_data_ok = 1;
+    gNoPedestrians = 1;
+    HandlePedestrians();
+    EXPECT_EQ(pedestrian_frame_counter, 1);   // counted, nobody moved
+    EXPECT_FLOAT_EQ(pedestrians[0].position.x, float(X(7)));
+}
+
+TEST_F(PedestriansTest, APedestrianPast40500UnitsIsReleasedInThatTick) {
+    struct Case {
+        int dx;
+        bool kept;
+    };
+    const Case cases[] = {{40500, true}, {40501, false}};
+    for (const Case& c : cases) {
+        InitPedestrians();
+        // A sitter: its clip stands still, so only the distance decides.
+        PEDESTRIAN& p = Walker(float(X(7)), float(Z(7)), 2, float(X(8)), float(Z(7)));
+        p.type = 3;
+        p.clip = 4;
+        p.frame_count = mcd_frames[3];
+        car_data[0].world_pos[0] = X(7) - c.dx;
+        car_data[0].world_pos[2] = Z(7);
+        HandlePedestrians();
+        EXPECT_EQ((p.flags & kPedActive) != 0, c.kept) << c.dx;
+        EXPECT_EQ(pedestrian_count, c.kept ? 1 : 0) << c.dx;
+    }
+}
+
+TEST_F(PedestriansTest, TheCollisionAreaIsTheCarsWidthAheadOfItsTravel) {
+    // Travelling +z (t = 0): x within 180 of the car, z from the car to speed x 15 ahead.
+    car_data[0].world_pos[0] = 1000;
+    car_data[0].world_pos[2] = 2000;
+    car_data[0].vel[2] = 100 << 8;
+    car_data[0].speed = 200;
+    BuildCollisionFrustrum();
+    EXPECT_EQ(frus_len, 3000);
+    const float want[4][3] = {{-1, 0, -820}, {1, 0, 1180}, {0, 1, 5000}, {0, -1, -2000}};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_NEAR(gPlayerFrustrum[k][0], want[k][0], 1e-5) << k;
+        EXPECT_NEAR(gPlayerFrustrum[k][2], want[k][1], 1e-5) << k;
+        EXPECT_NEAR(gPlayerFrustrum[k][3], want[k][2], 1e-2) << k;
+    }
+    PEDESTRIAN p{};
+    struct Case {
+        float x, z;
+        int inside;
+    };
+    const Case cases[] = {{1000, 2000, 1}, {1180, 5000, 1}, {1181, 3000, 0}, {819, 3000, 0},
+                          {1000, 5001, 0}, {1000, 1999, 0}};
+    for (const Case& c : cases) {
+        p.position = {c.x, 0.0f, c.z, 0.0f};
+        EXPECT_EQ(IsPedestrianInsideCollisionFrustrum(&p), c.inside) << c.x << "," << c.z;
+    }
+    // A slow car still reaches 1500 ahead.
+    car_data[0].speed = 10;
+    BuildCollisionFrustrum();
+    EXPECT_EQ(frus_len, 1500);
+}
+
+TEST_F(PedestriansTest, APedestrianStepsAsideFromTheApproachingPlayerCarAndAFelonyIsNoted) {
+    // The walker heads +x along the ring's kerb; the car comes up +z just beside it.
+    PEDESTRIAN& p = Walker(float(X(7) + 200), float(Z(7) + 550), 2, float(X(8) + 550), float(Z(7) + 550));
+    car_data[0].world_pos[0] = X(7) + 300;
+    car_data[0].world_pos[2] = Z(7) + 550 - 1000;
+    car_data[0].vel[2] = 100 << 8;
+    car_data[0].speed = 200;
+    HandlePedestrians();
+    // It walked to X + 204, 96 to the car's -x side: a quarter turn from the travel toward -x.
+    EXPECT_FLOAT_EQ(p.position.x, float(X(7) + 204));
+    EXPECT_EQ(p.rotation.y, 1024);
+    EXPECT_EQ(p.target_heading, 1024);
+    EXPECT_EQ(p.next_clip, 3);
+    EXPECT_EQ(p.flags & kPedBlending, kPedBlending);
+    EXPECT_EQ(p.blend, 1);
+    ASSERT_EQ(felonies.size(), 1u);
+    EXPECT_EQ(felonies[0], std::make_pair(1, 4096));
+
+    // The blend runs out over two ticks, then the dive carries it away from the car's path.
+    HandlePedestrians();
+    HandlePedestrians();
+    EXPECT_EQ(p.clip, 3);
+    EXPECT_EQ(p.frame, 0);
+    EXPECT_EQ(p.flags & kPedBlending, 0u);
+    EXPECT_FLOAT_EQ(p.position.x, float(X(7) + 204));   // no step while blending
+    float x = p.position.x;
+    for (int t = 1; t < mcd_frames[2]; ++t) {
+        HandlePedestrians();
+        // 10 a frame at a speed factor of 1 (more than 825 from the car), within one turn step
+        // (128, cos 0.98) of straight toward -x.
+        EXPECT_LT(p.position.x, x - 9.5f) << t;
+        x = p.position.x;
+    }
+    EXPECT_EQ(felonies.size(), 1u);   // diving, it is not charged again
+    // When the dive's frames run out it walks on.
+    HandlePedestrians();
+    EXPECT_EQ(p.clip, 1);
+}
+
+TEST_F(PedestriansTest, APedestrianBesideTheCarsPathStaysPut) {
+    PEDESTRIAN& p = Walker(float(X(7) + 200), float(Z(7) + 550), 2, float(X(8) + 550), float(Z(7) + 550));
+    car_data[0].world_pos[0] = X(7) + 500;   // 296 to the side after its step: outside the 180
+    car_data[0].world_pos[2] = Z(7) + 550 - 1000;
+    car_data[0].vel[2] = 100 << 8;
+    car_data[0].speed = 200;
+    HandlePedestrians();
+    EXPECT_EQ(p.next_clip, 0);
+    EXPECT_EQ(p.flags & kPedBlending, 0u);
+    EXPECT_TRUE(felonies.empty());
+}
+
+TEST_F(PedestriansTest, AHornWithin750MakesWalkersAndSittersDive) {
+    _CAR_DATA car{};
+    car.world_pos[0] = 0;
+    car.world_pos[2] = 0;
+    car.vel[0] = 100 << 8;   // travel +x: t = 1024
+    struct Case {
+        float x, z;
+        int type, clip;
+        uint32_t flags;
+        bool dives;
+        int heading;
+    };
+    const Case cases[] = {
+        {0, 750, 1, 1, 0, true, 2048},      // on the +z side of a +x travel: u = 0, (0 + 2048 - 1024) <= 2048
+        {0, -750, 1, 1, 0, true, 0},        // u = 2048: (2048 + 2048 - 1024) > 2048 -> t - 1024
+        {500, 500, 3, 4, 0, true, 2048},    // octagonal 750: a sitter dives too and walks on afterwards
+        {0, 751, 1, 1, 0, false, 0},
+        {0, 100, 1, 3, 0, false, 0},        // already diving
+        {0, 100, 1, 1, kPedBlending, false, 0},
+        {0, 100, 1, 1, kPedJumping, false, 0},
+    };
+    for (const Case& c : cases) {
+        PEDESTRIAN& p = pedestrians[0];
+        p = {};
+        p.flags = kPedActive | c.flags;
+        p.type = int16_t(c.type);
+        p.clip = c.clip;
+        p.position = {c.x, 0.0f, c.z, 0.0f};
+        CheckHornReaction(&car);
+        EXPECT_EQ(p.next_clip == 3, c.dives) << c.x << "," << c.z;
+        if (!c.dives) continue;
+        EXPECT_EQ(p.rotation.y, c.heading) << c.x << "," << c.z;
+        EXPECT_EQ(p.type, 1);
+        EXPECT_EQ(p.blend, 1);
+    }
+    EXPECT_TRUE(felonies.empty());
+}
+
+TEST_F(PedestriansTest, ABlendEndsIntoTheNextClipAndAWildCountdownIsClamped) {
+    PEDESTRIAN p{};
+    p.flags = kPedActive | kPedBlending;
+    p.clip = 1;
+    p.next_clip = 3;
+    p.frame_count = mcd_frames[0];
+    p.frame_step = 1;
+    p.frame = 2;
+    p.blend = 7;
+    StepPedestrianAnimation(&p);
+    EXPECT_EQ(p.blend, 4);   // clamped to 5, then lowered
+    EXPECT_EQ(p.frame, 3);
+    p.blend = 0;
+    p.head_angle = 100;
+    StepPedestrianAnimation(&p);
+    EXPECT_EQ(p.clip, 3);
+    EXPECT_EQ(p.next_clip, 0);
+    EXPECT_EQ(p.frame, 0);
+    EXPECT_EQ(p.frame_count, 12);
+    EXPECT_EQ(p.head_angle, 0);
+    EXPECT_EQ(p.flags & kPedBlending, 0u);
+}
+
+TEST_F(PedestriansTest, PingInPlacesAWalkerAtTheKerbAndNoneBesideIt) {
+    // Tile (9, 10) on the ring's low-z row (road at -z, the solid inside at +z); its map cell
+    // (x / 3000 + 6 = 4.5, z / 3000 + 6 = 7, truncated) has no chair.
+    spawn_points = {{X(9), Z(10)}, {X(9), Z(10)}};
+    spawn_count = 2;
+    PingInPedestrians();
+    ASSERT_EQ(pedestrian_count, 1);   // the second point has the first walker within its radius
+    const PEDESTRIAN& p = pedestrians[0];
+    EXPECT_EQ(p.flags, kPedActive);
+    EXPECT_EQ(p.type, 1);
+    EXPECT_EQ(p.clip, 1);
+    EXPECT_GE(p.palette, 0);
+    EXPECT_LE(p.palette, 4);
+    EXPECT_EQ(p.frame_count, 8);
+    EXPECT_EQ(p.frame_step, 1);
+    EXPECT_EQ(p.rotation.x, 2048);
+    // Along the row, +x or -x, each at its kerb: going +x the +z neighbour is the solid inside
+    // (counted as path: 350 toward -z); going -x the -z neighbour is road (550 toward -z).
+    ASSERT_TRUE(p.direction == 1 || p.direction == 2) << p.direction;
+    EXPECT_EQ(p.position.x, float(X(9)));
+    EXPECT_EQ(p.position.z, float(Z(10) - (p.direction == 2 ? 350 : 550)));
+    if (p.direction == 2) {
+        EXPECT_EQ(p.target.x, float(X(10) + 350));
+        EXPECT_EQ(p.target.z, float(Z(10) - 350));
+        EXPECT_EQ(p.rotation.y, 3072);
+    } else {
+        EXPECT_EQ(p.target.x, float(X(8) - 550));
+        EXPECT_EQ(p.target.z, float(Z(10) - 550));
+        EXPECT_EQ(p.rotation.y, 1024);
+    }
+    EXPECT_EQ(p.to_target.x, p.target.x - p.position.x);
+}
+
+TEST_F(PedestriansTest, ASpawnPointBesideAChairSeatsASitter) {
+    // The small city's block (0, 0) has a bench with a chair of heading 0 at the ring's corner
+    // (7, 7), listed in map cell (4, 8): -7500 / 3000 and 7500 / 3000 taken toward zero, plus 6.
+    // Ping-in finds the cell in floating point: from (8, 7), -6000 / 3000 + 6 = 4 and 2.5 + 6 = 8.5.
+    spawn_points = {{X(8), Z(7)}, {X(8), Z(7)}};
+    spawn_count = 2;
+    PingInPedestrians();
+    ASSERT_EQ(pedestrian_count, 1);
+    const PEDESTRIAN& p = pedestrians[0];
+    EXPECT_EQ(p.type, 3);
+    EXPECT_EQ(p.clip, 4);
+    // g = (0 - 2048) mod 4096: sin 0, cos -1, so the seat is 60 toward -z of the chair.
+    EXPECT_NEAR(p.position.x, float(X(7)), 1e-3);
+    EXPECT_NEAR(p.position.z, float(Z(7) - 60), 1e-3);
+    EXPECT_EQ(p.rotation.x, 2048);
+    EXPECT_EQ(p.rotation.y, 0);
+    EXPECT_EQ(sitter_count, 1);
+    // The second point found the chair taken (the sitter within 99) and had a pedestrian near: none.
+}
+
+TEST_F(PedestriansTest, ASitterWhoseChairIsSmashedDivesAtOnce) {
+    spawn_points = {{X(8), Z(7)}};
+    spawn_count = 1;
+    PingInPedestrians();
+    ASSERT_EQ(pedestrians[0].type, 3);
+    spawn_count = 0;
+    car_data[0].world_pos[0] = X(12);
+    car_data[0].world_pos[2] = Z(12);
+    car_data[0].speed = 50;
+    car_data[0].vel[0] = 100 << 8;
+    HandlePedestrians();
+    EXPECT_EQ(pedestrians[0].next_clip, 0);
+    ASSERT_EQ(SmashChair(float(X(7)), float(Z(7))), 1);
+    HandlePedestrians();
+    EXPECT_EQ(pedestrians[0].next_clip, 3);
+    EXPECT_EQ(pedestrians[0].type, 1);
+    EXPECT_EQ(felonies.size(), 1u);
+}
+
+TEST_F(PedestriansTest, SlotsAreTakenFromTheFreeStackAndGivenBack) {
+    // The stack hands out 0, 1, 2, ...; a released slot is pushed back on top and taken next.
+    for (int i = 0; i < kMaxPedestrians; ++i) ASSERT_EQ(CreatePedestrian(), i);
+    EXPECT_EQ(CreatePedestrian(), -1);
+    EXPECT_EQ(pedestrian_count, 32);
+    DestroyPedestrian(&pedestrians[5]);
+    EXPECT_EQ(pedestrian_count, 31);
+    EXPECT_EQ(pedestrian_list[31], 5);
+    DestroyPedestrian(&pedestrians[5]);   // already free: nothing
+    EXPECT_EQ(pedestrian_count, 31);
+    EXPECT_EQ(CreatePedestrian(), 5);
+    pedestrians[7].type = 3;
+    pedestrians[9].type = 3;
+    EXPECT_EQ(CountSittingPedestrians(), 2);
+    pedestrians[7].position = {1000.4f, 0.0f, 2000.9f, 0.0f};
+    EXPECT_EQ(FindPedestrianAtPosition(1050, 2049), 7);   // 50 + 49
+    EXPECT_EQ(FindPedestrianAtPosition(1050, 2050), -1);  // 100 away; the others stand at (0, 0)
+    DestroyPedestrians();
+    EXPECT_EQ(pedestrian_count, 0);
+    EXPECT_EQ(FindPedestrianAtPosition(1050, 2049), -1);
+    PEDESTRIAN p{};
+    const int movement[][2] = {{0, -1}, {1, 1}, {2, 1}, {3, 1}, {4, -1}};
+    for (const auto& m : movement) {
+        p.type = int16_t(m[0]);
+        EXPECT_EQ(GetCorrectMovement(&p), m[1]) << m[0];
+    }
+}
+
+TEST_F(PedestriansTest, TheSnapshotBlockHoldsTheRecordsListAndCounters) {
+    PEDESTRIAN& p = Walker(float(X(7)), float(Z(7)), 2, float(X(8)), float(Z(7)));
+    p.palette = 3;
+    pedestrian_list[0] = 0;
+    pedestrian_ping_extra = 3000;
+    spawn_count = 17;
+    pedestrian_frame_counter = 1234;
+    sitter_count = 2;
+    max_sitters = 9;
+    std::vector<uint8_t> block(kPedStateBytes, 0xEE);
+    PedStateSave(block.data());
+    auto s32 = [&](size_t at) {
+        return int32_t(uint32_t(block[at]) | uint32_t(block[at + 1]) << 8 | uint32_t(block[at + 2]) << 16 |
+                       uint32_t(block[at + 3]) << 24);
+    };
+    EXPECT_EQ(s32(8), 3);                        // record 0's palette
+    EXPECT_EQ(s32(180 + 0) & 0xFFFF0000, 1 << 16);   // record 1's slot number
+    EXPECT_EQ(s32(5760 + 4), 1);                 // the free list
+    EXPECT_EQ(s32(5888), 1);
+    EXPECT_EQ(s32(5892), 3000);
+    EXPECT_EQ(s32(5896), 17);
+    EXPECT_EQ(s32(5900), 1234);
+    EXPECT_EQ(s32(5904), 2);
+    EXPECT_EQ(s32(5908), 32);
+    EXPECT_EQ(s32(5912), 9);
+
+    InitPedestrians();
+    spawn_count = 0;
+    PedStateLoad(block.data());
+    EXPECT_EQ(pedestrian_count, 1);
+    EXPECT_EQ(pedestrians[0].palette, 3);
+    EXPECT_EQ(pedestrians[0].flags, kPedActive);
+    EXPECT_EQ(spawn_count, 17);
+    EXPECT_EQ(pedestrian_frame_counter, 1234);
+}
+
+TEST_F(PedestriansTest, ASnapshotWithCountsOrSlotsOutsideThePoolIsRefused) {
+    std::vector<uint8_t> good(kPedStateBytes);
+    PedStateSave(good.data());
+    struct Damage {
+        size_t at;
+        int32_t value;
+    };
+    const Damage damages[] = {{5888, 33}, {5888, -1}, {5908, 40}, {5760 + 8, 32}, {5896, 241}};
+    for (const Damage& d : damages) {
+        std::vector<uint8_t> block = good;
+        std::memcpy(&block[d.at], &d.value, sizeof d.value);
+        pedestrian_frame_counter = 77;
+        PedStateLoad(block.data());
+        EXPECT_EQ(pedestrian_frame_counter, 77) << d.at;
+    }
+    std::vector<uint8_t> block = good;
+    block[2 * 180 + 2] = 5;   // record 2 names slot 5
+    PedStateLoad(block.data());
+    EXPECT_EQ(pedestrian_frame_counter, 77);
+    EXPECT_NE(Log().find("Pedestrian snapshot refused"), std::string::npos);
+}
+
+// Spawn points as the traffic offers them: every path tile within eight tiles of the player's car.
+void SpawnAroundTheCar() {
+    spawn_points.clear();
+    const int cx = car_data[0].world_pos[0], cz = car_data[0].world_pos[2];
+    for (int dz = -8; dz <= 8; ++dz)
+        for (int dx = -8; dx <= 8; ++dx) {
+            const int x = cx + 1500 * dx, z = cz + 1500 * dz;
+            if (ROADS_GetRoadOrJunction(x, z) == kPathTile) spawn_points.push_back({x, z});
+        }
+    spawn_count = int32_t(spawn_points.size());
+}
+
+TEST_F(PedestriansTest, PedestriansWalkThePavementsFor5000TicksWithoutLeavingThePathTiles) {
+    max_pedestrians = 16;
+    InitPedestrians();
+    SpawnAroundTheCar();
+    ASSERT_GT(spawn_count, 0);
+    int most = 0, walked = 0;
+    for (int tick = 0; tick < 5000; ++tick) {
+        float before[kMaxPedestrians];
+        for (int i = 0; i < kMaxPedestrians; ++i) before[i] = pedestrians[i].position.x + pedestrians[i].position.z;
+        HandlePedestrians();
+        int active = 0;
+        for (int i = 0; i < kMaxPedestrians; ++i) {
+            const PEDESTRIAN& p = pedestrians[i];
+            if (!(p.flags & kPedActive)) continue;
+            ++active;
+            ASSERT_TRUE(OnPath(p)) << "tick " << tick << " slot " << i << " at " << p.position.x << ","
+                                   << p.position.z;
+            if (p.type == 1 && p.position.x + p.position.z != before[i]) ++walked;
+        }
+        ASSERT_EQ(active, pedestrian_count) << tick;
+        if (active > most) most = active;
+    }
+    EXPECT_GE(most, 4);
+    EXPECT_GT(walked, 5000);
+    EXPECT_GE(sitter_count, 1);
+}
+
+TEST_F(PedestriansTest, TheSameSeedWalksTheSameWay) {
+    auto run = [&] {
+        RandomInit(7, 9);
+        InitPedestrians();
+        SpawnAroundTheCar();
+        for (int tick = 0; tick < 1500; ++tick) HandlePedestrians();
+        std::vector<uint8_t> block(kPedStateBytes);
+        PedStateSave(block.data());
+        return block;
+    };
+    const std::vector<uint8_t> first = run();
+    const std::vector<uint8_t> second = run();
+    EXPECT_EQ(first, second);
+    EXPECT_NE(std::memcmp(first.data(), std::vector<uint8_t>(5760).data(), 5760), 0);
+}
+
+}  // namespace
