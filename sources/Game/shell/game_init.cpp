@@ -5,6 +5,7 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
+#include "D3DGlide/car_draw/CEffectsDraw.h"
 #include "D3DGlide/car_draw/CWeatherEffects.h"
 #include "D3DGlide/car_draw/GeometryProxy.h"
 #include "D3DGlide/car_draw/sky.h"
@@ -360,6 +361,7 @@ void InstallWorldHooks() {
     InstallCarSceneryHooks();
     InstallMissionHooks();
     CWeatherEffects_InstallHooks();
+    CEffectsDraw_InstallHooks();
 }
 
 // The sine table, view arcs, region memory and road regions, then the level file.

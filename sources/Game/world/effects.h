@@ -142,12 +142,43 @@ void Setup_Flame(VECTOR* pos, int life);
 // The wind, advanced first when `advance` is nonzero.
 void GetSmokeDrift(VECTOR* out, int advance);
 
+// One lens-flare disc: its texture (set at level start), colour, and the intensity, screen
+// position (pixels) and size the lens flare writes before it draws the disc.
+struct _FLARE_DATA {
+    const char* name;
+    TEXTURE_DETAILS* texture;
+    uint8_t colour[3];
+    float intensity;
+    float x, y;
+    float size;
+};
+inline constexpr int kLensFlareDiscs = 8;
+extern _FLARE_DATA flares[kLensFlareDiscs];
+extern _FLARE_DATA sun, sunflare;
+extern const float flare_sizes[kLensFlareDiscs];
+extern float gFlareScale;
+
+// The separate level-start steps that InitialiseDebris carries out together.
+void InitialiseFlare();   // the flare discs' and the sun's textures
+void InitialiseSmoke();   // the smoke pool empty
+void InitialiseFlames();  // the per-car flame tables cleared
+void InitialiseLitter();  // the debris pool empty, the ground-debris queue empty, rotation tables
+
+// One debris piece at `pos` (y down) moving by `vel` per step, with its life, spin speed and
+// colour; nothing while paused, without the debris texture or with the pool full.
+void AddDebris(const IVECTOR* pos, const IVECTOR* vel, int life, int spin_speed, const uint8_t colour[3]);
+// Up to 20 water-spray particles in a ring around a car at world position `car` (y down), at
+// `height` above it.
+void AddWaterSpray(const VECTOR* car, int height);
+
 // The effects renderer's drawing steps, installed by the renderer; null ones are left out.
 struct EFFECTS_DRAW_HOOKS {
     void (*DisplayDebris)();             // the debris pieces, with inv_camera_matrix current
     void (*DisplaySortedEffectsList)();  // the effects list of smoke_table
 };
 void SetEffectsDrawHooks(const EFFECTS_DRAW_HOOKS& hooks);
+// The effects list drawn through the renderer's hook (DisplayEffects does this itself).
+void DisplaySortedEffectsList();
 // The level-2 spot lights: their blend state only, the beams never show.
 void DrawSpotLights();
 extern int gCarPoolsToDraw, gPedShadowsToDraw;

@@ -35,6 +35,10 @@ void TextureCombine() {
 
 void SetEffectsDrawHooks(const EFFECTS_DRAW_HOOKS& hooks) { draw_hooks = hooks; }
 
+void DisplaySortedEffectsList() {
+    if (draw_hooks.DisplaySortedEffectsList) draw_hooks.DisplaySortedEffectsList();
+}
+
 void DrawSpotLights() {
     if (GameLevel != 2) return;
     TextureCombine();
