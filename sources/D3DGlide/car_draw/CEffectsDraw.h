@@ -64,3 +64,15 @@ struct FLARE_LOOK {
     int angle;
 };
 FLARE_LOOK LightFlareLook(const _SMOKE& flare);
+
+// The camera-space corners of one wet-road light streak: the near row under the lamp, the far row
+// on the road between the camera and the lamp, and their depths.
+struct LIGHT_STREAK {
+    int near_left, near_right, near_y;
+    int far_left, far_middle, far_right, far_y;
+    float near_depth, far_depth;
+};
+struct STORED_REFLECTION;
+// The streak of a stored wet-road light for the current camera; false when it lies off the screen
+// or outside the depth range (or names no light kind).
+bool LightStreakCorners(const STORED_REFLECTION& entry, LIGHT_STREAK* out);

@@ -43,19 +43,16 @@ void DrawStrip(const _OGLSMPVERTEX* strip) {
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
-// The renderer's own scratch for one stored streak: its corners in camera space and its place in
-// the frame's draw list.
-struct STREAK {
-    int near_left, near_right, near_y;
-    int far_left, far_middle, far_right, far_y;
-    float near_depth, far_depth;
+// The renderer's own scratch for one stored streak: its corners and its place in the frame's
+// draw list.
+struct STREAK : LIGHT_STREAK {
     int next;
 };
 STREAK streaks[kStoredReflections];
 
 bool WithinDepth(float z) { return z >= 50.0f && z < frustrum_far_clip; }
 
-void StreakTriangles(const STREAK& s, const STORED_REFLECTION& entry, const TEXTURE_DETAILS& t) {
+void StreakTriangles(const LIGHT_STREAK& s, const STORED_REFLECTION& entry, const TEXTURE_DETAILS& t) {
     const LIGHT_KIND& row = light_colour[entry.kind];
     const int level = entry.brightness;
     const uint8_t rgb[3] = {uint8_t(((row.red * level) >> 9) & 255), uint8_t(((row.green * level) >> 9) & 255),
@@ -155,48 +152,54 @@ void CEffectsDraw::DrawPseudoHDRFlare(unsigned char level) const {
     DrawStrip(strip);
 }
 
+bool LightStreakCorners(const STORED_REFLECTION& entry, LIGHT_STREAK* out) {
+    if (entry.kind >= kLightKinds) {
+        LogTextF("DisplayLightReflections: no light kind %d\n", int(entry.kind));
+        return false;
+    }
+    LIGHT_STREAK& s = *out;
+    const float X = entry.position.x, Y = entry.position.y, Z = entry.position.z;
+    // 28 above the road under the lamp.
+    const VECTOR under{X, 0.0f, Z, 0.0f};
+    const VECTOR near_world{X, float(-MapHeight(&under) - 28), Z, 0.0f};
+    const VECTOR n = ToCamera(near_world);
+    if (!WithinDepth(n.z)) return false;
+    const float depth = n.z;
+    const float k = screen_scale * DIST / depth;
+    const int hgt = int(near_world.y - Y);
+    const int w = (hgt >> 3) + 80;
+    s.near_left = int(n.x - float(w >> 2));
+    s.near_right = s.near_left + (w >> 1);
+    s.near_y = int(n.y);
+    const int sx = int(screen_xmid - VERTEX_SNAPPER + n.x * k - float(int(float(w) * k) >> 2));
+    const int sy = int(screen_ymid - VERTEX_SNAPPER + n.y * k);
+    if (!(sx > 0 && sx < display_width && sy > 0 && sy < display_height)) return false;
+    // A point on the road between the camera and the lamp, nearer the camera the farther the lamp.
+    float f = 0.7f - depth / 8000.0f;
+    if (f < 0.3f) f = 0.3f;
+    VECTOR far_world{camera_position.x + float(int((X - camera_position.x) * f)), 0.0f,
+                     camera_position.z + float(int((Z - camera_position.z) * f)), 0.0f};
+    far_world.y = float(-MapHeight(&far_world) - 28);
+    const VECTOR fc = ToCamera(far_world);
+    if (!WithinDepth(fc.z)) return false;
+    const int w2 = (hgt >> 3) + 20;
+    s.far_left = int(fc.x - float(w2 >> 3));
+    s.far_middle = s.far_left + (w2 >> 3);
+    s.far_right = s.far_left + (w2 >> 2);
+    s.far_y = int(fc.y);
+    s.near_depth = depth;
+    s.far_depth = fc.z;
+    return true;
+}
+
 void CEffectsDraw::DisplayLightReflections() const {
     const TEXTURE_DETAILS* texture = gLightReflectTexture;
     if (texture == nullptr) return;
     const int count = gNumLightReflections < kStoredReflections ? gNumLightReflections : kStoredReflections;
     int first = -1;
-    const float k_screen = screen_scale * DIST;
     for (int i = count - 1; i >= 0; --i) {
-        const STORED_REFLECTION& entry = gStoredReflections[i];
-        if (entry.kind >= kLightKinds) {
-            LogTextF("DisplayLightReflections: no light kind %d\n", int(entry.kind));
-            continue;
-        }
         STREAK& s = streaks[i];
-        const float X = entry.position.x, Y = entry.position.y, Z = entry.position.z;
-        const VECTOR under{X, 0.0f, Z, 0.0f};
-        const VECTOR near_world{X, float(-MapHeight(&under) - 28), Z, 0.0f};
-        const VECTOR n = ToCamera(near_world);
-        if (!WithinDepth(n.z)) continue;
-        const float depth = n.z;
-        const float k = k_screen / depth;
-        const int hgt = int(near_world.y - Y);
-        const int w = (hgt >> 3) + 80;
-        s.near_left = int(n.x - float(w >> 2));
-        s.near_right = s.near_left + (w >> 1);
-        s.near_y = int(n.y);
-        const int sx = int(screen_xmid - VERTEX_SNAPPER + n.x * k - float(int(float(w) * k) >> 2));
-        const int sy = int(screen_ymid - VERTEX_SNAPPER + n.y * k);
-        if (!(sx > 0 && sx < display_width && sy > 0 && sy < display_height)) continue;
-        float f = 0.7f - depth / 8000.0f;
-        if (f < 0.3f) f = 0.3f;
-        VECTOR far_world{camera_position.x + float(int((X - camera_position.x) * f)), 0.0f,
-                         camera_position.z + float(int((Z - camera_position.z) * f)), 0.0f};
-        far_world.y = float(-MapHeight(&far_world) - 28);
-        const VECTOR fc = ToCamera(far_world);
-        if (!WithinDepth(fc.z)) continue;
-        const int w2 = (hgt >> 3) + 20;
-        s.far_left = int(fc.x - float(w2 >> 3));
-        s.far_middle = s.far_left + (w2 >> 3);
-        s.far_right = s.far_left + (w2 >> 2);
-        s.far_y = int(fc.y);
-        s.near_depth = depth;
-        s.far_depth = fc.z;
+        if (!LightStreakCorners(gStoredReflections[i], &s)) continue;
         // Nearest first: in front of the first listed streak whose far depth is greater.
         int* link = &first;
         while (*link >= 0 && !(streaks[*link].far_depth > s.far_depth)) link = &streaks[*link].next;
