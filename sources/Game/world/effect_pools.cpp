@@ -331,10 +331,10 @@ void AddWaterSpray(const VECTOR* car, int height) {
         const int slot = AllocateSmoke();
         if (slot < 0) return;
         _SMOKE& s = smoke[slot];
-        // Evenly round the car, 200 out, a little apart in height.
-        const int angle = n * (kAngleSteps / kSpray);
-        s.position = {car->x + 200.0f * Sin(angle), car->y - static_cast<float>(height) - static_cast<float>(rand() % 32),
-                      car->z + 200.0f * Cos(angle), 0};
+        // Scattered over a square of 400 about the car, a little apart in height.
+        s.position = {car->x + static_cast<float>(rand() % 400 - 200),
+                      car->y - static_cast<float>(height) - static_cast<float>(rand() % 32),
+                      car->z + static_cast<float>(rand() % 400 - 200), 0};
         s.velocity = {0, 0, 0, 0};
         s.flags = kEffectLive | kEffectWaterSpray;
         s.size = 40;

@@ -167,7 +167,7 @@ void InitialiseLitter();  // the debris pool empty, the ground-debris queue empt
 // One debris piece at `pos` (y down) moving by `vel` per step, with its life, spin speed and
 // colour; nothing while paused, without the debris texture or with the pool full.
 void AddDebris(const IVECTOR* pos, const IVECTOR* vel, int life, int spin_speed, const uint8_t colour[3]);
-// Up to 20 water-spray particles in a ring around a car at world position `car` (y down), at
+// Up to 20 water-spray particles scattered within 200 of a car at world position `car` (y down),
 // `height` above it.
 void AddWaterSpray(const VECTOR* car, int height);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "Game/shell/game_clock.h"
@@ -344,6 +345,100 @@ TEST_F(EffectPoolsTest, TheRoadHeightComesFromTheHook) {
     EXPECT_EQ(debris[debris_alloc[0]].position[1], -50);
     EXPECT_EQ(debris[debris_alloc[0]].bounces, 1);
     EXPECT_EQ(debris[debris_alloc[0]].velocity[1], -4);  // 6 reversed at 0.7, truncated
+}
+
+TEST_F(EffectPoolsTest, ALoneDebrisPieceKeepsItsGivenMotionLifeAndColour) {
+    const IVECTOR at{0, -500, 0, 0}, vel{3, 0, -2, 0};
+    const uint8_t colour[3] = {11, 22, 33};
+    AddDebris(&at, &vel, 2, 7, colour);
+    ASSERT_EQ(next_debris, 1);
+    const _DEBRIS& d = debris[debris_alloc[0]];
+    EXPECT_EQ(d.colour[2], 33);
+    Step();  // life 2 to 1: it moves by its velocity, falls faster by 6 and turns by 7
+    EXPECT_EQ(d.position[0], 3);
+    EXPECT_EQ(d.position[1], -500);
+    EXPECT_EQ(d.position[2], -2);
+    EXPECT_EQ(d.velocity[1], 6);
+    EXPECT_EQ(d.spin, 7);
+    Step();  // its life was 1: gone
+    EXPECT_EQ(next_debris, 0);
+    EXPECT_EQ(d.flags & kEffectLive, 0);
+}
+
+TEST_F(EffectPoolsTest, NoLoneDebrisWhilePausedSwitchedOffOrWithoutItsTexture) {
+    const IVECTOR at{0, -500, 0, 0}, vel{0, 0, 0, 0};
+    const uint8_t colour[3] = {1, 2, 3};
+    GamePaused = 1;
+    AddDebris(&at, &vel, 10, 1, colour);
+    GamePaused = 0;
+    gDoDebris = 0;
+    AddDebris(&at, &vel, 10, 1, colour);
+    gDoDebris = 1;
+    debris_texture = nullptr;
+    AddDebris(&at, &vel, 10, 1, colour);
+    EXPECT_EQ(next_debris, 0);
+}
+
+TEST_F(EffectPoolsTest, WaterSprayAroundACarRisesAndGrowsAndStopsWhenThePoolIsFull) {
+    const VECTOR car{1000, -300, 2000, 0};
+    AddWaterSpray(&car, 50);
+    ASSERT_EQ(Live(kEffectWaterSpray), 20);
+    for (const _SMOKE& s : smoke) {
+        if (!(s.flags & kEffectWaterSpray)) continue;
+        EXPECT_LE(std::fabs(s.position.x - 1000), 200.0f);
+        EXPECT_LE(std::fabs(s.position.z - 2000), 200.0f);
+        EXPECT_LE(s.position.y, -350.0f);  // 50 above the car, y down
+        EXPECT_GT(s.position.y, -350.0f - 32.0f);
+    }
+    const _SMOKE& first = smoke[smoke_alloc[0]];
+    const float y = first.position.y;
+    const int size = first.size;
+    Step();
+    EXPECT_FLOAT_EQ(first.position.y, y - 1.0f);
+    EXPECT_EQ(first.size, size + first.growth);
+    // 20 live, then 30 more fill the pool of 50: a second ring gets none.
+    AddWaterSpray(&car, 50);
+    AddWaterSpray(&car, 50);
+    EXPECT_EQ(next_smoke, 50);
+    ExpectSmokeStackSound();
+}
+
+TEST_F(EffectPoolsTest, TheSeparateStartUpStepsResetTheirOwnParts) {
+    TEXTURE_DETAILS flare{}, sun_picture{};
+    flare_texture = &flare;
+    sun_texture = &sun_picture;
+    InitialiseFlare();
+    for (const _FLARE_DATA& f : flares) EXPECT_EQ(f.texture, &flare);
+    EXPECT_EQ(sun.texture, &sun_picture);
+    flare_texture = sun_texture = nullptr;
+    InitialiseFlare();
+    EXPECT_EQ(flares[7].texture, nullptr);
+
+    FlameCount[65][1] = 5;
+    FlameLife[3][0] = 9;
+    FlameOffset[0][0] = -12;
+    InitialiseFlames();
+    EXPECT_EQ(FlameCount[65][1], 0);
+    EXPECT_EQ(FlameLife[3][0], 0);
+    EXPECT_EQ(FlameOffset[0][0], 0);
+
+    VECTOR pos{0, -100, 0, 0};
+    Setup_Flame(&pos, 8);
+    ASSERT_EQ(next_smoke, 1);
+    InitialiseSmoke();
+    EXPECT_EQ(next_smoke, 0);
+    EXPECT_EQ(Live(kEffectLive), 0);
+
+    static _OUT_CELL_OBJECT* const tree = reinterpret_cast<_OUT_CELL_OBJECT*>(0x10);
+    ground_debris[0] = tree;
+    ground_debris_ptr = ground_debris + 1;
+    const IVECTOR at{0, 100000, 0, 0}, still{0, 0, 0, 0};
+    IVECTOR a = at, v = still;
+    Setup_Debris(&a, &v, 3, 5, 0);
+    InitialiseLitter();
+    EXPECT_EQ(next_debris, 0);
+    EXPECT_EQ(ground_debris[0], nullptr);
+    EXPECT_EQ(ground_debris_ptr, ground_debris);
 }
 
 TEST_F(EffectPoolsTest, ASecondFlockWaitsForTheFirstAndTenBirdsFit) {
