@@ -85,6 +85,12 @@ constexpr uint8_t flame_colours[11][3] = {{7, 7, 7},    {25, 2, 2},   {35, 0, 0}
 
 float FarLimit() { return static_cast<float>(ooz_far_clip); }
 
+// How far (signed, -2048..2047) a lamp's direction is from facing the camera. The lamp lists give
+// each lamp the yaw and pitch it shines along in the camera's own angle convention: the brake
+// lamps of a car seen straight from behind have a yaw of minus the camera yaw, so a lamp faces the
+// camera when its angle and the camera's cancel, and its angle off is measured from 0.
+int FacingOff(int a) { return AngleOff(a); }
+
 bool InWindow(float z, float near_limit, bool strictly_above) {
     if (strictly_above ? !(z > near_limit) : !(z >= near_limit)) return false;
     return z < FarLimit();
@@ -262,8 +268,8 @@ void CEffectsDraw::DrawBrakeLight(_SMOKE* lamp) const {
     if (lamp == nullptr || cop_texture == nullptr || !InWindow(lamp->position.z, kLampNear, false)) return;
     const int x = static_cast<int>(lamp->position.x), y = static_cast<int>(lamp->position.y),
               z = static_cast<int>(lamp->position.z);
-    const int dv = std::abs(AngleOff(camera_angle.x - Arc_Tan(y, z) + 2048 - lamp->slot));
-    const int dh = std::abs(AngleOff(Arc_Tan(x, z) - camera_angle.y + 2048 - lamp->phase));
+    const int dv = std::abs(FacingOff(camera_angle.x - Arc_Tan(y, z) - lamp->slot));
+    const int dh = std::abs(FacingOff(Arc_Tan(x, z) - camera_angle.y - lamp->phase));
     if (dv >= 1024 || dh >= 1024) return;
     const float i = CosA(dv) * CosA(dh);
     if (gDoRain && gNight) StoreLightReflection(&lamp->view, 5, static_cast<int>(i * 255.0f));
@@ -279,8 +285,8 @@ void CEffectsDraw::DrawReverseLight(_SMOKE* lamp) const {
 
 void CEffectsDraw::DrawFrontIndicatorLight(_SMOKE* lamp) const {
     if (lamp == nullptr || cop_texture == nullptr || !InWindow(lamp->position.z, kLampNear, false)) return;
-    const int dp = std::abs(AngleOff(camera_angle.x + 2048 - lamp->slot));
-    const int dy = std::abs(AngleOff(2048 - lamp->phase - camera_angle.y));
+    const int dp = std::abs(FacingOff(camera_angle.x - lamp->slot));
+    const int dy = std::abs(FacingOff(-lamp->phase - camera_angle.y));
     if (dp >= 800 || dy >= 800) return;
     const uint8_t rgb[3] = {ColourByte(static_cast<float>(lamp->life * (1024 - dp - dy) / 1024)), 0, 0};
     GlowQuad(lamp->position.x, lamp->position.y, lamp->position.z, 20.0f, rgb, *cop_texture);
@@ -321,8 +327,8 @@ FLARE_LOOK LightFlareLook(const _SMOKE& flare) {
     }
     const int x = static_cast<int>(flare.position.x), y = static_cast<int>(flare.position.y), zi = static_cast<int>(z);
     const int a1 = Arc_Tan(y, zi), a2 = Arc_Tan(x, zi);
-    const int sh = AngleOff(a2 - camera_angle.y + 2048 - flare.phase);
-    const int sv = AngleOff(camera_angle.x - a1 + 2048 - flare.slot);
+    const int sh = FacingOff(a2 - camera_angle.y - flare.phase);
+    const int sv = FacingOff(camera_angle.x - a1 - flare.slot);
     const int dh = std::abs(sh), dv = std::abs(sv);
     if (dh > 1173 || dv >= 1024) return look;
     float c = 0, c_blue = 0, b = 0;

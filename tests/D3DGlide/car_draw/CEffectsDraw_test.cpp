@@ -276,14 +276,16 @@ TEST_F(EffectsDraw, ABrakeLightGlowsByHowSquarelyItFacesTheCamera) {
         int phase;
         bool drawn;
         Rgb want;
-    } cases[] = {{1000, 2048, true, {255, 10, 10}},   // straight at the camera
-                 {1000, 1536, true, {180, 7, 7}},     // 512 off: cos 45 degrees
+    } cases[] = {{1000, 0, true, {255, 10, 10}},      // straight at the camera
+                 {1000, 512, true, {180, 7, 7}},      // 512 off: cos 45 degrees
+                 {1000, 3584, true, {180, 7, 7}},     // 512 off the other way
                  {1000, 1024, false, {}},             // 1024 off: edge on
-                 {49, 2048, false, {}},
-                 {50, 2048, true, {255, 10, 10}}};
+                 {1000, 2048, false, {}},             // facing away
+                 {49, 0, false, {}},
+                 {50, 0, true, {255, 10, 10}}};
     for (const auto& c : cases) {
         CGameDrawFuncs::Instance().Reset();
-        _SMOKE lamp = Lamp(0x20, c.z, 2048, c.phase);
+        _SMOKE lamp = Lamp(0x20, c.z, 0, c.phase);
         fx.DrawBrakeLight(&lamp);
         const std::vector<_OGLSMPVERTEX> v = Held(lamp_entry);
         ASSERT_EQ(v.size(), c.drawn ? 4u : 0u) << "phase " << c.phase << " depth " << c.z;
@@ -297,11 +299,24 @@ TEST_F(EffectsDraw, ABrakeLightGlowsByHowSquarelyItFacesTheCamera) {
     EXPECT_EQ(gNumLightReflections, 0) << "no streaks while dry";
 }
 
+TEST_F(EffectsDraw, ALampFacesACameraTurnedByAQuarterWhenItsYawIsMinusTheCameras) {
+    camera_angle.y = 1024;
+    _SMOKE facing = Lamp(0x20, 1000, 0, 3072);   // 1024 + 3072 = one whole turn
+    fx.DrawBrakeLight(&facing);
+    std::vector<_OGLSMPVERTEX> v = Held(lamp_entry);
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_EQ(ColourOf(v[0]), (Rgb{255, 10, 10}));
+    CGameDrawFuncs::Instance().Reset();
+    _SMOKE as_before = Lamp(0x20, 1000, 0, 0);   // 1024 off
+    fx.DrawBrakeLight(&as_before);
+    EXPECT_TRUE(Held(lamp_entry).empty());
+}
+
 TEST_F(EffectsDraw, WhileItRainsAtNightABrakeLightThatFacesTheCameraStoresAStreak) {
     gDoRain = 1;
     gNight = 1;
-    _SMOKE facing = Lamp(0x20, 1000, 2048, 2048);
-    _SMOKE away = Lamp(0x20, 1000, 2048, 0);
+    _SMOKE facing = Lamp(0x20, 1000, 0, 0);
+    _SMOKE away = Lamp(0x20, 1000, 0, 2048);
     fx.DrawBrakeLight(&facing);
     fx.DrawBrakeLight(&away);
     ASSERT_EQ(gNumLightReflections, 1);
@@ -321,9 +336,9 @@ TEST_F(EffectsDraw, IndicatorAndReversingGlows) {
         bool drawn;
         Rgb want;
     } cases[] = {
-        {0x40, 2048, 200, true, true, {200, 0, 0}},     // front, straight on
-        {0x40, 1648, 200, true, true, {121, 0, 0}},     // 400 off: 200 x 624 / 1024
-        {0x40, 1248, 200, true, false, {}},             // 800 off
+        {0x40, 0, 200, true, true, {200, 0, 0}},        // front, straight on
+        {0x40, 400, 200, true, true, {121, 0, 0}},      // 400 off: 200 x 624 / 1024
+        {0x40, 800, 200, true, false, {}},              // 800 off
         {0x80, 0, 0x17F, true, true, {127, 0, 0}},      // back: the low byte, no angle test
         {0x80, 0, 200, false, false, {}},               // back indicators switched off
         {0x100, 0, 0, true, true, {100, 100, 100}},     // reversing light
@@ -331,7 +346,7 @@ TEST_F(EffectsDraw, IndicatorAndReversingGlows) {
     for (const auto& c : cases) {
         CGameDrawFuncs::Instance().Reset();
         EffectsInfo[2] = c.back_switch ? 1 : 0;
-        _SMOKE lamp = Lamp(c.flags, 1000, 2048, c.phase);
+        _SMOKE lamp = Lamp(c.flags, 1000, 0, c.phase);
         lamp.life = uint16_t(c.life);
         if (c.flags == 0x40)
             fx.DrawFrontIndicatorLight(&lamp);
@@ -363,7 +378,7 @@ TEST_F(EffectsDraw, HazeTakesItsKindsColourScaledByItsLevel) {
 }
 
 // A light flare seen by a camera at the origin looking along +z.
-_SMOKE Flare(int life, float z, int phase, int slot = 2048) {
+_SMOKE Flare(int life, float z, int phase, int slot = 0) {
     _SMOKE s{};
     s.flags = 0x20002;
     s.life = uint16_t(life);
@@ -375,7 +390,7 @@ _SMOKE Flare(int life, float z, int phase, int slot = 2048) {
 
 TEST_F(EffectsDraw, AHeadlightFlareStraightOnBrightensAndGrowsWithTheAngleFallOff) {
     // z 5000: A = (cos 0 x cos 0 x cos 500)^3 = 0.3732519.
-    const FLARE_LOOK look = LightFlareLook(Flare(0x84, 5000, 2048));
+    const FLARE_LOOK look = LightFlareLook(Flare(0x84, 5000, 0));
     ASSERT_TRUE(look.drawn);
     EXPECT_NEAR(look.c, 0.6866260f, 1e-4);
     EXPECT_NEAR(look.b, 78.66260f, 1e-2);
@@ -386,14 +401,16 @@ TEST_F(EffectsDraw, AHeadlightFlareStraightOnBrightensAndGrowsWithTheAngleFallOf
 TEST_F(EffectsDraw, ADirectionalFlareShowsUpTo1173OffItsYawAndFadesPast1024) {
     // Traffic red (row flags 1 and 4): 1173 off, A = (cos 1173 x cos 500)^3 = -0.0043417, then
     // everything is scaled by ((1174 - 1173) / 150)^3.
-    const FLARE_LOOK edge = LightFlareLook(Flare(0x81, 5000, 2048 - 1173));
+    const FLARE_LOOK edge = LightFlareLook(Flare(0x81, 5000, 1173));
     ASSERT_TRUE(edge.drawn);
     EXPECT_NEAR(edge.c / 2.665380e-7f, 1.0f, 1e-3);
     EXPECT_NEAR(edge.b / 2.956531e-5f, 1.0f, 1e-3);
-    EXPECT_FALSE(LightFlareLook(Flare(0x81, 5000, 2048 - 1174)).drawn);
-    EXPECT_FALSE(LightFlareLook(Flare(0x81, 5000, 2048 + 1174)).drawn);
-    EXPECT_FALSE(LightFlareLook(Flare(0x81, 5000, 2048, 2048 - 1024)).drawn) << "1024 off in pitch";
-    EXPECT_TRUE(LightFlareLook(Flare(0x81, 5000, 2048, 2048 - 1023)).drawn);
+    EXPECT_TRUE(LightFlareLook(Flare(0x81, 5000, 4096 - 1173)).drawn);
+    EXPECT_FALSE(LightFlareLook(Flare(0x81, 5000, 1174)).drawn);
+    EXPECT_FALSE(LightFlareLook(Flare(0x81, 5000, 4096 - 1174)).drawn);
+    EXPECT_FALSE(LightFlareLook(Flare(0x81, 5000, 2048)).drawn) << "facing away";
+    EXPECT_FALSE(LightFlareLook(Flare(0x81, 5000, 0, 1024)).drawn) << "1024 off in pitch";
+    EXPECT_TRUE(LightFlareLook(Flare(0x81, 5000, 0, 1023)).drawn);
 }
 
 TEST_F(EffectsDraw, FarFlaresDimWithDistanceAndBrakeLightsSoonerInTheNormalCamera) {
@@ -410,7 +427,7 @@ TEST_F(EffectsDraw, FarFlaresDimWithDistanceAndBrakeLightsSoonerInTheNormalCamer
     };
     for (const auto& c : cases) {
         CamPerspectiveMode = uint8_t(c.mode);
-        const FLARE_LOOK look = LightFlareLook(Flare(c.life, c.z, 2048));
+        const FLARE_LOOK look = LightFlareLook(Flare(c.life, c.z, 0));
         ASSERT_TRUE(look.drawn);
         EXPECT_NEAR(look.c, c.c, 1e-5) << "depth " << c.z << " mode " << c.mode;
         EXPECT_NEAR(look.c_blue, 0.8f * c.c, 1e-5);
@@ -418,7 +435,7 @@ TEST_F(EffectsDraw, FarFlaresDimWithDistanceAndBrakeLightsSoonerInTheNormalCamer
     }
     CamPerspectiveMode = 0;
     CGameDrawFuncs::Instance().Reset();
-    _SMOKE gone = Flare(0x84, 45000, 2048);
+    _SMOKE gone = Flare(0x84, 45000, 0);
     CamPerspectiveMode = 1;
     fx.DrawLightFlareEffect(&gone);
     const std::vector<_OGLSMPVERTEX> v = Held(flare_entry);
@@ -428,7 +445,7 @@ TEST_F(EffectsDraw, FarFlaresDimWithDistanceAndBrakeLightsSoonerInTheNormalCamer
 }
 
 TEST_F(EffectsDraw, AFlareIsASquareOfItsHalfSizeTurnedAboutItsCentre) {
-    _SMOKE flare = Flare(0x84, 5000, 2048);
+    _SMOKE flare = Flare(0x84, 5000, 0);
     flare.position.x = 30;
     flare.position.y = -40;
     fx.DrawLightFlareEffect(&flare);
@@ -511,7 +528,7 @@ TEST_F(EffectsDraw, DebrisPiecesAreTrianglesOfTheirRotationTableAndTooNearOnesEn
 TEST_F(EffectsDraw, DarkPuffsAreDrawnAfterEveryOtherEffectWithTheDarkeningBlend) {
     _SMOKE light = Puff(0x6, 100, 2000, 80);
     _SMOKE dark = Puff(0x2006, 100, 1500, 200);
-    _SMOKE brake = Lamp(0x20, 1000, 2048, 2048);
+    _SMOKE brake = Lamp(0x20, 1000, 0, 0);
     _SMOKE tinted = Puff(0x10006, 100, 900, 100);
     smoke_table = &light;
     light.next = &dark;
