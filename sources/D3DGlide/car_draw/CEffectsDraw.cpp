@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "D3DGlide/car_draw/CGameDrawFuncs.h"
+#include "D3DGlide/car_draw/car_lights.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
@@ -14,6 +15,7 @@
 #include "Game/replay/camera_projection.h"
 #include "Game/shell/log.h"
 #include "Game/shell/maths.h"
+#include "Game/vehicles/car_light_hooks.h"
 #include "Game/world/daylight.h"
 #include "Game/world/effects.h"
 #include "Game/world/light_flares.h"
@@ -394,4 +396,12 @@ void CEffectsDraw::DrawLightFlareEffect(_SMOKE* flare) const {
 void DisplayDebris_NEW() { CEffectsDraw::Instance()->DisplayDebris(); }
 void DisplaySortedEffectsList_NEW() { CEffectsDraw::Instance()->DisplaySortedEffectsList(); }
 
-void CEffectsDraw_InstallHooks() { SetEffectsDrawHooks({DisplayDebris_NEW, DisplaySortedEffectsList_NEW}); }
+void CEffectsDraw_InstallHooks() {
+    SetEffectsDrawHooks({DisplayDebris_NEW, DisplaySortedEffectsList_NEW});
+    CAR_LIGHT_HOOKS lights{};
+    lights.AddBrakeLight = static_cast<void (*)(int)>(AddBrakeLight);
+    lights.AddSideLights = static_cast<void (*)(int)>(AddSideLights);
+    lights.AddIndicatorLight = static_cast<void (*)(int, int)>(AddIndicatorLight);
+    lights.AddCopCarLight = static_cast<void (*)(int, short*, float)>(AddCopCarLight);
+    SetCarLightHooks(lights);
+}
