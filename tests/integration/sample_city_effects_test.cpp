@@ -120,6 +120,7 @@ protected:
         gNight = 0;
         gDoPlayerHeadlight = 0;
         gRealTimeLights = 1;
+        gRainList = nullptr;
         SampleCityGame::TearDown();
     }
     void StartGame() {
@@ -380,6 +381,47 @@ TEST_F(SampleCityEffects, TheSunAheadThrowsALensFlareAcrossTheView) {
     const Rgba disc = flare.RiseNear(plain, 240, 216, 0);
     EXPECT_GT(disc.b, 70 + 30) << ToString(disc);
     EXPECT_GT(disc.r, 70 + 30) << ToString(disc);
+}
+
+TEST_F(SampleCityEffects, InTheRainAtNightBrakeLightsThrowStreaksAlongTheWetRoad) {
+    Night();
+    gRealTimeLights = 0;
+    gDoRain = 1;
+    SetupRain(gNormalRainList);
+    gRainList = gNormalRainList;   // no drops yet: only the streaks change the road
+    ASSERT_NE(gLightReflectTexture, nullptr);
+    // A traffic car going away with its brakes on, 5000 ahead.
+    PlaceCar(1, int(jx) + 300, int(jz) + 5000, false);
+    civilian_ai_data[0].state = kAiMoving;
+    civilian_ai_data[0].model = 2;
+    civilian_ai_data[0].brake_ticks = 10;
+    car_data[1].model = 2;
+    ModelFrameLamps(2);
+    TEXTURE_DETAILS* const streak = gLightReflectTexture;
+    gLightReflectTexture = nullptr;   // the same frame without the streaks
+    const Frame dry = Draw(nullptr);
+    gLightReflectTexture = streak;
+    const Frame wet = Draw("effects_wet_road_streaks.png");
+    // The two brake lamps, facing the camera, each stored a streak while the frame was drawn.
+    EXPECT_EQ(gNumLightReflections, 2);
+
+    // A brake lamp (kind 5, added) at depth 4000 throws its red streak from the road under it
+    // toward the camera, to the point 30 % of the way from the camera (0.7 - 4000 / 8000 is below
+    // 0.3): half way along it, the road is redder.
+    for (float side : {-315.0f, 315.0f}) {
+        const float lx = jx + 300 + side, lz = jz + 4000;
+        const float mx = jx + (lx - jx) * 0.65f, mz = jz + (lz - jz) * 0.65f;
+        int x = 0, y = 0;
+        ASSERT_TRUE(Pixel(mx, 0, mz, &x, &y));
+        const Rgba rise = wet.RiseNear(dry, x, y, 2);
+        EXPECT_TRUE(rise.r >= 10 && rise.r > rise.b) << "streak at " << x << "," << y << ": " << ToString(rise);
+    }
+    // Beside the streaks the road is as it was, and nowhere is darker.
+    int x = 0, y = 0;
+    ASSERT_TRUE(Pixel(jx - 1000, 0, jz + 2600, &x, &y));
+    const Rgba beside = wet.RiseNear(dry, x, y, 0);
+    EXPECT_TRUE(NearColour({beside.r, beside.g, beside.b, 255}, {0, 0, 0, 255}, 2)) << ToString(beside);
+    EXPECT_EQ(wet.Count(dry, [](const Rgba& a, const Rgba& b) { return a.r + a.g + a.b + 6 < b.r + b.g + b.b; }), 0);
 }
 
 // The same scripted ticks and frames, once with the effects drawn and their pools busy (a burning

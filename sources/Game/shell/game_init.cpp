@@ -24,6 +24,7 @@
 #include "Game/missions/set_pieces.h"
 #include "Game/replay/camera_control.h"
 #include "Game/replay/camera_projection.h"
+#include "Game/replay/demos.h"
 #include "Game/replay/director.h"
 #include "Game/replay/flyby.h"
 #include "Game/replay/replay.h"
@@ -362,6 +363,13 @@ void InstallWorldHooks() {
     InstallMissionHooks();
     CWeatherEffects_InstallHooks();
     CEffectsDraw_InstallHooks();
+    EFFECTS_GAME_HOOKS effects{};
+    effects.ClearCameraFlags = [] {
+        CamerasChanged = 0;
+        lastcameraview = 0;
+    };
+    effects.DisplayedFrames = [] { return DisplayedFrames; };
+    SetEffectsGameHooks(effects);
 }
 
 // The sine table, view arcs, region memory and road regions, then the level file.

@@ -14,6 +14,7 @@
 #include "Game/world/smashables.h"
 #include "Game/world/texture_details.h"
 #include "Game/world/texture_details_types.h"
+#include "Game/world/weather.h"
 #include "saves/detail_options.h"
 
 _SMOKE smoke[kSmokeRecords];
@@ -59,6 +60,7 @@ float gFlareScale = 1.0f;
 namespace {
 
 EFFECTS_HOOKS hooks{};
+EFFECTS_GAME_HOOKS game_hooks{};
 
 float Sin(int angle) { return fsintab[angle & (kAngleSteps - 1)]; }
 float Cos(int angle) { return fsintab[(angle & (kAngleSteps - 1)) + kAngleSteps / 4]; }
@@ -204,14 +206,15 @@ void InitialisePools() {
 }  // namespace
 
 void SetEffectsHooks(const EFFECTS_HOOKS& h) { hooks = h; }
+void SetEffectsGameHooks(const EFFECTS_GAME_HOOKS& h) { game_hooks = h; }
 
 int EffectsRoadHeight(const VECTOR& position) { return hooks.MapHeight ? hooks.MapHeight(&position) : 0; }
 
 void EffectsStoreLightReflection(const VECTOR& point, int kind, int level) {
-    if (hooks.StoreLightReflection) hooks.StoreLightReflection(&point, kind, level);
+    StoreLightReflection(&point, kind, level);
 }
 
-int EffectsDisplayedFrames() { return hooks.DisplayedFrames ? hooks.DisplayedFrames() : 0; }
+int EffectsDisplayedFrames() { return game_hooks.DisplayedFrames ? game_hooks.DisplayedFrames() : 0; }
 
 int AllocateSmoke() {
     if (next_smoke >= kSmokeRecords) return -1;
@@ -260,7 +263,7 @@ void GetEffectTextures() {
 }
 
 void InitialiseDebris() {
-    if (hooks.ClearCameraFlags) hooks.ClearCameraFlags();
+    if (game_hooks.ClearCameraFlags) game_hooks.ClearCameraFlags();
     GetEffectTextures();
     pool_texture = GetTextureDetails("CARPOOL6");
     InitialisePools();

@@ -94,12 +94,15 @@ struct EFFECTS_HOOKS {
     int (*MapHeight)(const VECTOR* position);       // road height (y up) under a position
     int (*MapHeightInt)(const IVECTOR* position);   // the same for an integer position
     void (*HandleCopSirens)();                       // advances the siren clocks
-    void (*ClearCameraFlags)();                      // clears CamerasChanged and lastcameraview
-    // Stores a wet-road light streak at a world point with a light kind and a level 0..255.
-    void (*StoreLightReflection)(const VECTOR* point, int kind, int level);
-    int (*DisplayedFrames)();                        // frames drawn in this game
 };
 void SetEffectsHooks(const EFFECTS_HOOKS& hooks);
+// What the effects need of the camera and the game loop, installed by the game; null ones are
+// left out (no flags cleared, 0 frames drawn).
+struct EFFECTS_GAME_HOOKS {
+    void (*ClearCameraFlags)();   // clears CamerasChanged and lastcameraview
+    int (*DisplayedFrames)();     // frames drawn in this game
+};
+void SetEffectsGameHooks(const EFFECTS_GAME_HOOKS& hooks);
 // The road height (y up) under `position` through the hook; 0 without it.
 int EffectsRoadHeight(const VECTOR& position);
 void EffectsStoreLightReflection(const VECTOR& point, int kind, int level);
