@@ -441,6 +441,19 @@ TEST_F(EffectPoolsTest, TheSeparateStartUpStepsResetTheirOwnParts) {
     EXPECT_EQ(ground_debris_ptr, ground_debris);
 }
 
+TEST_F(EffectPoolsTest, TheLevelStartClearsTheCameraFlagsThroughTheGamesHookAndACheckpointLoadDoesNot) {
+    static int cleared = 0;
+    cleared = 0;
+    SetEffectsGameHooks({[] { ++cleared; }, nullptr});
+    ResetAllDebris();
+    EXPECT_EQ(cleared, 0);
+    InitialiseDebris();
+    EXPECT_EQ(cleared, 1);
+    SetEffectsGameHooks({});
+    InitialiseDebris();   // without the hook nothing is cleared and nothing fails
+    EXPECT_EQ(cleared, 1);
+}
+
 TEST_F(EffectPoolsTest, ASecondFlockWaitsForTheFirstAndTenBirdsFit) {
     VECTOR pos{0, -100, 0, 0};
     CreateBirds(&pos, 15);
