@@ -471,6 +471,25 @@ void Setup_Debris(IVECTOR* pos, IVECTOR* vel, int count, int kind, int model) {
     }
 }
 
+// The car physics hands the spark and debris starters float vectors.
+namespace {
+IVECTOR Truncated(const VECTOR& v) {
+    return {static_cast<int32_t>(v.x), static_cast<int32_t>(v.y), static_cast<int32_t>(v.z), 0};
+}
+}  // namespace
+
+void Setup_Sparks(VECTOR* pos, VECTOR* vel, int count, int kind) {
+    if (pos == nullptr || vel == nullptr) return;
+    IVECTOR p = Truncated(*pos), v = Truncated(*vel);
+    Setup_Sparks(&p, &v, count, kind);
+}
+
+void Setup_Debris(VECTOR* pos, VECTOR* vel, int count, int kind, int model) {
+    if (pos == nullptr || vel == nullptr) return;
+    IVECTOR p = Truncated(*pos), v = Truncated(*vel);
+    Setup_Debris(&p, &v, count, kind, model);
+}
+
 void Setup_Smoke(VECTOR* pos, int size, int end_size, int type, int speed, VECTOR* drift, int light) {
     if (GamePaused || !gDoSmoke || (game_frame & 1)) return;
     const int slot = AllocateSmoke();

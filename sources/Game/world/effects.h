@@ -132,6 +132,10 @@ void Setup_Sparks(IVECTOR* pos, IVECTOR* vel, int count, int kind);
 // Up to `count` debris pieces at `pos` (y up), `vel` in 1/4096 units (y up). Kinds 0 to 4 are car
 // pieces flung at random (model 0 in the player car's colour, others glass), 5 and up grey pieces.
 void Setup_Debris(IVECTOR* pos, IVECTOR* vel, int count, int kind, int model);
+// The same two starters as the car physics calls them, with float vectors: each component is
+// truncated toward zero to the integer the starters take.
+void Setup_Sparks(VECTOR* pos, VECTOR* vel, int count, int kind);
+void Setup_Debris(VECTOR* pos, VECTOR* vel, int count, int kind, int model);
 // One smoke puff on an even tick: type 1 dark engine smoke weakening with `speed`, 2 exhaust or
 // light smoke (`light` nonzero for the faint exhaust), anything else tinted dark smoke.
 void Setup_Smoke(VECTOR* pos, int size, int end_size, int type, int speed, VECTOR* drift, int light);
