@@ -200,7 +200,10 @@ void InitialisePools() {
     InitialiseLeaves();
     InitialiseSmoke();
     InitialiseBirds();
+    InitialiseLightPool();
+    InitialisePedShadow();
     InitialiseSmashableObjects();
+    InitialiseSpotLights();
 }
 
 }  // namespace

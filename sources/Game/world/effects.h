@@ -189,4 +189,20 @@ void DisplaySortedEffectsList();
 // The level-2 spot lights: their blend state only, the beams never show.
 void DrawSpotLights();
 extern int gCarPoolsToDraw, gPedShadowsToDraw;
+// The flat textured templates of car light pools and pedestrian shadows: a texture page, four
+// corner indices, the corners' texture coordinates (left top, right top, right bottom, left
+// bottom) and a shade per colour channel. Filled at level start; nothing adds pools or shadows.
+struct POLY_TEMPLATE {
+    int tpage;
+    uint8_t corner[4];
+    float u[4], v[4];
+    uint8_t shade[3];
+};
+extern POLY_TEMPLATE gPoolPoly, gPedPoly;
+void InitialiseLightPool();   // from the "CARPOOL6" entry, when the level has it
+void InitialisePedShadow();   // from the "CARLIGHT" entry
+// The level-2 spot-light beams: six records of twelve numbers (their values are never drawn).
+inline constexpr int kSpotLights = 6;
+extern int32_t spotl[kSpotLights][12];
+void InitialiseSpotLights();
 extern int frame_count;

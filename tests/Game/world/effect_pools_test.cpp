@@ -8,6 +8,7 @@
 #include "Game/shell/game_flags.h"
 #include "Game/shell/math_types.h"
 #include "Game/vehicles/player_car_model.h"
+#include "Game/world/dawn_lamps.h"
 #include "Game/world/daylight.h"
 #include "Game/world/effects.h"
 #include "Game/replay/camera_position.h"
@@ -452,6 +453,74 @@ TEST_F(EffectPoolsTest, TheLevelStartClearsTheCameraFlagsThroughTheGamesHookAndA
     SetEffectsGameHooks({});
     InitialiseDebris();   // without the hook nothing is cleared and nothing fails
     EXPECT_EQ(cleared, 1);
+}
+
+TEST_F(EffectPoolsTest, ThePhysicsFloatStartersTruncateTheirVectors) {
+    VECTOR at{10.9f, -100.7f, -5.5f, 0}, vel{0, 0, 0, 0};
+    Setup_Sparks(&at, &vel, 2, 0);
+    ASSERT_EQ(next_smoke, 2);
+    const _SMOKE& s = smoke[smoke_alloc[0]];
+    EXPECT_FLOAT_EQ(s.position.x, 10.0f);
+    EXPECT_FLOAT_EQ(s.position.y, -100.0f);
+    EXPECT_FLOAT_EQ(s.position.z, -5.0f);
+    VECTOR up{300.6f, 200.9f, 7.2f, 0};
+    Setup_Debris(&up, &vel, 1, 5, 0);
+    ASSERT_EQ(next_debris, 1);
+    const _DEBRIS& d = debris[debris_alloc[0]];
+    EXPECT_EQ(d.position[0], 300);
+    EXPECT_EQ(d.position[1], -200);   // the world y, stored negated
+    EXPECT_EQ(d.position[2], 7);
+}
+
+TEST_F(EffectPoolsTest, TheLightPoolAndShadowTemplatesComeFromTheirPictures) {
+    TEXTURE_DETAILS pool{}, shadow{};
+    pool.tpage = 3;
+    pool.x = 10;
+    pool.y = 20;
+    pool.width = 31;    // width - 1: the pool picture is not adjusted
+    pool.height = 15;
+    shadow.tpage = 6;
+    shadow.x = 65;      // adjusted: left, top, right, bottom
+    shadow.y = 33;
+    shadow.width = 95;
+    shadow.height = 63;
+    pool_texture = &pool;
+    pedshadow_texture = &shadow;
+    InitialiseLightPool();
+    InitialisePedShadow();
+    EXPECT_EQ(gPoolPoly.tpage, 3);
+    const float pool_u[4] = {10 / 256.0f, 41 / 256.0f, 41 / 256.0f, 10 / 256.0f};
+    const float pool_v[4] = {20 / 256.0f, 20 / 256.0f, 35 / 256.0f, 35 / 256.0f};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(gPoolPoly.corner[i], i);
+        EXPECT_FLOAT_EQ(gPoolPoly.u[i], pool_u[i]) << i;
+        EXPECT_FLOAT_EQ(gPoolPoly.v[i], pool_v[i]) << i;
+    }
+    EXPECT_EQ(gPoolPoly.shade[1], 255);
+    EXPECT_EQ(gPedPoly.tpage, 6);
+    EXPECT_FLOAT_EQ(gPedPoly.u[1], 95 / 256.0f);
+    EXPECT_FLOAT_EQ(gPedPoly.v[3], 63 / 256.0f);
+    // The shadows' shade follows the dawn lamp scale: (65025 - 255 x 128) >> 8 = 126.
+    gLampDawnScale = 128;
+    DrawAllPedShadows();
+    EXPECT_EQ(gPedPoly.shade[0], 126);
+    EXPECT_EQ(gPedShadowsToDraw, 0);
+    gLampDawnScale = 0;
+    pool_texture = pedshadow_texture = nullptr;
+    InitialiseLightPool();
+    EXPECT_EQ(gPoolPoly.tpage, 0);
+    EXPECT_FLOAT_EQ(gPoolPoly.u[1], 0.0f);
+}
+
+TEST_F(EffectPoolsTest, TheSpotLightTableIsSetOnlyOnLevelTwo) {
+    spotl[5][11] = 7;
+    GameLevel = 0;
+    InitialiseSpotLights();
+    EXPECT_EQ(spotl[5][11], 7);
+    GameLevel = 2;
+    InitialiseSpotLights();
+    EXPECT_EQ(spotl[5][11], 0);
+    GameLevel = 0;
 }
 
 TEST_F(EffectPoolsTest, ASecondFlockWaitsForTheFirstAndTenBirdsFit) {
