@@ -5,6 +5,7 @@
 
 #include "D3DGlide/car_draw/CGameDrawFuncs.h"
 #include "D3DGlide/car_draw/car_lights.h"
+#include "D3DGlide/car_draw/effects_draw_local.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
@@ -21,7 +22,6 @@
 #include "Game/world/light_flares.h"
 #include "Game/world/texture_details_types.h"
 #include "Game/world/weather.h"
-#include "D3DGlide/car_draw/effects_draw_local.h"
 
 CEffectsDraw CEffectsDraw::m_Instance;
 
@@ -305,7 +305,8 @@ void CEffectsDraw::DrawLightHazeEffect(_SMOKE* haze) const {
     if (haze == nullptr || haze_texture == nullptr || !InWindow(haze->position.z, kLampNear, false)) return;
     const int k = haze->life;
     if (k < 0 || k >= kLightKinds) {
-        LogTextF("DrawLightHazeEffect: no light kind %d\n", k);
+        static LogOnce bad_kind;
+        bad_kind("DrawLightHazeEffect: no light kind %d", k);
         return;
     }
     const int level = haze->half_life;
@@ -372,7 +373,8 @@ void CEffectsDraw::DrawLightFlareEffect(_SMOKE* flare) const {
     if (flare == nullptr || !InWindow(flare->position.z, kLampNear, false)) return;
     const int k = flare->life & 0x7F;
     if (k >= kLightKinds) {
-        LogTextF("DrawLightFlareEffect: no light kind %d\n", k);
+        static LogOnce bad_kind;
+        bad_kind("DrawLightFlareEffect: no light kind %d", k);
         return;
     }
     const TEXTURE_DETAILS* t = (k >= 9 && k <= 12 && copflare_texture) ? copflare_texture : lightflare_texture;

@@ -1,9 +1,10 @@
 // The effects renderer's screen effects: the sun's lens flare (eight discs on the line from the sun
 // through the screen centre, and a white wash when the sun is near the centre) and the wet-road
 // light streaks that lamps throw toward the viewer in the rain.
+#include "D3DGlide/car_draw/CEffectsDraw.h"
+
 #include <cmath>
 
-#include "D3DGlide/car_draw/CEffectsDraw.h"
 #include "D3DGlide/car_draw/CGameDrawFuncs.h"
 #include "D3DGlide/car_draw/common_for_new_render.h"
 #include "D3DGlide/car_draw/effects_draw_local.h"
@@ -154,7 +155,8 @@ void CEffectsDraw::DrawPseudoHDRFlare(unsigned char level) const {
 
 bool LightStreakCorners(const STORED_REFLECTION& entry, LIGHT_STREAK* out) {
     if (entry.kind >= kLightKinds) {
-        LogTextF("DisplayLightReflections: no light kind %d\n", int(entry.kind));
+        static LogOnce bad_kind;
+        bad_kind("DisplayLightReflections: no light kind %d", int(entry.kind));
         return false;
     }
     LIGHT_STREAK& s = *out;
