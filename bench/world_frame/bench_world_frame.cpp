@@ -6,7 +6,9 @@
 // a dense one (the sample city with street furniture and a lamp on every pavement unit, a few
 // thousand model draws a frame), each from a fixed set of camera positions on the streets, and the
 // sample city with eight cars (the player's and seven parked traffic cars, their bodies, wheels and
-// shadows) on the street ahead of the camera.
+// shadows) on the street ahead of the camera, and the same cars at night with effects: the
+// traffic cars moving with their lamps lit (headlights, brake lights and their flares), the
+// player's car burning (smoke puffs and flames) and a burst of sparks from a scrape every frame.
 //
 // Per position, each run captures one frame's GL calls (gl_replay.h), then times a number of engine
 // frames and as many replays; printed are the medians and spreads over the runs of milliseconds
@@ -44,6 +46,11 @@
 #include "Game/vehicles/traffic.h"
 #include "Game/vehicles/traffic_ai.h"
 #include <cstring>
+#include "Game/world/daylight.h"
+#include "Game/world/effects.h"
+#include "Game/world/light_flares.h"
+#include "Game/world/light_levels.h"
+#include "Game/world/weather.h"
 #include "Game/world/world_draw.h"
 #include "common/bench_city.h"
 #include "common/bench_stats.h"
@@ -134,13 +141,39 @@ CityPlan DensePlan(CityPlan p) {
     return p;
 }
 
+// The effects scene: a scrape's sparks every frame at this point (y down), beside the player's car.
+bool SparksEachFrame = false;
+IVECTOR spark_point{};
+
 // One game pass without the wait for the tick (the plain timer grants one tick at once).
 void Frame() {
     if (KeepCars) {
         std::memcpy(car_data, kept_cars, sizeof car_data);
         std::memcpy(civilian_ai_data, kept_ai, sizeof civilian_ai_data);
     }
+    if (SparksEachFrame) {
+        IVECTOR at = spark_point, along{0, 0, 20480, 0};
+        Setup_Sparks(&at, &along, 6, 1);
+    }
     GameLoop();
+}
+
+// Night, the traffic cars moving with their brakes on (restored before every frame, so they stay
+// put), the player's car burning and sparks every frame.
+void LightTheEffectsScene(float jx, float jz) {
+    gNight = 1;
+    light_source = gLightSourceNight;
+    ambient_light_level = gAmbientLightNight;
+    ChangeSkyRGB(gNightRed, gNightGreen, gNightBlue);
+    gDoPlayerHeadlight = 1;
+    kept_cars[0].zone_damage[0] = 5000;   // smoke and, standing still, flames
+    for (CIVILIAN_AI_DATA& ai : kept_ai)
+        if (ai.state != kAiEmpty) {
+            ai.state = kAiMoving;
+            ai.brake_ticks = 10;
+        }
+    spark_point = {int32_t(jx) + 700, -100, int32_t(jz) + 4000, 0};
+    SparksEachFrame = true;
 }
 
 // The player's car and seven parked traffic cars up the street north of the junction (jx, jz),
@@ -171,6 +204,7 @@ bool PlaceEightCars(float jx, float jz) {
 struct SpotFigures {
     std::vector<double> engine_ms, replay_ms, ratio;
     int draws = 0, gl_calls = 0, redundant = 0;
+    int effects = 0, flares = 0, glows = 0;   // live pool records, light flares, lamp glows
     gl_call_log::RedundantCalls redundant_by_function;
     std::vector<std::string> not_replayed;
 };
@@ -195,6 +229,9 @@ SpotFigures MeasureSpot(const Spot& s, float jx, float jz, int frames, int runs)
         gl_replay::EndCapture();
         CountingDraws = false;
         if (run == 0) {
+            f.effects = next_smoke;
+            f.flares = num_light_flares;
+            f.glows = num_brake_lights;
             f.draws = ModelDraws;
             f.gl_calls = int(gl_call_log::Calls().size());
             f.redundant_by_function = gl_call_log::FindRedundantStateCalls(gl_call_log::Calls());
@@ -232,7 +269,7 @@ SpotFigures MeasureSpot(const Spot& s, float jx, float jz, int frames, int runs)
 // Loads the scene's city into a game and measures every position. False when it does not load.
 template <size_t N>
 bool MeasureScene(const char* title, const std::string& root, const CityPlan& plan, int frames, int runs,
-                  const Spot (&spots)[N], bool eight_cars) {
+                  const Spot (&spots)[N], bool eight_cars, bool effects = false) {
     SetFSRootPath(root.c_str());
     float jx = 0, jz = 0, best = 1e30f;
     for (const JunctionPositionRecord& j : plan.junction_positions) {
@@ -265,6 +302,7 @@ bool MeasureScene(const char* title, const std::string& root, const CityPlan& pl
         GameExit();
         return false;
     }
+    if (effects) LightTheEffectsScene(jx, jz);
 
     std::printf("\n%s: %zu objects; %d frames per run, %d runs per position\n", title, plan.objects.size(), frames,
                 runs);
@@ -277,6 +315,9 @@ bool MeasureScene(const char* title, const std::string& root, const CityPlan& pl
         std::printf("  %-24s %-28s %-28s %-24s %6d %6d %9d\n", s.name, Describe(Summarise(f.engine_ms), "%.3f").c_str(),
                     Describe(Summarise(f.replay_ms), "%.3f").c_str(), Describe(Summarise(f.ratio), "%.2f").c_str(),
                     f.draws, f.gl_calls, f.redundant);
+        if (effects)
+            std::printf("    effects in the captured frame: %d smoke-pool records, %d light flares, %d lamp glows\n",
+                        f.effects, f.flares, f.glows);
         for (const auto& [name, count] : f.redundant_by_function.by_function) redundant_functions[name] += count;
         for (const std::string& name : f.not_replayed)
             std::printf("    not replayed (the bench misses a wrap): %s\n", name.c_str());
@@ -295,6 +336,9 @@ bool MeasureScene(const char* title, const std::string& root, const CityPlan& pl
         std::printf("\n");
     }
     KeepCars = false;
+    SparksEachFrame = false;
+    gNight = 0;
+    gDoPlayerHeadlight = 0;
     GameExit();
     return true;
 }
@@ -325,7 +369,9 @@ int main(int argc, char** argv) {
     std::printf("whole game frames, 480 x 320 headless; medians (smallest .. largest) over runs\n");
     const bool ok = MeasureScene("sample city", small_root, *sample, frames, runs, kSpots, false) &&
                     MeasureScene("dense city", dense_root, dense, frames, runs, kSpots, false) &&
-                    MeasureScene("sample city with 8 cars", small_root, *sample, frames, runs, kCarSpots, true);
+                    MeasureScene("sample city with 8 cars", small_root, *sample, frames, runs, kCarSpots, true) &&
+                    MeasureScene("8 cars at night with smoke, flames, sparks and lamps", small_root, *sample, frames,
+                                 runs, kCarSpots, true, true);
     ShutdownDrawingSystem();
     Display_Shutdown();
     std::error_code ec;

@@ -9,8 +9,6 @@ PENDING_WEAK int32_t JoyAnalogue = 0;
 PENDING_WEAK int32_t JoyAnalogueX = 0;
 PENDING_WEAK int32_t ReplayAnalogue = 0;
 
-PENDING_WEAK void Setup_Sparks(VECTOR*, VECTOR*, int, int) { PENDING_ONCE("Setup_Sparks"); }
-PENDING_WEAK void Setup_Debris(VECTOR*, VECTOR*, int, int, int) { PENDING_ONCE("Setup_Debris"); }
 PENDING_WEAK void DoTrainingMode(int) { PENDING_ONCE("DoTrainingMode"); }
 PENDING_WEAK int TouchControlScheme() {
     PENDING_ONCE("TouchControlScheme");
@@ -26,5 +24,3 @@ PENDING_WEAK bool CarAiInUse(int) { return false; }
 PENDING_WEAK void NotifyAIRunAFewFrames(int) { PENDING_ONCE("NotifyAIRunAFewFrames"); }
 PENDING_WEAK void NotifyAIOfCarCollision(int, int, int) { PENDING_ONCE("NotifyAIOfCarCollision"); }
 PENDING_WEAK void CheckCivilianScenaryCollisions() { PENDING_ONCE("CheckCivilianScenaryCollisions"); }
-PENDING_WEAK void AddLeaf(VECTOR*, int, int) { PENDING_ONCE("AddLeaf"); }
-PENDING_WEAK void CreateBirds(VECTOR*, int) { PENDING_ONCE("CreateBirds"); }

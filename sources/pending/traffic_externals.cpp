@@ -5,9 +5,5 @@ PENDING_WEAK int32_t gUseBadGuyModel = 0;
 PENDING_WEAK int32_t gChaseRamMode = 0;
 PENDING_WEAK float ReplayCarEndPosition[3] = {};
 
-PENDING_WEAK void AddCopCarLight(_CAR_DATA*, int16_t*, float) { PENDING_ONCE("AddCopCarLight"); }
-PENDING_WEAK void AddIndicatorLight(_CAR_DATA*, int) { PENDING_ONCE("AddIndicatorLight"); }
-PENDING_WEAK void AddBrakeLight(_CAR_DATA*) { PENDING_ONCE("AddBrakeLight"); }
-PENDING_WEAK void AddSideLights(_CAR_DATA*) { PENDING_ONCE("AddSideLights"); }
 PENDING_WEAK void CreateDentableCar(int) { PENDING_ONCE("CreateDentableCar"); }
 PENDING_WEAK void CheckScenaryCollisions(_CAR_DATA*) { PENDING_ONCE("CheckScenaryCollisions"); }

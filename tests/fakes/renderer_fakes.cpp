@@ -144,6 +144,11 @@ void CWeatherEffects_InstallHooks() {}   // a hook installer: nothing to observe
 void InstallCutSceneDrawing() {}   // a hook installer: nothing to observe
 void CWeatherEffects_SetWeatherFog(int weather) { FakeRecorder("SetWeatherFog(" + std::to_string(weather) + ")"); }
 
+// The effects renderer.
+void DrawLensFlare() { FakeRecorder("DrawLensFlare"); }
+void DisplayLightReflections() { FakeRecorder("DisplayLightReflections"); }
+void CEffectsDraw_InstallHooks() {}   // a hook installer: nothing to observe
+
 // The per-frame overlays' bars, speedometer, radio caption and police indicators.
 void CHudRender_RenderDamageBar(float fraction, const char*) { FakeRecorder("CHudRender_RenderDamageBar" + Args({fraction})); }
 void CHudRender_RenderDamageBar2(float fraction, const char*) { FakeRecorder("CHudRender_RenderDamageBar2" + Args({fraction})); }

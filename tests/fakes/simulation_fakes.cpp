@@ -6,6 +6,7 @@
 
 #include "Game/vehicles/car_handling.h"
 #include "Game/replay/camera_control.h"
+#include "Game/replay/demos.h"
 #include "Game/replay/flyby.h"
 #include "Game/vehicles/bcoll3d.h"
 #include "Game/vehicles/cars.h"
@@ -67,6 +68,8 @@ void SetCutSceneOptionsLoader(int (*)()) {}   // a hook installer: nothing to ob
 
 // The camera and the fly-bys.
 uint8_t cameraview = 0;
+uint8_t lastcameraview = 0;
+uint8_t CamerasChanged = 0;
 int32_t TargetCar = 0;
 int32_t gCameraAngle = 2048;
 int32_t EndofFlyBy = 0;

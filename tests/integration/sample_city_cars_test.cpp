@@ -154,6 +154,7 @@ protected:
         gDrawShadows = 1;
         gDoDetailedShadows = 1;
         gShinyTexture = nullptr;
+        gDoLensFlare = 0;   // the sun ahead would wash its flare over the probed colours
         std::memset(civilian_ai_data, 0, sizeof civilian_ai_data);
     }
 
@@ -229,6 +230,7 @@ TEST_F(SampleCityCars, ThePlayersCarAndATrafficCarStandOnTheStreetWithShadows) {
     gDoDetailedShadows = 1;
     // The shine layer would lighten the bodies: without it they show their plain paint.
     gShinyTexture = nullptr;
+    gDoLensFlare = 0;   // the sun ahead would wash its flare over the probed colours
 
     const SurfaceSnapshot with_shadows = DrawFrame();
     ASSERT_TRUE(with_shadows.ok());

@@ -33,6 +33,7 @@
 #include "fixtures/fsin_writer.h"
 #include "fixtures/mesh_writer.h"
 #include "fixtures/png_writer.h"
+#include "saves/detail_options.h"
 #include "support/gl_fixture.h"
 #include "support/sample_city_game.h"
 #include "support/temp_root.h"
@@ -86,10 +87,18 @@ std::vector<int> SkyRowsBelowTheHorizon(const SurfaceSnapshot& shot, int orienta
     return rows;
 }
 
-class SampleCityFrame : public SampleCityGame {};
+// The frames look north with the sun ahead and above: its lens flare would wash over the colours
+// probed here, so it is switched off (the effects tests show it).
+class SampleCityFrame : public SampleCityGame {
+protected:
+    void StartGame() {
+        ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
+        gDoLensFlare = 0;
+    }
+};
 
 TEST_F(SampleCityFrame, AStreetOfTheSampleCityIsDrawn) {
-    ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
+    StartGame();
     const std::optional<CityPlan> plan = PlanCity(CityLayout{});
     ASSERT_TRUE(plan);
 
@@ -174,7 +183,7 @@ TEST_F(SampleCityFrame, AStreetOfTheSampleCityIsDrawn) {
 // From the map's last row of cells, looking out over its edge: the shore at the foot of the
 // picture, the sea behind it up to where the haze takes it, and no sky below the horizon.
 TEST_F(SampleCityFrame, TheSeaLiesBeyondTheEdgeOfTheMap) {
-    ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
+    StartGame();
     const std::optional<CityPlan> plan = PlanCity(CityLayout{});
     ASSERT_TRUE(plan);
     // Road unit row 1, the last row of map cells; the ground ends half a unit past row 0's centre.

@@ -45,9 +45,9 @@ VECTOR ToWorld(int car, VECTOR p) {
     SetRotMatrix(&float_body_mat[car]);
     MatrixRotateB(&p);
     const _CAR_DATA& c = car_data[car];
-    p.x += static_cast<float>(c.pos[0]);
-    p.y += static_cast<float>(-c.pos[1]);
-    p.z += static_cast<float>(c.pos[2]);
+    p.x += static_cast<float>(c.world_pos[0]);
+    p.y += static_cast<float>(-c.world_pos[1]);
+    p.z += static_cast<float>(c.world_pos[2]);
     return p;
 }
 
@@ -233,3 +233,4 @@ void AddCopCarLight(int car, short* clock, float brightness) {
     }
     gDoLightFlare = saved;
 }
+

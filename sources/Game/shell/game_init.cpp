@@ -5,6 +5,7 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
+#include "D3DGlide/car_draw/CEffectsDraw.h"
 #include "D3DGlide/car_draw/CWeatherEffects.h"
 #include "D3DGlide/car_draw/cut_scene_draw.h"
 #include "D3DGlide/car_draw/GeometryProxy.h"
@@ -24,6 +25,7 @@
 #include "Game/missions/set_pieces.h"
 #include "Game/replay/camera_control.h"
 #include "Game/replay/camera_projection.h"
+#include "Game/replay/demos.h"
 #include "Game/replay/director.h"
 #include "Game/replay/flyby.h"
 #include "Game/replay/replay.h"
@@ -363,6 +365,14 @@ void InstallWorldHooks() {
     CWeatherEffects_InstallHooks();
     InstallCutSceneDrawing();
     SetCutSceneOptionsLoader(LoadSavedOptions);
+    CEffectsDraw_InstallHooks();
+    EFFECTS_GAME_HOOKS effects{};
+    effects.ClearCameraFlags = [] {
+        CamerasChanged = 0;
+        lastcameraview = 0;
+    };
+    effects.DisplayedFrames = [] { return DisplayedFrames; };
+    SetEffectsGameHooks(effects);
 }
 
 // The sine table, view arcs, region memory and road regions, then the level file.

@@ -10,9 +10,11 @@
 #include "Game/vehicles/player_car_model.h"
 #include "Game/world/effects.h"
 #include "Game/world/leaves.h"
+#include "Game/world/scenery_counters.h"
 #include "Game/world/smashables.h"
 #include "Game/world/texture_details.h"
 #include "Game/world/texture_details_types.h"
+#include "Game/world/weather.h"
 #include "saves/detail_options.h"
 
 _SMOKE smoke[kSmokeRecords];
@@ -43,9 +45,22 @@ const uint8_t gPlayerCarDebrisColour[18][3] = {
 VECTOR debris_rot1[256][3];
 VECTOR debris_rot2[256][3];
 
+// The lens-flare discs (colours and sizes as the lens flare spreads them along its line).
+_FLARE_DATA flares[kLensFlareDiscs] = {
+    {"CARLIGHT", nullptr, {0, 0, 207}, 0, 0, 0, 0},     {"CARLIGHT", nullptr, {179, 74, 8}, 0, 0, 0, 0},
+    {"CARLIGHT", nullptr, {207, 0, 0}, 0, 0, 0, 0},     {"CARLIGHT", nullptr, {0, 207, 0}, 0, 0, 0, 0},
+    {"CARLIGHT", nullptr, {0, 0, 207}, 0, 0, 0, 0},     {"CARLIGHT", nullptr, {207, 207, 0}, 0, 0, 0, 0},
+    {"CARLIGHT", nullptr, {207, 0, 0}, 0, 0, 0, 0},     {"CARLIGHT", nullptr, {0, 0, 207}, 0, 0, 0, 0},
+};
+_FLARE_DATA sun = {"SUN2", nullptr, {255, 255, 255}, 1, 0, 0, 64};
+_FLARE_DATA sunflare = {"CARLIGHT", nullptr, {255, 255, 255}, 1, 0, 0, 64};
+const float flare_sizes[kLensFlareDiscs] = {32, 96, 96, 32, 128, 64, 64, 96};
+float gFlareScale = 1.0f;
+
 namespace {
 
 EFFECTS_HOOKS hooks{};
+EFFECTS_GAME_HOOKS game_hooks{};
 
 float Sin(int angle) { return fsintab[angle & (kAngleSteps - 1)]; }
 float Cos(int angle) { return fsintab[(angle & (kAngleSteps - 1)) + kAngleSteps / 4]; }
@@ -180,38 +195,29 @@ TEXTURE_DETAILS* FetchTexture(const char* name) {
 }
 
 void InitialisePools() {
-    std::memset(debris, 0, sizeof(debris));
-    std::memset(debris_alloc, 0, sizeof(debris_alloc));
-    for (int i = 0; i < kDebrisRecords; ++i) {
-        debris_alloc[i] = static_cast<int16_t>(i);
-        debris[i].slot = static_cast<int16_t>(i);
-    }
-    BuildRotationTable(debris_rot1, 10.0f);
-    BuildRotationTable(debris_rot2, 7.0f);
-    next_debris = 0;
+    InitialiseFlare();
+    InitialiseLitter();
     InitialiseLeaves();
-    for (int i = 0; i < kSmokeRecords; ++i) {
-        smoke_alloc[i] = static_cast<int16_t>(i);
-        smoke[i].slot = static_cast<uint16_t>(i);
-        smoke[i].phase = 0;
-        smoke[i].flags = 0;
-    }
-    next_smoke = 0;
+    InitialiseSmoke();
     InitialiseBirds();
+    InitialiseLightPool();
+    InitialisePedShadow();
     InitialiseSmashableObjects();
+    InitialiseSpotLights();
 }
 
 }  // namespace
 
 void SetEffectsHooks(const EFFECTS_HOOKS& h) { hooks = h; }
+void SetEffectsGameHooks(const EFFECTS_GAME_HOOKS& h) { game_hooks = h; }
 
 int EffectsRoadHeight(const VECTOR& position) { return hooks.MapHeight ? hooks.MapHeight(&position) : 0; }
 
 void EffectsStoreLightReflection(const VECTOR& point, int kind, int level) {
-    if (hooks.StoreLightReflection) hooks.StoreLightReflection(&point, kind, level);
+    StoreLightReflection(&point, kind, level);
 }
 
-int EffectsDisplayedFrames() { return hooks.DisplayedFrames ? hooks.DisplayedFrames() : 0; }
+int EffectsDisplayedFrames() { return game_hooks.DisplayedFrames ? game_hooks.DisplayedFrames() : 0; }
 
 int AllocateSmoke() {
     if (next_smoke >= kSmokeRecords) return -1;
@@ -260,7 +266,7 @@ void GetEffectTextures() {
 }
 
 void InitialiseDebris() {
-    if (hooks.ClearCameraFlags) hooks.ClearCameraFlags();
+    if (game_hooks.ClearCameraFlags) game_hooks.ClearCameraFlags();
     GetEffectTextures();
     pool_texture = GetTextureDetails("CARPOOL6");
     InitialisePools();
@@ -268,6 +274,82 @@ void InitialiseDebris() {
 }
 
 void ResetAllDebris() { InitialisePools(); }
+
+void InitialiseFlare() {
+    for (_FLARE_DATA& f : flares) f.texture = flare_texture;
+    sun.texture = sun_texture;
+}
+
+void InitialiseLitter() {
+    std::memset(debris, 0, sizeof(debris));
+    std::memset(debris_alloc, 0, sizeof(debris_alloc));
+    for (int i = 0; i < kDebrisRecords; ++i) {
+        debris_alloc[i] = static_cast<int16_t>(i);
+        debris[i].slot = static_cast<int16_t>(i);
+    }
+    for (_OUT_CELL_OBJECT*& o : ground_debris) o = nullptr;
+    ground_debris_ptr = ground_debris;
+    BuildRotationTable(debris_rot1, 10.0f);
+    BuildRotationTable(debris_rot2, 7.0f);
+    next_debris = 0;
+}
+
+void InitialiseSmoke() {
+    for (int i = 0; i < kSmokeRecords; ++i) {
+        smoke_alloc[i] = static_cast<int16_t>(i);
+        smoke[i].slot = static_cast<uint16_t>(i);
+        smoke[i].phase = 0;
+        smoke[i].flags = 0;
+    }
+    next_smoke = 0;
+}
+
+void InitialiseFlames() {
+    std::memset(FlameOffset, 0, sizeof(FlameOffset));
+    std::memset(FlameLife, 0, sizeof(FlameLife));
+    std::memset(FlameCount, 0, sizeof(FlameCount));
+}
+
+void AddDebris(const IVECTOR* pos, const IVECTOR* vel, int life, int spin_speed, const uint8_t colour[3]) {
+    if (GamePaused || debris_texture == nullptr || pos == nullptr || vel == nullptr || colour == nullptr) return;
+    const int slot = AllocateDebris();
+    if (slot < 0) return;
+    _DEBRIS& d = debris[slot];
+    d.position[0] = pos->x;
+    d.position[1] = pos->y;
+    d.position[2] = pos->z;
+    d.velocity[0] = vel->x;
+    d.velocity[1] = vel->y;
+    d.velocity[2] = vel->z;
+    d.life = static_cast<int16_t>(life);
+    d.spin_speed = spin_speed;
+    d.spin = 0;
+    d.kind = 0;
+    d.bounces = 0;
+    std::memcpy(d.colour, colour, 3);
+    d.flags = kEffectLive;
+}
+
+void AddWaterSpray(const VECTOR* car, int height) {
+    if (GamePaused || car == nullptr) return;
+    constexpr int kSpray = 20;
+    for (int n = 0; n < kSpray; ++n) {
+        const int slot = AllocateSmoke();
+        if (slot < 0) return;
+        _SMOKE& s = smoke[slot];
+        // Scattered over a square of 400 about the car, a little apart in height.
+        s.position = {car->x + static_cast<float>(rand() % 400 - 200),
+                      car->y - static_cast<float>(height) - static_cast<float>(rand() % 32),
+                      car->z + static_cast<float>(rand() % 400 - 200), 0};
+        s.velocity = {0, 0, 0, 0};
+        s.flags = kEffectLive | kEffectWaterSpray;
+        s.size = 40;
+        s.growth = 4;
+        s.shade = 100;
+        s.fade = 5;
+        s.life = 20;
+    }
+}
 
 void GetSmokeDrift(VECTOR* out, int advance) {
     if (advance) AdvanceWind();
@@ -390,6 +472,25 @@ void Setup_Debris(IVECTOR* pos, IVECTOR* vel, int count, int kind, int model) {
         d.flags = kEffectLive;
         d.spin = static_cast<uint16_t>((game_frame + n) % 32);
     }
+}
+
+// The car physics hands the spark and debris starters float vectors.
+namespace {
+IVECTOR Truncated(const VECTOR& v) {
+    return {static_cast<int32_t>(v.x), static_cast<int32_t>(v.y), static_cast<int32_t>(v.z), 0};
+}
+}  // namespace
+
+void Setup_Sparks(VECTOR* pos, VECTOR* vel, int count, int kind) {
+    if (pos == nullptr || vel == nullptr) return;
+    IVECTOR p = Truncated(*pos), v = Truncated(*vel);
+    Setup_Sparks(&p, &v, count, kind);
+}
+
+void Setup_Debris(VECTOR* pos, VECTOR* vel, int count, int kind, int model) {
+    if (pos == nullptr || vel == nullptr) return;
+    IVECTOR p = Truncated(*pos), v = Truncated(*vel);
+    Setup_Debris(&p, &v, count, kind, model);
 }
 
 void Setup_Smoke(VECTOR* pos, int size, int end_size, int type, int speed, VECTOR* drift, int light) {

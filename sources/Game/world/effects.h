@@ -94,12 +94,15 @@ struct EFFECTS_HOOKS {
     int (*MapHeight)(const VECTOR* position);       // road height (y up) under a position
     int (*MapHeightInt)(const IVECTOR* position);   // the same for an integer position
     void (*HandleCopSirens)();                       // advances the siren clocks
-    void (*ClearCameraFlags)();                      // clears CamerasChanged and lastcameraview
-    // Stores a wet-road light streak at a world point with a light kind and a level 0..255.
-    void (*StoreLightReflection)(const VECTOR* point, int kind, int level);
-    int (*DisplayedFrames)();                        // frames drawn in this game
 };
 void SetEffectsHooks(const EFFECTS_HOOKS& hooks);
+// What the effects need of the camera and the game loop, installed by the game; null ones are
+// left out (no flags cleared, 0 frames drawn).
+struct EFFECTS_GAME_HOOKS {
+    void (*ClearCameraFlags)();   // clears CamerasChanged and lastcameraview
+    int (*DisplayedFrames)();     // frames drawn in this game
+};
+void SetEffectsGameHooks(const EFFECTS_GAME_HOOKS& hooks);
 // The road height (y up) under `position` through the hook; 0 without it.
 int EffectsRoadHeight(const VECTOR& position);
 void EffectsStoreLightReflection(const VECTOR& point, int kind, int level);
@@ -129,6 +132,10 @@ void Setup_Sparks(IVECTOR* pos, IVECTOR* vel, int count, int kind);
 // Up to `count` debris pieces at `pos` (y up), `vel` in 1/4096 units (y up). Kinds 0 to 4 are car
 // pieces flung at random (model 0 in the player car's colour, others glass), 5 and up grey pieces.
 void Setup_Debris(IVECTOR* pos, IVECTOR* vel, int count, int kind, int model);
+// The same two starters as the car physics calls them, with float vectors: each component is
+// truncated toward zero to the integer the starters take.
+void Setup_Sparks(VECTOR* pos, VECTOR* vel, int count, int kind);
+void Setup_Debris(VECTOR* pos, VECTOR* vel, int count, int kind, int model);
 // One smoke puff on an even tick: type 1 dark engine smoke weakening with `speed`, 2 exhaust or
 // light smoke (`light` nonzero for the faint exhaust), anything else tinted dark smoke.
 void Setup_Smoke(VECTOR* pos, int size, int end_size, int type, int speed, VECTOR* drift, int light);
@@ -142,13 +149,60 @@ void Setup_Flame(VECTOR* pos, int life);
 // The wind, advanced first when `advance` is nonzero.
 void GetSmokeDrift(VECTOR* out, int advance);
 
+// One lens-flare disc: its texture (set at level start), colour, and the intensity, screen
+// position (pixels) and size the lens flare writes before it draws the disc.
+struct _FLARE_DATA {
+    const char* name;
+    TEXTURE_DETAILS* texture;
+    uint8_t colour[3];
+    float intensity;
+    float x, y;
+    float size;
+};
+inline constexpr int kLensFlareDiscs = 8;
+extern _FLARE_DATA flares[kLensFlareDiscs];
+extern _FLARE_DATA sun, sunflare;
+extern const float flare_sizes[kLensFlareDiscs];
+extern float gFlareScale;
+
+// The separate level-start steps that InitialiseDebris carries out together.
+void InitialiseFlare();   // the flare discs' and the sun's textures
+void InitialiseSmoke();   // the smoke pool empty
+void InitialiseFlames();  // the per-car flame tables cleared
+void InitialiseLitter();  // the debris pool empty, the ground-debris queue empty, rotation tables
+
+// One debris piece at `pos` (y down) moving by `vel` per step, with its life, spin speed and
+// colour; nothing while paused, without the debris texture or with the pool full.
+void AddDebris(const IVECTOR* pos, const IVECTOR* vel, int life, int spin_speed, const uint8_t colour[3]);
+// Up to 20 water-spray particles scattered within 200 of a car at world position `car` (y down),
+// `height` above it.
+void AddWaterSpray(const VECTOR* car, int height);
+
 // The effects renderer's drawing steps, installed by the renderer; null ones are left out.
 struct EFFECTS_DRAW_HOOKS {
     void (*DisplayDebris)();             // the debris pieces, with inv_camera_matrix current
     void (*DisplaySortedEffectsList)();  // the effects list of smoke_table
 };
 void SetEffectsDrawHooks(const EFFECTS_DRAW_HOOKS& hooks);
+// The effects list drawn through the renderer's hook (DisplayEffects does this itself).
+void DisplaySortedEffectsList();
 // The level-2 spot lights: their blend state only, the beams never show.
 void DrawSpotLights();
 extern int gCarPoolsToDraw, gPedShadowsToDraw;
+// The flat textured templates of car light pools and pedestrian shadows: a texture page, four
+// corner indices, the corners' texture coordinates (left top, right top, right bottom, left
+// bottom) and a shade per colour channel. Filled at level start; nothing adds pools or shadows.
+struct POLY_TEMPLATE {
+    int tpage;
+    uint8_t corner[4];
+    float u[4], v[4];
+    uint8_t shade[3];
+};
+extern POLY_TEMPLATE gPoolPoly, gPedPoly;
+void InitialiseLightPool();   // from the "CARPOOL6" entry, when the level has it
+void InitialisePedShadow();   // from the "CARLIGHT" entry
+// The level-2 spot-light beams: six records of twelve numbers (their values are never drawn).
+inline constexpr int kSpotLights = 6;
+extern int32_t spotl[kSpotLights][12];
+void InitialiseSpotLights();
 extern int frame_count;

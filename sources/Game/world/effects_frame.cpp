@@ -8,13 +8,11 @@
 #include "Game/shell/game_clock.h"
 #include "Game/shell/game_flags.h"
 #include "Game/shell/maths.h"
+#include "Game/world/dawn_lamps.h"
 #include "Game/world/effects.h"
 #include "Game/world/light_flares.h"
 #include "saves/detail_options.h"
 
-int gCarPoolsToDraw = 0;
-int gPedShadowsToDraw = 0;
-int frame_count = 0;
 
 namespace {
 EFFECTS_DRAW_HOOKS draw_hooks{};
@@ -34,6 +32,10 @@ void TextureCombine() {
 }  // namespace
 
 void SetEffectsDrawHooks(const EFFECTS_DRAW_HOOKS& hooks) { draw_hooks = hooks; }
+
+void DisplaySortedEffectsList() {
+    if (draw_hooks.DisplaySortedEffectsList) draw_hooks.DisplaySortedEffectsList();
+}
 
 void DrawSpotLights() {
     if (GameLevel != 2) return;
@@ -80,8 +82,13 @@ void DrawCarPools() {
 }
 
 void DrawAllPedShadows() {
+    if (pedshadow_texture == nullptr) {
+        gPedShadowsToDraw = 0;
+        return;
+    }
+    const uint8_t shade = static_cast<uint8_t>((65025 - 255 * gLampDawnScale) >> 8);
+    gPedPoly.shade[0] = gPedPoly.shade[1] = gPedPoly.shade[2] = shade;
     gPedShadowsToDraw = 0;
-    if (pedshadow_texture == nullptr) return;
     FogOff();
     SwapPalette(0);
     if (grDepthMask) grDepthMask(0);

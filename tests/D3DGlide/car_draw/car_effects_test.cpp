@@ -26,9 +26,9 @@ protected:
         saved_row = car_cosmetics[2];
         car_data[3] = {};
         car_data[3].model = 2;
-        car_data[3].pos[0] = 1000;
-        car_data[3].pos[1] = 40;   // y up
-        car_data[3].pos[2] = -500;
+        car_data[3].world_pos[0] = 1000;
+        car_data[3].world_pos[1] = 40;   // y up
+        car_data[3].world_pos[2] = -500;
         std::memset(&float_body_mat[3], 0, sizeof(MATRIX));
         for (int i = 0; i < 3; ++i) float_body_mat[3].m[i][i] = 1.0f;
         const float exhaust[3] = {20, 10, -200};

@@ -36,7 +36,7 @@ protected:
         car_data[3] = {};
         car_data[3].id = 3;
         car_data[3].model = 2;
-        car_data[3].pos[2] = 1000;
+        car_data[3].world_pos[2] = 1000;
         car_data[3].mat[4] = 4096;
         std::memset(car_cosmetics[2].bytes, 0, kCarCosmeticsBytes);
         const float lamp[3] = {40, 0, 0};

@@ -1,8 +1,8 @@
 // The car effects and player-car checks: tyre tracks, the skid sound, the dust and pitch kick of a
 // take-off, the chase car's tracks, the mission failure of a player's car left on its side, and
 // the published damage. The car records are set by hand on the driving city's roads and lake;
-// the sound calls are recorded through the sound hooks, the particle and tyre-track calls by the
-// fakes below.
+// the sound calls are recorded through the sound hooks, the tyre-track calls by the fakes below;
+// the dust is read from the debris pool.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,7 +15,10 @@
 #include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
 #include "Game/shell/math_types.h"
+#include "Game/world/effects.h"
+#include "Game/world/texture_details_types.h"
 #include "Game/world/weather.h"
+#include "saves/detail_options.h"
 #include "Game/vehicles/car_sound.h"
 #include "Game/vehicles/vehicle_test_env.h"
 
@@ -29,10 +32,6 @@ struct PosCall {
     int channel;
     float x, y, z;
 };
-struct DebrisCall {
-    VECTOR at, velocity;
-    int count, kind, model;
-};
 struct TrackCall {
     int position;
     int continuous;   // the continuation flag as it stood when the piece was laid
@@ -43,7 +42,6 @@ struct Recorded {
     std::vector<SkidCall> volumes;
     std::vector<PosCall> positions;
     std::vector<SkidCall> frequencies;
-    std::vector<DebrisCall> debris;
     std::vector<TrackCall> tracks, other_tracks;
     int track_positions = 0, old_positions = 0, grass_checks = 0;
     int other_positions = 0, other_old_positions = 0;
@@ -65,9 +63,6 @@ void InstallRecordingSoundHooks() {
     SetCarSoundHooks(hooks);
 }
 }  // namespace
-void Setup_Debris(VECTOR* at, VECTOR* velocity, int count, int kind, int model) {
-    rec.debris.push_back({*at, *velocity, count, kind, model});
-}
 void GetTyreTrackPositions() { ++rec.track_positions; }
 void SetTyreTrackOldPositions() { ++rec.old_positions; }
 void AddTyreTrack(int position) { rec.tracks.push_back({position, continuous_track}); }
@@ -88,6 +83,22 @@ std::vector<int> Positions(const std::vector<TrackCall>& calls) {
 }
 std::vector<int> States(const int32_t* s) { return {s[0], s[1], s[2], s[3]}; }
 
+TEXTURE_DETAILS dust_texture{};
+
+// The live pieces of the debris pool.
+std::vector<_DEBRIS> LiveDebris() {
+    std::vector<_DEBRIS> out;
+    for (const _DEBRIS& d : debris)
+        if (d.flags & kEffectLive) out.push_back(d);
+    return out;
+}
+// One CheckCarEffects with the debris pool emptied first: the dust pieces it threw.
+std::vector<_DEBRIS> DustOfOneTick(int car) {
+    InitialiseLitter();
+    CheckCarEffects(car);
+    return LiveDebris();
+}
+
 class CarEffectsTest : public VehicleTest {
 protected:
     void SetUp() override {
@@ -105,10 +116,15 @@ protected:
         lay_down_tracks = rear_only = continuous_track = other_continuous_track = 0;
         for (int i = 0; i < 4; ++i) last_track_state[i] = other_last_track_state[i] = -1;
         gDebugLogKeyMission = 1;
+        debris_texture = &dust_texture;
+        gDoDebris = 1;
+        InitialiseLitter();
         Upright(car_data[0], DrivingCity().start);
     }
     void TearDown() override {
         gDebugLogKeyMission = 0;
+        debris_texture = nullptr;
+        InitialiseLitter();
         gDoRain = gDoSnow = 0;
         GamePaused = FlyBy = 0;
         std::fill(std::begin(gCheatFlags), std::end(gCheatFlags), 0);
@@ -352,11 +368,13 @@ TEST_F(CarEffectsTest, DustFollowsATakeOffForAtMost44Ticks) {
     Airborne(car);
     std::srand(12345);
     std::vector<int> ticks_with_dust;
+    std::vector<_DEBRIS> dust;
     for (int tick = 1; tick <= 80; ++tick) {
-        const size_t before = rec.debris.size();
-        CheckCarEffects(0);
-        EXPECT_LE(rec.debris.size(), before + 1);
-        if (rec.debris.size() > before) ticks_with_dust.push_back(tick);
+        const std::vector<_DEBRIS> thrown = DustOfOneTick(0);
+        // At most one throw a tick, of 3 pieces.
+        EXPECT_TRUE(thrown.empty() || thrown.size() == 3u) << thrown.size() << " pieces at tick " << tick;
+        if (!thrown.empty()) ticks_with_dust.push_back(tick);
+        dust.insert(dust.end(), thrown.begin(), thrown.end());
     }
     // The timer reads 49 after the first airborne tick and 44 after the sixth: no dust before;
     // it reaches 0 after the 50th tick, so none after.
@@ -364,18 +382,20 @@ TEST_F(CarEffectsTest, DustFollowsATakeOffForAtMost44Ticks) {
     EXPECT_GE(ticks_with_dust.front(), 6);
     EXPECT_LE(ticks_with_dust.back(), 49);
     EXPECT_EQ(DebrisTimer, 0);
-    for (const DebrisCall& d : rec.debris) {
-        EXPECT_GE(d.at.x, float(car.world_pos[0] - 256));
-        EXPECT_LE(d.at.x, float(car.world_pos[0] + 255));
-        EXPECT_EQ(d.at.y, float(car.world_pos[1] - 200));
-        EXPECT_GE(d.at.z, float(car.world_pos[2] - 256));
-        EXPECT_LE(d.at.z, float(car.world_pos[2] + 255));
-        EXPECT_EQ(d.velocity.x, 0.0f);
-        EXPECT_EQ(d.velocity.y, 0.0f);
-        EXPECT_EQ(d.velocity.z, 0.0f);
-        EXPECT_EQ(d.count, 3);
+    // Grey dust (kind 5, which keeps its velocity of 0) within 256 of the car's x and z, 200 below
+    // its world y, which the pool keeps negated.
+    for (const _DEBRIS& d : dust) {
+        EXPECT_GE(d.position[0], car.world_pos[0] - 256);
+        EXPECT_LE(d.position[0], car.world_pos[0] + 255);
+        EXPECT_EQ(d.position[1], -(car.world_pos[1] - 200));
+        EXPECT_GE(d.position[2], car.world_pos[2] - 256);
+        EXPECT_LE(d.position[2], car.world_pos[2] + 255);
+        EXPECT_EQ(d.velocity[0], 0);
+        EXPECT_EQ(d.velocity[1], 0);
+        EXPECT_EQ(d.velocity[2], 0);
         EXPECT_EQ(d.kind, 5);
-        EXPECT_EQ(d.model, 7);
+        EXPECT_EQ(d.colour[0], 60);
+        EXPECT_EQ(d.colour[2], 60);
     }
     // The dust grows thinner as the timer falls: the first 22 eligible ticks (timer 44 to 23)
     // see more of it than the last 22 (timer 22 to 1), over many take-offs.
@@ -384,11 +404,8 @@ TEST_F(CarEffectsTest, DustFollowsATakeOffForAtMost44Ticks) {
         Upright(car, DrivingCity().start);
         CheckCarEffects(0);
         Airborne(car);
-        for (int tick = 1; tick <= 50; ++tick) {
-            const size_t before = rec.debris.size();
-            CheckCarEffects(0);
-            if (rec.debris.size() > before) (tick <= 27 ? early : late) += 1;
-        }
+        for (int tick = 1; tick <= 50; ++tick)
+            if (!DustOfOneTick(0).empty()) (tick <= 27 ? early : late) += 1;
     }
     EXPECT_GT(early, late);
 }
@@ -405,7 +422,7 @@ TEST_F(CarEffectsTest, TrainingSkipsTheTakeOffEffects) {
     EXPECT_EQ(DebrisTimer, 0);
     EXPECT_EQ(WasOnGround, 1);
     EXPECT_EQ(rec.grass_checks, 0);
-    EXPECT_TRUE(rec.debris.empty());
+    EXPECT_TRUE(LiveDebris().empty());
     EXPECT_EQ(rec.volumes.size(), 1u);   // the skid channel is still kept up to date
 }
 

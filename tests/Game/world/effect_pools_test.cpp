@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "Game/shell/game_clock.h"
 #include "Game/shell/game_flags.h"
 #include "Game/shell/math_types.h"
 #include "Game/vehicles/player_car_model.h"
+#include "Game/world/dawn_lamps.h"
 #include "Game/world/daylight.h"
 #include "Game/world/effects.h"
 #include "Game/replay/camera_position.h"
@@ -344,6 +346,181 @@ TEST_F(EffectPoolsTest, TheRoadHeightComesFromTheHook) {
     EXPECT_EQ(debris[debris_alloc[0]].position[1], -50);
     EXPECT_EQ(debris[debris_alloc[0]].bounces, 1);
     EXPECT_EQ(debris[debris_alloc[0]].velocity[1], -4);  // 6 reversed at 0.7, truncated
+}
+
+TEST_F(EffectPoolsTest, ALoneDebrisPieceKeepsItsGivenMotionLifeAndColour) {
+    const IVECTOR at{0, -500, 0, 0}, vel{3, 0, -2, 0};
+    const uint8_t colour[3] = {11, 22, 33};
+    AddDebris(&at, &vel, 2, 7, colour);
+    ASSERT_EQ(next_debris, 1);
+    const _DEBRIS& d = debris[debris_alloc[0]];
+    EXPECT_EQ(d.colour[2], 33);
+    Step();  // life 2 to 1: it moves by its velocity, falls faster by 6 and turns by 7
+    EXPECT_EQ(d.position[0], 3);
+    EXPECT_EQ(d.position[1], -500);
+    EXPECT_EQ(d.position[2], -2);
+    EXPECT_EQ(d.velocity[1], 6);
+    EXPECT_EQ(d.spin, 7);
+    Step();  // its life was 1: gone
+    EXPECT_EQ(next_debris, 0);
+    EXPECT_EQ(d.flags & kEffectLive, 0);
+}
+
+TEST_F(EffectPoolsTest, NoLoneDebrisWhilePausedSwitchedOffOrWithoutItsTexture) {
+    const IVECTOR at{0, -500, 0, 0}, vel{0, 0, 0, 0};
+    const uint8_t colour[3] = {1, 2, 3};
+    GamePaused = 1;
+    AddDebris(&at, &vel, 10, 1, colour);
+    GamePaused = 0;
+    gDoDebris = 0;
+    AddDebris(&at, &vel, 10, 1, colour);
+    gDoDebris = 1;
+    debris_texture = nullptr;
+    AddDebris(&at, &vel, 10, 1, colour);
+    EXPECT_EQ(next_debris, 0);
+}
+
+TEST_F(EffectPoolsTest, WaterSprayAroundACarRisesAndGrowsAndStopsWhenThePoolIsFull) {
+    const VECTOR car{1000, -300, 2000, 0};
+    AddWaterSpray(&car, 50);
+    ASSERT_EQ(Live(kEffectWaterSpray), 20);
+    for (const _SMOKE& s : smoke) {
+        if (!(s.flags & kEffectWaterSpray)) continue;
+        EXPECT_LE(std::fabs(s.position.x - 1000), 200.0f);
+        EXPECT_LE(std::fabs(s.position.z - 2000), 200.0f);
+        EXPECT_LE(s.position.y, -350.0f);  // 50 above the car, y down
+        EXPECT_GT(s.position.y, -350.0f - 32.0f);
+    }
+    const _SMOKE& first = smoke[smoke_alloc[0]];
+    const float y = first.position.y;
+    const int size = first.size;
+    Step();
+    EXPECT_FLOAT_EQ(first.position.y, y - 1.0f);
+    EXPECT_EQ(first.size, size + first.growth);
+    // 20 live, then 30 more fill the pool of 50: a second ring gets none.
+    AddWaterSpray(&car, 50);
+    AddWaterSpray(&car, 50);
+    EXPECT_EQ(next_smoke, 50);
+    ExpectSmokeStackSound();
+}
+
+TEST_F(EffectPoolsTest, TheSeparateStartUpStepsResetTheirOwnParts) {
+    TEXTURE_DETAILS flare{}, sun_picture{};
+    flare_texture = &flare;
+    sun_texture = &sun_picture;
+    InitialiseFlare();
+    for (const _FLARE_DATA& f : flares) EXPECT_EQ(f.texture, &flare);
+    EXPECT_EQ(sun.texture, &sun_picture);
+    flare_texture = sun_texture = nullptr;
+    InitialiseFlare();
+    EXPECT_EQ(flares[7].texture, nullptr);
+
+    FlameCount[65][1] = 5;
+    FlameLife[3][0] = 9;
+    FlameOffset[0][0] = -12;
+    InitialiseFlames();
+    EXPECT_EQ(FlameCount[65][1], 0);
+    EXPECT_EQ(FlameLife[3][0], 0);
+    EXPECT_EQ(FlameOffset[0][0], 0);
+
+    VECTOR pos{0, -100, 0, 0};
+    Setup_Flame(&pos, 8);
+    ASSERT_EQ(next_smoke, 1);
+    InitialiseSmoke();
+    EXPECT_EQ(next_smoke, 0);
+    EXPECT_EQ(Live(kEffectLive), 0);
+
+    static _OUT_CELL_OBJECT* const tree = reinterpret_cast<_OUT_CELL_OBJECT*>(0x10);
+    ground_debris[0] = tree;
+    ground_debris_ptr = ground_debris + 1;
+    const IVECTOR at{0, 100000, 0, 0}, still{0, 0, 0, 0};
+    IVECTOR a = at, v = still;
+    Setup_Debris(&a, &v, 3, 5, 0);
+    InitialiseLitter();
+    EXPECT_EQ(next_debris, 0);
+    EXPECT_EQ(ground_debris[0], nullptr);
+    EXPECT_EQ(ground_debris_ptr, ground_debris);
+}
+
+TEST_F(EffectPoolsTest, TheLevelStartClearsTheCameraFlagsThroughTheGamesHookAndACheckpointLoadDoesNot) {
+    static int cleared = 0;
+    cleared = 0;
+    SetEffectsGameHooks({[] { ++cleared; }, nullptr});
+    ResetAllDebris();
+    EXPECT_EQ(cleared, 0);
+    InitialiseDebris();
+    EXPECT_EQ(cleared, 1);
+    SetEffectsGameHooks({});
+    InitialiseDebris();   // without the hook nothing is cleared and nothing fails
+    EXPECT_EQ(cleared, 1);
+}
+
+TEST_F(EffectPoolsTest, ThePhysicsFloatStartersTruncateTheirVectors) {
+    VECTOR at{10.9f, -100.7f, -5.5f, 0}, vel{0, 0, 0, 0};
+    Setup_Sparks(&at, &vel, 2, 0);
+    ASSERT_EQ(next_smoke, 2);
+    const _SMOKE& s = smoke[smoke_alloc[0]];
+    EXPECT_FLOAT_EQ(s.position.x, 10.0f);
+    EXPECT_FLOAT_EQ(s.position.y, -100.0f);
+    EXPECT_FLOAT_EQ(s.position.z, -5.0f);
+    VECTOR up{300.6f, 200.9f, 7.2f, 0};
+    Setup_Debris(&up, &vel, 1, 5, 0);
+    ASSERT_EQ(next_debris, 1);
+    const _DEBRIS& d = debris[debris_alloc[0]];
+    EXPECT_EQ(d.position[0], 300);
+    EXPECT_EQ(d.position[1], -200);   // the world y, stored negated
+    EXPECT_EQ(d.position[2], 7);
+}
+
+TEST_F(EffectPoolsTest, TheLightPoolAndShadowTemplatesComeFromTheirPictures) {
+    TEXTURE_DETAILS pool{}, shadow{};
+    pool.tpage = 3;
+    pool.x = 10;
+    pool.y = 20;
+    pool.width = 31;    // width - 1: the pool picture is not adjusted
+    pool.height = 15;
+    shadow.tpage = 6;
+    shadow.x = 65;      // adjusted: left, top, right, bottom
+    shadow.y = 33;
+    shadow.width = 95;
+    shadow.height = 63;
+    pool_texture = &pool;
+    pedshadow_texture = &shadow;
+    InitialiseLightPool();
+    InitialisePedShadow();
+    EXPECT_EQ(gPoolPoly.tpage, 3);
+    const float pool_u[4] = {10 / 256.0f, 41 / 256.0f, 41 / 256.0f, 10 / 256.0f};
+    const float pool_v[4] = {20 / 256.0f, 20 / 256.0f, 35 / 256.0f, 35 / 256.0f};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(gPoolPoly.corner[i], i);
+        EXPECT_FLOAT_EQ(gPoolPoly.u[i], pool_u[i]) << i;
+        EXPECT_FLOAT_EQ(gPoolPoly.v[i], pool_v[i]) << i;
+    }
+    EXPECT_EQ(gPoolPoly.shade[1], 255);
+    EXPECT_EQ(gPedPoly.tpage, 6);
+    EXPECT_FLOAT_EQ(gPedPoly.u[1], 95 / 256.0f);
+    EXPECT_FLOAT_EQ(gPedPoly.v[3], 63 / 256.0f);
+    // The shadows' shade follows the dawn lamp scale: (65025 - 255 x 128) >> 8 = 126.
+    gLampDawnScale = 128;
+    DrawAllPedShadows();
+    EXPECT_EQ(gPedPoly.shade[0], 126);
+    EXPECT_EQ(gPedShadowsToDraw, 0);
+    gLampDawnScale = 0;
+    pool_texture = pedshadow_texture = nullptr;
+    InitialiseLightPool();
+    EXPECT_EQ(gPoolPoly.tpage, 0);
+    EXPECT_FLOAT_EQ(gPoolPoly.u[1], 0.0f);
+}
+
+TEST_F(EffectPoolsTest, TheSpotLightTableIsSetOnlyOnLevelTwo) {
+    spotl[5][11] = 7;
+    GameLevel = 0;
+    InitialiseSpotLights();
+    EXPECT_EQ(spotl[5][11], 7);
+    GameLevel = 2;
+    InitialiseSpotLights();
+    EXPECT_EQ(spotl[5][11], 0);
+    GameLevel = 0;
 }
 
 TEST_F(EffectPoolsTest, ASecondFlockWaitsForTheFirstAndTenBirdsFit) {

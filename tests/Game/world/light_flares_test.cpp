@@ -13,6 +13,7 @@
 #include "Game/world/light_flares.h"
 #include "Game/world/smashables.h"
 #include "Game/world/texture_details_types.h"
+#include "Game/world/weather.h"
 #include "saves/detail_options.h"
 
 namespace {
@@ -164,6 +165,24 @@ TEST_F(LightFlaresTest, HazeShowsOnlyAtNight) {
     EXPECT_EQ(light_flares_array[0].half_life, 200);
     EXPECT_EQ(light_flares_array[0].phase, 40);
     EXPECT_FLOAT_EQ(light_flares_array[0].view.z, 400.0f);
+}
+
+TEST_F(LightFlaresTest, InTheRainAtNightAHazeStoresAStreakOfItsKindOrOfKindZero) {
+    _OUT_CELL_OBJECT o = Object(400);
+    gNight = 1;
+    gDoRain = 1;
+    gNumLightReflections = 0;
+    AddHazeLight(&o, 0, 0, 0, 7, 40, 200);
+    AddHazeLight(&o, 0, 0, 0, 3, 40, 300);   // not a lamp kind of its own: kind 0, level held to 255
+    gDoRain = 0;
+    AddHazeLight(&o, 0, 0, 0, 7, 40, 200);   // dry: no streak
+    ASSERT_EQ(gNumLightReflections, 2);
+    EXPECT_EQ(gStoredReflections[0].kind, 7);
+    EXPECT_EQ(gStoredReflections[0].brightness, 200);
+    EXPECT_FLOAT_EQ(gStoredReflections[0].position.z, 400.0f);
+    EXPECT_EQ(gStoredReflections[1].kind, 0);
+    EXPECT_EQ(gStoredReflections[1].brightness, 255);
+    gNumLightReflections = 0;
 }
 
 TEST_F(LightFlaresTest, AStreetLampDimsWithHitsAndGoesOutAtThree) {

@@ -1,0 +1,479 @@
+// The world's effects in the sample city: the game brought up as the weather test does, then
+// frames drawn (Game_Draw) of a burning car with its smoke, sparks from a scrape, car lamps and
+// street lamps at night and the sun's lens flare. Each is compared with the same frame without the
+// effect and written as a PNG; the probes' expectations come from the effects' colours and sizes.
+// Last, the same scripted ticks run with the effects drawn and exercised and with them off give the
+// same simulation state hashes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "D3DGlide/car_draw/CEffectsDraw.h"
+#include "Engine/3dfx/gfxinit.h"
+#include "Engine/3dfx/object.h"
+#include "Game/replay/camera.h"
+#include "Game/replay/camera_control.h"
+#include "Game/replay/camera_position.h"
+#include "Game/replay/camera_projection.h"
+#include "Game/shell/app.h"
+#include "Game/shell/frontend_loop.h"
+#include "Game/shell/game_clock.h"
+#include "Game/shell/game_flags.h"
+#include "Game/shell/game_init.h"
+#include "Game/shell/game_loop.h"
+#include "Game/shell/maths.h"
+#include "Game/vehicles/car_data.h"
+#include "Game/vehicles/car_level_data.h"
+#include "Game/vehicles/shiny_texture.h"
+#include "Game/vehicles/sim_state.h"
+#include "Game/vehicles/traffic_ai.h"
+#include "Game/world/daylight.h"
+#include "Game/world/effects.h"
+#include "Game/world/level_map.h"
+#include "Game/world/light_flares.h"
+#include "Game/world/light_levels.h"
+#include "Game/world/weather.h"
+#include "Game/world/world_draw.h"
+#include "fixtures/city_writer.h"
+#include "fixtures/png_writer.h"
+#include "saves/detail_options.h"
+#include "support/gl_fixture.h"
+#include "support/sample_city_game.h"
+#include "support/temp_root.h"
+
+#ifndef EFFECTS_FRAME_DIR
+#define EFFECTS_FRAME_DIR "."
+#endif
+
+namespace {
+
+struct Frame {
+    std::vector<uint8_t> rgb;   // 480 x 320, landscape
+    Rgba At(int x, int y) const {
+        x = std::clamp(x, 0, 479);
+        y = std::clamp(y, 0, 319);
+        const size_t i = size_t(3 * (y * 480 + x));
+        return {rgb[i], rgb[i + 1], rgb[i + 2], 255};
+    }
+    // The largest rise of each channel over `other` within `r` pixels of (x, y).
+    Rgba RiseNear(const Frame& other, int x, int y, int r = 1) const {
+        Rgba best{-255, -255, -255, 255};
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx) {
+                const Rgba a = At(x + dx, y + dy), b = other.At(x + dx, y + dy);
+                best.r = std::max(best.r, a.r - b.r);
+                best.g = std::max(best.g, a.g - b.g);
+                best.b = std::max(best.b, a.b - b.b);
+            }
+        return best;
+    }
+    // Pixels meeting `test`(this pixel, the other frame's pixel).
+    template <typename Test>
+    int Count(const Frame& other, Test test) const {
+        int n = 0;
+        for (int y = 0; y < 320; ++y)
+            for (int x = 0; x < 480; ++x)
+                if (test(At(x, y), other.At(x, y))) ++n;
+        return n;
+    }
+};
+
+int Live(int32_t bits) {
+    int n = 0;
+    for (const _SMOKE& s : smoke)
+        if ((s.flags & kEffectLive) && (s.flags & bits) == bits) ++n;
+    return n;
+}
+
+// A car standing level on the road at (x, z), facing +z, or -z when `toward` is set.
+void PlaceCar(int record, int x, int z, bool toward) {
+    _CAR_DATA& c = car_data[record];
+    std::memset(&c, 0, sizeof c);
+    c.id = uint8_t(record);
+    c.mat[0] = c.mat[8] = toward ? -4096 : 4096;
+    c.mat[4] = 4096;
+    c.heading = toward ? 2048 : 0;
+    c.world_pos[0] = x;
+    c.world_pos[2] = z;
+    const int corner[4][2] = {{-400, -1000}, {400, -1000}, {-400, 1000}, {400, 1000}};
+    for (int i = 0; i < 4; ++i) {
+        c.ground_point[i][0] = x + corner[i][0];
+        c.ground_point[i][2] = z + corner[i][1];
+    }
+}
+
+class SampleCityEffects : public SampleCityGame {
+protected:
+    void SetUp() override {
+        SampleCityGame::SetUp();
+        StartGame();
+    }
+    void TearDown() override {
+        gDoRain = gDoSnow = gDoLightning = gDoDawn = gDoDusk = 0;
+        gNight = 0;
+        gDoPlayerHeadlight = 0;
+        gRealTimeLights = 1;
+        gRainList = nullptr;
+        SampleCityGame::TearDown();
+    }
+    void StartGame() {
+        ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
+        const std::optional<CityPlan> plan = PlanCity(CityLayout{});
+        ASSERT_TRUE(plan);
+        float best = 1e30f;
+        for (const JunctionPositionRecord& j : plan->junction_positions) {
+            const float x = float(j.x), z = -float(j.z_negated), d = x * x + z * z;
+            if (d < best) {
+                best = d;
+                jx = x;
+                jz = z;
+            }
+        }
+        gDoRain = gDoSnow = gDoLightning = gDoDawn = gDoDusk = 0;
+        gNight = 0;
+        gRainList = nullptr;
+        gDoLensFlare = 0;   // only the lens-flare frame shows it
+        gShinyTexture = nullptr;   // the shine layer would lighten the car bodies
+        gDrawShadows = 0;
+        std::memset(car_data, 0, sizeof car_data);
+        std::memset(civilian_ai_data, 0, sizeof civilian_ai_data);
+        ResetAllDebris();
+        game_frame = 0;
+    }
+    void PlaceCamera() {
+        camera_position = {jx, -eye, jz, 0.0f};
+        camera_angle = {int16_t(pitch), 0, 0, 0};
+        BuildWorldMatrix();
+        cameraview = 3;   // a view that places nothing: the frame keeps this camera
+        DIST = 384.0f;
+        FlyBy = 0;
+        SetupFrustrum();
+        DrawMap(0);
+    }
+    // The frame's light lists emptied, then `before` (lamps the scenery would add while drawing),
+    // then the frame; written as a PNG when named.
+    template <typename Before>
+    Frame Draw(const char* name, Before before) {
+        PlaceCamera();
+        StartOfEffectsFrame();
+        before();
+        viewport_reset = 0;
+        Game_Draw();
+        const SurfaceSnapshot shot;
+        EXPECT_TRUE(shot.ok());
+        Frame f;
+        const int orientation = GetGameOrientation();
+        for (int y = 0; y < 320; ++y)
+            for (int x = 0; x < 480; ++x) {
+                const Rgba c = shot.Landscape(x, y, orientation);
+                f.rgb.insert(f.rgb.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)});
+            }
+        if (name) {
+            const std::string path = std::string(EFFECTS_FRAME_DIR) + "/" + name;
+            const std::vector<uint8_t> png = PngBytes(480, 320, 3, f.rgb);
+            std::ofstream out(path, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+            EXPECT_TRUE(out.good()) << "could not write " << path;
+            std::printf("The frame is in %s\n", path.c_str());
+        }
+        return f;
+    }
+    Frame Draw(const char* name) {
+        return Draw(name, [] {});
+    }
+    // One effect step (an even tick) and a frame, as the game loop runs them.
+    void TickAndDraw() {
+        PlaceCamera();
+        StartOfEffectsFrame();
+        game_frame &= ~1;
+        HandleEffects();
+        viewport_reset = 0;
+        Game_Draw();
+        game_frame += 2;
+    }
+    // The landscape pixel of a world point (y down); false off the screen.
+    bool Pixel(float x, float y, float z, int* px, int* py) const {
+        float sx = 0, sy = 0;
+        if (!Project(CameraSpace(x, y, z), &sx, &sy)) return false;
+        *px = int(sx);
+        *py = int(sy);
+        return true;
+    }
+    void Night() {
+        gNight = 1;
+        light_source = gLightSourceNight;
+        ambient_light_level = gAmbientLightNight;
+        ChangeSkyRGB(gNightRed, gNightGreen, gNightBlue);
+    }
+
+    float jx = 0, jz = 0;
+    float eye = 700.0f;
+    int pitch = 0;   // positive looks down
+};
+
+// The effects place a car's lamps, engine and flame points through the drawn body's rotation
+// (rows 0 and 2 negated): in the body model's own frame, y down and the front toward -z. The
+// sample cosmetics give these points y up with the front toward +z, as the simulation reads its
+// own fields, which would put them under the road at the wrong end; the test writes them in the
+// model's frame: lamps on the bumpers 130 to 160 up, the engine and its flames just above the box body
+// (600 high).
+void SetPoint(int row, size_t offset, float x, float y, float z) {
+    const float v[3] = {x, y, z};
+    std::memcpy(car_cosmetics[row].bytes + offset, v, sizeof v);
+}
+void ModelFrameLamps(int row) {
+    SetPoint(row, 0, 315, -130, -1000);    // headlights
+    SetPoint(row, 16, -315, -130, -1000);
+    SetPoint(row, 96, 315, -162, 1000);    // rear lamps
+    SetPoint(row, 112, -315, -162, 1000);
+    // The smoke at the back on one side and the flames at the front on the other, so that the
+    // smoke, darkening what lies behind it, does not hide the flames.
+    SetPoint(row, 192, -300, -640, 600);   // engine
+    SetPoint(row, 208, 300, -640, -600);   // engine flame
+}
+
+TEST_F(SampleCityEffects, ABurningCarSmokesAndFlames) {
+    std::srand(11);
+    eye = 1400.0f;   // looking down onto the roof, where the flames burn
+    pitch = 256;
+    PlaceCar(0, int(jx), int(jz) + 3000, false);
+    ModelFrameLamps(car_data[0].model);
+    const Frame plain = Draw(nullptr);
+    ASSERT_EQ(Live(kEffectFlame) + Live(kEffectSinkingPuff), 0) << "an undamaged car neither smokes nor burns";
+
+    car_data[0].zone_damage[0] = 5000;   // past 4000: dark smoke and, standing still, flames
+    for (int i = 0; i < 8; ++i) TickAndDraw();
+    EXPECT_GE(Live(kEffectFlame), 4);
+    EXPECT_GE(Live(kEffectPuff | kEffectSinkingPuff), 2);
+    const Frame burning = Draw("effects_burning_car.png");
+
+    // Flames add their colours (reds and yellows, red strongest): above the roof, pixels turn
+    // redder. The engine smoke is drawn with the darkening blend: pixels turn darker.
+    const int redder = burning.Count(plain, [](const Rgba& a, const Rgba& b) {
+        return a.r - b.r >= 15 && a.r - b.r >= a.b - b.b + 10;
+    });
+    const int darker = burning.Count(plain, [](const Rgba& a, const Rgba& b) {
+        return a.r + a.g + a.b + 60 <= b.r + b.g + b.b;
+    });
+    EXPECT_GT(redder, 40);
+    EXPECT_GT(darker, 200);
+    // Each live flame shows at its anchor: its camera-space point, half its size up.
+    int shown = 0, seen = 0;
+    for (const _SMOKE& s : smoke) {
+        if (!((s.flags & kEffectLive) && (s.flags & kEffectFlame))) continue;
+        int x = 0, y = 0;
+        if (!Pixel(s.position.x, s.position.y - float(s.size) / 2, s.position.z, &x, &y)) continue;
+        ++seen;
+        const Rgba rise = burning.RiseNear(plain, x, y, 2);
+        shown += rise.r >= 15;
+    }
+    ASSERT_GT(seen, 0);
+    EXPECT_GE(shown * 2, seen) << shown << " of " << seen << " flames show";
+}
+
+TEST_F(SampleCityEffects, AScrapeThrowsSparks) {
+    std::srand(5);
+    eye = 400.0f;
+    const Frame plain = Draw(nullptr);
+    // A car scraping along a wall 1200 ahead, as the car physics starts them: a long burst.
+    IVECTOR at{int32_t(jx) + 300, -100, int32_t(jz) + 1200, 0};
+    IVECTOR vel{0, 0, 40960, 0};
+    Setup_Sparks(&at, &vel, 20, 1);
+    ASSERT_EQ(Live(kEffectSpark), 20);
+    for (int i = 0; i < 2; ++i) TickAndDraw();
+    const Frame sparks = Draw("effects_scrape_sparks.png");
+    // Long-burst sparks are grey-white (120 less 5 a step): each brightens the picture where it is.
+    int shown = 0, seen = 0;
+    for (const _SMOKE& s : smoke) {
+        if (!((s.flags & kEffectLive) && (s.flags & kEffectSpark))) continue;
+        int x = 0, y = 0;
+        if (!Pixel(s.position.x, s.position.y, s.position.z, &x, &y)) continue;
+        ++seen;
+        const Rgba rise = sparks.RiseNear(plain, x, y, 2);
+        shown += rise.r >= 30 && rise.g >= 30 && rise.b >= 30;
+    }
+    ASSERT_GE(seen, 10);
+    EXPECT_GE(shown * 10, seen * 7) << shown << " of " << seen << " sparks show";
+}
+
+TEST_F(SampleCityEffects, CarLampsAndStreetLampsGlowAtNight) {
+    Night();
+    gDoPlayerHeadlight = 1;
+    // The frame's dynamic lamps would light the car bodies to white right where the glows are
+    // probed: the bodies are left in the night's own light.
+    gRealTimeLights = 0;
+    // The player's car coming toward the camera on the left, a traffic car going away on the right
+    // with its brakes on, and two street lamps 1200 up beside the road.
+    PlaceCar(0, int(jx) - 500, int(jz) + 4000, true);
+    PlaceCar(1, int(jx) + 500, int(jz) + 7000, false);
+    civilian_ai_data[0].state = kAiMoving;
+    civilian_ai_data[0].model = 2;
+    civilian_ai_data[0].brake_ticks = 10;
+    car_data[1].model = 2;
+    ModelFrameLamps(0);
+    ModelFrameLamps(2);
+    _OUT_CELL_OBJECT lamps[2] = {};
+    lamps[0].x = jx - 1400;
+    lamps[0].z = jz + 2500;
+    lamps[1].x = jx + 1400;
+    lamps[1].z = jz + 5500;
+    const auto street_lamps = [&] {
+        for (_OUT_CELL_OBJECT& o : lamps) AddDamageStreetLight(&o, 0, -1200, 0, 7, 60);
+    };
+    // Without the effects list drawn, then with it.
+    SetEffectsDrawHooks({});
+    const Frame dark = Draw(nullptr, street_lamps);
+    CEffectsDraw_InstallHooks();
+    const Frame lit = Draw("effects_night_lights.png", street_lamps);
+    // Flares: two headlights, the two brake lamps' flares (at night) and two hazes. The brake-light
+    // list: the two brake lamps and the two tail lamps of the player's car (no facing test).
+    EXPECT_EQ(num_light_flares, 6);
+    EXPECT_EQ(num_brake_lights, 4);
+
+    // Headlights: white flares (kind 4), seen nearly head on at depth 3000.
+    for (float side : {-315.0f, 315.0f}) {
+        int x = 0, y = 0;
+        ASSERT_TRUE(Pixel(jx - 500 + side, -130, jz + 3000, &x, &y));
+        const Rgba rise = lit.RiseNear(dark, x, y);
+        EXPECT_TRUE(rise.r >= 60 && rise.g >= 60 && rise.b >= 60) << "headlight at " << x << "," << y << ": "
+                                                                   << ToString(rise);
+    }
+    // Brake lights of the car going away: red glows and red flares (kind 5).
+    for (float side : {-315.0f, 315.0f}) {
+        int x = 0, y = 0;
+        ASSERT_TRUE(Pixel(jx + 500 + side, -162, jz + 6000, &x, &y));
+        const Rgba rise = lit.RiseNear(dark, x, y);
+        EXPECT_TRUE(rise.r >= 60 && rise.r >= 3 * std::max(rise.g, 1)) << "brake light at " << x << "," << y << ": "
+                                                                        << ToString(rise);
+    }
+    // Street lamps: a haze of kind 7 (128, 128, 80), half size 240: yellowish, less blue.
+    for (const _OUT_CELL_OBJECT& o : lamps) {
+        int x = 0, y = 0;
+        ASSERT_TRUE(Pixel(o.x, -1200, o.z, &x, &y));
+        const Rgba rise = lit.RiseNear(dark, x, y);
+        EXPECT_TRUE(rise.r >= 40 && rise.g >= 40 && rise.b < rise.r) << "street lamp at " << x << "," << y << ": "
+                                                                      << ToString(rise);
+    }
+}
+
+TEST_F(SampleCityEffects, TheSunAheadThrowsALensFlareAcrossTheView) {
+    const Frame plain = Draw(nullptr);
+    gDoLensFlare = 1;
+    const Frame flare = Draw("effects_lens_flare.png");
+    // The sun 0.3125 above the view's axis: h = 384 x 0.3125 = 120 of a radius of 480, so the
+    // discs are at intensity 0.375 on the centre column and a wash of 140 - 140 x 120 / 240 = 70
+    // covers the view.
+    EXPECT_FLOAT_EQ(flares[0].intensity, 0.375f);
+    EXPECT_FLOAT_EQ(flares[0].x, 240.0f);
+    const Rgba wash = flare.RiseNear(plain, 20, 300, 0);   // the road in the lower left corner
+    EXPECT_TRUE(NearColour({wash.r, wash.g, wash.b, 255}, {70, 70, 70, 255}, 3)) << ToString(wash);
+    // Disc 0 (blue, 0 0 207 x 0.375, half size 18) lies farthest across the centre from the sun,
+    // over the road, where discs 1 and 2 (orange and red) overlap it: the road there rises by the
+    // wash and more, in blue by about 207 x 0.375 x 0.7 (the picture's grey) = 54 over the wash.
+    EXPECT_FLOAT_EQ(flares[0].y, 216.25f);
+    const Rgba disc = flare.RiseNear(plain, 240, 216, 0);
+    EXPECT_GT(disc.b, 70 + 30) << ToString(disc);
+    EXPECT_GT(disc.r, 70 + 30) << ToString(disc);
+}
+
+TEST_F(SampleCityEffects, InTheRainAtNightBrakeLightsThrowStreaksAlongTheWetRoad) {
+    Night();
+    gRealTimeLights = 0;
+    gDoRain = 1;
+    SetupRain(gNormalRainList);
+    gRainList = gNormalRainList;   // no drops yet: only the streaks change the road
+    ASSERT_NE(gLightReflectTexture, nullptr);
+    // A traffic car going away with its brakes on, 5000 ahead.
+    PlaceCar(1, int(jx) + 300, int(jz) + 5000, false);
+    civilian_ai_data[0].state = kAiMoving;
+    civilian_ai_data[0].model = 2;
+    civilian_ai_data[0].brake_ticks = 10;
+    car_data[1].model = 2;
+    ModelFrameLamps(2);
+    TEXTURE_DETAILS* const streak = gLightReflectTexture;
+    gLightReflectTexture = nullptr;   // the same frame without the streaks
+    const Frame dry = Draw(nullptr);
+    gLightReflectTexture = streak;
+    const Frame wet = Draw("effects_wet_road_streaks.png");
+    // The two brake lamps, facing the camera, each stored a streak while the frame was drawn.
+    EXPECT_EQ(gNumLightReflections, 2);
+
+    // A brake lamp (kind 5, added) at depth 4000 throws its red streak from the road under it
+    // toward the camera, to the point 30 % of the way from the camera (0.7 - 4000 / 8000 is below
+    // 0.3): half way along it, the road is redder.
+    for (float side : {-315.0f, 315.0f}) {
+        const float lx = jx + 300 + side, lz = jz + 4000;
+        const float mx = jx + (lx - jx) * 0.65f, mz = jz + (lz - jz) * 0.65f;
+        int x = 0, y = 0;
+        ASSERT_TRUE(Pixel(mx, 0, mz, &x, &y));
+        const Rgba rise = wet.RiseNear(dry, x, y, 2);
+        EXPECT_TRUE(rise.r >= 10 && rise.r > rise.b) << "streak at " << x << "," << y << ": " << ToString(rise);
+    }
+    // Beside the streaks the road is as it was, and nowhere is darker.
+    int x = 0, y = 0;
+    ASSERT_TRUE(Pixel(jx - 1000, 0, jz + 2600, &x, &y));
+    const Rgba beside = wet.RiseNear(dry, x, y, 0);
+    EXPECT_TRUE(NearColour({beside.r, beside.g, beside.b, 255}, {0, 0, 0, 255}, 2)) << ToString(beside);
+    EXPECT_EQ(wet.Count(dry, [](const Rgba& a, const Rgba& b) { return a.r + a.g + a.b + 6 < b.r + b.g + b.b; }), 0);
+}
+
+// The same scripted ticks and frames, once with the effects drawn and their pools busy (a burning
+// car, sparks every tick, lamps at night) and once with the effects switched off and not drawn:
+// the simulation state hash after every tick is the same.
+TEST_F(SampleCityEffects, TheVisualEffectsNeverChangeTheSimulationState) {
+    int live_effects = 0;
+    const auto run = [&](bool effects) {
+        StartGame();
+        gNight = 1;
+        gDoPlayerHeadlight = 1;
+        gDoSmoke = gDoDebris = effects ? 1 : 0;
+        if (effects)
+            CEffectsDraw_InstallHooks();
+        else
+            SetEffectsDrawHooks({});
+        std::srand(effects ? 1 : 99);   // the effects' own random numbers must not matter either
+        PlaceCar(0, int(jx), int(jz) + 3000, false);
+        car_data[0].zone_damage[0] = 5000;   // smoking and burning
+        car_data[0].vel[2] = 20000;
+        std::vector<uint64_t> hashes;
+        for (int t = 0; t < 24; ++t) {
+            PlaceCamera();
+            StartOfEffectsFrame();
+            if (effects) {
+                IVECTOR at{int32_t(jx) + 300, -100, int32_t(jz) + 1500, 0}, vel{0, 0, 8192, 0};
+                Setup_Sparks(&at, &vel, 4, t & 1);
+                IVECTOR up{int32_t(jx), 300, int32_t(jz) + 2000, 0};
+                Setup_Debris(&up, &vel, 2, t % 6, 0);
+            }
+            Game_Control();
+            viewport_reset = 0;
+            Game_Draw();
+            hashes.push_back(SimStateHash());
+        }
+        if (effects) live_effects = Live(kEffectLive) + next_debris;
+        GameExit();
+        ResetGameInitState();
+        ResetFrontendState();
+        ResetGameLoop();
+        return hashes;
+    };
+    GameExit();
+    ResetGameInitState();
+    ResetFrontendState();
+    ResetGameLoop();
+    const std::vector<uint64_t> with = run(true);
+    const std::vector<uint64_t> without = run(false);
+    ASSERT_EQ(with.size(), without.size());
+    for (size_t t = 0; t < with.size(); ++t) EXPECT_EQ(with[t], without[t]) << "tick " << t;
+    EXPECT_GT(live_effects, 0) << "the effects ran";
+    StartGame();   // the fixture ends a running game
+}
+
+}  // namespace
