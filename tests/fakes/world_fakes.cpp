@@ -23,6 +23,7 @@
 #include "Game/world/scenery.h"
 #include "Game/world/smashables.h"
 #include "Game/world/view_arcs.h"
+#include "Game/world/visibility.h"
 #include "support/call_log.h"
 
 void (*FakeRecorder)(const std::string& call) = Record;
@@ -43,6 +44,7 @@ void ResetFakes() {
 
 // The level file and its memory.
 TEXTURE_DETAILS* tinfo_block = nullptr;
+TEXTURE_DETAILS* pedshadow_texture = nullptr;
 int32_t num_textures = 0;
 
 int ReadLevelFile() {
@@ -102,6 +104,13 @@ int16_t ROADS_GetRoadOrJunction(int x, int z) {
     return -1;
 }
 MAP_POSITION player = {};
+MAP_POSITION camera = {};
+uint8_t CurrentPVS[kCurrentPVSBytes] = {};
+int PositionVisible(const VECTOR*, const uint8_t*, int, int) {
+    FakeRecorder("PositionVisible");
+    return 0;
+}
+void DrawPedShadow(const VECTOR*, int) { FakeRecorder("DrawPedShadow"); }
 int32_t region_size = 0;
 int32_t regions_unpacked[kRegionSlots] = {};
 int32_t units_across_halved = 0, units_down_halved = 0;

@@ -3,9 +3,17 @@
 #include "Game/hud/overlays.h"
 
 #include "D3DGlide/car_draw/CTargetRender.h"
+#include "D3DGlide/glide2x.h"
+#include "D3DGlide/glide_types.h"
+#include "Engine/3dfx/TexturesLoader.h"
+#include "Engine/3dfx/gfxinit.h"
 #include "Game/missions/mission_script.h"
 #include "Game/shell/game_flags.h"
 #include "Game/vehicles/car_data.h"
+#include "Game/world/effects.h"
+#include "Game/world/map_position.h"
+#include "Game/world/pedestrians.h"
+#include "Game/world/visibility.h"
 
 void DrawTargetArrows() {
     if (gDoTraining) return;
@@ -26,4 +34,20 @@ void DrawTargetArrows() {
         const IVECTOR extra{(t.flags & 0x8) ? 8 : 0, 0, 0, 0};
         CTargetRender_DrawTarget(model, &position, &offset, &extra);
     }
+}
+
+void DrawAllTargetShadows() {
+    if (pedshadow_texture == nullptr || gDoTraining) return;
+    if (do_fogging && grFogMode) grFogMode(kGrFogOff);
+    SwapPalette(0);
+    for (const MISSION_TARGET& t : MissionTargets) {
+        if (!(t.flags & 0x1) || (t.flags & 0x20)) continue;
+        const VECTOR marker{static_cast<float>(t.pos[0] + t.arrow[0]), static_cast<float>(t.pos[1] + t.arrow[1]),
+                            static_cast<float>(t.pos[2] + t.arrow[2]), 0.0f};
+        if (!PositionVisible(&marker, CurrentPVS, camera.cell_x, camera.cell_z)) continue;
+        if (t.flags & (0x8 | 0x100)) continue;
+        const VECTOR at{static_cast<float>(t.pos[0]), static_cast<float>(t.pos[1]), static_cast<float>(t.pos[2]), 0.0f};
+        DrawPedShadow(&at, (arrow_phase + 75) * 2);
+    }
+    if (do_fogging && grFogMode) grFogMode(kGrFogLinear);
 }

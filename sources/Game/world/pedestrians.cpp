@@ -699,3 +699,5 @@ void PedStateLoad(const uint8_t* block) {
     max_pedestrians = tail[5];
     max_sitters = tail[6];
 }
+
+void DrawPedShadow(const VECTOR*, int) {}

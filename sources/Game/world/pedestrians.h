@@ -158,3 +158,6 @@ int CountSittingPedestrians();
 int FindPedestrianAtPosition(int x, int z);
 // 1 for types 1 to 3, else -1.
 int GetCorrectMovement(const PEDESTRIAN* p);
+
+// The pedestrian shadow drawer: shadows under people are not drawn on this platform.
+void DrawPedShadow(const VECTOR* position, int size);

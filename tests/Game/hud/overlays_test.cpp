@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
@@ -26,7 +27,10 @@
 #include "Game/vehicles/felony.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/traffic_externals.h"
+#include "Engine/3dfx/TexturesLoader.h"
 #include "Game/hud/touch_routing.h"
+#include "Game/world/effects.h"
+#include "Game/world/texture_details_types.h"
 #include "Game/shell/string_engine.h"
 #include "SoundEngine/CSoundManager.h"
 #include "fixtures/bar_writer.h"
@@ -378,5 +382,46 @@ TEST(OverlayQuestions, TheRadioCaptionNamesThePlayingStation) {
     gCurrentPlaylist = -1;
     g_iResumeCounter = -1;
     DeinitStringMng();
+}
+
+// Target shadows draw nothing on this platform; what shows is the frame state around them: fog
+// off for the loop and back on, palette 0 left selected; nothing at all in training or without
+// the shadow texture.
+std::vector<int> fog_calls;
+void RecordFog(int mode) { fog_calls.push_back(mode); }
+
+TEST(TargetShadows, FogIsOffAroundTheLoopAndPaletteZeroStaysSelected) {
+    TEXTURE_DETAILS shadow{};
+    struct Case {
+        TEXTURE_DETAILS* texture;
+        int training;
+        std::vector<int> fog;
+        int palette_after;
+    };
+    const Case cases[] = {
+        {&shadow, 0, {0, 2}, 0},
+        {nullptr, 0, {}, 7},
+        {&shadow, 1, {}, 7},
+    };
+    auto* const saved_fog = grFogMode;
+    const unsigned char saved_fogging = do_fogging;
+    for (const Case& c : cases) {
+        grFogMode = RecordFog;
+        do_fogging = 1;
+        fog_calls.clear();
+        pedshadow_texture = c.texture;
+        gDoTraining = c.training;
+        MissionTargets[0] = {};
+        MissionTargets[0].flags = 0x1;
+        SwapPalette(7);
+        DrawAllTargetShadows();
+        EXPECT_EQ(fog_calls, c.fog);
+        EXPECT_EQ(SwapPalette(7), c.palette_after);
+    }
+    grFogMode = saved_fog;
+    do_fogging = saved_fogging;
+    pedshadow_texture = nullptr;
+    gDoTraining = 0;
+    MissionTargets[0] = {};
 }
 }  // namespace
