@@ -117,6 +117,18 @@ void ReleaseDebris(int slot);
 void StartOfEffectsFrame();
 void HandleEffects();
 void HandleSmokeTable();
+// One effect step of one live pool record, as HandleSmokeTable and HandleEffects take them: a
+// puff (drifts in the wind, grows and fades), a spark (flies, bounces or splits on the road), a
+// flame (rises, grows then shrinks), a water spray particle (rises and grows). Each ends the
+// record when its shade or life runs out.
+void HandleSmoke(_SMOKE* puff);
+void HandleSpark(_SMOKE* spark);
+void HandleFlame(_SMOKE* flame);
+void HandleWater(_SMOKE* spray);
+// A debris piece's step: its life counted down (released at the end), then MoveDebris: it flies,
+// falls, spins and bounces off the road, ending at its third landing.
+void HandleDebris(_DEBRIS* piece);
+void MoveDebris(_DEBRIS* piece);
 void InitialiseDebris();
 void ResetAllDebris();
 void GetEffectTextures();
