@@ -8,9 +8,11 @@
 #include "Game/replay/camera.h"
 #include "Game/replay/camera_position.h"
 #include "Game/replay/camera_projection.h"
+#include "Game/shell/app.h"
 #include "Game/shell/maths.h"
 #include "Game/world/effects.h"
 #include "Game/world/light_flares.h"
+#include "saves/detail_options.h"
 
 namespace {
 
@@ -276,3 +278,27 @@ void FlushSmokePool() {
             DisplayFlame(&s);
     }
 }
+
+void DisplayFlare(_FLARE_DATA* flare, float) {
+    if (flare == nullptr || flare->texture == nullptr || !gDoLensFlare) return;
+    const float b = flare->size * 0.5f * screen_scale * float(display_width) / 640.0f;
+    const float x = flare->x, y = flare->y;
+    if (x + b < 0 || x - b >= float(display_width) || y + b < 0 || y - b >= float(display_height)) return;
+    GrVertex v[4]{};
+    const float corners[4][2] = {{x + b, y + b}, {x + b, y - b}, {x - b, y - b}, {x - b, y + b}};
+    for (int i = 0; i < 4; ++i) {
+        v[i].x = corners[i][0];
+        v[i].y = corners[i][1];
+        v[i].z = 1.0f;
+        v[i].r = ColourByte(flare->colour[0] * flare->intensity);
+        v[i].g = ColourByte(flare->colour[1] * flare->intensity);
+        v[i].b = ColourByte(flare->colour[2] * flare->intensity);
+        v[i].a = 255.0f;
+        v[i].ooz = v[i].oow = 1.0f;
+    }
+    if (!guDrawTriangleWithClip) return;
+    guDrawTriangleWithClip(&v[0], &v[1], &v[2]);
+    guDrawTriangleWithClip(&v[0], &v[2], &v[3]);
+}
+
+void DisplaySunFlare() { DisplayFlare(&sun, 0.0f); }

@@ -12,6 +12,7 @@
 
 struct _SMOKE;
 struct _DEBRIS;
+struct _FLARE_DATA;
 
 // A camera-space point (x right, y down, z depth) on the screen: the screen centre plus x and y
 // times screen_scale * DIST / z, with 1/z as the depth words and the colour at full alpha. False
@@ -44,3 +45,9 @@ void DisplayDebris();
 // Every live smoke-pool record turned into camera space (its `view`) and sent through the drawer of
 // its kind; records nearer than 50 are left out.
 void FlushSmokePool();
+// A lens-flare disc at its screen position (pixels), half size size * 0.5 * screen_scale *
+// display_width / 640, coloured by colour * intensity at depth 1; nothing without its texture, with
+// the lens flare switched off or wholly off the screen. The float is not used. DisplaySunFlare: the
+// `sun` descriptor's disc.
+void DisplayFlare(_FLARE_DATA* flare, float unused);
+void DisplaySunFlare();

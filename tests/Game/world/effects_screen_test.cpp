@@ -13,6 +13,7 @@
 #include "Game/replay/camera.h"
 #include "Game/replay/camera_position.h"
 #include "Game/replay/camera_projection.h"
+#include "Game/shell/app.h"
 #include "Game/shell/game_clock.h"
 #include "Game/shell/game_flags.h"
 #include "Game/world/effects.h"
@@ -289,6 +290,48 @@ TEST_F(EffectsScreenTest, LeavesAndFlyingBirdsAreSentAsOneTriangleEach) {
     bird[1].life = 0;   // landed
     DisplayBirds();
     EXPECT_EQ(Triangles(), 3);
+}
+
+TEST_F(EffectsScreenTest, AFlareDiscIsSentUnlessItLiesWhollyOffTheScreen) {
+    const int width = display_width, height = display_height, lens = gDoLensFlare;
+    display_width = 640;
+    display_height = 480;
+    gDoLensFlare = 1;
+    _FLARE_DATA disc{};
+    disc.texture = &texture;
+    disc.colour[0] = 200;
+    disc.colour[2] = 100;
+    disc.intensity = 0.5f;
+    disc.size = 64;   // half size 32 with screen_scale 1 on a 640-wide display
+    struct Case {
+        float x, y;
+        int triangles;
+    };
+    // Off when x + b < 0, x - b >= 640, y + b < 0 or y - b >= 480.
+    const Case cases[] = {{320, 240, 2}, {-32, 240, 2}, {-33, 240, 0}, {671, 240, 2}, {672, 240, 0}, {320, 512, 0}};
+    for (const Case& c : cases) {
+        sent.clear();
+        disc.x = c.x;
+        disc.y = c.y;
+        DisplayFlare(&disc, 0.0f);
+        EXPECT_EQ(Triangles(), c.triangles) << c.x << "," << c.y;
+    }
+    disc.x = 320;
+    disc.y = 240;
+    sent.clear();
+    DisplayFlare(&disc, 0.0f);
+    ASSERT_EQ(Triangles(), 2);
+    EXPECT_FLOAT_EQ(sent[0].x, 352.0f);
+    EXPECT_FLOAT_EQ(sent[0].r, 100.0f);
+    EXPECT_FLOAT_EQ(sent[0].g, 0.0f);
+    EXPECT_FLOAT_EQ(sent[0].b, 50.0f);
+    gDoLensFlare = 0;
+    sent.clear();
+    DisplayFlare(&disc, 0.0f);
+    EXPECT_EQ(Triangles(), 0);
+    display_width = width;
+    display_height = height;
+    gDoLensFlare = lens;
 }
 
 }  // namespace
