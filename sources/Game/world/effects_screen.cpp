@@ -11,7 +11,9 @@
 #include "Game/shell/app.h"
 #include "Game/shell/maths.h"
 #include "Game/world/effects.h"
+#include "Game/world/daylight.h"
 #include "Game/world/light_flares.h"
+#include "Game/world/weather.h"
 #include "saves/detail_options.h"
 
 namespace {
@@ -149,6 +151,7 @@ void DrawBrakeLight(_SMOKE* lamp) {
     const int dh = std::abs(AngleOff(Arc_Tan(x, z) - camera_angle.y - lamp->phase));
     if (dv >= 1024 || dh >= 1024) return;
     const float i = CosA(dv) * CosA(dh);
+    if (gDoRain && gNight) StoreLightReflection(&lamp->view, 5, static_cast<int>(i * 255.0f));
     const uint8_t rgb[3] = {ColourByte(i * 255.0f), ColourByte(i * 10.0f), ColourByte(i * 10.0f)};
     GlowQuad(lamp->position, 20.0f, rgb);
 }

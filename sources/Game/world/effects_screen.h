@@ -31,7 +31,8 @@ void DisplayFlame(_SMOKE* flame);
 void DisplaySpark(_SMOKE* spark);
 void DisplayWater(_SMOKE* spray);
 // Lamp entries at their camera-space `position` (depth at least 50): a brake or tail light (faded
-// as it turns away), a reversing light, the indicators, a haze and a light flare.
+// as it turns away; in rain at night it also stores its wet-road streak), a reversing light, the
+// indicators, a haze and a light flare.
 void DrawBrakeLight(_SMOKE* lamp);
 void DrawReverseLight(_SMOKE* lamp);
 void DrawFrontIndicatorLight(_SMOKE* lamp);
