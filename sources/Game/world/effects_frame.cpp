@@ -43,7 +43,8 @@ void DrawSpotLight(const int32_t beam[12]) {
     // A beam pointing away from the camera is not built.
     if (((beam[kBeamHeading] - camera_angle.y - 1025) & 4095) < 2047) return;
     // The beam swings about its heading; the fan spreads its width either side of that direction.
-    const int swing = int(float(beam[kBeamSweepAmplitude]) * fsintab[(game_frame * beam[kBeamSweepSpeed]) & 4095]);
+    const unsigned sweep = (unsigned(game_frame) * unsigned(beam[kBeamSweepSpeed])) & 4095u;
+    const int swing = int(float(beam[kBeamSweepAmplitude]) * fsintab[sweep]);
     const int direction = beam[kBeamHeading] + swing - camera_angle.y;
     const float length = float(beam[kBeamLength]);
     const float level = float(beam[kBeamIntensity] < 0 ? 0 : beam[kBeamIntensity] > 255 ? 255 : beam[kBeamIntensity]);
