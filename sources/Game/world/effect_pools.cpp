@@ -85,88 +85,6 @@ void AgeSmoke(_SMOKE& s) {
     if (s.life == 0) ReleaseSmoke(s.slot);
 }
 
-void HandleSmoke(_SMOKE& s) {
-    AdvanceWind();
-    if (s.flags & (kEffectSlowDark | kEffectSlowLight)) {
-        s.position.y += s.accel.y + s.velocity.y;
-        if (s.life > s.half_life) {
-            s.position.x += s.velocity.x;
-            s.position.z += s.velocity.z;
-        } else {
-            s.position.x += s.velocity.x * 0.5f;
-            s.position.z += s.velocity.z * 0.5f;
-        }
-        s.size += s.growth;
-        s.shade = (16 * s.shade - s.fade) >> 4;
-        s.accel.y *= 0.99f;
-    } else {
-        if (s.flags & kEffectSinkingPuff)
-            s.position.y += 2.0f;
-        else
-            s.position.y -= 0.8f;
-        s.position.x += s.velocity.x;
-        s.position.y += s.velocity.y;
-        s.position.z += s.velocity.z;
-        if (s.life > s.half_life) {
-            s.velocity.x -= s.accel.x;
-            s.velocity.y -= s.accel.y;
-            s.velocity.z -= s.accel.z;
-        }
-        s.shade -= s.fade;
-        s.size += s.growth;
-    }
-    AgeSmoke(s);
-}
-
-void HandleSpark(_SMOKE& s) {
-    s.trail = s.velocity;
-    s.velocity = s.position;
-    s.position.x += s.accel.x;
-    s.position.y += s.accel.y;
-    s.position.z += s.accel.z;
-    s.accel.y += 6.0f;
-    const int h = EffectsRoadHeight(s.position);
-    if (s.position.y > static_cast<float>(-h)) {
-        if (s.size == 1) {
-            IVECTOR at{static_cast<int32_t>(s.position.x), -h, static_cast<int32_t>(s.position.z), 0};
-            IVECTOR up{0, -5, 0, 0};
-            Setup_Sparks(&at, &up, 5, 0);
-            s.shade = 0;
-            s.life = 0;
-            ReleaseSmoke(s.slot);
-            return;
-        }
-        if (s.size == 0) {
-            s.position.y = static_cast<float>(-h);
-            s.accel.y *= -0.5f;
-        } else {
-            s.shade = 0;
-        }
-    }
-    s.shade -= s.fade;
-    AgeSmoke(s);
-}
-
-void MoveDebris(_DEBRIS& d) {
-    const int16_t was = d.life--;
-    if (was == 1) {
-        ReleaseDebris(d.slot);
-        return;
-    }
-    d.position[1] += d.velocity[1];
-    d.position[0] += d.velocity[0];
-    d.position[2] += d.velocity[2];
-    d.velocity[1] += 6;
-    d.spin = static_cast<uint16_t>((d.spin + d.spin_speed) & 255);
-    const IVECTOR at{d.position[0], d.position[1], d.position[2], 0};
-    const int h = RoadHeightInt(at);
-    if (d.position[1] > -h) {
-        if (++d.bounces > 2) d.life = 1;
-        d.position[1] = -h;
-        d.velocity[1] = -static_cast<int32_t>(static_cast<float>(d.velocity[1]) * 0.7f);
-    }
-}
-
 void BuildRotationTable(VECTOR table[256][3], float half) {
     const VECTOR corners[3] = {{-half, half, 0, 0}, {0, -half, 0, 0}, {half, half, 0, 0}};
     SHORT_VECTOR angles{0, 0, 0};
@@ -218,6 +136,113 @@ void EffectsStoreLightReflection(const VECTOR& point, int kind, int level) {
 }
 
 int EffectsDisplayedFrames() { return game_hooks.DisplayedFrames ? game_hooks.DisplayedFrames() : 0; }
+
+void HandleSmoke(_SMOKE* puff) {
+    _SMOKE& s = *puff;
+    AdvanceWind();
+    if (s.flags & (kEffectSlowDark | kEffectSlowLight)) {
+        s.position.y += s.accel.y + s.velocity.y;
+        if (s.life > s.half_life) {
+            s.position.x += s.velocity.x;
+            s.position.z += s.velocity.z;
+        } else {
+            s.position.x += s.velocity.x * 0.5f;
+            s.position.z += s.velocity.z * 0.5f;
+        }
+        s.size += s.growth;
+        s.shade = (16 * s.shade - s.fade) >> 4;
+        s.accel.y *= 0.99f;
+    } else {
+        if (s.flags & kEffectSinkingPuff)
+            s.position.y += 2.0f;
+        else
+            s.position.y -= 0.8f;
+        s.position.x += s.velocity.x;
+        s.position.y += s.velocity.y;
+        s.position.z += s.velocity.z;
+        if (s.life > s.half_life) {
+            s.velocity.x -= s.accel.x;
+            s.velocity.y -= s.accel.y;
+            s.velocity.z -= s.accel.z;
+        }
+        s.shade -= s.fade;
+        s.size += s.growth;
+    }
+    AgeSmoke(s);
+}
+
+void HandleSpark(_SMOKE* spark) {
+    _SMOKE& s = *spark;
+    s.trail = s.velocity;
+    s.velocity = s.position;
+    s.position.x += s.accel.x;
+    s.position.y += s.accel.y;
+    s.position.z += s.accel.z;
+    s.accel.y += 6.0f;
+    const int h = EffectsRoadHeight(s.position);
+    if (s.position.y > static_cast<float>(-h)) {
+        if (s.size == 1) {
+            IVECTOR at{static_cast<int32_t>(s.position.x), -h, static_cast<int32_t>(s.position.z), 0};
+            IVECTOR up{0, -5, 0, 0};
+            Setup_Sparks(&at, &up, 5, 0);
+            s.shade = 0;
+            s.life = 0;
+            ReleaseSmoke(s.slot);
+            return;
+        }
+        if (s.size == 0) {
+            s.position.y = static_cast<float>(-h);
+            s.accel.y *= -0.5f;
+        } else {
+            s.shade = 0;
+        }
+    }
+    s.shade -= s.fade;
+    AgeSmoke(s);
+}
+
+void HandleFlame(_SMOKE* flame) {
+    flame->position.y -= 3.0f;
+    if (flame->life >= 5)
+        flame->size += flame->growth;
+    else
+        flame->size -= flame->growth;
+    flame->shade -= flame->fade;
+    AgeSmoke(*flame);
+}
+
+void HandleWater(_SMOKE* spray) {
+    spray->position.y -= 1.0f;
+    spray->size += spray->growth;
+    spray->shade -= spray->fade;
+    AgeSmoke(*spray);
+}
+
+void HandleDebris(_DEBRIS* piece) {
+    const int16_t was = piece->life--;
+    if (was == 1) {
+        ReleaseDebris(piece->slot);
+        return;
+    }
+    MoveDebris(piece);
+}
+
+void MoveDebris(_DEBRIS* piece) {
+    _DEBRIS& d = *piece;
+    d.position[1] += d.velocity[1];
+    d.position[0] += d.velocity[0];
+    d.position[2] += d.velocity[2];
+    d.velocity[1] += 6;
+    d.spin = static_cast<uint16_t>((d.spin + d.spin_speed) & 255);
+    const IVECTOR at{d.position[0], d.position[1], d.position[2], 0};
+    const int h = RoadHeightInt(at);
+    if (d.position[1] > -h) {
+        if (++d.bounces > 2) d.life = 1;
+        d.position[1] = -h;
+        d.velocity[1] = -static_cast<int32_t>(static_cast<float>(d.velocity[1]) * 0.7f);
+    }
+}
+
 
 int AllocateSmoke() {
     if (next_smoke >= kSmokeRecords) return -1;
@@ -363,28 +388,14 @@ void HandleSmokeTable() {
     for (_SMOKE& s : smoke) {
         if (!(s.flags & kEffectLive)) continue;
         const int32_t flags = s.flags;
-        if (flags & kEffectPuff) {
-            HandleSmoke(s);
-            continue;
-        }
-        if (flags & kEffectSpark) {
-            HandleSpark(s);
-            continue;
-        }
-        if (flags & kEffectWaterSpray) {
-            s.position.y -= 1.0f;
-            s.size += s.growth;
-        } else if (flags & kEffectFlame) {
-            s.position.y -= 3.0f;
-            if (s.life >= 5)
-                s.size += s.growth;
-            else
-                s.size -= s.growth;
-        }
-        if (flags & (kEffectFlame | kEffectWaterSpray)) {
-            s.shade -= s.fade;
-            AgeSmoke(s);
-        }
+        if (flags & kEffectPuff)
+            HandleSmoke(&s);
+        else if (flags & kEffectSpark)
+            HandleSpark(&s);
+        else if (flags & kEffectWaterSpray)
+            HandleWater(&s);
+        else if (flags & kEffectFlame)
+            HandleFlame(&s);
     }
 }
 
@@ -396,7 +407,7 @@ void HandleEffects() {
     HandleBirds();
     if (next_debris != 0) {
         for (_DEBRIS& d : debris)
-            if (d.flags & kEffectLive) MoveDebris(d);
+            if (d.flags & kEffectLive) HandleDebris(&d);
     }
     if (hooks.HandleCopSirens) hooks.HandleCopSirens();
 }

@@ -117,6 +117,18 @@ void ReleaseDebris(int slot);
 void StartOfEffectsFrame();
 void HandleEffects();
 void HandleSmokeTable();
+// One effect step of one live pool record, as HandleSmokeTable and HandleEffects take them: a
+// puff (drifts in the wind, grows and fades), a spark (flies, bounces or splits on the road), a
+// flame (rises, grows then shrinks), a water spray particle (rises and grows). Each ends the
+// record when its shade or life runs out.
+void HandleSmoke(_SMOKE* puff);
+void HandleSpark(_SMOKE* spark);
+void HandleFlame(_SMOKE* flame);
+void HandleWater(_SMOKE* spray);
+// A debris piece's step: its life counted down (released at the end), then MoveDebris: it flies,
+// falls, spins and bounces off the road, ending at its third landing.
+void HandleDebris(_DEBRIS* piece);
+void MoveDebris(_DEBRIS* piece);
 void InitialiseDebris();
 void ResetAllDebris();
 void GetEffectTextures();
@@ -205,4 +217,11 @@ void InitialisePedShadow();   // from the "CARLIGHT" entry
 inline constexpr int kSpotLights = 6;
 extern int32_t spotl[kSpotLights][12];
 void InitialiseSpotLights();
+// The numbers of a beam record this module reads: its heading (0..4095), the speed and amplitude
+// of its sweep (angle units), its length on the screen, its half width (angle) and its intensity.
+inline constexpr int kBeamHeading = 0, kBeamSweepSpeed = 1, kBeamSweepAmplitude = 2, kBeamLength = 3,
+                     kBeamWidth = 4, kBeamIntensity = 5;
+// One beam: notes the tick in frame_count, then, unless it points away from the camera, sends a fan
+// of three screen-space triangles along its swinging direction to the clipped-triangle entry point.
+void DrawSpotLight(const int32_t beam[12]);
 extern int frame_count;

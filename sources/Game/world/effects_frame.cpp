@@ -11,6 +11,7 @@
 #include "Game/world/dawn_lamps.h"
 #include "Game/world/effects.h"
 #include "Game/world/light_flares.h"
+#include "Game/world/texture_details_types.h"
 #include "saves/detail_options.h"
 
 
@@ -37,16 +38,50 @@ void DisplaySortedEffectsList() {
     if (draw_hooks.DisplaySortedEffectsList) draw_hooks.DisplaySortedEffectsList();
 }
 
+void DrawSpotLight(const int32_t beam[12]) {
+    frame_count = game_frame;
+    // A beam pointing away from the camera is not built.
+    if (((beam[kBeamHeading] - camera_angle.y - 1025) & 4095) < 2047) return;
+    // The beam swings about its heading; the fan spreads its width either side of that direction.
+    const unsigned sweep = (unsigned(game_frame) * unsigned(beam[kBeamSweepSpeed])) & 4095u;
+    const int swing = int(float(beam[kBeamSweepAmplitude]) * fsintab[sweep]);
+    const int direction = beam[kBeamHeading] + swing - camera_angle.y;
+    const float length = float(beam[kBeamLength]);
+    const float level = float(beam[kBeamIntensity] < 0 ? 0 : beam[kBeamIntensity] > 255 ? 255 : beam[kBeamIntensity]);
+    GrVertex apex{};
+    apex.x = screen_xmid;
+    apex.y = screen_ymid;
+    apex.r = apex.g = apex.b = level;
+    apex.a = 255.0f;
+    apex.ooz = apex.oow = 1.0f;
+    GrVertex rim[4];
+    for (int i = 0; i < 4; ++i) {
+        const int a = direction + beam[kBeamWidth] * (2 * i - 3) / 3;
+        rim[i] = apex;
+        rim[i].x = screen_xmid + length * fsintab[a & 4095];
+        rim[i].y = screen_ymid - length * fsintab[(a & 4095) + 1024];
+        rim[i].r = rim[i].g = rim[i].b = 0.0f;
+    }
+    if (guDrawTriangleWithClip)
+        for (int i = 0; i < 3; ++i) guDrawTriangleWithClip(&apex, &rim[i], &rim[i + 1]);
+}
+
 void DrawSpotLights() {
     if (GameLevel != 2) return;
     TextureCombine();
+    if (spotlight_texture && spotlight_texture->tpage != last_tset) {
+        last_tset = spotlight_texture->tpage;
+        if (grTexSource) grTexSource(0, 0, 3, nullptr);
+    }
     if (last_trans_on != 4) {
         if (grAlphaBlendFunction) grAlphaBlendFunction(4, 6, 4, 0);
         last_trans_on = 4;
     }
     // The beams go to the device's clipped-triangle entry point, which draws nothing; only the
     // state above remains.
-    frame_count = game_frame;
+    const int kept_depth = EnableDepthMask(0);
+    for (const auto& beam : spotl) DrawSpotLight(beam);
+    EnableDepthMask(kept_depth);
 }
 
 void DisplayEffects() {
@@ -56,10 +91,7 @@ void DisplayEffects() {
     if (draw_hooks.DisplayDebris) draw_hooks.DisplayDebris();
     // The list is built afresh: a frame drawn twice without a tick between must not link its
     // records into the list a second time (that would close the chain into a loop).
-    smoke_table = nullptr;
-    AddSmokeToSortedList();
-    AddBrakeLightsToSortedList();
-    AddLightFlaresToSortedList();
+    CreateSortedEffectsList();
     FogOff();
     if (draw_hooks.DisplaySortedEffectsList) draw_hooks.DisplaySortedEffectsList();
     DrawSpotLights();

@@ -50,3 +50,11 @@ void HandleLeaves();
 void HandleBirds();
 void InitialiseLeaves();
 void InitialiseBirds();
+// The leaves, litter and birds as they would be drawn: each live leaf or piece of litter a
+// triangle of its rotation table at its spin, in its colour, and each flying bird a triangle of
+// its wings (up for the first half of a beat); all sent through the older effect drawing
+// (effects_screen.h), which the device does not show. Nothing in the game calls them. Nothing
+// without the textures of their kind; points nearer the camera than 50 are left out.
+void DisplayLeaf(LEAF* piece);
+void DisplayLeaves();
+void DisplayBirds();

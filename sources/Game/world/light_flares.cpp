@@ -208,6 +208,15 @@ void AddSmokeToSortedList() {
     }
 }
 
+void CreateSortedEffectsList() {
+    // Built afresh: a frame drawn twice without a tick between must not link its records into the
+    // list a second time (that would close the chain into a loop).
+    smoke_table = nullptr;
+    AddSmokeToSortedList();
+    AddBrakeLightsToSortedList();
+    AddLightFlaresToSortedList();
+}
+
 void AddBrakeLightsToSortedList() {
     for (int i = 0; i < num_brake_lights; ++i) {
         _SMOKE& b = brake_lights_array[i];

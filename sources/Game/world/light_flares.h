@@ -55,6 +55,9 @@ int FindLampStreak(intptr_t key);
 
 // The frame's effects list, farthest first.
 extern _SMOKE* smoke_table;
+// The frame's effects list built afresh: the live smoke-pool records, then the brake-light list,
+// then the light flares, each at depth 50 or more, farthest first.
+void CreateSortedEffectsList();
 void AddSmokeToSortedList();
 void AddBrakeLightsToSortedList();
 void AddLightFlaresToSortedList();

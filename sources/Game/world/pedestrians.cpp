@@ -139,9 +139,7 @@ void StartAction(PEDESTRIAN* p, int clip, int step) {
     p->clip_variant = 0;
     p->flags &= ~(kPedBlending | kPedStartClip);
     p->rotation.y = int16_t(ToTargetHeading(p));
-    p->frame = 0;
-    p->frame_count = ClipFrames(clip);
-    p->frame_step = step;
+    SetRepeatAnimation(p, clip, step);
 }
 
 // Takes the next free slot: active, frame count and the word at 84 cleared. Null when all are used.
@@ -155,20 +153,6 @@ PEDESTRIAN* TakeSlot() {
     p->frame_count = 0;
     p->reserved84 = 0;
     return p;
-}
-
-void InterestStep(PEDESTRIAN* p) {
-    p->head_angle = 0;
-    const _CAR_DATA& car = Player();
-    const float dx = p->position.x - float(car.world_pos[0]);
-    const float dz = p->position.z - float(car.world_pos[2]);
-    const int64_t q = int64_t(double(dx) * dx + double(dz) * dz) / 1500;
-    int interest = car.burnout ? 10 : 0;
-    if (q >= 1 && q <= 5) interest /= int(q);
-    if (q > 5) interest = 0;
-    p->interest = interest;
-    const int d = Wrap(p->rotation.y + 2048 - Arc_Tan(int(dx), int(dz))) - 2048;
-    p->head_angle = ((p->clip == kClipWalkNo || p->type == 3) && d >= -840 && d <= 840) ? Wrap(d) : 0;
 }
 
 // The target reached (look-ahead), or else the turn toward it.
@@ -218,17 +202,17 @@ void DiveFromPlayer(PEDESTRIAN* p) {
     if (hooks.NoteFelony) hooks.NoteFelony(1, 4096);
 }
 
+// The action of the current clip; a clip outside the table has none.
 void OneAction(PEDESTRIAN* p) {
-    switch (p->clip) {
-        case kClipWalkNo: PedestrianAction_WalkToTarget(p); break;
-        case kClipRunNo: PedestrianAction_RunToTarget(p); break;
-        case kClipDiveNo: PedestrianAction_Dive(p); break;
-        case kClipSitNo: PedestrianAction_Sitting(p); break;
-        default: break;
-    }
+    if (p->clip >= kClipWalkNo && p->clip <= kClipSitNo) PedestrianActionHandlers[p->clip - 1](p);
 }
 
 }  // namespace
+
+const PedestrianRoutine PedestrianActionHandlers[4] = {PedestrianAction_WalkToTarget, PedestrianAction_RunToTarget,
+                                                       PedestrianAction_Dive, PedestrianAction_Sitting};
+const PedestrianRoutine PedestrianActionInitRoutines[3] = {PedestrianActionInit_WalkToTarget, PedestrianActionInit_Jog,
+                                                           PedestrianActionInit_Sitting};
 
 void SetPedestrianHooks(const PEDESTRIAN_HOOKS& h) { hooks = h; }
 
@@ -270,6 +254,117 @@ int FindPedestrianAtPosition(int x, int z) {
 }
 
 int GetCorrectMovement(const PEDESTRIAN* p) { return p->type >= 1 && p->type <= 3 ? 1 : -1; }
+
+int CountLocalPedestrians(int x, int z) {
+    // Whole-number squares can pass 32 bits for far-away pedestrians: taken in 64 bits.
+    const int64_t radius = int64_t(pedestrian_ping_radius) + pedestrian_ping_extra;
+    int local = 0;
+    for (const PEDESTRIAN& o : pedestrians) {
+        if (!(o.flags & kPedActive)) continue;
+        const int64_t dx = int64_t(x) - int(o.position.x), dz = int64_t(z) - int(o.position.z);
+        if (dx * dx + dz * dz < radius) ++local;
+    }
+    return local;
+}
+
+void PingInNormalPedestrian(PEDESTRIAN* p) {
+    (void)Random();
+    p->clip = kClipWalkNo;
+    p->type = 1;
+    PedestrianActionInit_WalkToTarget(p);
+}
+
+void GetNewPedestrianAction(PEDESTRIAN* p) {
+    if (p->type < 1 || p->type > 3) {
+        LogFailure("Pedestrian %d has no starter for type %d", p->slot, p->type);
+        return;
+    }
+    PedestrianActionInitRoutines[p->type - 1](p);
+}
+
+void HandlePedestrianWalker(PEDESTRIAN* p) { OneAction(p); }
+
+void HandlePedestrianJogger(PEDESTRIAN* p) { OneAction(p); }
+
+void HandlePedestrianSit(PEDESTRIAN* p) { CalculatePedestrianInterest(p); }
+
+void CalculatePedestrianInterest(PEDESTRIAN* p) {
+    p->head_angle = 0;
+    const _CAR_DATA& car = Player();
+    const float dx = p->position.x - float(car.world_pos[0]);
+    const float dz = p->position.z - float(car.world_pos[2]);
+    const int64_t q = int64_t(double(dx) * dx + double(dz) * dz) / 1500;
+    int interest = car.burnout ? 10 : 0;
+    if (q >= 1 && q <= 5) interest /= int(q);
+    if (q > 5) interest = 0;
+    p->interest = interest;
+    const int d = Wrap(p->rotation.y + 2048 - Arc_Tan(int(dx), int(dz))) - 2048;
+    p->head_angle = ((p->clip == kClipWalkNo || p->type == 3) && d >= -840 && d <= 840) ? Wrap(d) : 0;
+}
+
+void HandlePedestrianJumper(PEDESTRIAN* p) {
+    p->position.x += p->jump_velocity.x;
+    p->position.y += p->jump_velocity.y;
+    p->position.z += p->jump_velocity.z;
+}
+
+int GetDirection(int heading) {
+    const int a = Wrap(heading);
+    return a < 512 ? 4 : a < 1536 ? 2 : a < 2560 ? 8 : a < 3584 ? 1 : 4;
+}
+
+void ResetPedestrianTarget(PEDESTRIAN* p) {
+    p->target = p->last_path_position;
+    p->direction = GetDirection(PedestrianHeading(int(p->target.x - p->position.x), int(p->target.z - p->position.z)));
+    SetPedestrianTurn(p);
+}
+
+int CalcPedestrianJumpDirection(const PEDESTRIAN* p, const _CAR_DATA* car) {
+    const int t = Wrap(Arc_Tan(car->vel[0] >> 8, car->vel[2] >> 8));
+    const int u = Arc_Tan(int(p->position.x) - car->world_pos[0], int(p->position.z) - car->world_pos[2]);
+    return Wrap(Wrap(u + 2048 - t) > 2048 ? t - 1024 : t + 1024);
+}
+
+void SetAnimation(PEDESTRIAN* p, int clip) {
+    p->clip = clip;
+    p->clip_variant = 0;
+    p->frame_count = ClipFrames(clip);
+    p->frame = 0;
+    p->frame_step = 1;
+    p->head_angle = 0;
+}
+
+void SetRepeatAnimation(PEDESTRIAN* p, int clip, int step) {
+    p->clip = clip;
+    p->frame = 0;
+    p->frame_count = ClipFrames(clip);
+    p->frame_step = step;
+}
+
+void SetLerpAnimation(PEDESTRIAN* p, int clip) {
+    p->next_clip = int16_t(clip);
+    p->next_clip_variant = 0;
+    p->flags = (p->flags & ~kPedStartClip) | kPedBlending;
+    p->blend = 1;
+}
+
+void FinishLerpAnimation(PEDESTRIAN* p) {
+    p->clip = p->next_clip;
+    p->clip_variant = p->next_clip_variant;
+    p->next_clip = 0;
+    p->next_clip_variant = 0;
+    p->flags &= ~kPedBlending;
+    p->frame_count = ClipFrames(p->clip);
+    p->frame_step = 1;
+    p->head_angle = 0;
+    p->frame = 0;
+}
+
+int QueryLerpAnimation(const PEDESTRIAN* p) { return (p->flags & kPedBlending) ? 1 : 0; }
+
+int QueryLerpEndAnimation(const PEDESTRIAN* p) { return (p->flags & kPedBlending) && p->blend <= 0 ? 1 : 0; }
+
+int QueryEndAnimation(const PEDESTRIAN* p) { return p->frame + p->frame_step >= p->frame_count ? 1 : 0; }
 
 void InitPedestrians() {
     pedestrian_count = sitter_count = pedestrian_frame_counter = pedestrian_ping_extra = 0;
@@ -381,10 +476,7 @@ void CorrectTargetPosition(PEDESTRIAN* p, VECTOR* v) {
 
 void PedestrianActionInit_WalkToTarget(PEDESTRIAN* p) { StartAction(p, kClipWalkNo, 1); }
 
-void PedestrianActionInit_Jog(PEDESTRIAN* p) {
-    p->clip = kClipRunNo;
-    StartAction(p, kClipRunNo, 2);
-}
+void PedestrianActionInit_Jog(PEDESTRIAN* p) { StartAction(p, kClipRunNo, 2); }
 
 void PedestrianActionInit_Sitting(PEDESTRIAN* p) { StartAction(p, kClipSitNo, 1); }
 
@@ -441,7 +533,7 @@ void NewTarget(PEDESTRIAN* p) {
 }
 
 void PedestrianAction_WalkToTarget(PEDESTRIAN* p) {
-    InterestStep(p);
+    CalculatePedestrianInterest(p);
     WalkStep(p);
 }
 
@@ -449,13 +541,8 @@ void PedestrianAction_RunToTarget(PEDESTRIAN* p) { WalkStep(p); }
 
 void PedestrianAction_Dive(PEDESTRIAN* p) {
     p->flags &= ~(kPedTurnDown | kPedTurnUp);
-    if (p->frame + p->frame_step < p->frame_count) return;
-    p->clip = p->type == 2 ? kClipRunNo : kClipWalkNo;
-    p->clip_variant = 0;
-    p->frame_count = ClipFrames(p->clip);
-    p->frame = 0;
-    p->frame_step = 1;
-    p->head_angle = 0;
+    if (!QueryEndAnimation(p)) return;
+    SetAnimation(p, p->type == 2 ? kClipRunNo : kClipWalkNo);
 }
 
 void PedestrianAction_Sitting(PEDESTRIAN*) {}
@@ -491,32 +578,17 @@ void StepPedestrianAnimation(PEDESTRIAN* p) {
         if (p->frame >= p->frame_count) p->frame %= p->frame_count;
     }
     if (blending) {
-        const bool ends = p->blend == 0;
+        const bool ends = QueryLerpEndAnimation(p) != 0;
         --p->blend;
-        if (ends) {
-            p->clip = p->next_clip;
-            p->clip_variant = p->next_clip_variant;
-            p->next_clip = 0;
-            p->next_clip_variant = 0;
-            p->flags &= ~kPedBlending;
-            p->frame_count = ClipFrames(p->clip);
-            p->frame_step = 1;
-            p->head_angle = 0;
-            p->frame = 0;
-        }
+        if (ends) FinishLerpAnimation(p);
     }
 }
 
 void MakePedestrianAvoidCar(PEDESTRIAN* p, const _CAR_DATA* car) {
-    const int t = Wrap(Arc_Tan(car->vel[0] >> 8, car->vel[2] >> 8));
-    const int u = Arc_Tan(int(p->position.x) - car->world_pos[0], int(p->position.z) - car->world_pos[2]);
-    const int heading = Wrap(Wrap(u + 2048 - t) > 2048 ? t - 1024 : t + 1024);
+    const int heading = CalcPedestrianJumpDirection(p, car);
     p->rotation.y = int16_t(heading);
     p->target_heading = heading;
-    p->next_clip = kClipDiveNo;
-    p->next_clip_variant = 0;
-    p->flags = (p->flags & ~kPedStartClip) | kPedBlending;
-    p->blend = 1;
+    SetLerpAnimation(p, kClipDiveNo);
     p->type = 1;
 }
 
@@ -574,13 +646,7 @@ void PingInPedestrians() {
     for (int i = 0; i < points && pedestrian_count < max_pedestrians; ++i) {
         int32_t px = 0, pz = 0;
         hooks.PathPingPoint(i, &px, &pz);
-        int local = 0;
-        const int64_t radius = int64_t(pedestrian_ping_radius) + pedestrian_ping_extra;
-        for (const PEDESTRIAN& o : pedestrians) {
-            if (!(o.flags & kPedActive)) continue;
-            const int64_t dx = int64_t(px) - int(o.position.x), dz = int64_t(pz) - int(o.position.z);
-            if (dx * dx + dz * dz < radius) ++local;
-        }
+        const int local = CountLocalPedestrians(px, pz);
         if (local == 0) pedestrian_ping_extra = (Random() & 3) * 1500;
         PEDESTRIAN* p = TakeSlot();
         if (!p) return;
@@ -589,10 +655,7 @@ void PingInPedestrians() {
         if (PingInSittingPedestrian(p, local)) {
             p->palette = std::abs(Random() % 5);
         } else if (pedestrian_count < max_pedestrians && local == 0) {
-            (void)Random();
-            p->clip = 1;
-            p->type = 1;
-            PedestrianActionInit_WalkToTarget(p);
+            PingInNormalPedestrian(p);
             p->palette = std::abs(Random() % 5);
         } else {
             DestroyPedestrian(p);
@@ -628,23 +691,20 @@ void HandlePedestrians() {
                 }
             } else if (!(p->flags & kPedOffPath) && p->clip != kClipDiveNo) {
                 p->flags |= kPedOffPath;
-                p->target = p->last_path_position;
-                const int a = PedestrianHeading(int(p->target.x - p->position.x), int(p->target.z - p->position.z));
-                p->direction = a < 512 ? 4 : a < 1536 ? 2 : a < 2560 ? 8 : a < 3584 ? 1 : 4;
-                SetPedestrianTurn(p);
+                ResetPedestrianTarget(p);
             }
         }
         if (!(p->flags & kPedActive)) continue;
         if (p->flags & kPedJumping) {
-            p->position.x += p->jump_velocity.x;
-            p->position.y += p->jump_velocity.y;
-            p->position.z += p->jump_velocity.z;
+            HandlePedestrianJumper(p);
         } else {
             p->interest = 0;
-            if (p->type == 1 || p->type == 2)
-                OneAction(p);
+            if (p->type == 1)
+                HandlePedestrianWalker(p);
+            else if (p->type == 2)
+                HandlePedestrianJogger(p);
             else if (p->type == 3)
-                InterestStep(p);
+                HandlePedestrianSit(p);
         }
         if (!(p->flags & kPedActive)) continue;
         AdvanceTurn(p);

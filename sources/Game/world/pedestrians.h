@@ -158,6 +158,50 @@ int CountSittingPedestrians();
 int FindPedestrianAtPosition(int x, int z);
 // 1 for types 1 to 3, else -1.
 int GetCorrectMovement(const PEDESTRIAN* p);
+// Active pedestrians whose whole-number position lies within the ping radius (squared, plus
+// pedestrian_ping_extra) of the spawn point (x, z).
+int CountLocalPedestrians(int x, int z);
+// Makes a freshly taken slot a walker (one Random() value drawn and discarded, clip and type 1)
+// and starts its walk; released when no path tile lies around it.
+void PingInNormalPedestrian(PEDESTRIAN* p);
+// Runs the starter of the pedestrian's type (walk, jog or sit); nothing for another type.
+void GetNewPedestrianAction(PEDESTRIAN* p);
+// The tick's action of a walker or a jogger: the handler of its current clip.
+void HandlePedestrianWalker(PEDESTRIAN* p);
+void HandlePedestrianJogger(PEDESTRIAN* p);
+// A sitter's tick: the interest step only.
+void HandlePedestrianSit(PEDESTRIAN* p);
+// The interest step: how much the player's car interests the pedestrian (0..10, 10 only while it
+// does a burnout, falling with distance) and the head turn toward it (0 beyond 840 either side).
+void CalculatePedestrianInterest(PEDESTRIAN* p);
+// A jumping pedestrian's tick: the body moves by its jump velocity and nothing else happens.
+void HandlePedestrianJumper(PEDESTRIAN* p);
+// Sends a pedestrian who stepped onto a road back to its last position on a path tile: that
+// becomes the target, the direction follows the heading toward it, and the turn starts.
+void ResetPedestrianTarget(PEDESTRIAN* p);
+// The heading of a dive aside from `car`: a quarter turn from the car's travel, toward the side
+// the pedestrian stands on.
+int CalcPedestrianJumpDirection(const PEDESTRIAN* p, const _CAR_DATA* car);
+// The grid direction (1 -x, 2 +x, 4 -z, 8 +z) nearest a pedestrian heading 0..4095.
+int GetDirection(int heading);
+
+// The clip switches. SetAnimation switches at once to `clip` (variant 0, frame 0, one frame a
+// tick, head ahead); SetRepeatAnimation starts `clip` looping from frame 0 at `step` frames a tick;
+// SetLerpAnimation starts a one-step blend into `clip`, which FinishLerpAnimation completes.
+void SetAnimation(PEDESTRIAN* p, int clip);
+void SetRepeatAnimation(PEDESTRIAN* p, int clip, int step);
+void SetLerpAnimation(PEDESTRIAN* p, int clip);
+void FinishLerpAnimation(PEDESTRIAN* p);
+// Nonzero while blending; while the blend ends at the next animation step; when the next step of
+// the current clip reaches its last frame.
+int QueryLerpAnimation(const PEDESTRIAN* p);
+int QueryLerpEndAnimation(const PEDESTRIAN* p);
+int QueryEndAnimation(const PEDESTRIAN* p);
+
+// The per-tick action of each clip (index clip - 1) and the starter of each type (index type - 1).
+using PedestrianRoutine = void (*)(PEDESTRIAN*);
+extern const PedestrianRoutine PedestrianActionHandlers[4];
+extern const PedestrianRoutine PedestrianActionInitRoutines[3];
 
 // The pedestrian shadow drawer: shadows under people are not drawn on this platform.
 void DrawPedShadow(const VECTOR* position, int size);

@@ -256,6 +256,79 @@ TEST_F(EffectPoolsTest, AFlameGrowsThenShrinksAndFades) {
     EXPECT_EQ(next_smoke, 0);
 }
 
+TEST_F(EffectPoolsTest, WaterSprayRisesGrowsAndEndsWhenItsShadeRunsOut) {
+    const int slot = AllocateSmoke();
+    ASSERT_GE(slot, 0);
+    _SMOKE& s = smoke[slot];
+    s.flags = kEffectLive | kEffectWaterSpray;
+    s.position = {0, -50, 0, 0};
+    s.size = 20;
+    s.growth = 2;
+    s.shade = 10;
+    s.fade = 4;
+    s.life = 9;
+    HandleWater(&s);   // y -1, size 22, shade 6, life 8
+    EXPECT_FLOAT_EQ(s.position.y, -51.0f);
+    EXPECT_EQ(s.size, 22);
+    EXPECT_EQ(s.shade, 6);
+    EXPECT_EQ(s.life, 8);
+    HandleWater(&s);   // shade 2
+    EXPECT_EQ(next_smoke, 1);
+    HandleWater(&s);   // shade -2: ended with shade and life 0
+    EXPECT_EQ(s.shade, 0);
+    EXPECT_EQ(s.life, 0);
+    EXPECT_EQ(s.flags, 0);
+    EXPECT_EQ(next_smoke, 0);
+    ExpectSmokeStackSound();
+}
+
+TEST_F(EffectPoolsTest, AFlameStepShrinksBelowLifeFiveAndEndsWithItsLife) {
+    const int slot = AllocateSmoke();
+    _SMOKE& s = smoke[slot];
+    s.flags = kEffectLive | kEffectFlame;
+    s.size = 50;
+    s.growth = 2;
+    s.shade = 80;
+    s.fade = 2;
+    s.life = 5;
+    HandleFlame(&s);   // at life 5 it still grows
+    EXPECT_EQ(s.size, 52);
+    EXPECT_FLOAT_EQ(s.position.y, -3.0f);
+    EXPECT_EQ(s.life, 4);
+    HandleFlame(&s);
+    EXPECT_EQ(s.size, 50);
+    s.life = 1;
+    HandleFlame(&s);
+    EXPECT_EQ(next_smoke, 0);
+}
+
+TEST_F(EffectPoolsTest, ADebrisStepCountsTheLifeAndTheMoveBouncesOffTheRoad) {
+    const int slot = AllocateDebris();
+    ASSERT_GE(slot, 0);
+    _DEBRIS& d = debris[slot];
+    d.flags = kEffectLive;
+    d.life = 10;
+    d.position[1] = -10;
+    d.velocity[1] = 20;
+    d.spin = 250;
+    d.spin_speed = 9;
+    // y -10 + 20 = 10 lies below the road at 0: one bounce back at 0 with -(int)(26 * 0.7) = -18.
+    MoveDebris(&d);
+    EXPECT_EQ(d.life, 10);
+    EXPECT_EQ(d.position[1], 0);
+    EXPECT_EQ(d.velocity[1], -18);
+    EXPECT_EQ(d.bounces, 1);
+    EXPECT_EQ(d.spin, 3);   // (250 + 9) mod 256
+    HandleDebris(&d);
+    EXPECT_EQ(d.life, 9);
+    EXPECT_EQ(d.position[1], -18);
+    d.life = 1;
+    HandleDebris(&d);   // its last step: released where it was
+    EXPECT_EQ(d.flags, 0);
+    EXPECT_EQ(d.position[1], -18);
+    EXPECT_EQ(next_debris, 0);
+}
+
 TEST_F(EffectPoolsTest, NothingMovesOnOddTicksOrWhilePaused) {
     VECTOR pos{0, -100, 0, 0};
     Setup_Flame(&pos, 8);

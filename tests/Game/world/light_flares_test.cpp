@@ -237,6 +237,23 @@ TEST_F(LightFlaresTest, TheFrameStepListsTheEffectsForTheRenderer) {
     EXPECT_EQ(smoke_table, &light_flares_array[0]);
 }
 
+TEST_F(LightFlaresTest, TheSortedListIsBuiltAfreshFromPuffsBrakeLightsAndFlares) {
+    VECTOR at{0, 0, 80, 0};
+    const int slot = AllocateSmoke();
+    smoke[slot].flags = kEffectLive | kEffectPuff;
+    smoke[slot].position = at;
+    VECTOR near{0, 0, 70, 0}, far{0, 0, 110, 0}, world{};
+    AddLightFlare(&near, &world, 0, 0, 4, 0, -1, -1);   // listed at 60
+    AddLightFlare(&far, &world, 0, 0, 4, 0, -1, -1);    // listed at 100
+    brake_lights_array[0].position.z = 49;              // too near
+    brake_lights_array[1].position.z = 90;
+    num_brake_lights = 2;
+    CreateSortedEffectsList();
+    EXPECT_EQ(ListedDepths(), (std::vector<float>{100, 90, 80, 60}));
+    CreateSortedEffectsList();
+    EXPECT_EQ(ListedDepths(), (std::vector<float>{100, 90, 80, 60}));
+}
+
 TEST_F(LightFlaresTest, OnlyLevelTwoSpotLightsSetTheirBlend) {
     const int level = GameLevel;
     last_trans_on = 0;

@@ -600,6 +600,259 @@ TEST_F(PedestriansTest, SlotsAreTakenFromTheFreeStackAndGivenBack) {
     }
 }
 
+TEST_F(PedestriansTest, TheLocalCountTakesActivePedestriansInsideThePingRadius) {
+    // max 32: radius 4,500,000 (squared). 2121^2 = 4,498,641 is inside; 2122^2 = 4,502,884 is not,
+    // until the extra 4500 widens it to 4,504,500 (1500 gives only 4,501,500).
+    auto place = [](int slot, float x, float z, uint32_t flags) {
+        pedestrians[slot].flags = flags;
+        pedestrians[slot].position = {x, 0.0f, z, 0.0f};
+    };
+    place(0, 2121.0f, 0.0f, kPedActive);
+    place(1, 0.0f, -2122.0f, kPedActive);
+    place(2, 0.0f, 100.0f, 0);                        // free: not counted
+    place(3, 3000.0f + 1500.9f, 4000.0f, kPedActive); // whole-number 1500 from (3000, 4000)
+    struct Case {
+        int x, z, extra, want;
+    };
+    const Case cases[] = {{0, 0, 0, 1}, {0, 0, 1500, 1}, {0, 0, 4500, 2}, {3000, 4000, 0, 1}, {90000, 0, 4500, 0}};
+    for (const Case& c : cases) {
+        pedestrian_ping_extra = c.extra;
+        EXPECT_EQ(CountLocalPedestrians(c.x, c.z), c.want) << c.x << "," << c.z << " extra " << c.extra;
+    }
+}
+
+TEST_F(PedestriansTest, GridDirectionsFollowTheHeading) {
+    const int cases[][2] = {{0, 4},    {511, 4},  {512, 2},  {1535, 2}, {1536, 8},
+                            {2559, 8}, {2560, 1}, {3583, 1}, {3584, 4}, {4095, 4}};
+    for (const auto& c : cases) EXPECT_EQ(GetDirection(c[0]), c[1]) << c[0];
+}
+
+TEST_F(PedestriansTest, ATargetResetGoesBackToTheLastPathPositionAndTurns) {
+    struct Case {
+        float lx, lz;
+        int direction;
+    };
+    // Headings of the vector back: +x 3072, -z 0, -x 1024, +z 2048.
+    const Case cases[] = {{1000, 0, 1}, {0, -1000, 4}, {-1000, 0, 2}, {0, 1000, 8}};
+    for (const Case& c : cases) {
+        PEDESTRIAN p{};
+        p.flags = kPedActive | kPedOffPath;
+        p.position = {0.0f, 0.0f, 0.0f, 0.0f};
+        p.last_path_position = {c.lx, -5.0f, c.lz, 7.0f};
+        p.to_target = {0.0f, 0.0f, 500.0f, 0.0f};   // heading 2048
+        p.rotation.y = 1000;
+        ResetPedestrianTarget(&p);
+        EXPECT_EQ(p.direction, c.direction) << c.lx << "," << c.lz;
+        EXPECT_EQ(p.target.x, c.lx);
+        EXPECT_EQ(p.target.y, -5.0f);
+        EXPECT_EQ(p.target.z, c.lz);
+        // Toward 2048 from 1000: ((2048 - 1000 + 2048) mod 4096) - 2048 = 1048, the larger way.
+        EXPECT_EQ(p.target_heading, 2048);
+        EXPECT_EQ(p.turn_left, 1048);
+        EXPECT_EQ(p.flags & (kPedTurnUp | kPedTurnDown), kPedTurnUp);
+        EXPECT_EQ(p.rotation.y, 1000) << "the heading turns over the next ticks";
+    }
+}
+
+TEST_F(PedestriansTest, ADiveGoesAQuarterTurnFromTheCarsTravelTowardThePedestriansSide) {
+    struct Case {
+        int vx, vz, cx, cz;
+        float px, pz;
+        int heading;
+    };
+    const Case cases[] = {
+        {0, 100, 0, 0, 500, 0, 3072},           // t 0, u 1024: (1024 + 2048) > 2048 -> t - 1024
+        {0, 100, 0, 0, -500, 0, 1024},          // u 3072: 1024 -> t + 1024
+        {0, 100, 0, 0, 0, 500, 1024},           // straight ahead: exactly 2048 is not beyond
+        {-100, 0, 0, 0, 0, 500, 2048},          // t 3072, u 0: 3072 -> t - 1024
+        {-100, 0, 0, 0, 0, -500, 0},            // u 2048: 1024 -> t + 1024 = 4096 -> 0
+        {0, 100, 1000, 1000, 1500.9f, 1000, 3072},  // positions taken as whole numbers
+    };
+    for (const Case& c : cases) {
+        _CAR_DATA car{};
+        car.vel[0] = c.vx << 8;
+        car.vel[2] = c.vz << 8;
+        car.world_pos[0] = c.cx;
+        car.world_pos[2] = c.cz;
+        PEDESTRIAN p{};
+        p.position = {c.px, 0.0f, c.pz, 0.0f};
+        EXPECT_EQ(CalcPedestrianJumpDirection(&p, &car), c.heading) << c.px << "," << c.pz;
+    }
+}
+
+TEST_F(PedestriansTest, InterestFallsWithDistanceAndTheHeadTurnsWithin840) {
+    car_data[0].world_pos[0] = 0;
+    car_data[0].world_pos[2] = 0;
+    struct Case {
+        float dz;
+        int burnout, want;
+    };
+    // q = (dz * dz) / 1500: 30 -> 0 (undivided), 60 -> 2, 90 -> 5, 100 -> 6 (nothing).
+    const Case cases[] = {{30, 1, 10}, {60, 1, 5}, {90, 1, 2}, {100, 1, 0}, {60, 0, 0}};
+    for (const Case& c : cases) {
+        car_data[0].burnout = c.burnout;
+        PEDESTRIAN p{};
+        p.type = 1;
+        p.clip = 1;
+        p.interest = 7;
+        p.position = {0.0f, 0.0f, c.dz, 0.0f};
+        CalculatePedestrianInterest(&p);
+        EXPECT_EQ(p.interest, c.want) << c.dz << " burnout " << c.burnout;
+    }
+    // The car lies along -z of the pedestrian at (0, 60): Arc_Tan(0, 60) = 0, so d is the heading
+    // itself taken into -2048..2047.
+    struct Turn {
+        int type, clip, heading, head;
+    };
+    const Turn turns[] = {{1, 1, 500, 500}, {1, 1, 3596, 3596}, {1, 1, 840, 840}, {1, 1, 841, 0},
+                          {1, 2, 500, 0},   {3, 4, 500, 500},   {3, 4, 3256, 3256}};
+    for (const Turn& t : turns) {
+        PEDESTRIAN p{};
+        p.type = int16_t(t.type);
+        p.clip = t.clip;
+        p.rotation.y = int16_t(t.heading);
+        p.head_angle = 99;
+        p.position = {0.0f, 0.0f, 60.0f, 0.0f};
+        HandlePedestrianSit(&p);
+        EXPECT_EQ(p.head_angle, t.head) << t.type << "/" << t.clip << " heading " << t.heading;
+    }
+}
+
+TEST_F(PedestriansTest, ANewActionRunsTheStarterOfThePedestriansType) {
+    // On the ring's straight (8, 7): path tiles at -x and +x.
+    struct Case {
+        int type, clip, step, frames;
+    };
+    const Case cases[] = {{1, 1, 1, 8}, {2, 2, 2, 8}, {3, 4, 1, 4}};
+    for (const Case& c : cases) {
+        PEDESTRIAN& p = pedestrians[0];
+        p = {};
+        pedestrian_count = 1;
+        p.flags = kPedActive;
+        p.type = int16_t(c.type);
+        p.position = {float(X(8)), 0.0f, float(Z(7)), 0.0f};
+        p.frame = 5;
+        Probe(p.position.x, p.position.z);
+        GetNewPedestrianAction(&p);
+        EXPECT_EQ(p.clip, c.clip) << c.type;
+        EXPECT_EQ(p.frame_step, c.step) << c.type;
+        EXPECT_EQ(p.frame_count, c.frames) << c.type;
+        EXPECT_EQ(p.frame, 0);
+        EXPECT_TRUE(p.direction == 1 || p.direction == 2) << p.direction;
+    }
+    PEDESTRIAN& p = pedestrians[0];
+    p = {};
+    p.flags = kPedActive;
+    p.type = 5;
+    p.clip = 1;
+    p.frame = 5;
+    GetNewPedestrianAction(&p);   // no starter: left as it was
+    EXPECT_EQ(p.frame, 5);
+    EXPECT_EQ(p.direction, 0);
+}
+
+TEST_F(PedestriansTest, AWalkerPingedInDrawsOneRandomValueBeforeItsWalkStarts) {
+    // From the ring's straight the walk's own direction takes one more value; the ping-in draws
+    // and discards one before it, so it ends one value further along the sequence.
+    auto fresh = [&](PEDESTRIAN& p) {
+        p = {};
+        p.flags = kPedActive;
+        p.type = 9;
+        p.position = {float(X(8)), 0.0f, float(Z(7)), 0.0f};
+        Probe(p.position.x, p.position.z);
+    };
+    PEDESTRIAN& walker = pedestrians[0];
+    pedestrian_count = 1;
+    RandomInit(7, 9);
+    (void)Random();
+    fresh(walker);
+    walker.clip = 1;
+    PedestrianActionInit_WalkToTarget(&walker);
+    const PEDESTRIAN reference = walker;
+    const int after_reference = Random();
+
+    RandomInit(7, 9);
+    fresh(walker);
+    PingInNormalPedestrian(&walker);
+    EXPECT_EQ(Random(), after_reference);
+    EXPECT_EQ(walker.type, 1);
+    EXPECT_EQ(walker.clip, 1);
+    EXPECT_EQ(walker.direction, reference.direction);
+    EXPECT_EQ(walker.target.x, reference.target.x);
+    EXPECT_EQ(walker.target.z, reference.target.z);
+    EXPECT_EQ(walker.frame_count, 8);
+}
+
+TEST_F(PedestriansTest, ClipSwitchesAndTheirQueries) {
+    PEDESTRIAN p{};
+    p.flags = kPedActive | kPedStartClip;
+    p.clip = 1;
+    p.frame_count = 8;
+    p.frame_step = 1;
+    p.frame = 6;
+    // The next step reaches the last frame from 7 (7 + 1 = 8), or from 6 at two frames a tick.
+    EXPECT_EQ(QueryEndAnimation(&p), 0);
+    p.frame = 7;
+    EXPECT_EQ(QueryEndAnimation(&p), 1);
+    p.frame = 6;
+    p.frame_step = 2;
+    EXPECT_EQ(QueryEndAnimation(&p), 1);
+    p.frame_step = 1;
+
+    EXPECT_EQ(QueryLerpAnimation(&p), 0);
+    SetLerpAnimation(&p, 3);
+    EXPECT_EQ(p.flags, kPedActive | kPedBlending);
+    EXPECT_EQ(p.next_clip, 3);
+    EXPECT_EQ(p.blend, 1);
+    EXPECT_EQ(QueryLerpAnimation(&p), 1);
+    EXPECT_EQ(QueryLerpEndAnimation(&p), 0);
+    StepPedestrianAnimation(&p);   // blend 1 -> 0, the clip unchanged
+    EXPECT_EQ(p.clip, 1);
+    EXPECT_EQ(QueryLerpEndAnimation(&p), 1);
+    StepPedestrianAnimation(&p);   // the blend ends into the dive
+    EXPECT_EQ(p.clip, 3);
+    EXPECT_EQ(p.frame_count, 12);
+    EXPECT_EQ(QueryLerpAnimation(&p), 0);
+    EXPECT_EQ(QueryLerpEndAnimation(&p), 0);
+
+    p.clip_variant = 2;
+    p.frame = 9;
+    p.frame_step = 2;
+    p.head_angle = 300;
+    SetAnimation(&p, 2);
+    EXPECT_EQ(p.clip, 2);
+    EXPECT_EQ(p.clip_variant, 0);
+    EXPECT_EQ(p.frame, 0);
+    EXPECT_EQ(p.frame_step, 1);
+    EXPECT_EQ(p.frame_count, 8);
+    EXPECT_EQ(p.head_angle, 0);
+    SetRepeatAnimation(&p, 4, 2);
+    EXPECT_EQ(p.clip, 4);
+    EXPECT_EQ(p.frame_count, 4);
+    EXPECT_EQ(p.frame_step, 2);
+
+    p.next_clip = 1;
+    p.next_clip_variant = 0;
+    p.flags |= kPedBlending;
+    FinishLerpAnimation(&p);
+    EXPECT_EQ(p.clip, 1);
+    EXPECT_EQ(p.next_clip, 0);
+    EXPECT_EQ(p.frame_step, 1);
+    EXPECT_EQ(p.flags & kPedBlending, 0u);
+}
+
+TEST_F(PedestriansTest, AJumperMovesOnlyByItsJumpVelocity) {
+    PEDESTRIAN p{};
+    p.flags = kPedActive | kPedJumping;
+    p.position = {100.0f, -20.0f, 300.0f, 0.0f};
+    p.jump_velocity = {5.0f, -3.0f, -7.0f, 0.0f};
+    HandlePedestrianJumper(&p);
+    HandlePedestrianJumper(&p);
+    EXPECT_EQ(p.position.x, 110.0f);
+    EXPECT_EQ(p.position.y, -26.0f);
+    EXPECT_EQ(p.position.z, 286.0f);
+}
+
 TEST_F(PedestriansTest, TheSnapshotBlockHoldsTheRecordsListAndCounters) {
     PEDESTRIAN& p = Walker(float(X(7)), float(Z(7)), 2, float(X(8)), float(Z(7)));
     p.palette = 3;
