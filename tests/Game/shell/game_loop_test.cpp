@@ -49,7 +49,6 @@
 namespace {
 std::function<void()> OnTick;          // run inside each tick (at its effects step)
 std::string WithArg(const char* name, long a) { return std::string(name) + "(" + std::to_string(a) + ")"; }
-std::string ShellArgs(long a, long b) { return "(" + std::to_string(a) + "," + std::to_string(b) + ")"; }
 }  // namespace
 #define FAKE(name) \
     void name() { Record(#name); }

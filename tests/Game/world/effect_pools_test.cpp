@@ -149,8 +149,11 @@ TEST_F(EffectPoolsTest, AKindOneSparkSplitsOnceIntoFiveShortSparks) {
     Step();
     EXPECT_EQ(Live(kEffectSpark), 5);
     // The new sparks take later slots, so they already made their first move in this step.
-    for (const _SMOKE& r : smoke)
-        if (r.flags & kEffectLive) EXPECT_EQ(r.size, 0);
+    for (const _SMOKE& r : smoke) {
+        if (r.flags & kEffectLive) {
+            EXPECT_EQ(r.size, 0);
+        }
+    }
     EXPECT_EQ(smoke[slot].flags, 0);
     ExpectSmokeStackSound();
     for (int i = 0; i < 30; ++i) {
