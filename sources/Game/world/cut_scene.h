@@ -52,13 +52,12 @@ extern BAD_GUY bad_guys[kMaxBadGuys];
 extern VECTOR CarDoorPosition;      // the goal: the chosen door (x, z), or the end point (modes 1, 2)
 
 // The walk's measures, for the camera.
-struct CUT_SCENE_WALK {
-    uint8_t side;               // 0: door candidate A chosen; 1: candidate B
-    int32_t start_dist;         // length of the walk (0 when it starts on its goal)
-    int32_t current_distance;   // figure 0's octagonal distance from its goal
-    int32_t figures;            // figures of the running scene (MCS_NumBadGuys clipped at its start)
-};
-extern CUT_SCENE_WALK cut_scene_walk;
+extern uint8_t side;                // 0: door candidate A chosen; 1: candidate B
+extern int32_t start_dist;          // length of the walk (0 when it starts on its goal)
+extern int32_t current_distance;    // figure 0's octagonal distance from its goal
+extern int32_t cut_scene_figures;   // figures of the running scene (MCS_NumBadGuys clipped at its start)
+// The frustum test of the figure processed last (nonzero: some of it may be in view).
+extern int32_t do_z_clipping;
 
 // ---- Entry points
 
