@@ -41,7 +41,6 @@ VECTOR CarDoorPosition = {};
 uint8_t side = 0;
 int32_t start_dist = 0;
 int32_t current_distance = 0;
-int32_t cut_scene_figures = 0;
 int32_t do_z_clipping = 0;
 
 namespace {
@@ -88,6 +87,10 @@ bool ClipReady(int clip_number) {
     return c >= 0 && c < kMotionClips && MC_Data[c] != nullptr && mcd_frames[c] > 0;
 }
 
+// The figures of the scene: MCS_NumBadGuys, which the script may change at any time, kept to
+// the four there are.
+int SceneFigures() { return std::clamp<int32_t>(MCS_NumBadGuys, 0, kMaxBadGuys); }
+
 // Figure 0 strayed too far: the camera goes straight back to the player's car view.
 void EndSceneFarFromGoal() {
     if (MCS_CameraPositionsSet < 2) CutToCar = 1;
@@ -130,6 +133,8 @@ bool RunFigure(int k, int pass) {
         --g.delay;
         return true;
     }
+    // A figure whose clip has gone (freed with the game's data) can neither walk nor be drawn.
+    if (!ClipReady(g.clip)) return false;
     const VECTOR& goal = CarDoorPosition;
     VECTOR& trans = ped_trans;
     trans = {g.position.x, 0.0f, g.position.z, 0.0f};
@@ -231,19 +236,22 @@ void GetDoorPosition() {
 void StartMiniCutScene() {
     GetDoorPosition();
     if (MCS_NumBadGuys > kMaxBadGuys) MCS_NumBadGuys = kMaxBadGuys;
-    int32_t figures = std::max<int32_t>(MCS_NumBadGuys, 0);
+    const int figures = SceneFigures();
     const int clip = MCS_Run ? 2 : 1;
-    if (figures > 0 && !ClipReady(clip)) {
+    const bool ready = ClipReady(clip);
+    if (figures > 0 && !ready) {
         // Without the clip the figures can neither walk nor be drawn: the scene runs empty.
         static LogOnce missing;
         missing("StartMiniCutScene: the %s clip is not loaded; the scene has no figures", MCS_Run ? "run" : "walk");
-        figures = 0;
     }
-    cut_scene_figures = figures;
 
     int32_t delay = 0;
     for (int k = 0; k < figures; ++k) {
         BAD_GUY& g = bad_guys[k];
+        if (!ready) {
+            g = {};
+            continue;
+        }
         if (MCS_DropOff == 1) {
             g.position = CarDoorPosition;
         } else {
@@ -286,7 +294,7 @@ void ControlMiniCutScene(int pass) {
     }
 
     bool busy = false;
-    for (int k = 0; k < cut_scene_figures; ++k) {
+    for (int k = 0; k < SceneFigures(); ++k) {
         bad_guy_num = k;
         if (!bad_guys[k].active) continue;
         if (RunFigure(k, pass)) busy = true;

@@ -83,7 +83,7 @@ protected:
         for (BAD_GUY& g : bad_guys) g = {};
         CarDoorPosition = {};
         side = 0;
-        start_dist = current_distance = cut_scene_figures = 0;
+        start_dist = current_distance = 0;
         RandomInit(1234, 5678);
         draws.clear();
         palettes.clear();
@@ -205,10 +205,10 @@ TEST_F(CutScene, TheStartPlacesTheFiguresAndTheCameraBesideTheCar) {
         EXPECT_EQ(CutSceneActive, 1);
         EXPECT_EQ(CutSceneDelay, 50);
         EXPECT_EQ(cameraview, 7);
-        EXPECT_EQ(cut_scene_figures, c.placed);
         if (c.requested > 4) {
             EXPECT_EQ(MCS_NumBadGuys, 4);
         }
+        for (int k = c.placed; k < kMaxBadGuys; ++k) EXPECT_EQ(bad_guys[k].active, 0) << k;
         for (int k = 0; k < c.placed; ++k) {
             SCOPED_TRACE(k);
             const BAD_GUY& g = bad_guys[k];
@@ -254,10 +254,32 @@ TEST_F(CutScene, WithoutTheClipTheSceneRunsEmptyAndEnds) {
     mcd_frames[0] = 0;
     MCS_NumBadGuys = 2;
     StartCutScene = 1;
-    for (int tick = 1; tick <= 50; ++tick) ControlMiniCutScene(0);
-    EXPECT_EQ(cut_scene_figures, 0);
+    bad_guys[1].active = 1;   // left over from an earlier scene
+    ControlMiniCutScene(0);
+    EXPECT_EQ(bad_guys[0].active, 0);
+    EXPECT_EQ(bad_guys[1].active, 0);
+    for (int tick = 2; tick <= 50; ++tick) ControlMiniCutScene(0);
     EXPECT_EQ(CutSceneActive, 0);
     EXPECT_EQ(CutToCar, 1);
+}
+
+TEST_F(CutScene, TheTickGoesThroughTheFiguresTheScriptCountsAtMostFour) {
+    // A scene set up figure by figure: one walker 1000 from its goal at (0, 200), no delay.
+    CutSceneActive = 1;
+    CutSceneDelay = 50;
+    CarDoorPosition = {0.0f, 0.0f, 200.0f, 0.0f};
+    bad_guys[0] = {1, 1, 0, 0, {0.0f, 0.0f, 1200.0f, 0.0f}};
+    MCS_NumBadGuys = 1;
+    ControlMiniCutScene(0);
+    // Frames 0 and 1 step -8 and -12 toward the goal (heading 0, along -z from the figure).
+    EXPECT_NEAR(bad_guys[0].position.z, 1180.0f, 0.01f);
+    EXPECT_EQ(current_distance, 1000);
+    EXPECT_EQ(CutSceneDelay, 50);
+    // The count raised past four by a script: only the four figures there are are looked at.
+    MCS_NumBadGuys = 9;
+    ControlMiniCutScene(0);
+    EXPECT_NEAR(bad_guys[0].position.z, 1160.0f, 0.01f);
+    EXPECT_EQ(CutSceneActive, 1);
 }
 
 // ---- Walking and arriving
