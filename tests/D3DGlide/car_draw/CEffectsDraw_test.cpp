@@ -792,6 +792,13 @@ TEST_F(LightStreaks, EachStreakIsThreeTrianglesInItsKindsColourNearestFirst) {
     // Then entry 1: its near left corner A at 100 - (180 >> 2) = 55, depth 3000.
     EXPECT_FLOAT_EQ(v[12].x, 55.0f);
     EXPECT_FLOAT_EQ(v[12].z, 3000.0f);
+    // Drawing leaves the stored entries as the lamps stored them.
+    EXPECT_FLOAT_EQ(gStoredReflections[1].position.x, 100.0f);
+    EXPECT_FLOAT_EQ(gStoredReflections[1].position.y, -828.0f);
+    EXPECT_FLOAT_EQ(gStoredReflections[1].position.z, 3000.0f);
+    EXPECT_EQ(gStoredReflections[1].kind, 7);
+    EXPECT_EQ(gStoredReflections[1].brightness, 255);
+    EXPECT_EQ(gNumLightReflections, 2);
 }
 
 TEST_F(LightStreaks, NothingWithoutTheStreakTexture) {
