@@ -218,52 +218,33 @@ protected:
     int pitch = 0;   // positive looks down
 };
 
-// The effects place a car's lamps, engine and flame points through the drawn body's rotation
-// (rows 0 and 2 negated): in the body model's own frame, y down and the front toward -z. The
-// sample cosmetics give these points y up with the front toward +z, as the simulation reads its
-// own fields, which would put them under the road at the wrong end; the test writes them in the
-// model's frame: lamps on the bumpers 130 to 160 up, the engine and its flames just above the box body
-// (600 high).
-void SetPoint(int row, size_t offset, float x, float y, float z) {
-    const float v[3] = {x, y, z};
-    std::memcpy(car_cosmetics[row].bytes + offset, v, sizeof v);
-}
-void ModelFrameLamps(int row) {
-    SetPoint(row, 0, 315, -130, -1000);    // headlights
-    SetPoint(row, 16, -315, -130, -1000);
-    SetPoint(row, 96, 315, -162, 1000);    // rear lamps
-    SetPoint(row, 112, -315, -162, 1000);
-    // The smoke at the back on one side and the flames at the front on the other, so that the
-    // smoke, darkening what lies behind it, does not hide the flames.
-    SetPoint(row, 192, -300, -640, 600);   // engine
-    SetPoint(row, 208, 300, -640, -600);   // engine flame
-}
+// The cars' lamps, engine and flame points are the sample data's own cosmetics: the saloon's
+// lamps on its bumpers 130 (front) and 162 (rear) above its base and 315 to either side, its
+// engine smoking and burning from the top of the body, 600 toward its front.
 
 TEST_F(SampleCityEffects, ABurningCarSmokesAndFlames) {
     std::srand(11);
     eye = 1400.0f;   // looking down onto the roof, where the flames burn
     pitch = 256;
     PlaceCar(0, int(jx), int(jz) + 3000, false);
-    ModelFrameLamps(car_data[0].model);
     const Frame plain = Draw(nullptr);
     ASSERT_EQ(Live(kEffectFlame) + Live(kEffectSinkingPuff), 0) << "an undamaged car neither smokes nor burns";
+    const int32_t kept_smoke = gDoSmoke;
 
+    // The flames first, with the smoke switched off (flames burn on without it): the engine
+    // smoke rises from the same place and, drawn after them with the darkening blend, hides them.
     car_data[0].zone_damage[0] = 5000;   // past 4000: dark smoke and, standing still, flames
+    gDoSmoke = 0;
     for (int i = 0; i < 8; ++i) TickAndDraw();
     EXPECT_GE(Live(kEffectFlame), 4);
-    EXPECT_GE(Live(kEffectPuff | kEffectSinkingPuff), 2);
-    const Frame burning = Draw("effects_burning_car.png");
-
-    // Flames add their colours (reds and yellows, red strongest): above the roof, pixels turn
-    // redder. The engine smoke is drawn with the darkening blend: pixels turn darker.
-    const int redder = burning.Count(plain, [](const Rgba& a, const Rgba& b) {
+    EXPECT_EQ(Live(kEffectPuff | kEffectSinkingPuff), 0) << "no engine smoke while the smoke is off";
+    const Frame flames = Draw("effects_burning_car_flames.png");
+    // Flames add their colours (reds and yellows, red strongest): above the bonnet, pixels turn
+    // redder.
+    const int redder = flames.Count(plain, [](const Rgba& a, const Rgba& b) {
         return a.r - b.r >= 15 && a.r - b.r >= a.b - b.b + 10;
     });
-    const int darker = burning.Count(plain, [](const Rgba& a, const Rgba& b) {
-        return a.r + a.g + a.b + 60 <= b.r + b.g + b.b;
-    });
     EXPECT_GT(redder, 40);
-    EXPECT_GT(darker, 200);
     // Each live flame shows at its anchor: its camera-space point, half its size up.
     int shown = 0, seen = 0;
     for (const _SMOKE& s : smoke) {
@@ -271,11 +252,22 @@ TEST_F(SampleCityEffects, ABurningCarSmokesAndFlames) {
         int x = 0, y = 0;
         if (!Pixel(s.position.x, s.position.y - float(s.size) / 2, s.position.z, &x, &y)) continue;
         ++seen;
-        const Rgba rise = burning.RiseNear(plain, x, y, 2);
+        const Rgba rise = flames.RiseNear(plain, x, y, 2);
         shown += rise.r >= 15;
     }
     ASSERT_GT(seen, 0);
     EXPECT_GE(shown * 2, seen) << shown << " of " << seen << " flames show";
+
+    // Then with the smoke: it is drawn with the darkening blend, so pixels turn darker.
+    gDoSmoke = 1;
+    for (int i = 0; i < 8; ++i) TickAndDraw();
+    EXPECT_GE(Live(kEffectPuff | kEffectSinkingPuff), 2);
+    const Frame burning = Draw("effects_burning_car.png");
+    const int darker = burning.Count(plain, [](const Rgba& a, const Rgba& b) {
+        return a.r + a.g + a.b + 60 <= b.r + b.g + b.b;
+    });
+    EXPECT_GT(darker, 200);
+    gDoSmoke = kept_smoke;
 }
 
 TEST_F(SampleCityEffects, AScrapeThrowsSparks) {
@@ -317,8 +309,6 @@ TEST_F(SampleCityEffects, CarLampsAndStreetLampsGlowAtNight) {
     civilian_ai_data[0].model = 2;
     civilian_ai_data[0].brake_ticks = 10;
     car_data[1].model = 2;
-    ModelFrameLamps(0);
-    ModelFrameLamps(2);
     _OUT_CELL_OBJECT lamps[2] = {};
     lamps[0].x = jx - 1400;
     lamps[0].z = jz + 2500;
@@ -396,7 +386,6 @@ TEST_F(SampleCityEffects, InTheRainAtNightBrakeLightsThrowStreaksAlongTheWetRoad
     civilian_ai_data[0].model = 2;
     civilian_ai_data[0].brake_ticks = 10;
     car_data[1].model = 2;
-    ModelFrameLamps(2);
     TEXTURE_DETAILS* const streak = gLightReflectTexture;
     gLightReflectTexture = nullptr;   // the same frame without the streaks
     const Frame dry = Draw(nullptr);

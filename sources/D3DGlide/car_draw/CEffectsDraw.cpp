@@ -90,7 +90,10 @@ float FarLimit() { return static_cast<float>(ooz_far_clip); }
 // How far (signed, -2048..2047) a lamp's direction is from facing the camera. The lamp lists give
 // each lamp the yaw and pitch it shines along in the camera's own angle convention: the brake
 // lamps of a car seen straight from behind have a yaw of minus the camera yaw, so a lamp faces the
-// camera when its angle and the camera's cancel, and its angle off is measured from 0.
+// camera when its angle and the camera's cancel, and its angle off is measured from 0. Measured
+// from a half turn instead, a level lamp (pitch 0) seen by a level camera would always be 2048 off
+// in pitch, and every brake lamp the lists let through (shown to the camera from behind) 1248 or
+// more off in yaw: no lamp would ever be drawn.
 int FacingOff(int a) { return AngleOff(a); }
 
 bool InWindow(float z, float near_limit, bool strictly_above) {

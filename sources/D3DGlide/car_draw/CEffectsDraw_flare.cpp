@@ -45,7 +45,8 @@ void DrawStrip(const _OGLSMPVERTEX* strip) {
 }
 
 // The renderer's own scratch for one stored streak: its corners and its place in the frame's
-// draw list.
+// draw list. Kept beside the store, entry for entry, rather than in the stored entries, so that
+// the store holds only what the lamps put there and drawing changes nothing in it.
 struct STREAK : LIGHT_STREAK {
     int next;
 };

@@ -38,7 +38,10 @@ int32_t CutToCar = 0;
 int32_t CutSceneDelay = 0;
 BAD_GUY bad_guys[kMaxBadGuys] = {};
 VECTOR CarDoorPosition = {};
-CUT_SCENE_WALK cut_scene_walk = {};
+uint8_t side = 0;
+int32_t start_dist = 0;
+int32_t current_distance = 0;
+int32_t do_z_clipping = 0;
 
 namespace {
 
@@ -84,6 +87,10 @@ bool ClipReady(int clip_number) {
     return c >= 0 && c < kMotionClips && MC_Data[c] != nullptr && mcd_frames[c] > 0;
 }
 
+// The figures of the scene: MCS_NumBadGuys, which the script may change at any time, kept to
+// the four there are.
+int SceneFigures() { return std::clamp<int32_t>(MCS_NumBadGuys, 0, kMaxBadGuys); }
+
 // Figure 0 strayed too far: the camera goes straight back to the player's car view.
 void EndSceneFarFromGoal() {
     if (MCS_CameraPositionsSet < 2) CutToCar = 1;
@@ -126,6 +133,8 @@ bool RunFigure(int k, int pass) {
         --g.delay;
         return true;
     }
+    // A figure whose clip has gone (freed with the game's data) can neither walk nor be drawn.
+    if (!ClipReady(g.clip)) return false;
     const VECTOR& goal = CarDoorPosition;
     VECTOR& trans = ped_trans;
     trans = {g.position.x, 0.0f, g.position.z, 0.0f};
@@ -134,9 +143,9 @@ bool RunFigure(int k, int pass) {
     const int32_t dz = int32_t(g.position.z - goal.z);
     const int a = Arc_Tan(dx, dz);
     const int32_t dist = Octagonal(dx, dz);
-    if (k == 0) cut_scene_walk.current_distance = dist;
+    if (k == 0) current_distance = dist;
     // Deliberate: tested for every figure that gets this far, always with figure 0's distance.
-    if (cut_scene_walk.current_distance > kCutSceneTooFar) EndSceneFarFromGoal();
+    if (current_distance > kCutSceneTooFar) EndSceneFarFromGoal();
     if (dist < kCutSceneArrived) {
         g.active = 0;
         return false;
@@ -154,7 +163,8 @@ bool RunFigure(int k, int pass) {
                          kCutSceneDrawRange)
         return true;
 
-    if (FrustrumCheck(&trans, kFigureRadius)) {
+    do_z_clipping = FrustrumCheck(&trans, kFigureRadius);
+    if (do_z_clipping) {
         const SHORT_VECTOR angles = {2048, int16_t(a & 4095), 0};
         QUATERNION rotation;
         EulerToQuaternion(&angles, &rotation);
@@ -175,17 +185,17 @@ bool RunFigure(int k, int pass) {
 // Integer progress of the walk: 4096 at its start, falling to 0 at its end. A walk of length 0
 // (start on the goal) is at its end.
 int32_t Progress() {
-    const int32_t length = cut_scene_walk.start_dist;
+    const int32_t length = start_dist;
     if (length <= 0) return 0;
-    const int64_t t = int64_t(cut_scene_walk.current_distance) * 4096 / length;
+    const int64_t t = int64_t(current_distance) * 4096 / length;
     return int32_t(std::min<int64_t>(t, 4096));
 }
 
 // current_distance x CAMERA_DELTA / start_dist, 0 for a walk of length 0.
 int32_t HeightStep() {
-    const int32_t length = cut_scene_walk.start_dist;
+    const int32_t length = start_dist;
     if (length <= 0) return 0;
-    return int32_t(int64_t(cut_scene_walk.current_distance) * CAMERA_DELTA / length);
+    return int32_t(int64_t(current_distance) * CAMERA_DELTA / length);
 }
 
 float Mix(float end, float start, float f) { return (1.0f - f) * end + f * start; }
@@ -207,38 +217,41 @@ void GetDoorPosition() {
     const float da = std::sqrt((ax - start.x) * (ax - start.x) + (az - start.z) * (az - start.z));
     const float db = std::sqrt((bx - start.x) * (bx - start.x) + (bz - start.z) * (bz - start.z));
     if (da < db) {
-        cut_scene_walk.side = 0;
+        side = 0;
         CarDoorPosition.x = ax;
         CarDoorPosition.z = az;
-        cut_scene_walk.start_dist = int32_t(da);
+        start_dist = int32_t(da);
     } else {
-        cut_scene_walk.side = 1;
+        side = 1;
         CarDoorPosition.x = bx;
         CarDoorPosition.z = bz;
-        cut_scene_walk.start_dist = int32_t(db);
+        start_dist = int32_t(db);
     }
     if (MCS_DropOff == 2) {
         const float ex = MCS_EndPosition.x - start.x, ez = MCS_EndPosition.z - start.z;
-        cut_scene_walk.start_dist = int32_t(std::sqrt(ex * ex + ez * ez));
+        start_dist = int32_t(std::sqrt(ex * ex + ez * ez));
     }
 }
 
 void StartMiniCutScene() {
     GetDoorPosition();
     if (MCS_NumBadGuys > kMaxBadGuys) MCS_NumBadGuys = kMaxBadGuys;
-    int32_t figures = std::max<int32_t>(MCS_NumBadGuys, 0);
+    const int figures = SceneFigures();
     const int clip = MCS_Run ? 2 : 1;
-    if (figures > 0 && !ClipReady(clip)) {
+    const bool ready = ClipReady(clip);
+    if (figures > 0 && !ready) {
         // Without the clip the figures can neither walk nor be drawn: the scene runs empty.
         static LogOnce missing;
         missing("StartMiniCutScene: the %s clip is not loaded; the scene has no figures", MCS_Run ? "run" : "walk");
-        figures = 0;
     }
-    cut_scene_walk.figures = figures;
 
     int32_t delay = 0;
     for (int k = 0; k < figures; ++k) {
         BAD_GUY& g = bad_guys[k];
+        if (!ready) {
+            g = {};
+            continue;
+        }
         if (MCS_DropOff == 1) {
             g.position = CarDoorPosition;
         } else {
@@ -257,7 +270,7 @@ void StartMiniCutScene() {
     }
 
     const int h = PlayerHeading();
-    const float d = cut_scene_walk.side == 0 ? kCameraSideOffset : -kCameraSideOffset;
+    const float d = side == 0 ? kCameraSideOffset : -kCameraSideOffset;
     CameraPos.x = float(Player().world_pos[0]) + Cos(-h) * d;
     CameraPos.z = float(Player().world_pos[2]) + Sin(-h) * d;
     CameraPos.y = float(-MapHeight(&CameraPos) - CAMERA_START_ELEVATION);
@@ -281,7 +294,7 @@ void ControlMiniCutScene(int pass) {
     }
 
     bool busy = false;
-    for (int k = 0; k < cut_scene_walk.figures; ++k) {
+    for (int k = 0; k < SceneFigures(); ++k) {
         bad_guy_num = k;
         if (!bad_guys[k].active) continue;
         if (RunFigure(k, pass)) busy = true;

@@ -14,8 +14,10 @@
 
 namespace {
 
-// The fields of a cosmetics row, in the car's own frame (z forward, y up), stored at their
-// offsets by Encode.
+// The fields of a cosmetics row, stored at their offsets by Encode. The lamps, the roof-light
+// height, the exhaust, the engine and its flames are placed through the drawn body's rotation, so
+// they are in the body model's frame (y down, the front toward -z); the wheel and body points and
+// the collision box are in the simulation's car frame (z forward, y up).
 struct Point16 {
     int16_t x, y, z;
 };
@@ -93,17 +95,18 @@ constexpr CAR_COSMETICS Encode(const RowFields& f) {
 
 // The made-up player cars, tuned to drive on the sample roads: a saloon 2000 long, 900 wide and
 // 650 high, and for type 10 a police car 2200 x 950 x 700 with a stronger engine. The wheel
-// points' y is the ride height; the first four body points are the footprint's corners.
+// points' y is the ride height; the first four body points are the footprint's corners. The
+// engine smokes and burns from the top of the body.
 constexpr RowFields kSaloon = {
-    {{315, 130, 1000}, {-315, 130, 1000}},
-    {{378, 130, 1000}, {-378, 130, 1000}},
-    {{378, 162.5f, -1000}, {-378, 162.5f, -1000}},
-    {{315, 162.5f, -1000}, {-315, 162.5f, -1000}},
-    {180, 162.5f, -1000},
-    650,
-    {225, 0, -1000},
-    {0, 325, 600},
-    {0, 390, 600},
+    {{315, -130, -1000}, {-315, -130, -1000}},
+    {{378, -130, -1000}, {-378, -130, -1000}},
+    {{378, -162.5f, 1000}, {-378, -162.5f, 1000}},
+    {{315, -162.5f, 1000}, {-315, -162.5f, 1000}},
+    {180, -162.5f, 1000},
+    -650,
+    {225, 0, 1000},
+    {0, -650, -600},
+    {0, -650, -600},
     {{393, -150, 625}, {393, -150, -625}, {-393, -150, 625}, {-393, -150, -625}},
     6000,
     0,
@@ -112,15 +115,15 @@ constexpr RowFields kSaloon = {
     {450, 325, 1000},
 };
 constexpr RowFields kPolice = {
-    {{332.5f, 140, 1100}, {-332.5f, 140, 1100}},
-    {{399, 140, 1100}, {-399, 140, 1100}},
-    {{399, 175, -1100}, {-399, 175, -1100}},
-    {{332.5f, 175, -1100}, {-332.5f, 175, -1100}},
-    {190, 175, -1100},
-    700,
-    {237.5f, 0, -1100},
-    {0, 350, 660},
-    {0, 420, 660},
+    {{332.5f, -140, -1100}, {-332.5f, -140, -1100}},
+    {{399, -140, -1100}, {-399, -140, -1100}},
+    {{399, -175, 1100}, {-399, -175, 1100}},
+    {{332.5f, -175, 1100}, {-332.5f, -175, 1100}},
+    {190, -175, 1100},
+    -700,
+    {237.5f, 0, 1100},
+    {0, -700, -660},
+    {0, -700, -660},
     {{415, -150, 687}, {415, -150, -687}, {-415, -150, 687}, {-415, -150, -687}},
     7500,
     0,

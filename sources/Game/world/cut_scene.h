@@ -52,13 +52,11 @@ extern BAD_GUY bad_guys[kMaxBadGuys];
 extern VECTOR CarDoorPosition;      // the goal: the chosen door (x, z), or the end point (modes 1, 2)
 
 // The walk's measures, for the camera.
-struct CUT_SCENE_WALK {
-    uint8_t side;               // 0: door candidate A chosen; 1: candidate B
-    int32_t start_dist;         // length of the walk (0 when it starts on its goal)
-    int32_t current_distance;   // figure 0's octagonal distance from its goal
-    int32_t figures;            // figures of the running scene (MCS_NumBadGuys clipped at its start)
-};
-extern CUT_SCENE_WALK cut_scene_walk;
+extern uint8_t side;                // 0: door candidate A chosen; 1: candidate B
+extern int32_t start_dist;          // length of the walk (0 when it starts on its goal)
+extern int32_t current_distance;    // figure 0's octagonal distance from its goal
+// The frustum test of the figure processed last (nonzero: some of it may be in view).
+extern int32_t do_z_clipping;
 
 // ---- Entry points
 
@@ -69,7 +67,9 @@ void ControlMiniCutScene(int pass);
 // length 0 (start_dist 0) counts as finished: the camera takes its end place, height and zoom.
 void PlaceCameraCutScene();
 // Builds the figures and the camera's start, sets CutSceneActive (ControlMiniCutScene calls it).
-// Without the figures' clip (walk or run) loaded the scene runs with no figures (logged once).
+// Without the figures' clip (walk or run) loaded the figures are left inactive and the scene runs
+// empty (logged once). The tick and draw passes go through figures 0 to MCS_NumBadGuys - 1, at
+// most the four there are.
 void StartMiniCutScene();
 // Chooses the nearer door of the player's car to the start point and the walk's length.
 void GetDoorPosition();

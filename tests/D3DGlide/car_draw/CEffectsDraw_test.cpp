@@ -279,6 +279,9 @@ TEST_F(EffectsDraw, ABrakeLightGlowsByHowSquarelyItFacesTheCamera) {
     } cases[] = {{1000, 0, true, {255, 10, 10}},      // straight at the camera
                  {1000, 512, true, {180, 7, 7}},      // 512 off: cos 45 degrees
                  {1000, 3584, true, {180, 7, 7}},     // 512 off the other way
+                 // 800 off, the widest the brake-lamp list lets through: cos 70.3125 degrees
+                 // = 0.33689, so 85.9 and 3.37.
+                 {1000, 800, true, {85, 3, 3}},
                  {1000, 1024, false, {}},             // 1024 off: edge on
                  {1000, 2048, false, {}},             // facing away
                  {49, 0, false, {}},
@@ -758,6 +761,44 @@ TEST_F(LightStreaks, RedLampsAreAddedAndOtherLampsBrightenTheRoadInItsOwnColour)
     EXPECT_EQ(gl.calls()[size_t(multiply)].args, (std::vector<double>{GL_DST_COLOR, GL_ONE}));
     EXPECT_GT(gl.Find("glDrawElements", multiply), multiply);
     EXPECT_EQ(last_trans_on, 5);
+}
+
+TEST_F(LightStreaks, EachStreakIsThreeTrianglesInItsKindsColourNearestFirst) {
+    // Entry 0: a lamp 800 up at depth 2000 (far row at depth 900); entry 1: one at depth 3000,
+    // 100 to the right (far row at about 975). Walked from the last, entry 0 goes in front.
+    gStoredReflections[0] = Stored(0, -828, 2000, 7, 255);
+    gStoredReflections[1] = Stored(100, -828, 3000, 7, 255);
+    gNumLightReflections = 2;
+    DisplayLightReflections_NEW();
+    // Kind 7 is not a red lamp: both are drawn in the second pass, whose vertices the batcher's
+    // buffer still holds after drawing them.
+    const CGameDrawFuncs& draw = CGameDrawFuncs::Instance();
+    const _OGLSMPVERTEX* v = draw.GetVertexes(CGameDrawFuncs::GetBucket(streak_entry.tpage));
+    // (128, 128, 80) x 255 >> 9.
+    for (int i = 0; i < 18; ++i) EXPECT_EQ(ColourOf(v[i]), (Rgb{63, 63, 39})) << i;
+    // Entry 0's corners: A (-45, 172, 2000), B (45, 172, 2000), R (15, 172, 900),
+    // D (-15, 172, 900), E (0, 172, 900); triangles (E, B, R), (A, E, D), (A, E, B).
+    const float sm = (kS0 + kS1) / 2;
+    const float want[9][5] = {{0, 900, sm, kT1},   {45, 2000, kS1, kT0}, {15, 900, kS1, kT1},
+                              {-45, 2000, kS0, kT0}, {0, 900, sm, kT1},   {-15, 900, kS0, kT1},
+                              {-45, 2000, kS0, kT0}, {0, 900, sm, kT1},   {45, 2000, kS1, kT0}};
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_FLOAT_EQ(v[i].x, want[i][0]) << i;
+        EXPECT_FLOAT_EQ(v[i].y, 172.0f) << i;
+        EXPECT_NEAR(v[i].z, want[i][1], 1.0f) << i;
+        EXPECT_FLOAT_EQ(v[i].u, want[i][2]) << i;
+        EXPECT_FLOAT_EQ(v[i].v, want[i][3]) << i;
+    }
+    // Then entry 1: its near left corner A at 100 - (180 >> 2) = 55, depth 3000.
+    EXPECT_FLOAT_EQ(v[12].x, 55.0f);
+    EXPECT_FLOAT_EQ(v[12].z, 3000.0f);
+    // Drawing leaves the stored entries as the lamps stored them.
+    EXPECT_FLOAT_EQ(gStoredReflections[1].position.x, 100.0f);
+    EXPECT_FLOAT_EQ(gStoredReflections[1].position.y, -828.0f);
+    EXPECT_FLOAT_EQ(gStoredReflections[1].position.z, 3000.0f);
+    EXPECT_EQ(gStoredReflections[1].kind, 7);
+    EXPECT_EQ(gStoredReflections[1].brightness, 255);
+    EXPECT_EQ(gNumLightReflections, 2);
 }
 
 TEST_F(LightStreaks, NothingWithoutTheStreakTexture) {

@@ -14,7 +14,7 @@ TEST(CutSceneDrawing, ADrawPassOfARunningSceneSelectsPaletteFourteen) {
     CutSceneActive = 0;
     StartCutScene = 0;
     CutToCar = 0;
-    cut_scene_walk = {};
+    MCS_NumBadGuys = 0;
     LastPaletteNo = 3;
     ControlMiniCutScene(1);   // no scene: nothing selected
     EXPECT_EQ(LastPaletteNo, 3);

@@ -82,7 +82,8 @@ protected:
         MCS_CameraPositionsSet = 0;
         for (BAD_GUY& g : bad_guys) g = {};
         CarDoorPosition = {};
-        cut_scene_walk = {};
+        side = 0;
+        start_dist = current_distance = 0;
         RandomInit(1234, 5678);
         draws.clear();
         palettes.clear();
@@ -151,10 +152,10 @@ TEST_F(CutScene, TheNearerDoorIsTheGoalAndItsDistanceTheWalksLength) {
         MCS_EndPosition = c.end;
         MCS_DropOff = c.mode;
         GetDoorPosition();
-        EXPECT_EQ(cut_scene_walk.side, c.side);
+        EXPECT_EQ(side, c.side);
         EXPECT_NEAR(CarDoorPosition.x, c.door_x, 0.01f);
         EXPECT_NEAR(CarDoorPosition.z, c.door_z, 0.01f);
-        EXPECT_EQ(cut_scene_walk.start_dist, c.length);
+        EXPECT_EQ(start_dist, c.length);
     }
 }
 
@@ -204,10 +205,10 @@ TEST_F(CutScene, TheStartPlacesTheFiguresAndTheCameraBesideTheCar) {
         EXPECT_EQ(CutSceneActive, 1);
         EXPECT_EQ(CutSceneDelay, 50);
         EXPECT_EQ(cameraview, 7);
-        EXPECT_EQ(cut_scene_walk.figures, c.placed);
         if (c.requested > 4) {
             EXPECT_EQ(MCS_NumBadGuys, 4);
         }
+        for (int k = c.placed; k < kMaxBadGuys; ++k) EXPECT_EQ(bad_guys[k].active, 0) << k;
         for (int k = 0; k < c.placed; ++k) {
             SCOPED_TRACE(k);
             const BAD_GUY& g = bad_guys[k];
@@ -243,7 +244,7 @@ TEST_F(CutScene, TheStartPlacesTheFiguresAndTheCameraBesideTheCar) {
 TEST_F(CutScene, TheCameraStandsOppositeDoorB) {
     MCS_StartPosition = {0.0f, 0.0f, -1200.0f, 0.0f};
     StartMiniCutScene();
-    EXPECT_EQ(cut_scene_walk.side, 1);
+    EXPECT_EQ(side, 1);
     EXPECT_NEAR(CameraPos.x, 0.0f, 0.01f);
     EXPECT_NEAR(CameraPos.z, 800.0f, 0.01f);
 }
@@ -253,10 +254,32 @@ TEST_F(CutScene, WithoutTheClipTheSceneRunsEmptyAndEnds) {
     mcd_frames[0] = 0;
     MCS_NumBadGuys = 2;
     StartCutScene = 1;
-    for (int tick = 1; tick <= 50; ++tick) ControlMiniCutScene(0);
-    EXPECT_EQ(cut_scene_walk.figures, 0);
+    bad_guys[1].active = 1;   // left over from an earlier scene
+    ControlMiniCutScene(0);
+    EXPECT_EQ(bad_guys[0].active, 0);
+    EXPECT_EQ(bad_guys[1].active, 0);
+    for (int tick = 2; tick <= 50; ++tick) ControlMiniCutScene(0);
     EXPECT_EQ(CutSceneActive, 0);
     EXPECT_EQ(CutToCar, 1);
+}
+
+TEST_F(CutScene, TheTickGoesThroughTheFiguresTheScriptCountsAtMostFour) {
+    // A scene set up figure by figure: one walker 1000 from its goal at (0, 200), no delay.
+    CutSceneActive = 1;
+    CutSceneDelay = 50;
+    CarDoorPosition = {0.0f, 0.0f, 200.0f, 0.0f};
+    bad_guys[0] = {1, 1, 0, 0, {0.0f, 0.0f, 1200.0f, 0.0f}};
+    MCS_NumBadGuys = 1;
+    ControlMiniCutScene(0);
+    // Frames 0 and 1 step -8 and -12 toward the goal (heading 0, along -z from the figure).
+    EXPECT_NEAR(bad_guys[0].position.z, 1180.0f, 0.01f);
+    EXPECT_EQ(current_distance, 1000);
+    EXPECT_EQ(CutSceneDelay, 50);
+    // The count raised past four by a script: only the four figures there are are looked at.
+    MCS_NumBadGuys = 9;
+    ControlMiniCutScene(0);
+    EXPECT_NEAR(bad_guys[0].position.z, 1160.0f, 0.01f);
+    EXPECT_EQ(CutSceneActive, 1);
 }
 
 // ---- Walking and arriving
@@ -269,7 +292,7 @@ TEST_F(CutScene, AWalkerStepsTwoClipFramesATickTowardItsGoalAndArrives) {
     EXPECT_NEAR(bad_guys[0].position.z, 1180.0f, 0.01f);
     EXPECT_NEAR(bad_guys[0].position.x, 0.0f, 0.01f);
     EXPECT_EQ(bad_guys[0].frame, 2);
-    EXPECT_EQ(cut_scene_walk.current_distance, 1000);
+    EXPECT_EQ(current_distance, 1000);
     for (int tick = 2; tick <= 4; ++tick) ControlMiniCutScene(0);
     EXPECT_EQ(bad_guys[0].frame, 0);
     EXPECT_NEAR(bad_guys[0].position.z, 1120.0f, 0.01f);
@@ -278,10 +301,10 @@ TEST_F(CutScene, AWalkerStepsTwoClipFramesATickTowardItsGoalAndArrives) {
     // 50, and it stops at z = 240.
     for (int tick = 5; tick <= 48; ++tick) ControlMiniCutScene(0);
     EXPECT_EQ(bad_guys[0].active, 1);
-    EXPECT_EQ(cut_scene_walk.current_distance, 60);
+    EXPECT_EQ(current_distance, 60);
     ControlMiniCutScene(0);
     EXPECT_EQ(bad_guys[0].active, 0);
-    EXPECT_EQ(cut_scene_walk.current_distance, 40);
+    EXPECT_EQ(current_distance, 40);
     EXPECT_NEAR(bad_guys[0].position.z, 240.0f, 0.01f);
 
     // The linger: 50 ticks counted from the arrival tick, so the scene ends on tick 98.
@@ -535,19 +558,20 @@ TEST_F(CutSceneDrawing, FiguresBeyondRangeOrBehindTheCameraAreNotDrawn) {
         int16_t yaw;
         float figure_x, figure_z;
         bool drawn;
+        int tested;   // the frustum result left in do_z_clipping: 1 in view, 0 out, -7 not tested
     };
     // The figure's drawing point is its position moved by frame 0's step, 8, toward the door (0, 200).
     const Case cases[] = {
-        {"in view", 0.0f, 0.0f, 0, 0.0f, 1208.0f, true},
+        {"in view", 0.0f, 0.0f, 0, 0.0f, 1208.0f, true, 1},
         // 16000 along z from the camera: beyond 15000, neither tested nor drawn.
-        {"beyond range", 0.0f, -14800.0f, 0, 0.0f, 1208.0f, false},
+        {"beyond range", 0.0f, -14800.0f, 0, 0.0f, 1208.0f, false, -7},
         // dx 12000, dz 6000 from the camera: the estimate 15000 is still in range.
-        {"at the edge of range", 0.0f, 0.0f, int16_t((-Arc_Tan(2, 1)) & 4095), 12008.0f, 6004.0f, true},
+        {"at the edge of range", 0.0f, 0.0f, int16_t((-Arc_Tan(2, 1)) & 4095), 12008.0f, 6004.0f, true, 1},
         // dx 12000, dz 6001: 15000.5 truncated, but the estimate takes 12000 + 3000 = 15000.
-        {"one past the edge along z", 0.0f, -1.0f, int16_t((-Arc_Tan(2, 1)) & 4095), 12008.0f, 6004.0f, true},
+        {"one past the edge along z", 0.0f, -1.0f, int16_t((-Arc_Tan(2, 1)) & 4095), 12008.0f, 6004.0f, true, 1},
         // dx 15001: out of range.
-        {"one past the edge along x", 0.0f, 1200.0f, 3072, 15009.0f, 1200.0f, false},
-        {"behind the camera", 0.0f, 3000.0f, 0, 0.0f, 1208.0f, false},
+        {"one past the edge along x", 0.0f, 1200.0f, 3072, 15009.0f, 1200.0f, false, -7},
+        {"behind the camera", 0.0f, 3000.0f, 0, 0.0f, 1208.0f, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -555,10 +579,15 @@ TEST_F(CutSceneDrawing, FiguresBeyondRangeOrBehindTheCameraAreNotDrawn) {
         StartWithLeadAt(c.figure_x, c.figure_z);
         Camera(c.camera_x, c.camera_z, c.yaw);
         model_base = -7;
+        do_z_clipping = -7;
         ControlMiniCutScene(1);
         EXPECT_EQ(draws.size(), c.drawn ? 1u : 0u);
         EXPECT_EQ(model_base, c.drawn ? ped3base : -7);
         EXPECT_EQ(bad_guys[0].active, 1);
+        if (c.tested == 1)
+            EXPECT_NE(do_z_clipping, 0);
+        else
+            EXPECT_EQ(do_z_clipping, c.tested);
     }
 }
 
@@ -580,8 +609,8 @@ protected:
     void Running(int32_t distance, int32_t mode = 0) {
         MCS_DropOff = mode;
         StartWithLeadAt(0.0f, 200.0f + float(distance));
-        cut_scene_walk.current_distance = distance;
-        if (mode != 0) cut_scene_walk.start_dist = 1000;
+        current_distance = distance;
+        if (mode != 0) start_dist = 1000;
     }
 };
 
@@ -705,8 +734,8 @@ TEST_F(CutSceneCamera, AWalkOfLengthZeroPutsTheCameraAtItsEnd) {
         MCS_ZoomStart = 193.0f;
         MCS_ZoomEnd = 772.0f;
         StartMiniCutScene();
-        ASSERT_EQ(cut_scene_walk.start_dist, 0);
-        cut_scene_walk.current_distance = 30;
+        ASSERT_EQ(start_dist, 0);
+        current_distance = 30;
         PlaceCameraCutScene();
         EXPECT_FLOAT_EQ(CameraPos.y, c.target_y);
         EXPECT_NEAR(DIST, c.dist, 0.01f);
@@ -817,7 +846,7 @@ uint64_t SceneHash() {
         mix(bits(g.position.x)), mix(bits(g.position.y)), mix(bits(g.position.z));
     }
     mix(uint64_t(CutSceneActive)), mix(uint64_t(CutSceneDelay)), mix(uint64_t(CutToCar));
-    mix(uint64_t(uint32_t(cut_scene_walk.current_distance)));
+    mix(uint64_t(uint32_t(current_distance)));
     mix(gRandomState.s1), mix(gRandomState.s2);
     return h;
 }
