@@ -167,8 +167,9 @@ TEST_F(PedestrianDrawing, ABlendRunsFromTheOtherClipToTheCurrentFrame) {
     struct Case {
         int countdown;
         float y, z;
+        int countdown_after;   // the draw clamps the countdown into 0..5
     };
-    const Case cases[] = {{5, -424, 3050}, {7, -424, 3050}, {0, -624, 2950}, {-2, -624, 2950}};
+    const Case cases[] = {{5, -424, 3050, 5}, {7, -424, 3050, 5}, {0, -624, 2950, 0}, {-2, -624, 2950, 0}};
     for (const Case& c : cases) {
         b.Reset();
         PEDESTRIAN p = Pedestrian(0, -224, 3000);
@@ -179,8 +180,27 @@ TEST_F(PedestrianDrawing, ABlendRunsFromTheOtherClipToTheCurrentFrame) {
         b.DrawPedestrian(&p);
         ASSERT_EQ(Vertices(), 6) << c.countdown;
         EXPECT_AT(Corner(0, 0, c.y, c.z), 0, c.y, c.z);
-        EXPECT_EQ(p.blend, c.countdown);   // the drawing only reads the countdown
+        EXPECT_EQ(p.blend, c.countdown_after);
+        // Through a const pointer the record is only read, and the pose is the same.
+        b.Reset();
+        PEDESTRIAN kept = Pedestrian(0, -224, 3000);
+        kept.flags |= kPedBlending;
+        kept.next_clip = 3;
+        kept.blend = c.countdown;
+        b.CACHING_FrameBegin();
+        b.DrawPedestrian(static_cast<const PEDESTRIAN*>(&kept));
+        ASSERT_EQ(Vertices(), 6) << c.countdown;
+        EXPECT_AT(Corner(0, 0, c.y, c.z), 0, c.y, c.z);
+        EXPECT_EQ(kept.blend, c.countdown);
     }
+    // Without the blend flag the countdown is not looked at.
+    b.Reset();
+    PEDESTRIAN still = Pedestrian(0, -224, 3000);
+    still.blend = 9;
+    b.CACHING_FrameBegin();
+    b.DrawPedestrian(&still);
+    EXPECT_EQ(still.blend, 9);
+    EXPECT_AT(Corner(0, 0, -624, 2950), 0, -624, 2950);
     // Two steps into the blend the root height is 3/5 of the way: -500 + 200 x 2/5.
     b.Reset();
     PEDESTRIAN p = Pedestrian(0, -224, 3000);
