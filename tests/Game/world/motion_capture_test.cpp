@@ -150,6 +150,35 @@ TEST_F(MotionCaptureTest, MissingOrEmptyClipsStoreNothing) {
     McdClip empty = TwoBoneClip();
     empty.frame_records.clear();
     EXPECT_EQ(Load(empty), 0);
+    EXPECT_EQ(buffer_[0], 0xAB);
+}
+
+// A clip without frames is read as far as its header and skeleton: the bone count and the
+// skeleton are taken, no frame is stored.
+TEST_F(MotionCaptureTest, AClipWithoutFramesStillBringsItsBonesAndSkeleton) {
+    McdClip empty = TwoBoneClip();
+    empty.frame_records.clear();
+    num_objects = 7;
+    EXPECT_EQ(Load(empty), 0);
+    EXPECT_EQ(num_objects, 2);
+    EXPECT_EQ(bone_lengths[1][1], -40.0f);
+    EXPECT_EQ(hierarchy_tree[0].child[0], 1);
+    EXPECT_EQ(hierarchy_tree[1].children, 255);
+    EXPECT_EQ(buffer_[0], 0xAB);
+}
+
+// A later clip without frames switches pedestrians off and leaves the bone count of the clips
+// already loaded in force.
+TEST_F(MotionCaptureTest, AnEmptyLaterClipKeepsTheLoadedClipsBoneCount) {
+    LoadLevel({"PED1BASE", "PED1HEAD", "PED2BASE", "PED2HEAD"});
+    WriteClips();
+    McdClip empty = SampleMcdClip(3, 1, 5.0f);
+    empty.frame_records.clear();
+    ASSERT_TRUE(WriteFixtureFile(root_.path(), "dive.mcd", McdBytes(empty)));
+    EXPECT_EQ(InitMotionCaptureData(), 0);
+    EXPECT_EQ(pedestrian_data_ok, 0);
+    EXPECT_EQ(mcd_frames[kClipRun], 3);
+    EXPECT_EQ(num_objects, 2);
 }
 
 TEST_F(MotionCaptureTest, TheBufferBoundsFramesTimesFrameSize) {
