@@ -138,6 +138,32 @@ TEST_F(PedestrianDrawing, TheSkeletonHangsEachPartFromItsJoint) {
     EXPECT_EQ(model_base, 0);
 }
 
+// A joint's offset is turned by the rotation it receives, not by its own bone's: with bone 1 a
+// quarter turn about y, both leaves still hang at (0, 100, -50) below the root, and only their
+// parts turn (the marker's +x vertex ends along z; its +y vertex stays on the axis).
+TEST_F(PedestrianDrawing, AJointsOffsetIsTurnedByItsParentsRotation) {
+    const float quarter_y[5] = {0.0f, 0.70710678f, 0.0f, 1.0f, 0.70710678f};
+    std::memcpy(walk_.data() + 2 * (16 + 4 * 20) + 16 + 20, quarter_y, sizeof quarter_y);
+    const PEDESTRIAN p = Pedestrian(0, -224, 3000);
+    b.CACHING_FrameBegin();
+    b.DrawPedestrian(&p);
+    ASSERT_EQ(Vertices(), 6);
+    for (int part = 0; part < 2; ++part) {
+        SCOPED_TRACE(part);
+        int corner = 0, along_z = 0, along_y = 0;
+        for (int i = 3 * part; i < 3 * part + 3; ++i) {
+            const _OGLSMPVERTEX& v = Vertex(i);
+            const bool on_axis = std::fabs(v.x) < 0.05f;
+            if (on_axis && std::fabs(v.y + 624) < 0.05f && std::fabs(v.z - 2950) < 0.05f) ++corner;
+            if (on_axis && std::fabs(v.y + 624) < 0.05f && std::fabs(std::fabs(v.z - 2950) - 1) < 0.05f) ++along_z;
+            if (on_axis && std::fabs(v.y + 625) < 0.05f && std::fabs(v.z - 2950) < 0.05f) ++along_y;
+        }
+        EXPECT_EQ(corner, 1);
+        EXPECT_EQ(along_z, 1);
+        EXPECT_EQ(along_y, 1);
+    }
+}
+
 TEST_F(PedestrianDrawing, OnlyTheHeadTurnsByTheHeadAngle) {
     struct Case {
         int head_angle;
