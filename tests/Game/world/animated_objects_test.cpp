@@ -12,6 +12,7 @@
 #include "Game/world/level_file.h"
 #include "Game/world/level_models.h"
 #include "Game/world/smashables.h"
+#include "Game/world/weather.h"
 #include "fixtures/model_writer.h"
 #include "saves/detail_options.h"
 
@@ -90,6 +91,22 @@ TEST_F(AnimatedObjectsTest, TheGameStartResolvesTheSmashableModelsByName) {
     FindSmashableObjects();
     EXPECT_EQ(smashable[1].model, model_pointers[2]);
     smashable[1].model = nullptr;
+}
+
+std::vector<int> lamp_looks;
+void RecordLampLook(int night) { lamp_looks.push_back(night); }
+
+// The game start gives the street lamps the look of the time of day, once.
+TEST_F(AnimatedObjectsTest, TheGameStartSetsTheStreetLampsByNight) {
+    LoadLevel({"BOX"});
+    SetStreetLampHook(RecordLampLook);
+    for (int night : {1, 0}) {
+        lamp_looks.clear();
+        gNight = night;
+        InitAnimatingObjects();
+        EXPECT_EQ(lamp_looks, std::vector<int>{night});
+    }
+    SetStreetLampHook(nullptr);
 }
 
 TEST_F(AnimatedObjectsTest, ARowMatchedInAnEarlierGameIsUnmatchedWhenTheModelIsGone) {
