@@ -18,7 +18,7 @@
 namespace {
 
 // Models: 0 to 3 the first body (parts at their origin), 4 to 7 the third body (parts 500 along
-// x), 8 to 11 the fourth (500 along -x). The skeleton: node 0 (bone 0) holds node 1 (bone 1),
+// x), 8 to 11 the fourth (500 along -x), 12 to 15 a body whose parts face the camera. The skeleton: node 0 (bone 0) holds node 1 (bone 1),
 // which holds the leaves of bone 2 and of bone 3, the head; bone 1 hangs (0, -100, 50) from its
 // parent.
 class PedestrianDrawing : public testing::Test {
@@ -31,6 +31,7 @@ protected:
         for (int k = 0; k < 4; ++k) scene.Add(MarkerModel(0, 0, 0));
         for (int k = 0; k < 4; ++k) scene.Add(MarkerModel(500, 0, 0));
         for (int k = 0; k < 4; ++k) scene.Add(MarkerModel(-500, 0, 0));
+        for (int k = 0; k < 4; ++k) scene.Add(MarkerModel(0, 0, 0, 0x4000));   // facing the camera
         ASSERT_TRUE(scene.Install());
         ped1base = 0;
         ped2base = 0;
@@ -161,6 +162,31 @@ TEST_F(PedestrianDrawing, AJointsOffsetIsTurnedByItsParentsRotation) {
         EXPECT_EQ(corner, 1);
         EXPECT_EQ(along_z, 1);
         EXPECT_EQ(along_y, 1);
+    }
+}
+
+// A part that faces the camera takes the camera's yaw (0 here: no turn) in place of the body's
+// rotation: its +y vertex stays above the corner, where a turned-over part's hangs below it.
+TEST_F(PedestrianDrawing, APartFacingTheCameraIgnoresTheBodysRotation) {
+    struct Case {
+        int body;
+        float up_y;   // the marker's +y vertex
+    };
+    const Case cases[] = {{0, -625}, {12, -623}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        b.Reset();
+        PEDESTRIAN p = Pedestrian(0, -224, 3000);
+        p.body_model = c.body;
+        b.CACHING_FrameBegin();
+        b.DrawPedestrian(&p);
+        ASSERT_EQ(Vertices(), 6);
+        EXPECT_EQ(model_base, c.body);
+        for (int part = 0; part < 2; ++part) {
+            EXPECT_AT(Corner(part, 0, -624, 2950), 0, -624, 2950);
+            EXPECT_AT(Corner(part, 1, -624, 2950), 1, -624, 2950);
+            EXPECT_AT(Corner(part, 0, c.up_y, 2950), 0, c.up_y, 2950);
+        }
     }
 }
 
