@@ -262,6 +262,32 @@ TEST_F(MotionCaptureTest, AGameStartFindsTheBodiesAndLoadsTheFourClips) {
     for (uint8_t* clip : MC_Data) EXPECT_EQ(clip, nullptr);
 }
 
+// Above level 1 the fourth body and head are their own models; each head is counted from its body.
+TEST_F(MotionCaptureTest, LaterCitiesHaveAFourthBodyOfTheirOwn) {
+    LoadLevel({"PED1BASE", "PED1HEAD", "PED2BASE", "PED2HEAD", "PED3BASE", "X", "PED3HEAD", "PED4BASE", "X",
+               "X", "PED4HEAD"});
+    WriteClips();
+    GameLevel = 2;
+    EXPECT_EQ(InitMotionCaptureData(), 1);
+    GameLevel = 0;
+    EXPECT_EQ(ped1base, 0);
+    EXPECT_EQ(ped1head, 1);
+    EXPECT_EQ(ped2base, 2);
+    EXPECT_EQ(ped2head, 1);
+    EXPECT_EQ(ped3base, 4);
+    EXPECT_EQ(ped3head, 2);
+    EXPECT_EQ(ped4base, 7);
+    EXPECT_EQ(ped4head, 3);
+
+    // Level 1 still dresses the fourth figure in the first body.
+    FreeMotionCaptureData();
+    GameLevel = 1;
+    EXPECT_EQ(InitMotionCaptureData(), 1);
+    GameLevel = 0;
+    EXPECT_EQ(ped4base, 0);
+    EXPECT_EQ(ped4head, 1);
+}
+
 TEST_F(MotionCaptureTest, TheJumpCheatReplacesTheWalk) {
     LoadLevel({"PED1BASE", "PED1HEAD", "PED2BASE", "PED2HEAD"});
     WriteClips();
