@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/shell/log.h"
 #include "Game/world/city_test_files.h"
 #include "Game/world/level_file.h"
 #include "Game/world/level_models.h"
@@ -286,6 +287,47 @@ TEST_F(MotionCaptureTest, LaterCitiesHaveAFourthBodyOfTheirOwn) {
     GameLevel = 0;
     EXPECT_EQ(ped4base, 0);
     EXPECT_EQ(ped4head, 1);
+}
+
+// The game start's messages go to the log under the motion switch, and only with it on.
+TEST_F(MotionCaptureTest, TheGameStartLogsUnderTheMotionSwitch) {
+    const auto count = [](const std::string& log, const std::string& text) {
+        size_t n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+        return n;
+    };
+    LoadLevel({"PED1BASE", "PED1HEAD", "PED2BASE", "PED2HEAD"});
+    WriteClips();
+    gDebugLogKeyMotion = 0;
+    ASSERT_EQ(InitMotionCaptureData(), 1);
+    EXPECT_EQ(count(DebugLogText(root_), "motion capture"), 0u);
+    FreeMotionCaptureData();
+
+    gDebugLogKeyMotion = 1;
+    ASSERT_EQ(InitMotionCaptureData(), 1);
+    std::string log = DebugLogText(root_);
+    EXPECT_EQ(count(log, "Attempting to initialise motion capture data..."), 1u);
+    EXPECT_EQ(count(log, "Attempting to load file: WALK.MCD"), 1u);
+    EXPECT_EQ(count(log, "Attempting to load file: SITTING.MCD"), 1u);
+    EXPECT_EQ(count(log, "File loaded successfully."), 4u);
+    EXPECT_EQ(count(log, "Motion capture has been initialised."), 1u);
+    FreeMotionCaptureData();
+
+    // A missing clip: the clips before it load, then the start gives up.
+    ASSERT_EQ(std::remove(root_.install("run.mcd").c_str()), 0);
+    ASSERT_EQ(InitMotionCaptureData(), 0);
+    log = DebugLogText(root_);
+    EXPECT_EQ(count(log, "Unable to Load file!  Pedestrians have been disabled."), 1u);
+    EXPECT_EQ(count(log, "File loaded successfully."), 5u);
+    EXPECT_EQ(count(log, "Motion capture has been initialised."), 1u);
+    FreeMotionCaptureData();
+
+    // A missing head model.
+    KillFakeModelMem();
+    LoadLevel({"PED1BASE", "PED1HEAD", "PED2BASE"});
+    ASSERT_EQ(InitMotionCaptureData(), 0);
+    EXPECT_EQ(count(DebugLogText(root_), "Could not find required models.  Pedestrians have been disabled."), 1u);
+    gDebugLogKeyMotion = 0;
 }
 
 TEST_F(MotionCaptureTest, TheJumpCheatReplacesTheWalk) {
