@@ -144,7 +144,9 @@ public:
 
     // One pedestrian of the pool, posed from its clip frame (blended while it changes clip), into
     // the open pass (ped_draw.cpp). Skipped beyond 15000 units (octagonal) from the camera, outside
-    // the frustum or in a cell the camera cannot see. The record is only read.
+    // the frustum or in a cell the camera cannot see. While it blends, a countdown outside 0..5 is
+    // clamped into the record; a record drawn through a const pointer is only read.
+    void DrawPedestrian(PEDESTRIAN* p);
     void DrawPedestrian(const PEDESTRIAN* p);
 
     // ---- Car model drawing (CGameDrawFuncs_cars.cpp). Each draws block 0 of a model's converted

@@ -1,5 +1,6 @@
 #include "D3DGlide/car_draw/ped_draw.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -130,7 +131,7 @@ void CGameDrawFuncs::DrawPedestrian(const PEDESTRIAN* p) {
     const uint8_t* frame = FrameOf(p->clip, p->frame);
     if (!frame) return;
     const bool blending = (p->flags & kPedBlending) != 0;
-    // The blend factor from a clamped copy of the countdown: the tick keeps the countdown itself.
+    // The blend factor from the countdown read as clamped to 0..5.
     float f = 1.0f;
     const uint8_t* other = nullptr;
     if (blending) {
@@ -164,6 +165,11 @@ void CGameDrawFuncs::DrawPedestrian(const PEDESTRIAN* p) {
     WalkMotionObject(p, bones, &hierarchy_tree[0], &q, &kZero);
 }
 
+void CGameDrawFuncs::DrawPedestrian(PEDESTRIAN* p) {
+    if (p->flags & kPedBlending) p->blend = std::clamp(p->blend, 0, 5);
+    DrawPedestrian(static_cast<const PEDESTRIAN*>(p));
+}
+
 void CMapRender::DisplayPedestrians() {
     if (max_pedestrians == 0) return;
     gPedShadowsToDraw = 0;
@@ -175,8 +181,9 @@ void CMapRender::DisplayPedestrians() {
         SwapPalette(pedestrian_palette_table[palette]);
         for (const PEDESTRIAN& p : pedestrians) {
             if (p.palette != palette || !(p.flags & kPedActive)) continue;
-            // The body stands on the road surface; the record keeps its own height (the drawing
-            // changes nothing the simulation reads or traces).
+            // The body stands on the road surface. It is drawn from a copy: the record keeps its own
+            // height and countdown, since how many frames are drawn per tick varies and the drawing
+            // must change nothing the simulation reads, traces or stores in a snapshot.
             PEDESTRIAN drawn = p;
             drawn.position.y = float(-224 - MapHeight(&p.position));
             batcher.DrawPedestrian(&drawn);

@@ -78,8 +78,10 @@ const NEON_RUN neon_table[16] = {
 static_assert(sizeof level0 / sizeof level0[0] == 11 && sizeof level1 / sizeof level1[0] == 9 &&
               sizeof level2 / sizeof level2[0] == 7 && sizeof level3 / sizeof level3[0] == 13);
 
+void FindSmashableObjects() { FindSmashableModels(); }
+
 void InitAnimatingObjects() {
-    FindSmashableModels();
+    FindSmashableObjects();
     SetStreetLampPolys(gNight);
     // Levels 4 and above have no table.
     if (GameLevel < 0 || GameLevel >= kAnimatedObjectLevels) {

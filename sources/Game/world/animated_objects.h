@@ -14,6 +14,8 @@ void InitAnimatingObjects();
 void DoNeonColourCycle();
 // Dawn and dusk: nothing to do (bill boards keep their look).
 void LightBillBoards();
+// Resolves the smashable table's models by name (null for a model the level lacks).
+void FindSmashableObjects();
 
 // One row of a city's animated-object table: which model it applies to and what its objects do.
 struct ANIMATED_OBJECT {

@@ -85,14 +85,15 @@ int LoadMCDFile(const char* path, uint8_t* buffer, int trim_front, int trim_back
     if (bones < 1 || bones > kMaxBones) return LogFailure("%s: %d bones (1 to %d)", path, bones, kMaxBones);
     const int32_t front = trim_front > 0 ? trim_front : 0;
     const int32_t back = trim_back > 0 ? trim_back : 0;
-    if (frames < 1 || frames <= front + back) return 0;
-    const size_t kept = size_t(frames - front - back);
+    // A clip without frames still brings its bone count and skeleton; it stores no frame.
+    const int32_t in_file = frames > 0 ? frames : 0;
+    const size_t kept = in_file > front + back ? size_t(in_file - front - back) : 0;
     if (kept * MotionFrameBytes(bones) > kMotionClipBytes)
         return LogFailure("%s: %zu frames of %d bones exceed the clip buffer", path, kept, bones);
     const size_t skeleton_bytes = skeleton ? bones * kBoneOffsetBytes + kHierarchyBytes : 0;
     const size_t file_frame = 12 + 16 * size_t(bones);
-    if (bytes.size() < kHeaderBytes + skeleton_bytes + size_t(frames) * file_frame)
-        return LogFailure("%s: %zu bytes, too short for %d frames of %d bones", path, bytes.size(), frames, bones);
+    if (bytes.size() < kHeaderBytes + skeleton_bytes + size_t(in_file) * file_frame)
+        return LogFailure("%s: %zu bytes, too short for %d frames of %d bones", path, bytes.size(), in_file, bones);
 
     const uint8_t* p = &bytes[kHeaderBytes];
     if (skeleton) {
@@ -108,15 +109,16 @@ int LoadMCDFile(const char* path, uint8_t* buffer, int trim_front, int trim_back
         p += skeleton_bytes;
     }
     num_objects = bones;
+    if (kept == 0) return 0;
 
     // The forward step is taken from the previous frame of the file, kept or not.
     float previous_z = 0.0f;
     uint8_t* out = buffer;
-    for (int32_t f = 0; f < frames; ++f, p += file_frame) {
+    for (int32_t f = 0; f < in_file; ++f, p += file_frame) {
         const float z = F32(p + 8);
         const float step = f == 0 ? 0.0f : z - previous_z;
         previous_z = z;
-        if (f < front || f >= frames - back) continue;
+        if (f < front || f >= in_file - back) continue;
         const float root[4] = {0.0f, F32(p + 4), step, 1.0f};
         std::memcpy(out, root, sizeof root);
         out += sizeof root;
@@ -162,9 +164,11 @@ int InitMotionCaptureData() {
         }
         const char* name = (k == kClipWalk && gCheatFlags[6]) ? "PELTJUMP.MCD" : mcd_fnames[k];
         mcd_frames[k] = LoadMCDFile(name, MC_Data[k], 0, 0);
-        // Every clip's frames are walked with the one bone count: a clip that differs is refused.
-        if (mcd_frames[k] != 0 && k > 0 && num_objects != clip_bones) {
-            LogFailure("%s: %d bones where the clips before it have %d", name, num_objects, clip_bones);
+        // Every clip's frames are walked with the one bone count: a clip that differs is refused,
+        // and the clips loaded before it keep theirs.
+        if (k > 0 && num_objects != clip_bones) {
+            if (mcd_frames[k] != 0)
+                LogFailure("%s: %d bones where the clips before it have %d", name, num_objects, clip_bones);
             num_objects = clip_bones;
             mcd_frames[k] = 0;
         }

@@ -51,7 +51,8 @@ extern int32_t pedestrian_data_ok;                    // 1: models and clips in 
 // logged) when a model or clip is missing or a clip is refused.
 int InitMotionCaptureData();
 // Reads the clip at game path `path` into `buffer` (kMotionClipBytes). Returns the frames stored;
-// 0 when the file cannot be opened, has no frames, or is refused (logged): a short file, a bone
+// 0 when the file cannot be opened, has no frames (its bone count and skeleton are still taken),
+// or is refused (logged): a short file, a bone
 // count outside 1..32, more frames than the buffer holds, or a hierarchy whose bone or child
 // indices are out of range or that loops. A refused file changes nothing. The trim counts drop
 // frames from the front and back (the game passes 0, 0).

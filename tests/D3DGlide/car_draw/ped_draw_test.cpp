@@ -18,7 +18,7 @@
 namespace {
 
 // Models: 0 to 3 the first body (parts at their origin), 4 to 7 the third body (parts 500 along
-// x), 8 to 11 the fourth (500 along -x). The skeleton: node 0 (bone 0) holds node 1 (bone 1),
+// x), 8 to 11 the fourth (500 along -x), 12 to 15 a body whose parts face the camera. The skeleton: node 0 (bone 0) holds node 1 (bone 1),
 // which holds the leaves of bone 2 and of bone 3, the head; bone 1 hangs (0, -100, 50) from its
 // parent.
 class PedestrianDrawing : public testing::Test {
@@ -31,6 +31,7 @@ protected:
         for (int k = 0; k < 4; ++k) scene.Add(MarkerModel(0, 0, 0));
         for (int k = 0; k < 4; ++k) scene.Add(MarkerModel(500, 0, 0));
         for (int k = 0; k < 4; ++k) scene.Add(MarkerModel(-500, 0, 0));
+        for (int k = 0; k < 4; ++k) scene.Add(MarkerModel(0, 0, 0, 0x4000));   // facing the camera
         ASSERT_TRUE(scene.Install());
         ped1base = 0;
         ped2base = 0;
@@ -138,6 +139,57 @@ TEST_F(PedestrianDrawing, TheSkeletonHangsEachPartFromItsJoint) {
     EXPECT_EQ(model_base, 0);
 }
 
+// A joint's offset is turned by the rotation it receives, not by its own bone's: with bone 1 a
+// quarter turn about y, both leaves still hang at (0, 100, -50) below the root, and only their
+// parts turn (the marker's +x vertex ends along z; its +y vertex stays on the axis).
+TEST_F(PedestrianDrawing, AJointsOffsetIsTurnedByItsParentsRotation) {
+    const float quarter_y[5] = {0.0f, 0.70710678f, 0.0f, 1.0f, 0.70710678f};
+    std::memcpy(walk_.data() + 2 * (16 + 4 * 20) + 16 + 20, quarter_y, sizeof quarter_y);
+    const PEDESTRIAN p = Pedestrian(0, -224, 3000);
+    b.CACHING_FrameBegin();
+    b.DrawPedestrian(&p);
+    ASSERT_EQ(Vertices(), 6);
+    for (int part = 0; part < 2; ++part) {
+        SCOPED_TRACE(part);
+        int corner = 0, along_z = 0, along_y = 0;
+        for (int i = 3 * part; i < 3 * part + 3; ++i) {
+            const _OGLSMPVERTEX& v = Vertex(i);
+            const bool on_axis = std::fabs(v.x) < 0.05f;
+            if (on_axis && std::fabs(v.y + 624) < 0.05f && std::fabs(v.z - 2950) < 0.05f) ++corner;
+            if (on_axis && std::fabs(v.y + 624) < 0.05f && std::fabs(std::fabs(v.z - 2950) - 1) < 0.05f) ++along_z;
+            if (on_axis && std::fabs(v.y + 625) < 0.05f && std::fabs(v.z - 2950) < 0.05f) ++along_y;
+        }
+        EXPECT_EQ(corner, 1);
+        EXPECT_EQ(along_z, 1);
+        EXPECT_EQ(along_y, 1);
+    }
+}
+
+// A part that faces the camera takes the camera's yaw (0 here: no turn) in place of the body's
+// rotation: its +y vertex stays above the corner, where a turned-over part's hangs below it.
+TEST_F(PedestrianDrawing, APartFacingTheCameraIgnoresTheBodysRotation) {
+    struct Case {
+        int body;
+        float up_y;   // the marker's +y vertex
+    };
+    const Case cases[] = {{0, -625}, {12, -623}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        b.Reset();
+        PEDESTRIAN p = Pedestrian(0, -224, 3000);
+        p.body_model = c.body;
+        b.CACHING_FrameBegin();
+        b.DrawPedestrian(&p);
+        ASSERT_EQ(Vertices(), 6);
+        EXPECT_EQ(model_base, c.body);
+        for (int part = 0; part < 2; ++part) {
+            EXPECT_AT(Corner(part, 0, -624, 2950), 0, -624, 2950);
+            EXPECT_AT(Corner(part, 1, -624, 2950), 1, -624, 2950);
+            EXPECT_AT(Corner(part, 0, c.up_y, 2950), 0, c.up_y, 2950);
+        }
+    }
+}
+
 TEST_F(PedestrianDrawing, OnlyTheHeadTurnsByTheHeadAngle) {
     struct Case {
         int head_angle;
@@ -167,8 +219,9 @@ TEST_F(PedestrianDrawing, ABlendRunsFromTheOtherClipToTheCurrentFrame) {
     struct Case {
         int countdown;
         float y, z;
+        int countdown_after;   // the draw clamps the countdown into 0..5
     };
-    const Case cases[] = {{5, -424, 3050}, {7, -424, 3050}, {0, -624, 2950}, {-2, -624, 2950}};
+    const Case cases[] = {{5, -424, 3050, 5}, {7, -424, 3050, 5}, {0, -624, 2950, 0}, {-2, -624, 2950, 0}};
     for (const Case& c : cases) {
         b.Reset();
         PEDESTRIAN p = Pedestrian(0, -224, 3000);
@@ -179,8 +232,27 @@ TEST_F(PedestrianDrawing, ABlendRunsFromTheOtherClipToTheCurrentFrame) {
         b.DrawPedestrian(&p);
         ASSERT_EQ(Vertices(), 6) << c.countdown;
         EXPECT_AT(Corner(0, 0, c.y, c.z), 0, c.y, c.z);
-        EXPECT_EQ(p.blend, c.countdown);   // the drawing only reads the countdown
+        EXPECT_EQ(p.blend, c.countdown_after);
+        // Through a const pointer the record is only read, and the pose is the same.
+        b.Reset();
+        PEDESTRIAN kept = Pedestrian(0, -224, 3000);
+        kept.flags |= kPedBlending;
+        kept.next_clip = 3;
+        kept.blend = c.countdown;
+        b.CACHING_FrameBegin();
+        b.DrawPedestrian(static_cast<const PEDESTRIAN*>(&kept));
+        ASSERT_EQ(Vertices(), 6) << c.countdown;
+        EXPECT_AT(Corner(0, 0, c.y, c.z), 0, c.y, c.z);
+        EXPECT_EQ(kept.blend, c.countdown);
     }
+    // Without the blend flag the countdown is not looked at.
+    b.Reset();
+    PEDESTRIAN still = Pedestrian(0, -224, 3000);
+    still.blend = 9;
+    b.CACHING_FrameBegin();
+    b.DrawPedestrian(&still);
+    EXPECT_EQ(still.blend, 9);
+    EXPECT_AT(Corner(0, 0, -624, 2950), 0, -624, 2950);
     // Two steps into the blend the root height is 3/5 of the way: -500 + 200 x 2/5.
     b.Reset();
     PEDESTRIAN p = Pedestrian(0, -224, 3000);

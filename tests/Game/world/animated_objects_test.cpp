@@ -11,6 +11,8 @@
 #include "Game/world/daylight.h"
 #include "Game/world/level_file.h"
 #include "Game/world/level_models.h"
+#include "Game/world/smashables.h"
+#include "Game/world/weather.h"
 #include "fixtures/model_writer.h"
 #include "saves/detail_options.h"
 
@@ -71,6 +73,40 @@ TEST_F(AnimatedObjectsTest, TheCitysNamedModelsAndTheirInstancesAreMarked) {
     EXPECT_EQ(rows[10].model, 4);    // YACHT
     EXPECT_EQ(rows[0].model, -1);    // TLIGHT01 is not in this level
     EXPECT_EQ(rows[7].model, -1);    // YELLOW: named, so its preset index is not used
+}
+
+// The smashable table's first two rows name "CONE" and "CONE1"; the level has only the second,
+// under a name that differs in letter case from the first (the lookup is case-sensitive).
+TEST_F(AnimatedObjectsTest, TheGameStartResolvesTheSmashableModelsByName) {
+    ASSERT_STREQ(smashable[0].name, "CONE");
+    ASSERT_STREQ(smashable[1].name, "CONE1");
+    LoadLevel({"BOX", "cone", "CONE1"});
+    smashable[0].model = model_pointers[0];
+    smashable[1].model = nullptr;
+    InitAnimatingObjects();
+    EXPECT_EQ(smashable[0].model, nullptr);
+    EXPECT_EQ(smashable[1].model, model_pointers[2]);
+    // The same resolution on its own.
+    smashable[1].model = nullptr;
+    FindSmashableObjects();
+    EXPECT_EQ(smashable[1].model, model_pointers[2]);
+    smashable[1].model = nullptr;
+}
+
+std::vector<int> lamp_looks;
+void RecordLampLook(int night) { lamp_looks.push_back(night); }
+
+// The game start gives the street lamps the look of the time of day, once.
+TEST_F(AnimatedObjectsTest, TheGameStartSetsTheStreetLampsByNight) {
+    LoadLevel({"BOX"});
+    SetStreetLampHook(RecordLampLook);
+    for (int night : {1, 0}) {
+        lamp_looks.clear();
+        gNight = night;
+        InitAnimatingObjects();
+        EXPECT_EQ(lamp_looks, std::vector<int>{night});
+    }
+    SetStreetLampHook(nullptr);
 }
 
 TEST_F(AnimatedObjectsTest, ARowMatchedInAnEarlierGameIsUnmatchedWhenTheModelIsGone) {

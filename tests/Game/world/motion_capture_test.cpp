@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/shell/log.h"
 #include "Game/world/city_test_files.h"
 #include "Game/world/level_file.h"
 #include "Game/world/level_models.h"
@@ -150,6 +151,35 @@ TEST_F(MotionCaptureTest, MissingOrEmptyClipsStoreNothing) {
     McdClip empty = TwoBoneClip();
     empty.frame_records.clear();
     EXPECT_EQ(Load(empty), 0);
+    EXPECT_EQ(buffer_[0], 0xAB);
+}
+
+// A clip without frames is read as far as its header and skeleton: the bone count and the
+// skeleton are taken, no frame is stored.
+TEST_F(MotionCaptureTest, AClipWithoutFramesStillBringsItsBonesAndSkeleton) {
+    McdClip empty = TwoBoneClip();
+    empty.frame_records.clear();
+    num_objects = 7;
+    EXPECT_EQ(Load(empty), 0);
+    EXPECT_EQ(num_objects, 2);
+    EXPECT_EQ(bone_lengths[1][1], -40.0f);
+    EXPECT_EQ(hierarchy_tree[0].child[0], 1);
+    EXPECT_EQ(hierarchy_tree[1].children, 255);
+    EXPECT_EQ(buffer_[0], 0xAB);
+}
+
+// A later clip without frames switches pedestrians off and leaves the bone count of the clips
+// already loaded in force.
+TEST_F(MotionCaptureTest, AnEmptyLaterClipKeepsTheLoadedClipsBoneCount) {
+    LoadLevel({"PED1BASE", "PED1HEAD", "PED2BASE", "PED2HEAD"});
+    WriteClips();
+    McdClip empty = SampleMcdClip(3, 1, 5.0f);
+    empty.frame_records.clear();
+    ASSERT_TRUE(WriteFixtureFile(root_.path(), "dive.mcd", McdBytes(empty)));
+    EXPECT_EQ(InitMotionCaptureData(), 0);
+    EXPECT_EQ(pedestrian_data_ok, 0);
+    EXPECT_EQ(mcd_frames[kClipRun], 3);
+    EXPECT_EQ(num_objects, 2);
 }
 
 TEST_F(MotionCaptureTest, TheBufferBoundsFramesTimesFrameSize) {
@@ -231,6 +261,73 @@ TEST_F(MotionCaptureTest, AGameStartFindsTheBodiesAndLoadsTheFourClips) {
     for (uint8_t* clip : MC_Data) EXPECT_NE(clip, nullptr);
     FreeMotionCaptureData();
     for (uint8_t* clip : MC_Data) EXPECT_EQ(clip, nullptr);
+}
+
+// Above level 1 the fourth body and head are their own models; each head is counted from its body.
+TEST_F(MotionCaptureTest, LaterCitiesHaveAFourthBodyOfTheirOwn) {
+    LoadLevel({"PED1BASE", "PED1HEAD", "PED2BASE", "PED2HEAD", "PED3BASE", "X", "PED3HEAD", "PED4BASE", "X",
+               "X", "PED4HEAD"});
+    WriteClips();
+    GameLevel = 2;
+    EXPECT_EQ(InitMotionCaptureData(), 1);
+    GameLevel = 0;
+    EXPECT_EQ(ped1base, 0);
+    EXPECT_EQ(ped1head, 1);
+    EXPECT_EQ(ped2base, 2);
+    EXPECT_EQ(ped2head, 1);
+    EXPECT_EQ(ped3base, 4);
+    EXPECT_EQ(ped3head, 2);
+    EXPECT_EQ(ped4base, 7);
+    EXPECT_EQ(ped4head, 3);
+
+    // Level 1 still dresses the fourth figure in the first body.
+    FreeMotionCaptureData();
+    GameLevel = 1;
+    EXPECT_EQ(InitMotionCaptureData(), 1);
+    GameLevel = 0;
+    EXPECT_EQ(ped4base, 0);
+    EXPECT_EQ(ped4head, 1);
+}
+
+// The game start's messages go to the log under the motion switch, and only with it on.
+TEST_F(MotionCaptureTest, TheGameStartLogsUnderTheMotionSwitch) {
+    const auto count = [](const std::string& log, const std::string& text) {
+        size_t n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+        return n;
+    };
+    LoadLevel({"PED1BASE", "PED1HEAD", "PED2BASE", "PED2HEAD"});
+    WriteClips();
+    gDebugLogKeyMotion = 0;
+    ASSERT_EQ(InitMotionCaptureData(), 1);
+    EXPECT_EQ(count(DebugLogText(root_), "motion capture"), 0u);
+    FreeMotionCaptureData();
+
+    gDebugLogKeyMotion = 1;
+    ASSERT_EQ(InitMotionCaptureData(), 1);
+    std::string log = DebugLogText(root_);
+    EXPECT_EQ(count(log, "Attempting to initialise motion capture data..."), 1u);
+    EXPECT_EQ(count(log, "Attempting to load file: WALK.MCD"), 1u);
+    EXPECT_EQ(count(log, "Attempting to load file: SITTING.MCD"), 1u);
+    EXPECT_EQ(count(log, "File loaded successfully."), 4u);
+    EXPECT_EQ(count(log, "Motion capture has been initialised."), 1u);
+    FreeMotionCaptureData();
+
+    // A missing clip: the clips before it load, then the start gives up.
+    ASSERT_EQ(std::remove(root_.install("run.mcd").c_str()), 0);
+    ASSERT_EQ(InitMotionCaptureData(), 0);
+    log = DebugLogText(root_);
+    EXPECT_EQ(count(log, "Unable to Load file!  Pedestrians have been disabled."), 1u);
+    EXPECT_EQ(count(log, "File loaded successfully."), 5u);
+    EXPECT_EQ(count(log, "Motion capture has been initialised."), 1u);
+    FreeMotionCaptureData();
+
+    // A missing head model.
+    KillFakeModelMem();
+    LoadLevel({"PED1BASE", "PED1HEAD", "PED2BASE"});
+    ASSERT_EQ(InitMotionCaptureData(), 0);
+    EXPECT_EQ(count(DebugLogText(root_), "Could not find required models.  Pedestrians have been disabled."), 1u);
+    gDebugLogKeyMotion = 0;
 }
 
 TEST_F(MotionCaptureTest, TheJumpCheatReplacesTheWalk) {
