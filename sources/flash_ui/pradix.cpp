@@ -225,7 +225,11 @@ void Pradix::Unload() {
 }
 
 void Pradix::Update(int milliseconds, bool catchUp) {
-    if (std::shared_ptr<gameswf::root> hold = m_root) hold->advance(float(milliseconds / 1000.0), catchUp);
+    // Nothing loaded (also after a failed Load that replaced a movie): nothing plays, and the
+    // clicks still pending on the old movie's characters are not delivered.
+    std::shared_ptr<gameswf::root> hold = m_root;
+    if (!hold) return;
+    hold->advance(float(milliseconds / 1000.0), catchUp);
     for (int n = 0; n < kControllers; ++n) {
         Controller& c = m_controllers[n];
         if (!c.pendingClick) continue;
@@ -265,8 +269,12 @@ void Pradix::SetViewport(int x, int y, int width, int height) {
     if (m_root) m_root->set_display_viewport(x, y, width, height);
 }
 
-void Pradix::SetBounds(int, int, int, int) {
-    // The kit draws the movie's whole frame rectangle into the viewport; it keeps no other bounds.
+void Pradix::SetBounds(int x0, int y0, int x1, int y1) {
+    if (m_root) m_root->set_display_bounds(x0, y0, x1, y1);
+}
+
+void Pradix::PreRender() {
+    if (m_root && gameswf::filter_engine::s_instance) gameswf::filter_engine::s_instance->run(m_root.get());
 }
 
 void Pradix::SetOrientation(gameswf::orientation_mode mode) {
@@ -712,12 +720,16 @@ void Pradix::SetColorFilter(gameswf::character* c, int index, unsigned color) {
 
 void Pradix::SetPosition(gameswf::character* c, int x, int y) {
     if (!c) return;
+    // The scales are taken from the entries that the scale and rotation below write (x scale with
+    // cos and sin into [0][0] and [1][0], y scale into [0][1] and [1][1]), and a mirrored matrix's
+    // rotation from its un-mirrored x axis: so the rebuilt matrix keeps the scale, rotation and
+    // mirroring it had, also for a rotated clip of unequal scales.
     const gameswf::matrix& m = c->m;
     float det = m.m[0][0] * m.m[1][1] - m.m[0][1] * m.m[1][0];
-    float xs = std::sqrt(m.m[0][0] * m.m[0][0] + m.m[0][1] * m.m[0][1]);
+    float xs = std::sqrt(m.m[0][0] * m.m[0][0] + m.m[1][0] * m.m[1][0]);
     if (det < 0) xs = -xs;
-    float ys = std::sqrt(m.m[1][0] * m.m[1][0] + m.m[1][1] * m.m[1][1]);
-    float rotation = std::atan2(m.m[1][0], m.m[0][0]);
+    float ys = std::sqrt(m.m[0][1] * m.m[0][1] + m.m[1][1] * m.m[1][1]);
+    float rotation = det < 0 ? std::atan2(-m.m[1][0], -m.m[0][0]) : std::atan2(m.m[1][0], m.m[0][0]);
     float cs = std::cos(rotation), sn = std::sin(rotation);
     gameswf::matrix out;
     out.m[0][0] = xs * cs;

@@ -206,6 +206,9 @@ public:
     void display();
     void set_display_viewport(int x, int y, int w, int h);
     const int* get_display_viewport() const { return viewport_; }   // x, y, width, height
+    // The part of the movie (twips: x min, y min, x max, y max) drawn into the viewport instead of
+    // the movie's whole frame rectangle.
+    void set_display_bounds(int x0, int y0, int x1, int y1);
     sprite_instance* get_root_movie() const { return movie_.get(); }
     const std::shared_ptr<movie_definition>& get_movie_definition() const { return def_; }
     int get_movie_width() const { return def_->get_width_pixels(); }
@@ -256,6 +259,8 @@ private:
     player_context* context_;
     float time_ = 0;
     int viewport_[4] = {0, 0, 0, 0};
+    rect bounds_;
+    bool has_bounds_ = false;   // set_display_bounds was called
     struct queued { sprite_instance* target; const std::vector<uint8_t>* actions; };
     std::vector<queued> queue_;
     bool running_ = false;
