@@ -766,6 +766,7 @@ void Pradix::TraceHierarchy(gameswf::character* start, int flags, int depth) {
     if (!start) return;
     if (depth == 0) gameswf::log_msg("Hierarchy:\n");
     if ((flags & 1) && (!start->get_visible() || start->get_world_cxform().m[3][0] == 0)) return;
+    // Addresses are printed with %p: a pointer does not fit the 32-bit value that %x reads.
     char indent[256];
     int levels = std::clamp(depth, 0, 85);
     for (int i = 0; i < levels * 3; ++i) indent[i] = ' ';

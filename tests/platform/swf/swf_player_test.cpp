@@ -185,6 +185,7 @@ TEST(SwfDisplay, MasksByClipDepthAndTouchAreasNeverDrawn) {
     EXPECT_EQ(Drawn(*root, h), (std::vector<std::string>{"begin_submit_mask", "fill 50", "end_submit_mask", "fill 60",
                                                           "fill 70", "fill 80", "disable_mask"}));
     EXPECT_EQ(h.calls.front(), "set_context");   // the context comes before anything is drawn
+    EXPECT_EQ(h.calls.back(), "set_context");    // and is cleared once the frame has ended
     gameswf::set_render_handler(nullptr);
 }
 
