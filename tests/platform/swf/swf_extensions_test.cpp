@@ -370,3 +370,34 @@ TEST(KitBlendModes, EachSpriteDrawsItsChildrenWithItsOwnMode) {
     EXPECT_EQ(got, want);
     gameswf::set_render_handler(nullptr);
 }
+
+// A sprite that a frame places has run its load step (its first frame, with its actions) by the
+// time it is first drawn: its first frame's square is drawn and its first frame's script has run.
+TEST(KitSpriteLoad, ASpritePlacedByAFrameIsLoadedAtItsFirstDraw) {
+    RecordingRenderHandler h;
+    gameswf::set_render_handler(&h);
+    SwfWriter w(100, 100, 10);
+    int square = w.DefineRectangle(0, 0, 20, 20, {77, 0, 0, 255});
+    Timeline late;
+    late.PlaceAt(square, 1).DoAction(Actions().PushString("loaded").PushInt(1).SetVariable().Stop()).ShowFrame();
+    int lateId = w.DefineSprite(late);
+    w.Root().ShowFrame();
+    w.Root().PlaceAt(lateId, 1, {}, "late").DoAction(Actions().Stop()).ShowFrame();
+    gameswf::player p;
+    auto r = p.load_memory(w.Bytes());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->get_root_movie()->get_child_by_name("late"), nullptr);
+    r->advance(0.1f);   // 10 frames a second: the root's second frame places "late"
+    gameswf::character* c = r->get_root_movie()->get_child_by_name("late");
+    ASSERT_NE(c, nullptr);
+    h.calls.clear();
+    r->display();
+    int squares = 0;
+    for (const std::string& call : h.calls) squares += call == "fill 77";
+    EXPECT_EQ(squares, 1);
+    gameswf::as_value loaded;
+    EXPECT_TRUE(c->get_member("loaded", &loaded));
+    EXPECT_EQ(loaded.to_number(), 1);
+    EXPECT_EQ(c->to_sprite()->get_current_frame(), 0);
+    gameswf::set_render_handler(nullptr);
+}
