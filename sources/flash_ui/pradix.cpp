@@ -14,8 +14,7 @@ gameswf::player_context* Pradix::s_default_context = nullptr;
 namespace {
 
 struct RuntimeState {
-    // Every live object, so that a Flash command of a character reaches the object whose movie
-    // holds it, and the textures of a context are found.
+    // Every live object, so that the textures of a context are found.
     std::vector<Pradix*> live;
     render_handler_irrlicht* handler = nullptr;   // the one Initialize made
 } s_runtime;
@@ -76,18 +75,11 @@ void SwfFree(void* block) { std::free(block); }
 
 // ---- callbacks ----
 
-// The object whose movie holds the character: its sprite's root against each live object's root.
-static Pradix* OwnerOf(gameswf::character* c) {
-    gameswf::sprite_instance* s = nullptr;
-    for (gameswf::character* p = c; p && !s; p = p->get_parent()) s = p->to_sprite();
-    if (!s || !s->get_root()) return nullptr;
-    for (Pradix* o : s_runtime.live)
-        if (o->GetRoot() == s->get_root()) return o;
-    return nullptr;
-}
-
+// The Flash command goes to the listener of the Pradix that loaded the caller's movie: the one
+// stored in its player's user pointer. Nothing when that player is gone.
 static void fscommand_callback_handler(gameswf::character* caller, const char* command, const char* arguments) {
-    Pradix* owner = OwnerOf(caller);
+    gameswf::player* p = caller ? caller->get_player() : nullptr;
+    Pradix* owner = p ? static_cast<Pradix*>(p->user_pointer) : nullptr;
     if (!owner || !owner->GetEventListener()) return;
     owner->GetEventListener()->OnFSCommand(command ? command : "", arguments ? arguments : "");
 }

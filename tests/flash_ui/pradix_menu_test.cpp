@@ -390,4 +390,36 @@ TEST(SampleMenu, ManagersTouchFlowDeliversTheButtonCommandOnce) {
     Pradix::Finalize();
 }
 
+// A button of a movie that has been unloaded still runs its script when held, but its Flash
+// command reaches no listener (the object keeps its listener over Unload): the player that loaded
+// the movie is gone.
+TEST(SampleMenu, CommandOfAnUnloadedMovieGoesNowhere) {
+    TempDataRoot data;
+    ASSERT_TRUE(WriteMovie(data.install("IngameMenu.swf"), InGameMenuMovie()));
+    Pradix::InitializationParameters parameters;
+    Pradix::Initialize(parameters);
+    struct Commands : Pradix::EventListener {
+        void OnEvent(Pradix::Event&) override {}
+        void OnFSCommand(const char* command, const char* arguments) override {
+            got += std::string(command) + "(" + arguments + ") ";
+        }
+        std::string got;
+    } listener;
+    auto ui = std::make_unique<Pradix>();
+    ui->SetEventListener(&listener);
+    ui->Load(data.install("IngameMenu.swf").c_str(), nullptr);
+    ASSERT_NE(ui->GetRoot(), nullptr);
+    Pradix::CharacterRef button = ui->Hold(ui->Find("InGameMenuMain.Button1"));
+    ASSERT_TRUE(button && button->to_sprite());
+    EXPECT_TRUE(ui->InvokeASCallback(button.get(), "on_clicked"));
+    EXPECT_EQ(listener.got, "Button1() ");
+    ui->Unload();
+    ASSERT_EQ(ui->GetEventListener(), &listener);
+    gameswf::call_method(button->to_sprite()->get_environment(), button.get(), "on_clicked", nullptr, 0);
+    EXPECT_EQ(listener.got, "Button1() ");
+    button.reset();
+    ui.reset();
+    Pradix::Finalize();
+}
+
 }  // namespace

@@ -60,6 +60,8 @@ public:
     std::string get_target_path() const;
     // The root movie this character belongs to (itself for the root movie).
     character* get_root_character();
+    // The player that loaded this character's movie; null once that player or the movie is gone.
+    player* get_player() const;
 
     matrix get_world_matrix() const;
     cxform get_world_cxform() const;
@@ -238,6 +240,12 @@ public:
     void stop_drag();
     // The movie's _global object.
     as_object* get_global() const { return global_.get(); }
+    // The player that loaded the movie, null once it is gone.
+    player* get_player() const {
+        std::shared_ptr<player*> p = player_.lock();
+        return p ? *p : nullptr;
+    }
+    void set_player(std::weak_ptr<player*> p) { player_ = std::move(p); }
 
     // ---- the program's additions: text buffering (swf_extensions.cpp) ----
     // While on, edit texts are not drawn in place but after the whole movie, in the order the
@@ -267,6 +275,7 @@ private:
     std::shared_ptr<as_object> global_ = std::make_shared<as_object>();
     int mouse_x_ = 0, mouse_y_ = 0, mouse_buttons_ = 0;
     std::weak_ptr<as_object> mouse_active_;    // the sprite under the mouse (or pressed)
+    std::weak_ptr<player*> player_;
     bool mouse_pressed_on_active_ = false;
     struct drag_state {
         std::weak_ptr<as_object> target;
@@ -283,7 +292,10 @@ void register_file_opener_callback(file_opener_fn opener);
 
 class player {
 public:
-    explicit player(player_context* context = nullptr) : context_(context) {}
+    explicit player(player_context* context = nullptr) : context_(context), self_(std::make_shared<player*>(this)) {}
+    ~player() { *self_ = nullptr; }
+    player(const player&) = delete;
+    player& operator=(const player&) = delete;
     // Loads and starts a movie; null (logged) when the file cannot be read or the movie is damaged.
     std::shared_ptr<root> load_file(const char* path);
     std::shared_ptr<root> load_memory(std::span<const uint8_t> bytes);
@@ -294,6 +306,7 @@ public:
 private:
     player_context* context_;
     std::string workdir_;
+    std::shared_ptr<player*> self_;   // the roots it loads hold it weakly
 };
 
 // The program's decision whether a sprite without mouse handlers is a button; none: no sprite is.

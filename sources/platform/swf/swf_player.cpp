@@ -377,6 +377,13 @@ bool sprite_instance::can_handle_mouse_event() {
     return s_kit.mouse_callback ? s_kit.mouse_callback(this) : false;
 }
 
+player* character::get_player() const {
+    for (const character* c = this; c; c = c->parent_)
+        if (sprite_instance* s = const_cast<character*>(c)->to_sprite())
+            return s->get_root() ? s->get_root()->get_player() : nullptr;
+    return nullptr;
+}
+
 // ---- root ----
 
 root::root(std::shared_ptr<movie_definition> movie, player_context* context) : def_(std::move(movie)), context_(context) {
@@ -466,7 +473,9 @@ void root::display() {
 std::shared_ptr<root> player::load_memory(std::span<const uint8_t> bytes) {
     std::shared_ptr<movie_definition> movie = load_movie_definition(bytes);
     if (!movie) return nullptr;
-    return std::make_shared<root>(std::move(movie), context_);
+    auto r = std::make_shared<root>(std::move(movie), context_);
+    r->set_player(self_);
+    return r;
 }
 
 std::shared_ptr<root> player::load_file(const char* path) {
