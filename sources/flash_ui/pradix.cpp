@@ -244,17 +244,11 @@ void Pradix::Render() {
 }
 
 void Pradix::BeginDisplay() {
-    gameswf::render_handler* h = gameswf::get_render_handler();
-    if (!m_root || !h) return;
-    const int* v = m_root->get_display_viewport();
-    const gameswf::rect& f = m_root->get_movie_definition()->header.frame_size;
-    h->begin_display(m_root->get_movie_definition()->background, v[0], v[1], v[2], v[3], f.x_min, f.x_max, f.y_min,
-                     f.y_max);
+    if (m_root) m_root->begin_display();
 }
 
 void Pradix::EndDisplay() {
-    gameswf::render_handler* h = gameswf::get_render_handler();
-    if (m_root && h) h->end_display();
+    if (m_root) m_root->end_display();
 }
 
 void Pradix::SetViewport(int x, int y, int width, int height) {

@@ -599,8 +599,12 @@ TEST_F(PradixAccess, BoundsChooseThePartOfTheMovieDrawn) {
     ui.Render();
     ui.SetBounds(100, 200, 4900, 3400);
     ui.Render();
+    ui.BeginDisplay();   // the program's own frame brackets use the same rectangle
+    ui.EndDisplay();
     gameswf::set_render_handler(nullptr);
-    ASSERT_EQ(h.frames.size(), 2u);
+    ASSERT_EQ(h.frames.size(), 3u);
+    EXPECT_FLOAT_EQ(h.frames[2].x_min, 100);
+    EXPECT_FLOAT_EQ(h.frames[2].y_max, 3400);
     EXPECT_FLOAT_EQ(h.frames[0].x_min, 0);
     EXPECT_FLOAT_EQ(h.frames[0].x_max, 9600);
     EXPECT_FLOAT_EQ(h.frames[0].y_min, 0);

@@ -206,6 +206,10 @@ public:
     void advance(float seconds, bool catch_up = true);
     // Draws the movie through the installed render handler (nothing without one).
     void display();
+    // The frame set-up and end around the drawing: the player context for the handler, the
+    // viewport and the movie rectangle drawn into it.
+    void begin_display();
+    void end_display();
     void set_display_viewport(int x, int y, int w, int h);
     const int* get_display_viewport() const { return viewport_; }   // x, y, width, height
     // The part of the movie (twips: x min, y min, x max, y max) drawn into the viewport instead of

@@ -454,18 +454,30 @@ void root::set_display_bounds(int x0, int y0, int x1, int y1) {
     has_bounds_ = true;
 }
 
-void root::display() {
+void root::begin_display() {
     render_handler* h = s_kit.handler;
-    if (!h || !movie_->get_visible()) return;
+    if (!h) return;
     h->set_context(context_);
     const rect& frame = has_bounds_ ? bounds_ : def_->header.frame_size;
     h->begin_display(def_->background, viewport_[0], viewport_[1], viewport_[2], viewport_[3], frame.x_min, frame.x_max,
                      frame.y_min, frame.y_max);
+}
+
+void root::end_display() {
+    render_handler* h = s_kit.handler;
+    if (!h) return;
+    h->end_display();
+    h->set_context(nullptr);
+}
+
+void root::display() {
+    render_handler* h = s_kit.handler;
+    if (!h || !movie_->get_visible()) return;
+    begin_display();
     s_kit.blend_mode = 0;
     movie_->display(h, matrix(), cxform());
     flush_buffered_text();
-    h->end_display();
-    h->set_context(nullptr);
+    end_display();
 }
 
 // ---- player ----
