@@ -14,8 +14,7 @@ gameswf::player_context* Pradix::s_default_context = nullptr;
 namespace {
 
 struct RuntimeState {
-    // Every live object, so that a Flash command of a character reaches the object whose movie
-    // holds it, and the textures of a context are found.
+    // Every live object, so that the textures of a context are found.
     std::vector<Pradix*> live;
     render_handler_irrlicht* handler = nullptr;   // the one Initialize made
 } s_runtime;
@@ -76,18 +75,11 @@ void SwfFree(void* block) { std::free(block); }
 
 // ---- callbacks ----
 
-// The object whose movie holds the character: its sprite's root against each live object's root.
-static Pradix* OwnerOf(gameswf::character* c) {
-    gameswf::sprite_instance* s = nullptr;
-    for (gameswf::character* p = c; p && !s; p = p->get_parent()) s = p->to_sprite();
-    if (!s || !s->get_root()) return nullptr;
-    for (Pradix* o : s_runtime.live)
-        if (o->GetRoot() == s->get_root()) return o;
-    return nullptr;
-}
-
+// The Flash command goes to the listener of the Pradix that loaded the caller's movie: the one
+// stored in its player's user pointer. Nothing when that player is gone.
 static void fscommand_callback_handler(gameswf::character* caller, const char* command, const char* arguments) {
-    Pradix* owner = OwnerOf(caller);
+    gameswf::player* p = caller ? caller->get_player() : nullptr;
+    Pradix* owner = p ? static_cast<Pradix*>(p->user_pointer) : nullptr;
     if (!owner || !owner->GetEventListener()) return;
     owner->GetEventListener()->OnFSCommand(command ? command : "", arguments ? arguments : "");
 }
@@ -225,7 +217,11 @@ void Pradix::Unload() {
 }
 
 void Pradix::Update(int milliseconds, bool catchUp) {
-    if (std::shared_ptr<gameswf::root> hold = m_root) hold->advance(float(milliseconds / 1000.0), catchUp);
+    // Nothing loaded (also after a failed Load that replaced a movie): nothing plays, and the
+    // clicks still pending on the old movie's characters are not delivered.
+    std::shared_ptr<gameswf::root> hold = m_root;
+    if (!hold) return;
+    hold->advance(float(milliseconds / 1000.0), catchUp);
     for (int n = 0; n < kControllers; ++n) {
         Controller& c = m_controllers[n];
         if (!c.pendingClick) continue;
@@ -248,25 +244,23 @@ void Pradix::Render() {
 }
 
 void Pradix::BeginDisplay() {
-    gameswf::render_handler* h = gameswf::get_render_handler();
-    if (!m_root || !h) return;
-    const int* v = m_root->get_display_viewport();
-    const gameswf::rect& f = m_root->get_movie_definition()->header.frame_size;
-    h->begin_display(m_root->get_movie_definition()->background, v[0], v[1], v[2], v[3], f.x_min, f.x_max, f.y_min,
-                     f.y_max);
+    if (m_root) m_root->begin_display();
 }
 
 void Pradix::EndDisplay() {
-    gameswf::render_handler* h = gameswf::get_render_handler();
-    if (m_root && h) h->end_display();
+    if (m_root) m_root->end_display();
 }
 
 void Pradix::SetViewport(int x, int y, int width, int height) {
     if (m_root) m_root->set_display_viewport(x, y, width, height);
 }
 
-void Pradix::SetBounds(int, int, int, int) {
-    // The kit draws the movie's whole frame rectangle into the viewport; it keeps no other bounds.
+void Pradix::SetBounds(int x0, int y0, int x1, int y1) {
+    if (m_root) m_root->set_display_bounds(x0, y0, x1, y1);
+}
+
+void Pradix::PreRender() {
+    if (m_root && gameswf::filter_engine::s_instance) gameswf::filter_engine::s_instance->run(m_root.get());
 }
 
 void Pradix::SetOrientation(gameswf::orientation_mode mode) {
@@ -712,12 +706,16 @@ void Pradix::SetColorFilter(gameswf::character* c, int index, unsigned color) {
 
 void Pradix::SetPosition(gameswf::character* c, int x, int y) {
     if (!c) return;
+    // The scales are taken from the entries that the scale and rotation below write (x scale with
+    // cos and sin into [0][0] and [1][0], y scale into [0][1] and [1][1]), and a mirrored matrix's
+    // rotation from its un-mirrored x axis: so the rebuilt matrix keeps the scale, rotation and
+    // mirroring it had, also for a rotated clip of unequal scales.
     const gameswf::matrix& m = c->m;
     float det = m.m[0][0] * m.m[1][1] - m.m[0][1] * m.m[1][0];
-    float xs = std::sqrt(m.m[0][0] * m.m[0][0] + m.m[0][1] * m.m[0][1]);
+    float xs = std::sqrt(m.m[0][0] * m.m[0][0] + m.m[1][0] * m.m[1][0]);
     if (det < 0) xs = -xs;
-    float ys = std::sqrt(m.m[1][0] * m.m[1][0] + m.m[1][1] * m.m[1][1]);
-    float rotation = std::atan2(m.m[1][0], m.m[0][0]);
+    float ys = std::sqrt(m.m[0][1] * m.m[0][1] + m.m[1][1] * m.m[1][1]);
+    float rotation = det < 0 ? std::atan2(-m.m[1][0], -m.m[0][0]) : std::atan2(m.m[1][0], m.m[0][0]);
     float cs = std::cos(rotation), sn = std::sin(rotation);
     gameswf::matrix out;
     out.m[0][0] = xs * cs;
@@ -754,6 +752,7 @@ void Pradix::TraceHierarchy(gameswf::character* start, int flags, int depth) {
     if (!start) return;
     if (depth == 0) gameswf::log_msg("Hierarchy:\n");
     if ((flags & 1) && (!start->get_visible() || start->get_world_cxform().m[3][0] == 0)) return;
+    // Addresses are printed with %p: a pointer does not fit the 32-bit value that %x reads.
     char indent[256];
     int levels = std::clamp(depth, 0, 85);
     for (int i = 0; i < levels * 3; ++i) indent[i] = ' ';

@@ -153,7 +153,8 @@ public:
     void Render();
     void BeginDisplay();
     void EndDisplay();
-    void PreRender() {}
+    // Lets the frame-buffer filter engine, when one exists, refresh its images of the movie.
+    void PreRender();
     void SetViewport(int x, int y, int width, int height);
     void SetBounds(int x0, int y0, int x1, int y1);
     void SetOrientation(gameswf::orientation_mode mode);

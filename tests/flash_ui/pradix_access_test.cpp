@@ -11,6 +11,7 @@
 
 #include "flash_ui/pradix_movies.h"
 #include "flash_ui/render_handler_irrlicht.h"
+#include "platform/swf/recording_render_handler.h"
 #include "support/temp_root.h"
 
 namespace {
@@ -307,6 +308,31 @@ TEST_F(PradixAccess, PositionKeepsScaleAndOutlastsThePlacingTags) {
     EXPECT_FLOAT_EQ(mover->m.m[1][2], 1200.0f);
 }
 
+// A clip turned a quarter turn with x scale 2 and y scale 3: x axis (0, 2), y axis (-3, 0). A
+// mirrored one (x scale -2, y scale 3, not turned). SetPosition keeps both shapes and moves them.
+TEST_F(PradixAccess, PositionKeepsTurnedAndMirroredShapes) {
+    character* mover = ui.Find("Mover");
+    ASSERT_NE(mover, nullptr);
+    struct Case { const char* name; float a, b, c, d; };   // [0][0], [0][1], [1][0], [1][1]
+    const Case cases[] = {{"turned", 0, -3, 2, 0}, {"mirrored", -2, 0, 0, 3}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        gameswf::matrix m;
+        m.m[0][0] = k.a;
+        m.m[0][1] = k.b;
+        m.m[1][0] = k.c;
+        m.m[1][1] = k.d;
+        mover->m = m;
+        ui.SetPosition(mover, 7, 9);
+        EXPECT_NEAR(mover->m.m[0][0], k.a, 1e-5);
+        EXPECT_NEAR(mover->m.m[0][1], k.b, 1e-5);
+        EXPECT_NEAR(mover->m.m[1][0], k.c, 1e-5);
+        EXPECT_NEAR(mover->m.m[1][1], k.d, 1e-5);
+        EXPECT_FLOAT_EQ(mover->m.m[0][2], 140.0f);
+        EXPECT_FLOAT_EQ(mover->m.m[1][2], 180.0f);
+    }
+}
+
 TEST_F(PradixAccess, ColourFilterChangesShadowsAndGlowsOnly) {
     character* title = ui.Find("Menu.Title");
     gameswf::filter glow;
@@ -554,6 +580,82 @@ TEST(PradixCore, TextureReplacesTheCharacterInItsPlace) {
         ui.SetTexture("Nowhere", &texture);   // nothing found: nothing
     }
     Pradix::Finalize();
+}
+
+// Records the movie rectangle each frame is drawn from.
+class FrameRecorder : public RecordingRenderHandler {
+public:
+    void begin_display(gameswf::rgba, int, int, int, int, float x0, float x1, float y0, float y1) override {
+        frames.push_back({x0, x1, y0, y1});
+    }
+    std::vector<gameswf::rect> frames;
+};
+
+// The tree movie is 480 x 320 pixels: its frame is 0..9600 by 0..6400 twips. SetBounds chooses
+// another part of it (twips: x min, y min, x max, y max); with nothing loaded it does nothing.
+TEST_F(PradixAccess, BoundsChooseThePartOfTheMovieDrawn) {
+    FrameRecorder h;
+    gameswf::set_render_handler(&h);
+    ui.Render();
+    ui.SetBounds(100, 200, 4900, 3400);
+    ui.Render();
+    ui.BeginDisplay();   // the program's own frame brackets use the same rectangle
+    ui.EndDisplay();
+    gameswf::set_render_handler(nullptr);
+    ASSERT_EQ(h.frames.size(), 3u);
+    EXPECT_FLOAT_EQ(h.frames[2].x_min, 100);
+    EXPECT_FLOAT_EQ(h.frames[2].y_max, 3400);
+    EXPECT_FLOAT_EQ(h.frames[0].x_min, 0);
+    EXPECT_FLOAT_EQ(h.frames[0].x_max, 9600);
+    EXPECT_FLOAT_EQ(h.frames[0].y_min, 0);
+    EXPECT_FLOAT_EQ(h.frames[0].y_max, 6400);
+    EXPECT_FLOAT_EQ(h.frames[1].x_min, 100);
+    EXPECT_FLOAT_EQ(h.frames[1].x_max, 4900);
+    EXPECT_FLOAT_EQ(h.frames[1].y_min, 200);
+    EXPECT_FLOAT_EQ(h.frames[1].y_max, 3400);
+    Pradix empty;
+    empty.SetBounds(1, 2, 3, 4);
+    EXPECT_EQ(empty.GetRoot(), nullptr);
+}
+
+class RunCounter : public gameswf::filter_engine {
+public:
+    void run(gameswf::root* r) override { runs.push_back(r); }
+    bool display_cached(gameswf::character*) override { return false; }
+    std::vector<gameswf::root*> runs;
+};
+
+// PreRender runs the filter engine on the root only when an engine exists and a movie is loaded.
+TEST_F(PradixAccess, PreRenderRunsTheFilterEngineWhenOneExists) {
+    ui.PreRender();   // no engine: nothing
+    RunCounter engine;
+    gameswf::filter_engine::s_instance = &engine;
+    ui.PreRender();
+    Pradix empty;
+    empty.PreRender();
+    gameswf::filter_engine::s_instance = nullptr;
+    ASSERT_EQ(engine.runs.size(), 1u);
+    EXPECT_EQ(engine.runs[0], ui.GetRoot());
+}
+
+// A failed Load that replaces a movie leaves nothing loaded: Update then delivers no click still
+// pending on the old movie's button.
+TEST_F(PradixAccess, UpdateWithNothingLoadedDeliversNoClick) {
+    struct Clicks : Pradix::EventListener {
+        void OnEvent(Pradix::Event& e) override { kinds.push_back(e.kind); }
+        void OnFSCommand(const char*, const char*) override {}
+        std::vector<int> kinds;
+    } clicks;
+    ui.SetEventListener(&clicks);
+    ui.SetFocus("Menu.btnA", 0);
+    ui.UpdateInput(Pradix::KEY_ACTIVATE, 0);   // "clicked" is not a label of btnA: the click waits
+    ASSERT_NE(ui.GetController(0).pendingClick, nullptr);
+    ui.GetController(0).pendingClick->to_sprite()->stop();   // a stopped clip would click now
+    ui.Load((path + ".missing").c_str(), nullptr);
+    ASSERT_EQ(ui.GetRoot(), nullptr);
+    clicks.kinds.clear();
+    ui.Update(10, true);
+    EXPECT_TRUE(clicks.kinds.empty());
 }
 
 }  // namespace

@@ -310,7 +310,8 @@ TEST_F(MenuStack, UnloadEmptiesTheLists) {
 
 // The sample in-game menu (320 x 480, drawn unturned here so that movie and screen pixels agree):
 // its "Continue" button, at (40, 390) inside "InGameMenuMain", takes touches through its script
-// handler and sends "Continue" as a Flash command at the end of its "released" animation.
+// handler and sends "Continue" as a Flash command from its "on_clicked" method, which the clicked
+// event calls once the button's animation has stopped.
 TEST(SampleMenu, TapOnContinueSendsItsCommandToTheTopScreen) {
     TempDataRoot data;
     ASSERT_TRUE(WriteMovie(data.install("IngameMenu.swf"), InGameMenuMovie()));
@@ -332,8 +333,7 @@ TEST(SampleMenu, TapOnContinueSendsItsCommandToTheTopScreen) {
     Pradix::Cursor down{160, 410, 0, 1}, up{160, 410, 0, 0}, away{-100, -100, 0, 0};
     menu.UpdateCursor(down, 0);
     menu.UpdateCursor(up, 0);
-    // The finger leaves only after the animation has run (an earlier off-movie update would play
-    // "focus_out" over "released", and the command at its end would not be sent).
+    // Here the finger leaves only after the animation has run.
     for (int i = 0; i < 6; ++i) menu.Update(34, true);
     menu.UpdateCursor(away, 0);
     std::string log = TakeLog();
@@ -343,6 +343,82 @@ TEST(SampleMenu, TapOnContinueSendsItsCommandToTheTopScreen) {
     EXPECT_NE(log.find("InGameMenuMain.event 2:Continue"), std::string::npos) << log;
     EXPECT_EQ(log.find("command Button"), std::string::npos) << log;
     owned.reset();
+    Pradix::Finalize();
+}
+
+// The managers' own flow: finger down and up on "Button3" (at (40, 202) inside the screen, 240 x 44),
+// then at once the off-movie update at (-100, -100), then one Update of 30 ms per frame. The
+// off-movie update drops the focus, which plays "focus_out" over "released"; the click still ends in
+// the button's command reaching the top screen's OnFSCommand, right after the clicked event, once.
+TEST(SampleMenu, ManagersTouchFlowDeliversTheButtonCommandOnce) {
+    TempDataRoot data;
+    ASSERT_TRUE(WriteMovie(data.install("IngameMenu.swf"), InGameMenuMovie()));
+    Pradix::InitializationParameters parameters;
+    Pradix::Initialize(parameters);
+    auto owned = std::make_unique<PradixMenu>();
+    PradixMenu& menu = *owned;
+    menu.Load(data.install("IngameMenu.swf").c_str(), nullptr);
+    ASSERT_NE(menu.GetRoot(), nullptr);
+    menu.PopAll();
+    Screen pause{"InGameMenuMain"};
+    menu.RegisterState(&pause, nullptr);
+    menu.PushMenu("InGameMenuMain");
+    g_log.clear();   // the movie's frame clock is still at 0
+    Pradix::Cursor down{100, 220, 0, 1}, up{100, 220, 0, 0}, away{-100, -100, 0, 0};
+    menu.UpdateCursor(down, 0);
+    menu.UpdateCursor(up, 0);
+    menu.UpdateCursor(away, 0);
+    std::string log = TakeLog();
+    EXPECT_NE(log.find("InGameMenuMain.event 4:Button3"), std::string::npos) << log;
+    EXPECT_NE(log.find("InGameMenuMain.event 6:Button3"), std::string::npos) << log;
+    EXPECT_NE(log.find("InGameMenuMain.event 1:Button3"), std::string::npos) << log;
+    EXPECT_NE(log.find("InGameMenuMain.event 9:Button3"), std::string::npos) << log;
+    EXPECT_EQ(log.find("command"), std::string::npos) << log;
+    EXPECT_EQ(log.find("event 2:"), std::string::npos) << log;
+    // 30 ms is less than one frame of 1/30 s: "focus_out" has not yet reached its stop.
+    menu.Update(30, true);
+    log = TakeLog();
+    EXPECT_EQ(log.find("command"), std::string::npos) << log;
+    // 60 ms: one frame; "focus_out" stops on its second frame, the click is delivered.
+    menu.Update(30, true);
+    log = TakeLog();
+    EXPECT_EQ(log, "InGameMenuMain.event 2:Button3 InGameMenuMain.command Button3()");
+    for (int i = 0; i < 10; ++i) menu.Update(30, true);
+    log = TakeLog();
+    EXPECT_EQ(log.find("command"), std::string::npos) << log;
+    owned.reset();
+    Pradix::Finalize();
+}
+
+// A button of a movie that has been unloaded still runs its script when held, but its Flash
+// command reaches no listener (the object keeps its listener over Unload): the player that loaded
+// the movie is gone.
+TEST(SampleMenu, CommandOfAnUnloadedMovieGoesNowhere) {
+    TempDataRoot data;
+    ASSERT_TRUE(WriteMovie(data.install("IngameMenu.swf"), InGameMenuMovie()));
+    Pradix::InitializationParameters parameters;
+    Pradix::Initialize(parameters);
+    struct Commands : Pradix::EventListener {
+        void OnEvent(Pradix::Event&) override {}
+        void OnFSCommand(const char* command, const char* arguments) override {
+            got += std::string(command) + "(" + arguments + ") ";
+        }
+        std::string got;
+    } listener;
+    auto ui = std::make_unique<Pradix>();
+    ui->SetEventListener(&listener);
+    ui->Load(data.install("IngameMenu.swf").c_str(), nullptr);
+    ASSERT_NE(ui->GetRoot(), nullptr);
+    Pradix::CharacterRef button = ui->Hold(ui->Find("InGameMenuMain.Button1"));
+    ASSERT_TRUE(button && button->to_sprite());
+    EXPECT_TRUE(ui->InvokeASCallback(button.get(), "on_clicked"));
+    EXPECT_EQ(listener.got, "Button1() ");
+    ui->Unload();
+    ASSERT_EQ(ui->GetEventListener(), &listener);
+    gameswf::call_method(button->to_sprite()->get_environment(), button.get(), "on_clicked", nullptr, 0);
+    EXPECT_EQ(listener.got, "Button1() ");
+    button.reset();
+    ui.reset();
     Pradix::Finalize();
 }
 

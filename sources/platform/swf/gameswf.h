@@ -60,6 +60,8 @@ public:
     std::string get_target_path() const;
     // The root movie this character belongs to (itself for the root movie).
     character* get_root_character();
+    // The player that loaded this character's movie; null once that player or the movie is gone.
+    player* get_player() const;
 
     matrix get_world_matrix() const;
     cxform get_world_cxform() const;
@@ -204,8 +206,15 @@ public:
     void advance(float seconds, bool catch_up = true);
     // Draws the movie through the installed render handler (nothing without one).
     void display();
+    // The frame set-up and end around the drawing: the player context for the handler, the
+    // viewport and the movie rectangle drawn into it.
+    void begin_display();
+    void end_display();
     void set_display_viewport(int x, int y, int w, int h);
     const int* get_display_viewport() const { return viewport_; }   // x, y, width, height
+    // The part of the movie (twips: x min, y min, x max, y max) drawn into the viewport instead of
+    // the movie's whole frame rectangle.
+    void set_display_bounds(int x0, int y0, int x1, int y1);
     sprite_instance* get_root_movie() const { return movie_.get(); }
     const std::shared_ptr<movie_definition>& get_movie_definition() const { return def_; }
     int get_movie_width() const { return def_->get_width_pixels(); }
@@ -235,6 +244,12 @@ public:
     void stop_drag();
     // The movie's _global object.
     as_object* get_global() const { return global_.get(); }
+    // The player that loaded the movie, null once it is gone.
+    player* get_player() const {
+        std::shared_ptr<player*> p = player_.lock();
+        return p ? *p : nullptr;
+    }
+    void set_player(std::weak_ptr<player*> p) { player_ = std::move(p); }
 
     // ---- the program's additions: text buffering (swf_extensions.cpp) ----
     // While on, edit texts are not drawn in place but after the whole movie, in the order the
@@ -256,12 +271,15 @@ private:
     player_context* context_;
     float time_ = 0;
     int viewport_[4] = {0, 0, 0, 0};
+    rect bounds_;
+    bool has_bounds_ = false;   // set_display_bounds was called
     struct queued { sprite_instance* target; const std::vector<uint8_t>* actions; };
     std::vector<queued> queue_;
     bool running_ = false;
     std::shared_ptr<as_object> global_ = std::make_shared<as_object>();
     int mouse_x_ = 0, mouse_y_ = 0, mouse_buttons_ = 0;
     std::weak_ptr<as_object> mouse_active_;    // the sprite under the mouse (or pressed)
+    std::weak_ptr<player*> player_;
     bool mouse_pressed_on_active_ = false;
     struct drag_state {
         std::weak_ptr<as_object> target;
@@ -278,7 +296,10 @@ void register_file_opener_callback(file_opener_fn opener);
 
 class player {
 public:
-    explicit player(player_context* context = nullptr) : context_(context) {}
+    explicit player(player_context* context = nullptr) : context_(context), self_(std::make_shared<player*>(this)) {}
+    ~player() { *self_ = nullptr; }
+    player(const player&) = delete;
+    player& operator=(const player&) = delete;
     // Loads and starts a movie; null (logged) when the file cannot be read or the movie is damaged.
     std::shared_ptr<root> load_file(const char* path);
     std::shared_ptr<root> load_memory(std::span<const uint8_t> bytes);
@@ -289,6 +310,7 @@ public:
 private:
     player_context* context_;
     std::string workdir_;
+    std::shared_ptr<player*> self_;   // the roots it loads hold it weakly
 };
 
 // The program's decision whether a sprite without mouse handlers is a button; none: no sprite is.

@@ -52,6 +52,21 @@ struct character_custom {
     void* display_user = nullptr;
 };
 
+class root;
+
+// The frame-buffer filter engine: draws a filtered character from a cached image of it instead of
+// its display list, and refreshes those images before a frame (`run`). Its one instance lives in
+// `s_instance`, null until an engine is made; while it is null, filtered characters draw
+// unfiltered and nothing runs.
+class filter_engine {
+public:
+    virtual ~filter_engine() = default;
+    virtual void run(root* r) = 0;
+    // True when the character was drawn from its cached image.
+    virtual bool display_cached(character* c) = 0;
+    static filter_engine* s_instance;
+};
+
 // A bitmap character made at run time from a bitmap (a loaded texture): drawn as one quad of the
 // bitmap's size in pixels, from the character's origin.
 std::shared_ptr<bitmap_character_def> make_bitmap_character(std::shared_ptr<bitmap_info> bitmap);

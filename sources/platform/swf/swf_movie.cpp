@@ -318,26 +318,35 @@ struct loader {
         return add_character(id, def);
     }
 
+    // A damaged native image never stops the movie's loading: the kit moves on to the next tag.
     bool define_native_image() {
         int id = in.read_u16();
         int width = in.read_u16();
         int height = in.read_u16();
         int compressed = in.read_u8();
         uint32_t length = in.read_u32();
-        if (!in.ok()) return false;
-        // The pixel block must be exactly an RGBA image of the stated size, under the bitmap limits.
+        if (!in.ok()) {
+            log_error("swf: native image tag too short for its header\n");
+            return true;
+        }
+        // The pixel block must be exactly an RGBA image of the stated size, under the bitmap limits;
+        // any other one is left out (logged) rather than handed on with a size it does not have.
         if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide ||
             uint64_t(length) != uint64_t(width) * uint64_t(height) * 4) {
             log_error("swf: native image %d: %u bytes for %d x %d pixels\n", id, length, width, height);
-            return false;
+            return true;
         }
-        image_rgba image(width, height);
+        image_rgba image(width, height);   // starts cleared
         std::span<uint8_t> out(image.pixels);
         if (compressed) {
-            if (!inflate_exact(in.read_span(in.remaining()), out)) return false;
-        } else if (!in.read_bytes(out.data(), out.size())) {
-            log_error("swf: native image %d: pixel data runs past the tag\n", id);
-            return false;
+            // A zlib error is logged by the inflater; what did inflate stays, the rest stays cleared.
+            inflate_exact(in.read_span(in.remaining()), out);
+        } else {
+            size_t have = std::min<size_t>(in.remaining(), out.size());
+            std::span<const uint8_t> raw = in.read_span(have);
+            std::copy(raw.begin(), raw.end(), out.begin());
+            if (have < out.size())
+                log_error("swf: native image %d: pixel data ends after %zu of %zu bytes\n", id, have, out.size());
         }
         auto def = std::make_shared<bitmap_character_def>();
         render_handler* h = get_render_handler();

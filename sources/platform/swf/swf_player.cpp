@@ -306,37 +306,46 @@ void sprite_instance::advance_frame() {
 
 void sprite_instance::display(render_handler* handler, const matrix& parent_world, const cxform& parent_cx) {
     if (!visible_) return;
+    // A sprite's load step (its first frame with its actions) runs when the sprite is made, so no
+    // sprite reaches its first draw without it: there is nothing to advance here first.
     matrix world = parent_world;
     world.concatenate(m);
     cxform wcx = parent_cx;
     wcx.concatenate(cx);
     if (wcx.m[3][0] == 0) return;
-    int outer_blend = s_kit.blend_mode;
-    if (blend_mode > 1) s_kit.blend_mode = blend_mode;
-    handler->set_blend_mode(s_kit.blend_mode);
-    bool masking = false;
-    int highest_masked = 0;
-    for (size_t i = 0; i < list_.size(); ++i) {
-        character* c = list_[i].get();
-        if (!c->get_visible() || c->name == "hitzone") continue;   // touch areas are never drawn
-        if (masking && c->depth > highest_masked) {
-            handler->disable_mask();
-            masking = false;
+    const bool own_effect = custom_ && custom_->has_effect;
+    const int mode = own_effect ? custom_->fx.blend_mode : blend_mode;
+    const bool filtered = !(own_effect ? custom_->fx.filters : filters).empty();
+    // The sprite's blend mode holds for its children; the mode in force outside is put back
+    // afterwards, so that the sprite's siblings are not drawn with it.
+    const int outer_blend = s_kit.blend_mode;
+    s_kit.blend_mode = mode;
+    handler->set_blend_mode(mode);
+    if (!(filtered && filter_engine::s_instance && filter_engine::s_instance->display_cached(this))) {
+        bool masking = false;
+        int highest_masked = 0;
+        for (size_t i = 0; i < list_.size(); ++i) {
+            character* c = list_[i].get();
+            if (!c->get_visible() || c->name == "hitzone") continue;   // touch areas are never drawn
+            if (masking && c->depth > highest_masked) {
+                handler->disable_mask();
+                masking = false;
+            }
+            if (c->clip_depth != 0) handler->begin_submit_mask();
+            if (root_ && root_->get_text_buffering() && c->get_definition() &&
+                c->get_definition()->get_kind() == character_def::EDIT_TEXT)
+                root_->buffer_text(list_[i]);
+            else
+                c->display(handler, world, wcx);
+            if (c->clip_depth != 0) {
+                handler->end_submit_mask();
+                masking = true;
+                highest_masked = c->clip_depth;
+            }
         }
-        if (c->clip_depth != 0) handler->begin_submit_mask();
-        if (root_ && root_->get_text_buffering() && c->get_definition() &&
-            c->get_definition()->get_kind() == character_def::EDIT_TEXT)
-            root_->buffer_text(list_[i]);
-        else
-            c->display(handler, world, wcx);
-        if (c->clip_depth != 0) {
-            handler->end_submit_mask();
-            masking = true;
-            highest_masked = c->clip_depth;
-        }
+        if (masking) handler->disable_mask();
     }
-    if (masking) handler->disable_mask();
-    if (s_kit.blend_mode != outer_blend) {
+    if (outer_blend != mode) {
         s_kit.blend_mode = outer_blend;
         handler->set_blend_mode(outer_blend);
     }
@@ -366,6 +375,13 @@ bool sprite_instance::can_handle_mouse_event() {
     if (!enabled) return false;
     if (has_mouse_handlers) return true;
     return s_kit.mouse_callback ? s_kit.mouse_callback(this) : false;
+}
+
+player* character::get_player() const {
+    for (const character* c = this; c; c = c->parent_)
+        if (sprite_instance* s = const_cast<character*>(c)->to_sprite())
+            return s->get_root() ? s->get_root()->get_player() : nullptr;
+    return nullptr;
 }
 
 // ---- root ----
@@ -433,17 +449,35 @@ void root::set_display_viewport(int x, int y, int w, int h) {
     viewport_[3] = h;
 }
 
+void root::set_display_bounds(int x0, int y0, int x1, int y1) {
+    bounds_ = rect{float(x0), float(x1), float(y0), float(y1)};
+    has_bounds_ = true;
+}
+
+void root::begin_display() {
+    render_handler* h = s_kit.handler;
+    if (!h) return;
+    h->set_context(context_);
+    const rect& frame = has_bounds_ ? bounds_ : def_->header.frame_size;
+    h->begin_display(def_->background, viewport_[0], viewport_[1], viewport_[2], viewport_[3], frame.x_min, frame.x_max,
+                     frame.y_min, frame.y_max);
+}
+
+void root::end_display() {
+    render_handler* h = s_kit.handler;
+    if (!h) return;
+    h->end_display();
+    h->set_context(nullptr);
+}
+
 void root::display() {
     render_handler* h = s_kit.handler;
     if (!h || !movie_->get_visible()) return;
-    h->set_context(context_);
-    const rect& frame = def_->header.frame_size;
-    h->begin_display(def_->background, viewport_[0], viewport_[1], viewport_[2], viewport_[3], frame.x_min, frame.x_max,
-                     frame.y_min, frame.y_max);
+    begin_display();
     s_kit.blend_mode = 0;
     movie_->display(h, matrix(), cxform());
     flush_buffered_text();
-    h->end_display();
+    end_display();
 }
 
 // ---- player ----
@@ -451,7 +485,9 @@ void root::display() {
 std::shared_ptr<root> player::load_memory(std::span<const uint8_t> bytes) {
     std::shared_ptr<movie_definition> movie = load_movie_definition(bytes);
     if (!movie) return nullptr;
-    return std::make_shared<root>(std::move(movie), context_);
+    auto r = std::make_shared<root>(std::move(movie), context_);
+    r->set_player(self_);
+    return r;
 }
 
 std::shared_ptr<root> player::load_file(const char* path) {

@@ -239,7 +239,7 @@ bool inflate_exact(std::span<const uint8_t> in, std::span<uint8_t> out, size_t* 
     rc = inflate(&z, Z_FINISH);
     size_t produced = out.size() - z.avail_out;
     if (used) *used = in.size() - z.avail_in;
-    inflateEnd(&z);
+    if (int end = inflateEnd(&z); end != Z_OK) log_error("error: inflate_wrapper() inflateEnd() return %d\n", end);
     if (rc != Z_STREAM_END && !(rc == Z_BUF_ERROR && produced == out.size() && z.avail_in > 0)) {
         // A stream that needs more output than expected fills `out` and stops with Z_BUF_ERROR
         // while input remains: the caller asked for exactly this many bytes, so that is fine.

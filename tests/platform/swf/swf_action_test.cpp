@@ -457,33 +457,24 @@ TEST_F(SwfScript, SampleMenuButtonsSendTheirCommands) {
         // Its name lacks "btn": it takes touches through its mouse handler.
         EXPECT_TRUE(b->has_mouse_handlers);
         EXPECT_TRUE(b->can_handle_mouse_event());
-        // Focus and press animations send nothing.
+        // No animation sends anything, whether it runs to its end or not.
         g_fscommands.clear();
-        for (const char* label : {"focus_in", "pressed", "focus_out"}) {
+        for (const char* label : {"focus_in", "pressed", "focus_out", "released", "clicked"}) {
             ASSERT_TRUE(b->goto_labeled_frame(label));
             b->play();
             root_->advance(0.1f);
+            EXPECT_EQ(b->get_play_state(), gameswf::sprite_instance::STOP) << label;
         }
         EXPECT_TRUE(g_fscommands.empty());
-        // "released" plays three frames and sends the command once, at its end, from the button.
-        ASSERT_TRUE(b->goto_labeled_frame("released"));
-        b->play();
-        root_->advance(0.1f);
-        EXPECT_EQ(b->get_play_state(), gameswf::sprite_instance::STOP);
+        // Its "on_clicked" method (what the runtime calls with the clicked event) sends the command
+        // once, from the button.
+        gameswf::call_method(b->get_environment(), b, "on_clicked", nullptr, 0);
         ASSERT_EQ(g_fscommands.size(), 1u);
         EXPECT_EQ(g_fscommands[0].command, c.command);
         EXPECT_EQ(g_fscommands[0].args, "");
         EXPECT_EQ(g_fscommands[0].caller, b);
         root_->advance(0.1f);
         EXPECT_EQ(g_fscommands.size(), 1u);
-        // "clicked" sends it too, from its last frame.
-        ASSERT_TRUE(b->goto_labeled_frame("clicked"));
-        b->play();
-        EXPECT_EQ(g_fscommands.size(), 1u);
-        root_->advance(0.1f);
-        EXPECT_EQ(b->get_play_state(), gameswf::sprite_instance::STOP);
-        ASSERT_EQ(g_fscommands.size(), 2u);
-        EXPECT_EQ(g_fscommands[1].command, c.command);
     }
 }
 

@@ -277,3 +277,127 @@ TEST(EditTextHtml, TheFlagFollowsTheLastText) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts what the sprite drawing asks of the filter engine; answers `cached` for every character.
+class CountingFilterEngine : public gameswf::filter_engine {
+public:
+    void run(gameswf::root* r) override { runs.push_back(r); }
+    bool display_cached(gameswf::character* c) override {
+        asked.push_back(c);
+        return cached;
+    }
+    std::vector<gameswf::root*> runs;
+    std::vector<gameswf::character*> asked;
+    bool cached = true;
+};
+
+int Fills(const std::vector<std::string>& calls) {
+    int n = 0;
+    for (const std::string& c : calls) n += c.rfind("fill ", 0) == 0;
+    return n;
+}
+
+}  // namespace
+
+// The filter engine draws a filtered sprite from its cache instead of the display list, only when
+// an engine exists and the sprite's effect has a filter; the display callback runs either way.
+TEST_F(KitExtensions, FilteredSpriteDrawsFromTheEngineWhenOneExists) {
+    gameswf::filter glow;
+    glow.type = gameswf::filter::GLOW;
+    outer->filters = {glow};
+    CallbackLog log;
+    outer->set_display_callback(Callback, &log);
+    // No engine: the square is drawn.
+    handler.calls.clear();
+    root->display();
+    EXPECT_EQ(Fills(handler.calls), 1);
+    EXPECT_EQ(log.count, 1);
+
+    CountingFilterEngine engine;
+    gameswf::filter_engine::s_instance = &engine;
+    handler.calls.clear();
+    root->display();
+    // Only the filtered sprite is asked (not the root movie nor "inner"); its cached image stands
+    // in for its children.
+    ASSERT_EQ(engine.asked.size(), 1u);
+    EXPECT_EQ(engine.asked[0], outer);
+    EXPECT_EQ(Fills(handler.calls), 0);
+    EXPECT_EQ(log.count, 2);
+    // No cached image: the display list is drawn.
+    engine.cached = false;
+    handler.calls.clear();
+    root->display();
+    EXPECT_EQ(Fills(handler.calls), 1);
+    // Without filters the engine is not asked.
+    outer->filters.clear();
+    engine.asked.clear();
+    root->display();
+    EXPECT_TRUE(engine.asked.empty());
+    gameswf::filter_engine::s_instance = nullptr;
+    EXPECT_TRUE(engine.runs.empty());   // drawing never runs the engine itself
+}
+
+namespace {
+
+class BlendLog : public RecordingRenderHandler {
+public:
+    void set_blend_mode(int mode) override { log("blend %d", mode); }
+};
+
+}  // namespace
+
+// Each sprite sets its own blend mode before its children: the square inside "inner" (mode 0)
+// inside "outer" (mode 3, multiply) is drawn with mode 0; leaving a sprite puts the mode in force
+// outside it back.
+TEST(KitBlendModes, EachSpriteDrawsItsChildrenWithItsOwnMode) {
+    BlendLog h;
+    gameswf::set_render_handler(&h);
+    gameswf::player p;
+    auto r = p.load_memory(NestedMovie());
+    ASSERT_TRUE(r);
+    gameswf::character* outer = r->get_root_movie()->get_child_by_name("outer");
+    ASSERT_NE(outer, nullptr);
+    outer->blend_mode = 3;
+    h.calls.clear();
+    r->display();
+    std::vector<std::string> got;
+    for (const std::string& c : h.calls)
+        if (c.rfind("blend", 0) == 0 || c.rfind("fill", 0) == 0) got.push_back(c);
+    // root movie 0, outer 3, inner 0, the square, back to outer's 3, back to the root's 0.
+    const std::vector<std::string> want = {"blend 0", "blend 3", "blend 0", "fill 255", "blend 3", "blend 0"};
+    EXPECT_EQ(got, want);
+    gameswf::set_render_handler(nullptr);
+}
+
+// A sprite that a frame places has run its load step (its first frame, with its actions) by the
+// time it is first drawn: its first frame's square is drawn and its first frame's script has run.
+TEST(KitSpriteLoad, ASpritePlacedByAFrameIsLoadedAtItsFirstDraw) {
+    RecordingRenderHandler h;
+    gameswf::set_render_handler(&h);
+    SwfWriter w(100, 100, 10);
+    int square = w.DefineRectangle(0, 0, 20, 20, {77, 0, 0, 255});
+    Timeline late;
+    late.PlaceAt(square, 1).DoAction(Actions().PushString("loaded").PushInt(1).SetVariable().Stop()).ShowFrame();
+    int lateId = w.DefineSprite(late);
+    w.Root().ShowFrame();
+    w.Root().PlaceAt(lateId, 1, {}, "late").DoAction(Actions().Stop()).ShowFrame();
+    gameswf::player p;
+    auto r = p.load_memory(w.Bytes());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->get_root_movie()->get_child_by_name("late"), nullptr);
+    r->advance(0.1f);   // 10 frames a second: the root's second frame places "late"
+    gameswf::character* c = r->get_root_movie()->get_child_by_name("late");
+    ASSERT_NE(c, nullptr);
+    h.calls.clear();
+    r->display();
+    int squares = 0;
+    for (const std::string& call : h.calls) squares += call == "fill 77";
+    EXPECT_EQ(squares, 1);
+    gameswf::as_value loaded;
+    EXPECT_TRUE(c->get_member("loaded", &loaded));
+    EXPECT_EQ(loaded.to_number(), 1);
+    EXPECT_EQ(c->to_sprite()->get_current_frame(), 0);
+    gameswf::set_render_handler(nullptr);
+}

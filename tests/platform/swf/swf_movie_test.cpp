@@ -80,6 +80,39 @@ TEST_F(SwfMovie, NativeImageWithoutHandlerIsAPlaceholderOfItsSize) {
     EXPECT_EQ(b->bitmap->get_height(), 2);
 }
 
+// The body of a native image tag: id, width, height, compression flag, length, then the data.
+std::vector<uint8_t> NativeImageBody(int id, int width, int height, int flag, uint32_t length,
+                                     const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> b = {uint8_t(id), uint8_t(id >> 8), uint8_t(width), uint8_t(width >> 8),
+                              uint8_t(height), uint8_t(height >> 8), uint8_t(flag),
+                              uint8_t(length), uint8_t(length >> 8), uint8_t(length >> 16), uint8_t(length >> 24)};
+    b.insert(b.end(), data.begin(), data.end());
+    return b;
+}
+
+// A damaged native image does not stop the loading: the tags after it are read. A block whose
+// length is not width x height x 4 defines nothing; raw data that ends early and a zlib stream
+// that does not inflate give the bitmap with what was there and the rest cleared.
+TEST_F(SwfMovie, DamagedNativeImagesDoNotStopTheLoading) {
+    SwfWriter w(100, 100);
+    w.RawTag(200, NativeImageBody(5, 16, 16, 0, 100, std::vector<uint8_t>(100, 7)));   // 100 bytes for 16 x 16
+    w.RawTag(200, NativeImageBody(6, 2, 2, 0, 16, {1, 2, 3, 4, 5, 6}));                // 6 of 16 bytes
+    w.RawTag(200, NativeImageBody(7, 2, 1, 1, 8, {0x78, 0x9c, 0xff, 0xff, 0x00}));     // not a zlib stream
+    int after = w.DefineRectangle(0, 0, 20, 20, {1, 2, 3, 255});
+    w.Root().PlaceAt(after, 1).ShowFrame();
+    auto movie = gameswf::load_movie_definition(w.Bytes());
+    ASSERT_TRUE(movie);
+    EXPECT_FALSE(movie->get_bitmap_character(5));
+    EXPECT_TRUE(movie->get_character(after));
+    const RecordingBitmap& short_raw = BitmapOf(*movie, 6);
+    EXPECT_EQ(short_raw.get_width(), 2);
+    EXPECT_EQ(short_raw.pixels, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    const RecordingBitmap& bad_zlib = BitmapOf(*movie, 7);
+    EXPECT_EQ(bad_zlib.get_width(), 2);
+    EXPECT_EQ(bad_zlib.get_height(), 1);
+    EXPECT_EQ(bad_zlib.pixels, std::vector<uint8_t>(8, 0));
+}
+
 std::vector<std::string> g_offered;
 gameswf::video_texture g_texture{77, 64, 32};
 gameswf::video_texture* FirstLoader(const char*, int, int) { return nullptr; }
@@ -228,10 +261,6 @@ TEST_F(SwfMovie, DamagedMoviesAreRefused) {
     SwfWriter undefined(100, 100);
     undefined.Root().PlaceAt(42, 1).ShowFrame();
 
-    SwfWriter bad_native(100, 100);
-    bad_native.DefineNativeImage(16, 16, std::vector<uint8_t>(100, 0), false);   // 100 bytes for 16 x 16
-    bad_native.Root().ShowFrame();
-
     SwfWriter twice(100, 100);
     twice.DefineRectangle(0, 0, 20, 20, {1, 1, 1, 255});
     swf_fixture::Timeline self;
@@ -261,7 +290,6 @@ TEST_F(SwfMovie, DamagedMoviesAreRefused) {
         {"bad compressed stream", bad_zlib},
         {"style index past the styles", bad_style.Bytes()},
         {"place of an undefined character", undefined.Bytes()},
-        {"native image of the wrong length", bad_native.Bytes()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -185,6 +185,7 @@ TEST(SwfDisplay, MasksByClipDepthAndTouchAreasNeverDrawn) {
     EXPECT_EQ(Drawn(*root, h), (std::vector<std::string>{"begin_submit_mask", "fill 50", "end_submit_mask", "fill 60",
                                                           "fill 70", "fill 80", "disable_mask"}));
     EXPECT_EQ(h.calls.front(), "set_context");   // the context comes before anything is drawn
+    EXPECT_EQ(h.calls.back(), "set_context");    // and is cleared once the frame has ended
     gameswf::set_render_handler(nullptr);
 }
 
@@ -379,6 +380,35 @@ TEST(SwfPlayer, SampleMenuMovieLoadsAndItsButtonsAnimate) {
     root->advance(0.1f);
     EXPECT_EQ(button->get_current_frame(), 3);
     EXPECT_EQ(button->get_play_state(), gameswf::sprite_instance::STOP);
+}
+
+}  // namespace
+
+namespace {
+
+// A root and its characters know the player that loaded them while it lives, and nothing after.
+TEST(SwfPlayer, CharactersKnowTheirPlayerWhileItLives) {
+    SwfWriter w(100, 100, 10);
+    int square = Square(w, 10);
+    swf_fixture::Timeline inner;
+    inner.PlaceAt(square, 1).DoAction(swf_fixture::Actions().Stop()).ShowFrame();
+    int clip = w.DefineSprite(inner);
+    w.Root().PlaceAt(clip, 1, {}, "clip").ShowFrame();
+    std::shared_ptr<gameswf::root> r;
+    gameswf::character* shape = nullptr;
+    {
+        auto p = std::make_unique<gameswf::player>();
+        r = p->load_memory(w.Bytes());
+        ASSERT_TRUE(r);
+        gameswf::character* c = r->get_root_movie()->get_child_by_name("clip");
+        ASSERT_TRUE(c && c->to_sprite() && !c->to_sprite()->get_display_list().empty());
+        shape = c->to_sprite()->get_display_list().front().get();
+        EXPECT_EQ(r->get_player(), p.get());
+        EXPECT_EQ(r->get_root_movie()->get_player(), p.get());
+        EXPECT_EQ(shape->get_player(), p.get());   // a shape answers through its sprite
+    }
+    EXPECT_EQ(r->get_player(), nullptr);
+    EXPECT_EQ(shape->get_player(), nullptr);
 }
 
 }  // namespace
