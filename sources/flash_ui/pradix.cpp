@@ -19,20 +19,7 @@ struct RuntimeState {
     render_handler_irrlicht* handler = nullptr;   // the one Initialize made
 } s_runtime;
 
-bool file_opener(const char* path, std::vector<uint8_t>& out) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
-    out.clear();
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-        out.insert(out.end(), buffer, buffer + n);
-        if (out.size() > gameswf::kMaxMovieBytes) break;   // the kit refuses it as damaged
-    }
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
-}
+bool file_opener(const char* path, std::vector<uint8_t>& out) { return gameswf::read_whole_file(path, out); }
 
 void log_callback(bool error, const char* message) {
     if (!message) return;

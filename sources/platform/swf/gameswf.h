@@ -293,6 +293,9 @@ private:
 // Reads a whole file for the kit; false when it cannot be opened or read.
 using file_opener_fn = bool (*)(const char* path, std::vector<uint8_t>& out);
 void register_file_opener_callback(file_opener_fn opener);
+// The kit's own reader (used when no opener is registered): the file opened "rb" and read whole;
+// a file longer than a movie may be stops at that size, so the kit refuses it as damaged.
+bool read_whole_file(const char* path, std::vector<uint8_t>& out);
 
 class player {
 public:

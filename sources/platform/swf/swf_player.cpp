@@ -23,6 +23,12 @@ struct KitState {
 constexpr int kMaxNesting = 64;
 constexpr int kMaxLiveCharacters = 100000;
 
+}  // namespace
+
+void set_render_handler(render_handler* handler) { s_kit.handler = handler; }
+render_handler* get_render_handler() { return s_kit.handler; }
+void register_file_opener_callback(file_opener_fn opener) { s_kit.opener = opener; }
+
 bool read_whole_file(const char* path, std::vector<uint8_t>& out) {
     FILE* f = std::fopen(path, "rb");
     if (!f) return false;
@@ -38,11 +44,6 @@ bool read_whole_file(const char* path, std::vector<uint8_t>& out) {
     return ok;
 }
 
-}  // namespace
-
-void set_render_handler(render_handler* handler) { s_kit.handler = handler; }
-render_handler* get_render_handler() { return s_kit.handler; }
-void register_file_opener_callback(file_opener_fn opener) { s_kit.opener = opener; }
 void register_action_runner(action_runner_fn runner) { s_kit.runner = runner; }
 void register_sprite_can_handle_mouse_event_callback(mouse_event_callback_fn callback) {
     s_kit.mouse_callback = callback;
