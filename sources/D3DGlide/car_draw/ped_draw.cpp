@@ -78,16 +78,18 @@ void CopyBones(const uint8_t* frame, QUATERNION* out) {
 
 }  // namespace
 
-void WalkMotionObject(const PEDESTRIAN* p, const QUATERNION* bones, const HIERARCHY_NODE* node, const QUATERNION* q,
-                      const VECTOR* position) {
+namespace {
+
+// Walks the skeleton from `node`, accumulating the joints, and hands each body part's node with
+// its camera-space place and rotation to `draw_part`.
+template <typename DrawPart>
+void WalkSkeleton(const QUATERNION* bones, const HIERARCHY_NODE* node, const QUATERNION* q, const VECTOR* position,
+                  const DrawPart& draw_part) {
     if (node->children == kHierarchyLeaf) {
         VECTOR at = CameraSpace(*position);
         MATRIX m{};
         Quaternion2Matrix(q, &m);
-        if (node->bone == ped1head || node->bone == ped2head) RotMatrixY(&m, p->head_angle);
-        MATRIX rotation{};
-        InvertMatrix(&m, &rotation);
-        CGameDrawFuncs::Instance().DrawObjectOS(PartModel(node->bone + model_base), &rotation, &at);
+        draw_part(node, m, at);
         return;
     }
     QUATERNION child_q{};
@@ -95,27 +97,29 @@ void WalkMotionObject(const PEDESTRIAN* p, const QUATERNION* bones, const HIERAR
     JointStep(bones, node, q, position, &child_q, &child_position);
     for (int c = 0; c < node->children && c < 6; ++c)
         if (ChildInRange(node->child[c]))
-            WalkMotionObject(p, bones, &hierarchy_tree[node->child[c]], &child_q, &child_position);
+            WalkSkeleton(bones, &hierarchy_tree[node->child[c]], &child_q, &child_position, draw_part);
+}
+
+}  // namespace
+
+void WalkMotionObject(const PEDESTRIAN* p, const QUATERNION* bones, const HIERARCHY_NODE* node, const QUATERNION* q,
+                      const VECTOR* position) {
+    WalkSkeleton(bones, node, q, position, [p](const HIERARCHY_NODE* part, MATRIX& m, VECTOR& at) {
+        if (part->bone == ped1head || part->bone == ped2head) RotMatrixY(&m, p->head_angle);
+        MATRIX rotation{};
+        InvertMatrix(&m, &rotation);
+        CGameDrawFuncs::Instance().DrawObjectOS(PartModel(part->bone + model_base), &rotation, &at);
+    });
 }
 
 void TrimmedWalkMotionObject(const QUATERNION* bones, const HIERARCHY_NODE* node, const QUATERNION* q,
                              const VECTOR* position) {
-    if (node->children == kHierarchyLeaf) {
-        VECTOR at = CameraSpace(*position);
-        MATRIX m{};
-        Quaternion2Matrix(q, &m);
+    WalkSkeleton(bones, node, q, position, [](const HIERARCHY_NODE* part, MATRIX& m, VECTOR& at) {
         MATRIX rotation{};
         InvertMatrix(&m, &rotation);
         const int base = (bad_guy_num & 1) ? ped4base : ped3base;
-        CGameDrawFuncs::Instance().DrawObjectOS(PartModel(node->bone + base), &rotation, &at);
-        return;
-    }
-    QUATERNION child_q{};
-    VECTOR child_position{};
-    JointStep(bones, node, q, position, &child_q, &child_position);
-    for (int c = 0; c < node->children && c < 6; ++c)
-        if (ChildInRange(node->child[c]))
-            TrimmedWalkMotionObject(bones, &hierarchy_tree[node->child[c]], &child_q, &child_position);
+        CGameDrawFuncs::Instance().DrawObjectOS(PartModel(part->bone + base), &rotation, &at);
+    });
 }
 
 void TrimmedWalkMotionObject_NEW(const QUATERNION* bones, const HIERARCHY_NODE* node, const QUATERNION* q,
