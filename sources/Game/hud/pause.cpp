@@ -197,6 +197,8 @@ void OpenMenu() {
             mission = backup_mission;
             global_score = backup_score;
         }
+        // The table on show is handed on unchanged; when none has been chosen yet in this game the
+        // in-game menu would get no table at all, so one is chosen as for an ordinary pause.
         if (curmenu == nullptr) curmenu = ChooseTable();
         gPauseBridge.init_in_game_menu("IngameMenu.swf", curmenu);
         return;
