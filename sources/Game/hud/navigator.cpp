@@ -86,6 +86,7 @@ void CGPSNavigator::Init() {
     m_curWave = m_waves[0].empty() ? nullptr : m_waves[0].data();
     m_enabled = 1;
     m_lineGreen = 0;
+    // The grid was just cleared: a fine wave of the previous game must not count as standing.
     m_lastPlayerCell = m_lastTargetCell = -1;
     resetNavigator();
 }

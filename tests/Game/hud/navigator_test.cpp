@@ -181,6 +181,23 @@ TEST_F(Navigator, MiniWaveCostsGrowByGeneration) {
     for (int n : ring) nav.m_grid[n].blocked = 1;
     EXPECT_EQ(nav.MiniWaveCalculate(), 0);
 }
+TEST_F(Navigator, ANewGameComputesTheFineWaveAfresh) {
+    CGPSNavigator& nav = CGPSNavigator::GetInstance();
+    CGPSNavigator_Init();
+    for (auto& c : nav.m_grid) c.blocked = 0;
+    nav.m_playerCell = 100 * 200 + 100;
+    nav.m_targetCell = 104 * 200 + 100;
+    ASSERT_EQ(nav.MiniWaveCalculate(), 1);
+    // The next game's initialisation clears the grid; the same two cells then get a new wave
+    // (four steps: 0 + 1 + 2 + 3 = 6) instead of the cleared, unreached cost.
+    CGPSNavigator_Init();
+    nav.m_playerCell = 100 * 200 + 100;
+    nav.m_targetCell = 104 * 200 + 100;
+    ASSERT_EQ(nav.MiniWaveCalculate(), 1);
+    EXPECT_EQ(nav.m_grid[104 * 200 + 100].cost, 6u);
+    EXPECT_EQ(nav.m_grid[104 * 200 + 100].prev, 103 * 200 + 100);
+}
+
 TEST_F(Navigator, GridCellsAndTheirPositions) {
     CGPSNavigator& nav = CGPSNavigator::GetInstance();
     struct Case {
