@@ -129,6 +129,11 @@ void WriteDropShadowedString(int x, int y, const char* text, int font, int mode,
                  "," + std::to_string(font) + "," + std::to_string(mode) + "," + std::to_string(r) + "," +
                  std::to_string(g) + "," + std::to_string(b) + ")");
 }
+void WriteDropShadowedStringScale(int x, int y, const char* text, int font, int mode, int r, int g, int b, float k) {
+    FakeRecorder(std::string("WriteDropShadowedStringScale(") + std::to_string(x) + "," + std::to_string(y) + "," +
+                 text + "," + std::to_string(font) + "," + std::to_string(mode) + "," + std::to_string(r) + "," +
+                 std::to_string(g) + "," + std::to_string(b) + "," + std::to_string(k) + ")");
+}
 
 // The tyre-track renderer.
 void DrawTyreTracks() { FakeRecorder("DrawTyreTracks"); }

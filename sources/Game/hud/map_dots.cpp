@@ -101,7 +101,9 @@ void DrawMapDot_NEW(const IVECTOR* position, int, int, int, int, float size) {
     if (dx < -kDotReach || dx > kDotReach || dz < -kDotReach || dz > kDotReach) return;
     float s = SinOf(car.angles[1]), c = CosOf(car.angles[1]);
     if (gCheatFlags[5]) s = 0.0f, c = 1.0f;
-    // Turned like the map under it (the player's heading up).
+    // Turned like the map under it (the player's heading up). The rotation takes dx with the cosine
+    // for the screen x: paired the other way (x from dx sin + dz cos), a dot due east of a player
+    // facing north would sit below the centre and one due north to its left, off the map's picture.
     const int p = int(float(dx) * c + float(dz) * s);
     const int q = int(float(dz) * c - float(dx) * s);
     const float X = float(int(float(p) * map_factor) + int(overlay_map_x_centre));

@@ -235,17 +235,19 @@ void GrabMapGlide(int force) {
     overlay_last_x = column;
     overlay_last_y = row;
     // The window starts 64 pixels up and left of the centre (index 0 when that is before the map).
-    // Pixels past the bitmap's end are not read: they stay black.
+    // The window is kept inside the bitmap: pixels right of a row's end or below the last row are
+    // not read (they would be the next row's first pixels or past the bitmap) and stay black.
     const int64_t total = int64_t(W) * H;
     int64_t start = int64_t(W) * (row - 64) + (column - 64);
     if (start < 0) start = 0;
+    const int64_t first_column = start % W;
     const int u = gMapTexture->x, v = gMapTexture->y;
     modulo = kWindow;
     src_modulo = W - kWindow;
     for (int y = 0; y < kWindow && v + y < 256; ++y)
         for (int x = 0; x < kWindow && u + x < 256; ++x) {
             const int64_t from = start + int64_t(y) * W + x;
-            TempTPage[(v + y) * 256 + u + x] = from < total ? map_data[from] : 0;
+            TempTPage[(v + y) * 256 + u + x] = (first_column + x < W && from < total) ? map_data[from] : 0;
         }
     ReplaceEmulatedTexture16(gMapTexture->tpage, TempTPage);
 }

@@ -14,10 +14,11 @@
 namespace {
 void PlaySample(int sample, int channel) { SimplePlaySound(sample, channel, 0); }
 void PlaySpeechSample(int sample) { SimplePlaySound(sample, 15, 0); }
-// White text with a black shadow one point down and right.
-void DrawText(const char* text, int x, int y, int font, int mode, float) {
-    WriteNonShadowString(float(x + 1), float(y + 1), text, mode, font, 0, 0, 0);
-    WriteNonShadowString(float(x), float(y), text, mode, font, 255, 255, 255);
+// A mission text in white through the drop-shadowed printer, in the font and justification given,
+// at the scale given (the mission timer prints at half size).
+void DrawText(const char* text, int x, int y, int font, int mode, float scale) {
+    if (scale == 1.0f) WriteDropShadowedString(x, y, text, font, mode, 255, 255, 255);
+    else WriteDropShadowedStringScale(x, y, text, font, mode, 255, 255, 255, scale);
 }
 void StopPadReads(int on) { gStopPadReads = on; }
 void ScoreValid() { global_score.valid = 1; }

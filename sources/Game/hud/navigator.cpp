@@ -8,6 +8,7 @@
 #include "Game/hud/navigator_class.h"
 #include "Game/missions/mission_script.h"
 #include "Game/shell/game_flags.h"
+#include "Game/shell/log.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/world/level_map.h"
@@ -85,6 +86,7 @@ void CGPSNavigator::Init() {
     m_curWave = m_waves[0].empty() ? nullptr : m_waves[0].data();
     m_enabled = 1;
     m_lineGreen = 0;
+    // The grid was just cleared: a fine wave of the previous game must not count as standing.
     m_lastPlayerCell = m_lastTargetCell = -1;
     resetNavigator();
 }
@@ -292,11 +294,50 @@ void CGPSNavigator::BestFromFourPaths() {
     m_pathTarget = targets[chosen];
 }
 
-int CGPSNavigator::CellOf(int x, int z) const {
-    const int c = (x - m_gridX) / kMiniWaveCellSize;
-    const int r = (z - m_gridZ) / kMiniWaveCellSize;
+int CGPSNavigator::MiniWaveGetGridIndex(int x, int z, int origin_x, int origin_z) const {
+    const int c = (x - origin_x) / kMiniWaveCellSize;
+    const int r = (z - origin_z) / kMiniWaveCellSize;
     if (c < 0 || c > 198 || r < 0 || r > 198) return -1;
     return c * kMiniWaveSide + r;
+}
+
+int CGPSNavigator::CellOf(int x, int z) const { return MiniWaveGetGridIndex(x, z, m_gridX, m_gridZ); }
+
+int CGPSNavigator::MiniWaveGetCoordByIndex(int16_t cell, int32_t* x, int32_t* z) const {
+    const int column = cell / kMiniWaveSide, row = cell % kMiniWaveSide;
+    if (cell < 0 || column > 200 || !x || !z) return 0;
+    *x = m_gridX + kMiniWaveCellSize * column;
+    *z = m_gridZ + kMiniWaveCellSize * row;
+    return 1;
+}
+
+int CGPSNavigator::FindOldStyleVeryNearestJunction(const IVECTOR&) const { return -1; }
+
+NEAREST_ROAD CGPSNavigator::GetNearestRoad(const IVECTOR& position) {
+    const int32_t words[4] = {position.x, position.y, position.z, position.pad};
+    return GetNearestRoad(words);
+}
+
+void CGPSNavigator::DebugLogNearestJunction() {
+    const _CAR_DATA& p = car_data[0];
+    const double px = p.world_pos[0], pz = p.world_pos[2];
+    int nearest = -1;
+    double best = 0.0;
+    for (int j = 0; j < NumJunctions && j < kMaxJunctions; ++j) {
+        const double dx = double(JunctionPositions[j].x) - px, dz = double(-JunctionPositions[j].z) - pz;
+        const double d = dx * dx + dz * dz;
+        if (nearest < 0 || d < best) nearest = j, best = d;
+    }
+    LogTextF("juncton %d", nearest);
+    if (nearest >= 0) {
+        const JUNCTION& j = Junctions[nearest];
+        LogTextF(" parent junctions: %d, %d, %d, %d", j.exits[0].junction, j.exits[1].junction, j.exits[2].junction,
+                 j.exits[3].junction);
+    }
+    const int road = ROADS_GetCurrentRoad(0);
+    LogTextF("road %d", road);
+    if (road >= 0 && road < kMaxRoads) LogTextF("JuncA %d, JuncB %d", Roads[road].junction[0], Roads[road].junction[1]);
+    LogTextF("TARGET_JUNCTIONS: juncA: %d, juncB: %d, SELECTED: %d", m_targetJuncA, m_targetJuncB, m_pathTarget);
 }
 
 void CGPSNavigator::Unblock(int cell) {

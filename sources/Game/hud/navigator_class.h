@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "Game/shell/math_types.h"
+
 struct __WAVE_STUFF {
     uint32_t cost;    // road length summed from the wave's start; 0xFFFFFFFF unreached
     int16_t prev;     // junction the cost came from, -1 none
@@ -41,6 +43,7 @@ public:
     int getNearestTarget() const;
     void FindNearestTargetJunctions();
     NEAREST_ROAD GetNearestRoad(const int32_t position[4]);
+    NEAREST_ROAD GetNearestRoad(const IVECTOR& position);
     void CheckEnvironmentChange();
     void resetWaveStuff();
     void BestFromFourPaths();
@@ -52,6 +55,22 @@ public:
     void UnFixJunctions();
     void ResetEnvironment() { m_playerChanged = m_targetChanged = 0; }
     void ResetMiniWaveStuff();
+    // The grid cell of world (x, z) for a grid whose first cell lies at (origin_x, origin_z); -1
+    // outside columns and rows 0 to 198.
+    int MiniWaveGetGridIndex(int x, int z, int origin_x, int origin_z) const;
+    // The world position of a cell of the current grid (origin plus 700 per column and row) into
+    // x and z, 1; 0 for a cell whose column is past 200 (or a negative cell), nothing written.
+    int MiniWaveGetCoordByIndex(int16_t cell, int32_t* x, int32_t* z) const;
+    // An earlier nearest-junction search, kept as an entry point: it finds nothing.
+    int FindOldStyleVeryNearestJunction(const IVECTOR& position) const;
+    // Debug helpers nothing calls: the junction nearest to the player and the chosen junctions to
+    // the log, and the occupancy grid as points on the full-screen map.
+    void DebugLogNearestJunction();
+    void DebugDrawOccupancyGrid();
+    // Drawing on the map being shown (navigator_draw.cpp): the fine way (1 when it reached the
+    // player) and the whole way.
+    int DrawMiniWaveWay();
+    void drawWay();
 
     // The junctions of the chosen way from the target's end back to its start (empty when none).
     std::vector<int> WayJunctions() const;

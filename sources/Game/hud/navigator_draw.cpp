@@ -1,5 +1,6 @@
 // The navigator's way drawn on the map being shown.
 #include <cmath>
+#include <vector>
 
 #include "D3DGlide/car_draw/common_for_new_render.h"
 #include "D3DGlide/car_draw/ogl_vertex.h"
@@ -10,6 +11,7 @@
 #include "Game/hud/overhead_map.h"
 #include "Game/hud/overlays.h"
 #include "Game/missions/mission_script.h"
+#include "Game/shell/game_flags.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/world/level_roads.h"
 #include "Game/world/roads.h"
@@ -131,13 +133,47 @@ void DrawJunctionWay(CGPSNavigator& nav, WayPen& pen, Point target) {
 }
 }  // namespace
 
-void CGPSNavigator_drawWay() {
-    CGPSNavigator& nav = CGPSNavigator::GetInstance();
-    if (!display_map || !nav.m_enabled) return;
-    if (nav.m_target < 0 || nav.m_target >= kMissionTargets) return;
-    const MISSION_TARGET& t = MissionTargets[nav.m_target];
+int CGPSNavigator::DrawMiniWaveWay() {
+    if (m_target < 0 || m_target >= kMissionTargets) return 0;
+    const MISSION_TARGET& t = MissionTargets[m_target];
+    WayPen pen(*this);
+    return ::DrawMiniWaveWay(*this, pen, Point{t.pos[0], t.pos[2]});
+}
+
+void CGPSNavigator::drawWay() {
+    if (!display_map || !m_enabled) return;
+    if (m_target < 0 || m_target >= kMissionTargets) return;
+    const MISSION_TARGET& t = MissionTargets[m_target];
     const Point target{t.pos[0], t.pos[2]};
-    WayPen pen(nav);
-    if (nav.m_drawMini && DrawMiniWaveWay(nav, pen, target)) return;
-    if (nav.m_wayReady) DrawJunctionWay(nav, pen, target);
+    // One pen for the whole drawing: its colour is the green found when the drawing started.
+    WayPen pen(*this);
+    if (m_drawMini && ::DrawMiniWaveWay(*this, pen, target)) return;
+    if (m_wayReady) DrawJunctionWay(*this, pen, target);
+}
+
+void CGPSNavigator_drawWay() { CGPSNavigator::GetInstance().drawWay(); }
+
+void CGPSNavigator::DebugDrawOccupancyGrid() {
+    if (!gbFullscreenMap) return;
+    MiniWaveGenerateGrid();
+    if (m_grid.size() < size_t(kMiniWaveCells)) return;
+    const float a = GameLevel == 1 ? 1000.0f : 7000.0f, b = GameLevel == 1 ? 3000.0f : 1500.0f;
+    std::vector<_OGLSMPVERTEX> points(kMiniWaveCells);
+    for (int i = 0; i < kMiniWaveCells; ++i) {
+        const MINI_WAVE_CELL& c = m_grid[size_t(i)];
+        float x = map_xscale * (float(c.x) + a) - a, z = map_yscale * (float(c.z) + b) - b;
+        WorldToFullscreen(&x, &z);
+        // Red blocked, blue passable, green the target's cell.
+        uint8_t r = 0, g = 0, blue = 0;
+        if (i == m_targetCell) g = 255;
+        else if (c.blocked) r = 255;
+        else blue = 255;
+        points[size_t(i)] = {x, z, 0.0f, r, g, blue, 0, 0.0f, 0.0f};
+    }
+    Begin2DProjection();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glVertexPointer(3, GL_FLOAT, GLsizei(kOglVertexBytes), &points[0].x);
+    glColorPointer(4, GL_UNSIGNED_BYTE, GLsizei(kOglVertexBytes), &points[0].r);
+    glTexCoordPointer(2, GL_FLOAT, GLsizei(kOglVertexBytes), &points[0].u);
+    glDrawArrays(GL_POINTS, 0, kMiniWaveCells);
 }

@@ -71,6 +71,7 @@ void LoadLevelMap() {
         uint8_t header[54];
         uint8_t palette[1024];
         bool ok = Read(f, header, sizeof header) && Read(f, palette, sizeof palette);
+        if (!ok && gDebugLogKeyFatalError) LogTextF("LoadLevelMap: %s ends before its header and palette", name);
         const int32_t w = ok ? Le32(header + 18) : 0, h = ok ? Le32(header + 22) : 0;
         const int bits = ok ? (header[28] | header[29] << 8) : 0;
         // Sizes from the file are checked before anything is allocated from them.

@@ -61,6 +61,8 @@ void DrawCopFrustrumOnOverlayMap_NEW(float x, float z, int slot) {
     }
     const bool hunted = FelonyRating >= kFelonySeen && (CopsCanSeePlayer || player_position_known > 0);
     const uint8_t red = 80, green = hunted ? 0 : 80;
+    // The cone turns with the car the record drives (its own slot field), which is not always car
+    // slot + 1 once records have been reused.
     const int heading = car_data[civilian_ai_data[slot].slot + 1].heading;
     const int theta = (1024 - heading) & 4095;
     const bool far = FelonyRating >= kFelonySeen;

@@ -2,6 +2,8 @@
 // over the real subsystems.
 #include "Game/hud/pause.h"
 
+#include "D3DGlide/glide2x.h"
+#include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/hud/map_draw.h"
 #include "Game/hud/overhead_map.h"
@@ -195,6 +197,8 @@ void OpenMenu() {
             mission = backup_mission;
             global_score = backup_score;
         }
+        // The table on show is handed on unchanged; when none has been chosen yet in this game the
+        // in-game menu would get no table at all, so one is chosen as for an ordinary pause.
         if (curmenu == nullptr) curmenu = ChooseTable();
         gPauseBridge.init_in_game_menu("IngameMenu.swf", curmenu);
         return;
@@ -400,7 +404,7 @@ int32_t gPauseBackupTaken = 0;
 
 int CheckWantChangePause() { return GamePaused ^ bWantPauseGame; }
 
-int PauseKeyControlTouch(int, int, int) {
+int PauseKeyControlTouch(int, int) {
     if (curmenu == nullptr || Director.mode != 0 || !gbFullscreenMap) return 0;
     gbFullscreenMap = 0;
     PauseGame(0);
@@ -408,7 +412,7 @@ int PauseKeyControlTouch(int, int, int) {
     return 1;
 }
 
-int MinimapKeyControlTouch(int x, int y, int) {
+int MinimapKeyControlTouch(int x, int y) {
     if (GamePaused || FlyBy || Director.mode != 0 || gbGameDemo) return 0;
     int rect[4];
     gPauseBridge.overlay_map_rect(rect);
@@ -459,8 +463,14 @@ void RealShowLoadingBar() {
 void RealSoundResume() { CSoundManager_Resume(false); }
 int RealMapLoaded() { return map_bmp_height != 0 ? 1 : 0; }
 void RealDrawFullscreenMap() { DrawFullscreenMap(); }
-void RealSwapPalette(int) {}
-void RealDepthMode(int) {}
+void RealSwapPalette(int palette) { SwapPalette(palette); }
+// The device's depth entry points are set once the device is up.
+void RealDepthMode(int mode) {
+    if (grDepthBufferMode) grDepthBufferMode(mode);
+}
+void RealDepthFunction(int function) {
+    if (grDepthBufferFunction) grDepthBufferFunction(function);
+}
 }  // namespace
 
 PauseBridge DefaultPauseBridge() {
@@ -493,7 +503,7 @@ PauseBridge DefaultPauseBridge() {
     b.swap_palette = RealSwapPalette;
     b.depth_mask = EnableDepthMask;
     b.depth_mode = RealDepthMode;
-    b.depth_function = RealDepthMode;
+    b.depth_function = RealDepthFunction;
     return b;
 }
 PauseBridge gPauseBridge = DefaultPauseBridge();

@@ -62,7 +62,7 @@ extern int32_t gPauseBackupTaken;   // backup_mission and backup_score hold a ta
 // CheckWantChangePause (nonzero while a pause or resume request is pending), PauseKeyControlTouch
 // (a new touch while paused closes the full-screen map and resumes play; 1 when it did) and
 // MinimapKeyControlTouch (a new touch on the mini map during play opens the full-screen map; 1 when
-// it acted) are declared with the touch routing; the finger number is not used.
+// it acted) are declared with the touch routing.
 void PauseEnableZ();
 void PauseDisableZ();
 // Copies mission and global_score into the pause flow's backups (taken each time a menu opens in

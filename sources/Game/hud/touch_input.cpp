@@ -51,7 +51,7 @@ void UpdateKeys() {
                 Send(TouchCommandLookEverythingUpdate, x, y, i);
             }
             if (GamePaused && DirectorOff() && pressed) {
-                if (HighScore_Update(x, y, i) || PauseKeyControlTouch(x, y, i)) {
+                if (HighScore_Update(x, y, i) || PauseKeyControlTouch(x, y)) {
                     consumed = 1;
                     continue;
                 }
@@ -64,7 +64,7 @@ void UpdateKeys() {
                 else if (CHudRender_IsPtInElement(x, y, kHudRadioButtonRight)) SwitchRadioStation(1);
             }
             if (pressed) {
-                consumed = MinimapKeyControlTouch(x, y, i);
+                consumed = MinimapKeyControlTouch(x, y);
                 if (consumed) continue;
             }
             if (!FlyBy && pressed) {

@@ -6,10 +6,10 @@
 // Nonzero while a pause change is wanted (the tick then sends no release and no step commands).
 int CheckWantChangePause();
 // A press while paused: nonzero when the pause menu / the high-score entry took it.
-int PauseKeyControlTouch(int x, int y, int touch);
+int PauseKeyControlTouch(int x, int y);
 int HighScore_Update(int x, int y, int touch);
 // A press on the mini map: nonzero when taken.
-int MinimapKeyControlTouch(int x, int y, int touch);
+int MinimapKeyControlTouch(int x, int y);
 // Steps the radio station by `step` (-1 or +1); at most one step per 700 ms.
 void SwitchRadioStation(int step);
 void Director_Update(int x, int y, int touch);

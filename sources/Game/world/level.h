@@ -9,7 +9,7 @@ extern uint8_t* SurfaceData;                // road surfaces
 extern uint8_t* MapInfo;                    // packed road heights
 extern uint8_t* MapData;                    // packed road map
 extern char* model_names;                   // one NUL-ended name per model
-extern uint8_t* map_data;
+extern uint16_t* map_data;                  // the overhead map's pixels (owned by the map loader)
 extern uint8_t* moveable_object_mem;        // working state of the moveable objects
 extern uint8_t* moveable_object_mem_originals;
 extern int32_t num_moveable_objects;

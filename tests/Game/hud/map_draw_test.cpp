@@ -179,6 +179,27 @@ TEST_F(MapDraw, TheWindowIsCutOnlyWhenThePlayerMoves) {
     EXPECT_EQ(overlay_last_x, 248);
     EXPECT_EQ(overlay_last_y, 248);
 }
+// Near the right edge the window is not filled from the following row's first pixels.
+TEST_F(MapDraw, TheWindowStaysInsideTheBitmapAtTheRightEdge) {
+    // 180000 + 750 = 120 road units east: column 128 + 120 = 248, row 128. The window starts at
+    // column 184, row 64: its first 72 columns are map columns 184 to 255 of the green quadrant
+    // (0, 255, 0), RGBA5551 31 << 6 = 0x07C0; the rest lies right of the bitmap and stays black,
+    // though the next row's first pixels (red, 0xF800) follow in memory.
+    car_data[0].world_pos[0] = 180000;
+    GrabMapGlide(1);
+    ASSERT_EQ(overlay_last_x, 248);
+    ASSERT_EQ(overlay_last_y, 128);
+    EXPECT_EQ(TempTPage[0], 0x07C0);
+    EXPECT_EQ(TempTPage[71], 0x07C0);
+    EXPECT_EQ(TempTPage[72], 0x0000);
+    EXPECT_EQ(TempTPage[127], 0x0000);
+    // Row 63 of the window is map row 127, still green; row 64 is map row 128, the white quadrant
+    // (0xFFFE) up to the edge.
+    EXPECT_EQ(TempTPage[63 * 256 + 10], 0x07C0);
+    EXPECT_EQ(TempTPage[64 * 256 + 10], 0xFFFE);
+    EXPECT_EQ(TempTPage[64 * 256 + 100], 0x0000);
+}
+
 TEST_F(MapDraw, ThePaletteOfTheMapIsSelectedForTheMapAlone) {
     LastPaletteNo = 0;
     gMapTexture = nullptr;

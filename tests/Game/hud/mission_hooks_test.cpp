@@ -5,6 +5,7 @@
 #include "D3DGlide/car_draw/text_print.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/hud/navigator_class.h"
+#include "Game/missions/mission_local.h"
 #include "Game/missions/mission_script.h"
 #include "Game/shell/app.h"
 #include "fixtures/fixture_files.h"
@@ -39,6 +40,36 @@ TEST(MissionHooks, TheCountdownWordsAreDrawnOnceInstalled) {
     EXPECT_EQ(current_font, 0);
     SetCountdownHooks({});
     text3d = {};
+}
+TEST(MissionHooks, MissionTextsArePrintedInTheirFontAndJustification) {
+    HeadlessGlesScreen screen;
+    ASSERT_TRUE(screen.open());
+    display_width = 480;
+    display_height = 320;
+    screen_scale = 1.0f;
+    InstallMissionHooks();
+    ASSERT_NE(MissionHooks().draw_text, nullptr);
+    // The mission message: font 0 centred (mode 1) on design (320, 240), white: screen (240, 160).
+    PrintReset();
+    current_font = 2;
+    MissionHooks().draw_text("", 320, 240, 0, 1, 1.0f);
+    EXPECT_EQ(current_font, 0);
+    EXPECT_EQ(current_mode, 1);
+    EXPECT_EQ(current_colour[0], 255);
+    EXPECT_EQ(current_colour[1], 255);
+    EXPECT_EQ(current_colour[2], 255);
+    EXPECT_FLOAT_EQ(current_xpos, 240.0f);
+    EXPECT_FLOAT_EQ(current_ypos, 160.0f);
+    // The mission timer at half size, right-aligned (mode 2) on design (220, 10): the scales are
+    // 480 x 0.5 / 640 = 0.375 and 320 x 0.5 / 480, the point (220 x 0.375) / 0.5 = 165 and
+    // (10 x 320 x 0.5 / 480) / 0.5 = 6.67.
+    MissionHooks().draw_text("", 220, 10, 0, 2, 0.5f);
+    EXPECT_EQ(current_font, 0);
+    EXPECT_EQ(current_mode, 2);
+    EXPECT_FLOAT_EQ(x_scale, 0.375f);
+    EXPECT_FLOAT_EQ(current_xpos, 165.0f);
+    EXPECT_NEAR(current_ypos, 6.667f, 0.001f);
+    SetMissionHooks({});
 }
 TEST(MissionHooks, TheScriptSwitchesTheNavigator) {
     TempDataRoot root;

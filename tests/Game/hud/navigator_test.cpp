@@ -9,13 +9,16 @@
 #include <vector>
 
 #include "Game/hud/navigator.h"
+#include "Game/hud/overlays.h"
 #include "Game/missions/mission_script.h"
 #include "Game/shell/game_flags.h"
+#include "Game/shell/log.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/world/level_roads.h"
 #include "fixtures/city_writer.h"
 #include "fixtures/vehicle_city_writer.h"
 #include "support/driving_city.h"
+#include "support/temp_root.h"
 
 namespace {
 
@@ -177,5 +180,110 @@ TEST_F(Navigator, MiniWaveCostsGrowByGeneration) {
     nav.MiniWaveGenerateNeighbourIndexes(ring, nav.m_playerCell);
     for (int n : ring) nav.m_grid[n].blocked = 1;
     EXPECT_EQ(nav.MiniWaveCalculate(), 0);
+}
+TEST_F(Navigator, ANewGameComputesTheFineWaveAfresh) {
+    CGPSNavigator& nav = CGPSNavigator::GetInstance();
+    CGPSNavigator_Init();
+    for (auto& c : nav.m_grid) c.blocked = 0;
+    nav.m_playerCell = 100 * 200 + 100;
+    nav.m_targetCell = 104 * 200 + 100;
+    ASSERT_EQ(nav.MiniWaveCalculate(), 1);
+    // The next game's initialisation clears the grid; the same two cells then get a new wave
+    // (four steps: 0 + 1 + 2 + 3 = 6) instead of the cleared, unreached cost.
+    CGPSNavigator_Init();
+    nav.m_playerCell = 100 * 200 + 100;
+    nav.m_targetCell = 104 * 200 + 100;
+    ASSERT_EQ(nav.MiniWaveCalculate(), 1);
+    EXPECT_EQ(nav.m_grid[104 * 200 + 100].cost, 6u);
+    EXPECT_EQ(nav.m_grid[104 * 200 + 100].prev, 103 * 200 + 100);
+}
+
+TEST_F(Navigator, GridCellsAndTheirPositions) {
+    CGPSNavigator& nav = CGPSNavigator::GetInstance();
+    struct Case {
+        int x, z, cell;
+    };
+    // Origin (1000, 2000), 700 units a cell, column-major, divisions truncating toward zero.
+    const Case cases[] = {
+        {1699, 2000, 0},               // still column 0
+        {4510, 4100, 5 * 200 + 3},     // 3510 / 700 = 5, 2100 / 700 = 3
+        {1000 + 700 * 198, 2000, 198 * 200},
+        {1000 + 700 * 199, 2000, -1},  // column 199 is not addressed
+        {301, 2000, 0},                // -699 / 700 truncates to 0
+        {300, 2000, -1},               // -700 / 700 = -1
+        {1000, 2000 + 700 * 199, -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(nav.MiniWaveGetGridIndex(c.x, c.z, 1000, 2000), c.cell) << c.x << "," << c.z;
+
+    nav.m_gridX = 1000;
+    nav.m_gridZ = 2000;
+    int32_t x = 0, z = 0;
+    EXPECT_EQ(nav.MiniWaveGetCoordByIndex(5 * 200 + 3, &x, &z), 1);
+    EXPECT_EQ(x, 1000 + 5 * 700);
+    EXPECT_EQ(z, 2000 + 3 * 700);
+    x = z = 7;
+    EXPECT_EQ(nav.MiniWaveGetCoordByIndex(-1, &x, &z), 0);
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(nav.FindOldStyleVeryNearestJunction(IVECTOR{0, 0, 0, 0}), -1);
+}
+
+TEST_F(Navigator, TheFineGridIsBuiltOnlyForATargetWithinReach) {
+    CGPSNavigator& nav = CGPSNavigator::GetInstance();
+    CGPSNavigator_Init();
+    RoadMiddle(12, 13, car_data[0].world_pos[0], car_data[0].world_pos[2]);
+    MissionTargets[0].flags = 0x1;
+    nav.m_target = 0;
+    MissionTargets[0].pos[2] = car_data[0].world_pos[2];
+    // 70000 units west on one axis is out of reach.
+    MissionTargets[0].pos[0] = car_data[0].world_pos[0] - 70000;
+    EXPECT_EQ(nav.MiniWaveGenerateGrid(), 0);
+    EXPECT_EQ(nav.m_gridX, -1) << "no grid built";
+    // 69999 is in reach: the grid starts 70000 west of the player, so the target is column
+    // 1 / 700 = 0 and the player column 100, row 100.
+    MissionTargets[0].pos[0] = car_data[0].world_pos[0] - 69999;
+    EXPECT_EQ(nav.MiniWaveGenerateGrid(), 1);
+    EXPECT_EQ(nav.m_gridX, car_data[0].world_pos[0] - 70000);
+    EXPECT_EQ(nav.m_playerCell, 100 * 200 + 100);
+    EXPECT_EQ(nav.m_targetCell, 0 * 200 + 100);
+}
+
+TEST_F(Navigator, TheNearestRoadSearchTakesAVectorToo) {
+    int32_t x, z;
+    RoadMiddle(6, 7, x, z);
+    const NEAREST_ROAD r = CGPSNavigator::GetInstance().GetNearestRoad(IVECTOR{x, 0, z, 0});
+    EXPECT_EQ(r.juncA, 6);
+    EXPECT_EQ(r.juncB, 7);
+    EXPECT_EQ(r.x, x);
+    EXPECT_EQ(r.z, z);
+}
+
+TEST_F(Navigator, TheDebugLogNamesTheJunctionNearestToThePlayer) {
+    TempDataRoot root;
+    ResetLog();
+    CGPSNavigator_Init();
+    // Halfway between junctions 6 and 7 both are as near: the lower number is named. Junction 6
+    // (column 1, row 1) leads to 1 (+z, row 0), 7 (+x), 11 (-z) and 5 (-x).
+    RoadMiddle(6, 7, car_data[0].world_pos[0], car_data[0].world_pos[2]);
+    CGPSNavigator::GetInstance().DebugLogNearestJunction();
+    const std::string text = ReadTextFile(root.documents("debug.log"));
+    EXPECT_NE(text.find("juncton 6\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" parent junctions: 1, 7, 11, 5\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("JuncA 6, JuncB 7\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("TARGET_JUNCTIONS: juncA: -1, juncB: -1, SELECTED: -1\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("road -1"), std::string::npos) << text;
+}
+
+TEST_F(Navigator, TheDebugGridIsDrawnOnlyOnTheFullscreenMap) {
+    CGPSNavigator& nav = CGPSNavigator::GetInstance();
+    CGPSNavigator_Init();
+    gbFullscreenMap = 0;
+    RoadMiddle(12, 13, car_data[0].world_pos[0], car_data[0].world_pos[2]);
+    MissionTargets[0] = {};
+    MissionTargets[0].flags = 0x1;
+    MissionTargets[0].pos[0] = car_data[0].world_pos[0];
+    MissionTargets[0].pos[2] = car_data[0].world_pos[2];
+    nav.m_target = 0;
+    nav.DebugDrawOccupancyGrid();
+    EXPECT_EQ(nav.m_gridX, -1) << "nothing done without the full-screen map";
 }
 }  // namespace

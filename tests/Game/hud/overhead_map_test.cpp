@@ -9,9 +9,11 @@
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/shell/app.h"
 #include "Game/shell/game_flags.h"
+#include "Game/shell/log.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "fixtures/city_writer.h"
+#include "fixtures/fixture_files.h"
 #include "fixtures/fsin_writer.h"
 #include "fixtures/map_bmp_writer.h"
 #include "Game/shell/maths.h"
@@ -85,6 +87,37 @@ TEST_F(OverheadMap, MissingOrDamagedFilesLeaveNoMap) {
     LoadLevelMap();
     EXPECT_EQ(display_map, 0);
     EXPECT_EQ(map_bmp_width, 0);
+}
+
+TEST_F(OverheadMap, TheTrainingLevelsReadTheirOwnNumberedMaps) {
+    // Level 5 reads "LEVEL5.MAP"; with only that file present level 6 ("LEVEL6.MAP") shows no map.
+    ASSERT_TRUE(WriteMapBitmap(root_.path(), InstallFileName("LEVEL5.MAP"), SampleCityMap(100, 60)));
+    GameLevel = 5;
+    LoadLevelMap();
+    EXPECT_EQ(display_map, 1);
+    EXPECT_EQ(map_bmp_width, 100);
+    EXPECT_EQ(map_bmp_height, 60);
+    // No crop for these levels: the whole bitmap.
+    EXPECT_EQ(fs_map_xstart, 0);
+    EXPECT_EQ(fs_map_ystart, 0);
+    EXPECT_EQ(fs_map_width, 100);
+    EXPECT_EQ(fs_map_height, 60);
+    GameLevel = 6;
+    LoadLevelMap();
+    EXPECT_EQ(display_map, 0);
+    EXPECT_EQ(map_bmp_height, 0);
+    EXPECT_EQ(map_data, nullptr);
+}
+
+TEST_F(OverheadMap, AFileShorterThanItsHeaderIsLoggedAndLeavesNoMap) {
+    ResetLog();
+    ASSERT_TRUE(WriteFixtureText(root_.path(), InstallFileName("NY_00.MAP"), "BM too short"));
+    GameLevel = 3;
+    LoadLevelMap();
+    EXPECT_EQ(display_map, 0);
+    EXPECT_EQ(map_bmp_width, 0);
+    const std::string log = ReadTextFile(root_.documents("debug.log"));
+    EXPECT_NE(log.find("NY_00.MAP ends before its header and palette"), std::string::npos) << log;
 }
 
 TEST_F(OverheadMap, MissionMapReplacesTheLevelsOwn) {

@@ -179,6 +179,20 @@ TEST_F(CopCones, TheConeGrowsAndReddensWithTheFelony) {
     Shows(turned, 259, 160, {0, 0, 0, 255});
 }
 
+TEST_F(CopCones, TheConeTurnsWithTheCarItsRecordDrives) {
+    // Record 2 drives car 6 (its slot field 5), which faces world +z: the cone points up the
+    // screen from the apex (240, 150). Car 3, the record's own number plus one, faces +x and must
+    // not be the one that turns it.
+    civilian_ai_data[2].slot = 5;
+    car_data[6].heading = 0;
+    car_data[3].heading = 1024;
+    DrawCopFrustrumOnOverlayMap_NEW(0, 0, 2);
+    const SurfaceSnapshot shot;
+    Shows(shot, 240, 141, {80, 80, 80, 255});
+    Shows(shot, 259, 160, {0, 0, 0, 255});
+    civilian_ai_data[2].slot = 0;
+}
+
 TEST_F(CopCones, AnUnknownRecordDrawsNothing) {
     for (int slot : {-1, kAiRecords}) {
         DrawCopFrustrumOnOverlayMap_NEW(0, 0, slot);

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "D3DGlide/glide2x.h"
+#include "Engine/3dfx/TexturesLoader.h"
+#include "Engine/3dfx/gfxinit.h"
 #include "Game/missions/mission.h"
 #include "Game/hud/overlays.h"
 #include "Game/missions/mission_record.h"
@@ -363,8 +366,8 @@ TEST_F(PauseFlow, ReplayEndRestoresATakenBackup) {
 }
 
 TEST_F(PauseFlow, MinimapTouchOpensTheFullScreenMapAndAnyTouchClosesIt) {
-    EXPECT_EQ(MinimapKeyControlTouch(100, 50, 0), 0);   // outside the square
-    EXPECT_EQ(MinimapKeyControlTouch(94, 95, 0), 1);    // on the corner
+    EXPECT_EQ(MinimapKeyControlTouch(100, 50), 0);   // outside the square
+    EXPECT_EQ(MinimapKeyControlTouch(94, 95), 1);    // on the corner
     EXPECT_EQ(gbFullscreenMap, 1);
     EXPECT_TRUE(Has("sound_pause"));
     CheckPause();
@@ -375,8 +378,8 @@ TEST_F(PauseFlow, MinimapTouchOpensTheFullScreenMapAndAnyTouchClosesIt) {
     PauseMenu();
     EXPECT_EQ(calls, (std::vector<std::string>{"depth_mask 0", "depth_mode 0", "fullscreen_map", "palette 24",
                                                "depth_mode 2", "depth_mask 1", "depth_function 3"}));
-    EXPECT_EQ(MinimapKeyControlTouch(46, 47, 0), 0) << "paused";
-    EXPECT_EQ(PauseKeyControlTouch(300, 200, 0), 1);
+    EXPECT_EQ(MinimapKeyControlTouch(46, 47), 0) << "paused";
+    EXPECT_EQ(PauseKeyControlTouch(300, 200), 1);
     EXPECT_EQ(gbFullscreenMap, 0);
     EXPECT_TRUE(Has("sound_resume"));
     CheckPause();
@@ -386,14 +389,41 @@ TEST_F(PauseFlow, MinimapTouchOpensTheFullScreenMapAndAnyTouchClosesIt) {
 
 TEST_F(PauseFlow, MinimapTouchRefusedWithoutMapOrInGrayLevel) {
     map_loaded = 0;
-    EXPECT_EQ(MinimapKeyControlTouch(46, 47, 0), 0);
+    EXPECT_EQ(MinimapKeyControlTouch(46, 47), 0);
     map_loaded = 1;
     GameLevel = 6;
     Pause();
     PauseGame(0);
     CheckPause();
     EXPECT_EQ(bGrayShowMap, 1);
-    EXPECT_EQ(MinimapKeyControlTouch(46, 47, 0), 0);
+    EXPECT_EQ(MinimapKeyControlTouch(46, 47), 0);
     EXPECT_EQ(bWantPauseGame, 0);
+}
+}  // namespace
+
+namespace {
+std::vector<std::string> device_calls;
+
+// The real bridge hands the menu's depth and palette settings to the device.
+TEST_F(PauseFlow, TheMenuSwitchesTheDeviceDepthAndPaletteAroundItsDrawing) {
+    gPauseBridge = DefaultPauseBridge();
+    gPauseBridge.render_menu = [] { device_calls.push_back("render in palette " + std::to_string(LastPaletteNo)); };
+    const auto keep_mode = grDepthBufferMode;
+    const auto keep_function = grDepthBufferFunction;
+    grDepthBufferMode = [](int m) { device_calls.push_back("depth_mode " + std::to_string(m)); };
+    grDepthBufferFunction = [](int f) { device_calls.push_back("depth_function " + std::to_string(f)); };
+    const int keep_palette = LastPaletteNo;
+    LastPaletteNo = 0;
+    device_calls.clear();
+    bDepthBufferStatus = 1;
+    curmenu = new_pause1_menu;
+    PauseMenu();
+    // Depth test off for the menu drawn in palette 24, then the depth test back on with compare 3.
+    EXPECT_EQ(device_calls, (std::vector<std::string>{"depth_mode 0", "render in palette 24", "depth_mode 2",
+                                                      "depth_function 3"}));
+    EXPECT_EQ(bDepthBufferStatus, 1) << "depth writes restored";
+    grDepthBufferMode = keep_mode;
+    grDepthBufferFunction = keep_function;
+    LastPaletteNo = keep_palette;
 }
 }  // namespace
