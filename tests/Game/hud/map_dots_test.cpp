@@ -34,6 +34,7 @@
 #include "support/gl_fixture.h"
 #include "support/quadrant_pages.h"
 #include "support/temp_root.h"
+#include "support/hud_screen.h"
 
 namespace {
 constexpr Rgba kBlack{0, 0, 0, 255};
@@ -68,14 +69,7 @@ PvrRgba AtlasColumn(int x) {
 class MapDots : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(WriteSampleSineTable(root.path()));
-        ASSERT_TRUE(LoadSineTable());
-        ASSERT_TRUE(screen.open());
-        display_width = 480;
-        display_height = 320;
-        screen_scale = 1.0f;
-        grClipWindow(0, 0, 480, 320);
-        grBufferClear(0, 0, 0xFFFF);
+        ASSERT_TRUE(OpenHudScreen(screen, root));
         ReleaseMapDotTextures();
         std::memset(car_data, 0, sizeof car_data);
         std::memset(civilian_ai_data, 0, sizeof civilian_ai_data);

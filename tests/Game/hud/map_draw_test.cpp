@@ -27,6 +27,7 @@
 #include "support/gl_fixture.h"
 #include "support/quadrant_pages.h"
 #include "support/temp_root.h"
+#include "support/hud_screen.h"
 
 namespace {
 // A 256 x 256 map in four quadrants: red, green (top right), blue (bottom left), white.
@@ -46,14 +47,7 @@ MapBitmap QuadrantMap() {
 class MapDraw : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(WriteSampleSineTable(root.path()));
-        ASSERT_TRUE(LoadSineTable());
-        ASSERT_TRUE(screen.open());
-        display_width = 480;
-        display_height = 320;
-        screen_scale = 1.0f;
-        grClipWindow(0, 0, 480, 320);
-        grBufferClear(0, 0, 0xFFFF);
+        ASSERT_TRUE(OpenHudScreen(screen, root));
         clipxmin = clipymin = 0;
         clipxmax = 480;
         clipymax = 320;

@@ -20,6 +20,7 @@
 #include "fixtures/fsin_writer.h"
 #include "support/gl_fixture.h"
 #include "support/temp_root.h"
+#include "support/hud_screen.h"
 
 namespace {
 constexpr Rgba kBlack{0, 0, 0, 255};
@@ -31,14 +32,7 @@ constexpr Rgba kBlack{0, 0, 0, 255};
 class WayDrawing : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(WriteSampleSineTable(root.path()));
-        ASSERT_TRUE(LoadSineTable());
-        ASSERT_TRUE(screen.open());
-        display_width = 480;
-        display_height = 320;
-        screen_scale = 1.0f;
-        grClipWindow(0, 0, 480, 320);
-        grBufferClear(0, 0, 0xFFFF);
+        ASSERT_TRUE(OpenHudScreen(screen, root));
         std::memset(car_data, 0, sizeof car_data);
         for (MISSION_TARGET& t : MissionTargets) t = {};
         MissionTargets[0].pos[0] = 60000;

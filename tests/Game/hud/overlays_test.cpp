@@ -39,6 +39,7 @@
 #include "saves/detail_options.h"
 #include "support/gl_fixture.h"
 #include "support/temp_root.h"
+#include "support/hud_screen.h"
 
 namespace {
 void ExpectBar(const OVERLAY_BAR& b, float x, float y, float maximum, float r, float g, float bl, int flags) {
@@ -59,14 +60,7 @@ void ExpectBar(const OVERLAY_BAR& b, float x, float y, float maximum, float r, f
 class Overlays : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(WriteSampleSineTable(root.path()));
-        ASSERT_TRUE(LoadSineTable());
-        ASSERT_TRUE(screen.open());
-        display_width = 480;
-        display_height = 320;
-        screen_scale = 1.0f;
-        grClipWindow(0, 0, 480, 320);
-        grBufferClear(0, 0, 0xFFFF);
+        ASSERT_TRUE(OpenHudScreen(screen, root));
         std::memset(car_data, 0, sizeof car_data);
         std::memset(civilian_ai_data, 0, sizeof civilian_ai_data);
         std::memset(gCheatFlags, 0, sizeof gCheatFlags);
