@@ -31,6 +31,7 @@
 #include "support/gl_fixture.h"
 #include "support/sample_city_game.h"
 #include "support/temp_root.h"
+#include "support/landscape_png.h"
 
 #ifndef FLYBY_FRAME_DIR
 #define FLYBY_FRAME_DIR "."
@@ -74,17 +75,9 @@ TEST_F(SampleCityFlyBy, ThreeMomentsOfTheFlightAreDrawn) {
         const SurfaceSnapshot shot;
         ASSERT_TRUE(shot.ok());
         const int orientation = GetGameOrientation();
-        std::vector<uint8_t> rgb;
-        for (int y = 0; y < 320; ++y)
-            for (int x = 0; x < 480; ++x) {
-                const Rgba c = shot.Landscape(x, y, orientation);
-                rgb.insert(rgb.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)});
-            }
+        const std::vector<uint8_t> rgb = LandscapeRgb(shot, orientation);
         const std::string path = std::string(FLYBY_FRAME_DIR) + "/flyby_frame_" + std::to_string(shot_index++) + ".png";
-        const std::vector<uint8_t> png = PngBytes(480, 320, 3, rgb);
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-        EXPECT_TRUE(out.good()) << path;
+        EXPECT_TRUE(WriteLandscapePng(path, rgb)) << path;
 
         // Above the skyline straight ahead: the day's sky; at the bottom middle: the road, not
         // the clear colour.

@@ -37,6 +37,7 @@
 #include "support/gl_fixture.h"
 #include "support/sample_city_game.h"
 #include "support/temp_root.h"
+#include "support/landscape_png.h"
 
 #ifndef WORLD_FRAME_PNG
 #define WORLD_FRAME_PNG "world_frame.png"
@@ -137,17 +138,9 @@ TEST_F(SampleCityFrame, AStreetOfTheSampleCityIsDrawn) {
     const SurfaceSnapshot shot;
     ASSERT_TRUE(shot.ok());
     const int orientation = GetGameOrientation();
-    std::vector<uint8_t> rgb;
-    for (int y = 0; y < 320; ++y)
-        for (int x = 0; x < 480; ++x) {
-            const Rgba c = shot.Landscape(x, y, orientation);
-            rgb.insert(rgb.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)});
-        }
+    const std::vector<uint8_t> rgb = LandscapeRgb(shot, orientation);
     {
-        const std::vector<uint8_t> png = PngBytes(480, 320, 3, rgb);
-        std::ofstream out(WORLD_FRAME_PNG, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-        EXPECT_TRUE(out.good()) << "could not write " << WORLD_FRAME_PNG;
+        EXPECT_TRUE(WriteLandscapePng(WORLD_FRAME_PNG, rgb)) << "could not write " << WORLD_FRAME_PNG;
     }
 
     // The clear colour (black) is nowhere inside the view: scenery or sky covers every pixel.
@@ -226,16 +219,8 @@ TEST_F(SampleCityFrame, TheSeaLiesBeyondTheEdgeOfTheMap) {
     // Beside the street's frame, for people to look at.
     std::string path = WORLD_FRAME_PNG;
     path.insert(path.size() - 4, "_sea");
-    std::vector<uint8_t> rgb;
-    for (int y = 0; y < 320; ++y)
-        for (int x = 0; x < 480; ++x) {
-            const Rgba c = shot.Landscape(x, y, orientation);
-            rgb.insert(rgb.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)});
-        }
-    const std::vector<uint8_t> png = PngBytes(480, 320, 3, rgb);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    EXPECT_TRUE(out.good()) << "could not write " << path;
+    const std::vector<uint8_t> rgb = LandscapeRgb(shot, orientation);
+    EXPECT_TRUE(WriteLandscapePng(path, rgb)) << "could not write " << path;
 }
 
 }  // namespace

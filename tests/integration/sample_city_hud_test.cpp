@@ -39,6 +39,7 @@
 #include "support/gl_fixture.h"
 #include "support/sample_city_game.h"
 #include "support/temp_root.h"
+#include "support/landscape_png.h"
 
 #ifndef HUD_FRAME_DIR
 #define HUD_FRAME_DIR "."
@@ -102,17 +103,9 @@ TEST_F(SampleCityHud, EachLayoutIsDrawnOverTheCity) {
 
         const SurfaceSnapshot shot;
         ASSERT_TRUE(shot.ok());
-        std::vector<uint8_t> rgb;
-        for (int y = 0; y < 320; ++y)
-            for (int x = 0; x < 480; ++x) {
-                const Rgba c = shot.Landscape(x, y, orientation);
-                rgb.insert(rgb.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)});
-            }
+        const std::vector<uint8_t> rgb = LandscapeRgb(shot, orientation);
         const std::string path = std::string(HUD_FRAME_DIR) + "/hud_" + l.name + ".png";
-        const std::vector<uint8_t> png = PngBytes(480, 320, 3, rgb);
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-        EXPECT_TRUE(out.good()) << path;
+        EXPECT_TRUE(WriteLandscapePng(path, rgb)) << path;
 
         // The speed dial away from its texts, the pause button and the layout's own control.
         EXPECT_TRUE(NearRgb(shot.Landscape(214, 14, orientation), AtlasColour(kHudSpeedometer)))

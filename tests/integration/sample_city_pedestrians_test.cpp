@@ -35,6 +35,7 @@
 #include "support/gl_fixture.h"
 #include "support/sample_city_game.h"
 #include "support/temp_root.h"
+#include "support/landscape_png.h"
 
 #ifndef PEDESTRIAN_FRAME_DIR
 #define PEDESTRIAN_FRAME_DIR "."
@@ -83,17 +84,9 @@ protected:
         SurfaceSnapshot shot;
         EXPECT_TRUE(shot.ok());
         const int orientation = GetGameOrientation();
-        std::vector<uint8_t> rgb;
-        for (int y = 0; y < 320; ++y)
-            for (int x = 0; x < 480; ++x) {
-                const Rgba c = shot.Landscape(x, y, orientation);
-                rgb.insert(rgb.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)});
-            }
+        const std::vector<uint8_t> rgb = LandscapeRgb(shot, orientation);
         const std::string path = std::string(PEDESTRIAN_FRAME_DIR) + "/" + name;
-        const std::vector<uint8_t> png = PngBytes(480, 320, 3, rgb);
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-        EXPECT_TRUE(out.good()) << "could not write " << path;
+        EXPECT_TRUE(WriteLandscapePng(path, rgb)) << "could not write " << path;
         std::printf("The frame is in %s\n", path.c_str());
     }
     // The landscape pixel of a world point, which must be in view.

@@ -45,6 +45,7 @@
 #include "support/gl_fixture.h"
 #include "support/sample_city_game.h"
 #include "support/temp_root.h"
+#include "support/landscape_png.h"
 
 #ifndef WEATHER_FRAME_DIR
 #define WEATHER_FRAME_DIR "."
@@ -123,18 +124,10 @@ protected:
         const SurfaceSnapshot shot;
         EXPECT_TRUE(shot.ok());
         Frame f;
-        const int orientation = GetGameOrientation();
-        for (int y = 0; y < 320; ++y)
-            for (int x = 0; x < 480; ++x) {
-                const Rgba c = shot.Landscape(x, y, orientation);
-                f.rgb.insert(f.rgb.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)});
-            }
+        f.rgb = LandscapeRgb(shot, GetGameOrientation());
         if (name) {
             const std::string path = std::string(WEATHER_FRAME_DIR) + "/" + name;
-            const std::vector<uint8_t> png = PngBytes(480, 320, 3, f.rgb);
-            std::ofstream out(path, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-            EXPECT_TRUE(out.good()) << "could not write " << path;
+            EXPECT_TRUE(WriteLandscapePng(path, f.rgb)) << "could not write " << path;
             std::printf("The frame is in %s\n", path.c_str());
         }
         return f;

@@ -31,6 +31,7 @@
 #include "support/gl_fixture.h"
 #include "support/sample_city_game.h"
 #include "support/temp_root.h"
+#include "support/landscape_png.h"
 
 #ifndef MISSION_FRAME_DIR
 #define MISSION_FRAME_DIR "."
@@ -66,16 +67,9 @@ void Shoot(const char* name) {
     const SurfaceSnapshot shot;
     if (!shot.ok()) return;
     const int orientation = GetGameOrientation();
-    std::vector<uint8_t> rgb;
-    for (int y = 0; y < 320; ++y)
-        for (int x = 0; x < 480; ++x) {
-            const Rgba c = shot.Landscape(x, y, orientation);
-            rgb.insert(rgb.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)});
-        }
+    const std::vector<uint8_t> rgb = LandscapeRgb(shot, orientation);
     const std::string path = std::string(MISSION_FRAME_DIR) + "/mission_frame_" + name + ".png";
-    const std::vector<uint8_t> png = PngBytes(480, 320, 3, rgb);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    WriteLandscapePng(path, rgb);
     run.shots.push_back(game_frame);
     std::printf("Mission frame %s (tick %d) is in %s\n", name, game_frame, path.c_str());
 }

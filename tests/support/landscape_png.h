@@ -1,0 +1,29 @@
+// Frames of the integration tests as the player sees them: the landscape screen read back as RGB
+// rows (480 x 320, top row first) and written as PNG files to look at.
+#pragma once
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "fixtures/png_writer.h"
+#include "support/gl_fixture.h"
+
+inline std::vector<uint8_t> LandscapeRgb(const SurfaceSnapshot& shot, int orientation) {
+    std::vector<uint8_t> rgb;
+    rgb.reserve(480 * 320 * 3);
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 480; ++x) {
+            const Rgba c = shot.Landscape(x, y, orientation);
+            rgb.insert(rgb.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)});
+        }
+    return rgb;
+}
+
+// False when the file cannot be written.
+inline bool WriteLandscapePng(const std::string& path, const std::vector<uint8_t>& rgb) {
+    const std::vector<uint8_t> png = PngBytes(480, 320, 3, rgb);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    return out.good();
+}
