@@ -31,13 +31,6 @@ TexRect Coordinates(const TEXTURE_DETAILS& t) {
     return {t.x / 256.0f, t.y / 256.0f, t.width / 256.0f, t.height / 256.0f};
 }
 
-uint8_t ColourByte(float v) {
-    if (!(v > 0.0f)) return 0;
-    // A strength above the byte's range (engine smoke just past its speed limit) shows at full.
-    if (v >= 255.0f) return 255;
-    return static_cast<uint8_t>(static_cast<unsigned>(v));
-}
-
 _OGLSMPVERTEX Vertex(float x, float y, float z, const uint8_t rgb[3], float u, float v) {
     _OGLSMPVERTEX out{};
     out.x = x;
@@ -51,16 +44,6 @@ _OGLSMPVERTEX Vertex(float x, float y, float z, const uint8_t rgb[3], float u, f
     out.v = v;
     return out;
 }
-
-int AngleOff(int a) {
-    int w = a % 4096;
-    if (w < 0) w += 4096;
-    if (w >= 2048) w -= 4096;
-    return w;
-}
-
-float SinA(int a) { return fsintab[a & 4095]; }
-float CosA(int a) { return fsintab[(a & 4095) + 1024]; }
 
 VECTOR ToCamera(const VECTOR& world) {
     VECTOR v{world.x - camera_position.x, world.y - camera_position.y, world.z - camera_position.z, 0};
@@ -324,7 +307,7 @@ FLARE_LOOK LightFlareLook(const _SMOKE& flare) {
     const int k = flare.life & 0x7F;
     if (k >= kLightKinds) return look;
     const LIGHT_KIND& row = light_colour[k];
-    const float f = row.floor, z = flare.position.z;
+    const float z = flare.position.z;
     if (!(flare.life & 0x80)) {
         // Not directional (the roof-bar lamps): full brightness at the far size, not turned.
         look.drawn = true;
@@ -337,33 +320,8 @@ FLARE_LOOK LightFlareLook(const _SMOKE& flare) {
     const int sv = FacingOff(camera_angle.x - a1 - flare.slot);
     const int dh = std::abs(sh), dv = std::abs(sv);
     if (dh > 1173 || dv >= 1024) return look;
-    float c = 0, c_blue = 0, b = 0;
-    if (z > 10240.0f) {
-        if ((row.flags & 8) && CamPerspectiveMode == 0)
-            c = f * (15000.0f - z) * 2.1008404e-4f;
-        else
-            c = f * (45000.0f - z) * 2.87687e-5f;
-        c_blue = 0.8f * c;
-        b = row.near_size;
-    } else if (row.flags & 1) {
-        const float base = CosA(dv) * CosA(dh) * CosA(static_cast<int>(z / 10.0f));
-        const float a = base * base * base;
-        c = f + (1.0f - f) * a;
-        b = row.near_size + (row.far_size - row.near_size) * a;
-        c_blue = 0.8f * f + (1.0f - 0.8f * f) * a;
-        if (dh > 1024 && (row.flags & 4)) {
-            const float fade = (1174.0f - static_cast<float>(dh)) / 150.0f;
-            const float fade3 = fade * fade * fade;
-            c *= fade3;
-            b *= fade3;
-            c_blue *= fade3;
-        }
-    } else {
-        const int m = dh + dv < 1024 ? dh + dv : 1024;
-        c = f + (1.0f - f) * static_cast<float>(m) / 1024.0f;
-        b = row.near_size + (row.far_size - row.near_size) * static_cast<float>(m) / 1024.0f;
-        c_blue = c;
-    }
+    const LIGHT_SHADE shade = LightFlareShade(row, z, dh, dv, (row.flags & 8) && CamPerspectiveMode == 0);
+    const float c = shade.c, c_blue = shade.c_blue, b = shade.b;
     look.drawn = true;
     look.c = c;
     look.c_blue = c_blue;

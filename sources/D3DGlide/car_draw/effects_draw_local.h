@@ -4,6 +4,7 @@
 
 #include "D3DGlide/car_draw/ogl_vertex.h"
 #include "Game/shell/math_types.h"
+#include "Game/world/effect_shading.h"
 
 struct TEXTURE_DETAILS;
 
@@ -14,13 +15,13 @@ struct TexRect {
     float s0, t0, s1, t1;
 };
 TexRect Coordinates(const TEXTURE_DETAILS& t);
-// A float colour channel as a byte: negative gives 0, past 255 gives 255.
-uint8_t ColourByte(float v);
 _OGLSMPVERTEX Vertex(float x, float y, float z, const uint8_t rgb[3], float u, float v);
-// An angle taken modulo 4096 into -2048..2047.
-int AngleOff(int a);
-float SinA(int a);
-float CosA(int a);
+using effect_shading::AngleOff;
+using effect_shading::ColourByte;
+using effect_shading::CosA;
+using effect_shading::LIGHT_SHADE;
+using effect_shading::LightFlareShade;
+using effect_shading::SinA;
 // A world point in camera space (inv_camera_matrix made current).
 VECTOR ToCamera(const VECTOR& world);
 

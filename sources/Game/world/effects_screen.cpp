@@ -12,24 +12,16 @@
 #include "Game/shell/maths.h"
 #include "Game/world/effects.h"
 #include "Game/world/daylight.h"
+#include "Game/world/effect_shading.h"
 #include "Game/world/light_flares.h"
 #include "Game/world/weather.h"
 #include "saves/detail_options.h"
 
-namespace {
-
-constexpr float kPuffNear = 300.0f;
-constexpr float kLampNear = 50.0f;
-constexpr int kWidestPuff = 320;
-
-constexpr uint8_t kFlameColours[11][3] = {{7, 7, 7},    {25, 2, 2},   {35, 0, 0},   {60, 0, 0},
-                                          {60, 25, 0},  {60, 35, 0},  {60, 55, 0},  {60, 55, 25},
-                                          {60, 55, 35}, {60, 55, 55}, {70, 70, 70}};
+namespace effect_shading {
 
 float SinA(int a) { return fsintab[a & 4095]; }
 float CosA(int a) { return fsintab[(a & 4095) + 1024]; }
 
-// An angle taken modulo 4096 into -2048..2047.
 int AngleOff(int a) {
     int w = a % 4096;
     if (w < 0) w += 4096;
@@ -40,6 +32,49 @@ uint8_t ColourByte(float v) {
     if (!(v > 0.0f)) return 0;
     return v >= 255.0f ? 255 : static_cast<uint8_t>(static_cast<unsigned>(v));
 }
+
+LIGHT_SHADE LightFlareShade(const LIGHT_KIND& row, float z, int dh, int dv, bool short_range_fades) {
+    const float f = row.floor;
+    LIGHT_SHADE s{};
+    if (z > 10240.0f) {
+        s.c = short_range_fades ? f * (15000.0f - z) * 2.1008404e-4f : f * (45000.0f - z) * 2.87687e-5f;
+        s.c_blue = 0.8f * s.c;
+        s.b = row.near_size;
+    } else if (row.flags & 1) {
+        const float base = CosA(dv) * CosA(dh) * CosA(static_cast<int>(z / 10.0f));
+        const float a = base * base * base;
+        s.c = f + (1.0f - f) * a;
+        s.b = row.near_size + (row.far_size - row.near_size) * a;
+        s.c_blue = 0.8f * f + (1.0f - 0.8f * f) * a;
+        if (dh > 1024 && (row.flags & 4)) {
+            const float fade = (1174.0f - static_cast<float>(dh)) / 150.0f;
+            const float fade3 = fade * fade * fade;
+            s.c *= fade3;
+            s.b *= fade3;
+            s.c_blue *= fade3;
+        }
+    } else {
+        const int m = dh + dv < 1024 ? dh + dv : 1024;
+        s.c = f + (1.0f - f) * static_cast<float>(m) / 1024.0f;
+        s.b = row.near_size + (row.far_size - row.near_size) * static_cast<float>(m) / 1024.0f;
+        s.c_blue = s.c;
+    }
+    return s;
+}
+
+}  // namespace effect_shading
+
+using namespace effect_shading;
+
+namespace {
+
+constexpr float kPuffNear = 300.0f;
+constexpr float kLampNear = 50.0f;
+constexpr int kWidestPuff = 320;
+
+constexpr uint8_t kFlameColours[11][3] = {{7, 7, 7},    {25, 2, 2},   {35, 0, 0},   {60, 0, 0},
+                                          {60, 25, 0},  {60, 35, 0},  {60, 55, 0},  {60, 55, 25},
+                                          {60, 55, 35}, {60, 55, 55}, {70, 70, 70}};
 
 bool InWindow(float z, float near_limit, bool strictly_above) {
     if (strictly_above ? !(z > near_limit) : !(z >= near_limit)) return false;
@@ -196,7 +231,7 @@ void DrawLightFlareEffect(_SMOKE* flare) {
         nullptr)
         return;
     const LIGHT_KIND& row = light_colour[k];
-    const float f = row.floor, z = flare->position.z;
+    const float z = flare->position.z;
     float c = 1.0f, c_blue = 1.0f, b = row.far_size;
     int angle = 0;
     if (flare->life & 0x80) {
@@ -206,30 +241,11 @@ void DrawLightFlareEffect(_SMOKE* flare) {
         const int sv = AngleOff(camera_angle.x - Arc_Tan(y, zi) - flare->slot);
         const int dh = std::abs(sh), dv = std::abs(sv);
         if (dh > 1173 || dv >= 1024) return;
-        if (z > 10240.0f) {
-            // These drawers know only the game's own camera, where the short-range lamps fade by 15000.
-            c = (row.flags & 8) ? f * (15000.0f - z) * 2.1008404e-4f : f * (45000.0f - z) * 2.87687e-5f;
-            c_blue = 0.8f * c;
-            b = row.near_size;
-        } else if (row.flags & 1) {
-            const float base = CosA(dv) * CosA(dh) * CosA(static_cast<int>(z / 10.0f));
-            const float a = base * base * base;
-            c = f + (1.0f - f) * a;
-            b = row.near_size + (row.far_size - row.near_size) * a;
-            c_blue = 0.8f * f + (1.0f - 0.8f * f) * a;
-            if (dh > 1024 && (row.flags & 4)) {
-                const float fade = (1174.0f - static_cast<float>(dh)) / 150.0f;
-                const float fade3 = fade * fade * fade;
-                c *= fade3;
-                b *= fade3;
-                c_blue *= fade3;
-            }
-        } else {
-            const int m = dh + dv < 1024 ? dh + dv : 1024;
-            c = f + (1.0f - f) * static_cast<float>(m) / 1024.0f;
-            b = row.near_size + (row.far_size - row.near_size) * static_cast<float>(m) / 1024.0f;
-            c_blue = c;
-        }
+        // These drawers know only the game's own camera, where the short-range lamps fade by 15000.
+        const LIGHT_SHADE shade = LightFlareShade(row, z, dh, dv, (row.flags & 8) != 0);
+        c = shade.c;
+        c_blue = shade.c_blue;
+        b = shade.b;
         angle = sv + sh + (zi >> 4);
     }
     const uint8_t rgb[3] = {ColourByte(static_cast<float>(row.red) * c), ColourByte(static_cast<float>(row.green) * c),
