@@ -187,7 +187,7 @@ void HandleBirds() {
 void AddGroundDebris() {
     if (!gDoDebris || gDoInterview) return;
     const int32_t speed = car_data[0].forward_speed;
-    if (speed > -99999 && speed < 99999) return;
+    if (speed >= -99999 && speed <= 99999) return;  // both ends count as slow
     ground_debris_ptr = ground_debris;
     for (int i = 0; i < kGroundDebrisSlots && ground_debris[i] != nullptr; ++i) {
         const _OUT_CELL_OBJECT* o = ground_debris[i];

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 #include "Game/shell/game_clock.h"
 #include "Game/shell/game_flags.h"
 #include "Game/shell/math_types.h"
+#include "Game/shell/maths.h"
 #include "Game/vehicles/player_car_model.h"
 #include "Game/world/dawn_lamps.h"
 #include "Game/world/daylight.h"
@@ -14,6 +16,7 @@
 #include "Game/replay/camera_position.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/world/leaves.h"
+#include "Game/world/level_textures.h"
 #include "Game/world/level_map.h"
 #include "Game/world/scenery_counters.h"
 #include "Game/world/texture_details_types.h"
@@ -289,6 +292,7 @@ TEST_F(EffectPoolsTest, AFlameStepShrinksBelowLifeFiveAndEndsWithItsLife) {
     const int slot = AllocateSmoke();
     _SMOKE& s = smoke[slot];
     s.flags = kEffectLive | kEffectFlame;
+    s.position = {0, 0, 0, 0};  // a level start leaves the old records' positions
     s.size = 50;
     s.growth = 2;
     s.shade = 80;
@@ -624,6 +628,113 @@ TEST_F(EffectPoolsTest, LitterAddedInTheDarkIsDimmed) {
     ambient_light_level = saved;
 }
 
+TEST_F(EffectPoolsTest, GreyDebrisKeepsTheGivenVelocityWithYTurnedDown) {
+    IVECTOR at{300, 200, -400, 0}, vel{8192, 4096, -8192, 0};
+    game_frame = 30;
+    Setup_Debris(&at, &vel, 2, 13, 4);
+    ASSERT_EQ(next_debris, 2);
+    const _DEBRIS& first = debris[debris_alloc[0]];
+    EXPECT_EQ(first.position[0], 300);
+    EXPECT_EQ(first.position[1], -200);
+    EXPECT_EQ(first.position[2], -400);
+    EXPECT_EQ(first.velocity[0], 2);    // 8192 >> 12
+    EXPECT_EQ(first.velocity[1], -1);   // -(4096 >> 12)
+    EXPECT_EQ(first.velocity[2], -2);   // -8192 >> 12
+    EXPECT_EQ(first.spin_speed, 2);
+    EXPECT_EQ(first.kind, 5);           // 13 mod 8
+    EXPECT_EQ(first.life, 100);
+    EXPECT_EQ(first.colour[0], 60);
+    EXPECT_EQ(first.colour[1], 60);
+    EXPECT_EQ(first.colour[2], 60);
+    EXPECT_EQ(first.spin, 30);
+    EXPECT_EQ(debris[debris_alloc[1]].spin, 31);  // (30 + 1) mod 32
+}
+
+// Only the sine entries the cases read are set: sin 0 = 0, sin 1024 = 1, cos 1024 = sin 2048 = 0.
+class WindTest : public EffectPoolsTest {
+protected:
+    void SetUp() override {
+        EffectPoolsTest::SetUp();
+        for (int a : {0, 1024, 2048}) saved[a / 1024] = fsintab[a];
+        fsintab[0] = 0.0f;
+        fsintab[1024] = 1.0f;
+        fsintab[2048] = 0.0f;
+    }
+    void TearDown() override {
+        for (int a : {0, 1024, 2048}) fsintab[a] = saved[a / 1024];
+        index1 = index2 = index3 = 0;
+        EffectPoolsTest::TearDown();
+    }
+    float saved[3]{};
+};
+
+TEST_F(WindTest, TheDriftIsReadWithoutTurningTheWind) {
+    index1 = 0;
+    index2 = 0;
+    index3 = 1024;
+    VECTOR out{};
+    GetSmokeDrift(&out, 0);
+    EXPECT_FLOAT_EQ(out.x, 20.0f);  // 10 * 1 * (1 + 1)
+    EXPECT_FLOAT_EQ(out.y, 0.0f);
+    EXPECT_FLOAT_EQ(out.z, 0.0f);   // -10 * 1 * (0 + 0)
+    EXPECT_EQ(index1, 0);
+    EXPECT_EQ(index3, 1024);
+}
+
+TEST_F(WindTest, AdvancingTurnsTheThreeCountersFirst) {
+    index1 = 1021;
+    index2 = 1019;
+    index3 = 1017;
+    VECTOR out{};
+    GetSmokeDrift(&out, 1);
+    EXPECT_EQ(index1, 1024);
+    EXPECT_EQ(index2, 1024);
+    EXPECT_EQ(index3, 1024);
+    EXPECT_FLOAT_EQ(out.x, 0.0f);    // 10 * 1 * (0 + 0)
+    EXPECT_FLOAT_EQ(out.z, -20.0f);  // -10 * 1 * (1 + 1)
+    index1 = 4094;
+    index2 = 4093;
+    index3 = 4090;
+    GetSmokeDrift(&out, 1);
+    EXPECT_EQ(index1, 1);
+    EXPECT_EQ(index2, 2);
+    EXPECT_EQ(index3, 1);
+}
+
+TEST(EffectTextures, EachFoundEntryLosesItsFirstRowAndColumnAndHazeUsesTheCarLight) {
+    TEXTURE_DETAILS entries[4] = {};
+    const char* names[4] = {"DEBRIS", "SMALLFLR", "CARLIGHT", "CARPOOL6"};
+    for (int i = 0; i < 4; ++i) {
+        std::strncpy(entries[i].name, names[i], sizeof(entries[i].name));
+        entries[i].x = 10;
+        entries[i].y = 20;
+        entries[i].width = 31;   // 32 texels wide
+        entries[i].height = 15;  // 16 texels high
+    }
+    TEXTURE_DETAILS* saved_block = tinfo_block;
+    const int32_t saved_count = num_textures;
+    tinfo_block = entries;
+    num_textures = 4;
+    GetEffectTextures();
+    EXPECT_EQ(debris_texture, &entries[0]);
+    EXPECT_EQ(spark_texture, nullptr);  // the level has no "SPARK"
+    EXPECT_EQ(flare_texture, &entries[2]);
+    EXPECT_EQ(haze_texture, &entries[2]);
+    EXPECT_EQ(pedshadow_texture, &entries[2]);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(entries[i].x, 11) << names[i];
+        EXPECT_EQ(entries[i].y, 21) << names[i];
+        EXPECT_EQ(entries[i].width, 41) << names[i];   // 10 + 31: right edge
+        EXPECT_EQ(entries[i].height, 35) << names[i];  // 20 + 15: bottom edge
+    }
+    EXPECT_EQ(entries[3].x, 10);  // the pool picture is left as it is
+    EXPECT_EQ(entries[3].width, 31);
+    tinfo_block = saved_block;
+    num_textures = saved_count;
+    debris_texture = spark_texture = smoke_texture = bird1_texture = bird2_texture = nullptr;
+    flare_texture = haze_texture = pedshadow_texture = nullptr;
+}
+
 class GroundDebrisTest : public EffectPoolsTest {
 protected:
     void SetUp() override {
@@ -668,6 +779,20 @@ TEST_F(GroundDebrisTest, NothingAtLowSpeedInTheDrivingTestOrWithDebrisOff) {
     gDoDebris = 0;
     AddGroundDebris();
     EXPECT_EQ(next_leaf, 0);
+}
+
+TEST_F(GroundDebrisTest, SpeedsOfNinetyNineThousandNineHundredAndNinetyNineEitherWayAreStillSlow) {
+    objects[0].x = 13000;
+    ground_debris[0] = &objects[0];
+    for (int32_t slow : {99999, -99999}) {
+        car_data[0].forward_speed = slow;
+        AddGroundDebris();
+        EXPECT_EQ(next_leaf, 0) << slow;
+    }
+    car_data[0].forward_speed = -100000;
+    AddGroundDebris();
+    EXPECT_GE(next_leaf, 1);
+    EXPECT_LE(next_leaf, 4);
 }
 
 TEST_F(GroundDebrisTest, TheFirstObjectTooNearOrTooFarEndsThePass) {
