@@ -165,9 +165,12 @@ void AddSideLights(int car) {
 }
 
 void AddReverseLight(_CAR_DATA* cp) {
-    if (cp == nullptr || num_brake_lights >= kBrakeLights) return;
-    const int car = cp->id;
-    if (!ValidCar(car)) return;
+    if (cp != nullptr) AddReverseLight(static_cast<int>(cp->id));
+}
+
+void AddReverseLight(int car) {
+    if (!ValidCar(car) || num_brake_lights >= kBrakeLights) return;
+    const _CAR_DATA* cp = &car_data[car];
     const VECTOR lamp = CarPoint(car, 128);
     struct Side { float x; int zone; } sides[2] = {{lamp.x, 4}, {-lamp.x, 3}};
     for (const Side& s : sides) {

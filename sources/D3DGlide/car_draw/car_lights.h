@@ -11,6 +11,8 @@ extern const uint8_t gIndicatorLookup[16];
 
 void AddBrakeLight(int car);
 void AddSideLights(int car);
+// The two reversing-light glows of a car (the renderer also asks by car record).
+void AddReverseLight(int car);
 // Indicator glows of side 0, side 1 or both (2).
 void AddIndicatorLight(int car, int side);
 // One indicator glow at a car-space lamp point; kind 64 front, 128 back.

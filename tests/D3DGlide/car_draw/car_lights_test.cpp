@@ -11,6 +11,7 @@
 #include "Game/shell/game_flags.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/car_level_data.h"
+#include "Game/vehicles/traffic_ai.h"
 #include "Game/world/daylight.h"
 #include "Game/world/effects.h"
 #include "Game/world/light_flares.h"
@@ -135,6 +136,72 @@ TEST_F(CarLightsTest, APoliceCarOnItsSideShowsNoRoofLights) {
     car_data[3].mat[4] = 4096;
     AddCopCarLight(3, &clock, 0.005f);
     EXPECT_EQ(num_light_flares, 0);
+}
+
+TEST_F(CarLightsTest, ReversingLightsSitAtTheLampAndItsMirrorEachWithItsOwnDamage) {
+    car_data[3].heading = 2048;  // no facing test: the car may face the camera
+    car_data[3].zone_damage[4] = 128;  // +x lamp moves 128 >> 7 = 1 along -z
+    car_data[3].zone_damage[3] = 500;  // the -x mirror is gone
+    AddReverseLight(3);
+    ASSERT_EQ(num_brake_lights, 1);
+    EXPECT_EQ(brake_lights_array[0].flags, 0x100);
+    EXPECT_FLOAT_EQ(brake_lights_array[0].position.x, 40.0f);
+    EXPECT_FLOAT_EQ(brake_lights_array[0].position.z, 999.0f);
+    EXPECT_FLOAT_EQ(brake_lights_array[0].view.z, 999.0f);
+    EXPECT_EQ(num_light_flares, 0);
+
+    StartOfEffectsFrame();
+    car_data[3].zone_damage[3] = 499;  // 499 >> 7 = 3
+    AddReverseLight(3);
+    ASSERT_EQ(num_brake_lights, 2);
+    EXPECT_FLOAT_EQ(brake_lights_array[1].position.x, -40.0f);
+    EXPECT_FLOAT_EQ(brake_lights_array[1].position.z, 997.0f);
+}
+
+TEST_F(CarLightsTest, AReversingLightNearerThanFiftyIsLeftOut) {
+    car_data[3].world_pos[2] = 49;
+    AddReverseLight(3);
+    EXPECT_EQ(num_brake_lights, 0);
+    car_data[3].world_pos[2] = 50;
+    AddReverseLight(3);
+    EXPECT_EQ(num_brake_lights, 2);
+}
+
+TEST_F(CarLightsTest, TailLightsShowAtNightWithoutFlaresButNotOnAParkedCar) {
+    car_data[3].heading = 2048;  // no facing test for tail lights
+    const uint8_t saved_state = civilian_ai_data[2].state;
+    civilian_ai_data[2].state = 0;
+    AddSideLights(3);
+    ASSERT_EQ(num_brake_lights, 2);
+    EXPECT_EQ(brake_lights_array[0].flags, 0x20);
+    EXPECT_EQ(brake_lights_array[0].end_size, 4);  // group B first
+    EXPECT_EQ(brake_lights_array[1].end_size, 6);  // then group A
+    EXPECT_EQ(brake_lights_array[0].size, 3);
+    EXPECT_EQ(num_light_flares, 0);
+
+    StartOfEffectsFrame();
+    civilian_ai_data[2].state = 1;  // car 3 drives traffic slot 2: parked
+    AddSideLights(3);
+    AddHeadLights(3);
+    EXPECT_EQ(num_brake_lights, 0);
+    EXPECT_EQ(num_light_flares, 0);
+
+    civilian_ai_data[2].state = 0;
+    gNight = 0;
+    AddSideLights(3);
+    EXPECT_EQ(num_brake_lights, 0);
+    civilian_ai_data[2].state = saved_state;
+}
+
+TEST_F(CarLightsTest, TheBrakeLightListStopsAtTwoHundred) {
+    car_data[3].heading = 0;
+    for (int i = 0; i < 100; ++i) AddBrakeLight(3);
+    ASSERT_EQ(num_brake_lights, 200);
+    AddBrakeLight(3);
+    AddSideLights(3);
+    AddReverseLight(3);
+    AddIndicatorLight(3, 2);
+    EXPECT_EQ(num_brake_lights, 200);
 }
 
 }  // namespace
