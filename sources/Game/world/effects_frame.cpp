@@ -105,10 +105,10 @@ void DrawCarPools() {
     }
     FogOff();
     SwapPalette(0);
-    if (grDepthMask) grDepthMask(0);
+    const int kept_depth = EnableDepthMask(0);
     if (grDepthBiasLevel) grDepthBiasLevel(0);
     if (grDepthBufferMode) grDepthBufferMode(2);
-    if (grDepthMask) grDepthMask(1);
+    EnableDepthMask(kept_depth);  // depth writes go back to what they were
     gCarPoolsToDraw = 0;
     FogOn();
 }
@@ -123,8 +123,8 @@ void DrawAllPedShadows() {
     gPedShadowsToDraw = 0;
     FogOff();
     SwapPalette(0);
-    if (grDepthMask) grDepthMask(0);
+    const int kept_depth = EnableDepthMask(0);
     if (grDepthBufferMode) grDepthBufferMode(2);
-    if (grDepthMask) grDepthMask(1);
+    EnableDepthMask(kept_depth);
     FogOn();
 }

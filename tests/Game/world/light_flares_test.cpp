@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "D3DGlide/glide2x.h"
+#include "Engine/3dfx/TexturesLoader.h"
+#include "Engine/3dfx/gfxinit.h"
 #include "Game/replay/camera.h"
 #include "Game/replay/camera_position.h"
 #include "Game/shell/game_flags.h"
@@ -264,6 +266,43 @@ TEST_F(LightFlaresTest, OnlyLevelTwoSpotLightsSetTheirBlend) {
     DrawSpotLights();
     EXPECT_EQ(last_trans_on, 4);
     GameLevel = level;
+}
+
+std::vector<int> depth_mask_calls;
+
+TEST_F(LightFlaresTest, LightPoolsAndPedShadowsLeaveDepthWritesAsTheyFoundThem) {
+    TEXTURE_DETAILS pool{};
+    pool_texture = &pool;
+    pedshadow_texture = &pool;
+    const int kept = bDepthBufferStatus, kept_device = got_3d_device, kept_palette = LastPaletteNo;
+    auto* const kept_mask = grDepthMask;
+    got_3d_device = 1;
+    LastPaletteNo = 0;  // palette 0 already chosen: no table is sent
+    grDepthMask = [](int enable) { depth_mask_calls.push_back(enable); };
+    for (int before : {0, 1}) {
+        depth_mask_calls.clear();
+        bDepthBufferStatus = before;
+        gCarPoolsToDraw = 3;
+        DrawCarPools();
+        EXPECT_EQ(depth_mask_calls, (std::vector<int>{0, before})) << before;
+        EXPECT_EQ(bDepthBufferStatus, before);
+        EXPECT_EQ(gCarPoolsToDraw, 0);
+        depth_mask_calls.clear();
+        gPedShadowsToDraw = 2;
+        DrawAllPedShadows();
+        EXPECT_EQ(depth_mask_calls, (std::vector<int>{0, before})) << before;
+        EXPECT_EQ(gPedShadowsToDraw, 0);
+    }
+    pool_texture = pedshadow_texture = nullptr;
+    depth_mask_calls.clear();
+    gCarPoolsToDraw = 4;
+    DrawCarPools();  // no pool picture: the count is dropped and nothing else happens
+    EXPECT_EQ(gCarPoolsToDraw, 0);
+    EXPECT_TRUE(depth_mask_calls.empty());
+    grDepthMask = kept_mask;
+    got_3d_device = kept_device;
+    LastPaletteNo = kept_palette;
+    bDepthBufferStatus = kept;
 }
 
 TEST(LightKinds, TheTableHoldsTheHeadlightAndRoofLampKinds) {
