@@ -329,6 +329,10 @@ void InitialiseSmoke() {
     next_smoke = 0;
 }
 
+void BeginInitialiseEffects() {}
+void PlacePoolForCar(int) {}
+void AddTrafficLamp() {}
+
 void InitialiseFlames() {
     std::memset(FlameOffset, 0, sizeof(FlameOffset));
     std::memset(FlameLife, 0, sizeof(FlameLife));

@@ -190,6 +190,11 @@ void AddDebris(const IVECTOR* pos, const IVECTOR* vel, int life, int spin_speed,
 // `height` above it.
 void AddWaterSpray(const VECTOR* car, int height);
 
+// Steps of the effects module that have nothing to do; nothing in the game calls them.
+void BeginInitialiseEffects();
+void PlacePoolForCar(int car);      // no car light pool is ever queued
+void AddTrafficLamp();
+
 // The effects renderer's drawing steps, installed by the renderer; null ones are left out.
 struct EFFECTS_DRAW_HOOKS {
     void (*DisplayDebris)();             // the debris pieces, with inv_camera_matrix current

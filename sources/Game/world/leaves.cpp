@@ -76,6 +76,9 @@ void InitialiseLeaves() {
 
 void InitialiseBirds() { bird[0].life = 0; }
 
+void SwirlLeaves(int) {}
+void PlaceLeavesBeforeCar(int) {}
+
 void AddLeaf(VECTOR* pos, int count, int kind) {
     if (!gDoDebris || debris_texture == nullptr || count <= 0) return;
     for (int n = 0; n < count; ++n) {

@@ -50,6 +50,9 @@ void HandleLeaves();
 void HandleBirds();
 void InitialiseLeaves();
 void InitialiseBirds();
+// Leaves stirred by a passing car: both do nothing, and nothing in the game calls them.
+void SwirlLeaves(int car);
+void PlaceLeavesBeforeCar(int car);
 // The leaves, litter and birds as they would be drawn: each live leaf or piece of litter a
 // triangle of its rotation table at its spin, in its colour, and each flying bird a triangle of
 // its wings (up for the first half of a beat); all sent through the older effect drawing

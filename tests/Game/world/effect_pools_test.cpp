@@ -735,6 +735,22 @@ TEST(EffectTextures, EachFoundEntryLosesItsFirstRowAndColumnAndHazeUsesTheCarLig
     flare_texture = haze_texture = pedshadow_texture = nullptr;
 }
 
+TEST_F(EffectPoolsTest, TheEmptyStepsLeaveThePoolsAlone) {
+    VECTOR pos{0, -100, 0, 0};
+    AddLeaf(&pos, 2, 1);
+    const int smoke_slot = AllocateSmoke();
+    ASSERT_GE(smoke_slot, 0);
+    smoke[smoke_slot].flags = kEffectLive | kEffectFlame;
+    BeginInitialiseEffects();
+    PlacePoolForCar(0);
+    AddTrafficLamp();
+    SwirlLeaves(0);
+    PlaceLeavesBeforeCar(0);
+    EXPECT_EQ(next_leaf, 2);
+    EXPECT_EQ(next_smoke, 1);
+    EXPECT_EQ(gCarPoolsToDraw, 0);
+}
+
 class GroundDebrisTest : public EffectPoolsTest {
 protected:
     void SetUp() override {
