@@ -751,6 +751,71 @@ TEST_F(EffectPoolsTest, TheEmptyStepsLeaveThePoolsAlone) {
     EXPECT_EQ(gCarPoolsToDraw, 0);
 }
 
+TEST_F(EffectPoolsTest, ASlowPuffRisesDriftsAtFullThenHalfSpeedAndFadesInSixteenths) {
+    const int slot = AllocateSmoke();
+    _SMOKE& s = smoke[slot];
+    s.flags = 0x80006;
+    s.position = {100, -50, 200, 0};
+    s.velocity = {4, 0, 2, 0};
+    s.accel = {0, -2, 0, 0};
+    s.size = 80;
+    s.growth = 7;
+    s.shade = 62;
+    s.fade = 32;
+    s.life = 16;
+    s.half_life = 15;
+    index1 = index2 = index3 = 0;
+    HandleSmoke(&s);
+    EXPECT_EQ(index1, 3);  // the wind turns once per puff
+    EXPECT_EQ(index2, 5);
+    EXPECT_EQ(index3, 7);
+    EXPECT_FLOAT_EQ(s.position.y, -52.0f);  // -50 + (-2) + 0
+    EXPECT_FLOAT_EQ(s.position.x, 104.0f);  // life 16 above 15: full drift
+    EXPECT_FLOAT_EQ(s.position.z, 202.0f);
+    EXPECT_EQ(s.size, 87);
+    EXPECT_EQ(s.shade, 60);                 // (16 * 62 - 32) >> 4 = 960 >> 4
+    EXPECT_FLOAT_EQ(s.accel.y, -1.98f);
+    EXPECT_EQ(s.life, 15);
+    HandleSmoke(&s);
+    EXPECT_FLOAT_EQ(s.position.x, 106.0f);  // life 15 is not above 15: half the drift
+    EXPECT_FLOAT_EQ(s.position.z, 203.0f);
+    EXPECT_FLOAT_EQ(s.position.y, -53.98f);
+    EXPECT_EQ(s.shade, 58);                 // (960 - 32) >> 4 = 928 >> 4
+    EXPECT_EQ(s.life, 14);
+    s.shade = 1;                            // (16 - 32) >> 4 = -1: the puff ends
+    HandleSmoke(&s);
+    EXPECT_EQ(s.shade, 0);
+    EXPECT_EQ(s.life, 0);
+    EXPECT_EQ(s.flags, 0);
+    EXPECT_EQ(next_smoke, 0);
+    index1 = index2 = index3 = 0;
+}
+
+TEST_F(EffectPoolsTest, ADarkPuffSinksAndALightOneRises) {
+    for (int32_t flags : {0x2006, 0x0006}) {
+        const int slot = AllocateSmoke();
+        _SMOKE& s = smoke[slot];
+        s.flags = flags;
+        s.position = {0, 0, 0, 0};
+        s.velocity = {1, 0, 0, 0};
+        s.accel = {0.5f, 0, 0, 0};
+        s.shade = 100;
+        s.fade = 10;
+        s.size = 70;
+        s.growth = 25;
+        s.life = 20;
+        s.half_life = 20;  // life not above half life: the velocity stays
+        HandleSmoke(&s);
+        EXPECT_FLOAT_EQ(s.position.y, flags == 0x2006 ? 2.0f : -0.8f);
+        EXPECT_FLOAT_EQ(s.position.x, 1.0f);
+        EXPECT_FLOAT_EQ(s.velocity.x, 1.0f);
+        EXPECT_EQ(s.shade, 90);
+        EXPECT_EQ(s.size, 95);
+        EXPECT_EQ(s.life, 19);
+        ReleaseSmoke(slot);
+    }
+}
+
 class GroundDebrisTest : public EffectPoolsTest {
 protected:
     void SetUp() override {
