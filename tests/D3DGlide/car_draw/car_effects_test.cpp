@@ -92,4 +92,55 @@ TEST_F(CarEffectsTest, NothingWhilePaused) {
     EXPECT_EQ(next_smoke, 0);
 }
 
+TEST_F(CarEffectsTest, AFlameGoesWhereItsOffsetWasAndLivesAsItsNewChoiceSays) {
+    // Flame 1 keeps its state; flame 0 is due for a new choice (count 1).
+    FlameCount[3][1] = 5;
+    FlameOffset[3][1] = -20;
+    FlameLife[3][1] = 10;
+    FlameCount[3][0] = 1;
+    FlameOffset[3][0] = 20;
+    FlameLife[3][0] = 9;
+    AddFlamingEngine(3);
+    ASSERT_EQ(next_smoke, 2);
+    EXPECT_EQ(FlameCount[3][1], 4);
+    const _SMOKE& second = smoke[smoke_alloc[0]];  // flame 1 is started first
+    const _SMOKE& first = smoke[smoke_alloc[1]];
+    EXPECT_EQ(second.flags, 0x1002);
+    EXPECT_EQ(second.life, 10);
+    EXPECT_GE(second.position.x, 980.0f);  // 1000 + 0 - 20, moved by 0 to 3
+    EXPECT_LE(second.position.x, 983.0f);
+    EXPECT_FLOAT_EQ(second.position.y, -10.0f);  // -40 + 30
+    EXPECT_GE(second.position.z, -350.0f);       // -500 + 150
+    EXPECT_LE(second.position.z, -347.0f);
+    EXPECT_EQ(second.size, 50);
+    EXPECT_EQ(second.shade, 80);
+    EXPECT_GE(first.position.x, 1020.0f);  // the offset before the new choice
+    EXPECT_LE(first.position.x, 1023.0f);
+    EXPECT_EQ(first.life, FlameLife[3][0]);  // the life of the new choice, 8 to 11
+    EXPECT_GE(FlameLife[3][0], 8);
+    EXPECT_LE(FlameLife[3][0], 11);
+    EXPECT_GE(FlameCount[3][0], 0);
+    EXPECT_LE(FlameCount[3][0], 7);
+}
+
+TEST_F(CarEffectsTest, EngineSmokeTakesTheWindWithoutTurningIt) {
+    const float engine[3] = {0, 50, 100};
+    std::memcpy(car_cosmetics[2].bytes + 192, engine, sizeof(engine));
+    index1 = index2 = index3 = 0;  // a still wind
+    AddSmokingEngine(3, 1, 0);
+    AddSmokingEngine(3, 0, 0);
+    ASSERT_EQ(next_smoke, 2);
+    const _SMOKE& dark = smoke[smoke_alloc[0]];
+    const _SMOKE& light = smoke[smoke_alloc[1]];
+    EXPECT_EQ(dark.flags, 0x2006);
+    EXPECT_EQ(light.flags, 0x0006);
+    EXPECT_EQ(dark.size, 70);
+    EXPECT_EQ(dark.end_size, 250);
+    EXPECT_FLOAT_EQ(dark.position.y, 10.0f);  // -40 + 50
+    EXPECT_FLOAT_EQ(dark.velocity.x, 0.0f);
+    EXPECT_FLOAT_EQ(dark.velocity.z, 0.0f);
+    EXPECT_EQ(index1, 0);
+    EXPECT_EQ(index3, 0);
+}
+
 }  // namespace
