@@ -65,7 +65,8 @@ extern _DEBRIS debris[kDebrisRecords];
 extern int16_t debris_alloc[kDebrisRecords];
 extern int next_debris;
 
-// Per-car flame state (cars 0 to 65), two flames each.
+// Per-car flame state, two flames each: cars 0 to 65, since the mission chase car (record 65)
+// can burn too and must not share another car's entries.
 inline constexpr int kFlameCars = 66;
 extern int FlameOffset[kFlameCars][2];
 extern int FlameLife[kFlameCars][2];
