@@ -6,6 +6,7 @@
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
+#include "Engine/3dfx/object.h"
 #include "Game/replay/camera.h"
 #include "Game/replay/camera_position.h"
 #include "Game/shell/game_flags.h"
@@ -203,6 +204,36 @@ TEST_F(LightFlaresTest, AStreetLampDimsWithHitsAndGoesOutAtThree) {
     damaged_lamp[0].hits = 3;
     AddDamageStreetLight(&o, 0, 0, 0, 7, 40);
     EXPECT_EQ(num_light_flares, 0);
+}
+
+TEST_F(LightFlaresTest, AStreetLampGivesADynamicLampAtItsHeightUntilItIsOut) {
+    _OUT_CELL_OBJECT o = Object(400);
+    o.x = 30;
+    o.y = -5;
+    const int kept = num_pending_lamps;
+    num_pending_lamps = 0;
+    AddDamageStreetLight(&o, 0, -120, 0, 7, 40);  // never hit: full level
+    ASSERT_EQ(num_pending_lamps, 1);
+    EXPECT_FLOAT_EQ(plamps[0].x, 30.0f);
+    EXPECT_FLOAT_EQ(plamps[0].y, -125.0f);  // the object's y plus the lamp's
+    EXPECT_FLOAT_EQ(plamps[0].z, 400.0f);
+    EXPECT_EQ(plamps[0].radius, 2000);
+    EXPECT_FLOAT_EQ(plamps[0].red, 255.0f);
+    EXPECT_FLOAT_EQ(plamps[0].blue, 255.0f);
+    damaged_lamp[2] = {2, LampId(&o)};
+    GamePaused = 1;
+    AddDamageStreetLight(&o, 0, -120, 0, 7, 40);
+    ASSERT_EQ(num_pending_lamps, 2);
+    EXPECT_FLOAT_EQ(plamps[1].green, 127.0f);  // 255 - 64 x 2
+    damaged_lamp[2].hits = 3;
+    AddDamageStreetLight(&o, 0, -120, 0, 7, 40);
+    EXPECT_EQ(num_pending_lamps, 2);
+    gNight = 0;
+    damaged_lamp[2].hits = 0;
+    AddDamageStreetLight(&o, 0, -120, 0, 7, 40);  // nothing by day
+    EXPECT_EQ(num_pending_lamps, 2);
+    GamePaused = 0;
+    num_pending_lamps = kept;
 }
 
 TEST_F(LightFlaresTest, StartOfFrameEmptiesTheListsButNotTheSmoke) {
