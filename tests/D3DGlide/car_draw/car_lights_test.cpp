@@ -204,4 +204,28 @@ TEST_F(CarLightsTest, TheBrakeLightListStopsAtTwoHundred) {
     EXPECT_EQ(num_brake_lights, 200);
 }
 
+TEST_F(CarLightsTest, ThePlayersCarShowsHeadAndTailLightsOnlyWithItsHeadlightsOn) {
+    const _CAR_DATA saved_player = car_data[0];
+    const MATRIX saved_body = float_body_mat[0];
+    const int32_t saved_switch = gDoPlayerHeadlight;
+    car_data[0] = car_data[3];
+    car_data[0].id = 0;
+    float_body_mat[0] = float_body_mat[3];
+    car_data[0].heading = 2048;  // facing the camera for the headlights
+    gDoPlayerHeadlight = 0;
+    AddHeadLights(0);
+    AddSideLights(0);
+    EXPECT_EQ(num_light_flares, 0);
+    EXPECT_EQ(num_brake_lights, 0);
+    gDoPlayerHeadlight = 1;
+    AddHeadLights(0);
+    AddSideLights(0);
+    EXPECT_EQ(num_light_flares, 2);  // groups B and A
+    EXPECT_EQ(light_flares_array[0].size, 0);
+    EXPECT_EQ(num_brake_lights, 2);
+    car_data[0] = saved_player;
+    float_body_mat[0] = saved_body;
+    gDoPlayerHeadlight = saved_switch;
+}
+
 }  // namespace
