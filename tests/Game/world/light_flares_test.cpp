@@ -115,6 +115,17 @@ TEST_F(LightFlaresTest, AFullFlareListTakesNoMore) {
     EXPECT_EQ(light_flares, light_flares_array + kLightFlares);
 }
 
+TEST_F(LightFlaresTest, AFullFlareListTakesNoHazeOrTrafficLightEither) {
+    VECTOR view{0, 0, 300, 0}, world{};
+    for (int i = 0; i < kLightFlares; ++i) AddLightFlare(&view, &world, 0, 0, 4, 0, -1, -1);
+    _OUT_CELL_OBJECT o = Object(400);
+    AddHazeLight(&o, 0, 0, 0, 7, 40, 200);
+    AddTrafficLight(&o, 0, 0, 0, 512);
+    EXPECT_EQ(num_light_flares, kLightFlares);
+    EXPECT_EQ(light_flares, light_flares_array + kLightFlares);
+    EXPECT_EQ(light_flares_array[kLightFlares - 1].life, 4);  // the last flare is left as it was
+}
+
 TEST_F(LightFlaresTest, NoFlaresWhenSwitchedOffOrWithoutTheirTexture) {
     VECTOR view{0, 0, 300, 0}, world{};
     gDoLightFlare = 0;
