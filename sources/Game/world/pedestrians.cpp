@@ -745,13 +745,19 @@ void PedStateLoad(const uint8_t* block) {
     bool sound = tail[0] >= 0 && tail[0] <= kMaxPedestrians && tail[5] >= 0 && tail[5] <= kMaxPedestrians &&
                  tail[2] >= 0 && tail[2] <= kMaxPathPingPoints;
     for (int32_t slot : list) sound = sound && slot >= 0 && slot < kMaxPedestrians;
+    // An active record's frame numbers drive the tick's frame loops: a step beyond the jog's two
+    // or a frame past what a clip buffer can hold would stall the tick (or never end it).
+    constexpr int32_t kMostFrames = int32_t(kMotionClipBytes / MotionFrameBytes(0));
     for (int i = 0; i < kMaxPedestrians && sound; ++i) {
-        int16_t slot;
-        std::memcpy(&slot, block + i * sizeof(PEDESTRIAN) + offsetof(PEDESTRIAN, slot), sizeof slot);
-        sound = slot == i;
+        PEDESTRIAN r;
+        std::memcpy(&r, block + i * sizeof(PEDESTRIAN), sizeof r);
+        sound = r.slot == i;
+        if (sound && (r.flags & kPedActive))
+            sound = r.frame_step >= 0 && r.frame_step <= 2 && r.frame_count >= 0 && r.frame_count <= kMostFrames &&
+                    r.frame >= 0 && r.frame <= kMostFrames;
     }
     if (!sound) {
-        LogFailure("Pedestrian snapshot refused: counts or slots out of range");
+        LogFailure("Pedestrian snapshot refused: counts, slots or frames out of range");
         return;
     }
     std::memcpy(pedestrians, block, sizeof pedestrians);

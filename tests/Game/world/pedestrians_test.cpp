@@ -954,6 +954,39 @@ TEST_F(PedestriansTest, ASnapshotWithCountsOrSlotsOutsideThePoolIsRefused) {
     EXPECT_NE(Log().find("Pedestrian snapshot refused"), std::string::npos);
 }
 
+TEST_F(PedestriansTest, ASnapshotWhoseActiveRecordHasWildFramesIsRefused) {
+    // Record 0 active: a jog (two frames a tick) at frame 7 of 8 loads; a step of 3 or -1, a frame
+    // count or frame past the 1433 root records of a clip buffer (22,936 / 16), or a negative frame
+    // does not. A free record is not looked at.
+    struct Case {
+        uint32_t flags;
+        int32_t step, count, frame;
+        bool loads;
+    };
+    const Case cases[] = {
+        {kPedActive, 2, 8, 7, true},      {kPedActive, 0, 0, 0, true},     {kPedActive, 2, 1433, 1433, true},
+        {kPedActive, 3, 8, 7, false},     {kPedActive, -1, 8, 7, false},   {kPedActive, 1, 1434, 7, false},
+        {kPedActive, 1, 8, 1434, false},  {kPedActive, 1, 8, 2147483646, false},
+        {kPedActive, 1, 8, -1, false},    {0, 1000000, 8, -5, true},
+    };
+    for (const Case& c : cases) {
+        InitPedestrians();
+        PEDESTRIAN& p = pedestrians[0];
+        p.flags = c.flags;
+        p.frame_step = c.step;
+        p.frame_count = c.count;
+        p.frame = c.frame;
+        pedestrian_count = c.flags ? 1 : 0;
+        std::vector<uint8_t> block(kPedStateBytes);
+        PedStateSave(block.data());
+        InitPedestrians();
+        pedestrian_frame_counter = 55;   // the block holds 0
+        PedStateLoad(block.data());
+        EXPECT_EQ(pedestrian_frame_counter == 0, c.loads) << c.step << " " << c.count << " " << c.frame;
+        EXPECT_EQ(pedestrians[0].frame == c.frame, c.loads) << c.step << " " << c.count << " " << c.frame;
+    }
+}
+
 // Spawn points as the traffic offers them: every path tile within eight tiles of the player's car.
 void SpawnAroundTheCar() {
     spawn_points.clear();
