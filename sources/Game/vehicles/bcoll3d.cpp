@@ -216,6 +216,8 @@ void InstallCarSceneryHooks() {
     e.MapHeightInt = MapHeightInt;
     e.HandleCopSirens = HandleCopSirens;
     SetEffectsHooks(e);
+    // A restored pedestrian snapshot may name up to kMaxPathPingPoints spawn points, all read here.
+    static_assert(kMaxPathPingPoints <= kMaxPingPoints);
     PEDESTRIAN_HOOKS ped{};
     ped.MapHeight = MapHeight;
     ped.NoteFelony = [](int offence, int amount) { NoteFelony(offence, amount); };

@@ -106,6 +106,8 @@ void SetToTarget(PEDESTRIAN* p) {
 int ToTargetHeading(const PEDESTRIAN* p) { return PedestrianHeading(int(p->to_target.x), int(p->to_target.z)); }
 
 // Root displacement (x, z) of frame `frame` of clip number `clip` (1..4), rotated by heading h.
+// The frame number is wrapped to the clip itself, so a record restored with a frame or frame count
+// that does not fit the loaded clip never reads past its buffer.
 void ClipStep(int clip, int frame, int h, float* dx, float* dz) {
     const int frames = mcd_frames[clip - 1];
     const uint8_t* record = MotionFrame(clip - 1, ((frame % frames) + frames) % frames);
@@ -293,9 +295,12 @@ void CalculatePedestrianInterest(PEDESTRIAN* p) {
     const _CAR_DATA& car = Player();
     const float dx = p->position.x - float(car.world_pos[0]);
     const float dz = p->position.z - float(car.world_pos[2]);
-    const int64_t q = int64_t(double(dx) * dx + double(dz) * dz) / 1500;
+    // The squared distance is summed in float. Every sum of 9000 or more gives q above 5 (no
+    // interest), so only smaller sums are converted: a far pedestrian's sum would overflow an int.
+    const float sum = dx * dx + dz * dz;
+    const int q = sum < 9000.0f ? int(sum) / 1500 : 6;
     int interest = car.burnout ? 10 : 0;
-    if (q >= 1 && q <= 5) interest /= int(q);
+    if (q >= 1 && q <= 5) interest /= q;
     if (q > 5) interest = 0;
     p->interest = interest;
     const int d = Wrap(p->rotation.y + 2048 - Arc_Tan(int(dx), int(dz))) - 2048;
@@ -695,10 +700,10 @@ void HandlePedestrians() {
             }
         }
         if (!(p->flags & kPedActive)) continue;
+        p->interest = 0;
         if (p->flags & kPedJumping) {
             HandlePedestrianJumper(p);
         } else {
-            p->interest = 0;
             if (p->type == 1)
                 HandlePedestrianWalker(p);
             else if (p->type == 2)
@@ -740,13 +745,19 @@ void PedStateLoad(const uint8_t* block) {
     bool sound = tail[0] >= 0 && tail[0] <= kMaxPedestrians && tail[5] >= 0 && tail[5] <= kMaxPedestrians &&
                  tail[2] >= 0 && tail[2] <= kMaxPathPingPoints;
     for (int32_t slot : list) sound = sound && slot >= 0 && slot < kMaxPedestrians;
+    // An active record's frame numbers drive the tick's frame loops: a step beyond the jog's two
+    // or a frame past what a clip buffer can hold would stall the tick (or never end it).
+    constexpr int32_t kMostFrames = int32_t(kMotionClipBytes / MotionFrameBytes(0));
     for (int i = 0; i < kMaxPedestrians && sound; ++i) {
-        int16_t slot;
-        std::memcpy(&slot, block + i * sizeof(PEDESTRIAN) + offsetof(PEDESTRIAN, slot), sizeof slot);
-        sound = slot == i;
+        PEDESTRIAN r;
+        std::memcpy(&r, block + i * sizeof(PEDESTRIAN), sizeof r);
+        sound = r.slot == i;
+        if (sound && (r.flags & kPedActive))
+            sound = r.frame_step >= 0 && r.frame_step <= 2 && r.frame_count >= 0 && r.frame_count <= kMostFrames &&
+                    r.frame >= 0 && r.frame <= kMostFrames;
     }
     if (!sound) {
-        LogFailure("Pedestrian snapshot refused: counts or slots out of range");
+        LogFailure("Pedestrian snapshot refused: counts, slots or frames out of range");
         return;
     }
     std::memcpy(pedestrians, block, sizeof pedestrians);

@@ -30,7 +30,10 @@ struct PEDESTRIAN {
     int32_t clip;               // 1 walk, 2 run, 3 dive, 4 sitting
     int32_t clip_variant;
     int32_t next_clip_variant;
-    int32_t seat_x;             // a sitter's chair (whole world units); free otherwise
+    // The words at 40 and 60 are spare in the record's layout; they keep a sitter's chair (whole
+    // world units) so that a smashed chair can be matched to the sitter on it, whose seat lies 60
+    // units from the chair's point. They travel with the snapshot like the rest of the record.
+    int32_t seat_x;
     int32_t frame_count;
     int32_t frame_step;         // frames advanced per tick
     int32_t frame;
@@ -113,7 +116,9 @@ void CheckHornReaction(_CAR_DATA* car);
 // The checkpoint block (kPedStateBytes): the records, the free list, then pedestrian_count,
 // pedestrian_ping_extra, the spawn point count, pedestrian_frame_counter, sitter_count,
 // max_pedestrians and max_sitters. A block whose counts (above 32; spawn points above 240) or slot
-// numbers (free list, the records' own) lie outside the pool is refused (logged), changing nothing.
+// numbers (free list, the records' own) lie outside the pool, or with an active record whose frame
+// step is outside 0..2 or whose frame or frame count exceeds what a clip buffer holds, is refused
+// (logged), changing nothing.
 void PedStateSave(uint8_t* block);
 void PedStateLoad(const uint8_t* block);
 // The frame's pedestrian pass (the world renderer).
@@ -174,7 +179,8 @@ void HandlePedestrianSit(PEDESTRIAN* p);
 // The interest step: how much the player's car interests the pedestrian (0..10, 10 only while it
 // does a burnout, falling with distance) and the head turn toward it (0 beyond 840 either side).
 void CalculatePedestrianInterest(PEDESTRIAN* p);
-// A jumping pedestrian's tick: the body moves by its jump velocity and nothing else happens.
+// A jumping pedestrian's action in place of its clip's: the body moves by its jump velocity (the tick
+// skips the road test for it; its interest is still cleared, and it turns and animates as any other).
 void HandlePedestrianJumper(PEDESTRIAN* p);
 // Sends a pedestrian who stepped onto a road back to its last position on a path tile: that
 // becomes the target, the direction follows the heading toward it, and the turn starts.

@@ -2,6 +2,7 @@
 // distance from the car and the end of a dive, each on one hand-set record without a city.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cstring>
 #include <vector>
 
@@ -86,6 +87,36 @@ TEST_F(PedestrianReview, InterestFallsWithTheSquaredDistanceOverFifteenHundred) 
         PedestrianAction_WalkToTarget(&p);
         EXPECT_EQ(p.interest, c.interest);
     }
+}
+
+// The squared distance is summed in float before it is divided. Under round-to-nearest,
+// 54.772254943847656 squared is 2999.99991..., whose nearest float is 3000 (floats there lie 1/4096
+// apart): q = 2 and the interest 10 / 2 = 5, where an exact square would give q = 1 and 10. Likewise
+// 67.08203887939453 squared is 4499.99994..., 4500 in float: q = 3, interest 3 (not 10 / 2 = 5). A
+// pedestrian 100,000 away (a square past any int) has none.
+TEST_F(PedestrianReview, TheInterestDistanceIsSummedInFloat) {
+    std::fenv_t saved;
+    std::fegetenv(&saved);
+    std::fesetround(FE_TONEAREST);
+    struct Case {
+        float dx, dz;
+        int interest;
+    };
+    const Case cases[] = {
+        {0.0f, 54.772254943847656f, 5},
+        {67.08203887939453f, 0.0f, 3},
+        {0.0f, 54.77225112915039f, 10},   // 2999.9995 in float: q 1
+        {100000.0f, -100000.0f, 0},
+    };
+    car_data[0].burnout = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << "," << c.dz);
+        PEDESTRIAN& p = At(c.dx, c.dz, 0, 3, 4);
+        p.interest = 77;
+        HandlePedestrianSit(&p);
+        EXPECT_EQ(p.interest, c.interest);
+    }
+    std::fesetenv(&saved);
 }
 
 // The car 1000 along -z from the pedestrian: Arc_Tan(0, 1000) = 0, so d = ((heading + 2048)

@@ -198,6 +198,26 @@ TEST_F(PedestriansTest, DirectionsComeFromTheNeighbouringPathTiles) {
     EXPECT_EQ(target.z, 3.0f);
 }
 
+int GroundAt25(const VECTOR*) { return 25; }
+
+TEST_F(PedestriansTest, TheTargetsHeightIsTheGroundUnderItWhateverTheDirection) {
+    // Only the target's x and z are kept when no single direction results; its y is the ground's
+    // (y down: -25) under the point either way.
+    PEDESTRIAN_HOOKS h{};
+    h.MapHeight = GroundAt25;
+    SetPedestrianHooks(h);
+    VECTOR target{1.0f, 2.0f, 3.0f, 0.0f};
+    Probe(float(X(7)), float(Z(7)));
+    EXPECT_EQ(CalcPedestrianDirection(nullptr, 2, X(7), Z(7), &target), 2);
+    EXPECT_EQ(target.y, -25.0f);
+    target = {1.0f, 2.0f, 3.0f, 0.0f};
+    Probe(float(X(5)), float(Z(8)));
+    EXPECT_EQ(CalcPedestrianDirection(nullptr, 0, X(5), Z(8), &target), 0);
+    EXPECT_EQ(target.x, 1.0f);
+    EXPECT_EQ(target.y, -25.0f);
+    EXPECT_EQ(target.z, 3.0f);
+}
+
 TEST_F(PedestriansTest, WalkersKeepToTheKerbSide) {
     PEDESTRIAN p{};
     struct Case {
@@ -530,7 +550,9 @@ TEST_F(PedestriansTest, PingInPlacesAWalkerAtTheKerbAndNoneBesideIt) {
         EXPECT_EQ(p.target.z, float(Z(10) - 550));
         EXPECT_EQ(p.rotation.y, 1024);
     }
-    EXPECT_EQ(p.to_target.x, p.target.x - p.position.x);
+    // From the tile's centre to a corner of the next tile along the row: 1500 + 350, or -1500 - 550.
+    EXPECT_EQ(p.to_target.x, p.direction == 2 ? 1850.0f : -2050.0f);
+    EXPECT_EQ(p.to_target.z, 0.0f);   // both at the same kerb line
 }
 
 TEST_F(PedestriansTest, ASpawnPointBesideAChairSeatsASitter) {
@@ -853,6 +875,27 @@ TEST_F(PedestriansTest, AJumperMovesOnlyByItsJumpVelocity) {
     EXPECT_EQ(p.position.z, 286.0f);
 }
 
+TEST_F(PedestriansTest, AJumperOnARoadTileSkipsTheRoadTestButItsInterestIsCleared) {
+    // Road tile (5, 8): a walker there would be sent back; a jumper keeps its state, only moves by
+    // its jump velocity, and like every pedestrian has its interest cleared before the action.
+    PEDESTRIAN& p = Walker(float(X(5)), float(Z(8)), 2, float(X(6)), float(Z(8)));
+    ASSERT_NE(ROADS_GetRoadOrJunction(X(5), Z(8)), kPathTile);
+    p.flags |= kPedJumping;
+    p.last_path_position = {1.0f, 2.0f, 3.0f, 4.0f};
+    p.jump_velocity = {5.0f, -3.0f, -7.0f, 0.0f};
+    p.interest = 7;
+    GamePaused = 1;   // the clip holds its frame: only the jump moves the body
+    HandlePedestrians();
+    EXPECT_EQ(p.flags & kPedOffPath, 0u);
+    EXPECT_EQ(p.last_path_position.x, 1.0f);
+    EXPECT_EQ(p.last_path_position.z, 3.0f);
+    EXPECT_EQ(p.target.x, float(X(6)));
+    EXPECT_EQ(p.position.x, float(X(5) + 5));
+    EXPECT_EQ(p.position.y, -3.0f);
+    EXPECT_EQ(p.position.z, float(Z(8) - 7));
+    EXPECT_EQ(p.interest, 0);
+}
+
 TEST_F(PedestriansTest, TheSnapshotBlockHoldsTheRecordsListAndCounters) {
     PEDESTRIAN& p = Walker(float(X(7)), float(Z(7)), 2, float(X(8)), float(Z(7)));
     p.palette = 3;
@@ -909,6 +952,39 @@ TEST_F(PedestriansTest, ASnapshotWithCountsOrSlotsOutsideThePoolIsRefused) {
     PedStateLoad(block.data());
     EXPECT_EQ(pedestrian_frame_counter, 77);
     EXPECT_NE(Log().find("Pedestrian snapshot refused"), std::string::npos);
+}
+
+TEST_F(PedestriansTest, ASnapshotWhoseActiveRecordHasWildFramesIsRefused) {
+    // Record 0 active: a jog (two frames a tick) at frame 7 of 8 loads; a step of 3 or -1, a frame
+    // count or frame past the 1433 root records of a clip buffer (22,936 / 16), or a negative frame
+    // does not. A free record is not looked at.
+    struct Case {
+        uint32_t flags;
+        int32_t step, count, frame;
+        bool loads;
+    };
+    const Case cases[] = {
+        {kPedActive, 2, 8, 7, true},      {kPedActive, 0, 0, 0, true},     {kPedActive, 2, 1433, 1433, true},
+        {kPedActive, 3, 8, 7, false},     {kPedActive, -1, 8, 7, false},   {kPedActive, 1, 1434, 7, false},
+        {kPedActive, 1, 8, 1434, false},  {kPedActive, 1, 8, 2147483646, false},
+        {kPedActive, 1, 8, -1, false},    {0, 1000000, 8, -5, true},
+    };
+    for (const Case& c : cases) {
+        InitPedestrians();
+        PEDESTRIAN& p = pedestrians[0];
+        p.flags = c.flags;
+        p.frame_step = c.step;
+        p.frame_count = c.count;
+        p.frame = c.frame;
+        pedestrian_count = c.flags ? 1 : 0;
+        std::vector<uint8_t> block(kPedStateBytes);
+        PedStateSave(block.data());
+        InitPedestrians();
+        pedestrian_frame_counter = 55;   // the block holds 0
+        PedStateLoad(block.data());
+        EXPECT_EQ(pedestrian_frame_counter == 0, c.loads) << c.step << " " << c.count << " " << c.frame;
+        EXPECT_EQ(pedestrians[0].frame == c.frame, c.loads) << c.step << " " << c.count << " " << c.frame;
+    }
 }
 
 // Spawn points as the traffic offers them: every path tile within eight tiles of the player's car.
