@@ -45,30 +45,12 @@ _OGLSMPVERTEX Vertex(float x, float y, float z, const uint8_t rgb[3], float u, f
     return out;
 }
 
-VECTOR ToCamera(const VECTOR& world) {
-    VECTOR v{world.x - camera_position.x, world.y - camera_position.y, world.z - camera_position.z, 0};
-    SetRotMatrix(&inv_camera_matrix);
-    MatrixRotate(&v);
-    return v;
-}
-
 }  // namespace effects_draw
 
 using namespace effects_draw;
 
 namespace {
 
-constexpr float kPuffNear = 300.0f;
-constexpr float kLampNear = 50.0f;
-constexpr int kWidestPuff = 320;
-
-// The flame colours by life; a flame drawn in the frame it starts, before its first step, can ask
-// for one past the table and is shown with the last.
-constexpr uint8_t flame_colours[11][3] = {{7, 7, 7},    {25, 2, 2},   {35, 0, 0},   {60, 0, 0},
-                                          {60, 25, 0},  {60, 35, 0},  {60, 55, 0},  {60, 55, 25},
-                                          {60, 55, 35}, {60, 55, 55}, {70, 70, 70}};
-
-float FarLimit() { return static_cast<float>(ooz_far_clip); }
 
 // How far (signed, -2048..2047) a lamp's direction is from facing the camera. The lamp lists give
 // each lamp the yaw and pitch it shines along in the camera's own angle convention: the brake
@@ -78,11 +60,6 @@ float FarLimit() { return static_cast<float>(ooz_far_clip); }
 // in pitch, and every brake lamp the lists let through (shown to the camera from behind) 1248 or
 // more off in yaw: no lamp would ever be drawn.
 int FacingOff(int a) { return AngleOff(a); }
-
-bool InWindow(float z, float near_limit, bool strictly_above) {
-    if (strictly_above ? !(z > near_limit) : !(z >= near_limit)) return false;
-    return z < FarLimit();
-}
 
 // A quad centred on (x, y) at depth z with half size h.
 void GlowQuad(float x, float y, float z, float h, const uint8_t rgb[3], const TEXTURE_DETAILS& t) {
@@ -233,7 +210,7 @@ void CEffectsDraw::DisplayFlame(_SMOKE* flame) const {
     if (flame == nullptr || smoke_texture == nullptr) return;
     if (!InWindow(flame->view.z, kPuffNear, true) || flame->size > kWidestPuff) return;
     const int life = flame->life > 10 ? 10 : flame->life;
-    StandingQuad(flame->view.x, flame->view.y, flame->view.z, flame->size, flame_colours[life], *smoke_texture);
+    StandingQuad(flame->view.x, flame->view.y, flame->view.z, flame->size, kFlameColours[life], *smoke_texture);
 }
 
 void CEffectsDraw::DisplaySpark(_SMOKE* spark) const {

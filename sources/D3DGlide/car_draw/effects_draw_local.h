@@ -22,7 +22,11 @@ using effect_shading::CosA;
 using effect_shading::LIGHT_SHADE;
 using effect_shading::LightFlareShade;
 using effect_shading::SinA;
-// A world point in camera space (inv_camera_matrix made current).
-VECTOR ToCamera(const VECTOR& world);
+using effect_shading::InWindow;
+using effect_shading::kFlameColours;
+using effect_shading::kLampNear;
+using effect_shading::kPuffNear;
+using effect_shading::kWidestPuff;
+using effect_shading::ToCamera;
 
 }  // namespace effects_draw

@@ -3,9 +3,29 @@
 #pragma once
 #include <cstdint>
 
+#include "Game/shell/math_types.h"
+
 struct LIGHT_KIND;
 
 namespace effect_shading {
+
+// Depth windows: puffs, flames and debris nearer than kPuffNear and lamps nearer than kLampNear
+// are not drawn; a puff is never drawn wider than kWidestPuff.
+inline constexpr float kPuffNear = 300.0f;
+inline constexpr float kLampNear = 50.0f;
+inline constexpr int kWidestPuff = 320;
+
+// The flame colours by life 0..10 (a flame drawn before its first step may ask for one past the
+// table; it is shown with the last).
+inline constexpr uint8_t kFlameColours[11][3] = {{7, 7, 7},   {25, 2, 2},  {35, 0, 0},   {60, 0, 0},
+                                                 {60, 25, 0}, {60, 35, 0}, {60, 55, 0},  {60, 55, 25},
+                                                 {60, 55, 35}, {60, 55, 55}, {70, 70, 70}};
+
+// Whether camera depth z lies in an effect's window: from near_limit (strictly beyond it when
+// `strictly_above`) to the far clip.
+bool InWindow(float z, float near_limit, bool strictly_above);
+// A world point in camera space (inv_camera_matrix made current).
+VECTOR ToCamera(const VECTOR& world);
 
 // An angle taken modulo 4096 into -2048..2047.
 int AngleOff(int a);

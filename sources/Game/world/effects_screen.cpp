@@ -62,20 +62,6 @@ LIGHT_SHADE LightFlareShade(const LIGHT_KIND& row, float z, int dh, int dv, bool
     return s;
 }
 
-}  // namespace effect_shading
-
-using namespace effect_shading;
-
-namespace {
-
-constexpr float kPuffNear = 300.0f;
-constexpr float kLampNear = 50.0f;
-constexpr int kWidestPuff = 320;
-
-constexpr uint8_t kFlameColours[11][3] = {{7, 7, 7},    {25, 2, 2},   {35, 0, 0},   {60, 0, 0},
-                                          {60, 25, 0},  {60, 35, 0},  {60, 55, 0},  {60, 55, 25},
-                                          {60, 55, 35}, {60, 55, 55}, {70, 70, 70}};
-
 bool InWindow(float z, float near_limit, bool strictly_above) {
     if (strictly_above ? !(z > near_limit) : !(z >= near_limit)) return false;
     return z < static_cast<float>(ooz_far_clip);
@@ -87,6 +73,13 @@ VECTOR ToCamera(const VECTOR& world) {
     MatrixRotate(&v);
     return v;
 }
+
+}  // namespace effect_shading
+
+using namespace effect_shading;
+
+namespace {
+
 
 void GlowQuad(const VECTOR& at, float h, const uint8_t rgb[3]) {
     const VECTOR q[4] = {{at.x - h, at.y - h, at.z, 0}, {at.x + h, at.y - h, at.z, 0},
