@@ -1,6 +1,6 @@
-// Rows of the shell's loaders: resource packs, the string pack, sprite fonts, the sine table and the
-// determinism trace. Each reads only through the file layer, so each input is a file of the RAM
-// data root.
+// Rows of the shell's and the HUD's loaders: resource packs, the string pack, sprite fonts, the sine
+// table, the determinism trace and the overhead map. Each reads only through the file layer, so each
+// input is a file of the RAM data root.
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -8,6 +8,8 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/CFile.h"
+#include "Game/hud/overhead_map.h"
+#include "Game/shell/game_flags.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/log.h"
 #include "Game/shell/maths.h"
@@ -17,6 +19,7 @@
 #include "fixtures/bar_writer.h"
 #include "fixtures/font_writer.h"
 #include "fixtures/fsin_writer.h"
+#include "fixtures/map_bmp_writer.h"
 #include "fixtures/trace_writer.h"
 #include "fuzz/fuzz_local.h"
 
@@ -216,6 +219,46 @@ std::vector<FuzzSeed> TraceSeeds() {
             Seed("tag-size-0", no_tag, false)};
 }
 
+// ---- The overhead map: the input is "LEVEL5.MAP", the map of a level without a reference size (the
+// bitmap is taken at its own size), read by LoadLevelMap. Accepted: a map is shown. An accepted map
+// must have the size its pixels were allocated for, a refused one leave no map behind.
+
+constexpr int32_t kLargestMapSide = 4320;
+
+bool RunOverheadMap(std::span<const uint8_t> input) {
+    BeginFuzzInput();
+    GameLevel = 5;
+    overhead_map[0] = '\0';
+    if (!WriteRootFile("level5.map", input)) return false;
+    LoadLevelMap();
+    if (display_map == 0) {
+        if (map_data != nullptr || map_bmp_width != 0 || map_bmp_height != 0) __builtin_trap();
+        return false;
+    }
+    if (map_data == nullptr || map_bmp_width <= 0 || map_bmp_height <= 0 || map_bmp_width > kLargestMapSide ||
+        map_bmp_height > kLargestMapSide || fs_map_width != map_bmp_width || fs_map_height != map_bmp_height)
+        __builtin_trap();
+    volatile uint16_t sink = map_data[size_t(map_bmp_width) * size_t(map_bmp_height) - 1];
+    (void)sink;
+    return true;
+}
+
+std::vector<FuzzSeed> OverheadMapSeeds() {
+    const std::vector<uint8_t> good = EncodeMapBitmap(SampleCityMap(100, 60));
+    MapBitmap no_width = SampleCityMap(8, 8);
+    no_width.width = 0;
+    MapBitmap too_tall = SampleCityMap(8, 8);
+    too_tall.height = 4321;   // one past the largest side, four times 1,080
+    MapBitmap deep = SampleCityMap(16, 16);
+    deep.bits = 24;
+    // The pixels follow the 14-byte file header, the 40-byte picture header and 256 x 4 palette bytes.
+    return {Seed("city-100x60", good), Seed("city-1x1", EncodeMapBitmap(SampleCityMap(1, 1))),
+            Seed("pixels-cut", std::vector<uint8_t>(good.begin(), good.begin() + 1078 + 100 * 59), false),
+            Seed("palette-cut", std::vector<uint8_t>(good.begin(), good.begin() + 600), false),
+            Seed("width-0", EncodeMapBitmap(no_width), false), Seed("height-4321", EncodeMapBitmap(too_tall), false),
+            Seed("24-bit", EncodeMapBitmap(deep), false)};
+}
+
 const FuzzTarget kShellTargets[] = {
     {"resource_pack", "Lib::Open, GetData and GetDataStream", PrepareRoot, RunResourcePack, ResourcePackSeeds},
     {"string_pack", "\"texts.bar\" through CStringEngine::Init, every language and id", PrepareRoot, RunStringPack,
@@ -224,6 +267,7 @@ const FuzzTarget kShellTargets[] = {
      RunSpriteFont, SpriteFontSeeds},
     {"sine_table", "\"FSIN.DAT\" through LoadSineTable", PrepareRoot, RunSineTable, SineTableSeeds},
     {"trace", "\"physics.log\" checked by PhysicsEngineCheckPoint", PrepareTrace, RunTrace, TraceSeeds},
+    {"overhead_map", "\"LEVEL5.MAP\" through LoadLevelMap", PrepareRoot, RunOverheadMap, OverheadMapSeeds},
 };
 
 }  // namespace

@@ -15,7 +15,7 @@ set(FUZZ_TARGET_NAMES
   lump_models lump_map lump_moveables lump_texture_details lump_road_map lump_roads lump_junctions
   lump_road_surfaces lump_road_heights lump_model_names lump_event_models lump_region_texture_sets
   lump_road_bounds lump_junction_positions lump_lamps lump_chairs
-  regions visibility view_arcs cosmetics denting
+  regions visibility view_arcs cosmetics denting motion_clip ped_snapshot
   model mesh pvr png texture_list atlas_list
-  resource_pack string_pack sprite_font sine_table trace
+  resource_pack string_pack sprite_font sine_table trace overhead_map
 )
