@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "flash_ui/render_handler_irrlicht.h"
+#include "platform/swf/swf_movie.h"
 #include "platform/swf/swf_stream.h"
 
 gameswf::player_context* Pradix::s_default_context = nullptr;
@@ -301,7 +302,9 @@ bool Pradix::UpdateCursor(Cursor& cursor, int n) {
     // 1. Screen pixels to movie pixels.
     float px = cursor.x, py = cursor.y;
     if (m_root) {
-        float W = float(m_root->get_movie_width()), H = float(m_root->get_movie_height());
+        // The frame rectangle in pixels, unrounded: a frame of 4810 twips is 240.5 pixels wide.
+        const gameswf::rect& frame = m_root->get_movie_definition()->header.frame_size;
+        float W = (frame.x_max - frame.x_min) / 20.0f, H = (frame.y_max - frame.y_min) / 20.0f;
         gameswf::render_handler* h = gameswf::get_render_handler();
         if (h && (h->get_orientation() == 1 || h->get_orientation() == 3)) std::swap(W, H);
         const int* v = m_root->get_display_viewport();

@@ -289,6 +289,34 @@ TEST_F(PradixInput, CursorSpriteFollowsTheFinger) {
     EXPECT_FALSE(ui->UpdateCursor(c, -1));
 }
 
+// A frame of 4810 x 3200 twips is 240.5 x 160 pixels; drawn into a 481 x 320 viewport every
+// screen pixel is half a movie pixel. The finger at (300, 120) is at movie (150, 60), which is
+// (50, 10) pixels = (1000, 200) twips inside a button placed at (100, 50).
+TEST(PradixFrame, ScreenToMovieUsesTheUnroundedFrameSize) {
+    Pradix::InitializationParameters p;
+    Pradix::Initialize(p);
+    {
+        TempDataRoot data;
+        SwfWriter w(240, 160, 30);
+        w.FrameTwips(4810, 3200);
+        int wide = LabelledClip(w, {}, 80, 40);
+        w.Root().PlaceAt(wide, 1, Matrix::Translate(Px(100), Px(50)), "btnWide").DoAction(Actions().Stop()).ShowFrame();
+        ASSERT_TRUE(WriteMovie(data.install("half.swf"), w.Bytes()));
+        Pradix ui;
+        Recorder events;
+        ui.SetEventListener(&events);
+        ui.Load(data.install("half.swf").c_str(), nullptr);
+        ASSERT_NE(ui.GetRoot(), nullptr);
+        ui.SetViewport(0, 0, 481, 320);
+        Pradix::Cursor down{300, 120, 0, 1};
+        EXPECT_TRUE(ui.UpdateCursor(down, 0));
+        EXPECT_EQ(events.Take(), "0:btnWide 8:btnWide 4:btnWide");
+        EXPECT_FLOAT_EQ(events.last.x, 1000.0f);
+        EXPECT_FLOAT_EQ(events.last.y, 200.0f);
+    }
+    Pradix::Finalize();
+}
+
 // Three buttons in twips around a focus at (1000, 1000): A 20 twips above, B 2 to the left and 10
 // above. Moving up weighs sideways distance ten times: A 400, B 20 x 20 + 10 x 10 = 500.
 TEST(PradixKeys, UpPicksTheWeightedNearestButton) {
