@@ -11,6 +11,7 @@
 
 #include "fixtures/menu_movie_writer.h"
 #include "flash_ui/pradix_movies.h"
+#include "platform/swf/swf_stream.h"
 #include "support/temp_root.h"
 
 namespace {
@@ -298,6 +299,32 @@ TEST_F(MenuStack, RegisterStatesEnablesButtonsAndSkipsMissingClips) {
     EXPECT_EQ(missing.GetOwner(), &other);
     EXPECT_TRUE(other.Find("A.btnA1")->to_sprite()->enabled);
     EXPECT_FALSE(x.GetClip()->get_visible());
+}
+
+TEST_F(MenuStack, MissingClipIsReportedOnlyWithVerboseParse) {
+    PradixMenu other;
+    other.Load(data.install("screens.swf").c_str(), nullptr);
+    Screen missing{"Nowhere"};
+    PradixMenu::State* states[] = {&missing};
+    testing::internal::CaptureStdout();
+    other.RegisterStates(states, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    Screen again{"Nowhere"};
+    PradixMenu::State* more[] = {&again};
+    gameswf::set_verbose_parse(true);
+    testing::internal::CaptureStdout();
+    other.RegisterStates(more, 1);
+    std::string said = testing::internal::GetCapturedStdout();
+    gameswf::set_verbose_parse(false);
+    EXPECT_EQ(said, "menu Nowhere not found");
+}
+
+TEST(MenuStatus, NumbersOfTheStatuses) {
+    EXPECT_EQ(PradixMenu::STATUS_NEW, 0);
+    EXPECT_EQ(PradixMenu::STATUS_SHOWN, 1);
+    EXPECT_EQ(PradixMenu::STATUS_HIDDEN, 2);
+    EXPECT_EQ(PradixMenu::STATUS_SHOWN_AGAIN, 3);
+    EXPECT_EQ(PradixMenu::STATUS_COVERED, 4);
 }
 
 TEST_F(MenuStack, UnloadEmptiesTheLists) {
