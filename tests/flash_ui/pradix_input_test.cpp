@@ -248,6 +248,55 @@ TEST_F(PradixInput, DisabledControllerAndWaitForClickIgnoreTheCursor) {
     EXPECT_EQ(events.Take(), "");
 }
 
+TEST_F(PradixInput, FocusOnPressOnlyKeepsTheFocusWhileSliding) {
+    ui->SetInputBehavior(Pradix::INPUT_FOCUS_ON_PRESS_ONLY);
+    Touch(110, 110, 1);
+    EXPECT_EQ(events.Take(), "0:btnOne 8:btnOne 4:btnOne");
+    // Onto btnPlain without a new press: the rolls change, the focus and the drag stay on btnOne.
+    Touch(210, 110, 1);
+    EXPECT_EQ(events.Take(), "9:btnOne 8:btnPlain 5:btnOne");
+    EXPECT_EQ(ui->GetController(0).focus.get(), ui->Find("btnOne"));
+    EXPECT_EQ(ui->GetController(0).drag.get(), ui->Find("btnOne"));
+}
+
+TEST_F(PradixInput, RestingFingerOffTheButtonsDropsTheFocusUnlessKeypadStyle) {
+    struct Case {
+        int behavior;
+        const char* events;
+        bool keeps;
+    };
+    const Case cases[] = {
+        {Pradix::INPUT_FOCUS_ON_PRESS_ONLY, "1:btnPlain", false},
+        {Pradix::INPUT_FOCUS_ON_PRESS_ONLY | Pradix::INPUT_KEYPAD_FOCUS, "", true},
+    };
+    for (const Case& c : cases) {
+        ui->ResetFocus(0);
+        ui->SetInputBehavior(c.behavior);
+        ui->SetFocus("btnPlain", 0);
+        events.Take();
+        EXPECT_FALSE(Touch(400, 300, 0));   // nothing under the finger, nothing dragged
+        EXPECT_EQ(events.Take(), c.events) << c.behavior;
+        EXPECT_EQ(ui->GetController(0).focus.get() == ui->Find("btnPlain"), c.keeps) << c.behavior;
+    }
+}
+
+TEST_F(PradixInput, KeysDoNothingWithoutFocusFlagsOrWhileAClickIsPending) {
+    ui->UpdateInput(Pradix::KEY_RIGHT, 0);   // no focus
+    EXPECT_EQ(events.Take(), "");
+    ui->SetFocus("btnPlain", 0);
+    events.Take();
+    ui->UpdateInput(0, 0);   // no flags
+    EXPECT_EQ(events.Take(), "");
+    // A tap on btnOne leaves its click pending while "released" plays.
+    Touch(110, 110, 1);
+    Touch(110, 110, 0);
+    ASSERT_EQ(ui->GetController(0).pendingClick.get(), ui->Find("btnOne"));
+    events.Take();
+    ui->UpdateInput(Pradix::KEY_RIGHT, 0);
+    EXPECT_EQ(events.Take(), "");
+    EXPECT_EQ(ui->GetController(0).focus.get(), ui->Find("btnOne"));
+}
+
 TEST_F(PradixInput, ScriptDragHoldsWithin99Pixels) {
     Touch(110, 110, 1);
     Touch(112, 110, 1);   // btnOne becomes the drag character
