@@ -338,6 +338,47 @@ TEST_F(PradixInput, CursorSpriteFollowsTheFinger) {
     EXPECT_FALSE(ui->UpdateCursor(c, -1));
 }
 
+// Each kind of event not marked handled calls its own script method on the target; the key and
+// drag kinds, and unknown kinds, call none.
+TEST(PradixEvents, EachKindCallsItsScriptMethod) {
+    TempDataRoot data;
+    SwfWriter w(480, 320, 30);
+    const char* methods[] = {"on_focus_in", "on_focus_out", "on_clicked", "onPress", "onRelease",
+                             "onReleaseOutside", "onRollOver", "onRollOut"};
+    Actions define;
+    for (const char* m : methods)
+        define.DefineFunction(m, {}, Actions().PushString("_root.last").PushString(m).SetVariable());
+    Timeline t;
+    t.DoAction(define.Stop()).ShowFrame();
+    int scripted = w.DefineSprite(t);
+    w.Root().PlaceAt(scripted, 1, {}, "btnScript").DoAction(Actions().PushString("last").PushString("none").SetVariable().Stop()).ShowFrame();
+    ASSERT_TRUE(WriteMovie(data.install("methods.swf"), w.Bytes()));
+    Pradix ui;
+    Recorder events;
+    ui.SetEventListener(&events);
+    ui.Load(data.install("methods.swf").c_str(), nullptr);
+    ASSERT_NE(ui.GetRoot(), nullptr);
+    struct Case {
+        int kind;
+        const char* called;
+    };
+    const Case cases[] = {{0, "on_focus_in"}, {1, "on_focus_out"}, {2, "on_clicked"}, {3, "none"},
+                          {4, "onPress"}, {5, "none"}, {6, "onRelease"}, {7, "onReleaseOutside"},
+                          {8, "onRollOver"}, {9, "onRollOut"}, {10, "none"}, {-1, "none"}};
+    for (const Case& c : cases) {
+        ui.SetMember("_root", "last", "none");
+        Pradix::Event e;
+        e.target = ui.Find("btnScript");
+        e.name = "btnScript";
+        e.kind = c.kind;
+        ui.SendEvent(e);
+        gameswf::as_value last;
+        ASSERT_TRUE(ui.GetFlashRoot()->get_member("last", &last));
+        EXPECT_EQ(last.to_string(), std::string(c.called)) << c.kind;
+    }
+    EXPECT_EQ(events.log.size(), 12u);   // the listener hears every one first
+}
+
 // A frame of 4810 x 3200 twips is 240.5 x 160 pixels; drawn into a 481 x 320 viewport every
 // screen pixel is half a movie pixel. The finger at (300, 120) is at movie (150, 60), which is
 // (50, 10) pixels = (1000, 200) twips inside a button placed at (100, 50).

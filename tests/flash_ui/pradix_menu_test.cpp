@@ -155,6 +155,31 @@ TEST_F(MenuStack, PushCoversAndPopReturns) {
     EXPECT_EQ(menu.GetContextCharacter(), menu.GetFlashRoot());
 }
 
+TEST_F(MenuStack, PushOverAScreenWithoutFocusOutPlaysHideOrNothing) {
+    // B has "hide" but no "focus_out": covered by a push it is hidden (status 2), "hide" playing.
+    menu.PushMenu("B");
+    menu.PushMenu("A");
+    EXPECT_EQ(b.GetStatus(), PradixMenu::STATUS_HIDDEN);
+    EXPECT_EQ(Clip(b)->get_current_frame(), 1);
+    // C has neither label: its status stays 1.
+    menu.PushMenu("C");
+    menu.PushMenu("A");
+    EXPECT_EQ(c.GetStatus(), PradixMenu::STATUS_SHOWN);
+    EXPECT_EQ(Clip(c)->get_current_frame(), 0);
+}
+
+TEST_F(MenuStack, CoveredOrReplacedScreenSavesTheFocusWhichOnlyKeypadStyleGivesBack) {
+    menu.PushMenu("A");
+    menu.SetFocus("btnA1", 0);
+    menu.PushMenu("B");
+    EXPECT_EQ(a.GetSavedFocus(), menu.Find("A.btnA1"));
+    menu.SetFocus("btnB1", 0);
+    menu.PopMenu();   // touch style: the focus is not given back
+    EXPECT_EQ(menu.GetController(0).focus.get(), menu.Find("B.btnB1"));
+    menu.SwitchMenu("C");
+    EXPECT_EQ(a.GetSavedFocus(), menu.Find("B.btnB1"));
+}
+
 TEST_F(MenuStack, SwitchHidesTheOldScreenWhenItsAnimationStops) {
     menu.PushMenu("A");
     TakeLog();
