@@ -212,6 +212,24 @@ TEST_F(PradixInput, RefusedFocusStaysEmpty) {
     EXPECT_EQ(events.Take(), "8:btnOne");
 }
 
+TEST_F(PradixInput, FocusOutOnlyForAnEnabledSprite) {
+    ui->SetFocus("btnShape", 0);   // a shape takes the focus with its event
+    EXPECT_EQ(events.Take(), "0:btnShape");
+    ui->SetFocus("btnShape", 0);   // already focused: nothing
+    EXPECT_EQ(events.Take(), "");
+    ui->ResetFocus(0);             // not a sprite: dropped silently
+    EXPECT_EQ(events.Take(), "");
+    EXPECT_EQ(ui->GetController(0).focus, nullptr);
+    ui->SetFocus("btnOff", 0);
+    EXPECT_EQ(events.Take(), "0:btnOff");
+    EXPECT_EQ(Sprite("btnOff")->get_current_frame(), 1);   // "focus_in"
+    ui->SetEnabled("btnOff", false);   // plays "disabled"
+    EXPECT_EQ(Sprite("btnOff")->get_current_frame(), 2);
+    ui->SetFocus("btnPlain", 0);   // a disabled sprite loses the focus without "focus_out"
+    EXPECT_EQ(events.Take(), "0:btnPlain");
+    EXPECT_EQ(Sprite("btnOff")->get_current_frame(), 2);
+}
+
 TEST_F(PradixInput, HandledEventKeepsTheScriptHandlerFromRunning) {
     character* counter = ui->GetFlashRoot();
     gameswf::as_value clicks;
