@@ -315,6 +315,19 @@ TEST_F(PradixInput, KeysDoNothingWithoutFocusFlagsOrWhileAClickIsPending) {
     EXPECT_EQ(ui->GetController(0).focus.get(), ui->Find("btnOne"));
 }
 
+TEST_F(PradixInput, HitTestSearchesTheContextUnlessTheWholeMovieIsAsked) {
+    ui->SetContext(nullptr);   // no context character: ignored
+    EXPECT_FALSE(Touch(210, 110, 1));
+    EXPECT_EQ(ui->GetController(0).lastPressed, 0);
+    ui->SetContext(ui->Find("btnOne"));   // btnPlain lies outside it
+    EXPECT_FALSE(Touch(210, 110, 1));
+    EXPECT_EQ(events.Take(), "");
+    Touch(-100, -100, 0);
+    ui->SetInputBehavior(Pradix::INPUT_HIT_WHOLE_MOVIE);
+    EXPECT_TRUE(Touch(210, 110, 1));
+    EXPECT_EQ(events.Take(), "0:btnPlain 8:btnPlain 4:btnPlain");
+}
+
 TEST_F(PradixInput, ScriptDragHoldsWithin99Pixels) {
     Touch(110, 110, 1);
     Touch(112, 110, 1);   // btnOne becomes the drag character
