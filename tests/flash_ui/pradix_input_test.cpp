@@ -230,6 +230,32 @@ TEST_F(PradixInput, FocusOutOnlyForAnEnabledSprite) {
     EXPECT_EQ(Sprite("btnOff")->get_current_frame(), 2);
 }
 
+TEST_F(PradixInput, RefusedRollsAndReleaseAreNotActedOn) {
+    struct Case {
+        int refused;
+        const char* tap;   // finger down, finger up, then off the movie
+    };
+    const Case cases[] = {
+        {Pradix::EVENT_ROLL_OVER, "0:btnOne 4:btnOne | 6:btnOne | 1:btnOne 9:btnOne"},
+        {Pradix::EVENT_ROLL_OUT, "0:btnOne 8:btnOne 4:btnOne | 6:btnOne | 1:btnOne"},
+        {Pradix::EVENT_RELEASE, "0:btnOne 8:btnOne 4:btnOne |  | 1:btnOne 9:btnOne"},
+    };
+    for (const Case& c : cases) {
+        events.refuse_kind = c.refused;
+        Touch(110, 110, 1);
+        std::string got = events.Take() + " | ";
+        Touch(110, 110, 0);
+        got += events.Take() + " | ";
+        Touch(-100, -100, 0);
+        got += events.Take();
+        EXPECT_EQ(got, c.tap) << c.refused;
+        // A refused release plays no animation and leaves no click waiting.
+        if (c.refused == Pradix::EVENT_RELEASE) EXPECT_EQ(ui->GetController(0).pendingClick, nullptr);
+        ui->GetController(0).pendingClick.reset();
+        Sprite("btnOne")->set_play_state(sprite_instance::STOP);
+    }
+}
+
 TEST_F(PradixInput, HandledEventKeepsTheScriptHandlerFromRunning) {
     character* counter = ui->GetFlashRoot();
     gameswf::as_value clicks;
