@@ -133,6 +133,7 @@ void LoadLevelMap() {
         }
         if (!ok) {
             NoMap();
+            // Nothing of a refused map is kept, so the full-screen map reports that it has no data.
             if (map_data) {
                 DebugFree(map_data);
                 map_data = nullptr;

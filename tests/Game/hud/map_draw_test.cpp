@@ -13,6 +13,7 @@
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Game/shell/app.h"
 #include "Game/shell/game_flags.h"
+#include "Game/shell/log.h"
 #include "Game/shell/maths.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/car_externals.h"
@@ -104,14 +105,21 @@ TEST_F(MapDraw, TheFullscreenMapCoversTheScreen) {
 }
 
 TEST_F(MapDraw, WithoutMapOrPageTheFullscreenMapDrawsNothing) {
+    ResetLog();
     gFullscreenMapTexture = nullptr;
     DrawFullscreenMap();
     Shows(120, 80, {0, 0, 0, 255});
+    std::string log = ReadTextFile(root.documents("debug.log"));
+    EXPECT_NE(log.find("DrawFullscreenMap: No target texture set for map data.  Procedure aborted."), std::string::npos)
+        << log;
     gFullscreenMapTexture = &window;
     GameLevel = 5;   // no file: the map is released
     LoadLevelMap();
     DrawFullscreenMap();
     Shows(120, 80, {0, 0, 0, 255});
+    log = ReadTextFile(root.documents("debug.log"));
+    EXPECT_NE(log.find("DrawFullscreenMap: No source map data to display.  Procedure aborted."), std::string::npos)
+        << log;
 }
 
 TEST_F(MapDraw, TheMiniMapShowsTheWindowAroundThePlayer) {
