@@ -151,6 +151,31 @@ TEST_F(MapDraw, TheMiniMapShowsTheWindowAroundThePlayer) {
     EXPECT_EQ(map_flash_timer, 120);   // (0 - 8) mod 128
 }
 
+TEST_F(MapDraw, TheMiniMapTurnsWithTheCarUnlessSeenFromOverhead) {
+    // Yaw 1024: the turn is (-2048 - 1024) mod 4096 = 1024, sin 1 and cos 0, so s = R = 48 and k = 0.
+    // P0 = (cx + 48, cy - 48) takes the window's bottom-right texel (white), P3 = (cx - 48, cy - 48)
+    // its top-right (green), P1 = (cx + 48, cy + 48) its bottom-left (blue). With the overhead
+    // camera the turn is 2048 whatever the yaw: north stays up, red top left and white bottom right.
+    struct Case {
+        int cheat;
+        Rgba top_left, bottom_right;
+    };
+    const Case cases[] = {
+        {0, {0, 255, 0, 255}, {0, 0, 255, 255}},
+        {1, {255, 0, 0, 255}, {255, 255, 255, 255}},
+    };
+    car_data[0].angles[1] = 1024;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cheat);
+        grBufferClear(0, 0, 0xFFFF);
+        gCheatFlags[5] = c.cheat;
+        DrawOverlayMap();
+        Shows(25, 25, c.top_left);
+        Shows(70, 70, c.bottom_right);
+    }
+    gCheatFlags[5] = 0;
+}
+
 TEST_F(MapDraw, TheWindowIsCutOnlyWhenThePlayerMoves) {
     GrabMapGlide(0);
     EXPECT_EQ(overlay_last_x, 128);
