@@ -104,6 +104,31 @@ TEST_F(MapDraw, TheFullscreenMapCoversTheScreen) {
     EXPECT_EQ(overlay_last_y, 128);
 }
 
+TEST_F(MapDraw, ABitmapWiderThanAPageIsDrawnTileByTile) {
+    // 300 x 300 pixels: four tiles, 256 and 44 pixels across and down. Columns from 256 and rows
+    // from 256 take other colours, so each tile shows its own part: over 480 x 320 the tile edges
+    // lie at 256 / 300 x 480 = 409.6 across and 256 / 300 x 320 = 273.1 down.
+    MapBitmap m;
+    m.width = m.height = 300;
+    m.palette[1] = {255, 0, 0};
+    m.palette[2] = {0, 255, 0};
+    m.palette[3] = {0, 0, 255};
+    m.palette[4] = {255, 255, 255};
+    m.pixels.resize(300 * 300);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x) m.pixels[size_t(y) * 300 + size_t(x)] = uint8_t(1 + (x >= 256) + 2 * (y >= 256));
+    ASSERT_TRUE(WriteMapBitmap(root.path(), InstallFileName("LEVEL4.MAP"), m));
+    LoadLevelMap();
+    ASSERT_EQ(map_bmp_width, 300);
+    DrawFullscreenMap();
+    Shows(400, 260, {255, 0, 0, 255});
+    Shows(420, 260, {0, 255, 0, 255});
+    Shows(470, 100, {0, 255, 0, 255});
+    Shows(400, 290, {0, 0, 255, 255});
+    Shows(100, 310, {0, 0, 255, 255});
+    Shows(420, 290, {255, 255, 255, 255});
+}
+
 TEST_F(MapDraw, WithoutMapOrPageTheFullscreenMapDrawsNothing) {
     ResetLog();
     gFullscreenMapTexture = nullptr;
