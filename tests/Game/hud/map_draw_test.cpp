@@ -176,6 +176,34 @@ TEST_F(MapDraw, TheMiniMapShowsTheWindowAroundThePlayer) {
     EXPECT_EQ(map_flash_timer, 120);   // (0 - 8) mod 128
 }
 
+TEST_F(MapDraw, ThePoliceFlashRunsRedThenBlueAndHoldsWhilePaused) {
+    // The white quadrant (bottom right) shows the tint itself. Up to t = 64 the tint is
+    // (f B, f B, B) with f = ((t >> 1) + 32) / 64, above it (B, f B, f B) with f = (((t - 64) >> 1) + 32) / 64.
+    struct Case {
+        int timer, paused;
+        Rgba bottom_right;
+        int timer_after;
+    };
+    const Case cases[] = {
+        {4, 0, {135, 135, 255, 255}, 124},    // f = 34 / 64; (4 - 8) mod 128
+        {64, 0, {255, 255, 255, 255}, 56},    // f = 64 / 64: still the first half
+        {66, 0, {255, 131, 131, 255}, 58},    // f = 33 / 64
+        {96, 1, {255, 191, 191, 255}, 96},    // f = 48 / 64; paused: the timer holds
+    };
+    FelonyRating = 682;
+    player_position_known = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timer);
+        grBufferClear(0, 0, 0xFFFF);
+        map_flash_timer = c.timer;
+        GamePaused = c.paused;
+        DrawOverlayMap();
+        Shows(70, 70, c.bottom_right);
+        EXPECT_EQ(map_flash_timer, c.timer_after);
+    }
+    GamePaused = 0;
+}
+
 TEST_F(MapDraw, TheMiniMapTurnsWithTheCarUnlessSeenFromOverhead) {
     // Yaw 1024: the turn is (-2048 - 1024) mod 4096 = 1024, sin 1 and cos 0, so s = R = 48 and k = 0.
     // P0 = (cx + 48, cy - 48) takes the window's bottom-right texel (white), P3 = (cx - 48, cy - 48)
