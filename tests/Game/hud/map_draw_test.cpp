@@ -259,6 +259,41 @@ TEST_F(MapDraw, TheWindowIsCutOnlyWhenThePlayerMoves) {
     EXPECT_EQ(overlay_last_x, 248);
     EXPECT_EQ(overlay_last_y, 248);
 }
+TEST_F(MapDraw, TheWindowCentreRoundsHalfAwayAndFollowsTheRecordedChaseCar) {
+    // The player's pixel: whole road units (truncated) times the scale, rounded half away from zero.
+    // With scale 0.5: x 3750 gives 4500 / 1500 = 3, 1.5, rounded 2; x -5250 gives -4500 / 1500 = -3,
+    // -1.5, rounded -2. z -3750: (750 + 3750) / 1500 = 3 -> 2; z 5250: -3 -> -2.
+    map_xscale = map_yscale = 0.5f;
+    struct Case {
+        int32_t x, z;
+        int column, row;
+    };
+    const Case player_cases[] = {{3750, -3750, 130, 130}, {-5250, 5250, 126, 126}};
+    for (const Case& c : player_cases) {
+        SCOPED_TRACE(c.x);
+        car_data[0].world_pos[0] = c.x;
+        car_data[0].world_pos[2] = c.z;
+        GrabMapGlide(1);
+        EXPECT_EQ(overlay_last_x, c.column);
+        EXPECT_EQ(overlay_last_y, c.row);
+    }
+    // While a chase is recorded car 65 sets the centre, in floating point and truncated, with no
+    // lower limit. Scale 1: x -1000 gives -250 / 1500 + 128 = 127.83 -> 127, and z 1000 the same row
+    // (the player's own rule would give 128); x -300000 gives -299250 / 1500 + 128 = -71.5 -> -71.
+    map_xscale = map_yscale = 1.0f;
+    gMissionRecording = 1;
+    const Case chase_cases[] = {{-1000, 1000, 127, 127}, {-300000, 300000, -71, -71}};
+    for (const Case& c : chase_cases) {
+        SCOPED_TRACE(c.x);
+        car_data[65].world_pos[0] = c.x;
+        car_data[65].world_pos[2] = c.z;
+        GrabMapGlide(1);
+        EXPECT_EQ(overlay_last_x, c.column);
+        EXPECT_EQ(overlay_last_y, c.row);
+    }
+    gMissionRecording = 0;
+}
+
 // Near the right edge the window is not filled from the following row's first pixels.
 TEST_F(MapDraw, TheWindowStaysInsideTheBitmapAtTheRightEdge) {
     // 180000 + 750 = 120 road units east: column 128 + 120 = 248, row 128. The window starts at
