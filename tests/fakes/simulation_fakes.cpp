@@ -126,6 +126,7 @@ void InitShadow() { FakeRecorder("InitShadow"); }
 
 int32_t FelonyRating = 0;
 int32_t CopsCanSeePlayer = 0;
+COP_SIGHT_DATA CopSightData{};
 int32_t gChaseModeHits = 0;
 CIVILIAN_AI_DATA civilian_ai_data[kAiRecords] = {};
 int IfCopsCanPursuit() { FakeRecorder("IfCopsCanPursuit"); return 0; }

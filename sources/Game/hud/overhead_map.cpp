@@ -74,13 +74,8 @@ void LoadLevelMap() {
         if (!ok && gDebugLogKeyFatalError) LogTextF("LoadLevelMap: %s ends before its header and palette", name);
         const int32_t w = ok ? Le32(header + 18) : 0, h = ok ? Le32(header + 22) : 0;
         const int bits = ok ? (header[28] | header[29] << 8) : 0;
-        // Sizes from the file are checked before anything is allocated from them.
-        if (ok && (bits != 8 || w <= 0 || h <= 0 || w > kMaxMapSide || h > kMaxMapSide)) {
-            if (gDebugLogKeyFatalError)
-                LogTextF("LoadLevelMap: %s is not an 8-bit map of a usable size (%d x %d, %d bits)", name, w, h, bits);
-            ok = false;
-        }
         if (ok) {
+            // The palette is taken as soon as it is read, whatever the header says.
             for (int i = 0; i < 256; ++i) {
                 gPalette[kMapPalette][i][0] = i == 0 ? 0 : palette[i * 4 + 2];
                 gPalette[kMapPalette][i][1] = i == 0 ? 0 : palette[i * 4 + 1];
@@ -88,6 +83,14 @@ void LoadLevelMap() {
                 gPalette[kMapPalette][i][3] = 0;
             }
             gPalettePresent[kMapPalette] = 1;
+        }
+        // Sizes from the file are checked before anything is allocated from them.
+        if (ok && (bits != 8 || w <= 0 || h <= 0 || w > kMaxMapSide || h > kMaxMapSide)) {
+            if (gDebugLogKeyFatalError)
+                LogTextF("LoadLevelMap: %s is not an 8-bit map of a usable size (%d x %d, %d bits)", name, w, h, bits);
+            ok = false;
+        }
+        if (ok) {
             map_bmp_width = w;
             map_bmp_height = h;
             switch (GameLevel) {
@@ -130,6 +133,7 @@ void LoadLevelMap() {
         }
         if (!ok) {
             NoMap();
+            // Nothing of a refused map is kept, so the full-screen map reports that it has no data.
             if (map_data) {
                 DebugFree(map_data);
                 map_data = nullptr;

@@ -1,7 +1,6 @@
 #include "Game/hud/overlay_draw.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "D3DGlide/car_draw/ogl_vertex.h"
 #include "D3DGlide/car_draw/overlay_primitives.h"
@@ -12,6 +11,7 @@
 #include "Game/hud/text_print.h"
 #include "Game/shell/app.h"
 #include "Game/shell/log.h"
+#include "Game/shell/maths.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/felony.h"
@@ -25,7 +25,8 @@ _OGLSMPVERTEX V(float x, float y, uint8_t r, uint8_t g, uint8_t b, float u = 0, 
     return {x, y, 0.0f, r, g, b, 255, u, v};
 }
 
-double Radians(int angle) { return double(angle & 4095) * 2.0 * std::numbers::pi / 4096.0; }
+float SinOf(int a) { return fsintab[a & 4095]; }
+float CosOf(int a) { return fsintab[(a & 4095) + 1024]; }
 
 void MapTile(float x, float y, float w, float h, float tu0, float tv0, float tu1, float tv1, unsigned texture) {
     float px[4] = {x + w, x + w, x, x}, py[4] = {y + h, y, y + h, y};
@@ -65,17 +66,15 @@ void DrawCopFrustrumOnOverlayMap_NEW(float x, float z, int slot) {
     // slot + 1 once records have been reused.
     const int heading = car_data[civilian_ai_data[slot].slot + 1].heading;
     const int theta = (1024 - heading) & 4095;
-    const bool far = FelonyRating >= kFelonySeen;
-    const double range = far ? 25000.0 : 12500.0;
-    const int half_angle = (far ? 512 : 256) / 2;
-    const double ax = double(x) + 10000.0 * std::cos(Radians(theta));
-    const double az = double(z) + 10000.0 * std::sin(Radians(theta));
+    // The cone is as long and as wide as the police's current sight: half the view angle either side.
+    const float range = float(CopSightData.far_range);
+    const int half_angle = CopSightData.view_angle / 2;
+    const float ax = x + 10000.0f * CosOf(theta);
+    const float az = z + 10000.0f * SinOf(theta);
     float px[3], py[3];
-    const double cx[3] = {ax + range * std::cos(Radians(theta - half_angle)),
-                          ax + range * std::cos(Radians(theta + half_angle)), ax};
-    const double cz[3] = {az + range * std::sin(Radians(theta - half_angle)),
-                          az + range * std::sin(Radians(theta + half_angle)), az};
-    for (int i = 0; i < 3; ++i) ConvertWorldToMap(float(cx[i]), float(cz[i]), &px[i], &py[i]);
+    const float cx[3] = {ax + range * CosOf(theta - half_angle), ax + range * CosOf(theta + half_angle), ax};
+    const float cz[3] = {az + range * SinOf(theta - half_angle), az + range * SinOf(theta + half_angle), az};
+    for (int i = 0; i < 3; ++i) ConvertWorldToMap(cx[i], cz[i], &px[i], &py[i]);
     const _OGLSMPVERTEX v[3] = {V(px[0], py[0], red, green, green), V(px[1], py[1], red, green, green),
                                 V(px[2], py[2], red, green, green)};
     Overlay2DCombine(0);

@@ -29,7 +29,7 @@ void DrawTargetArrows() {
                                      : (t.flags & 0x2)   ? &watch_model
                                      : (t.flags & 0x200) ? &stop_model
                                                          : &arrow_model;
-        const IVECTOR position{t.pos[0], t.pos[1], t.pos[2], 0};
+        const IVECTOR position{t.pos[0], t.pos[1], t.pos[2], t.pos_w};
         const IVECTOR offset{t.arrow[0], t.arrow[1], t.arrow[2], 0};
         const IVECTOR extra{(t.flags & 0x8) ? 8 : 0, 0, 0, 0};
         CTargetRender_DrawTarget(model, &position, &offset, &extra);

@@ -13,6 +13,7 @@
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Game/shell/app.h"
 #include "Game/shell/game_flags.h"
+#include "Game/shell/log.h"
 #include "Game/shell/maths.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/car_externals.h"
@@ -103,15 +104,47 @@ TEST_F(MapDraw, TheFullscreenMapCoversTheScreen) {
     EXPECT_EQ(overlay_last_y, 128);
 }
 
+TEST_F(MapDraw, ABitmapWiderThanAPageIsDrawnTileByTile) {
+    // 300 x 300 pixels: four tiles, 256 and 44 pixels across and down. Columns from 256 and rows
+    // from 256 take other colours, so each tile shows its own part: over 480 x 320 the tile edges
+    // lie at 256 / 300 x 480 = 409.6 across and 256 / 300 x 320 = 273.1 down.
+    MapBitmap m;
+    m.width = m.height = 300;
+    m.palette[1] = {255, 0, 0};
+    m.palette[2] = {0, 255, 0};
+    m.palette[3] = {0, 0, 255};
+    m.palette[4] = {255, 255, 255};
+    m.pixels.resize(300 * 300);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x) m.pixels[size_t(y) * 300 + size_t(x)] = uint8_t(1 + (x >= 256) + 2 * (y >= 256));
+    ASSERT_TRUE(WriteMapBitmap(root.path(), InstallFileName("LEVEL4.MAP"), m));
+    LoadLevelMap();
+    ASSERT_EQ(map_bmp_width, 300);
+    DrawFullscreenMap();
+    Shows(400, 260, {255, 0, 0, 255});
+    Shows(420, 260, {0, 255, 0, 255});
+    Shows(470, 100, {0, 255, 0, 255});
+    Shows(400, 290, {0, 0, 255, 255});
+    Shows(100, 310, {0, 0, 255, 255});
+    Shows(420, 290, {255, 255, 255, 255});
+}
+
 TEST_F(MapDraw, WithoutMapOrPageTheFullscreenMapDrawsNothing) {
+    ResetLog();
     gFullscreenMapTexture = nullptr;
     DrawFullscreenMap();
     Shows(120, 80, {0, 0, 0, 255});
+    std::string log = ReadTextFile(root.documents("debug.log"));
+    EXPECT_NE(log.find("DrawFullscreenMap: No target texture set for map data.  Procedure aborted."), std::string::npos)
+        << log;
     gFullscreenMapTexture = &window;
     GameLevel = 5;   // no file: the map is released
     LoadLevelMap();
     DrawFullscreenMap();
     Shows(120, 80, {0, 0, 0, 255});
+    log = ReadTextFile(root.documents("debug.log"));
+    EXPECT_NE(log.find("DrawFullscreenMap: No source map data to display.  Procedure aborted."), std::string::npos)
+        << log;
 }
 
 TEST_F(MapDraw, TheMiniMapShowsTheWindowAroundThePlayer) {
@@ -141,6 +174,59 @@ TEST_F(MapDraw, TheMiniMapShowsTheWindowAroundThePlayer) {
         Shows(100, 47, {0, 0, 0, 255});   // outside the mini map's scissor
     }
     EXPECT_EQ(map_flash_timer, 120);   // (0 - 8) mod 128
+}
+
+TEST_F(MapDraw, ThePoliceFlashRunsRedThenBlueAndHoldsWhilePaused) {
+    // The white quadrant (bottom right) shows the tint itself. Up to t = 64 the tint is
+    // (f B, f B, B) with f = ((t >> 1) + 32) / 64, above it (B, f B, f B) with f = (((t - 64) >> 1) + 32) / 64.
+    struct Case {
+        int timer, paused;
+        Rgba bottom_right;
+        int timer_after;
+    };
+    const Case cases[] = {
+        {4, 0, {135, 135, 255, 255}, 124},    // f = 34 / 64; (4 - 8) mod 128
+        {64, 0, {255, 255, 255, 255}, 56},    // f = 64 / 64: still the first half
+        {66, 0, {255, 131, 131, 255}, 58},    // f = 33 / 64
+        {96, 1, {255, 191, 191, 255}, 96},    // f = 48 / 64; paused: the timer holds
+    };
+    FelonyRating = 682;
+    player_position_known = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timer);
+        grBufferClear(0, 0, 0xFFFF);
+        map_flash_timer = c.timer;
+        GamePaused = c.paused;
+        DrawOverlayMap();
+        Shows(70, 70, c.bottom_right);
+        EXPECT_EQ(map_flash_timer, c.timer_after);
+    }
+    GamePaused = 0;
+}
+
+TEST_F(MapDraw, TheMiniMapTurnsWithTheCarUnlessSeenFromOverhead) {
+    // Yaw 1024: the turn is (-2048 - 1024) mod 4096 = 1024, sin 1 and cos 0, so s = R = 48 and k = 0.
+    // P0 = (cx + 48, cy - 48) takes the window's bottom-right texel (white), P3 = (cx - 48, cy - 48)
+    // its top-right (green), P1 = (cx + 48, cy + 48) its bottom-left (blue). With the overhead
+    // camera the turn is 2048 whatever the yaw: north stays up, red top left and white bottom right.
+    struct Case {
+        int cheat;
+        Rgba top_left, bottom_right;
+    };
+    const Case cases[] = {
+        {0, {0, 255, 0, 255}, {0, 0, 255, 255}},
+        {1, {255, 0, 0, 255}, {255, 255, 255, 255}},
+    };
+    car_data[0].angles[1] = 1024;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cheat);
+        grBufferClear(0, 0, 0xFFFF);
+        gCheatFlags[5] = c.cheat;
+        DrawOverlayMap();
+        Shows(25, 25, c.top_left);
+        Shows(70, 70, c.bottom_right);
+    }
+    gCheatFlags[5] = 0;
 }
 
 TEST_F(MapDraw, TheWindowIsCutOnlyWhenThePlayerMoves) {
@@ -173,6 +259,41 @@ TEST_F(MapDraw, TheWindowIsCutOnlyWhenThePlayerMoves) {
     EXPECT_EQ(overlay_last_x, 248);
     EXPECT_EQ(overlay_last_y, 248);
 }
+TEST_F(MapDraw, TheWindowCentreRoundsHalfAwayAndFollowsTheRecordedChaseCar) {
+    // The player's pixel: whole road units (truncated) times the scale, rounded half away from zero.
+    // With scale 0.5: x 3750 gives 4500 / 1500 = 3, 1.5, rounded 2; x -5250 gives -4500 / 1500 = -3,
+    // -1.5, rounded -2. z -3750: (750 + 3750) / 1500 = 3 -> 2; z 5250: -3 -> -2.
+    map_xscale = map_yscale = 0.5f;
+    struct Case {
+        int32_t x, z;
+        int column, row;
+    };
+    const Case player_cases[] = {{3750, -3750, 130, 130}, {-5250, 5250, 126, 126}};
+    for (const Case& c : player_cases) {
+        SCOPED_TRACE(c.x);
+        car_data[0].world_pos[0] = c.x;
+        car_data[0].world_pos[2] = c.z;
+        GrabMapGlide(1);
+        EXPECT_EQ(overlay_last_x, c.column);
+        EXPECT_EQ(overlay_last_y, c.row);
+    }
+    // While a chase is recorded car 65 sets the centre, in floating point and truncated, with no
+    // lower limit. Scale 1: x -1000 gives -250 / 1500 + 128 = 127.83 -> 127, and z 1000 the same row
+    // (the player's own rule would give 128); x -300000 gives -299250 / 1500 + 128 = -71.5 -> -71.
+    map_xscale = map_yscale = 1.0f;
+    gMissionRecording = 1;
+    const Case chase_cases[] = {{-1000, 1000, 127, 127}, {-300000, 300000, -71, -71}};
+    for (const Case& c : chase_cases) {
+        SCOPED_TRACE(c.x);
+        car_data[65].world_pos[0] = c.x;
+        car_data[65].world_pos[2] = c.z;
+        GrabMapGlide(1);
+        EXPECT_EQ(overlay_last_x, c.column);
+        EXPECT_EQ(overlay_last_y, c.row);
+    }
+    gMissionRecording = 0;
+}
+
 // Near the right edge the window is not filled from the following row's first pixels.
 TEST_F(MapDraw, TheWindowStaysInsideTheBitmapAtTheRightEdge) {
     // 180000 + 750 = 120 road units east: column 128 + 120 = 248, row 128. The window starts at

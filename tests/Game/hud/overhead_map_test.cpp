@@ -71,9 +71,18 @@ TEST_F(OverheadMap, MissingOrDamagedFilesLeaveNoMap) {
     // A 24-bit file, an oversized one and a short one are all refused.
     MapBitmap deep = SampleCityMap(64, 64);
     deep.bits = 24;
+    deep.palette[7] = {10, 20, 30};
+    gPalettePresent[kMapPalette] = 0;
     ASSERT_TRUE(WriteMapBitmap(root_.path(), InstallFileName("LA_00.MAP"), deep));
     LoadLevelMap();
     EXPECT_EQ(display_map, 0);
+    EXPECT_EQ(map_bmp_width, 0);
+    EXPECT_EQ(map_yscale, 0.0f);
+    // The palette is read before the bit count is looked at: it is taken all the same.
+    EXPECT_EQ(gPalettePresent[kMapPalette], 1);
+    EXPECT_EQ(gPalette[kMapPalette][7][0], 10);
+    EXPECT_EQ(gPalette[kMapPalette][7][1], 20);
+    EXPECT_EQ(gPalette[kMapPalette][7][2], 30);
     MapBitmap huge = SampleCityMap(8, 8);
     huge.width = 100000;
     huge.height = 100000;

@@ -133,11 +133,14 @@ protected:
         map_factor = 1.5f;   // one screen pixel per 1000 world units
         car_data[1].heading = 1024;   // the cone points along +x
         civilian_ai_data[0].slot = 0;   // traffic slot 0 drives car 1
+        FelonyRating = 0;
+        ManageCopSightData(&CopSightData);   // the narrow sight
     }
     void TearDown() override {
         FelonyRating = 0;
         CopsCanSeePlayer = 0;
         player_position_known = 0;
+        ManageCopSightData(&CopSightData);
     }
 };
 
@@ -145,10 +148,11 @@ TEST_F(CopCones, TheConeGrowsAndReddensWithTheFelony) {
     struct Case {
         int felony, seen, known;
         Rgba near_apex;   // at screen (259, 160), 9 pixels past the apex
-        Rgba far_probe;   // at (268, 160): past the short cone's base (262.3), inside the long one (273.1)
+        Rgba far_probe;   // at (265, 160): past the short cone's base (261.5), inside the long one (267.7)
     };
-    // Apex 10000 ahead: screen (250, 160). Below 682 the cone is 12500 long and 11.25 degrees
-    // either side; from 682 it is 25000 long and 22.5 degrees either side.
+    // Apex 10000 ahead: screen (250, 160). Below 682 the police see 12500 far over 512 units, so the
+    // cone is 12500 long and 256 units (22.5 degrees) either side: its base 12500 cos 22.5 = 11548
+    // further on. From 682 they see 25000 over 1024: 45 degrees either side, base 25000 cos 45 = 17678 on.
     const Case cases[] = {
         {300, 1, 1, {80, 80, 80, 255}, {0, 0, 0, 255}},
         {700, 0, 0, {80, 80, 80, 255}, {80, 80, 80, 255}},
@@ -161,10 +165,11 @@ TEST_F(CopCones, TheConeGrowsAndReddensWithTheFelony) {
         FelonyRating = c.felony;
         CopsCanSeePlayer = c.seen;
         player_position_known = c.known;
+        ManageCopSightData(&CopSightData);
         DrawCopFrustrumOnOverlayMap_NEW(0, 0, 0);
         const SurfaceSnapshot shot;
         Shows(shot, 259, 160, c.near_apex);
-        Shows(shot, 268, 160, c.far_probe);
+        Shows(shot, 265, 160, c.far_probe);
         Shows(shot, 245, 160, {0, 0, 0, 255});   // behind the apex
         EXPECT_EQ(last_trans_on, 3);
         EXPECT_EQ(last_state, 0);
@@ -172,11 +177,41 @@ TEST_F(CopCones, TheConeGrowsAndReddensWithTheFelony) {
     // The cone turns with the car: heading 0 points it along world +z, up the screen.
     Clear();
     FelonyRating = 0;
+    ManageCopSightData(&CopSightData);
     car_data[1].heading = 0;
     DrawCopFrustrumOnOverlayMap_NEW(0, 0, 0);
     const SurfaceSnapshot turned;
     Shows(turned, 240, 141, {80, 80, 80, 255});
     Shows(turned, 259, 160, {0, 0, 0, 255});
+}
+
+TEST_F(CopCones, TheConeSpreadsHalfTheSightAngleEitherSide) {
+    // Two screen pixels per 1000 world units: the apex 10000 ahead is at (260, 160).
+    map_factor = 3.0f;
+    struct Case {
+        COP_SIGHT_DATA sight;
+        int inside_x, inside_y;     // inside the cone only when it spreads half the view angle
+        int outside_x, outside_y;   // beyond its edge
+        int beyond_x;               // on the axis past its base
+    };
+    // Narrow sight {4000, 12500, 512}: corners 12500 (cos, sin) 22.5 degrees from the apex, screen
+    // (283.1, 160 -/+ 9.6); 20 pixels on, the cone is 8.3 pixels either side of the axis.
+    // Wide sight {8000, 25000, 1024}: corners at 45 degrees, screen (295.4, 160 -/+ 35.4); 30 pixels
+    // on, it is 30 pixels either side.
+    const Case cases[] = {
+        {{4000, 12500, 512, 0}, 280, 167, 280, 171, 287},
+        {{8000, 25000, 1024, 0}, 290, 135, 270, 135, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sight.far_range);
+        Clear();
+        CopSightData = c.sight;
+        DrawCopFrustrumOnOverlayMap_NEW(0, 0, 0);
+        const SurfaceSnapshot shot;
+        Shows(shot, c.inside_x, c.inside_y, {80, 80, 80, 255});
+        Shows(shot, c.outside_x, c.outside_y, {0, 0, 0, 255});
+        Shows(shot, c.beyond_x, 160, {0, 0, 0, 255});
+    }
 }
 
 TEST_F(CopCones, TheConeTurnsWithTheCarItsRecordDrives) {
