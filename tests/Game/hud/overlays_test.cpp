@@ -229,6 +229,21 @@ TEST_F(Overlays, AHitBarFillsInItsTypesColour) {
     }
     EXPECT_TRUE(frame);
 }
+
+TEST_F(Overlays, AHitBarOnAnOddHeightTakesTheWholePixelHalf) {
+    // At height 321 the halves are 160 whole pixels: bh = 10.7 and the top is
+    // 160 + (160 - (10.7 + 100)) = 209.3, so the bottom frame line spans 220.0 to 221.0. The 320-row
+    // surface shows the 321-row layout at 320/321: 219.3 to 220.3, covering row 219's centre.
+    // (Half of 321 taken as 160.5 inside would put the line at 220.5 to 221.5, row 220.)
+    display_height = 321;
+    DrawHitBar(1.0f, 100, 1);
+    display_height = 320;
+    const SurfaceSnapshot shot;
+    const Rgba line = shot.Landscape(200, 219, GetGameOrientation());
+    const Rgba below = shot.Landscape(200, 220, GetGameOrientation());
+    EXPECT_TRUE(NearColour(line, {127, 127, 127, line.a}, 4)) << ToString(line);
+    EXPECT_TRUE(NearColour(below, {0, 0, 0, below.a}, 4)) << ToString(below);
+}
 }  // namespace
 
 namespace {
