@@ -30,3 +30,5 @@ void DrawFlag_NEW(const MODEL* model, const VECTOR* position) {
     batcher.DrawObjectOSReuseMatrices(model, angle, position);
     if (own_pass) batcher.CACHING_FrameEnd();
 }
+
+void DrawFlag(const MODEL* model, const VECTOR* position) { DrawFlag_NEW(model, position); }

@@ -11,3 +11,5 @@ void DrawWord_NEW(unsigned int index);
 // Draws `model` at the camera-relative camera-space `position`, blended additively and turned by
 // the flag's spin angle, which moves on 30 (of 4096) each call.
 void DrawFlag_NEW(const MODEL* model, const VECTOR* position);
+// The flag's drawer for the rest of the game: forwards to DrawFlag_NEW. Nothing calls it now.
+void DrawFlag(const MODEL* model, const VECTOR* position);

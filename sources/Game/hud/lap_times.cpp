@@ -64,7 +64,7 @@ void SubtractTime(const MISSION_TIMER* a, const MISSION_TIMER* b, MISSION_TIMER*
 int UpdateBestLap() {
     const MISSION_TIMER* t = mission.timer;
     if (best_lap == nullptr || t == nullptr) {
-        if (gDebugLogKeyGame) LogTextF("UpdateBestLap: no best lap or no mission timer in this game");
+        LogTextF("UpdateBestLap: no lap timing in this game (type %d)", int(global_score.type));
         return 0;
     }
     if (global_score.type == 6) {

@@ -104,6 +104,8 @@ void DrawMapDot_NEW(const IVECTOR* position, int, int, int, int, float size) {
     // Turned like the map under it (the player's heading up). The rotation takes dx with the cosine
     // for the screen x: paired the other way (x from dx sin + dz cos), a dot due east of a player
     // facing north would sit below the centre and one due north to its left, off the map's picture.
+    // Taken this way it agrees with ConvertWorldToMap, which places the route, the police arrows and
+    // their cones on the same map.
     const int p = int(float(dx) * c + float(dz) * s);
     const int q = int(float(dz) * c - float(dx) * s);
     const float X = float(int(float(p) * map_factor) + int(overlay_map_x_centre));

@@ -1,6 +1,7 @@
 #include "Game/hud/mission_hooks.h"
 
 #include "D3DGlide/car_draw/map_markers.h"
+#include "Game/hud/lap_times.h"
 #include "Game/hud/navigator_class.h"
 #include "Game/hud/text_print.h"
 #include "Game/missions/mission_record.h"
@@ -40,6 +41,7 @@ void InstallMissionHooks() {
     h.enable_navigator = CGPSNavigator_enableNavigator;
     h.play_render = PlayRender;
     h.is_restart = IsRestart;
+    h.update_best_lap = UpdateBestLap;
     SetMissionHooks(h);
     // The countdown's sound, its GO and its words.
     COUNTDOWN_HOOKS c = CountdownHooks();

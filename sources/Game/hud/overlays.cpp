@@ -250,8 +250,10 @@ void DrawGameSpecificOverlays() {
 void DrawHitBar(float fraction, float y, int type) {
     const float w = float(display_width), h = float(display_height), s = screen_scale;
     const float bw = 0.40625f * w * s, bh = h / 30.0f * s;
-    const float left = float(display_width / 2) - bw / 2;
-    const float top = float(display_height / 2) + s * (h / 2 - (h / 30 + y));
+    // The screen's halves are whole pixels, as for the mini map's centre.
+    const float half_w = float(display_width / 2), half_h = float(display_height / 2);
+    const float left = half_w - bw / 2;
+    const float top = half_h + s * (half_h - (h / 30 + y));
     DrawQuad_NEW(left - 1, top - 1, bw + 2, 1, 0x7F7F7F);
     DrawQuad_NEW(left - 1, top + bh, bw + 2, 1, 0x7F7F7F);
     DrawQuad_NEW(left - 1, top, 1, bh, 0x7F7F7F);

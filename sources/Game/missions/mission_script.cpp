@@ -1135,7 +1135,7 @@ int32_t ExecuteMissionScript(const ScriptRecord& r) {
         mission.flags |= 0x8;
         end_tick();
     } else if (name == "UPDATEBESTLAP") {
-        mission.best_lap = 0;
+        mission.best_lap = g_hooks.update_best_lap ? g_hooks.update_best_lap() : 0;
         result = kZmsCompiled;
     } else if (name == "CHECKPOINT") {
         Checkpoint.reached &= ~0x80u;

@@ -32,6 +32,7 @@ struct MISSION_HOOKS {
     void (*play_render)(int a, int b);                 // the QUICKRENDER videos at load
     int (*is_restart)();                               // the game is a restart (exit_flag non-zero)
     int (*stored_car_type)();                          // USESTOREDCARTYPE: the stored player car
+    int (*update_best_lap)();                          // UPDATEBESTLAP: ends a lap; 1 on a new best lap
 };
 void SetMissionHooks(const MISSION_HOOKS& hooks);
 

@@ -5,8 +5,11 @@
 #include "D3DGlide/car_draw/CMapRender.h"
 #include "D3DGlide/car_draw/text_print.h"
 #include "Engine/3dfx/gfxinit.h"
+#include "D3DGlide/glide2x.h"
 #include "Game/shell/app.h"
 #include "support/gl_fixture.h"
+#include "support/level_scene.h"
+#include "support/temp_root.h"
 
 namespace {
 class CountdownWord : public testing::Test {
@@ -62,5 +65,25 @@ TEST(SpinningFlag, TurnsThirtyEachCallAndWrapsAtATurn) {
     DrawFlag_NEW(nullptr, nullptr);
     EXPECT_EQ(map.SpinFlag(), 30);
     map.Reset();
+}
+TEST(SpinningFlag, DrawFlagTurnsTheFlagAndBlendsItAdditively) {
+    HeadlessGlesScreen screen;
+    ASSERT_TRUE(screen.open());
+    TempDataRoot root;
+    ASSERT_TRUE(PrepareSceneMath(root.path()));
+    LevelScene scene;
+    scene.Add(MarkerModel(100, 0, 0));
+    ASSERT_TRUE(scene.Install());
+    PlaceTestCamera(0, 0, 0, 0);
+    CMapRender& map = CMapRender::Instance();
+    map.Reset();
+    last_trans_on = 0;
+    const VECTOR at = {0, 0, 2000, 0};
+    DrawFlag(scene[0], &at);
+    DrawFlag(scene[0], &at);
+    EXPECT_EQ(last_trans_on, 3);
+    EXPECT_EQ(map.SpinFlag(), 90);   // two draws took 30 and 60
+    map.Reset();
+    last_trans_on = 0;
 }
 }  // namespace

@@ -103,6 +103,25 @@ TEST(LapTimeHelpers, PackedTimeAndComparison) {
     EXPECT_EQ(CompareLapTimes(&d, &b), 0);
 }
 
+TEST(LapTimeHelpers, SubtractTimeBorrowsFromSecondsAndMinutes) {
+    struct Case {
+        MISSION_TIMER a, b;
+        int minutes, seconds, hundredths;
+    };
+    const Case cases[] = {
+        {Time(1, 30, 20), Time(0, 30, 70), 0, 59, 50},   // borrows a second
+        {Time(2, 0, 0), Time(0, 59, 99), 1, 0, 1},       // borrows a second and a minute
+        {Time(0, 10, 50), Time(0, 5, 25), 0, 5, 25},     // no borrow
+    };
+    for (const Case& c : cases) {
+        MISSION_TIMER out = Time(9, 9, 9);
+        SubtractTime(&c.a, &c.b, &out);
+        EXPECT_EQ(out.minutes, c.minutes);
+        EXPECT_EQ(out.seconds, c.seconds);
+        EXPECT_EQ(out.hundredths, c.hundredths);
+    }
+}
+
 TEST(PercentageBars, ArmedRightOrLeftUpperOrLower) {
     OVERLAY_BAR bar{};
     InitPercentageBar(&bar, 80.0f, 0x00FF00, "Opponent?", 1, 0);

@@ -4,7 +4,12 @@
 
 #include "D3DGlide/car_draw/text_print.h"
 #include "Engine/3dfx/gfxinit.h"
+#include "Game/hud/lap_times.h"
 #include "Game/hud/navigator_class.h"
+#include "Game/hud/overlays.h"
+#include "Game/missions/mission_record.h"
+#include "Game/missions/mission_timer.h"
+#include "Game/shell/frontend_loop.h"
 #include "Game/missions/mission_local.h"
 #include "Game/missions/mission_script.h"
 #include "Game/shell/app.h"
@@ -87,5 +92,42 @@ TEST(MissionHooks, TheScriptSwitchesTheNavigator) {
     EXPECT_EQ(nav.m_enabled, 1);
     DestroyMissionScript();
     nav.m_enabled = 0;
+}
+TEST(MissionHooks, UpdateBestLapEndsALapOfTheLapTiming) {
+    TempDataRoot root;
+    InstallMissionHooks();
+    global_score = {};
+    global_score.type = 11;   // time trial
+    InitLapTimes();
+    ASSERT_TRUE(WriteFixtureText(root.path(), "scripts/missions/mission7.zms", "UPDATEBESTLAP\nWAIT 10\n"));
+    ASSERT_EQ(LoadMission(7), 1);
+    // The first lap ends at 0:45.20 on the mission timer: it is the lap and the best lap.
+    zms_countdown.ticks = 2260;
+    zms_countdown.hundredths = 20;
+    zms_countdown.seconds = 45;
+    zms_countdown.minutes = 0;
+    mission.best_lap = 7;
+    MissionHandler();
+    EXPECT_EQ(mission.best_lap, 1);
+    EXPECT_EQ(last_lap.flags, 8u);
+    EXPECT_EQ(last_lap.seconds, 45);
+    EXPECT_EQ(last_lap.hundredths, 20);
+    EXPECT_EQ(global_score.best_lap.seconds, 45);
+    EXPECT_EQ(global_score.race_time.seconds, 45);   // the mark of the next lap
+    DestroyMissionScript();
+    // A second lap to 1:35.00 takes 0:49.80, slower: not a new best.
+    ASSERT_EQ(LoadMission(7), 1);
+    zms_countdown.ticks = 4750;
+    zms_countdown.hundredths = 0;
+    zms_countdown.seconds = 35;
+    zms_countdown.minutes = 1;
+    MissionHandler();
+    EXPECT_EQ(mission.best_lap, 0);
+    EXPECT_EQ(last_lap.seconds, 49);
+    EXPECT_EQ(last_lap.hundredths, 80);
+    EXPECT_EQ(global_score.best_lap.seconds, 45);
+    DestroyMissionScript();
+    global_score = {};
+    InitLapTimes();
 }
 }  // namespace

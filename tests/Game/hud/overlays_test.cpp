@@ -15,6 +15,7 @@
 #include "Game/hud/overhead_map.h"
 #include "Game/missions/mission_record.h"
 #include "Game/missions/mission_script.h"
+#include "Game/missions/mission_timer.h"
 #include "Game/missions/set_pieces.h"
 #include "Game/replay/director.h"
 #include "Game/shell/app.h"
@@ -228,6 +229,21 @@ TEST_F(Overlays, AHitBarFillsInItsTypesColour) {
     }
     EXPECT_TRUE(frame);
 }
+
+TEST_F(Overlays, AHitBarOnAnOddHeightTakesTheWholePixelHalf) {
+    // At height 321 the halves are 160 whole pixels: bh = 10.7 and the top is
+    // 160 + (160 - (10.7 + 100)) = 209.3, so the bottom frame line spans 220.0 to 221.0. The 320-row
+    // surface shows the 321-row layout at 320/321: 219.3 to 220.3, covering row 219's centre.
+    // (Half of 321 taken as 160.5 inside would put the line at 220.5 to 221.5, row 220.)
+    display_height = 321;
+    DrawHitBar(1.0f, 100, 1);
+    display_height = 320;
+    const SurfaceSnapshot shot;
+    const Rgba line = shot.Landscape(200, 219, GetGameOrientation());
+    const Rgba below = shot.Landscape(200, 220, GetGameOrientation());
+    EXPECT_TRUE(NearColour(line, {127, 127, 127, line.a}, 4)) << ToString(line);
+    EXPECT_TRUE(NearColour(below, {0, 0, 0, below.a}, 4)) << ToString(below);
+}
 }  // namespace
 
 namespace {
@@ -319,6 +335,108 @@ TEST_F(GameTexts, TrailAndTimedGamesShowTheirRecords) {
         global_score.type = type;
         EXPECT_TRUE(GameSpecificOverlayTexts().empty()) << type;
     }
+}
+
+// With the sample string pack every S(n) reads "[en n]" in English and "[fr n]" in French.
+class LanguageTexts : public GameTexts {
+protected:
+    void SetUp() override {
+        GameTexts::SetUp();
+        ASSERT_TRUE(WriteSampleTexts(root.path()));
+        InitStringMng();
+        ASSERT_EQ(GetCurrentStringMngPack(), kLanguageEnglish);
+    }
+    void TearDown() override {
+        DeinitStringMng();
+        carnage_score = 0;
+        mission.checkpoint = nullptr;
+        GameTexts::TearDown();
+    }
+};
+
+TEST_F(LanguageTexts, FrenchPutsASpaceBeforeEveryColon) {
+    HIGH_SCORE_ENTRY race{};
+    race.time.flags = 8;
+    race.time.minutes = 2;
+    race.time.seconds = 30;
+    MISSION_TIMER best{};   // no best lap yet
+    best_lap = &best;
+    record_race = &race;
+    record_lap = nullptr;
+    gLapCount = 1;
+    gNumLaps = 3;
+    struct Case {
+        int language;
+        const char* lap_caption;      // caption format of S(187) at (460, 200)
+        const char* record_caption;   // caption format of S(189) at (16, 225)
+        const char* timed;            // the survival game's record in the time format
+        const char* untimed;          // the same without a record time
+    };
+    const Case cases[] = {
+        {kLanguageEnglish, "[en 187]: ", "[en 189]: ", "[en 185]: 02:30", "[en 185]: --:--"},
+        {kLanguageFrench, "[fr 187] : ", "[fr 189] : ", "[fr 185] : 02:30", "[fr 185] : --:--"},
+        {kLanguageGerman, "[de 187]: ", "[de 189]: ", "[de 185]: 02:30", "[de 185]: --:--"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        SetCurrentStringMngPack(c.language);
+        race.time.flags = 8;
+        global_score.type = 11;
+        const std::vector<OVERLAY_TEXT> lap = GameSpecificOverlayTexts();
+        ASSERT_EQ(lap.size(), 11u);
+        EXPECT_EQ(lap[1].text, "1/3");
+        EXPECT_EQ(lap[2].text, c.lap_caption);
+        EXPECT_EQ(lap[5].text, "--:--");   // the best lap's flags word is not 8
+        EXPECT_EQ(lap[9].text, c.record_caption);
+        EXPECT_EQ(lap[10].text, "02:30");
+        global_score.type = 3;
+        std::vector<OVERLAY_TEXT> timed = GameSpecificOverlayTexts();
+        ASSERT_EQ(timed.size(), 1u);
+        EXPECT_EQ(timed[0].text, c.timed);
+        race.time.flags = 0;
+        timed = GameSpecificOverlayTexts();
+        ASSERT_EQ(timed.size(), 1u);
+        EXPECT_EQ(timed[0].text, c.untimed);
+    }
+}
+
+TEST_F(LanguageTexts, CheckpointGamesCountTheCheckpoints) {
+    CHECKPOINT_DATA checkpoints{};
+    checkpoints.index = 3;
+    checkpoints.count = 8;
+    mission.checkpoint = &checkpoints;
+    HIGH_SCORE_ENTRY race{};
+    race.time.flags = 8;
+    race.time.minutes = 1;
+    race.time.seconds = 9;
+    record_race = &race;
+    global_score.type = 2;
+    EXPECT_EQ(Describe(GameSpecificOverlayTexts()),
+              "630,160 [en 190] m2 255/255/128\n"
+              "630,185 3/8 m2 255/255/255\n"
+              "10,160 [en 185]: 01:09 m0 255/255/128\n");
+}
+
+TEST_F(LanguageTexts, CarnageShowsTheScoreAndTheRecordAsMoney) {
+    carnage_score = 1005;
+    HIGH_SCORE_ENTRY race{};   // no stored time: the record shows as 0
+    race.score = 12345;
+    record_race = &race;
+    global_score.type = 7;
+    EXPECT_EQ(Describe(GameSpecificOverlayTexts()),
+              "630,200 [en 193]: m2 255/255/128\n"
+              "630,230 $ 1,005 m2 255/255/255\n"
+              "16,170 [en 400] m0 255/255/128\n"
+              "16,200 [en 193]: m0 255/255/128\n"
+              "16,230 $ 0 m0 255/255/128\n");
+    // In French the caption has a space before its colon and the record, now set, its own digit groups.
+    SetCurrentStringMngPack(kLanguageFrench);
+    race.time.flags = 8;
+    const std::vector<OVERLAY_TEXT> french = GameSpecificOverlayTexts();
+    ASSERT_EQ(french.size(), 5u);
+    EXPECT_EQ(french[0].text, "[fr 193] :");
+    EXPECT_EQ(french[3].text, "[fr 193] :");
+    EXPECT_EQ(french[4].text, "12 345 $");
 }
 // ---- questions the touch controls and the HUD ask ----
 

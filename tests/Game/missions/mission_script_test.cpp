@@ -204,6 +204,28 @@ TEST_F(MissionScript, TheCountdownCommandsStartTheirWords) {
     text3d = {0, 0};
 }
 
+int best_lap_calls = 0;
+int NewBestLap() { return ++best_lap_calls, 1; }
+
+TEST_F(MissionScript, UpdateBestLapStoresWhetherTheLapWasANewBest) {
+    ASSERT_EQ(LoadScript(root, "UPDATEBESTLAP\nWAIT 10\n"), 1);
+    MISSION_HOOKS hooks{};
+    hooks.update_best_lap = NewBestLap;
+    SetMissionHooks(hooks);
+    best_lap_calls = 0;
+    mission.best_lap = 0;
+    MissionHandler();
+    EXPECT_EQ(best_lap_calls, 1);
+    EXPECT_EQ(mission.best_lap, 1);
+    // Without the lap timing installed the lap is not a new best.
+    SetMissionHooks({});
+    ASSERT_EQ(LoadScript(root, "UPDATEBESTLAP\nWAIT 10\n"), 1);
+    mission.best_lap = 5;
+    MissionHandler();
+    EXPECT_EQ(mission.best_lap, 0);
+    EXPECT_EQ(best_lap_calls, 1);
+}
+
 TEST_F(MissionScript, WaitHoldsFiftyTicksPerSecond) {
     ASSERT_EQ(LoadScript(root, "WAIT 1\nUSERVAR1 9\n"), 1);
     for (int tick = 1; tick <= 50; ++tick) {
