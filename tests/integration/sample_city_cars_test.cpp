@@ -129,15 +129,7 @@ protected:
         ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
         const std::optional<CityPlan> plan = PlanCity(CityLayout{});
         ASSERT_TRUE(plan);
-        float best = 1e30f;
-        for (const JunctionPositionRecord& j : plan->junction_positions) {
-            const float x = float(j.x), z = -float(j.z_negated), d = x * x + z * z;
-            if (d < best) {
-                best = d;
-                jx = x;
-                jz = z;
-            }
-        }
+        MiddleJunction(*plan, &jx, &jz);
         TEXTURE_DETAILS* shadow = GetTextureDetails("CARSHAD");
         ASSERT_NE(shadow, nullptr);
         gShadowTexture = shadow;
@@ -203,15 +195,7 @@ TEST_F(SampleCityCars, ThePlayersCarAndATrafficCarStandOnTheStreetWithShadows) {
     ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
     const std::optional<CityPlan> plan = PlanCity(CityLayout{});
     ASSERT_TRUE(plan);
-    float best = 1e30f;
-    for (const JunctionPositionRecord& j : plan->junction_positions) {
-        const float x = float(j.x), z = -float(j.z_negated), d = x * x + z * z;
-        if (d < best) {
-            best = d;
-            jx = x;
-            jz = z;
-        }
-    }
+    MiddleJunction(*plan, &jx, &jz);
     // The level's car-shadow picture (the shadow module that prepares it is not part of this test).
     TEXTURE_DETAILS* shadow = GetTextureDetails("CARSHAD");
     ASSERT_NE(shadow, nullptr);

@@ -104,15 +104,8 @@ TEST_F(SampleCityFrame, AStreetOfTheSampleCityIsDrawn) {
     ASSERT_TRUE(plan);
 
     // The middle junction, and the first building east of the road that leaves it northwards.
-    float jx = 0, jz = 0, best = 1e30f;
-    for (const JunctionPositionRecord& j : plan->junction_positions) {
-        const float x = float(j.x), z = -float(j.z_negated), d = x * x + z * z;
-        if (d < best) {
-            best = d;
-            jx = x;
-            jz = z;
-        }
-    }
+    float jx = 0, jz = 0;
+    MiddleJunction(*plan, &jx, &jz);
     const CityObject* building = nullptr;
     for (const CityObject& o : plan->objects) {
         if (plan->models[o.model].name.rfind("BUILDING", 0) != 0) continue;

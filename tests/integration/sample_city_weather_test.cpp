@@ -87,15 +87,7 @@ protected:
         ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
         const std::optional<CityPlan> plan = PlanCity(CityLayout{});
         ASSERT_TRUE(plan);
-        float best = 1e30f;
-        for (const JunctionPositionRecord& j : plan->junction_positions) {
-            const float x = float(j.x), z = -float(j.z_negated), d = x * x + z * z;
-            if (d < best) {
-                best = d;
-                jx = x;
-                jz = z;
-            }
-        }
+        MiddleJunction(*plan, &jx, &jz);
         gDoRain = gDoSnow = gDoLightning = gDoDawn = gDoDusk = 0;
         gNight = 0;
         gRainList = nullptr;
