@@ -16,6 +16,7 @@
 #include "Game/world/texture_details_types.h"
 #include "Game/world/weather.h"
 #include "saves/detail_options.h"
+#include "Game/world/free_stack.h"
 
 _SMOKE smoke[kSmokeRecords];
 int16_t smoke_alloc[kSmokeRecords];
@@ -244,30 +245,18 @@ void MoveDebris(_DEBRIS* piece) {
 }
 
 
-int AllocateSmoke() {
-    if (next_smoke >= kSmokeRecords) return -1;
-    const int slot = smoke_alloc[next_smoke];
-    if (slot < 0) return -1;
-    ++next_smoke;
-    return slot;
-}
+int AllocateSmoke() { return TakeFreeSlot(smoke_alloc, &next_smoke, kSmokeRecords); }
 
 void ReleaseSmoke(int slot) {
     smoke[slot].flags = 0;
-    smoke_alloc[--next_smoke] = static_cast<int16_t>(slot);
+    ReturnFreeSlot(smoke_alloc, &next_smoke, slot);
 }
 
-int AllocateDebris() {
-    if (!gDoDebris || next_debris >= kDebrisRecords) return -1;
-    const int slot = debris_alloc[next_debris];
-    if (slot < 0) return -1;
-    ++next_debris;
-    return slot;
-}
+int AllocateDebris() { return gDoDebris ? TakeFreeSlot(debris_alloc, &next_debris, kDebrisRecords) : -1; }
 
 void ReleaseDebris(int slot) {
     debris[slot].flags = 0;
-    debris_alloc[--next_debris] = static_cast<int16_t>(slot);
+    ReturnFreeSlot(debris_alloc, &next_debris, slot);
 }
 
 void GetEffectTextures() {

@@ -18,6 +18,7 @@
 #include "Game/world/roads.h"
 #include "Game/world/scenery_counters.h"
 #include "saves/detail_options.h"
+#include "Game/world/free_stack.h"
 
 LEAF leaf[kLeafRecords];
 int16_t leaf_alloc[kLeafRecords];
@@ -49,17 +50,11 @@ void BuildTable(VECTOR table[256][3], const VECTOR (&corners)[3]) {
 
 }  // namespace
 
-int AllocateLeaf() {
-    if (next_leaf >= kLeafRecords) return -1;
-    const int slot = leaf_alloc[next_leaf];
-    if (slot < 0) return -1;
-    ++next_leaf;
-    return slot;
-}
+int AllocateLeaf() { return TakeFreeSlot(leaf_alloc, &next_leaf, kLeafRecords); }
 
 void ReleaseLeaf(int slot) {
     leaf[slot].flags = 0;
-    leaf_alloc[--next_leaf] = static_cast<int16_t>(slot);
+    ReturnFreeSlot(leaf_alloc, &next_leaf, slot);
 }
 
 void InitialiseLeaves() {
