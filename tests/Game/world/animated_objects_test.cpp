@@ -18,18 +18,7 @@
 
 namespace {
 
-std::vector<uint8_t> Triangle() {
-    StoredModelWriter m;
-    m.Vertex(0, 0, 0);
-    m.Vertex(10, 0, 0);
-    m.Vertex(0, 10, 10);
-    StoredPolygon p;
-    p.vertices[0] = 0;
-    p.vertices[1] = 1;
-    p.vertices[2] = 2;
-    m.Polygon(p);
-    return m.Build();
-}
+std::vector<uint8_t> Triangle() { return StoredTriangleModel(10, 10, 10); }
 
 class AnimatedObjectsTest : public ::testing::Test {
 protected:

@@ -14,17 +14,7 @@ namespace {
 
 // A triangle of three vertices, the largest at (x, y, z).
 std::vector<uint8_t> Triangle(float x, float y, float z, uint16_t flags = 0, uint32_t kind = 0) {
-    StoredModelWriter m;
-    m.Flags(flags).Kind(kind);
-    m.Vertex(0, 0, 0);
-    m.Vertex(x, 0, 0);
-    m.Vertex(0, y, z);
-    StoredPolygon p;
-    p.vertices[0] = 0;
-    p.vertices[1] = 1;
-    p.vertices[2] = 2;
-    m.Polygon(p);
-    return m.Build();
+    return StoredTriangleModel(x, y, z, flags, kind);
 }
 
 class LevelModelsTest : public ::testing::Test {

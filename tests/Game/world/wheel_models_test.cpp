@@ -11,18 +11,7 @@
 
 namespace {
 
-std::vector<uint8_t> Triangle(float size) {
-    StoredModelWriter m;
-    m.Vertex(0, 0, 0);
-    m.Vertex(size, 0, 0);
-    m.Vertex(0, size, size);
-    StoredPolygon p;
-    p.vertices[0] = 0;
-    p.vertices[1] = 1;
-    p.vertices[2] = 2;
-    m.Polygon(p);
-    return m.Build();
-}
+std::vector<uint8_t> Triangle(float size) { return StoredTriangleModel(size, size, size); }
 
 class WheelModelsTest : public ::testing::Test {
 protected:
