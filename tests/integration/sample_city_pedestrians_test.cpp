@@ -97,6 +97,39 @@ protected:
     }
 };
 
+// A clip that is missing or damaged at the game start: the game starts all the same, with the
+// pedestrians off and a line in the log naming the clip's file.
+void StartWithoutAClip(const TempDataRoot& root, const char* stored, const char* named, bool remove) {
+    ASSERT_TRUE(WriteSampleMcdClips(root.path()));
+    const std::string path = root.install(stored);
+    if (remove) {
+        ASSERT_EQ(std::remove(path.c_str()), 0);
+    } else {
+        // Cut to its 12-byte header and 5 bytes of the skeleton.
+        std::ifstream in(path, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        ASSERT_GT(bytes.size(), 17u);
+        std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), 17);
+    }
+    ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
+    EXPECT_EQ(pedestrian_data_ok, 0);
+    EXPECT_NE(ReadTextFile(root.documents("debug.log")).find(named), std::string::npos);
+    for (int tick = 0; tick < 50; ++tick) {
+        GetPingPoints();
+        HandlePedestrians();
+    }
+    EXPECT_EQ(pedestrian_count, 0);
+}
+
+TEST_F(SampleCityPedestrians, AGameStartsWithoutPedestriansWhenAClipIsMissing) {
+    StartWithoutAClip(root, "run.mcd", "RUN.MCD", true);
+}
+
+TEST_F(SampleCityPedestrians, AGameStartsWithoutPedestriansWhenAClipIsDamaged) {
+    StartWithoutAClip(root, "dive.mcd", "DIVE.MCD", false);
+}
+
 TEST_F(SampleCityPedestrians, PedestriansWalkThePavementMidStride) {
     StartGame();
     // The traffic offers spawn points on a ring 23 road units around the player's car, which from

@@ -71,7 +71,7 @@ bool HierarchyIsSound(const HIERARCHY_NODE* nodes, int bones, const char* path) 
 int LoadMCDFile(const char* path, uint8_t* buffer, int trim_front, int trim_back) {
     if (gDebugLogKeyMotion) LogTextF("Attempting to load file: %s", path);
     FILE* file = InternalFOpen(path, 1, "rb");
-    if (!file) return 0;
+    if (!file) return LogFailure("%s: cannot be opened", path);
     const long size = FileSize(file);
     std::vector<uint8_t> bytes(size > 0 ? size_t(size) : 0);
     const bool read = size >= 0 && (bytes.empty() || KolvexFRead(bytes.data(), bytes.size(), 1, file) == 1);
@@ -109,7 +109,7 @@ int LoadMCDFile(const char* path, uint8_t* buffer, int trim_front, int trim_back
         p += skeleton_bytes;
     }
     num_objects = bones;
-    if (kept == 0) return 0;
+    if (kept == 0) return LogFailure("%s: no frames to store", path);
 
     // The forward step is taken from the previous frame of the file, kept or not.
     float previous_z = 0.0f;
@@ -146,6 +146,9 @@ int InitMotionCaptureData() {
     ped4head = FindModelWithName(city ? "PED4HEAD" : "PED1HEAD");
     if (ped1base == -1 || ped2base == -1 || ped1head == -1 || ped2head == -1) {
         pedestrian_data_ok = 0;
+        LogFailure("Motion capture: the level lacks%s%s%s%s; pedestrians are off", ped1base == -1 ? " PED1BASE" : "",
+                   ped2base == -1 ? " PED2BASE" : "", ped1head == -1 ? " PED1HEAD" : "",
+                   ped2head == -1 ? " PED2HEAD" : "");
         if (gDebugLogKeyMotion) LogText("Could not find required models.  Pedestrians have been disabled.");
         return 0;
     }
@@ -158,18 +161,25 @@ int InitMotionCaptureData() {
     int32_t clip_bones = 0;
     for (int k = 0; k < kMotionClips; ++k) {
         MC_Data[k] = static_cast<uint8_t*>(DebugMalloc(kMotionClipBytes));
+        const char* name = (k == kClipWalk && gCheatFlags[6]) ? "PELTJUMP.MCD" : mcd_fnames[k];
         if (!MC_Data[k]) {
             pedestrian_data_ok = 0;
-            return 0;
+            return LogFailure("%s: no memory for the clip; pedestrians are off", name);
         }
-        const char* name = (k == kClipWalk && gCheatFlags[6]) ? "PELTJUMP.MCD" : mcd_fnames[k];
+        // The skeleton in force, put back when this clip is refused for its bone count.
+        float lengths[kMaxBones][4];
+        HIERARCHY_NODE tree[kHierarchyNodes];
+        std::memcpy(lengths, bone_lengths, sizeof lengths);
+        std::memcpy(tree, hierarchy_tree, sizeof tree);
         mcd_frames[k] = LoadMCDFile(name, MC_Data[k], 0, 0);
-        // Every clip's frames are walked with the one bone count: a clip that differs is refused,
-        // and the clips loaded before it keep theirs.
+        // Every clip's frames are walked with the one bone count and skeleton: a clip that differs
+        // is refused whole, and the clips loaded before it keep theirs.
         if (k > 0 && num_objects != clip_bones) {
             if (mcd_frames[k] != 0)
                 LogFailure("%s: %d bones where the clips before it have %d", name, num_objects, clip_bones);
             num_objects = clip_bones;
+            std::memcpy(bone_lengths, lengths, sizeof lengths);
+            std::memcpy(hierarchy_tree, tree, sizeof tree);
             mcd_frames[k] = 0;
         }
         if (mcd_frames[k] == 0) {

@@ -48,11 +48,12 @@ extern int32_t bad_guy_num;                           // cut-scene figure: odd o
 extern int32_t pedestrian_data_ok;                    // 1: models and clips in place
 
 // Start of a game: finds the models and loads the four clips. 1 on success; 0 (pedestrians off,
-// logged) when a model or clip is missing or a clip is refused.
+// logged) when a model or clip is missing or a clip is refused. A clip whose bone count differs
+// from the clips before it is refused whole: the bone count and skeleton in force stay.
 int InitMotionCaptureData();
 // Reads the clip at game path `path` into `buffer` (kMotionClipBytes). Returns the frames stored;
-// 0 when the file cannot be opened, has no frames (its bone count and skeleton are still taken),
-// or is refused (logged): a short file, a bone
+// 0 (logged, naming the file) when the file cannot be opened, has no frames (its bone count and
+// skeleton are still taken), or is refused: a short file, a bone
 // count outside 1..32, more frames than the buffer holds, or a hierarchy whose bone or child
 // indices are out of range or that loops. A refused file changes nothing. The trim counts drop
 // frames from the front and back (the game passes 0, 0).

@@ -351,6 +351,54 @@ TEST_F(MotionCaptureTest, AClipWithAnotherBoneCountIsRefused) {
     EXPECT_EQ(pedestrian_data_ok, 0);
     EXPECT_EQ(num_objects, 2);   // the walk clip's count stays in force
     EXPECT_NE(DebugLogText(root_).find("RUN.MCD: 3 bones"), std::string::npos);
+    // The refused clip's skeleton (a root with two leaves, bones 1 and 2, the second 80 down) is
+    // not taken: the walk's stays, a root with one leaf of bone 1 hanging 40 down.
+    EXPECT_EQ(hierarchy_tree[0].children, 1);
+    EXPECT_EQ(hierarchy_tree[1].bone, 1);
+    EXPECT_EQ(hierarchy_tree[2].bone, 0);
+    EXPECT_EQ(hierarchy_tree[2].children, 0);
+    EXPECT_EQ(bone_lengths[1][0], 1.0f);
+    EXPECT_EQ(bone_lengths[1][2], 2.0f);
+    EXPECT_EQ(bone_lengths[2][1], 0.0f);
+}
+
+// An empty later clip with another bone count and its own skeleton is refused as a whole too.
+TEST_F(MotionCaptureTest, AnEmptyLaterClipLeavesTheSkeletonInForce) {
+    LoadLevel({"PED1BASE", "PED1HEAD", "PED2BASE", "PED2HEAD"});
+    WriteClips();
+    McdClip empty = SampleMcdClip(4, 1, 5.0f);
+    empty.frame_records.clear();
+    ASSERT_TRUE(WriteFixtureFile(root_.path(), "dive.mcd", McdBytes(empty)));
+    EXPECT_EQ(InitMotionCaptureData(), 0);
+    EXPECT_EQ(num_objects, 2);
+    EXPECT_EQ(hierarchy_tree[0].children, 1);
+    EXPECT_EQ(bone_lengths[3][1], 0.0f);
+}
+
+// Pedestrians switched off at the game start leave a line naming what is missing, whether or
+// not the motion switch is on.
+TEST_F(MotionCaptureTest, AFailedStartNamesWhatIsMissing) {
+    gDebugLogKeyMotion = 0;
+    LoadLevel({"PED1BASE", "PED2BASE"});
+    WriteClips();
+    EXPECT_EQ(InitMotionCaptureData(), 0);
+    std::string log = DebugLogText(root_);
+    EXPECT_NE(log.find("PED1HEAD"), std::string::npos) << log;
+    EXPECT_NE(log.find("PED2HEAD"), std::string::npos) << log;
+
+    KillFakeModelMem();
+    LoadLevel({"PED1BASE", "PED1HEAD", "PED2BASE", "PED2HEAD"});
+    ASSERT_EQ(std::remove(root_.install("dive.mcd").c_str()), 0);
+    EXPECT_EQ(InitMotionCaptureData(), 0);
+    EXPECT_NE(DebugLogText(root_).find("DIVE.MCD"), std::string::npos);
+    FreeMotionCaptureData();
+
+    WriteClips();
+    McdClip empty = TwoBoneClip();
+    empty.frame_records.clear();
+    ASSERT_TRUE(WriteFixtureFile(root_.path(), "sitting.mcd", McdBytes(empty)));
+    EXPECT_EQ(InitMotionCaptureData(), 0);
+    EXPECT_NE(DebugLogText(root_).find("SITTING.MCD"), std::string::npos);
 }
 
 TEST_F(MotionCaptureTest, TheSampleDataSetsClipsAreAccepted) {
