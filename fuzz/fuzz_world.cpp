@@ -253,8 +253,19 @@ bool RunPedSnapshot(std::span<const uint8_t> input) {
     if (pedestrian_count < 0 || pedestrian_count > kMaxPedestrians || max_pedestrians < 0 ||
         max_pedestrians > kMaxPedestrians || g_ped_spawn_points < 0 || g_ped_spawn_points > kMaxPathPingPoints)
         __builtin_trap();
-    for (int i = 0; i < kMaxPedestrians; ++i)
+    int active = 0;
+    for (int i = 0; i < kMaxPedestrians; ++i) {
         if (pedestrian_list[i] < 0 || pedestrian_list[i] >= kMaxPedestrians || pedestrians[i].slot != i) __builtin_trap();
+        active += (pedestrians[i].flags & kPedActive) ? 1 : 0;
+    }
+    // The free part of the list hands out free records only, each once.
+    if (active != pedestrian_count) __builtin_trap();
+    bool listed[kMaxPedestrians] = {};
+    for (int i = pedestrian_count; i < kMaxPedestrians; ++i) {
+        const int32_t slot = pedestrian_list[i];
+        if (listed[slot] || (pedestrians[slot].flags & kPedActive)) __builtin_trap();
+        listed[slot] = true;
+    }
     return true;
 }
 
@@ -307,9 +318,13 @@ std::vector<FuzzSeed> PedSnapshotSeeds() {
     PutS32(spawns_241, 5896, 241);
     PutS32(free_slot_32, 5760 + 4 * 5, 32);
     record_slot[2 * 180 + 2] = 5;   // record 2 calls itself slot 5
+    std::vector<uint8_t> listed_twice = live, active_listed = live;
+    PutS32(listed_twice, 5760 + 4 * 9, 5);    // free slot 5 at entries 5 and 9
+    PutS32(active_listed, 5760 + 4 * 31, 1);  // slot 1, in use, handed out again
     return {Seed("three-live", live), Seed("none-live", empty), Seed("in-use-33", count_33, false),
             Seed("most-pedestrians-40", most_40, false), Seed("spawn-points-241", spawns_241, false),
             Seed("free-slot-32", free_slot_32, false), Seed("record-2-names-slot-5", record_slot, false),
+            Seed("free-slot-5-listed-twice", listed_twice, false), Seed("slot-in-use-listed-free", active_listed, false),
             Seed("one-count-short", Cut(live, kPedStateBytes - 4), false)};
 }
 

@@ -756,6 +756,22 @@ void PedStateLoad(const uint8_t* block) {
             sound = r.frame_step >= 0 && r.frame_step <= 2 && r.frame_count >= 0 && r.frame_count <= kMostFrames &&
                     r.frame >= 0 && r.frame <= kMostFrames;
     }
+    // The free part of the list (from the count on) names each free slot once and no active one,
+    // so that the slots in use are as many as the count: else two pedestrians would share a record
+    // and a slot would be lost to the pool.
+    bool listed[kMaxPedestrians] = {};
+    int active = 0;
+    for (int i = 0; i < kMaxPedestrians && sound; ++i) {
+        uint32_t flags;
+        std::memcpy(&flags, block + i * sizeof(PEDESTRIAN) + offsetof(PEDESTRIAN, flags), sizeof flags);
+        active += (flags & kPedActive) ? 1 : 0;
+        if (i < tail[0]) continue;
+        const int32_t slot = list[i];
+        std::memcpy(&flags, block + slot * sizeof(PEDESTRIAN) + offsetof(PEDESTRIAN, flags), sizeof flags);
+        sound = !listed[slot] && !(flags & kPedActive);
+        listed[slot] = true;
+    }
+    sound = sound && active == tail[0];
     if (!sound) {
         LogFailure("Pedestrian snapshot refused: counts, slots or frames out of range");
         return;

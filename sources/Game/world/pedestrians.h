@@ -116,9 +116,10 @@ void CheckHornReaction(_CAR_DATA* car);
 // The checkpoint block (kPedStateBytes): the records, the free list, then pedestrian_count,
 // pedestrian_ping_extra, the spawn point count, pedestrian_frame_counter, sitter_count,
 // max_pedestrians and max_sitters. A block whose counts (above 32; spawn points above 240) or slot
-// numbers (free list, the records' own) lie outside the pool, or with an active record whose frame
-// step is outside 0..2 or whose frame or frame count exceeds what a clip buffer holds, is refused
-// (logged), changing nothing.
+// numbers (free list, the records' own) lie outside the pool, whose free list (from the count on)
+// names a slot twice or an active one, whose active records are not as many as the count, or with
+// an active record whose frame step is outside 0..2 or whose frame or frame count exceeds what a
+// clip buffer holds, is refused (logged), changing nothing.
 void PedStateSave(uint8_t* block);
 void PedStateLoad(const uint8_t* block);
 // The frame's pedestrian pass (the world renderer).

@@ -954,6 +954,40 @@ TEST_F(PedestriansTest, ASnapshotWithCountsOrSlotsOutsideThePoolIsRefused) {
     EXPECT_NE(Log().find("Pedestrian snapshot refused"), std::string::npos);
 }
 
+TEST_F(PedestriansTest, ASnapshotWhoseFreeListDisagreesWithTheRecordsIsRefused) {
+    // A sound block: slots 0 and 1 active, count 2, the list 0, 1, 2 .. 31 (free from entry 2 on).
+    InitPedestrians();
+    pedestrians[0].flags = kPedActive;
+    pedestrians[1].flags = kPedActive;
+    pedestrian_count = 2;
+    std::vector<uint8_t> good(kPedStateBytes);
+    PedStateSave(good.data());
+    const auto set = [](std::vector<uint8_t>& b, size_t at, int32_t v) { std::memcpy(&b[at], &v, sizeof v); };
+    const struct {
+        const char* what;
+        void (*damage)(std::vector<uint8_t>&, void (*)(std::vector<uint8_t>&, size_t, int32_t));
+        bool loads;
+    } cases[] = {
+        {"sound", [](auto&, auto) {}, true},
+        // Entries below the count are not read: a taken slot may stand there twice.
+        {"taken entries repeat", [](auto& b, auto s) { s(b, 5760 + 4, 0); }, true},
+        {"free slot 5 listed twice", [](auto& b, auto s) { s(b, 5760 + 4 * 9, 5); }, false},
+        {"active slot 1 listed as free", [](auto& b, auto s) { s(b, 5760 + 4 * 31, 1); }, false},
+        {"count 1 with two active", [](auto& b, auto s) { s(b, 5888, 1); }, false},
+        {"count 3 with two active", [](auto& b, auto s) { s(b, 5888, 3); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> block = good;
+        c.damage(block, set);
+        InitPedestrians();
+        PedStateLoad(block.data());
+        EXPECT_EQ(pedestrian_count == 2, c.loads);
+        EXPECT_EQ((pedestrians[1].flags & kPedActive) != 0, c.loads);
+    }
+    EXPECT_NE(Log().find("Pedestrian snapshot refused"), std::string::npos);
+}
+
 TEST_F(PedestriansTest, ASnapshotWhoseActiveRecordHasWildFramesIsRefused) {
     // Record 0 active: a jog (two frames a tick) at frame 7 of 8 loads; a step of 3 or -1, a frame
     // count or frame past the 1433 root records of a clip buffer (22,936 / 16), or a negative frame
