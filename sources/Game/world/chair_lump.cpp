@@ -57,6 +57,7 @@ void ProcessChairLump(std::span<const uint8_t> lump) {
         return;
     }
     if (version != kChairLumpVersion) {
+        LogFailure("Chairs: the chair lump has version %d (%d expected); no chairs", version, kChairLumpVersion);
         if (gDebugLogKeyChairs)
             LogTextF("Chair chunk is an incompatible version, ignoring.  Sitting pedestrians will not be available "
                      "during game.");

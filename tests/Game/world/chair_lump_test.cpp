@@ -93,6 +93,41 @@ TEST_F(ChairLumpTest, AnotherVersionLeavesNoChairs) {
               std::string::npos);
 }
 
+// The layout spelt out byte by byte, apart from the fixture writer: header (4 spare bytes,
+// version 2, 8 spare bytes, one list), the list head (cell 300, one chair, 4 spare bytes) and the
+// chair (x -2, z 70000, flags 1, rotations 2048, 1024, -1, spare 7).
+TEST_F(ChairLumpTest, TheStoredLayoutIsReadFieldByField) {
+    const std::vector<uint8_t> lump = {
+        0xAA, 0xAA, 0xAA, 0xAA, 2, 0, 0, 0, 0xBB, 0xBB, 0xBB, 0xBB, 0xBB, 0xBB, 0xBB, 0xBB, 1, 0, 0, 0,
+        0x2C, 0x01, 0, 0, 1, 0, 0, 0, 0xCC, 0xCC, 0xCC, 0xCC,
+        0xFE, 0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00, 1, 0, 0, 0, 0x00, 0x08, 0x00, 0x04, 0xFF, 0xFF, 7, 0,
+    };
+    Read(lump);
+    const _CHAIR_LIST* list = CChairMap_GetChairList(300);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count, 1);
+    const _CHAIR& c = list->chairs[0];
+    EXPECT_EQ(c.x, -2);
+    EXPECT_EQ(c.z, 70000);
+    EXPECT_EQ(c.flags, 1);   // kept as stored: the chair starts smashed
+    EXPECT_EQ(c.rotation_x, 2048);
+    EXPECT_EQ(c.heading, 1024);
+    EXPECT_EQ(c.rotation_z, -1);
+    EXPECT_EQ(c.spare, 7);
+    EXPECT_EQ(chair_count, 1);
+}
+
+// A lump of another version switches the sitters off with a line in the log even with the chairs'
+// switch off.
+TEST_F(ChairLumpTest, AnotherVersionIsLoggedWithTheSwitchOff) {
+    gDebugLogKeyChairs = 0;
+    Read(ChairsLump({{40, {Chair(1, 1)}}}));
+    const size_t before = Log().size();
+    Read(ChairsLump({{41, {Chair(1, 1)}}}, 3));
+    EXPECT_EQ(Lists(), 0);
+    EXPECT_GT(Log().size(), before);
+}
+
 TEST_F(ChairLumpTest, DamagedLumpsLeaveNoChairs) {
     std::vector<uint8_t> too_many = ChairsLump({{40, {Chair(1, 1)}}, {41, {Chair(2, 2)}}});
     too_many[20 + 4] = 3;   // the first list claims 3 chairs
