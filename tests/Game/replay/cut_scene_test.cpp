@@ -537,7 +537,8 @@ TEST_F(CutSceneDrawing, AVisibleFigureIsDrawnAtItsGroundPointWithItsFramesBones)
     EXPECT_NEAR(d.trans.x, 0.0f, 0.01f);
     EXPECT_NEAR(d.trans.y, -214.0f, 0.01f);
     EXPECT_NEAR(d.trans.z, 1172.0f, 0.01f);
-    EXPECT_EQ(reinterpret_cast<const uint8_t*>(d.bones), MC_Data[0] + 2 * MotionFrameBytes(1) + 16);
+    // Frame 2 of one-bone records of 16 + 20 bytes, past its 16-byte root: 2 x 36 + 16 = 88.
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(d.bones), MC_Data[0] + 88);
     // Angles (2048, 0, 0): half a turn about x, the quaternion (1, 0, 0, 0).
     EXPECT_NEAR(d.rotation.x, 1.0f, 1e-5f);
     EXPECT_NEAR(d.rotation.y, 0.0f, 1e-5f);
