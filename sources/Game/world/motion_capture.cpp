@@ -72,19 +72,24 @@ int LoadMCDFile(const char* path, uint8_t* buffer, int trim_front, int trim_back
     if (gDebugLogKeyMotion) LogTextF("Attempting to load file: %s", path);
     FILE* file = InternalFOpen(path, 1, "rb");
     if (!file) return LogFailure("%s: cannot be opened", path);
+    // Only the bytes the header asks for are read (at most a clip buffer's worth of frames and the
+    // skeleton), whatever the size of the file.
+    struct Closer {
+        FILE* f;
+        ~Closer() { std::fclose(f); }
+    } closer{file};
     const long size = FileSize(file);
-    std::vector<uint8_t> bytes(size > 0 ? size_t(size) : 0);
-    const bool read = size >= 0 && (bytes.empty() || KolvexFRead(bytes.data(), bytes.size(), 1, file) == 1);
-    std::fclose(file);
-    if (!read) return LogFailure("%s: cannot be read", path);
-    if (bytes.size() < kHeaderBytes) return LogFailure("%s: %zu bytes, shorter than its header", path, bytes.size());
+    if (size < 0) return LogFailure("%s: cannot be read", path);
+    if (size_t(size) < kHeaderBytes) return LogFailure("%s: %ld bytes, shorter than its header", path, size);
+    uint8_t header[kHeaderBytes];
+    if (KolvexFRead(header, kHeaderBytes, 1, file) != 1) return LogFailure("%s: cannot be read", path);
 
-    const int32_t skeleton = S32(&bytes[0]);
-    const int32_t bones = S32(&bytes[4]);
-    const int32_t frames = S32(&bytes[8]);
+    const int32_t skeleton = S32(&header[0]);
+    const int32_t bones = S32(&header[4]);
+    const int32_t frames = S32(&header[8]);
     if (bones < 1 || bones > kMaxBones) return LogFailure("%s: %d bones (1 to %d)", path, bones, kMaxBones);
-    const int32_t front = trim_front > 0 ? trim_front : 0;
-    const int32_t back = trim_back > 0 ? trim_back : 0;
+    const int64_t front = trim_front > 0 ? trim_front : 0;
+    const int64_t back = trim_back > 0 ? trim_back : 0;
     // A clip without frames still brings its bone count and skeleton; it stores no frame.
     const int32_t in_file = frames > 0 ? frames : 0;
     const size_t kept = in_file > front + back ? size_t(in_file - front - back) : 0;
@@ -92,10 +97,13 @@ int LoadMCDFile(const char* path, uint8_t* buffer, int trim_front, int trim_back
         return LogFailure("%s: %zu frames of %d bones exceed the clip buffer", path, kept, bones);
     const size_t skeleton_bytes = skeleton ? bones * kBoneOffsetBytes + kHierarchyBytes : 0;
     const size_t file_frame = 12 + 16 * size_t(bones);
-    if (bytes.size() < kHeaderBytes + skeleton_bytes + size_t(in_file) * file_frame)
-        return LogFailure("%s: %zu bytes, too short for %d frames of %d bones", path, bytes.size(), in_file, bones);
+    const size_t body = skeleton_bytes + size_t(in_file) * file_frame;
+    if (size_t(size) < kHeaderBytes + body)
+        return LogFailure("%s: %ld bytes, too short for %d frames of %d bones", path, size, in_file, bones);
+    std::vector<uint8_t> bytes(body);
+    if (body > 0 && KolvexFRead(bytes.data(), body, 1, file) != 1) return LogFailure("%s: cannot be read", path);
 
-    const uint8_t* p = &bytes[kHeaderBytes];
+    const uint8_t* p = bytes.data();
     if (skeleton) {
         HIERARCHY_NODE nodes[kHierarchyNodes];
         std::memcpy(nodes, p + bones * kBoneOffsetBytes, kHierarchyBytes);

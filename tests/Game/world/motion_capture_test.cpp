@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,18 @@ TEST_F(MotionCaptureTest, AnEmptyLaterClipKeepsTheLoadedClipsBoneCount) {
     EXPECT_EQ(pedestrian_data_ok, 0);
     EXPECT_EQ(mcd_frames[kClipRun], 3);
     EXPECT_EQ(num_objects, 2);
+}
+
+// Bytes past the frames the header names are never read: a clip file grown (sparsely) to 64 GiB
+// loads its three frames like the clip alone.
+TEST_F(MotionCaptureTest, BytesPastTheFramesAreNotRead) {
+    ASSERT_TRUE(WriteFixtureFile(root_.path(), "walk.mcd", McdBytes(TwoBoneClip())));
+    std::error_code error;
+    std::filesystem::resize_file(root_.install("walk.mcd"), uintmax_t(1) << 36, error);
+    if (error) GTEST_SKIP() << "no sparse file here: " << error.message();
+    EXPECT_EQ(LoadMCDFile("walk.mcd", buffer_.data(), 0, 0), 3);
+    EXPECT_EQ(FloatAt(buffer_.data() + 2 * 56, 2), 10.0f);   // frame 2's step, 25 - 15
+    std::filesystem::remove(root_.install("walk.mcd"));
 }
 
 TEST_F(MotionCaptureTest, TheBufferBoundsFramesTimesFrameSize) {
