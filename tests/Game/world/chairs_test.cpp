@@ -28,9 +28,9 @@ protected:
         for (int32_t& r : regions_unpacked) r = -1;
         StreamedCityTest::TearDown();
     }
-    // Chairs at whole-number positions, listed under the cell of the first.
-    static int AddChairs(const std::vector<std::pair<int32_t, int32_t>>& at) {
-        const int cell = (at[0].first / 3000 + 20) + 40 * (at[0].second / 3000 + 20);
+    // Chairs at whole-number positions, listed under `cell`, the cell of the first worked by hand
+    // at the call (divisions toward zero).
+    static int AddChairs(int cell, const std::vector<std::pair<int32_t, int32_t>>& at) {
         _CHAIR* chairs = static_cast<_CHAIR*>(DebugMalloc(at.size() * sizeof(_CHAIR)));
         for (size_t i = 0; i < at.size(); ++i) chairs[i] = {at[i].first, at[i].second, 0, 0, 0, 0, 0};
         EXPECT_TRUE(AddChairListToGame(cell, chairs, int(at.size())));
@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(ChairsTest, ASmashedChairIsNotOfferedAndStandsSmashedAtItsPoint) {
-    const int cell = AddChairs({{1000, 2000}});
+    const int cell = AddChairs(820, {{1000, 2000}});   // (0 + 20) + 40 (0 + 20)
     _CHAIR* chair = GetRandomChair(cell);
     ASSERT_NE(chair, nullptr);
     EXPECT_EQ(chair->x, 1000);
@@ -69,7 +69,7 @@ TEST_F(ChairsTest, ASmashedChairIsNotOfferedAndStandsSmashedAtItsPoint) {
 
 TEST_F(ChairsTest, AFullPoolMarksNoMoreChairs) {
     std::vector<std::pair<int32_t, int32_t>> at(101, {4500, -4500});
-    const int cell = AddChairs(at);
+    const int cell = AddChairs(781, at);   // 4500 / 3000 = 1, -4500 / 3000 = -1: 21 + 40 x 19
     EXPECT_EQ(SmashChair(4500.0f, -4500.0f), 1);
     EXPECT_EQ(SmashedChairIndex, kSmashedChairs);
     const _CHAIR_LIST* list = CChairMap_GetChairList(cell);
@@ -81,8 +81,8 @@ TEST_F(ChairsTest, AFullPoolMarksNoMoreChairs) {
 
 TEST_F(ChairsTest, SmashedChairsComeBackOnceTheirRegionIsGone) {
     // Region 0 holds cell (5, 5); region 3 cell (30, 30).
-    const int near_cell = AddChairs({{-45000, -45000}});
-    const int far_cell = AddChairs({{30000, 30000}});
+    const int near_cell = AddChairs(205, {{-45000, -45000}});   // (-15 + 20) + 40 (-15 + 20)
+    const int far_cell = AddChairs(1230, {{30000, 30000}});   // 30 + 40 x 30
     ASSERT_EQ(SmashChair(-45000.0f, -45000.0f), 1);
     ASSERT_EQ(SmashChair(30000.0f, 30000.0f), 1);
     regions_unpacked[0] = 0;
@@ -98,9 +98,9 @@ TEST_F(ChairsTest, SmashedChairsComeBackOnceTheirRegionIsGone) {
 }
 
 TEST_F(ChairsTest, TheSnapshotRoundTripsByteForByte) {
-    const int a = AddChairs({{1000, 2000}, {1000, 2000}});
-    const int b = AddChairs({{-7000, 9000}});
-    AddChairs({{30000, 30000}});
+    const int a = AddChairs(820, {{1000, 2000}, {1000, 2000}});
+    const int b = AddChairs(938, {{-7000, 9000}});   // -7000 / 3000 = -2: 18 + 40 x 23
+    AddChairs(1230, {{30000, 30000}});   // 30 + 40 x 30
     ASSERT_EQ(SmashChair(1000.0f, 2000.0f), 1);
     ASSERT_EQ(SmashChair(-7000.0f, 9000.0f), 1);
     ASSERT_EQ(SmashChair(30000.0f, 30000.0f), 1);
@@ -140,7 +140,7 @@ TEST_F(ChairsTest, TheSnapshotRoundTripsByteForByte) {
 }
 
 TEST_F(ChairsTest, ADamagedSnapshotIsRefused) {
-    AddChairs({{1000, 2000}});
+    AddChairs(820, {{1000, 2000}});   // (0 + 20) + 40 (0 + 20)
     ASSERT_EQ(SmashChair(1000.0f, 2000.0f), 1);
     const std::vector<uint8_t> good = Snapshot();
     struct Case {
