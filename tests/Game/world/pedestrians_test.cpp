@@ -575,6 +575,25 @@ TEST_F(PedestriansTest, ASpawnPointBesideAChairSeatsASitter) {
     // The second point found the chair taken (the sitter within 99) and had a pedestrian near: none.
 }
 
+TEST_F(PedestriansTest, TheLastSlotCanOnlyBecomeASitter) {
+    // 31 of 32 slots in use, all at the origin (the car's cell, X(12), Z(12)), far outside the ping
+    // radius of the spawn points: 144,000,000 / 32 + at most 4500 against 4500^2 + 3000^2 and more.
+    for (int i = 0; i < kMaxPedestrians - 1; ++i) ASSERT_EQ(CreatePedestrian(), i);
+    // A pavement tile with no chair: the slot taken would make 32 in use, not below the limit, so
+    // no walker; it goes back.
+    spawn_points = {{X(9), Z(10)}};
+    spawn_count = 1;
+    PingInPedestrians();
+    EXPECT_EQ(pedestrian_count, 31);
+    EXPECT_FALSE(pedestrians[31].flags & kPedActive);
+    // Beside the bench of block (0, 0): the 32nd pedestrian sits down.
+    spawn_points = {{X(8), Z(7)}};
+    PingInPedestrians();
+    EXPECT_EQ(pedestrian_count, 32);
+    EXPECT_EQ(pedestrians[31].type, 3);
+    EXPECT_EQ(pedestrians[31].clip, 4);
+}
+
 TEST_F(PedestriansTest, ASitterWhoseChairIsSmashedDivesAtOnce) {
     spawn_points = {{X(8), Z(7)}};
     spawn_count = 1;
