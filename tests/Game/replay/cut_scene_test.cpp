@@ -241,6 +241,33 @@ TEST_F(CutScene, TheStartPlacesTheFiguresAndTheCameraBesideTheCar) {
     }
 }
 
+// The same start worked by hand: the generator seeded (1234, 5678) draws 155948504, 263854424,
+// 1781461228, 1240678044, 1604431099, 748355732, 866228061, 1434335445, 226768623, 964993583,
+// 285709893, 2010294862; per walker a spread ((r & 511) - 256), a frame (r mod 8) and a gap
+// ((r & 15) + 40).
+TEST_F(CutScene, FourWalkersTakeTheirSpreadsFramesAndDelaysFromThreeDrawsEach) {
+    MCS_NumBadGuys = 4;
+    MCS_StartPosition = {0.0f, 7.0f, 1200.0f, 0.0f};
+    RandomInit(1234, 5678);
+    StartMiniCutScene();
+    const struct {
+        float x;
+        int32_t frame, delay;
+    } want[4] = {
+        {216.0f, 0, 0},      // 216, 0, gap 12 + 40
+        {-100.0f, 3, 52},    // -100, 3, gap 4 + 40
+        {93.0f, 5, 96},      // 93, 5, gap 15 + 40
+        {-209.0f, 5, 151},   // -209, 5
+    };
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(bad_guys[k].position.x, want[k].x);
+        EXPECT_EQ(bad_guys[k].position.z, 1200.0f);
+        EXPECT_EQ(bad_guys[k].frame, want[k].frame);
+        EXPECT_EQ(bad_guys[k].delay, want[k].delay);
+    }
+}
+
 TEST_F(CutScene, TheCameraStandsOppositeDoorB) {
     MCS_StartPosition = {0.0f, 0.0f, -1200.0f, 0.0f};
     StartMiniCutScene();
