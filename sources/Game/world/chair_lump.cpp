@@ -23,6 +23,7 @@ bool ReadChairLists(ByteReader& r, int32_t lists) {
         if (count > 0) {
             chairs = static_cast<_CHAIR*>(DebugMalloc(size_t(count) * sizeof(_CHAIR)));
             if (!chairs) {
+                LogFailure("Chairs: no memory for the %d chairs of cell %d; no chairs", count, cell);
                 if (gDebugLogKeyChairs) LogTextF("Unable to allocate memory for chair list.");
                 return false;
             }

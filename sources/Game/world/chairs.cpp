@@ -132,6 +132,7 @@ bool AddChairListToGame(int cell, _CHAIR* chairs, int count) {
     }
     _CHAIR_LIST* list = new (std::nothrow) _CHAIR_LIST{cell, count, chairs};
     if (!list || !CChairMap_AddChairList(cell, list)) {
+        LogFailure("Chairs: the list of cell %d cannot be added", cell);
         if (gDebugLogKeyChairs) LogTextF("Failed to Add chair list to game, routine terminated.");
         delete list;
         DebugFree(chairs);
