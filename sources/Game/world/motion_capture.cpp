@@ -198,6 +198,13 @@ int InitMotionCaptureData() {
         clip_bones = num_objects;
         if (gDebugLogKeyMotion) LogText("File loaded successfully.");
     }
+    // The skeleton in force may come from an earlier game's clips (these may carry none): its bone
+    // numbers must index the frames of these.
+    if (!HierarchyIsSound(hierarchy_tree, num_objects, "Motion capture skeleton")) {
+        pedestrian_data_ok = 0;
+        return LogFailure("Motion capture: the skeleton does not fit clips of %d bones; pedestrians are off",
+                          num_objects);
+    }
     if (gDebugLogKeyMotion) LogText("Motion capture has been initialised.");
     return 1;
 }

@@ -332,6 +332,28 @@ TEST_F(MotionCaptureTest, TheGameStartLogsUnderTheMotionSwitch) {
     gDebugLogKeyMotion = 0;
 }
 
+// Clips without a skeleton keep the one read before, which must fit their bone count: a skeleton
+// naming bone 1 does not fit one-bone clips.
+TEST_F(MotionCaptureTest, ASkeletonKeptFromEarlierClipsMustFitTheBoneCount) {
+    LoadLevel({"PED1BASE", "PED1HEAD", "PED2BASE", "PED2HEAD"});
+    WriteClips();
+    ASSERT_EQ(InitMotionCaptureData(), 1);   // two bones; node 1 names bone 1
+    FreeMotionCaptureData();
+    McdClip bare = TwoBoneClip();
+    bare.skeleton = false;
+    bare.bones = 1;
+    for (McdFrame& f : bare.frame_records) f.rotations.pop_back();
+    for (const char* name : {"walk.mcd", "run.mcd", "dive.mcd", "sitting.mcd"})
+        ASSERT_TRUE(WriteFixtureFile(root_.path(), name, McdBytes(bare)));
+    EXPECT_EQ(InitMotionCaptureData(), 0);
+    EXPECT_EQ(pedestrian_data_ok, 0);
+    // With a fitting skeleton (a single leaf of bone 0) the same clips load.
+    std::memset(hierarchy_tree, 0, sizeof hierarchy_tree);
+    hierarchy_tree[0].children = kHierarchyLeaf;
+    FreeMotionCaptureData();
+    EXPECT_EQ(InitMotionCaptureData(), 1);
+}
+
 TEST_F(MotionCaptureTest, TheJumpCheatReplacesTheWalk) {
     LoadLevel({"PED1BASE", "PED1HEAD", "PED2BASE", "PED2HEAD"});
     WriteClips();
