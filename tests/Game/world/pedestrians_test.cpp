@@ -402,6 +402,24 @@ TEST_F(PedestriansTest, TheCollisionAreaIsTheCarsWidthAheadOfItsTravel) {
         p.position = {c.x, 0.0f, c.z, 0.0f};
         EXPECT_EQ(IsPedestrianInsideCollisionFrustrum(&p), c.inside) << c.x << "," << c.z;
     }
+    // Travelling +x: t = Arc_Tan(100, 0) = 1024, theta = 3072, s = -1, c = 0, h = 180, L = 3000:
+    // plane 0 {0, 1, -s (Z - s h)} = z <= 2180; plane 1 {0, -1, s (Z + s h)}: -z <= -1820;
+    // plane 2 {1, 0, -s (X - s L)}: x <= 4000; plane 3 {-1, 0, X s}: -x <= -1000.
+    car_data[0].vel[0] = 100 << 8;
+    car_data[0].vel[2] = 0;
+    BuildCollisionFrustrum();
+    const float along_x[4][3] = {{0, 1, 2180}, {0, -1, -1820}, {1, 0, 4000}, {-1, 0, -1000}};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_NEAR(gPlayerFrustrum[k][0], along_x[k][0], 1e-5) << k;
+        EXPECT_NEAR(gPlayerFrustrum[k][2], along_x[k][1], 1e-5) << k;
+        EXPECT_NEAR(gPlayerFrustrum[k][3], along_x[k][2], 1e-2) << k;
+    }
+    const Case ahead_x[] = {{1000, 2000, 1}, {4000, 2180, 1}, {4001, 2000, 0}, {999, 2000, 0},
+                            {2000, 2181, 0}, {2000, 1819, 0}, {1000, 5000, 0}};
+    for (const Case& c : ahead_x) {
+        p.position = {c.x, 0.0f, c.z, 0.0f};
+        EXPECT_EQ(IsPedestrianInsideCollisionFrustrum(&p), c.inside) << c.x << "," << c.z;
+    }
     // A slow car still reaches 1500 ahead.
     car_data[0].speed = 10;
     BuildCollisionFrustrum();
