@@ -1097,6 +1097,30 @@ TEST_F(PedestriansTest, PedestriansWalkThePavementsFor5000TicksWithoutLeavingThe
     EXPECT_GE(sitter_count, 1);
 }
 
+// A block saved in play, with pedestrians come and gone, loads whole.
+TEST_F(PedestriansTest, ABlockSavedInPlayLoadsBack) {
+    max_pedestrians = 16;
+    InitPedestrians();
+    SpawnAroundTheCar();
+    std::vector<uint8_t> saved(kPedStateBytes);
+    for (int tick = 0; tick < 1500; ++tick) {
+        HandlePedestrians();
+        // Now and then the car jumps away and back, so pedestrians are released out of order.
+        if (tick % 300 == 150) {
+            car_data[0].world_pos[0] += 45000;
+            HandlePedestrians();
+            car_data[0].world_pos[0] -= 45000;
+        }
+    }
+    ASSERT_GT(pedestrian_count, 0);
+    PedStateSave(saved.data());
+    InitPedestrians();
+    PedStateLoad(saved.data());
+    std::vector<uint8_t> again(kPedStateBytes);
+    PedStateSave(again.data());
+    EXPECT_EQ(saved, again);
+}
+
 TEST_F(PedestriansTest, TheSameSeedWalksTheSameWay) {
     auto run = [&] {
         RandomInit(7, 9);
