@@ -160,6 +160,11 @@ int InitMotionCaptureData() {
         if (gDebugLogKeyMotion) LogText("Could not find required models.  Pedestrians have been disabled.");
         return 0;
     }
+    // The cut-scene figures' bodies are not needed for pedestrians: without them the figures walk
+    // unseen.
+    if (ped3base == -1 || ped4base == -1)
+        LogFailure("Cut-scene figures: the level lacks%s%s; they are not drawn", ped3base == -1 ? " PED3BASE" : "",
+                   ped4base == -1 ? (city ? " PED4BASE" : " PED1BASE") : "");
     ped1head -= ped1base;
     ped2head -= ped2base;
     ped3head -= ped3base;

@@ -354,6 +354,17 @@ TEST_F(MotionCaptureTest, ASkeletonKeptFromEarlierClipsMustFitTheBoneCount) {
     EXPECT_EQ(InitMotionCaptureData(), 1);
 }
 
+// Without the third body the pedestrians still start, and the log names the missing body.
+TEST_F(MotionCaptureTest, AMissingCutSceneBodyIsLoggedButPedestriansStart) {
+    gDebugLogKeyMotion = 0;
+    LoadLevel({"PED1BASE", "PED1HEAD", "PED2BASE", "PED2HEAD"});
+    WriteClips();
+    EXPECT_EQ(InitMotionCaptureData(), 1);
+    EXPECT_EQ(pedestrian_data_ok, 1);
+    EXPECT_EQ(ped3base, -1);
+    EXPECT_NE(DebugLogText(root_).find("PED3BASE"), std::string::npos);
+}
+
 TEST_F(MotionCaptureTest, TheJumpCheatReplacesTheWalk) {
     LoadLevel({"PED1BASE", "PED1HEAD", "PED2BASE", "PED2HEAD"});
     WriteClips();
