@@ -86,6 +86,7 @@ void CGPSNavigator::ResetMiniWaveStuff() {
 
 void CGPSNavigator::Init() {
     const int n = std::max<int>(NumJunctions, 0);
+    if (n == 0 && gDebugLogKeyFatalError) LogText("Navigator: the level has no road junctions, no way can be shown");
     for (auto& w : m_waves) w.assign(n, __WAVE_STUFF{kUnreached, -1});
     // A junction can enter a generation once per exit that improves it: four entries per junction.
     m_curList.assign(4 * n + 1, -1);
