@@ -16,6 +16,8 @@
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
 #include "Game/glesDev/glesDev.h"
+#include "Game/hud/map_draw.h"
+#include "Game/hud/overhead_map.h"
 #include "Game/hud/touch_input.h"
 #include "Game/missions/mission.h"
 #include "Game/replay/camera.h"
@@ -27,6 +29,7 @@
 #include "Game/shell/game_flags.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/game_loop.h"
+#include "Game/shell/log.h"
 #include "Game/shell/maths.h"
 #include "Game/world/world_draw.h"
 #include "fixtures/bar_writer.h"
@@ -34,6 +37,7 @@
 #include "fixtures/font_writer.h"
 #include "fixtures/fsin_writer.h"
 #include "fixtures/hud_writer.h"
+#include "fixtures/map_bmp_writer.h"
 #include "fixtures/mesh_writer.h"
 #include "fixtures/png_writer.h"
 #include "support/gl_fixture.h"
@@ -70,6 +74,30 @@ protected:
         glesDev_SetDraw2DTexturedQuadTarget(nullptr);
     }
 };
+
+// The city's overhead map at the game start: without its file the game starts all the same, with
+// no map and a log line naming the file; with it the map is shown and nothing is said about it.
+TEST_F(SampleCityHud, AGameStartsWithOrWithoutItsOverheadMap) {
+    ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
+    std::string log = ReadTextFile(root.documents("debug.log"));
+    EXPECT_EQ(display_map, 0);
+    EXPECT_EQ(map_bmp_width, 0);
+    EXPECT_NE(log.find("LoadLevelMap: MIAMI_00.MAP not found"), std::string::npos) << log;
+    // The sample level holds both map textures: nothing is said about them.
+    EXPECT_NE(gMapTexture, nullptr);
+    EXPECT_NE(gDotTexture, nullptr);
+    EXPECT_EQ(log.find("InitOverlays"), std::string::npos) << log;
+    GameExit();
+
+    ASSERT_TRUE(WriteSampleMaps(root.path()));
+    ResetLog();
+    ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
+    log = ReadTextFile(root.documents("debug.log"));
+    EXPECT_EQ(display_map, 1);
+    EXPECT_EQ(map_bmp_width, 840);   // Miami's reference size
+    EXPECT_EQ(map_bmp_height, 1080);
+    EXPECT_EQ(log.find("MIAMI_00.MAP"), std::string::npos) << log;
+}
 
 TEST_F(SampleCityHud, EachLayoutIsDrawnOverTheCity) {
     // As start-up does: the device's 2-D quads go to the overlay renderer, then the input system.

@@ -27,6 +27,9 @@ constexpr HudPointF kDPadCentre = {81.0f, 248.0f};
 // The two ring points that close each D-pad element's wedge.
 constexpr int kWedgePoints[8][2] = {{4, 3}, {2, 1}, {0, 7}, {6, 5}, {5, 4}, {3, 2}, {1, 0}, {7, 6}};
 
+// The largest value of a position or rectangle corner, in pixels.
+constexpr float kLargestHudValue = 100000.0f;
+
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 float Area(float x1, float y1, float x2, float y2, float x3, float y3) {
@@ -73,10 +76,17 @@ int ReadValues(Scanner& s, float* values, int count) {
         if (token.empty() || token == ")") break;
         if (token == "(") continue;
         char* end = nullptr;
-        const float v = std::strtof(token.c_str(), &end);
+        float v = std::strtof(token.c_str(), &end);
         if (end == token.c_str() || *end)
             LogTextF("HUD description: line %d: '%s' is not a number, read as 0", s.Line(), token.c_str());
-        if (read < count) values[read] = (end == token.c_str()) ? 0.0f : v;
+        if (end == token.c_str()) v = 0.0f;
+        // Positions and sizes become whole numbers of pixels: a value no screen or atlas can hold
+        // (or not finite) would not convert; it is refused.
+        if (!(std::fabs(v) <= kLargestHudValue)) {
+            LogTextF("HUD description: line %d: '%s' is out of range, read as 0", s.Line(), token.c_str());
+            v = 0.0f;
+        }
+        if (read < count) values[read] = v;
         ++read;
     }
     return read;
@@ -284,7 +294,10 @@ bool CHudRender::Compile() {
 void CHudRender::LoadHudAtlas(const char* path) {
     m_parsing = 0;
     FILE* file = InternalFOpen(path, 1, "rb");
-    if (!file) return;
+    if (!file) {
+        LogTextF("HUD description: %s not found, the HUD keeps its previous layout", path ? path : "(none)");
+        return;
+    }
     std::vector<char> text;
     char chunk[4096];
     size_t got;

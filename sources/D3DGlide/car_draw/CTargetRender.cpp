@@ -12,6 +12,7 @@
 #include "Game/replay/camera.h"
 #include "Game/replay/camera_position.h"
 #include "Game/shell/game_flags.h"
+#include "Game/shell/log.h"
 #include "Game/shell/maths.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/car_externals.h"
@@ -92,7 +93,7 @@ bool CTargetRender::LoadTargetMesh(const char* path, TargetGeometry** slot) {
     auto* g = new TargetGeometry;
     if (!ReadZRMMeshFile(path, &g->mesh)) {
         delete g;
-        return false;
+        return LogFailure("Target markers: mesh %s did not load", path);
     }
     *slot = g;
     return true;
@@ -100,6 +101,10 @@ bool CTargetRender::LoadTargetMesh(const char* path, TargetGeometry** slot) {
 
 void CTargetRender::LoadTargetModel() {
     if (loaded_) return;
+    // Every draw tries again while a file is missing; only the first failed try is logged, so that
+    // the frame loop does not fill the log.
+    const auto log_switch = gDebugLogKeyFatalError;
+    if (failure_logged_) gDebugLogKeyFatalError = 0;
     const bool cylinder = LoadTargetMesh("data/mdls/target_effect_cylinder.zrm", &cylinder_);
     const bool arrow = LoadTargetMesh("data/mdls/target_effect_arrow.zrm", &arrow_);
     loaded_ = cylinder && arrow;
@@ -107,10 +112,11 @@ void CTargetRender::LoadTargetModel() {
     if (texture_.texture) Image_Unload_GL_Texture(&texture_);   // a retry replaces the earlier name
     if (!Image_LoadPVR_To_GL_Texture("data\\tex\\checkpoint.pvr", &texture_)) {
         loaded_ = false;
-        return;
-    }
-    if (cylinder && arrow)
+    } else if (cylinder && arrow) {
         scratch_.assign(std::max(cylinder_->mesh.vertices.size(), arrow_->mesh.vertices.size()), _OGLSMPVERTEX{});
+    }
+    gDebugLogKeyFatalError = log_switch;
+    if (!loaded_) failure_logged_ = true;
 }
 
 void CTargetRender::Release() {
@@ -121,6 +127,7 @@ void CTargetRender::Release() {
     texture_ = {};
     scratch_.clear();
     loaded_ = false;
+    failure_logged_ = false;
     texture_loads_ = 0;
     arrow_phase_ = 4096.0f;
 }

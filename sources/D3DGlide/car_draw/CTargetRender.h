@@ -3,7 +3,8 @@
 // textured checkpoint cylinder. One instance for the program; its two meshes
 // ("data/mdls/target_effect_cylinder.zrm", "data/mdls/target_effect_arrow.zrm") and the checkpoint
 // texture ("data\tex\checkpoint.pvr") are loaded on the first draw and kept until exit: a failed
-// load is tried again on the next draw, a successful one never again. Game thread, frame drawing.
+// load is tried again on the next draw (only the first failure is logged), a successful one never
+// again. Game thread, frame drawing.
 #pragma once
 #include <cstdint>
 
@@ -49,6 +50,7 @@ private:
     TargetGeometry* arrow_ = nullptr;
     _tag_ImageTexture_GL texture_{};
     bool loaded_ = false;
+    bool failure_logged_ = false;   // a failed load has been logged; later tries stay quiet
     int texture_loads_ = 0;
     std::vector<_OGLSMPVERTEX> scratch_;
     float arrow_phase_ = 4096.0f;

@@ -14,6 +14,7 @@
 #include "Game/hud/overhead_map.h"
 #include "Game/shell/app.h"
 #include "Game/shell/game_flags.h"
+#include "Game/shell/log.h"
 #include "Game/shell/math_types.h"
 #include "Game/shell/maths.h"
 #include "Game/vehicles/car_data.h"
@@ -33,15 +34,24 @@ struct MarkerTexture {
     const char* path;
     _tag_ImageTexture_GL image;
     bool loaded;
+    bool failed;   // a load was tried and failed (and logged)
 };
-MarkerTexture gTargetDot{"data\\tex\\target_dot.pvr", {}, false};
-MarkerTexture gCentreDot{"data\\tex\\centre_dot.pvr", {}, false};
-MarkerTexture gFullscreenCentreDot{"data\\tex\\centre_dot.pvr", {}, false};
-MarkerTexture gArrowsAtlas{"data\\tex\\arrows_atlas.pvr", {}, false};
+MarkerTexture gTargetDot{"data\\tex\\target_dot.pvr", {}, false, false};
+MarkerTexture gCentreDot{"data\\tex\\centre_dot.pvr", {}, false, false};
+MarkerTexture gFullscreenCentreDot{"data\\tex\\centre_dot.pvr", {}, false, false};
+MarkerTexture gArrowsAtlas{"data\\tex\\arrows_atlas.pvr", {}, false, false};
 
 // The texture's GL name, loading it first when it is not loaded; 0 while it cannot be loaded.
+// A missing texture is looked for again on every draw; only the first failure is logged, so that
+// the frame loop does not fill the log with it.
 unsigned TextureOf(MarkerTexture& t) {
-    if (!t.loaded) t.loaded = Image_LoadPVR_To_GL_Texture(t.path, &t.image) != 0;
+    if (!t.loaded) {
+        const auto log_switch = gDebugLogKeyFatalError;
+        if (t.failed) gDebugLogKeyFatalError = 0;
+        t.loaded = Image_LoadPVR_To_GL_Texture(t.path, &t.image) != 0;
+        gDebugLogKeyFatalError = log_switch;
+        t.failed = !t.loaded;
+    }
     return t.loaded ? t.image.texture : 0;
 }
 
@@ -175,5 +185,6 @@ void ReleaseMapDotTextures() {
         if (t->image.texture) Image_Unload_GL_Texture(&t->image);
         t->image = {};
         t->loaded = false;
+        t->failed = false;
     }
 }

@@ -2,8 +2,8 @@
 // mini map, and the target dots and the player marker of the full-screen map. Each is a textured
 // quad drawn at once in the 2-D projection, blended by the texture's alpha. The textures
 // ("data\tex\target_dot.pvr", "data\tex\centre_dot.pvr", "data\tex\arrows_atlas.pvr") are loaded by
-// the first draw that needs them and kept; a failed load is tried again on the next draw. Game
-// thread only, between the frame start and the frame end.
+// the first draw that needs them and kept; a failed load is tried again on the next draw (only the
+// first failure is logged). Game thread only, between the frame start and the frame end.
 #pragma once
 
 struct IVECTOR;

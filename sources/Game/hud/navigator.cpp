@@ -25,6 +25,17 @@ constexpr uint32_t kUnreached = 0xFFFFFFFFu;
 
 bool Usable(int junction) { return junction >= 0 && junction < NumJunctions; }
 
+// The cost of a road for the junction wave: its length. A negative length (damaged level data)
+// would wrap the unsigned sum into a small cost and let the wave run round that road for a very
+// long time; such a road counts as free, and the first one is logged.
+uint32_t RoadCost(int road) {
+    const int16_t length = Roads[road].length;
+    if (length >= 0) return static_cast<uint32_t>(length);
+    static LogOnce negative;
+    if (gDebugLogKeyFatalError) negative("Navigator: road %d has the length %d, taken as 0", road, int(length));
+    return 0;
+}
+
 // The hand-made links of level 1: junction, exit, linked junction.
 struct Link {
     int junction, exit, to;
@@ -75,6 +86,7 @@ void CGPSNavigator::ResetMiniWaveStuff() {
 
 void CGPSNavigator::Init() {
     const int n = std::max<int>(NumJunctions, 0);
+    if (n == 0 && gDebugLogKeyFatalError) LogText("Navigator: the level has no road junctions, no way can be shown");
     for (auto& w : m_waves) w.assign(n, __WAVE_STUFF{kUnreached, -1});
     // A junction can enter a generation once per exit that improves it: four entries per junction.
     m_curList.assign(4 * n + 1, -1);
@@ -255,7 +267,7 @@ uint32_t CGPSNavigator::calculateWaveWay(__WAVE_STUFF* buffer, int start, int ta
                 const int n = e.junction;
                 if (n == -1) continue;
                 if (!Usable(n)) continue;
-                const uint32_t len = e.road >= 0 && e.road < kMaxRoads ? static_cast<uint32_t>(Roads[e.road].length) : 0;
+                const uint32_t len = e.road >= 0 && e.road < kMaxRoads ? RoadCost(e.road) : 0;
                 const uint32_t c = buffer[j].cost + len;
                 if (c < buffer[n].cost) {
                     buffer[n].cost = c;

@@ -66,6 +66,7 @@ void LoadLevelMap() {
     const char* name = overhead_map[0] ? overhead_map : own;
     FILE* f = InternalFOpen(name, 1, "rb");
     if (f == nullptr) {
+        if (gDebugLogKeyFatalError) LogTextF("LoadLevelMap: %s not found, the level has no map", name);
         NoMap();
     } else {
         uint8_t header[54];

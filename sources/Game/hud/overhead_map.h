@@ -16,7 +16,8 @@ extern float map_factor;                 // mini-map pixels per 1500 world units
 
 // The map file of level 0 to 6 ("MIAMI_00.MAP" ...).
 const char* LevelMapFile(int level);
-// Loads the map of GameLevel (7 counts as 0). Without a file, or with a damaged one, no map.
+// Loads the map of GameLevel (7 counts as 0). Without a file, or with a damaged one, no map (and a
+// log line naming the file).
 void LoadLevelMap();
 // World position to mini-map screen position.
 void ConvertWorldToMap(float x, float z, float* map_x, float* map_y);

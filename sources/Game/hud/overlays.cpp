@@ -24,6 +24,7 @@
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_clock.h"
 #include "Game/shell/game_flags.h"
+#include "Game/shell/log.h"
 #include "Game/shell/maths.h"
 #include "Game/shell/string_engine.h"
 #include "Game/vehicles/car_contacts.h"
@@ -77,6 +78,10 @@ void InitOverlays() {
     else if (gDoCrates) SetBar(OpponentBar, 624, 30, 80, 0, 255, 0, 2);
     gMapTexture = GetTextureDetails("MAP_X");
     gDotTexture = GetTextureDetails("DOT");
+    if (gDebugLogKeyFatalError) {
+        if (!gMapTexture) LogText("InitOverlays: texture MAP_X not found, the maps cannot be shown");
+        if (!gDotTexture) LogText("InitOverlays: texture DOT not found");
+    }
     gMapDotScale = gFSMDotScale = 0.0f;
     gFullscreenMapTexture = gMapTexture;
 }

@@ -84,6 +84,10 @@ TEST_F(HudRender, EntriesAreReadOnlyWithSpacesAroundEveryToken) {
         {"JOY_TABLET ( 1 2 3 4 )", {0, 0, 0, 0}, "line 2: 'JOY_TABLET' without '=' skipped"},
         {"JOY_TABLET = ( 1 2 3 4 5 )", {1, 2, 3, 4}, "line 2: JOY_TABLET has 5 values, 4 expected"},
         {"JOY_TABLET = ( 1 x 3 4 )", {1, 0, 3, 4}, "line 2: 'x' is not a number"},
+        // Values no atlas or screen can hold, or that are not numbers at all, are refused.
+        {"JOY_TABLET = ( 1 1e30 3 4 )", {1, 0, 3, 4}, "line 2: '1e30' is out of range, read as 0"},
+        {"JOY_TABLET = ( 1 2 nan 4 )", {1, 2, 0, 4}, "line 2: 'nan' is out of range, read as 0"},
+        {"JOY_TABLET = ( -100000 100000 3 4 )", {-100000, 100000, 3, 4}, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -108,6 +112,11 @@ TEST_F(HudRender, TwoNumbersGiveASizeFromTheOriginAndPositionsKeepTheirFirstTwoV
     EXPECT_EQ(hud().m_pos[1][kHudPause].x, 7);
     EXPECT_EQ(hud().m_pos[1][kHudPause].y, 8);
     EXPECT_EQ(hud().m_pos[0][kHudPause].x, 0);   // not placed in the file: stays at the start value
+    // A position far past any screen is refused (read as 0) rather than converted.
+    Load("Image { source = data\\hud\\hud_atlas.png }\nHudPositions {\n Scheme = JOYSTICK {\n PAUSE = ( 3e9 8 )\n }\n}\n");
+    EXPECT_EQ(hud().m_pos[1][kHudPause].x, 0);
+    EXPECT_EQ(hud().m_pos[1][kHudPause].y, 8);
+    EXPECT_NE(DebugLog().find("line 4: '3e9' is out of range, read as 0"), std::string::npos) << DebugLog();
 }
 
 TEST_F(HudRender, ASectionWithoutItsBraceStopsTheParseAndLogsItsLine) {
@@ -122,6 +131,7 @@ TEST_F(HudRender, AMissingFileOrAtlasLeavesTheLayoutAsItWas) {
     const int width = hud().m_size[11].width;
     hud().LoadHudAtlas("data\\hud\\missing.txt");
     EXPECT_EQ(hud().m_size[11].width, width);
+    EXPECT_NE(DebugLog().find("HUD description: data\\hud\\missing.txt not found"), std::string::npos) << DebugLog();
     EXPECT_EQ(hud().m_pos[0][13].x, 330);
     // A reload gives the same texture coordinates (the pixel values are read anew).
     LoadSample();

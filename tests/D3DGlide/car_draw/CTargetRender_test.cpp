@@ -12,6 +12,7 @@
 #include "Game/world/cut_scene.h"
 #include "Game/shell/fpu.h"
 #include "Game/shell/game_flags.h"
+#include "Game/shell/log.h"
 #include "Game/vehicles/car_data.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/mesh_writer.h"
@@ -59,15 +60,37 @@ TEST_F(TargetRender, TheTextureIsLoadedOnceForEveryDraw) {
 
 TEST_F(TargetRender, AMissingFileIsTriedAgainUntilItArrives) {
     ASSERT_TRUE(WriteSampleModels(root.path()));
+    ResetLog();
     Draw();
     Draw();
     EXPECT_FALSE(CTargetRender::Instance().Loaded());
     EXPECT_EQ(CTargetRender::Instance().TextureLoads(), 2);
+    // The missing texture is named once, not again at each draw.
+    const std::string log = ReadTextFile(root.documents("debug.log"));
+    const size_t first = log.find("checkpoint.pvr");
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("checkpoint.pvr", first + 1), std::string::npos) << log;
     ASSERT_TRUE(WriteTexture());
     Draw();
     Draw();
     EXPECT_TRUE(CTargetRender::Instance().Loaded());
     EXPECT_EQ(CTargetRender::Instance().TextureLoads(), 3);
+}
+
+TEST_F(TargetRender, AMissingMeshIsNamedInTheLog) {
+    // No mesh files at all: each is named once however often the markers are drawn.
+    ASSERT_TRUE(WriteTexture());
+    ResetLog();
+    Draw();
+    Draw();
+    EXPECT_FALSE(CTargetRender::Instance().Loaded());
+    const std::string log = ReadTextFile(root.documents("debug.log"));
+    for (const char* name : {"data/mdls/target_effect_cylinder.zrm", "data/mdls/target_effect_arrow.zrm"}) {
+        const std::string line = std::string("Target markers: mesh ") + name + " did not load";
+        const size_t first = log.find(line);
+        ASSERT_NE(first, std::string::npos) << name << "\n" << log;
+        EXPECT_EQ(log.find(name, first + line.size()), std::string::npos) << name << "\n" << log;
+    }
 }
 
 TEST_F(TargetRender, NearestTracedTarget) {

@@ -18,6 +18,7 @@
 #include "Game/missions/mission_script.h"
 #include "Game/shell/app.h"
 #include "Game/shell/game_flags.h"
+#include "Game/shell/log.h"
 #include "Game/shell/math_types.h"
 #include "Game/shell/maths.h"
 #include "Game/vehicles/car_data.h"
@@ -166,8 +167,16 @@ TEST_F(MapDots, TheCentreDotIsTwentyPixelsSquare) {
 
 TEST_F(MapDots, WithoutItsTextureADotIsPlainWhite) {
     // No file: the drawer binds no texture and the quad shows its own white.
+    ResetLog();
     DrawCentreMapDot_NEW();
     Shows(SurfaceSnapshot(), 240, 160, {255, 255, 255, 255});
+    // The missing file is logged once, not again on each of the following frames.
+    DrawCentreMapDot_NEW();
+    DrawCentreMapDot_NEW();
+    const std::string log = ReadTextFile(root.documents("debug.log"));
+    const size_t first = log.find("centre_dot.pvr");
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("centre_dot.pvr", first + 1), std::string::npos) << log;
     // Once the file is there the next draw loads it.
     ASSERT_TRUE(WriteCentreDot());
     Clear();

@@ -103,6 +103,45 @@ TEST_F(Navigator, UnreachableGoalLeavesNoWay) {
     EXPECT_TRUE(nav.WayJunctions().empty());
 }
 
+TEST_F(Navigator, ANegativeRoadLengthCountsAsAFreeRoad) {
+    // Every road is 6 long; the road from junction 1 east to 2 is damaged to -3. Taken unsigned it
+    // would give 2 the cost 0xFFFFFFFD and 3 the wrapped cost 0xFFFFFFFD + 6 = 3; counted as free,
+    // 2 costs 0 and 3 (one more road east) 0 + 6 = 6.
+    TempDataRoot root;
+    ResetLog();
+    CGPSNavigator& nav = CGPSNavigator::GetInstance();
+    CGPSNavigator_Init();
+    ASSERT_EQ(Junctions[1].exits[1].junction, 2);
+    const int road = Junctions[1].exits[1].road;
+    Roads[road].length = -3;
+    EXPECT_EQ(nav.calculateWaveWay(nav.m_waves[0].data(), 1, 3), 6u);
+    EXPECT_EQ(nav.m_waves[0][2].cost, 0u);
+    EXPECT_EQ(nav.m_waves[0][3].prev, 2);
+    const std::string text = ReadTextFile(root.documents("debug.log"));
+    EXPECT_NE(text.find("Navigator: road " + std::to_string(road) + " has the length -3, taken as 0"),
+              std::string::npos)
+        << text;
+}
+
+TEST_F(Navigator, ALevelWithoutJunctionsIsLoggedAndGivesNoWay) {
+    TempDataRoot root;
+    ResetLog();
+    NumJunctions = 0;
+    RoadMiddle(0, 1, car_data[0].world_pos[0], car_data[0].world_pos[2]);
+    RoadMiddle(3, 4, MissionTargets[0].pos[0], MissionTargets[0].pos[2]);
+    MissionTargets[0].flags = 0x1;
+    CGPSNavigator& nav = CGPSNavigator::GetInstance();
+    CGPSNavigator_Init();
+    nav.m_miniOff = 1;
+    nFPSBoost = 0;
+    CGPSNavigator_calculateWay(0);
+    // No junction number is usable: no wave runs, so there is no way to draw.
+    EXPECT_EQ(nav.m_wayReady, 0);
+    EXPECT_TRUE(nav.WayJunctions().empty());
+    const std::string text = ReadTextFile(root.documents("debug.log"));
+    EXPECT_NE(text.find("Navigator: the level has no road junctions"), std::string::npos) << text;
+}
+
 TEST_F(Navigator, ComputesOnEverySixteenthCallAndOnlyWithATarget) {
     CGPSNavigator& nav = Route(0, 1, 3, 4);
     ASSERT_EQ(nav.m_pathTarget, 3);

@@ -64,10 +64,14 @@ TEST_F(OverheadMap, SampleCityMapLoadsAtItsReferenceSize) {
 
 TEST_F(OverheadMap, MissingOrDamagedFilesLeaveNoMap) {
     GameLevel = 2;
+    ResetLog();
     LoadLevelMap();
     EXPECT_EQ(display_map, 0);
     EXPECT_EQ(map_bmp_height, 0);
     EXPECT_EQ(map_xscale, 0.0f);
+    // The missing file is named in the log.
+    const std::string log = ReadTextFile(root_.documents("debug.log"));
+    EXPECT_NE(log.find("LoadLevelMap: LA_00.MAP not found"), std::string::npos) << log;
     // A 24-bit file, an oversized one and a short one are all refused.
     MapBitmap deep = SampleCityMap(64, 64);
     deep.bits = 24;

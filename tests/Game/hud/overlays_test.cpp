@@ -12,6 +12,7 @@
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/hud/lap_times.h"
 #include "Game/hud/level_overlays.h"
+#include "Game/hud/map_draw.h"
 #include "Game/hud/overhead_map.h"
 #include "Game/missions/mission_record.h"
 #include "Game/missions/mission_script.h"
@@ -21,6 +22,7 @@
 #include "Game/shell/app.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_flags.h"
+#include "Game/shell/log.h"
 #include "Game/shell/maths.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/car_externals.h"
@@ -31,10 +33,12 @@
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Game/hud/touch_routing.h"
 #include "Game/world/effects.h"
+#include "Game/world/level_textures.h"
 #include "Game/world/texture_details_types.h"
 #include "Game/shell/string_engine.h"
 #include "SoundEngine/CSoundManager.h"
 #include "fixtures/bar_writer.h"
+#include "fixtures/fixture_files.h"
 #include "fixtures/fsin_writer.h"
 #include "support/temp_root.h"
 #include "saves/detail_options.h"
@@ -121,6 +125,37 @@ TEST_F(Overlays, TheBarsAreSetUpPerGameType) {
     InitOverlays();
     EXPECT_EQ(OpponentBar.active, 0);
     EXPECT_EQ(FelonyBar.active, 1);
+}
+
+TEST_F(Overlays, TheMapTexturesAreFoundOrTheirAbsenceLogged) {
+    // A level with both entries: both found, nothing logged about them.
+    TEXTURE_DETAILS entries[3] = {};
+    std::memcpy(entries[0].name, "ROAD", 4);
+    std::memcpy(entries[1].name, "MAP_X", 5);
+    std::memcpy(entries[2].name, "DOT", 3);
+    TEXTURE_DETAILS* const kept_block = tinfo_block;
+    const int32_t kept_count = num_textures;
+    tinfo_block = entries;
+    num_textures = 3;
+    ResetLog();
+    InitOverlays();
+    EXPECT_EQ(gMapTexture, &entries[1]);
+    EXPECT_EQ(gFullscreenMapTexture, &entries[1]);
+    EXPECT_EQ(gDotTexture, &entries[2]);
+    std::string log = ReadTextFile(root.documents("debug.log"));
+    EXPECT_EQ(log.find("InitOverlays"), std::string::npos) << log;
+    // A level without them: no references, and a line names each missing entry.
+    num_textures = 1;
+    ResetLog();
+    InitOverlays();
+    EXPECT_EQ(gMapTexture, nullptr);
+    EXPECT_EQ(gFullscreenMapTexture, nullptr);
+    EXPECT_EQ(gDotTexture, nullptr);
+    log = ReadTextFile(root.documents("debug.log"));
+    EXPECT_NE(log.find("InitOverlays: texture MAP_X not found"), std::string::npos) << log;
+    EXPECT_NE(log.find("InitOverlays: texture DOT not found"), std::string::npos) << log;
+    tinfo_block = kept_block;
+    num_textures = kept_count;
 }
 
 TEST_F(Overlays, WithTheNoDamageCheatTheDamageBarIsLeftAlone) {
