@@ -294,10 +294,7 @@ bool CHudRender::Compile() {
 void CHudRender::LoadHudAtlas(const char* path) {
     m_parsing = 0;
     FILE* file = InternalFOpen(path, 1, "rb");
-    if (!file) {
-        LogTextF("HUD description: %s not found, the HUD keeps its previous layout", path ? path : "(none)");
-        return;
-    }
+    if (!file) return;
     std::vector<char> text;
     char chunk[4096];
     size_t got;

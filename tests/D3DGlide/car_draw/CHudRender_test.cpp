@@ -131,7 +131,6 @@ TEST_F(HudRender, AMissingFileOrAtlasLeavesTheLayoutAsItWas) {
     const int width = hud().m_size[11].width;
     hud().LoadHudAtlas("data\\hud\\missing.txt");
     EXPECT_EQ(hud().m_size[11].width, width);
-    EXPECT_NE(DebugLog().find("HUD description: data\\hud\\missing.txt not found"), std::string::npos) << DebugLog();
     EXPECT_EQ(hud().m_pos[0][13].x, 330);
     // A reload gives the same texture coordinates (the pixel values are read anew).
     LoadSample();
