@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fixtures/swf_writer.h"
+#include "platform/swf/gameswf.h"
 #include "platform/swf/recording_render_handler.h"
 
 namespace {
@@ -295,6 +296,150 @@ TEST_F(SwfMovie, DamagedMoviesAreRefused) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(gameswf::load_movie_definition(c.bytes));
     }
+}
+
+// ---- a movie put together byte by byte from the published record layouts ----
+// The writer above and the reader could share a misreading of the format; this movie does not
+// come from the writer.
+
+// "0101 1..." -> bytes, most significant bit first, the last byte padded with zeros.
+std::vector<uint8_t> Bits(const std::string& text) {
+    std::vector<uint8_t> out;
+    int n = 0;
+    uint8_t acc = 0;
+    for (char c : text) {
+        if (c != '0' && c != '1') continue;
+        acc = uint8_t(acc << 1 | (c == '1'));
+        if (++n == 8) {
+            out.push_back(acc);
+            acc = 0;
+            n = 0;
+        }
+    }
+    if (n) out.push_back(uint8_t(acc << (8 - n)));
+    return out;
+}
+
+void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& more) { out.insert(out.end(), more.begin(), more.end()); }
+
+// A short-form tag: code << 6 | length, little-endian, then the body.
+void Tag(std::vector<uint8_t>& out, int code, const std::vector<uint8_t>& body) {
+    ASSERT_LT(body.size(), 63u);
+    int word = code << 6 | int(body.size());
+    out.push_back(uint8_t(word));
+    out.push_back(uint8_t(word >> 8));
+    Append(out, body);
+}
+
+std::vector<uint8_t> HandMadeMovie() {
+    std::vector<uint8_t> tags;
+    // Background 0x102030.
+    Tag(tags, 9, {0x10, 0x20, 0x30});
+    // DefineShape, id 1: bounds 0..400 both ways (10-bit fields); one solid red fill, no lines;
+    // 1 fill bit, 0 line bits; move to (0, 0) with fill1 = 1; four straight edges of 10 bits
+    // (NumBits field 8): +400 x, +400 y (vertical), -400 x, -400 y; end of shape.
+    std::vector<uint8_t> shape = {1, 0};
+    Append(shape, Bits("01010 0000000000 0110010000 0000000000 0110010000"));
+    Append(shape, {1, 0x00, 0xFF, 0x00, 0x00, 0});
+    Append(shape, Bits("0001 0000"
+                       "0 00101 00001 0 0 1"
+                       "1 1 1000 0 0 0110010000"
+                       "1 1 1000 0 1 0110010000"
+                       "1 1 1000 0 0 1001110000"
+                       "1 1 1000 0 1 1001110000"
+                       "0 00000"));
+    Tag(tags, 2, shape);
+    // PlaceObject2: name, matrix and character; depth 1, id 1, translation (200, 100) twips in
+    // 9-bit fields, name "box".
+    std::vector<uint8_t> place = {0x26, 1, 0, 1, 0};
+    Append(place, Bits("0 0 01001 011001000 001100100"));
+    Append(place, {'b', 'o', 'x', 0});
+    Tag(tags, 26, place);
+    // DefineEditText, id 2: bounds 0..2000 x 0..400 (12-bit fields); HasText, ReadOnly,
+    // HasTextColor (0x8C), HasLayout (0x20); colour 11 22 33 FF; align 2, margins 40 and 60,
+    // indent 0, leading -20; variable "score", text "Hi".
+    std::vector<uint8_t> edit = {2, 0};
+    Append(edit, Bits("01100 000000000000 011111010000 000000000000 000110010000"));
+    Append(edit, {0x8C, 0x20, 0x11, 0x22, 0x33, 0xFF, 2, 40, 0, 60, 0, 0, 0, 0xEC, 0xFF});
+    Append(edit, {'s', 'c', 'o', 'r', 'e', 0, 'H', 'i', 0});
+    Tag(tags, 37, edit);
+    Tag(tags, 26, {0x22, 2, 0, 2, 0, 'l', 'a', 'b', 'e', 'l', 0});
+    // DoAction: push "r", 2.5 (a double: high word 0x40040000 first); SetVariable; constant pool
+    // {"go"}; push "t", constant 0; SetVariable; end.
+    Tag(tags, 12, {0x96, 12, 0, 0, 'r', 0, 6, 0x00, 0x00, 0x04, 0x40, 0, 0, 0, 0, 0x1D,
+                   0x88, 5, 0, 1, 0, 'g', 'o', 0,
+                   0x96, 5, 0, 0, 't', 0, 8, 0, 0x1D, 0});
+    Tag(tags, 43, {'s', 't', 'a', 'r', 't', 0});
+    Tag(tags, 1, {});
+    Tag(tags, 0, {});
+    // Header: frame 0..2000 x 0..2000 twips (12-bit fields), 12 frames a second (8.8), 1 frame.
+    std::vector<uint8_t> body = Bits("01100 000000000000 011111010000 000000000000 011111010000");
+    Append(body, {0x00, 12, 1, 0});
+    Append(body, tags);
+    uint32_t length = uint32_t(body.size() + 8);
+    std::vector<uint8_t> file = {'F', 'W', 'S', 6, uint8_t(length), uint8_t(length >> 8), uint8_t(length >> 16),
+                                 uint8_t(length >> 24)};
+    Append(file, body);
+    return file;
+}
+
+TEST_F(SwfMovie, HandMadeMovieReadsAsItsBytesSay) {
+    std::vector<uint8_t> bytes = HandMadeMovie();
+    auto movie = gameswf::load_movie_definition(bytes);
+    ASSERT_TRUE(movie);
+    EXPECT_EQ(movie->header.version, 6);
+    EXPECT_EQ(movie->get_width_pixels(), 100);
+    EXPECT_EQ(movie->get_height_pixels(), 100);
+    EXPECT_FLOAT_EQ(movie->header.frame_rate, 12.0f);
+    EXPECT_EQ(movie->background, (gameswf::rgba{0x10, 0x20, 0x30, 255}));
+    EXPECT_EQ(movie->tl.frame_count, 1);
+    EXPECT_EQ(movie->tl.find_label("start"), 0);
+
+    auto shape = std::static_pointer_cast<gameswf::shape_character_def>(movie->get_character(1));
+    ASSERT_TRUE(shape && shape->get_kind() == gameswf::character_def::SHAPE);
+    EXPECT_FLOAT_EQ(shape->bounds.x_max, 400);
+    EXPECT_FLOAT_EQ(shape->bounds.y_max, 400);
+    ASSERT_EQ(shape->fills.size(), 1u);
+    EXPECT_EQ(shape->fills[0].color, (gameswf::rgba{255, 0, 0, 255}));
+    EXPECT_TRUE(shape->point_test(200, 200));
+    EXPECT_TRUE(shape->point_test(390, 10));
+    EXPECT_FALSE(shape->point_test(200, 410));
+
+    auto edit = std::static_pointer_cast<gameswf::edit_text_definition>(movie->get_character(2));
+    ASSERT_TRUE(edit && edit->get_kind() == gameswf::character_def::EDIT_TEXT);
+    EXPECT_FLOAT_EQ(edit->bounds.x_max, 2000);
+    EXPECT_FLOAT_EQ(edit->bounds.y_max, 400);
+    EXPECT_TRUE(edit->read_only);
+    EXPECT_FALSE(edit->word_wrap);
+    EXPECT_FALSE(edit->html);
+    EXPECT_EQ(edit->font_id, -1);
+    EXPECT_EQ(edit->color, (gameswf::rgba{0x11, 0x22, 0x33, 0xFF}));
+    EXPECT_EQ(edit->align, 2);
+    EXPECT_FLOAT_EQ(edit->left_margin, 40);
+    EXPECT_FLOAT_EQ(edit->right_margin, 60);
+    EXPECT_FLOAT_EQ(edit->leading, -20);
+    EXPECT_EQ(edit->variable_name, "score");
+    EXPECT_EQ(edit->initial_text, "Hi");
+
+    gameswf::player player;
+    std::shared_ptr<gameswf::root> root = player.load_memory(bytes);
+    ASSERT_TRUE(root);
+    gameswf::sprite_instance* main = root->get_root_movie();
+    gameswf::character* box = main->get_child_by_name("box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->depth, 1);
+    EXPECT_FLOAT_EQ(box->m.m[0][2], 200);
+    EXPECT_FLOAT_EQ(box->m.m[1][2], 100);
+    EXPECT_FLOAT_EQ(box->m.m[0][0], 1);
+    gameswf::character* label = main->get_child_by_name("label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->depth, 2);
+    EXPECT_EQ(static_cast<gameswf::text_instance*>(label)->get_text_value(), "Hi");
+    gameswf::as_value r, t;
+    ASSERT_TRUE(main->get_member("r", &r));
+    EXPECT_EQ(r.to_number(), 2.5);
+    ASSERT_TRUE(main->get_member("t", &t));
+    EXPECT_EQ(t.to_string(), "go");
 }
 
 }  // namespace
