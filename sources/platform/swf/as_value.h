@@ -174,6 +174,9 @@ void register_fscommand_callback(fscommand_callback callback);
 inline constexpr int kActionBudget = 200000;
 // Deepest nesting of script function calls.
 inline constexpr int kMaxCallDepth = 64;
+// Longest string a script may make by joining two; a script that asks for a longer one stops
+// (a string doubled in a loop would otherwise ask for gigabytes within a few dozen actions).
+inline constexpr size_t kMaxScriptString = 65536;
 
 // The kit's global tables: the runtime builds them at set-up and clears them at tear-down. Each
 // is safe to call twice and without the set-up.

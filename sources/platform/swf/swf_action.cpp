@@ -281,9 +281,22 @@ as_value compare_less(const as_value& a, const as_value& b) {
     return as_value(x < y);
 }
 
-as_value add_values(const as_value& a, const as_value& b) {
-    if (a.is_string() || b.is_string() || a.is_object() || b.is_object()) return as_value(a.to_string() + b.to_string());
-    return as_value(a.to_number() + b.to_number());
+// a + b, or false (logged) when the joined string would pass kMaxScriptString.
+bool join_strings(const std::string& a, const std::string& b, as_value& out) {
+    if (a.size() + b.size() > kMaxScriptString) {
+        log_error("swf: a script joins strings into %zu bytes, more than %zu; the script stops\n", a.size() + b.size(),
+                  kMaxScriptString);
+        return false;
+    }
+    out = as_value(a + b);
+    return true;
+}
+
+bool add_values(const as_value& a, const as_value& b, as_value& out) {
+    if (a.is_string() || b.is_string() || a.is_object() || b.is_object())
+        return join_strings(a.to_string(), b.to_string(), out);
+    out = as_value(a.to_number() + b.to_number());
+    return true;
 }
 
 void do_push(context& ctx, record_reader& r) {
@@ -496,8 +509,9 @@ step arithmetic_action(context& ctx, action& rec) {
         case 0x0D: binary_number(ctx, [](double a, double b) { return a / b; }); break;
         case 0x3F: binary_number(ctx, [](double a, double b) { return std::fmod(a, b); }); break;
         case 0x47: {
-            as_value b = ctx.pop(), a = ctx.pop();
-            ctx.push(add_values(a, b));
+            as_value b = ctx.pop(), a = ctx.pop(), sum;
+            if (!add_values(a, b, sum)) return step::STOP;
+            ctx.push(std::move(sum));
             break;
         }
         case 0x50: ctx.push(as_value(ctx.pop().to_number() + 1)); break;
@@ -600,7 +614,9 @@ step string_action(context& ctx, action& rec) {
         }
         case 0x21: {
             std::string b = ctx.pop().to_string(), a = ctx.pop().to_string();
-            ctx.push(as_value(a + b));
+            as_value joined;
+            if (!join_strings(a, b, joined)) return step::STOP;
+            ctx.push(std::move(joined));
             break;
         }
         case 0x15: {
