@@ -34,6 +34,19 @@ enum tag_code {
 struct loader {
     movie_definition& movie;
     swf_stream& in;
+    size_t bitmap_bytes = 0;   // decoded pixels of the bitmaps read so far
+
+    // Counts a bitmap of w x h pixels against the movie's budget; false (logged) past it.
+    bool take_bitmap_bytes(int id, int width, int height) {
+        size_t bytes = size_t(width) * size_t(height) * 4;
+        if (bytes > kMaxMovieBitmapBytes - bitmap_bytes) {
+            log_error("swf: bitmap %d of %d x %d pixels passes the %zu bytes of pixels a movie may hold\n", id, width,
+                      height, kMaxMovieBitmapBytes);
+            return false;
+        }
+        bitmap_bytes += bytes;
+        return true;
+    }
 
     std::shared_ptr<bitmap_info> make_bitmap_rgba(const image_rgba& image) {
         render_handler* h = get_render_handler();
@@ -259,6 +272,7 @@ struct loader {
             log_error("swf: bitmap %d of %d x %d pixels\n", id, width, height);
             return false;
         }
+        if (!take_bitmap_bytes(id, width, height)) return false;
         bool alpha = tag == TAG_DEFINE_BITS_LOSSLESS2;
         size_t colour_bytes = alpha ? 4 : 3;
         size_t row;
@@ -336,6 +350,7 @@ struct loader {
             log_error("swf: native image %d: %u bytes for %d x %d pixels\n", id, length, width, height);
             return true;
         }
+        if (!take_bitmap_bytes(id, width, height)) return true;
         image_rgba image(width, height);   // starts cleared
         std::span<uint8_t> out(image.pixels);
         if (compressed) {

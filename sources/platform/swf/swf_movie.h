@@ -143,5 +143,8 @@ inline constexpr size_t kMaxFrames = 65535;
 
 // Largest bitmap side the loaders accept, in pixels.
 inline constexpr int kMaxBitmapSide = 4096;
+// Most bytes of decoded pixels (4 a pixel) the bitmaps of one movie may hold together: a few bytes
+// of tag can claim a picture of 64 MB, so a damaged movie could otherwise ask for gigabytes.
+inline constexpr size_t kMaxMovieBitmapBytes = size_t(128) << 20;
 
 }  // namespace gameswf

@@ -10,6 +10,7 @@
 #include "fixtures/swf_writer.h"
 #include "platform/swf/gameswf.h"
 #include "platform/swf/recording_render_handler.h"
+#include "platform/swf/swf_log.h"
 
 namespace {
 
@@ -112,6 +113,43 @@ TEST_F(SwfMovie, DamagedNativeImagesDoNotStopTheLoading) {
     EXPECT_EQ(bad_zlib.get_width(), 2);
     EXPECT_EQ(bad_zlib.get_height(), 1);
     EXPECT_EQ(bad_zlib.pixels, std::vector<uint8_t>(8, 0));
+}
+
+std::vector<std::string> g_movie_log;
+void RecordMovieLog(bool, const char* message) { g_movie_log.push_back(message); }
+
+// A native image of 4096 x 4096 pixels claims 64 MB however few bytes its tag holds; a movie's
+// bitmaps may hold 128 MB of pixels together. Without a render handler the pictures are only
+// counted (placeholders of their size).
+TEST_F(SwfMovie, BitmapsPastTheMoviesPixelBudgetAreLeftOut) {
+    gameswf::set_render_handler(nullptr);
+    gameswf::register_log_callback(RecordMovieLog);
+    g_movie_log.clear();
+    const uint32_t big = 4096u * 4096u * 4u;
+    SwfWriter w(100, 100);
+    w.RawTag(200, NativeImageBody(11, 4096, 4096, 0, big, {1, 2, 3, 4}));
+    w.RawTag(200, NativeImageBody(12, 4096, 4096, 0, big, {1, 2, 3, 4}));
+    w.RawTag(200, NativeImageBody(13, 1, 1, 0, 4, {1, 2, 3, 4}));   // one pixel more: left out
+    int after = w.DefineRectangle(0, 0, 20, 20, {1, 2, 3, 255});
+    w.Root().PlaceAt(after, 1).ShowFrame();
+    auto movie = gameswf::load_movie_definition(w.Bytes());
+    ASSERT_TRUE(movie);
+    EXPECT_TRUE(movie->get_bitmap_character(11));
+    EXPECT_TRUE(movie->get_bitmap_character(12));
+    EXPECT_FALSE(movie->get_bitmap_character(13));
+    EXPECT_TRUE(movie->get_character(after));
+    int logged = 0;
+    for (const std::string& line : g_movie_log) logged += line.find("bitmap 13 ") != std::string::npos;
+    EXPECT_EQ(logged, 1);
+
+    // A lossless bitmap past the budget is damage like any other: the movie is refused.
+    SwfWriter lossless(100, 100);
+    lossless.RawTag(200, NativeImageBody(11, 4096, 4096, 0, big, {1, 2, 3, 4}));
+    lossless.RawTag(200, NativeImageBody(12, 4096, 4096, 0, big, {1, 2, 3, 4}));
+    lossless.DefineBitmapRgba(1, 1, {1, 2, 3, 255});
+    lossless.Root().ShowFrame();
+    EXPECT_FALSE(gameswf::load_movie_definition(lossless.Bytes()));
+    gameswf::register_log_callback(nullptr);
 }
 
 std::vector<std::string> g_offered;
