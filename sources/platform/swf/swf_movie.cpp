@@ -253,10 +253,7 @@ struct loader {
             case TAG_DEFINE_FONT3: return define_font(tag);
             case TAG_DEFINE_BITS:
             case TAG_DEFINE_BITS_JPEG2:
-            case TAG_DEFINE_BITS_JPEG3:
-                // The menu movies use lossless bitmaps only; a JPEG bitmap gets an empty picture.
-                if (get_verbose_parse()) log_error("swf: JPEG bitmap %d is not decoded\n", int(in.read_u16()));
-                return true;
+            case TAG_DEFINE_BITS_JPEG3: return define_jpeg_bitmap();
             default: return true;   // tags the menus do not need: skipped
         }
     }
@@ -329,6 +326,22 @@ struct loader {
         }
         auto def = std::make_shared<bitmap_character_def>();
         def->bitmap = make_bitmap_rgba(image);
+        return add_character(id, def);
+    }
+
+    // The menu movies use lossless bitmaps; a JPEG one is not decoded but gets an empty picture
+    // under its id, so that the shapes filled with it and its export (which the texture loader
+    // may replace by a loaded texture) still find it.
+    bool define_jpeg_bitmap() {
+        int id = in.read_u16();
+        if (!in.ok()) return false;
+        if (get_verbose_parse()) log_error("swf: JPEG bitmap %d is not decoded\n", id);
+        auto def = std::make_shared<bitmap_character_def>();
+        render_handler* h = get_render_handler();
+        if (h)
+            def->bitmap.reset(h->create_bitmap_info_empty());
+        else
+            def->bitmap = std::make_shared<placeholder_bitmap>(0, 0);
         return add_character(id, def);
     }
 

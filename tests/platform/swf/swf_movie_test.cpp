@@ -182,6 +182,30 @@ TEST_F(SwfMovie, ExportedBitmapsAreOfferedToTheLastRegisteredLoader) {
     EXPECT_EQ(movie->exports.at("box"), shape);
 }
 
+// A JPEG bitmap is not decoded, but it is a bitmap character all the same: an empty picture under
+// its id that its export offers to the texture loader and that shapes fill with.
+TEST_F(SwfMovie, JpegBitmapsAreEmptyPicturesTheLoaderMayReplace) {
+    g_offered.clear();
+    gameswf::register_texture_loader_callback(Loader);
+    SwfWriter w(100, 100);
+    w.RawTag(21, {0xF4, 0x01, 0xFF, 0xD8, 0xFF, 0xD9});   // DefineBitsJPEG2, id 500: an empty JPEG stream
+    swf_fixture::ShapeBuilder b;
+    int fill = b.BitmapFill(500, swf_fixture::Matrix::Scale(20, 20));
+    b.Rectangle(0, 0, 100, 100, fill);
+    int shape = w.DefineShape(b);
+    w.Export(500, "title.jpg");
+    w.Root().PlaceAt(shape, 1).ShowFrame();
+    auto movie = gameswf::load_movie_definition(w.Bytes());
+    ASSERT_TRUE(movie);
+    EXPECT_EQ(g_offered, (std::vector<std::string>{"title.jpg 0x0"}));
+    auto jpeg = movie->get_bitmap_character(500);
+    ASSERT_TRUE(jpeg);
+    EXPECT_EQ(BitmapOf(*movie, 500).texture, 77u);
+    auto def = std::static_pointer_cast<gameswf::shape_character_def>(movie->get_character(shape));
+    ASSERT_EQ(def->fills.size(), 1u);
+    EXPECT_EQ(def->fills[0].bitmap, jpeg);
+}
+
 TEST_F(SwfMovie, SpritesKeepTheirFramesAndLabels) {
     SwfWriter w(100, 100);
     int box = w.DefineRectangle(0, 0, 20, 20, {1, 2, 3, 255});
