@@ -48,6 +48,20 @@ struct loader {
         return true;
     }
 
+    size_t triangles = 0;   // made by the shapes and glyphs read so far
+
+    // Counts the triangles of a shape or glyph against the movie's budget; false (logged) past it.
+    bool take_triangles(int id, const shape_character_def& shape) {
+        size_t made = 0;
+        for (const shape_mesh& m : shape.meshes) made += m.triangles.size() / 6;
+        if (made > kMaxMovieTriangles - triangles) {
+            log_error("swf: shape %d: its %zu triangles pass the %zu a movie may have\n", id, made, kMaxMovieTriangles);
+            return false;
+        }
+        triangles += made;
+        return true;
+    }
+
     std::shared_ptr<bitmap_info> make_bitmap_rgba(const image_rgba& image) {
         render_handler* h = get_render_handler();
         if (!h) return std::make_shared<placeholder_bitmap>(image.width, image.height);
@@ -232,7 +246,7 @@ struct loader {
             case TAG_DEFINE_SHAPE4: {
                 auto shape = std::make_shared<shape_character_def>();
                 shape->id = in.read_u16();
-                if (!in.ok() || !shape->read(in, tag, &movie)) return false;
+                if (!in.ok() || !shape->read(in, tag, &movie) || !take_triangles(shape->id, *shape)) return false;
                 return add_character(shape->id, shape);
             }
             case TAG_DEFINE_SPRITE: {
@@ -509,7 +523,7 @@ struct loader {
                 return false;
             }
             shape_character_def glyph;
-            if (!glyph.read_glyph(in)) return false;
+            if (!glyph.read_glyph(in) || !take_triangles(id, glyph)) return false;
             in.align();
             if (in.position() > end) return false;
             in.skip(end - in.position());

@@ -289,6 +289,31 @@ TEST_F(SwfMovie, FontOutlinesCodesAndAdvances) {
     EXPECT_FALSE(f->glyphs[1].point_test(50, -250));
 }
 
+// A comb of n teeth fills about 2 n^2 triangles (see the shape test of the same comb): 700 teeth
+// make 980 000, below a shape's million. Four such shapes stay within the 4 million a movie may
+// have; a fifth passes it and the movie is refused.
+TEST_F(SwfMovie, ShapesPastTheMoviesTriangleBudgetAreRefused) {
+    auto comb = [] {
+        swf_fixture::ShapeBuilder b;
+        int red = b.Solid({255, 0, 0, 255});
+        b.Move(0, 0, 0, red, 0);
+        for (int i = 0; i < 700; ++i) {
+            b.LineTo(10 * i + 5, 10000 + i);
+            b.LineTo(10 * i + 10, i + 1);
+        }
+        b.LineTo(7000, 0);
+        b.LineTo(0, 0);
+        return b;
+    };
+    for (int shapes : {4, 5}) {
+        SCOPED_TRACE(shapes);
+        SwfWriter w(100, 100);
+        for (int i = 0; i < shapes; ++i) w.DefineShape(comb());
+        w.Root().ShowFrame();
+        EXPECT_EQ(bool(gameswf::load_movie_definition(w.Bytes())), shapes == 4);
+    }
+}
+
 TEST_F(SwfMovie, DamagedMoviesAreRefused) {
     auto good = [] {
         SwfWriter w(100, 100);
