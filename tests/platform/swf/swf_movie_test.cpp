@@ -407,7 +407,9 @@ std::vector<uint8_t> Bits(const std::string& text) {
     return out;
 }
 
-void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& more) { out.insert(out.end(), more.begin(), more.end()); }
+void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& more) {
+    out.insert(out.end(), more.begin(), more.end());
+}
 
 // A short-form tag: code << 6 | length, little-endian, then the body.
 void Tag(std::vector<uint8_t>& out, int code, const std::vector<uint8_t>& body) {
