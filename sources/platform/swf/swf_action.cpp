@@ -32,6 +32,7 @@ struct ActionState {
     int depth = 0;
     bool exhausted = false;
     bool url_reported = false;                    // a non-FSCommand URL was logged once
+    size_t stack_bytes = 0;                       // bytes of strings on the stacks of running scripts
     std::map<std::string, builtin_method> methods;   // lower-case name; built on first use
 } s_run;
 
@@ -89,14 +90,29 @@ struct context {
     bool returned = false;
     std::set<int> reported;                    // unknown actions already logged in this script
 
+    bool overflow = false;                     // a push passed kMaxScriptStackBytes: the script stops
+
+    context() = default;
+    context(const context&) = delete;
+    context& operator=(const context&) = delete;
+    ~context() {
+        for (const as_value& v : stack) s_run.stack_bytes -= v.string_size();
+    }
     as_value pop() {
         if (stack.empty()) return {};
         as_value v = std::move(stack.back());
         stack.pop_back();
+        s_run.stack_bytes -= v.string_size();
         return v;
     }
     void push(as_value v) {
-        if (stack.size() < 65536) stack.push_back(std::move(v));
+        if (stack.size() >= 65536) return;
+        if (v.string_size() > kMaxScriptStackBytes - s_run.stack_bytes) {
+            overflow = true;
+            return;
+        }
+        s_run.stack_bytes += v.string_size();
+        stack.push_back(std::move(v));
     }
     sprite_instance* target_sprite() const { return target_lost || !target ? nullptr : target->to_sprite(); }
 };
@@ -920,6 +936,11 @@ void run(context& ctx, std::span<const uint8_t> code) {
             if (result != step::NOT_MINE) break;
         }
         if (result == step::STOP) return;
+        if (ctx.overflow) {
+            log_error("swf: a script's stack holds more than %zu bytes of strings; the script stops\n",
+                      kMaxScriptStackBytes);
+            return;
+        }
         if (result == step::NOT_MINE && ctx.reported.insert(op).second)
             log_error("swf: action 0x%02x not supported, skipped\n", op);
     }
