@@ -12,6 +12,7 @@
 #include "flash_ui/pradix_movies.h"
 #include "flash_ui/render_handler_irrlicht.h"
 #include "platform/swf/recording_render_handler.h"
+#include "platform/swf/swf_log.h"
 #include "support/temp_root.h"
 
 namespace {
@@ -467,13 +468,23 @@ TEST(PradixCore, WorkingDirectoryIsThePathUpToTheLastSeparator) {
     EXPECT_EQ(ui.GetMoviePath(), data.install("dir\\m.swf"));
 }
 
+std::vector<std::string> g_kitLog;
+void RecordKitLog(bool, const char* message) { g_kitLog.push_back(message); }
+
 TEST(PradixCore, MissingOrDamagedMovieStaysUnloaded) {
     TempDataRoot data;
     ASSERT_TRUE(WriteMovie(data.install("bad.swf"), {'F', 'W', 'S', 8, 1, 0, 0, 0}));
+    gameswf::register_log_callback(RecordKitLog);
     for (const std::string& file : {data.install("none.swf"), data.install("bad.swf")}) {
+        g_kitLog.clear();
         Pradix ui;
         ui.Load(file.c_str(), nullptr);
         EXPECT_EQ(ui.GetRoot(), nullptr) << file;
+        // The refusal is logged naming the file, and only while loading: the frames after it say nothing.
+        int naming = 0;
+        for (const std::string& line : g_kitLog) naming += line.find(file) != std::string::npos;
+        EXPECT_GE(naming, 1) << file;
+        const size_t loadLines = g_kitLog.size();
         EXPECT_EQ(ui.GetFlashRoot(), nullptr);
         EXPECT_EQ(ui.GetContextCharacter(), nullptr);
         // Every operation finds nothing and does nothing.
@@ -486,7 +497,9 @@ TEST(PradixCore, MissingOrDamagedMovieStaysUnloaded) {
         Pradix::Cursor cursor{10, 10, 0, 1};
         EXPECT_FALSE(ui.UpdateCursor(cursor, 0));
         EXPECT_EQ(ui.GetSearchIndex()->Find("Menu"), nullptr);
+        EXPECT_EQ(g_kitLog.size(), loadLines);
     }
+    gameswf::register_log_callback(nullptr);
 }
 
 TEST(PradixCore, UpdateRunsTheMovieByTheElapsedTime) {

@@ -344,6 +344,32 @@ TEST_F(MenuStack, MissingClipIsReportedOnlyWithVerboseParse) {
     EXPECT_EQ(said, "menu Nowhere not found");
 }
 
+std::vector<std::string> g_kitLog;
+void RecordKitLog(bool, const char* message) { g_kitLog.push_back(message); }
+
+// The menu managers check that a screen's clip exists before registering it; a state registered
+// without one is logged by its name, and opening it changes nothing of the movie.
+TEST_F(MenuStack, StateWithoutAClipIsLoggedByName) {
+    PradixMenu other;
+    other.Load(data.install("screens.swf").c_str(), nullptr);
+    gameswf::register_log_callback(RecordKitLog);
+    g_kitLog.clear();
+    g_log.clear();
+    Screen missing{"Nowhere"};
+    other.RegisterState(&missing, nullptr);
+    gameswf::register_log_callback(nullptr);
+    EXPECT_EQ(TakeLog(), "Nowhere.Create");
+    EXPECT_EQ(missing.GetClip(), nullptr);
+    int naming = 0;
+    for (const std::string& line : g_kitLog) naming += line.find("'Nowhere'") != std::string::npos;
+    EXPECT_EQ(naming, 1);
+    EXPECT_TRUE(other.SetMenu("Nowhere", true));
+    EXPECT_EQ(other.GetCurrentState(), &missing);
+    other.PopMenu();
+    EXPECT_EQ(other.GetCurrentState(), nullptr);
+    EXPECT_EQ(other.GetContextCharacter(), other.GetFlashRoot());
+}
+
 TEST(MenuStatus, NumbersOfTheStatuses) {
     EXPECT_EQ(PradixMenu::STATUS_NEW, 0);
     EXPECT_EQ(PradixMenu::STATUS_SHOWN, 1);

@@ -44,6 +44,8 @@ public:
     bool is_undefined() const { return get_type() == UNDEFINED; }
     bool is_null() const { return get_type() == NULLTYPE; }
     bool is_string() const { return type_ == STRING; }
+    // Bytes of a string value, 0 for any other.
+    size_t string_size() const { return type_ == STRING ? string_.size() : 0; }
     bool is_number() const { return type_ == NUMBER; }
     bool is_object() const { return get_type() == OBJECT; }
 
@@ -174,6 +176,12 @@ void register_fscommand_callback(fscommand_callback callback);
 inline constexpr int kActionBudget = 200000;
 // Deepest nesting of script function calls.
 inline constexpr int kMaxCallDepth = 64;
+// Longest string a script may make by joining two; a script that asks for a longer one stops
+// (a string doubled in a loop would otherwise ask for gigabytes within a few dozen actions).
+inline constexpr size_t kMaxScriptString = 65536;
+// Most bytes of strings the stacks of the running scripts may hold together; a push past it stops
+// the script (a long string pushed again and again would otherwise fill the memory).
+inline constexpr size_t kMaxScriptStackBytes = size_t(16) << 20;
 
 // The kit's global tables: the runtime builds them at set-up and clears them at tear-down. Each
 // is safe to call twice and without the set-up.

@@ -32,6 +32,7 @@ struct ActionState {
     int depth = 0;
     bool exhausted = false;
     bool url_reported = false;                    // a non-FSCommand URL was logged once
+    size_t stack_bytes = 0;                       // bytes of strings on the stacks of running scripts
     std::map<std::string, builtin_method> methods;   // lower-case name; built on first use
 } s_run;
 
@@ -89,14 +90,29 @@ struct context {
     bool returned = false;
     std::set<int> reported;                    // unknown actions already logged in this script
 
+    bool overflow = false;                     // a push passed kMaxScriptStackBytes: the script stops
+
+    context() = default;
+    context(const context&) = delete;
+    context& operator=(const context&) = delete;
+    ~context() {
+        for (const as_value& v : stack) s_run.stack_bytes -= v.string_size();
+    }
     as_value pop() {
         if (stack.empty()) return {};
         as_value v = std::move(stack.back());
         stack.pop_back();
+        s_run.stack_bytes -= v.string_size();
         return v;
     }
     void push(as_value v) {
-        if (stack.size() < 65536) stack.push_back(std::move(v));
+        if (stack.size() >= 65536) return;
+        if (v.string_size() > kMaxScriptStackBytes - s_run.stack_bytes) {
+            overflow = true;
+            return;
+        }
+        s_run.stack_bytes += v.string_size();
+        stack.push_back(std::move(v));
     }
     sprite_instance* target_sprite() const { return target_lost || !target ? nullptr : target->to_sprite(); }
 };
@@ -281,9 +297,22 @@ as_value compare_less(const as_value& a, const as_value& b) {
     return as_value(x < y);
 }
 
-as_value add_values(const as_value& a, const as_value& b) {
-    if (a.is_string() || b.is_string() || a.is_object() || b.is_object()) return as_value(a.to_string() + b.to_string());
-    return as_value(a.to_number() + b.to_number());
+// a + b, or false (logged) when the joined string would pass kMaxScriptString.
+bool join_strings(const std::string& a, const std::string& b, as_value& out) {
+    if (a.size() + b.size() > kMaxScriptString) {
+        log_error("swf: a script joins strings into %zu bytes, more than %zu; the script stops\n", a.size() + b.size(),
+                  kMaxScriptString);
+        return false;
+    }
+    out = as_value(a + b);
+    return true;
+}
+
+bool add_values(const as_value& a, const as_value& b, as_value& out) {
+    if (a.is_string() || b.is_string() || a.is_object() || b.is_object())
+        return join_strings(a.to_string(), b.to_string(), out);
+    out = as_value(a.to_number() + b.to_number());
+    return true;
 }
 
 void do_push(context& ctx, record_reader& r) {
@@ -496,8 +525,9 @@ step arithmetic_action(context& ctx, action& rec) {
         case 0x0D: binary_number(ctx, [](double a, double b) { return a / b; }); break;
         case 0x3F: binary_number(ctx, [](double a, double b) { return std::fmod(a, b); }); break;
         case 0x47: {
-            as_value b = ctx.pop(), a = ctx.pop();
-            ctx.push(add_values(a, b));
+            as_value b = ctx.pop(), a = ctx.pop(), sum;
+            if (!add_values(a, b, sum)) return step::STOP;
+            ctx.push(std::move(sum));
             break;
         }
         case 0x50: ctx.push(as_value(ctx.pop().to_number() + 1)); break;
@@ -600,7 +630,9 @@ step string_action(context& ctx, action& rec) {
         }
         case 0x21: {
             std::string b = ctx.pop().to_string(), a = ctx.pop().to_string();
-            ctx.push(as_value(a + b));
+            as_value joined;
+            if (!join_strings(a, b, joined)) return step::STOP;
+            ctx.push(std::move(joined));
             break;
         }
         case 0x15: {
@@ -904,6 +936,11 @@ void run(context& ctx, std::span<const uint8_t> code) {
             if (result != step::NOT_MINE) break;
         }
         if (result == step::STOP) return;
+        if (ctx.overflow) {
+            log_error("swf: a script's stack holds more than %zu bytes of strings; the script stops\n",
+                      kMaxScriptStackBytes);
+            return;
+        }
         if (result == step::NOT_MINE && ctx.reported.insert(op).second)
             log_error("swf: action 0x%02x not supported, skipped\n", op);
     }

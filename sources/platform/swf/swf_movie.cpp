@@ -34,6 +34,33 @@ enum tag_code {
 struct loader {
     movie_definition& movie;
     swf_stream& in;
+    size_t bitmap_bytes = 0;   // decoded pixels of the bitmaps read so far
+
+    // Counts a bitmap of w x h pixels against the movie's budget; false (logged) past it.
+    bool take_bitmap_bytes(int id, int width, int height) {
+        size_t bytes = size_t(width) * size_t(height) * 4;
+        if (bytes > kMaxMovieBitmapBytes - bitmap_bytes) {
+            log_error("swf: bitmap %d of %d x %d pixels passes the %zu bytes of pixels a movie may hold\n", id, width,
+                      height, kMaxMovieBitmapBytes);
+            return false;
+        }
+        bitmap_bytes += bytes;
+        return true;
+    }
+
+    size_t triangles = 0;   // made by the shapes and glyphs read so far
+
+    // Counts the triangles of a shape or glyph against the movie's budget; false (logged) past it.
+    bool take_triangles(int id, const shape_character_def& shape) {
+        size_t made = 0;
+        for (const shape_mesh& m : shape.meshes) made += m.triangles.size() / 6;
+        if (made > kMaxMovieTriangles - triangles) {
+            log_error("swf: shape %d: its %zu triangles pass the %zu a movie may have\n", id, made, kMaxMovieTriangles);
+            return false;
+        }
+        triangles += made;
+        return true;
+    }
 
     std::shared_ptr<bitmap_info> make_bitmap_rgba(const image_rgba& image) {
         render_handler* h = get_render_handler();
@@ -219,7 +246,7 @@ struct loader {
             case TAG_DEFINE_SHAPE4: {
                 auto shape = std::make_shared<shape_character_def>();
                 shape->id = in.read_u16();
-                if (!in.ok() || !shape->read(in, tag, &movie)) return false;
+                if (!in.ok() || !shape->read(in, tag, &movie) || !take_triangles(shape->id, *shape)) return false;
                 return add_character(shape->id, shape);
             }
             case TAG_DEFINE_SPRITE: {
@@ -240,10 +267,7 @@ struct loader {
             case TAG_DEFINE_FONT3: return define_font(tag);
             case TAG_DEFINE_BITS:
             case TAG_DEFINE_BITS_JPEG2:
-            case TAG_DEFINE_BITS_JPEG3:
-                // The menu movies use lossless bitmaps only; a JPEG bitmap gets an empty picture.
-                if (get_verbose_parse()) log_error("swf: JPEG bitmap %d is not decoded\n", int(in.read_u16()));
-                return true;
+            case TAG_DEFINE_BITS_JPEG3: return define_jpeg_bitmap();
             default: return true;   // tags the menus do not need: skipped
         }
     }
@@ -259,6 +283,7 @@ struct loader {
             log_error("swf: bitmap %d of %d x %d pixels\n", id, width, height);
             return false;
         }
+        if (!take_bitmap_bytes(id, width, height)) return false;
         bool alpha = tag == TAG_DEFINE_BITS_LOSSLESS2;
         size_t colour_bytes = alpha ? 4 : 3;
         size_t row;
@@ -318,6 +343,22 @@ struct loader {
         return add_character(id, def);
     }
 
+    // The menu movies use lossless bitmaps; a JPEG one is not decoded but gets an empty picture
+    // under its id, so that the shapes filled with it and its export (which the texture loader
+    // may replace by a loaded texture) still find it.
+    bool define_jpeg_bitmap() {
+        int id = in.read_u16();
+        if (!in.ok()) return false;
+        if (get_verbose_parse()) log_error("swf: JPEG bitmap %d is not decoded\n", id);
+        auto def = std::make_shared<bitmap_character_def>();
+        render_handler* h = get_render_handler();
+        if (h)
+            def->bitmap.reset(h->create_bitmap_info_empty());
+        else
+            def->bitmap = std::make_shared<placeholder_bitmap>(0, 0);
+        return add_character(id, def);
+    }
+
     // A damaged native image never stops the movie's loading: the kit moves on to the next tag.
     bool define_native_image() {
         int id = in.read_u16();
@@ -336,6 +377,7 @@ struct loader {
             log_error("swf: native image %d: %u bytes for %d x %d pixels\n", id, length, width, height);
             return true;
         }
+        if (!take_bitmap_bytes(id, width, height)) return true;
         image_rgba image(width, height);   // starts cleared
         std::span<uint8_t> out(image.pixels);
         if (compressed) {
@@ -481,7 +523,7 @@ struct loader {
                 return false;
             }
             shape_character_def glyph;
-            if (!glyph.read_glyph(in)) return false;
+            if (!glyph.read_glyph(in) || !take_triangles(id, glyph)) return false;
             in.align();
             if (in.position() > end) return false;
             in.skip(end - in.position());

@@ -143,5 +143,11 @@ inline constexpr size_t kMaxFrames = 65535;
 
 // Largest bitmap side the loaders accept, in pixels.
 inline constexpr int kMaxBitmapSide = 4096;
+// Most bytes of decoded pixels (4 a pixel) the bitmaps of one movie may hold together: a few bytes
+// of tag can claim a picture of 64 MB, so a damaged movie could otherwise ask for gigabytes.
+inline constexpr size_t kMaxMovieBitmapBytes = size_t(128) << 20;
+// Most triangles the shapes and glyphs of one movie may make together: a few bytes of edges can
+// ask for many triangles, so a damaged movie of many shapes could otherwise fill the memory.
+inline constexpr size_t kMaxMovieTriangles = 4000000;
 
 }  // namespace gameswf

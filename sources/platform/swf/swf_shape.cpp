@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/swf/swf_movie.h"
 #include "platform/swf/swf_stream.h"
@@ -248,10 +249,11 @@ bool shape_character_def::read_records(swf_stream& in, int tag_type, bool with_s
     return true;
 }
 
-void fill_segments(std::vector<fill_segment> segments, bool nonzero, std::vector<float>& out) {
+bool fill_segments(std::vector<fill_segment> segments, bool nonzero, std::vector<float>& out,
+                   size_t max_triangles) {
     // Horizontal segments bound no area.
     std::erase_if(segments, [](const fill_segment& s) { return !(s.y0 != s.y1) || !std::isfinite(s.x0 + s.y0 + s.x1 + s.y1); });
-    if (segments.empty()) return;
+    if (segments.empty()) return true;
     for (fill_segment& s : segments)
         if (s.y0 > s.y1) {
             std::swap(s.x0, s.x1);
@@ -275,7 +277,10 @@ void fill_segments(std::vector<fill_segment> segments, bool nonzero, std::vector
                 if (!(lo < hi)) continue;
                 auto x_at = [](const fill_segment& s, float y) { return s.x0 + (s.x1 - s.x0) * (y - s.y0) / (s.y1 - s.y0); };
                 float d0 = x_at(a, lo) - x_at(b, lo), d1 = x_at(a, hi) - x_at(b, hi);
-                if ((d0 < 0 && d1 > 0) || (d0 > 0 && d1 < 0)) ys.push_back(lo + (hi - lo) * d0 / (d0 - d1));
+                if ((d0 < 0 && d1 > 0) || (d0 > 0 && d1 < 0)) {
+                    if (ys.size() - segments.size() * 2 >= kMaxShapeCrossings) return false;
+                    ys.push_back(lo + (hi - lo) * d0 / (d0 - d1));
+                }
             }
     }
     std::sort(ys.begin(), ys.end());
@@ -289,6 +294,8 @@ void fill_segments(std::vector<fill_segment> segments, bool nonzero, std::vector
     std::vector<const fill_segment*> active;
     std::vector<Crossing> row;
     size_t next = 0;
+    const size_t start = out.size();
+    const size_t max_floats = max_triangles > (SIZE_MAX / 6) ? SIZE_MAX : max_triangles * 6;
     for (size_t k = 0; k + 1 < ys.size(); ++k) {
         float y0 = ys[k], y1 = ys[k + 1];
         while (next < segments.size() && segments[next].y0 <= y0) active.push_back(&segments[next++]);
@@ -308,10 +315,15 @@ void fill_segments(std::vector<fill_segment> segments, bool nonzero, std::vector
             if (!inside) continue;
             const Crossing& a = row[i];
             const Crossing& b = row[i + 1];
+            if (out.size() - start + 12 > max_floats) {
+                out.resize(start);
+                return false;
+            }
             const float quad[12] = {a.top, y0, b.top, y0, a.bottom, y1, b.top, y0, b.bottom, y1, a.bottom, y1};
             out.insert(out.end(), quad, quad + 12);
         }
     }
+    return true;
 }
 
 bool shape_character_def::tessellate() {
@@ -323,6 +335,7 @@ bool shape_character_def::tessellate() {
         log_error("swf: shape %d: %zu straight pieces, more than %zu\n", id, pieces, kMaxShapeSegments);
         return false;
     }
+    size_t triangles = 0;
     for (int style = 1; style <= int(fills.size()); ++style) {
         std::vector<fill_segment> segments;
         for (const shape_path& p : paths) {
@@ -334,7 +347,14 @@ bool shape_character_def::tessellate() {
         if (segments.empty()) continue;
         shape_mesh mesh;
         mesh.style = style;
-        fill_segments(std::move(segments), winding_rule_nonzero, mesh.triangles);
+        if (!fill_segments(std::move(segments), winding_rule_nonzero, mesh.triangles, kMaxShapeTriangles - triangles)) {
+            log_error("swf: shape %d: fill %d crosses itself too often or needs more than %zu triangles\n", id, style,
+                      kMaxShapeTriangles);
+            meshes.clear();
+            strips.clear();
+            return false;
+        }
+        triangles += mesh.triangles.size() / 6;
         if (!mesh.triangles.empty()) meshes.push_back(std::move(mesh));
     }
     for (const shape_path& p : paths) {

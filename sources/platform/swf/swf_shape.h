@@ -108,15 +108,23 @@ private:
 };
 
 // Even-odd (or non-zero) fill of a set of segments (x0, y0, x1, y1 each, with a winding sign):
-// appends triangles to `out`. Exposed for tests.
+// appends triangles to `out`, at most `max_triangles` of them. False (nothing appended) when the
+// fill would need more, or its segments cross more than kMaxShapeCrossings times. Exposed for tests.
 struct fill_segment {
     float x0, y0, x1, y1;
     int winding;   // +1 or -1
 };
-void fill_segments(std::vector<fill_segment> segments, bool nonzero, std::vector<float>& out);
+bool fill_segments(std::vector<fill_segment> segments, bool nonzero, std::vector<float>& out,
+                   size_t max_triangles);
 
 // Largest number of edges one shape may have, and of straight pieces once its curves are
 // flattened; a shape past either is refused (filling costs about pieces squared at worst).
 inline constexpr size_t kMaxShapeSegments = 20000;
+// Most crossings of a shape's outlines with each other, and most triangles its fills may make
+// together; a shape past either is refused. Outlines of authored shapes meet only at their ends,
+// and a shape of a million triangles could not be drawn at frame rate: only damaged or hostile
+// shapes come near these, and without them a few thousand edges could ask for gigabytes.
+inline constexpr size_t kMaxShapeCrossings = 20000;
+inline constexpr size_t kMaxShapeTriangles = 1000000;
 
 }  // namespace gameswf

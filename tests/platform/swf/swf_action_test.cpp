@@ -396,6 +396,57 @@ TEST_F(SwfScript, UnknownAndDamagedActions) {
     }
 }
 
+TEST_F(SwfScript, AStringDoubledInALoopStopsTheScriptAtTheLimit) {
+    // r1 = "x"; then r1 = r1 + r1 and doublings = doublings + 1 until 20 doublings. After 16
+    // doublings r1 holds 2^16 = 65536 bytes, the most a script may join; the 17th would make
+    // 131072 bytes: the script stops there, with one log line, and "done" is never set.
+    for (uint8_t join : {uint8_t(0x47), uint8_t(0x21)}) {
+        SCOPED_TRACE(int(join));
+        g_log.clear();
+        Actions a;
+        a.PushString("x").StoreRegister(1).Pop()
+            .PushInt(0).StoreRegister(2).Pop()
+            .Label("loop")
+            .PushRegister(1).PushRegister(1).Op(join).StoreRegister(1).Pop()
+            .PushRegister(2).Increment().StoreRegister(2).Pop()
+            .PushString("doublings").PushRegister(2).SetVariable()
+            .PushString("length").PushRegister(1).StringLength().SetVariable()
+            .PushRegister(2).PushInt(20).Less().If("loop")
+            .PushString("done").PushInt(1).SetVariable();
+        ASSERT_TRUE(Run(a));
+        EXPECT_EQ(Var("doublings").to_number(), 16);
+        EXPECT_EQ(Var("length").to_number(), 65536);
+        EXPECT_TRUE(Var("done").is_undefined());
+        EXPECT_EQ(CountLog("joins strings"), 1);
+    }
+}
+
+TEST_F(SwfScript, ALongStringPushedAgainAndAgainStopsTheScript) {
+    // r1 = "x" doubled 16 times: 65536 bytes. Then it is pushed `pushes` times and left on the
+    // stack. 200 copies are 12.5 MB, within the 16 MB the stacks may hold; 300 are 18.75 MB: the
+    // 257th push stops the script, with one log line, and "done" is never set.
+    for (int pushes : {200, 300}) {
+        SCOPED_TRACE(pushes);
+        g_log.clear();
+        Actions a;
+        a.PushString("x").StoreRegister(1).Pop()
+            .PushInt(0).StoreRegister(2).Pop()
+            .Label("double")
+            .PushRegister(1).PushRegister(1).Add().StoreRegister(1).Pop()
+            .PushRegister(2).Increment().StoreRegister(2)
+            .PushInt(16).Less().If("double")
+            .PushInt(0).StoreRegister(2).Pop()
+            .Label("push")
+            .PushRegister(1)
+            .PushRegister(2).Increment().StoreRegister(2)
+            .PushInt(pushes).Less().If("push")
+            .PushString("done").PushInt(1).SetVariable();
+        ASSERT_TRUE(Run(a));
+        EXPECT_EQ(Var("done").is_undefined(), pushes == 300);
+        EXPECT_EQ(CountLog("bytes of strings"), pushes == 300 ? 1 : 0);
+    }
+}
+
 TEST_F(SwfScript, ClipRemovedUnderARunningScript) {
     // The script aims at "box", then sends the root to its second frame, which removes the box,
     // and goes on acting on it.

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "fixtures/swf_writer.h"
+#include "platform/swf/gameswf.h"
 #include "platform/swf/recording_render_handler.h"
+#include "platform/swf/swf_log.h"
 
 namespace {
 
@@ -113,6 +115,43 @@ TEST_F(SwfMovie, DamagedNativeImagesDoNotStopTheLoading) {
     EXPECT_EQ(bad_zlib.pixels, std::vector<uint8_t>(8, 0));
 }
 
+std::vector<std::string> g_movie_log;
+void RecordMovieLog(bool, const char* message) { g_movie_log.push_back(message); }
+
+// A native image of 4096 x 4096 pixels claims 64 MB however few bytes its tag holds; a movie's
+// bitmaps may hold 128 MB of pixels together. Without a render handler the pictures are only
+// counted (placeholders of their size).
+TEST_F(SwfMovie, BitmapsPastTheMoviesPixelBudgetAreLeftOut) {
+    gameswf::set_render_handler(nullptr);
+    gameswf::register_log_callback(RecordMovieLog);
+    g_movie_log.clear();
+    const uint32_t big = 4096u * 4096u * 4u;
+    SwfWriter w(100, 100);
+    w.RawTag(200, NativeImageBody(11, 4096, 4096, 0, big, {1, 2, 3, 4}));
+    w.RawTag(200, NativeImageBody(12, 4096, 4096, 0, big, {1, 2, 3, 4}));
+    w.RawTag(200, NativeImageBody(13, 1, 1, 0, 4, {1, 2, 3, 4}));   // one pixel more: left out
+    int after = w.DefineRectangle(0, 0, 20, 20, {1, 2, 3, 255});
+    w.Root().PlaceAt(after, 1).ShowFrame();
+    auto movie = gameswf::load_movie_definition(w.Bytes());
+    ASSERT_TRUE(movie);
+    EXPECT_TRUE(movie->get_bitmap_character(11));
+    EXPECT_TRUE(movie->get_bitmap_character(12));
+    EXPECT_FALSE(movie->get_bitmap_character(13));
+    EXPECT_TRUE(movie->get_character(after));
+    int logged = 0;
+    for (const std::string& line : g_movie_log) logged += line.find("bitmap 13 ") != std::string::npos;
+    EXPECT_EQ(logged, 1);
+
+    // A lossless bitmap past the budget is damage like any other: the movie is refused.
+    SwfWriter lossless(100, 100);
+    lossless.RawTag(200, NativeImageBody(11, 4096, 4096, 0, big, {1, 2, 3, 4}));
+    lossless.RawTag(200, NativeImageBody(12, 4096, 4096, 0, big, {1, 2, 3, 4}));
+    lossless.DefineBitmapRgba(1, 1, {1, 2, 3, 255});
+    lossless.Root().ShowFrame();
+    EXPECT_FALSE(gameswf::load_movie_definition(lossless.Bytes()));
+    gameswf::register_log_callback(nullptr);
+}
+
 std::vector<std::string> g_offered;
 gameswf::video_texture g_texture{77, 64, 32};
 gameswf::video_texture* FirstLoader(const char*, int, int) { return nullptr; }
@@ -141,6 +180,30 @@ TEST_F(SwfMovie, ExportedBitmapsAreOfferedToTheLastRegisteredLoader) {
     EXPECT_EQ(BitmapOf(*movie, b).texture, 0u);
     EXPECT_EQ(BitmapOf(*movie, b).get_width(), 3);
     EXPECT_EQ(movie->exports.at("box"), shape);
+}
+
+// A JPEG bitmap is not decoded, but it is a bitmap character all the same: an empty picture under
+// its id that its export offers to the texture loader and that shapes fill with.
+TEST_F(SwfMovie, JpegBitmapsAreEmptyPicturesTheLoaderMayReplace) {
+    g_offered.clear();
+    gameswf::register_texture_loader_callback(Loader);
+    SwfWriter w(100, 100);
+    w.RawTag(21, {0xF4, 0x01, 0xFF, 0xD8, 0xFF, 0xD9});   // DefineBitsJPEG2, id 500: an empty JPEG stream
+    swf_fixture::ShapeBuilder b;
+    int fill = b.BitmapFill(500, swf_fixture::Matrix::Scale(20, 20));
+    b.Rectangle(0, 0, 100, 100, fill);
+    int shape = w.DefineShape(b);
+    w.Export(500, "title.jpg");
+    w.Root().PlaceAt(shape, 1).ShowFrame();
+    auto movie = gameswf::load_movie_definition(w.Bytes());
+    ASSERT_TRUE(movie);
+    EXPECT_EQ(g_offered, (std::vector<std::string>{"title.jpg 0x0"}));
+    auto jpeg = movie->get_bitmap_character(500);
+    ASSERT_TRUE(jpeg);
+    EXPECT_EQ(BitmapOf(*movie, 500).texture, 77u);
+    auto def = std::static_pointer_cast<gameswf::shape_character_def>(movie->get_character(shape));
+    ASSERT_EQ(def->fills.size(), 1u);
+    EXPECT_EQ(def->fills[0].bitmap, jpeg);
 }
 
 TEST_F(SwfMovie, SpritesKeepTheirFramesAndLabels) {
@@ -226,6 +289,31 @@ TEST_F(SwfMovie, FontOutlinesCodesAndAdvances) {
     EXPECT_FALSE(f->glyphs[1].point_test(50, -250));
 }
 
+// A comb of n teeth fills about 2 n^2 triangles (see the shape test of the same comb): 700 teeth
+// make 980 000, below a shape's million. Four such shapes stay within the 4 million a movie may
+// have; a fifth passes it and the movie is refused.
+TEST_F(SwfMovie, ShapesPastTheMoviesTriangleBudgetAreRefused) {
+    auto comb = [] {
+        swf_fixture::ShapeBuilder b;
+        int red = b.Solid({255, 0, 0, 255});
+        b.Move(0, 0, 0, red, 0);
+        for (int i = 0; i < 700; ++i) {
+            b.LineTo(10 * i + 5, 10000 + i);
+            b.LineTo(10 * i + 10, i + 1);
+        }
+        b.LineTo(7000, 0);
+        b.LineTo(0, 0);
+        return b;
+    };
+    for (int shapes : {4, 5}) {
+        SCOPED_TRACE(shapes);
+        SwfWriter w(100, 100);
+        for (int i = 0; i < shapes; ++i) w.DefineShape(comb());
+        w.Root().ShowFrame();
+        EXPECT_EQ(bool(gameswf::load_movie_definition(w.Bytes())), shapes == 4);
+    }
+}
+
 TEST_F(SwfMovie, DamagedMoviesAreRefused) {
     auto good = [] {
         SwfWriter w(100, 100);
@@ -295,6 +383,152 @@ TEST_F(SwfMovie, DamagedMoviesAreRefused) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(gameswf::load_movie_definition(c.bytes));
     }
+}
+
+// ---- a movie put together byte by byte from the published record layouts ----
+// The writer above and the reader could share a misreading of the format; this movie does not
+// come from the writer.
+
+// "0101 1..." -> bytes, most significant bit first, the last byte padded with zeros.
+std::vector<uint8_t> Bits(const std::string& text) {
+    std::vector<uint8_t> out;
+    int n = 0;
+    uint8_t acc = 0;
+    for (char c : text) {
+        if (c != '0' && c != '1') continue;
+        acc = uint8_t(acc << 1 | (c == '1'));
+        if (++n == 8) {
+            out.push_back(acc);
+            acc = 0;
+            n = 0;
+        }
+    }
+    if (n) out.push_back(uint8_t(acc << (8 - n)));
+    return out;
+}
+
+void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& more) {
+    out.insert(out.end(), more.begin(), more.end());
+}
+
+// A short-form tag: code << 6 | length, little-endian, then the body.
+void Tag(std::vector<uint8_t>& out, int code, const std::vector<uint8_t>& body) {
+    ASSERT_LT(body.size(), 63u);
+    int word = code << 6 | int(body.size());
+    out.push_back(uint8_t(word));
+    out.push_back(uint8_t(word >> 8));
+    Append(out, body);
+}
+
+std::vector<uint8_t> HandMadeMovie() {
+    std::vector<uint8_t> tags;
+    // Background 0x102030.
+    Tag(tags, 9, {0x10, 0x20, 0x30});
+    // DefineShape, id 1: bounds 0..400 both ways (10-bit fields); one solid red fill, no lines;
+    // 1 fill bit, 0 line bits; move to (0, 0) with fill1 = 1; four straight edges of 10 bits
+    // (NumBits field 8): +400 x, +400 y (vertical), -400 x, -400 y; end of shape.
+    std::vector<uint8_t> shape = {1, 0};
+    Append(shape, Bits("01010 0000000000 0110010000 0000000000 0110010000"));
+    Append(shape, {1, 0x00, 0xFF, 0x00, 0x00, 0});
+    Append(shape, Bits("0001 0000"
+                       "0 00101 00001 0 0 1"
+                       "1 1 1000 0 0 0110010000"
+                       "1 1 1000 0 1 0110010000"
+                       "1 1 1000 0 0 1001110000"
+                       "1 1 1000 0 1 1001110000"
+                       "0 00000"));
+    Tag(tags, 2, shape);
+    // PlaceObject2: name, matrix and character; depth 1, id 1, translation (200, 100) twips in
+    // 9-bit fields, name "box".
+    std::vector<uint8_t> place = {0x26, 1, 0, 1, 0};
+    Append(place, Bits("0 0 01001 011001000 001100100"));
+    Append(place, {'b', 'o', 'x', 0});
+    Tag(tags, 26, place);
+    // DefineEditText, id 2: bounds 0..2000 x 0..400 (12-bit fields); HasText, ReadOnly,
+    // HasTextColor (0x8C), HasLayout (0x20); colour 11 22 33 FF; align 2, margins 40 and 60,
+    // indent 0, leading -20; variable "score", text "Hi".
+    std::vector<uint8_t> edit = {2, 0};
+    Append(edit, Bits("01100 000000000000 011111010000 000000000000 000110010000"));
+    Append(edit, {0x8C, 0x20, 0x11, 0x22, 0x33, 0xFF, 2, 40, 0, 60, 0, 0, 0, 0xEC, 0xFF});
+    Append(edit, {'s', 'c', 'o', 'r', 'e', 0, 'H', 'i', 0});
+    Tag(tags, 37, edit);
+    Tag(tags, 26, {0x22, 2, 0, 2, 0, 'l', 'a', 'b', 'e', 'l', 0});
+    // DoAction: push "r", 2.5 (a double: high word 0x40040000 first); SetVariable; constant pool
+    // {"go"}; push "t", constant 0; SetVariable; end.
+    Tag(tags, 12, {0x96, 12, 0, 0, 'r', 0, 6, 0x00, 0x00, 0x04, 0x40, 0, 0, 0, 0, 0x1D,
+                   0x88, 5, 0, 1, 0, 'g', 'o', 0,
+                   0x96, 5, 0, 0, 't', 0, 8, 0, 0x1D, 0});
+    Tag(tags, 43, {'s', 't', 'a', 'r', 't', 0});
+    Tag(tags, 1, {});
+    Tag(tags, 0, {});
+    // Header: frame 0..2000 x 0..2000 twips (12-bit fields), 12 frames a second (8.8), 1 frame.
+    std::vector<uint8_t> body = Bits("01100 000000000000 011111010000 000000000000 011111010000");
+    Append(body, {0x00, 12, 1, 0});
+    Append(body, tags);
+    uint32_t length = uint32_t(body.size() + 8);
+    std::vector<uint8_t> file = {'F', 'W', 'S', 6, uint8_t(length), uint8_t(length >> 8), uint8_t(length >> 16),
+                                 uint8_t(length >> 24)};
+    Append(file, body);
+    return file;
+}
+
+TEST_F(SwfMovie, HandMadeMovieReadsAsItsBytesSay) {
+    std::vector<uint8_t> bytes = HandMadeMovie();
+    auto movie = gameswf::load_movie_definition(bytes);
+    ASSERT_TRUE(movie);
+    EXPECT_EQ(movie->header.version, 6);
+    EXPECT_EQ(movie->get_width_pixels(), 100);
+    EXPECT_EQ(movie->get_height_pixels(), 100);
+    EXPECT_FLOAT_EQ(movie->header.frame_rate, 12.0f);
+    EXPECT_EQ(movie->background, (gameswf::rgba{0x10, 0x20, 0x30, 255}));
+    EXPECT_EQ(movie->tl.frame_count, 1);
+    EXPECT_EQ(movie->tl.find_label("start"), 0);
+
+    auto shape = std::static_pointer_cast<gameswf::shape_character_def>(movie->get_character(1));
+    ASSERT_TRUE(shape && shape->get_kind() == gameswf::character_def::SHAPE);
+    EXPECT_FLOAT_EQ(shape->bounds.x_max, 400);
+    EXPECT_FLOAT_EQ(shape->bounds.y_max, 400);
+    ASSERT_EQ(shape->fills.size(), 1u);
+    EXPECT_EQ(shape->fills[0].color, (gameswf::rgba{255, 0, 0, 255}));
+    EXPECT_TRUE(shape->point_test(200, 200));
+    EXPECT_TRUE(shape->point_test(390, 10));
+    EXPECT_FALSE(shape->point_test(200, 410));
+
+    auto edit = std::static_pointer_cast<gameswf::edit_text_definition>(movie->get_character(2));
+    ASSERT_TRUE(edit && edit->get_kind() == gameswf::character_def::EDIT_TEXT);
+    EXPECT_FLOAT_EQ(edit->bounds.x_max, 2000);
+    EXPECT_FLOAT_EQ(edit->bounds.y_max, 400);
+    EXPECT_TRUE(edit->read_only);
+    EXPECT_FALSE(edit->word_wrap);
+    EXPECT_FALSE(edit->html);
+    EXPECT_EQ(edit->font_id, -1);
+    EXPECT_EQ(edit->color, (gameswf::rgba{0x11, 0x22, 0x33, 0xFF}));
+    EXPECT_EQ(edit->align, 2);
+    EXPECT_FLOAT_EQ(edit->left_margin, 40);
+    EXPECT_FLOAT_EQ(edit->right_margin, 60);
+    EXPECT_FLOAT_EQ(edit->leading, -20);
+    EXPECT_EQ(edit->variable_name, "score");
+    EXPECT_EQ(edit->initial_text, "Hi");
+
+    gameswf::player player;
+    std::shared_ptr<gameswf::root> root = player.load_memory(bytes);
+    ASSERT_TRUE(root);
+    gameswf::sprite_instance* main = root->get_root_movie();
+    gameswf::character* box = main->get_child_by_name("box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->depth, 1);
+    EXPECT_FLOAT_EQ(box->m.m[0][2], 200);
+    EXPECT_FLOAT_EQ(box->m.m[1][2], 100);
+    EXPECT_FLOAT_EQ(box->m.m[0][0], 1);
+    gameswf::character* label = main->get_child_by_name("label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->depth, 2);
+    EXPECT_EQ(static_cast<gameswf::text_instance*>(label)->get_text_value(), "Hi");
+    gameswf::as_value r, t;
+    ASSERT_TRUE(main->get_member("r", &r));
+    EXPECT_EQ(r.to_number(), 2.5);
+    ASSERT_TRUE(main->get_member("t", &t));
+    EXPECT_EQ(t.to_string(), "go");
 }
 
 }  // namespace

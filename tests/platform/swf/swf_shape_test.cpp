@@ -61,11 +61,30 @@ TEST(ShapeFill, SquareHoleAndCrossing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<float> t;
-        gameswf::fill_segments(c.segments, c.nonzero, t);
+        EXPECT_TRUE(gameswf::fill_segments(c.segments, c.nonzero, t, gameswf::kMaxShapeTriangles));
         EXPECT_NEAR(Area(t), c.area, 0.5);
         for (auto [x, y] : c.inside) EXPECT_TRUE(Covers(t, x, y)) << x << "," << y;
         for (auto [x, y] : c.outside) EXPECT_FALSE(Covers(t, x, y)) << x << "," << y;
     }
+}
+
+// Limits that keep a damaged shape from asking for gigabytes of triangles.
+TEST(ShapeFill, TriangleAndCrossingLimits) {
+    // A square is one slab of one quad: 2 triangles. With room for 1 nothing is appended.
+    auto square = Loop({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+    std::vector<float> t = {7, 7};
+    EXPECT_FALSE(gameswf::fill_segments(square, false, t, 1));
+    EXPECT_EQ(t, (std::vector<float>{7, 7}));
+    EXPECT_TRUE(gameswf::fill_segments(square, false, t, 2));
+    EXPECT_EQ(t.size(), 2u + 12u);
+
+    // 201 segments, segment i from (i, 0) to (201 - i, 1000): every two of them cross once,
+    // 201 x 200 / 2 = 20100 crossings, past the 20000 allowed.
+    std::vector<fill_segment> fan;
+    for (int i = 0; i < 201; ++i) fan.push_back({float(i), 0, float(201 - i), 1000, 1});
+    std::vector<float> out;
+    EXPECT_FALSE(gameswf::fill_segments(fan, false, out, gameswf::kMaxShapeTriangles));
+    EXPECT_TRUE(out.empty());
 }
 
 gameswf::shape_character_def Read(const swf_fixture::ShapeBuilder& b, bool* ok = nullptr) {
@@ -133,6 +152,27 @@ TEST(ShapeRecords, StyleIndexPastTheStylesIsRefused) {
     bool ok = true;
     Read(b, &ok);
     EXPECT_FALSE(ok);
+}
+
+TEST(ShapeRecords, ShapeOfTooManyTrianglesIsRefused) {
+    // A comb of 1000 teeth: up from (10i, i) to (10i + 5, 10000 + i), down to (10i + 10, i + 1),
+    // closed by the edge down x = 10000. Every slab between two of the 2000 distinct end heights
+    // holds about twice as many edges as teeth begun below it, so the slabs below y = 1000 make
+    // 1 + 2 + ... + 1000 quads, those above y = 10000 as many again: about a million quads, two
+    // million triangles, twice what a shape may have.
+    swf_fixture::ShapeBuilder b;
+    int red = b.Solid({255, 0, 0, 255});
+    b.Move(0, 0, 0, red, 0);
+    for (int i = 0; i < 1000; ++i) {
+        b.LineTo(10 * i + 5, 10000 + i);
+        b.LineTo(10 * i + 10, i + 1);
+    }
+    b.LineTo(10000, 0);
+    b.LineTo(0, 0);
+    bool ok = true;
+    gameswf::shape_character_def s = Read(b, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(s.meshes.empty());
 }
 
 TEST(ShapeRecords, TruncatedRecordsAreRefused) {
