@@ -84,9 +84,11 @@ uint32_t SetEmulatedTexture16(int slot) {
 
 void ReplaceTexture16(int texture_set, const uint16_t* pixels) {
     const uint32_t g = GLTextureOfSet(texture_set);
-    // Texture 0 holds no image to replace, so the call would only raise a GL error.
+    // Texture 0 holds no image to replace, so the call would only raise a GL error. Logged once: the
+    // map draws call this for each tile of each frame.
     if (g == 0 || !pixels) {
-        LogTextF("ReplaceTexture16: texture set %d has no texture to replace", texture_set);
+        static LogOnce nothing_to_replace;
+        nothing_to_replace("ReplaceTexture16: texture set %d has no texture to replace", texture_set);
         return;
     }
     glBindTexture(GL_TEXTURE_2D, g);

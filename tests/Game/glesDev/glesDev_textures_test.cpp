@@ -170,12 +170,17 @@ TEST_F(TextureSlots, ReplacingATextureSetsPixels) {
     DrawTextureFullScreen(Name(4));
     EXPECT_TRUE(ShowsColour(SurfaceSnapshot(), 240, 160, {255, 0, 0, 255}));
 
-    // A set without a texture has nothing to replace.
+    // A set without a texture has nothing to replace; the map draws ask for every tile of every
+    // frame, so it is logged the first time only.
     calls.Clear();
+    ReplaceTexture16(77, red.data());
     ReplaceTexture16(77, red.data());
     ReplaceTexture16(4, nullptr);
     EXPECT_TRUE(calls.calls().empty()) << calls.Describe();
-    EXPECT_NE(DebugLog().find("ReplaceTexture16: texture set 77"), std::string::npos);
+    const std::string log = DebugLog();
+    const size_t first = log.find("ReplaceTexture16: texture set 77");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(log.find("ReplaceTexture16:", first + 1), std::string::npos) << log;
 }
 
 TEST_F(TextureSlots, PaletteOfTheDevice) {
