@@ -47,7 +47,9 @@ inline constexpr float kNearest = 50.0f;
 // The next free light-flare record, or null when the list is full.
 _SMOKE* NextFlare() {
     if (num_light_flares >= kLightFlares) {
-        LogTextF("Light flares: the list of %d is full\n", kLightFlares);
+        // Said once: a full list stays full for every lamp after it, frame after frame.
+        static LogOnce full;
+        full("Light flares: the list of %d is full; further flares are left out", kLightFlares);
         return nullptr;
     }
     ++num_light_flares;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "D3DGlide/glide2x.h"
@@ -10,6 +11,8 @@
 #include "Game/replay/camera.h"
 #include "Game/replay/camera_position.h"
 #include "Game/shell/game_flags.h"
+#include "Game/shell/log.h"
+#include "Game/world/city_test_files.h"
 #include "Game/world/daylight.h"
 #include "Game/world/effects.h"
 #include "Game/world/level_map.h"
@@ -113,6 +116,21 @@ TEST_F(LightFlaresTest, AFullFlareListTakesNoMore) {
     for (int i = 0; i < kLightFlares + 5; ++i) AddLightFlare(&view, &world, 0, 0, 4, 0, -1, -1);
     EXPECT_EQ(num_light_flares, kLightFlares);
     EXPECT_EQ(light_flares, light_flares_array + kLightFlares);
+}
+
+TEST_F(LightFlaresTest, AFullFlareListIsSaidOnceNotForEveryLampLeftOut) {
+    TempDataRoot root;
+    ResetLogOnce();
+    VECTOR view{0, 0, 300, 0}, world{};
+    for (int frame = 0; frame < 3; ++frame) {
+        StartOfEffectsFrame();
+        for (int i = 0; i < kLightFlares + 4; ++i) AddLightFlare(&view, &world, 0, 0, 4, 0, -1, -1);
+    }
+    const std::string log = DebugLogText(root);
+    const std::string line = "Light flares: the list of 300 is full";
+    const size_t first = log.find(line);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(line, first + 1), std::string::npos) << log;
 }
 
 TEST_F(LightFlaresTest, AFullFlareListTakesNoHazeOrTrafficLightEither) {
