@@ -154,7 +154,9 @@ void AddDamageStreetLight(_OUT_CELL_OBJECT* object, float x, float y, float z, i
     int level = 255;
     const int32_t id = LampId(object);
     for (const DAMAGED_LAMP& d : damaged_lamp) {
-        if (d.id != id || d.hits == 0) continue;
+        // An empty entry holds no lamp (-1), and an object outside the map has no identity: neither
+        // is found. A lamp knocked once is held with 0 hits and flickers at full level.
+        if (id < 0 || d.id != id) continue;
         if (d.hits >= 3) return;  // knocked out
         level = 255 - 64 * d.hits;
         if (!GamePaused) level -= rand() % 128;
