@@ -888,6 +888,21 @@ TEST_F(GroundDebrisTest, AFastCarWhipsUpOneToFourPiecesPerQueuedObject) {
     EXPECT_EQ(ground_debris_ptr, ground_debris + 2);
 }
 
+TEST_F(GroundDebrisTest, AnObjectPlacedPastTheIntRangeIsTooFarAndEndsThePass) {
+    // 3e9 across is far past 15000 (held to 2^30), whatever the 13000 along z.
+    objects[0].x = 3.0e9f;
+    objects[0].z = 13000;
+    objects[1].x = 13000;
+    ground_debris[0] = &objects[0];
+    ground_debris[1] = &objects[1];
+    AddGroundDebris();
+    EXPECT_EQ(next_leaf, 0);
+    EXPECT_EQ(ground_debris_ptr, ground_debris);
+    objects[0].x = -3.0e9f;
+    AddGroundDebris();
+    EXPECT_EQ(next_leaf, 0);
+}
+
 TEST_F(GroundDebrisTest, NothingAtLowSpeedInTheDrivingTestOrWithDebrisOff) {
     objects[0].x = 13000;
     ground_debris[0] = &objects[0];
