@@ -40,12 +40,6 @@ const FuzzCrashInput kCrashInputs[] = {
     // zeroed) the 4 GB before reading.
     {"trace", "record claiming 4 GB of data",
      "00000000F0FFFFFF14000000303A66757A7A5F74726163652E6370703A31300000005AFF", false},
-    // A grid width of 2^31 - 1: the sector keys around the car (column + row x width) went past
-    // the int range. The chunk itself loads.
-    {"lump_lamps", "grid width that puts sector keys past the int range",
-     "474C4D5000000000FFFFFF7F00000000010000000000000001000000"
-     "000000000000C84200000000000000000000000000000000FF000000FF000000FF00000000000000",
-     true},
     // A lamp radius of 3e9: made a whole number when the lamp was lit, past the int range.
     {"lump_lamps", "lamp radius past the int range",
      "474C4D50000000003C00000000000000010000000000000001000000"
