@@ -40,6 +40,11 @@ const FuzzCrashInput kCrashInputs[] = {
     // zeroed) the 4 GB before reading.
     {"trace", "record claiming 4 GB of data",
      "00000000F0FFFFFF14000000303A66757A7A5F74726163652E6370703A31300000005AFF", false},
+    // A lamp radius of 3e9: made a whole number when the lamp was lit, past the int range.
+    {"lump_lamps", "lamp radius past the int range",
+     "474C4D50000000003C00000000000000010000000000000001000000"
+     "000000005ED0324F00000000000000000000000000000000FF000000FF000000FF00000000000000",
+     false},
 };
 
 }  // namespace

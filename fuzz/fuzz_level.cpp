@@ -6,9 +6,12 @@
 #include <string>
 
 #include "Core/FileSystem/ByteIO.h"
+#include "Engine/3dfx/object.h"
 #include "Game/world/chair_lump.h"
 #include "Game/world/chairs.h"
+#include "Game/world/daylight.h"
 #include "Game/world/lamp_chunk.h"
+#include "Game/world/lamps.h"
 #include "Game/world/level.h"
 #include "Game/world/level_file.h"
 #include "Game/world/level_file_local.h"
@@ -231,7 +234,16 @@ bool RunRegionTextureSetsLump(std::span<const uint8_t> input) {
 
 bool RunLampsLump(std::span<const uint8_t> input) {
     BeginFuzzInput();
-    return ProcessLampsLump(input) == 1;
+    if (ProcessLampsLump(input) != 1) return false;
+    // The lamps as a night frame offers them: the sectors around car 0 at the map's centre, keyed
+    // by the chunk's grid width, each lamp lit with its radius.
+    const int night = gNight;
+    gNight = 1;
+    FlushLamps();
+    ProcessLamps();
+    FlushLamps();
+    gNight = night;
+    return true;
 }
 
 // Accepted: chairs were kept.
@@ -372,7 +384,8 @@ const FuzzTarget kLevelTargets[] = {
      PrepareLumpsWithCityRoads, RunRoadBoundsLump, RoadBoundsLumpSeeds},
     {"lump_junction_positions", "junction-positions lump (17) against the city's road tables",
      PrepareLumpsWithCityRoads, RunJunctionPositionsLump, JunctionPositionsLumpSeeds},
-    {"lump_lamps", "lamp chunk (19)", PrepareLumps, RunLampsLump, LampsLumpSeeds},
+    {"lump_lamps", "lamp chunk (19), then one night frame's lamps", PrepareLumpsWithCityMap, RunLampsLump,
+     LampsLumpSeeds},
     {"lump_chairs", "chair lump (20)", PrepareLumps, RunChairsLump, ChairsLumpSeeds},
 };
 

@@ -42,6 +42,7 @@
 #include "Game/world/weather.h"
 #include "Game/world/world_draw.h"
 #include "fixtures/city_writer.h"
+#include "fixtures/fixture_files.h"
 #include "fixtures/png_writer.h"
 #include "saves/detail_options.h"
 #include "support/gl_fixture.h"
@@ -202,6 +203,37 @@ protected:
     float eye = 700.0f;
     int pitch = 0;   // positive looks down
 };
+
+// The game started over the sample city with one of the effects' inputs missing: it starts, and the
+// log names what is missing.
+class SampleCityEffectsStart : public SampleCityGame {};
+
+TEST_F(SampleCityEffectsStart, ALevelWithoutTheSparkPictureStartsWithoutSparksAndSaysSo) {
+    const std::string level = InstallFileName("Levels\\Miami_01.lev");
+    std::vector<unsigned char> bytes = ReadWholeFile(root.install(level));
+    const char spark[8] = {'S', 'P', 'A', 'R', 'K', 0, 0, 0};
+    const auto at = std::search(bytes.begin(), bytes.end(), spark, spark + 8);
+    ASSERT_NE(at, bytes.end());
+    at[4] = 'X';   // the entry is "SPARX" now
+    ASSERT_TRUE(WriteFixtureFile(root.path(), level, bytes));
+    ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
+    const std::string log = ReadTextFile(root.documents("debug.log"));
+    EXPECT_NE(log.find("Effects: the level has no texture entry \"SPARK\"; the effects drawn with them are not shown"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(spark_texture, nullptr);
+    EXPECT_NE(smoke_texture, nullptr);
+    IVECTOR pos{0, 0, 0, 0}, vel{0, 0, 0, 0};
+    Setup_Sparks(&pos, &vel, 5, 1);
+    EXPECT_EQ(Live(kEffectSpark), 0);
+}
+
+TEST_F(SampleCityEffectsStart, ALevelWithoutItsCosmeticsFileStartsAndSaysSo) {
+    ASSERT_EQ(std::remove(root.install(InstallFileName("LEVELS\\MIAMI_01.COS")).c_str()), 0);
+    ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
+    const std::string log = ReadTextFile(root.documents("debug.log"));
+    EXPECT_NE(log.find("Cosmetics: \"LEVELS\\MIAMI_01.COS\" could not be opened"), std::string::npos) << log;
+}
 
 // The cars' lamps, engine and flame points are the sample data's own cosmetics: the saloon's
 // lamps on its bumpers 130 (front) and 162 (rear) above its base and 315 to either side, its

@@ -231,8 +231,7 @@ void CEffectsDraw::DisplaySpark(_SMOKE* spark) const {
 
 void CEffectsDraw::DrawBrakeLight(_SMOKE* lamp) const {
     if (lamp == nullptr || cop_texture == nullptr || !InWindow(lamp->position.z, kLampNear, false)) return;
-    const int x = static_cast<int>(lamp->position.x), y = static_cast<int>(lamp->position.y),
-              z = static_cast<int>(lamp->position.z);
+    const int x = WholeUnits(lamp->position.x), y = WholeUnits(lamp->position.y), z = WholeUnits(lamp->position.z);
     const int dv = std::abs(FacingOff(camera_angle.x - Arc_Tan(y, z) - lamp->slot));
     const int dh = std::abs(FacingOff(Arc_Tan(x, z) - camera_angle.y - lamp->phase));
     if (dv >= 1024 || dh >= 1024) return;
@@ -291,7 +290,7 @@ FLARE_LOOK LightFlareLook(const _SMOKE& flare) {
         look.b = row.far_size;
         return look;
     }
-    const int x = static_cast<int>(flare.position.x), y = static_cast<int>(flare.position.y), zi = static_cast<int>(z);
+    const int x = WholeUnits(flare.position.x), y = WholeUnits(flare.position.y), zi = WholeUnits(z);
     const int a1 = Arc_Tan(y, zi), a2 = Arc_Tan(x, zi);
     const int sh = FacingOff(a2 - camera_angle.y - flare.phase);
     const int sv = FacingOff(camera_angle.x - a1 - flare.slot);

@@ -169,27 +169,27 @@ bool LightStreakCorners(const STORED_REFLECTION& entry, LIGHT_STREAK* out) {
     if (!WithinDepth(n.z)) return false;
     const float depth = n.z;
     const float k = screen_scale * DIST / depth;
-    const int hgt = int(near_world.y - Y);
+    const int hgt = WholeUnits(near_world.y - Y);
     const int w = (hgt >> 3) + 80;
-    s.near_left = int(n.x - float(w >> 2));
+    s.near_left = WholeUnits(n.x - float(w >> 2));
     s.near_right = s.near_left + (w >> 1);
-    s.near_y = int(n.y);
-    const int sx = int(screen_xmid - VERTEX_SNAPPER + n.x * k - float(int(float(w) * k) >> 2));
-    const int sy = int(screen_ymid - VERTEX_SNAPPER + n.y * k);
+    s.near_y = WholeUnits(n.y);
+    const int sx = WholeUnits(screen_xmid - VERTEX_SNAPPER + n.x * k - float(WholeUnits(float(w) * k) >> 2));
+    const int sy = WholeUnits(screen_ymid - VERTEX_SNAPPER + n.y * k);
     if (!(sx > 0 && sx < display_width && sy > 0 && sy < display_height)) return false;
     // A point on the road between the camera and the lamp, nearer the camera the farther the lamp.
     float f = 0.7f - depth / 8000.0f;
     if (f < 0.3f) f = 0.3f;
-    VECTOR far_world{camera_position.x + float(int((X - camera_position.x) * f)), 0.0f,
-                     camera_position.z + float(int((Z - camera_position.z) * f)), 0.0f};
+    VECTOR far_world{camera_position.x + float(WholeUnits((X - camera_position.x) * f)), 0.0f,
+                     camera_position.z + float(WholeUnits((Z - camera_position.z) * f)), 0.0f};
     far_world.y = float(-MapHeight(&far_world) - 28);
     const VECTOR fc = ToCamera(far_world);
     if (!WithinDepth(fc.z)) return false;
     const int w2 = (hgt >> 3) + 20;
-    s.far_left = int(fc.x - float(w2 >> 3));
+    s.far_left = WholeUnits(fc.x - float(w2 >> 3));
     s.far_middle = s.far_left + (w2 >> 3);
     s.far_right = s.far_left + (w2 >> 2);
-    s.far_y = int(fc.y);
+    s.far_y = WholeUnits(fc.y);
     s.near_depth = depth;
     s.far_depth = fc.z;
     return true;

@@ -225,7 +225,8 @@ void AddCopCarLight(int car, short* clock, float brightness) {
     float roof;
     std::memcpy(&roof, Cosmetics(car).bytes + 164, sizeof(roof));
     static const float xs[8] = {112, 90, 68, 48, -112, -90, -68, -48};
-    int p = ((*clock + 512 * car) >> 9) % 8;
+    // Taken into 0..7 whatever the clock's sign (a restored clock may be negative).
+    int p = ((*clock + 512 * car) >> 9) & 7;
     for (int i = 0; i < 8; ++i) {
         if (i > 0) p = p % 8 + 1;
         if (p > 2) continue;

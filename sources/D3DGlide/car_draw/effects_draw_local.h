@@ -28,5 +28,6 @@ using effect_shading::kLampNear;
 using effect_shading::kPuffNear;
 using effect_shading::kWidestPuff;
 using effect_shading::ToCamera;
+using effect_shading::WholeUnits;
 
 }  // namespace effects_draw

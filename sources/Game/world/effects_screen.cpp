@@ -28,6 +28,12 @@ int AngleOff(int a) {
     return w >= 2048 ? w - 4096 : w;
 }
 
+int WholeUnits(float v) {
+    constexpr float kLimit = 1073741824.0f;
+    if (!(v == v)) return 0;
+    return static_cast<int>(v < -kLimit ? -kLimit : v > kLimit ? kLimit : v);
+}
+
 uint8_t ColourByte(float v) {
     if (!(v > 0.0f)) return 0;
     return v >= 255.0f ? 255 : static_cast<uint8_t>(static_cast<unsigned>(v));
@@ -173,8 +179,7 @@ void DisplaySpark(_SMOKE* spark) {
 
 void DrawBrakeLight(_SMOKE* lamp) {
     if (lamp == nullptr || cop_texture == nullptr || !InWindow(lamp->position.z, kLampNear, false)) return;
-    const int x = static_cast<int>(lamp->position.x), y = static_cast<int>(lamp->position.y),
-              z = static_cast<int>(lamp->position.z);
+    const int x = WholeUnits(lamp->position.x), y = WholeUnits(lamp->position.y), z = WholeUnits(lamp->position.z);
     const int dv = std::abs(AngleOff(camera_angle.x - Arc_Tan(y, z) - lamp->slot));
     const int dh = std::abs(AngleOff(Arc_Tan(x, z) - camera_angle.y - lamp->phase));
     if (dv >= 1024 || dh >= 1024) return;
@@ -228,8 +233,7 @@ void DrawLightFlareEffect(_SMOKE* flare) {
     float c = 1.0f, c_blue = 1.0f, b = row.far_size;
     int angle = 0;
     if (flare->life & 0x80) {
-        const int x = static_cast<int>(flare->position.x), y = static_cast<int>(flare->position.y),
-                  zi = static_cast<int>(z);
+        const int x = WholeUnits(flare->position.x), y = WholeUnits(flare->position.y), zi = WholeUnits(z);
         const int sh = AngleOff(Arc_Tan(x, zi) - camera_angle.y - flare->phase);
         const int sv = AngleOff(camera_angle.x - Arc_Tan(y, zi) - flare->slot);
         const int dh = std::abs(sh), dv = std::abs(sv);

@@ -33,6 +33,13 @@ bool ReadSectors(ByteReader& r, int32_t sectors) {
                 lamp.green = r.s32le();
                 lamp.blue = r.s32le();
                 lamp.spare36 = r.s32le();
+                // The radius becomes a whole number of units when the lamp is lit.
+                const float radius = lamp.radius;
+                if (!(radius > -2147483648.0f && radius < 2147483648.0f)) {
+                    DebugFree(sector.lamps);
+                    return LogFailure("Lamps: lamp %d of sector %d (key %d) has a radius of %g", k, i, key,
+                                      double(radius));
+                }
             }
         }
         if (!LampSectorsPush(key, sector)) {

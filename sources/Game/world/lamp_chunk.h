@@ -24,8 +24,8 @@ extern LAMP_HEADER lamp_header;
 // Reads the chunk held in `chunk` (the lump's payload: the header, the sectors, possibly bytes
 // after them that are not read). 1 when it was read (also with no sectors), with the previous lamps
 // replaced. 0 when it was not: a wrong magic or a chunk shorter than its header leaves the previous
-// lamps; a damaged sector (count outside the chunk), a full sector map or no memory leaves no lamps
-// at all. Each failure is logged. Any bytes are safe.
+// lamps; a damaged sector (count outside the chunk, or a lamp radius that is no number or lies
+// past the int range), a full sector map or no memory leaves no lamps at all. Each failure is logged. Any bytes are safe.
 int ReadLampFileChunk(std::span<const uint8_t> chunk);
 // The level reader's handler of lump 19: ReadLampFileChunk. The reader counts the whole payload as
 // read when it returns 1 and none of it when it returns 0, then moves on to the next lump.

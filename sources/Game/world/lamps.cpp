@@ -106,12 +106,21 @@ void ProcessLamps() {
     const int column = car.world_pos[0] / cell_size + cells_across_halved;
     const int row = car.world_pos[2] / cell_size + cells_down_halved;
     const int radius = gUltraLamps ? 10 : 6;
-    const int width = lamp_header.grid_width;
+    const int64_t width = lamp_header.grid_width;
     for (int r = row - radius; r <= row + radius; ++r)
         for (int c = column - radius; c <= column + radius; ++c) {
+            // The width comes from the level file: a key past the int range names no sector.
+            const int64_t key = c + int64_t(r) * width;
+            if (key < INT32_MIN || key > INT32_MAX) {
+                static LogOnce past_range;
+                past_range("Lamps: the lamp chunk's grid width %d puts sector keys past the int range; those "
+                           "sectors have no lamps",
+                           lamp_header.grid_width);
+                continue;
+            }
             STREET_LAMP* lamps = nullptr;
             int count = 0;
-            LampSectorsFind(c + r * width, &lamps, &count);
+            LampSectorsFind(int(key), &lamps, &count);
             for (int i = 0; i < count; ++i) OfferLamp(lamps[i]);
         }
 

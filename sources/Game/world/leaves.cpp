@@ -48,6 +48,14 @@ void BuildTable(VECTOR table[256][3], const VECTOR (&corners)[3]) {
     }
 }
 
+// An object's place from the level's data as whole units, truncated and held to +-2^30 (damaged
+// data may put it anywhere); 0 for no number.
+int WholeUnits(float v) {
+    constexpr float kLimit = 1073741824.0f;
+    if (!(v == v)) return 0;
+    return static_cast<int>(v < -kLimit ? -kLimit : v > kLimit ? kLimit : v);
+}
+
 }  // namespace
 
 int AllocateLeaf() { return TakeFreeSlot(leaf_alloc, &next_leaf, kLeafRecords); }
@@ -189,7 +197,7 @@ void AddGroundDebris() {
     ground_debris_ptr = ground_debris;
     for (int i = 0; i < kGroundDebrisSlots && ground_debris[i] != nullptr; ++i) {
         const _OUT_CELL_OBJECT* o = ground_debris[i];
-        const int x = static_cast<int>(o->x), z = static_cast<int>(o->z);
+        const int x = WholeUnits(o->x), z = WholeUnits(o->z);
         const int dx = std::abs(x - static_cast<int>(camera_position.x));
         const int dz = std::abs(z - static_cast<int>(camera_position.z));
         if (dx > 15000 || dz > 15000 || (dx <= 11999 && dz <= 11999) || next_leaf > 80) return;

@@ -66,6 +66,9 @@ void LoadCosmeticsAndDentData() {
     static uint8_t cosmetics[kCosmeticsFileBytes];
     const char* cosmetics_name = CosmeticsFileName(GameLevel);
     const long cosmetics_read = ReadStart(cosmetics_name, cosmetics, sizeof cosmetics);
+    // Without the file the cars' lamps, exhaust and wheel points are not the level's: said always.
+    if (cosmetics_read < 0)
+        LogFailure("Cosmetics: \"%s\" could not be opened; the car cosmetics stay as they were", cosmetics_name);
     if (cosmetics_read >= 0 &&
         ParseCosmeticsBytes(std::span<const uint8_t>(cosmetics, size_t(cosmetics_read)), cosmetics_name)) {
         if (gDebugLogKeyLoadMap) LogTextF("*** Cosmetics data loaded ***");

@@ -47,7 +47,9 @@ inline constexpr float kNearest = 50.0f;
 // The next free light-flare record, or null when the list is full.
 _SMOKE* NextFlare() {
     if (num_light_flares >= kLightFlares) {
-        LogTextF("Light flares: the list of %d is full\n", kLightFlares);
+        // Said once: a full list stays full for every lamp after it, frame after frame.
+        static LogOnce full;
+        full("Light flares: the list of %d is full; further flares are left out", kLightFlares);
         return nullptr;
     }
     ++num_light_flares;
@@ -152,7 +154,9 @@ void AddDamageStreetLight(_OUT_CELL_OBJECT* object, float x, float y, float z, i
     int level = 255;
     const int32_t id = LampId(object);
     for (const DAMAGED_LAMP& d : damaged_lamp) {
-        if (d.id != id || d.hits == 0) continue;
+        // An empty entry holds no lamp (-1), and an object outside the map has no identity: neither
+        // is found. A lamp knocked once is held with 0 hits and flickers at full level.
+        if (id < 0 || d.id != id) continue;
         if (d.hits >= 3) return;  // knocked out
         level = 255 - 64 * d.hits;
         if (!GamePaused) level -= rand() % 128;

@@ -25,8 +25,12 @@ void ROADS_InitTrafficLights() {
 }
 
 void ROADS_ControlTrafficLights() {
-    // Deliberate: a timer restored at or below zero changes the phase on this tick.
-    if (--JunctionLightsTimer > 0) return;
+    // Deliberate: a timer restored at or below zero changes the phase on this tick (counted
+    // down only while above 1, so that a restored minimum cannot wrap round to the maximum).
+    if (JunctionLightsTimer > 1) {
+        --JunctionLightsTimer;
+        return;
+    }
     JunctionLightsNS = NextPhase(JunctionLightsNS);
     JunctionLightsWE = NextPhase(JunctionLightsWE);
     JunctionLightsTimer = JunctionLightsNS == 1 || JunctionLightsNS == 3 ? kLongPhaseTicks : kShortPhaseTicks;

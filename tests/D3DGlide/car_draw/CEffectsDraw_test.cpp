@@ -467,6 +467,28 @@ TEST_F(EffectsDraw, AFlareIsASquareOfItsHalfSizeTurnedAboutItsCentre) {
     EXPECT_EQ(ColourOf(v[0]), (Rgb{175, 175, 159}));
 }
 
+TEST_F(EffectsDraw, LampsPlacedPastTheIntRangeAreSeenFarOffToTheirSide) {
+    // A lamp 3e9 to the right at depth 1000 is taken as 2^30 to the right: Arc_Tan(2^30, 1000) is
+    // 1024 - round(1024 x 1000 / 2^30) = 1024, so a traffic-red flare facing the camera is 1024
+    // off across (still shown up to 1173) and turned by 0 + 1024 + (1000 >> 4) = 1086; one 3e9 to
+    // the left is 1024 off the other way, turned by -1024 + 62 = -962.
+    _SMOKE right = Flare(0x81, 1000, 0);
+    right.position.x = 3.0e9f;
+    const FLARE_LOOK seen_right = LightFlareLook(right);
+    ASSERT_TRUE(seen_right.drawn);
+    EXPECT_EQ(seen_right.angle, 1086);
+    _SMOKE left = Flare(0x81, 1000, 0);
+    left.position.x = -3.0e9f;
+    const FLARE_LOOK seen_left = LightFlareLook(left);
+    ASSERT_TRUE(seen_left.drawn);
+    EXPECT_EQ(seen_left.angle, -962);
+    // A brake lamp there is edge on (1024 off) and not drawn.
+    _SMOKE lamp = Lamp(0x20, 1000, 0, 0);
+    lamp.position.x = 3.0e9f;
+    fx.DrawBrakeLight(&lamp);
+    EXPECT_TRUE(Held(lamp_entry).empty());
+}
+
 TEST_F(EffectsDraw, RoofLampsAreNotDirectionalAndUseTheirOwnTexture) {
     const FLARE_LOOK look = LightFlareLook(Flare(11, 3000, 0));
     ASSERT_TRUE(look.drawn);
@@ -742,6 +764,9 @@ TEST_F(LightStreaks, StreaksOffTheScreenBehindTheCameraOrOfNoKindAreLeftOut) {
     EXPECT_FALSE(LightStreakCorners(Stored(0, -828, -100, 7, 255), &s));
     EXPECT_FALSE(LightStreakCorners(Stored(0, -828, 49000, 7, 255), &s));   // past the far clip
     EXPECT_FALSE(LightStreakCorners(Stored(0, -828, 2000, 14, 255), &s));
+    // A lamp placed past the int range lies far off the screen.
+    EXPECT_FALSE(LightStreakCorners(Stored(3.0e9f, -828, 2000, 7, 255), &s));
+    EXPECT_FALSE(LightStreakCorners(Stored(0, -3.0e9f, 2000, 7, 255), &s));
 }
 
 TEST_F(LightStreaks, RedLampsAreAddedAndOtherLampsBrightenTheRoadInItsOwnColour) {

@@ -97,9 +97,11 @@ TEST_F(CarEffectsTest, AFlameGoesWhereItsOffsetWasAndLivesAsItsNewChoiceSays) {
     FlameCount[3][1] = 5;
     FlameOffset[3][1] = -20;
     FlameLife[3][1] = 10;
+    // Flame 0's old offset and life lie outside what a new choice can give (-32..31, 8..11), so
+    // the flame shows which of the two it took.
     FlameCount[3][0] = 1;
-    FlameOffset[3][0] = 20;
-    FlameLife[3][0] = 9;
+    FlameOffset[3][0] = 40;
+    FlameLife[3][0] = 50;
     AddFlamingEngine(3);
     ASSERT_EQ(next_smoke, 2);
     EXPECT_EQ(FlameCount[3][1], 4);
@@ -114,9 +116,11 @@ TEST_F(CarEffectsTest, AFlameGoesWhereItsOffsetWasAndLivesAsItsNewChoiceSays) {
     EXPECT_LE(second.position.z, -347.0f);
     EXPECT_EQ(second.size, 50);
     EXPECT_EQ(second.shade, 80);
-    EXPECT_GE(first.position.x, 1020.0f);  // the offset before the new choice
-    EXPECT_LE(first.position.x, 1023.0f);
-    EXPECT_EQ(first.life, FlameLife[3][0]);  // the life of the new choice, 8 to 11
+    EXPECT_GE(first.position.x, 1040.0f);  // the offset before the new choice
+    EXPECT_LE(first.position.x, 1043.0f);
+    EXPECT_GE(first.life, 8);  // the life of the new choice, 8 to 11, not the old 50
+    EXPECT_LE(first.life, 11);
+    EXPECT_EQ(first.life, FlameLife[3][0]);
     EXPECT_GE(FlameLife[3][0], 8);
     EXPECT_LE(FlameLife[3][0], 11);
     EXPECT_GE(FlameCount[3][0], 0);

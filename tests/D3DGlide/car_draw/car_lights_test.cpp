@@ -129,6 +129,15 @@ TEST_F(CarLightsTest, TheRoofBarLightsThreeLampsThatTravelAlongIt) {
     EXPECT_FLOAT_EQ(light_flares_array[0].position.x, -112.0f);
 }
 
+TEST_F(CarLightsTest, ANegativeClockStillLightsOneGroupOfThree) {
+    // (-2048 + 512 * 3) >> 9 = -1, which is phase 7: the lamps count 7, 8, 1, 2, 3 ... so only the
+    // third (68, large) and fourth (48, small) of side +1 are lit.
+    short clock = -2048;
+    AddCopCarLight(3, &clock, 1.0f);
+    EXPECT_EQ(FlareKinds(), (std::vector<int>{11, 9}));
+    EXPECT_FLOAT_EQ(light_flares_array[0].position.x, 68.0f);
+}
+
 TEST_F(CarLightsTest, APoliceCarOnItsSideShowsNoRoofLights) {
     short clock = 2560;
     car_data[3].mat[4] = 99;

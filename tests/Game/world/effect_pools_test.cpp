@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <string>
 
 #include "Game/shell/game_clock.h"
 #include "Game/shell/game_flags.h"
@@ -15,6 +16,7 @@
 #include "Game/world/effects.h"
 #include "Game/replay/camera_position.h"
 #include "Game/vehicles/car_data.h"
+#include "Game/world/city_test_files.h"
 #include "Game/world/leaves.h"
 #include "Game/world/level_textures.h"
 #include "Game/world/level_map.h"
@@ -702,6 +704,7 @@ TEST_F(WindTest, AdvancingTurnsTheThreeCountersFirst) {
 }
 
 TEST(EffectTextures, EachFoundEntryLosesItsFirstRowAndColumnAndHazeUsesTheCarLight) {
+    TempDataRoot root;
     TEXTURE_DETAILS entries[4] = {};
     const char* names[4] = {"DEBRIS", "SMALLFLR", "CARLIGHT", "CARPOOL6"};
     for (int i = 0; i < 4; ++i) {
@@ -729,9 +732,46 @@ TEST(EffectTextures, EachFoundEntryLosesItsFirstRowAndColumnAndHazeUsesTheCarLig
     }
     EXPECT_EQ(entries[3].x, 10);  // the pool picture is left as it is
     EXPECT_EQ(entries[3].width, 31);
+    // The entries the level lacks are named in one line; those it has (and the pool picture,
+    // which is not an effect texture) are not.
+    const std::string log = DebugLogText(root);
+    EXPECT_NE(log.find("Effects: the level has no texture entry \"SPARK\", \"SMOKE\", \"SWBIRD1\", \"SWBIRD2\", "
+                       "\"JLITTER1\", \"JLITTER2\", \"JLITTER3\", \"JLITTER4\", \"LIGHT\", \"CARLYT\", \"SPOTL\", "
+                       "\"YLEAF\", \"SUN2\", \"COPFLARE\"; the effects drawn with them are not shown"),
+              std::string::npos)
+        << log;
     tinfo_block = saved_block;
     num_textures = saved_count;
     debris_texture = spark_texture = smoke_texture = bird1_texture = bird2_texture = nullptr;
+    flare_texture = haze_texture = pedshadow_texture = nullptr;
+}
+
+TEST(EffectTextures, ALevelWithEveryEntryLogsNothing) {
+    TempDataRoot root;
+    const char* names[] = {"DEBRIS", "SPARK",  "SMOKE",    "SWBIRD1", "SWBIRD2", "JLITTER1", "JLITTER2",
+                           "JLITTER3", "JLITTER4", "LIGHT", "CARLYT", "SMALLFLR", "CARLIGHT", "SPOTL",
+                           "YLEAF",  "SUN2",   "COPFLARE"};
+    constexpr int kNames = int(sizeof names / sizeof names[0]);
+    TEXTURE_DETAILS entries[kNames] = {};
+    for (int i = 0; i < kNames; ++i) std::strncpy(entries[i].name, names[i], sizeof(entries[i].name));
+    TEXTURE_DETAILS* saved_block = tinfo_block;
+    const int32_t saved_count = num_textures;
+    tinfo_block = entries;
+    num_textures = kNames;
+    GetEffectTextures();
+    EXPECT_EQ(copflare_texture, &entries[16]);
+    EXPECT_EQ(DebugLogText(root).find("Effects:"), std::string::npos);
+    // Without a single entry every name is listed.
+    num_textures = 0;
+    GetEffectTextures();
+    const std::string log = DebugLogText(root);
+    EXPECT_NE(log.find("no texture entry \"DEBRIS\", \"SPARK\""), std::string::npos) << log;
+    EXPECT_NE(log.find("\"SUN2\", \"COPFLARE\"; the effects"), std::string::npos) << log;
+    tinfo_block = saved_block;
+    num_textures = saved_count;
+    debris_texture = spark_texture = smoke_texture = bird1_texture = bird2_texture = nullptr;
+    for (TEXTURE_DETAILS*& t : litter_texture) t = nullptr;
+    cop_texture = lightflare_texture = spotlight_texture = leaf_texture = sun_texture = copflare_texture = nullptr;
     flare_texture = haze_texture = pedshadow_texture = nullptr;
 }
 
@@ -846,6 +886,21 @@ TEST_F(GroundDebrisTest, AFastCarWhipsUpOneToFourPiecesPerQueuedObject) {
     EXPECT_GE(next_leaf, 2);
     EXPECT_LE(next_leaf, 8);
     EXPECT_EQ(ground_debris_ptr, ground_debris + 2);
+}
+
+TEST_F(GroundDebrisTest, AnObjectPlacedPastTheIntRangeIsTooFarAndEndsThePass) {
+    // 3e9 across is far past 15000 (held to 2^30), whatever the 13000 along z.
+    objects[0].x = 3.0e9f;
+    objects[0].z = 13000;
+    objects[1].x = 13000;
+    ground_debris[0] = &objects[0];
+    ground_debris[1] = &objects[1];
+    AddGroundDebris();
+    EXPECT_EQ(next_leaf, 0);
+    EXPECT_EQ(ground_debris_ptr, ground_debris);
+    objects[0].x = -3.0e9f;
+    AddGroundDebris();
+    EXPECT_EQ(next_leaf, 0);
 }
 
 TEST_F(GroundDebrisTest, NothingAtLowSpeedInTheDrivingTestOrWithDebrisOff) {

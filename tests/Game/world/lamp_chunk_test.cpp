@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -97,6 +98,12 @@ TEST_F(LampChunkTest, DamagedSectorsLeaveNoLamps) {
     more_sectors[16] = 2;   // the header claims two sectors
     std::vector<uint8_t> negative_sectors = LampsLump(60, {});
     negative_sectors[19] = 0xFF;
+    // A radius is made a whole number when the lamp is lit: one that is no number, or past the int
+    // range, is damage.
+    LampRecord no_number;
+    no_number.radius = std::nanf("");
+    LampRecord too_wide;
+    too_wide.radius = 3.0e9f;
     std::vector<LampSector> full;
     for (int k = 0; k <= kLampSectors; ++k) full.push_back({k, {}});
     const Case cases[] = {
@@ -105,6 +112,10 @@ TEST_F(LampChunkTest, DamagedSectorsLeaveNoLamps) {
         {"sectors past the chunk", more_sectors, "ends in sector 1 of 2"},
         {"a negative sector count", negative_sectors, "sectors"},
         {"more sectors than the map holds", LampsLump(60, full), "more than 4096 lamp sectors"},
+        {"a radius that is no number", LampsLump(60, {{3, {LampRecord{}, no_number}}}),
+         "Lamps: lamp 1 of sector 0 (key 3) has a radius of"},
+        {"a radius past the int range", LampsLump(60, {{3, {too_wide}}}),
+         "Lamps: lamp 0 of sector 0 (key 3) has a radius of 3e+09"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Engine/3dfx/object.h"
@@ -199,6 +200,23 @@ TEST_F(LampsTest, WithoutStreetLampsNothingIsOffered) {
     MissionLampsStatus[0] = 1;
     EXPECT_TRUE(Frame().empty());
     EXPECT_EQ(lamp_frame, 0);
+}
+
+TEST_F(LampsTest, AGridWidthThatPutsKeysPastTheIntRangeFindsNoSectors) {
+    // A lamp beside the car filed under key 0: with a width of 2^31 - 1 the car's own cell (20, 20)
+    // would come to key 0 only by wrapping 20 + 20 x (2^31 - 1) around the int range.
+    LAMP_SECTOR sector{1, static_cast<STREET_LAMP*>(DebugMalloc(sizeof(STREET_LAMP)))};
+    sector.lamps[0] = {0, kReach, CellCentre(20, 40), -1000.0f, CellCentre(21, 40), 0, 5, 2, 3, 0};
+    ASSERT_TRUE(LampSectorsPush(0, sector));
+    lamp_header.grid_width = 2147483647;
+    EXPECT_TRUE(Frame().empty());
+    EXPECT_NE(Log().find("Lamps: the lamp chunk's grid width 2147483647 puts sector keys past the int range"),
+              std::string::npos)
+        << Log();
+    // A width of -1 keeps every key in range: the 13 cells (c, c) of the car's 13 x 13 sectors all
+    // come to key c - c = 0, so the one lamp is offered 13 times.
+    lamp_header.grid_width = -1;
+    EXPECT_EQ(Marks(Frame()), std::vector<int>(13, 5));
 }
 
 TEST_F(LampsTest, TheSectorMapReplacesKeysAndKeepsItsCapacity) {

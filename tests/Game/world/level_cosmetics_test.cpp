@@ -104,11 +104,16 @@ TEST_F(LevelCosmeticsTest, ACutFileIsLoggedAsAnErrorAndKeepsItsTables) {
     EXPECT_NE(log.find("Denting: \"LEVELS\\miami_01.DEN\" holds 17759 bytes, not 17760; the denting tables stay as "
                        "they were"),
               std::string::npos);
-    // A missing file is no error: the level-loading switch alone reports it.
+    // A missing file is said with the switch off too, naming the file.
     const size_t before = log.size();
     std::remove(root_.install("levels/miami_01.cos").c_str());
     LoadCosmeticsAndDentData();
-    EXPECT_EQ(DebugLogText(root_).find("MIAMI_01.COS", before), std::string::npos);
+    EXPECT_EQ(car_cosmetics[0].bytes[0], 0x77);
+    EXPECT_NE(DebugLogText(root_).find("Cosmetics: \"LEVELS\\MIAMI_01.COS\" could not be opened; the car cosmetics "
+                                       "stay as they were",
+                                       before),
+              std::string::npos)
+        << DebugLogText(root_);
 }
 
 // The parses from memory: whole data replace the tables (bytes past them are not read), a byte

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "D3DGlide/glide2x.h"
@@ -10,6 +12,8 @@
 #include "Game/replay/camera.h"
 #include "Game/replay/camera_position.h"
 #include "Game/shell/game_flags.h"
+#include "Game/shell/log.h"
+#include "Game/world/city_test_files.h"
 #include "Game/world/daylight.h"
 #include "Game/world/effects.h"
 #include "Game/world/level_map.h"
@@ -115,6 +119,21 @@ TEST_F(LightFlaresTest, AFullFlareListTakesNoMore) {
     EXPECT_EQ(light_flares, light_flares_array + kLightFlares);
 }
 
+TEST_F(LightFlaresTest, AFullFlareListIsSaidOnceNotForEveryLampLeftOut) {
+    TempDataRoot root;
+    ResetLogOnce();
+    VECTOR view{0, 0, 300, 0}, world{};
+    for (int frame = 0; frame < 3; ++frame) {
+        StartOfEffectsFrame();
+        for (int i = 0; i < kLightFlares + 4; ++i) AddLightFlare(&view, &world, 0, 0, 4, 0, -1, -1);
+    }
+    const std::string log = DebugLogText(root);
+    const std::string line = "Light flares: the list of 300 is full";
+    const size_t first = log.find(line);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(line, first + 1), std::string::npos) << log;
+}
+
 TEST_F(LightFlaresTest, AFullFlareListTakesNoHazeOrTrafficLightEither) {
     VECTOR view{0, 0, 300, 0}, world{};
     for (int i = 0; i < kLightFlares; ++i) AddLightFlare(&view, &world, 0, 0, 4, 0, -1, -1);
@@ -199,8 +218,64 @@ TEST_F(LightFlaresTest, InTheRainAtNightAHazeStoresAStreakOfItsKindOrOfKindZero)
     gNumLightReflections = 0;
 }
 
-TEST_F(LightFlaresTest, AStreetLampDimsWithHitsAndGoesOutAtThree) {
-    _OUT_CELL_OBJECT o = Object(400);
+// Street lamps are objects of the map: their identity is their place among the cell objects.
+class StreetLampTest : public LightFlaresTest {
+protected:
+    void SetUp() override {
+        LightFlaresTest::SetUp();
+        saved_objects = cell_objects;
+        saved_straddlers = num_straddlers;
+        num_straddlers = 0;
+        objects.assign(size_t(kRegionSlots) * kSlotObjects, _OUT_CELL_OBJECT{});
+        cell_objects = objects.data();
+    }
+    void TearDown() override {
+        cell_objects = saved_objects;
+        num_straddlers = saved_straddlers;
+        GamePaused = 0;
+        LightFlaresTest::TearDown();
+    }
+    // Map object `index` at depth z.
+    _OUT_CELL_OBJECT& Lamp(int index, float z) {
+        objects[size_t(index)].z = z;
+        return objects[size_t(index)];
+    }
+    std::vector<_OUT_CELL_OBJECT> objects;
+    _OUT_CELL_OBJECT* saved_objects = nullptr;
+    int32_t saved_straddlers = 0;
+};
+
+TEST_F(StreetLampTest, ALampKnockedOnceFlickersAtFullLevelAndOneOutsideTheMapIsNeverFound) {
+    _OUT_CELL_OBJECT& o = Lamp(5, 400);
+    damaged_lamp[1] = {0, 5};   // the first knock enters the lamp with no hits counted
+    GamePaused = 1;
+    AddDamageStreetLight(&o, 0, 0, 0, 7, 40);
+    ASSERT_EQ(num_light_flares, 1);
+    EXPECT_EQ(light_flares_array[0].half_life, 255);   // 255 - 64 x 0, no flicker while paused
+    GamePaused = 0;
+    std::srand(3);
+    int below = 0;
+    for (int i = 0; i < 20; ++i) {
+        StartOfEffectsFrame();
+        AddDamageStreetLight(&o, 0, 0, 0, 7, 40);
+        ASSERT_EQ(num_light_flares, 1);
+        EXPECT_GE(light_flares_array[0].half_life, 128);   // 255 less at most 127
+        below += light_flares_array[0].half_life < 255;
+    }
+    EXPECT_GT(below, 15) << "a knocked lamp flickers";
+    // An object that is not one of the map's has no identity (-1): empty entries (-1) do not
+    // match it, and it glows at full level.
+    StartOfEffectsFrame();
+    _OUT_CELL_OBJECT outside = Object(400);
+    ASSERT_EQ(LampId(&outside), -1);
+    damaged_lamp[1] = {3, -1};
+    AddDamageStreetLight(&outside, 0, 0, 0, 7, 40);
+    ASSERT_EQ(num_light_flares, 1);
+    EXPECT_EQ(light_flares_array[0].half_life, 255);
+}
+
+TEST_F(StreetLampTest, AStreetLampDimsWithHitsAndGoesOutAtThree) {
+    _OUT_CELL_OBJECT& o = Lamp(0, 400);
     damaged_lamp[0] = {1, LampId(&o)};
     GamePaused = 1;  // no flicker
     AddDamageStreetLight(&o, 0, 0, 0, 7, 40);
@@ -217,8 +292,8 @@ TEST_F(LightFlaresTest, AStreetLampDimsWithHitsAndGoesOutAtThree) {
     EXPECT_EQ(num_light_flares, 0);
 }
 
-TEST_F(LightFlaresTest, AStreetLampGivesADynamicLampAtItsHeightUntilItIsOut) {
-    _OUT_CELL_OBJECT o = Object(400);
+TEST_F(StreetLampTest, AStreetLampGivesADynamicLampAtItsHeightUntilItIsOut) {
+    _OUT_CELL_OBJECT& o = Lamp(77, 400);
     o.x = 30;
     o.y = -5;
     const int kept = num_pending_lamps;

@@ -73,4 +73,26 @@ TEST(TrafficLights, ADamagedCheckpointRejoinsTheCycleAtOnce) {
     EXPECT_EQ(JunctionLightsChanged, 8);
 }
 
+TEST(TrafficLights, TheLowestTimerAnyCheckpointCanHoldChangesThePhaseAtOnce) {
+    // Timer -2^31, north-south green (1), west-east red (3): the next tick moves both on, to 2 and
+    // 4, with the short phase's 100 ticks.
+    const uint8_t block[kRoadsStateBytes] = {0, 0, 0, 0x80, 1, 3, 0, 0};
+    RoadsStateLoad(block);
+    ASSERT_EQ(JunctionLightsTimer, INT32_MIN);
+    ROADS_ControlTrafficLights();
+    EXPECT_EQ(JunctionLightsNS, 2);
+    EXPECT_EQ(JunctionLightsWE, 4);
+    EXPECT_EQ(JunctionLightsTimer, 100);
+    EXPECT_EQ(JunctionLightsChanged, 1);
+    // A timer of 2 counts down to 1, and the tick after changes the phase.
+    ROADS_InitTrafficLights();
+    JunctionLightsTimer = 2;
+    ROADS_ControlTrafficLights();
+    EXPECT_EQ(JunctionLightsTimer, 1);
+    EXPECT_EQ(JunctionLightsNS, 1);
+    ROADS_ControlTrafficLights();
+    EXPECT_EQ(JunctionLightsNS, 2);
+    EXPECT_EQ(JunctionLightsTimer, 100);
+}
+
 }  // namespace
