@@ -80,6 +80,9 @@ void LoadCosmeticsAndDentData() {
     static uint8_t denting[kDentingFileBytes];
     const char* denting_name = DentingFileName(GameLevel);
     const long denting_read = ReadStart(denting_name, denting, sizeof denting);
+    // Without the file the cars dent with the last level's tables: said always.
+    if (denting_read < 0)
+        LogFailure("Denting: \"%s\" could not be opened; the denting tables stay as they were", denting_name);
     if (denting_read >= 0 && ParseDentingBytes(std::span<const uint8_t>(denting, size_t(denting_read)), denting_name)) {
         if (gDebugLogKeyLoadMap) LogTextF("*** Dentings data loaded ***");
     } else if (gDebugLogKeyLoadMap) {

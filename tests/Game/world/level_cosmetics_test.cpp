@@ -114,6 +114,14 @@ TEST_F(LevelCosmeticsTest, ACutFileIsLoggedAsAnErrorAndKeepsItsTables) {
                                        before),
               std::string::npos)
         << DebugLogText(root_);
+    std::remove(root_.install("levels/miami_01.den").c_str());
+    LoadCosmeticsAndDentData();
+    EXPECT_EQ(gDamageZoneVerts[0], 1234);
+    EXPECT_NE(DebugLogText(root_).find("Denting: \"LEVELS\\miami_01.DEN\" could not be opened; the denting tables "
+                                       "stay as they were",
+                                       before),
+              std::string::npos)
+        << DebugLogText(root_);
 }
 
 // The parses from memory: whole data replace the tables (bytes past them are not read), a byte
