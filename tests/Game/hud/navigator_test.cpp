@@ -127,14 +127,7 @@ TEST_F(Navigator, ALevelWithoutJunctionsIsLoggedAndGivesNoWay) {
     TempDataRoot root;
     ResetLog();
     NumJunctions = 0;
-    RoadMiddle(0, 1, car_data[0].world_pos[0], car_data[0].world_pos[2]);
-    RoadMiddle(3, 4, MissionTargets[0].pos[0], MissionTargets[0].pos[2]);
-    MissionTargets[0].flags = 0x1;
-    CGPSNavigator& nav = CGPSNavigator::GetInstance();
-    CGPSNavigator_Init();
-    nav.m_miniOff = 1;
-    nFPSBoost = 0;
-    CGPSNavigator_calculateWay(0);
+    CGPSNavigator& nav = Route(0, 1, 3, 4);
     // No junction number is usable: no wave runs, so there is no way to draw.
     EXPECT_EQ(nav.m_wayReady, 0);
     EXPECT_TRUE(nav.WayJunctions().empty());
