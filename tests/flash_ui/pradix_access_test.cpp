@@ -13,6 +13,7 @@
 #include "flash_ui/render_handler_irrlicht.h"
 #include "platform/swf/recording_render_handler.h"
 #include "platform/swf/swf_log.h"
+#include "platform/swf/swf_stream.h"
 #include "support/temp_root.h"
 
 namespace {
@@ -566,6 +567,93 @@ TEST(PradixCore, InitializeOnceAndFinalize) {
     Pradix::Finalize();
     EXPECT_EQ(gameswf::get_render_handler(), nullptr);
     EXPECT_EQ(Pradix::s_default_context, nullptr);
+}
+
+std::vector<std::string> g_offered;
+gameswf::video_texture* FirstLoader(const char* name, int w, int h) {
+    g_offered.push_back(std::string("first ") + name + " " + std::to_string(w) + "x" + std::to_string(h));
+    return nullptr;
+}
+gameswf::video_texture* SecondLoader(const char* name, int, int) {
+    g_offered.push_back(std::string("second ") + name);
+    return nullptr;
+}
+
+// The texture loader of the first set-up is the one the kit offers exported bitmaps to; a second
+// Initialize before Finalize registers nothing, a set-up after Finalize registers its own.
+TEST(PradixCore, InitializeRegistersTheTextureLoaderOfTheFirstSetUp) {
+    TempDataRoot data;
+    SwfWriter w(100, 100, 30);
+    int picture = w.DefineBitmapRgba(2, 3, std::vector<uint8_t>(24, 255));
+    w.Export(picture, "menu_back.png");
+    w.Root().ShowFrame();
+    ASSERT_TRUE(WriteMovie(data.install("pictures.swf"), w.Bytes()));
+    gameswf::register_texture_loader_callback(nullptr);
+    g_offered.clear();
+    Pradix::InitializationParameters first, second;
+    first.textureLoader = FirstLoader;
+    second.textureLoader = SecondLoader;
+    Pradix::Initialize(first);
+    Pradix::Initialize(second);
+    {
+        Pradix ui;
+        ui.Load(data.install("pictures.swf").c_str(), nullptr);
+        ASSERT_NE(ui.GetRoot(), nullptr);
+    }
+    EXPECT_EQ(g_offered, (std::vector<std::string>{"first menu_back.png 2x3"}));
+    Pradix::Finalize();
+    g_offered.clear();
+    Pradix::Initialize(second);
+    {
+        Pradix ui;
+        ui.Load(data.install("pictures.swf").c_str(), nullptr);
+        ASSERT_NE(ui.GetRoot(), nullptr);
+    }
+    EXPECT_EQ(g_offered, (std::vector<std::string>{"second menu_back.png"}));
+    Pradix::Finalize();
+    gameswf::register_texture_loader_callback(nullptr);
+}
+
+// The old set-up by device says so through the kit log and still sets the kit up.
+TEST(PradixCore, DeprecatedInitializeSaysSoAndSetsTheKitUp) {
+    g_kitLog.clear();
+    gameswf::register_log_callback(RecordKitLog);
+    Pradix::Initialize(static_cast<gameswf::video_driver*>(nullptr));
+    EXPECT_EQ(g_kitLog, (std::vector<std::string>{
+                            "Pradix::Initialize(gameswf::video_driver* videoDriver) deprecated. Use "
+                            "Pradix::Initialize(InitializationParameters& parameters) instead.\n"}));
+    EXPECT_NE(Pradix::s_default_context, nullptr);
+    EXPECT_NE(gameswf::get_render_handler(), nullptr);
+    Pradix::Finalize();
+    gameswf::register_log_callback(nullptr);
+}
+
+// Without verbose parsing the caller's kit logger stays; with it the runtime's own logger takes
+// over: errors to standard error and standard output, other messages to standard output only.
+TEST(PradixCore, VerboseParsingRoutesTheKitLogToTheConsole) {
+    g_kitLog.clear();
+    gameswf::register_log_callback(RecordKitLog);
+    Pradix::InitializationParameters p;
+    Pradix::Initialize(p);
+    gameswf::log_error("kept\n");
+    EXPECT_EQ(g_kitLog, (std::vector<std::string>{"kept\n"}));
+    Pradix::Finalize();
+
+    g_kitLog.clear();
+    gameswf::set_verbose_parse(true);
+    Pradix::Initialize(p);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    gameswf::log_error("broken\n");
+    gameswf::log_msg("note\n");
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    gameswf::set_verbose_parse(false);
+    Pradix::Finalize();
+    gameswf::register_log_callback(nullptr);
+    EXPECT_TRUE(g_kitLog.empty());
+    EXPECT_EQ(out, "broken\nnote\n");
+    EXPECT_EQ(err, "broken\n");
 }
 
 TEST(PradixCore, TextureReplacesTheCharacterInItsPlace) {
