@@ -11,6 +11,7 @@
 #include "platform/swf/gameswf.h"
 #include "platform/swf/recording_render_handler.h"
 #include "platform/swf/swf_log.h"
+#include "support/bit_string.h"
 
 namespace {
 
@@ -293,22 +294,10 @@ TEST_F(SwfMovie, FontOutlinesCodesAndAdvances) {
 // make 980 000, below a shape's million. Four such shapes stay within the 4 million a movie may
 // have; a fifth passes it and the movie is refused.
 TEST_F(SwfMovie, ShapesPastTheMoviesTriangleBudgetAreRefused) {
-    auto comb = [] {
-        swf_fixture::ShapeBuilder b;
-        int red = b.Solid({255, 0, 0, 255});
-        b.Move(0, 0, 0, red, 0);
-        for (int i = 0; i < 700; ++i) {
-            b.LineTo(10 * i + 5, 10000 + i);
-            b.LineTo(10 * i + 10, i + 1);
-        }
-        b.LineTo(7000, 0);
-        b.LineTo(0, 0);
-        return b;
-    };
     for (int shapes : {4, 5}) {
         SCOPED_TRACE(shapes);
         SwfWriter w(100, 100);
-        for (int i = 0; i < shapes; ++i) w.DefineShape(comb());
+        for (int i = 0; i < shapes; ++i) w.DefineShape(swf_fixture::CombShape(700));
         w.Root().ShowFrame();
         EXPECT_EQ(bool(gameswf::load_movie_definition(w.Bytes())), shapes == 4);
     }
@@ -388,24 +377,6 @@ TEST_F(SwfMovie, DamagedMoviesAreRefused) {
 // ---- a movie put together byte by byte from the published record layouts ----
 // The writer above and the reader could share a misreading of the format; this movie does not
 // come from the writer.
-
-// "0101 1..." -> bytes, most significant bit first, the last byte padded with zeros.
-std::vector<uint8_t> Bits(const std::string& text) {
-    std::vector<uint8_t> out;
-    int n = 0;
-    uint8_t acc = 0;
-    for (char c : text) {
-        if (c != '0' && c != '1') continue;
-        acc = uint8_t(acc << 1 | (c == '1'));
-        if (++n == 8) {
-            out.push_back(acc);
-            acc = 0;
-            n = 0;
-        }
-    }
-    if (n) out.push_back(uint8_t(acc << (8 - n)));
-    return out;
-}
 
 void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& more) {
     out.insert(out.end(), more.begin(), more.end());

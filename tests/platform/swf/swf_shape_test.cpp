@@ -160,17 +160,8 @@ TEST(ShapeRecords, ShapeOfTooManyTrianglesIsRefused) {
     // holds about twice as many edges as teeth begun below it, so the slabs below y = 1000 make
     // 1 + 2 + ... + 1000 quads, those above y = 10000 as many again: about a million quads, two
     // million triangles, twice what a shape may have.
-    swf_fixture::ShapeBuilder b;
-    int red = b.Solid({255, 0, 0, 255});
-    b.Move(0, 0, 0, red, 0);
-    for (int i = 0; i < 1000; ++i) {
-        b.LineTo(10 * i + 5, 10000 + i);
-        b.LineTo(10 * i + 10, i + 1);
-    }
-    b.LineTo(10000, 0);
-    b.LineTo(0, 0);
     bool ok = true;
-    gameswf::shape_character_def s = Read(b, &ok);
+    gameswf::shape_character_def s = Read(swf_fixture::CombShape(1000), &ok);
     EXPECT_FALSE(ok);
     EXPECT_TRUE(s.meshes.empty());
 }

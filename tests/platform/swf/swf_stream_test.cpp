@@ -7,27 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "support/bit_string.h"
+
 namespace {
 
 using gameswf::swf_stream;
-
-// "0101 1..." -> bytes, most significant bit first, the last byte padded with zeros.
-std::vector<uint8_t> Bits(const std::string& text) {
-    std::vector<uint8_t> out;
-    int n = 0;
-    uint8_t acc = 0;
-    for (char c : text) {
-        if (c != '0' && c != '1') continue;
-        acc = uint8_t(acc << 1 | (c == '1'));
-        if (++n == 8) {
-            out.push_back(acc);
-            acc = 0;
-            n = 0;
-        }
-    }
-    if (n) out.push_back(uint8_t(acc << (8 - n)));
-    return out;
-}
 
 TEST(SwfStream, RectangleOfFourBitFields) {
     // nbits 4; x_min 1, x_max -2, y_min 3, y_max 7.
