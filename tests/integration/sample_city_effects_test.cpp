@@ -204,11 +204,11 @@ protected:
     int pitch = 0;   // positive looks down
 };
 
-// The game started over the sample city with one of the effects' inputs missing: it starts, and the
-// log names what is missing.
+// The game started over the sample city with one of the effects' inputs missing: it starts (a
+// missing cosmetics file is named in the log; a missing effect picture is no error).
 class SampleCityEffectsStart : public SampleCityGame {};
 
-TEST_F(SampleCityEffectsStart, ALevelWithoutTheSparkPictureStartsWithoutSparksAndSaysSo) {
+TEST_F(SampleCityEffectsStart, ALevelWithoutTheSparkPictureStartsWithoutSparks) {
     const std::string level = InstallFileName("Levels\\Miami_01.lev");
     std::vector<unsigned char> bytes = ReadWholeFile(root.install(level));
     const char spark[8] = {'S', 'P', 'A', 'R', 'K', 0, 0, 0};
@@ -217,10 +217,6 @@ TEST_F(SampleCityEffectsStart, ALevelWithoutTheSparkPictureStartsWithoutSparksAn
     at[4] = 'X';   // the entry is "SPARX" now
     ASSERT_TRUE(WriteFixtureFile(root.path(), level, bytes));
     ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
-    const std::string log = ReadTextFile(root.documents("debug.log"));
-    EXPECT_NE(log.find("Effects: the level has no texture entry \"SPARK\"; the effects drawn with them are not shown"),
-              std::string::npos)
-        << log;
     EXPECT_EQ(spark_texture, nullptr);
     EXPECT_NE(smoke_texture, nullptr);
     IVECTOR pos{0, 0, 0, 0}, vel{0, 0, 0, 0};

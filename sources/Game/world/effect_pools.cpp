@@ -1,6 +1,5 @@
 // The effect pools: debris, smoke puffs, sparks and flames, their starters, their per-step
 // movement and the level-start reset of the effects module.
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -261,36 +260,24 @@ void ReleaseDebris(int slot) {
 }
 
 void GetEffectTextures() {
-    // The names the level lacks, for one line: the effects drawn with them will not show.
-    char missing[256] = "";
-    size_t used = 0;
-    auto fetch = [&](const char* name) {
-        TEXTURE_DETAILS* t = FetchTexture(name);
-        if (t == nullptr && used < sizeof missing) {
-            const int n = std::snprintf(missing + used, sizeof missing - used, "%s\"%s\"", used ? ", " : "", name);
-            if (n > 0) used += size_t(n);
-        }
-        return t;
-    };
-    debris_texture = fetch("DEBRIS");
-    spark_texture = fetch("SPARK");
-    smoke_texture = fetch("SMOKE");
-    bird1_texture = fetch("SWBIRD1");
-    bird2_texture = fetch("SWBIRD2");
+    // A level without an entry shows none of the effects drawn with it; that is no error.
+    debris_texture = FetchTexture("DEBRIS");
+    spark_texture = FetchTexture("SPARK");
+    smoke_texture = FetchTexture("SMOKE");
+    bird1_texture = FetchTexture("SWBIRD1");
+    bird2_texture = FetchTexture("SWBIRD2");
     static const char* const litter[4] = {"JLITTER1", "JLITTER2", "JLITTER3", "JLITTER4"};
-    for (int i = 0; i < 4; ++i) litter_texture[i] = fetch(litter[i]);
-    cop_texture = fetch("LIGHT");
-    lightflare_texture = fetch("CARLYT");
-    haze_texture = fetch("SMALLFLR");
-    spotlight_texture = fetch("SPOTL");
-    leaf_texture = fetch("YLEAF");
-    flare_texture = fetch("CARLIGHT");
-    sun_texture = fetch("SUN2");
-    copflare_texture = fetch("COPFLARE");
+    for (int i = 0; i < 4; ++i) litter_texture[i] = FetchTexture(litter[i]);
+    cop_texture = FetchTexture("LIGHT");
+    lightflare_texture = FetchTexture("CARLYT");
+    haze_texture = FetchTexture("SMALLFLR");
+    spotlight_texture = FetchTexture("SPOTL");
+    leaf_texture = FetchTexture("YLEAF");
+    flare_texture = FetchTexture("CARLIGHT");
+    sun_texture = FetchTexture("SUN2");
+    copflare_texture = FetchTexture("COPFLARE");
     haze_texture = flare_texture;
     pedshadow_texture = flare_texture;
-    if (used > 0)
-        LogTextF("Effects: the level has no texture entry %s; the effects drawn with them are not shown", missing);
 }
 
 void InitialiseDebris() {

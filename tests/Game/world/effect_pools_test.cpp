@@ -732,46 +732,11 @@ TEST(EffectTextures, EachFoundEntryLosesItsFirstRowAndColumnAndHazeUsesTheCarLig
     }
     EXPECT_EQ(entries[3].x, 10);  // the pool picture is left as it is
     EXPECT_EQ(entries[3].width, 31);
-    // The entries the level lacks are named in one line; those it has (and the pool picture,
-    // which is not an effect texture) are not.
-    const std::string log = DebugLogText(root);
-    EXPECT_NE(log.find("Effects: the level has no texture entry \"SPARK\", \"SMOKE\", \"SWBIRD1\", \"SWBIRD2\", "
-                       "\"JLITTER1\", \"JLITTER2\", \"JLITTER3\", \"JLITTER4\", \"LIGHT\", \"CARLYT\", \"SPOTL\", "
-                       "\"YLEAF\", \"SUN2\", \"COPFLARE\"; the effects drawn with them are not shown"),
-              std::string::npos)
-        << log;
+    // Entries the level lacks are no error: nothing is logged.
+    EXPECT_EQ(DebugLogText(root).find("Effects"), std::string::npos) << DebugLogText(root);
     tinfo_block = saved_block;
     num_textures = saved_count;
     debris_texture = spark_texture = smoke_texture = bird1_texture = bird2_texture = nullptr;
-    flare_texture = haze_texture = pedshadow_texture = nullptr;
-}
-
-TEST(EffectTextures, ALevelWithEveryEntryLogsNothing) {
-    TempDataRoot root;
-    const char* names[] = {"DEBRIS", "SPARK",  "SMOKE",    "SWBIRD1", "SWBIRD2", "JLITTER1", "JLITTER2",
-                           "JLITTER3", "JLITTER4", "LIGHT", "CARLYT", "SMALLFLR", "CARLIGHT", "SPOTL",
-                           "YLEAF",  "SUN2",   "COPFLARE"};
-    constexpr int kNames = int(sizeof names / sizeof names[0]);
-    TEXTURE_DETAILS entries[kNames] = {};
-    for (int i = 0; i < kNames; ++i) std::strncpy(entries[i].name, names[i], sizeof(entries[i].name));
-    TEXTURE_DETAILS* saved_block = tinfo_block;
-    const int32_t saved_count = num_textures;
-    tinfo_block = entries;
-    num_textures = kNames;
-    GetEffectTextures();
-    EXPECT_EQ(copflare_texture, &entries[16]);
-    EXPECT_EQ(DebugLogText(root).find("Effects:"), std::string::npos);
-    // Without a single entry every name is listed.
-    num_textures = 0;
-    GetEffectTextures();
-    const std::string log = DebugLogText(root);
-    EXPECT_NE(log.find("no texture entry \"DEBRIS\", \"SPARK\""), std::string::npos) << log;
-    EXPECT_NE(log.find("\"SUN2\", \"COPFLARE\"; the effects"), std::string::npos) << log;
-    tinfo_block = saved_block;
-    num_textures = saved_count;
-    debris_texture = spark_texture = smoke_texture = bird1_texture = bird2_texture = nullptr;
-    for (TEXTURE_DETAILS*& t : litter_texture) t = nullptr;
-    cop_texture = lightflare_texture = spotlight_texture = leaf_texture = sun_texture = copflare_texture = nullptr;
     flare_texture = haze_texture = pedshadow_texture = nullptr;
 }
 
