@@ -17,7 +17,8 @@
 #include "Game/world/light_flares.h"
 #include "saves/detail_options.h"
 
-uint8_t gLightTableNo[65];
+uint8_t gLightTableNo[66];
+static_assert(sizeof(gLightTableNo) == kCarDataRecords);
 const uint8_t gIndicatorLookup[16] = {0, 63, 127, 191, 255, 191, 127, 63, 0, 63, 127, 191, 255, 191, 127, 63};
 
 namespace {
@@ -60,7 +61,7 @@ VECTOR ToCamera(const VECTOR& world) {
 
 int Facing(int yaw) { return (2048 - camera_angle.y - yaw) & 4095; }
 
-bool ValidCar(int car) { return car >= 0 && car < 65; }
+bool ValidCar(int car) { return car >= 0 && car < kCarDataRecords; }
 
 bool Parked(int car) { return car > 0 && car - 1 < kAiRecords && civilian_ai_data[car - 1].state == 1; }
 
@@ -217,7 +218,7 @@ void AddIndicatorLight(int car, int side) {
 }
 
 void AddCopCarLight(int car, short* clock, float brightness) {
-    if (!ValidCar(car) && car != 65) return;
+    if (!ValidCar(car)) return;
     const _CAR_DATA& c = car_data[car];
     if (!EffectsInfo[1] || c.mat[4] < 100 || brightness < 0.01f) return;
     const int32_t saved = gDoLightFlare;

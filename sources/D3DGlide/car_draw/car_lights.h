@@ -6,7 +6,9 @@
 
 #include "Game/world/weather.h"   // gDoPlayerHeadlight: the player's headlights are switched on
 
-extern uint8_t gLightTableNo[65];     // each car's indicator phase 0..31
+// Each car's indicator phase 0..31: cars 0 to 65, since the last traffic slot drives record 65
+// (the chase car of a mission) and it must not share another car's phase.
+extern uint8_t gLightTableNo[66];
 extern const uint8_t gIndicatorLookup[16];
 
 void AddBrakeLight(int car);

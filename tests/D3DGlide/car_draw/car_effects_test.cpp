@@ -147,4 +147,45 @@ TEST_F(CarEffectsTest, EngineSmokeTakesTheWindWithoutTurningIt) {
     EXPECT_EQ(index3, 0);
 }
 
+TEST_F(CarEffectsTest, WithTheCheatThePlayersExhaustAlsoSpitsFlamesOnEvenTicks) {
+    const _CAR_DATA saved_player = car_data[0];
+    const MATRIX saved_body = float_body_mat[0];
+    const int32_t saved_cheat = gCheatFlags[1];
+    car_data[0] = car_data[3];
+    float_body_mat[0] = float_body_mat[3];
+    auto count = [](int32_t flags) {
+        int n = 0;
+        for (const _SMOKE& s : smoke) n += (s.flags & kEffectLive) && s.flags == flags ? 1 : 0;
+        return n;
+    };
+    gCheatFlags[1] = 1;
+    AddExhaustSmoke(0, 0);
+    EXPECT_EQ(count(0x4006), 1);
+    ASSERT_EQ(count(0x1002), 1);
+    for (const _SMOKE& s : smoke) {
+        if (s.flags != 0x1002) continue;
+        EXPECT_GE(s.life, 8);
+        EXPECT_LE(s.life, 11);
+        // At the exhaust: (1000 + 20, -40 + 10, -500 - 200), moved by 0 to 3 in x and z.
+        EXPECT_GE(s.position.x, 1020.0f);
+        EXPECT_LE(s.position.x, 1023.0f);
+        EXPECT_FLOAT_EQ(s.position.y, -30.0f);
+        EXPECT_GE(s.position.z, -700.0f);
+        EXPECT_LE(s.position.z, -697.0f);
+    }
+    game_frame = 1;  // neither puffs nor flames start on odd ticks
+    AddExhaustSmoke(0, 0);
+    game_frame = 0;
+    AddExhaustSmoke(3, 0);  // another car: smoke only
+    EXPECT_EQ(count(0x1002), 1);
+    EXPECT_EQ(count(0x4006), 2);
+    gCheatFlags[1] = 0;
+    AddExhaustSmoke(0, 0);
+    EXPECT_EQ(count(0x1002), 1);
+    EXPECT_EQ(count(0x4006), 3);
+    car_data[0] = saved_player;
+    float_body_mat[0] = saved_body;
+    gCheatFlags[1] = saved_cheat;
+}
+
 }  // namespace

@@ -237,4 +237,40 @@ TEST_F(CarLightsTest, ThePlayersCarShowsHeadAndTailLightsOnlyWithItsHeadlightsOn
     gDoPlayerHeadlight = saved_switch;
 }
 
+TEST_F(CarLightsTest, TheLastTrafficSlotsCarShowsItsLampsWithAnIndicatorPhaseOfItsOwn) {
+    // Record 65 is driven by the last traffic slot (64); it brakes and turns like any other.
+    const _CAR_DATA saved_last = car_data[65];
+    const MATRIX saved_body = float_body_mat[65];
+    const uint8_t saved_state = civilian_ai_data[64].state;
+    const uint8_t saved_phases[2] = {gLightTableNo[64], gLightTableNo[65]};
+    car_data[65] = car_data[3];
+    car_data[65].id = 65;
+    car_data[65].heading = 0;  // rear toward the camera: (2048 - 0 - 0) mod 4096 = 2048
+    float_body_mat[65] = float_body_mat[3];
+    civilian_ai_data[64].state = 0;
+    AddBrakeLight(65);
+    ASSERT_EQ(num_brake_lights, 2);
+    EXPECT_EQ(brake_lights_array[0].size, 65);
+    EXPECT_EQ(brake_lights_array[0].end_size, 4);
+    EXPECT_EQ(brake_lights_array[1].end_size, 6);
+    EXPECT_EQ(FlareKinds(), (std::vector<int>{5 + 0x80, 5 + 0x80}));
+
+    // Side 0: the back lamp (yaw 0, facing 2048) shows, the front one (yaw 2048, facing 0) not.
+    StartOfEffectsFrame();
+    gLightTableNo[64] = 0;
+    gLightTableNo[65] = 4;  // level gIndicatorLookup[2] = 127
+    AddIndicatorLight(65, 0);
+    ASSERT_EQ(num_brake_lights, 1);
+    EXPECT_EQ(brake_lights_array[0].flags, 128);
+    EXPECT_EQ(brake_lights_array[0].life, 127);
+    EXPECT_EQ(gLightTableNo[65], 5);
+    EXPECT_EQ(gLightTableNo[64], 0);
+
+    car_data[65] = saved_last;
+    float_body_mat[65] = saved_body;
+    civilian_ai_data[64].state = saved_state;
+    gLightTableNo[64] = saved_phases[0];
+    gLightTableNo[65] = saved_phases[1];
+}
+
 }  // namespace

@@ -703,6 +703,80 @@ TEST_F(WindTest, AdvancingTurnsTheThreeCountersFirst) {
     EXPECT_EQ(index3, 1);
 }
 
+// With index3 at 0 the wind is still (its strength is sin 0 = 0). Each leaf's flutter angles land
+// on 1024 and 0: a = sin 1024 + sin 0 = 1 and b = cos 1024 + cos 0 = 1.
+TEST_F(WindTest, ALeafFluttersFallsRestsAboveTheRoadAndGoesWhenThePlayerIsFarAway) {
+    const int32_t saved_pos[3] = {car_data[0].pos[0], car_data[0].pos[1], car_data[0].pos[2]};
+    car_data[0].pos[0] = car_data[0].pos[1] = car_data[0].pos[2] = 0;
+    index1 = index2 = index3 = 0;
+    auto add = [](float x, float y, float z) {
+        const int slot = AllocateLeaf();
+        LEAF& l = leaf[slot];
+        l = {};
+        l.slot = int16_t(slot);
+        l.flags = 2;
+        l.position[0] = x;
+        l.position[1] = y;
+        l.position[2] = z;
+        l.velocity[1] = 4;
+        l.spin = 250;
+        l.spin_speed = 9;
+        l.flutter1 = 1024 - 200;
+        l.flutter_step1 = 200;
+        l.flutter2 = 4096 - 200;
+        l.flutter_step2 = 200;
+        return slot;
+    };
+    const int flying = add(100, -500, 200);
+    const int resting = add(100, -5, 200);        // road at 0: the ground is 10 above it, y = -10
+    const int edge = add(12000, -500, 3000);      // 12000 + 3000 / 2 = 13500: still near enough
+    const int gone = add(12000, -500, 3002);      // 12000 + 3002 / 2 = 13501: too far
+    HandleLeaves();
+
+    const LEAF& f = leaf[flying];
+    EXPECT_FLOAT_EQ(f.position[0], 110.0f);   // + 10 a
+    EXPECT_FLOAT_EQ(f.position[1], -496.0f);  // + the fall of the last step
+    EXPECT_FLOAT_EQ(f.position[2], 210.0f);   // + 10 b
+    EXPECT_EQ(f.spin, 3);                     // (250 + 9) mod 256
+    EXPECT_FLOAT_EQ(f.velocity[1], 5.0f);     // 2 a + 3 for the next step
+    EXPECT_EQ(f.flutter1, 1024);
+    EXPECT_EQ(f.flutter2, 0);
+
+    const LEAF& r = leaf[resting];
+    EXPECT_FLOAT_EQ(r.position[0], 100.0f);
+    EXPECT_FLOAT_EQ(r.position[1], -10.0f);
+    EXPECT_FLOAT_EQ(r.position[2], 200.0f);
+    EXPECT_EQ(r.spin, 250);
+    EXPECT_FLOAT_EQ(r.velocity[1], 5.0f);
+
+    EXPECT_EQ(leaf[edge].flags, 2);
+    EXPECT_EQ(leaf[gone].flags, 0);
+    EXPECT_EQ(next_leaf, 3);
+    for (int i = 0; i < 3; ++i) car_data[0].pos[i] = saved_pos[i];
+}
+
+TEST_F(EffectPoolsTest, ABirdBeatsItsWingsAndFliesUntilItsLifeRunsOut) {
+    gNumBirds = 3;
+    bird[0] = {{0, -100, 0}, {5, -10, -3}, 60, 0};
+    bird[1] = {{0, -100, 0}, {1, 1, 1}, 1, 6};
+    bird[2] = {{7, 8, 9}, {1, 1, 1}, 0, 4};  // already landed: stays put
+    HandleBirds();
+    EXPECT_EQ(bird[0].wing, 10);  // from 0 back to 10
+    EXPECT_EQ(bird[0].life, 59);
+    EXPECT_FLOAT_EQ(bird[0].position[0], 5.0f);
+    EXPECT_FLOAT_EQ(bird[0].position[1], -110.0f);
+    EXPECT_FLOAT_EQ(bird[0].position[2], -3.0f);
+    EXPECT_EQ(bird[1].wing, 5);
+    EXPECT_EQ(bird[1].life, 0);
+    EXPECT_FLOAT_EQ(bird[1].position[1], -99.0f);
+    EXPECT_EQ(bird[2].wing, 4);
+    EXPECT_FLOAT_EQ(bird[2].position[0], 7.0f);
+    HandleBirds();
+    EXPECT_FLOAT_EQ(bird[1].position[1], -99.0f);  // its life ran out: it no longer moves
+    gNumBirds = 0;
+    bird[0].life = 0;
+}
+
 TEST(EffectTextures, EachFoundEntryLosesItsFirstRowAndColumnAndHazeUsesTheCarLight) {
     TempDataRoot root;
     TEXTURE_DETAILS entries[4] = {};
