@@ -177,7 +177,7 @@ int InitMotionCaptureData() {
         const char* name = (k == kClipWalk && gCheatFlags[6]) ? "PELTJUMP.MCD" : mcd_fnames[k];
         if (!MC_Data[k]) {
             pedestrian_data_ok = 0;
-            return LogFailure("%s: no memory for the clip; pedestrians are off", name);
+            return 0;
         }
         // The skeleton in force, put back when this clip is refused for its bone count.
         float lengths[kMaxBones][4];
