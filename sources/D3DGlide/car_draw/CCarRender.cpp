@@ -364,7 +364,12 @@ bool CCarRender::LoadCarGlassModel(int model) {
     char path[64];
     std::snprintf(path, sizeof path, "data/mdls/car_%02d_glass.zrm", model + 1);
     ZRM_MESH mesh;
-    if (!ReadZRMMeshFile(path, &mesh)) return false;
+    if (!ReadZRMMeshFile(path, &mesh)) {
+        // Looked for again every frame: named once per model.
+        static LogOnce missing[99];
+        missing[model]("CCarRender: no glass for car model %d: %s cannot be read", model, path);
+        return false;
+    }
     int at = -1;
     for (int i = 0; i < count && at < 0; ++i)
         if (!filled[i]) at = i;

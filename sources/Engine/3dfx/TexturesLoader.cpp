@@ -100,7 +100,10 @@ CAtlas::~CAtlas() = default;
 
 int CAtlas::Create(const char* path) {
     FILE* file = InternalFOpen(path, 1, "r");
-    if (!file) return 0;
+    if (!file) {
+        LogFailure("atlas %s: cannot be opened; the level has no atlas", path);
+        return 0;
+    }
     std::string line;
     bool too_long = false;
     if (ReadListLine(file, line, too_long) && !LeadingInt(line.c_str(), m_linkedTSet)) {

@@ -48,8 +48,8 @@ public:
     CAtlas& operator=(const CAtlas&) = delete;
 
     // Reads the atlas list at game path `path` ("<level>\atlas.txt") and loads the PVR image of the
-    // same name with ".pvr" for ".txt". 0 when the list does not open; 1 otherwise (GL texture 0
-    // when the image does not load).
+    // same name with ".pvr" for ".txt". 0 (logged) when the list does not open; 1 otherwise (GL
+    // texture 0 when the image does not load).
     int Create(const char* path);
     int GetLinkedTSet() const { return m_linkedTSet; }
     uint32_t GetOpenGLTexture() const { return m_texture; }

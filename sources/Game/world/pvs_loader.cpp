@@ -1,10 +1,12 @@
 #include "Game/world/pvs_loader.h"
 
 #include <cstdio>
+#include <span>
 
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/shell/log.h"
 #include "Game/world/level_names.h"
+#include "Game/world/visibility.h"
 
 const uint8_t* PackedPVSRegions = nullptr;
 
@@ -22,6 +24,12 @@ void CPVSLoader::Init() {
     length = base ? size : 0;
     mapped = base ? 1 : 0;
     if (!mapped && gDebugLogKeyLoadMap) LogTextF("Visibility: no \"%s\"; every cell sees its whole square", name);
+    if (!mapped) {
+        LogFailure("Visibility: \"%s\" cannot be mapped; every cell sees its whole square", name);
+        return;
+    }
+    const int outside = FirstPVSRegionOutside(std::span<const uint8_t>(static_cast<const uint8_t*>(base), length));
+    if (outside >= 0) LogFailure("Visibility: \"%s\" is cut short from region %d on", name, outside);
 }
 
 void CPVSLoader::Reset() {

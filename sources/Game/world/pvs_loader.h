@@ -12,8 +12,9 @@ public:
     virtual ~CPVSLoader();   // unmaps when mapped
 
 
-    // Maps GetLumpFileName() + ".pvs"; without the file nothing is mapped (every cell then counts as
-    // seeing its whole square).
+    // Maps GetLumpFileName() + ".pvs"; without the file nothing is mapped (logged; every cell then
+    // counts as seeing its whole square). A file whose cell tables or streams start past its end is
+    // named in the log and stays mapped: the decoder treats those sets as damaged.
     void Init();
     // Unmaps when mapped, then Init.
     void Reset();

@@ -52,8 +52,8 @@ void* CRegionLoader::LoadRegion(int region) {
     }
     if (std::fseek(file, long(packed_region_offsets[region]), SEEK_SET) != 0 ||
         std::fread(block, 1, size_t(size), file) != size_t(size)) {
-        LogFailure("Regions: the region file ends inside region %d (%d bytes at %d)", region, size,
-                   packed_region_offsets[region]);
+        LogFailure("Regions: the region file \"%s.rgn\" ends inside region %d (%d bytes at %d)", GetLumpFileName(),
+                   region, size, packed_region_offsets[region]);
         DebugFree(block);
         return nullptr;
     }

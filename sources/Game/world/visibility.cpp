@@ -80,6 +80,23 @@ void DecodePVSCell(std::span<const uint8_t> pvs, int region, int cell, uint8_t* 
     }
 }
 
+int FirstPVSRegionOutside(std::span<const uint8_t> pvs) {
+    if (region_size <= 0) return -1;
+    const size_t cells = size_t(region_size) * size_t(region_size);
+    for (int region = 0; region < num_regions; ++region) {
+        ByteReader directory(pvs);
+        directory.skip(kRegionTableAt + 4 * size_t(region));
+        const int32_t table = directory.s32le();
+        if (!directory.ok() || table < 0 || size_t(table) + 4 * cells > pvs.size()) return region;
+        ByteReader words(pvs.subspan(size_t(table), 4 * cells));
+        for (size_t cell = 0; cell < cells; ++cell) {
+            const uint32_t offset = words.u32le() & kStreamOffsetMask;
+            if (offset != 0 && size_t(table) + offset >= pvs.size()) return region;
+        }
+    }
+    return -1;
+}
+
 void GetPVSRegionCell(int region, int cell, uint8_t* out) {
     if (!out) return;
     const uint8_t* base = CPVSLoader_GetMappedBase();

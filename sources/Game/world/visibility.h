@@ -28,6 +28,9 @@ void GetPVSRegionCell(int region, int cell, uint8_t* out);
 // file): the same results and log lines, `out` holding kPvsDecodeBytes. Needs the map of a parsed
 // level (num_regions, region_size, pvs_square_sq, level_map.h); any bytes are safe.
 void DecodePVSCell(std::span<const uint8_t> pvs, int region, int cell, uint8_t* out);
+// The first region whose cell table, or the start of one of whose cells' streams, lies outside
+// `pvs` (a file cut short); -1 when all lie inside. Needs the map of a parsed level, as above.
+int FirstPVSRegionOutside(std::span<const uint8_t> pvs);
 // Computes the cell of `position` (world units), gives it through cell_x and cell_z and decodes
 // its set into `out`. A position off the map has no set of its own: every cell is visible.
 void GetVisSetAtPosition(const VECTOR* position, uint8_t* out, int* cell_x, int* cell_z);

@@ -42,7 +42,7 @@ TEST_F(RegionLoaderTest, NoBlockForARegionOffTheMapAMissingFileOrAShortOne) {
     void* block = CRegionLoader_LoadRegion(2);
     EXPECT_NE(block, nullptr);
     CRegionLoader_UnLoadRegion(block);
-    EXPECT_NE(Log().find("ends inside region 3"), std::string::npos);
+    EXPECT_NE(Log().find("Levels\\Miami_01.lev.rgn\" ends inside region 3"), std::string::npos) << Log();
 
     std::remove(root_.install("levels/miami_01.lev.rgn").c_str());
     CRegionLoader_Reset();

@@ -161,6 +161,38 @@ TEST_F(VisibilityTest, DamagedSetsLogALineAndShowNothing) {
     }
 }
 
+TEST_F(VisibilityTest, TheLoadNamesAVisibilityFileThatIsMissingOrCutShort) {
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> words;
+        std::vector<uint8_t> streams;
+        int32_t region1_table;
+        const char* logged;   // nullptr: nothing about the file
+    };
+    const Case cases[] = {
+        {"a whole file", {16, 0, 0, 0}, {1, 0}, 32, nullptr},
+        {"a stream past the end", {16, 0, 0, 5000}, {1, 0}, 32, "Levels\\Miami_01.lev.pvs\" is cut short from region 0 on"},
+        {"a second cell table past the end", {16, 0, 0, 0}, {1, 0}, 100000, "Levels\\Miami_01.lev.pvs\" is cut short from region 1 on"},
+        {"a second cell table cut in its middle", {16, 0, 0, 0}, {1, 0}, 40, "Levels\\Miami_01.lev.pvs\" is cut short from region 1 on"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = Log().size();
+        LoadWith(HandMadePvs(c.words, c.streams, c.region1_table));
+        const std::string lines = Log().substr(before);
+        if (c.logged) {
+            EXPECT_NE(lines.find(c.logged), std::string::npos) << lines;
+        } else {
+            EXPECT_EQ(lines.find(".pvs"), std::string::npos) << lines;
+        }
+        // The file stays mapped: the decoder judges each set.
+        EXPECT_NE(CPVSLoader_GetMappedBase(), nullptr);
+    }
+    const size_t before = Log().size();
+    LoadWith({});
+    EXPECT_NE(Log().substr(before).find("Levels\\Miami_01.lev.pvs\" cannot be mapped"), std::string::npos) << Log();
+}
+
 TEST_F(VisibilityTest, TheCitysSetsDecodeAtAPosition) {
     CityLayout layout = SmallCityLayout();
     layout.visible_cells = 3;
