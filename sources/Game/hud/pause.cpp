@@ -233,13 +233,14 @@ void CloseMenu() {
 }
 }  // namespace
 
-void CheckPause() {
+int CheckPause() {
     if (bWantPauseGame && (GamePaused == 0 || bForcePause)) {
         OpenMenu();
     } else if (!bWantPauseGame && (GamePaused || bForcePause)) {
         CloseMenu();
     }
     bForcePause = 0;
+    return 0;
 }
 
 void PauseKeyControl() {

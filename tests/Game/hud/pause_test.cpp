@@ -128,7 +128,7 @@ protected:
 TEST_F(PauseFlow, PauseOpensThePauseTableAndResumeReleasesIt) {
     PauseGame(1);
     EXPECT_NE(CheckWantChangePause(), 0);
-    CheckPause();
+    EXPECT_EQ(CheckPause(), 0);
     EXPECT_EQ(GamePaused, 1);
     EXPECT_EQ(gInPresentation, 1);
     EXPECT_EQ(curmenu, new_pause1_menu);
