@@ -753,3 +753,48 @@ TEST_F(PauseFlow, ClosingInTheFrontEndSavesTheOptionsAndRepeatsOnASecondResume) 
     gDoFrontend = 0;
 }
 }  // namespace
+
+namespace {
+// A replay that reaches its end without a table on show gets one chosen, but the game's result is
+// not entered into the high-score tables a second time.
+TEST_F(PauseFlow, AReplaysEndTableEntersNoResultAgain) {
+    struct Case {
+        const char* what;
+        int exit_flag, saved_replay;
+    };
+    const Case cases[] = {{"replay being saved", 4, 0}, {"replay in the director", 5, 0}, {"saved replay", 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        mission.objective = 0x8000;
+        global_score.type = 2;
+        exit_flag = c.exit_flag;
+        Director.saved_replay = c.saved_replay;
+        Pause();
+        EXPECT_EQ(curmenu, new_gameover2_menu);
+        EXPECT_EQ(disable_escape, 1);
+        EXPECT_FALSE(Has("record 1"));
+        EXPECT_FALSE(Has("record 0"));
+        EXPECT_FALSE(Has("add_score 2"));
+        EXPECT_FALSE(Has("save_scores"));
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], new_gameover2_menu);
+    }
+    // Nor does a saved replay of a story mission carry its end state over to the next mission.
+    SetUp();
+    mission.objective = 0x8000;
+    global_score.type = 9;
+    MLast.total_damage = 77;
+    Director.saved_replay = 1;
+    Pause();
+    EXPECT_EQ(curmenu, new_endm1_menu);
+    EXPECT_EQ(MNext.total_damage, 0);
+    // Played, the same end enters the result.
+    SetUp();
+    mission.objective = 0x8000;
+    global_score.type = 2;
+    Pause();
+    EXPECT_TRUE(Has("add_score 2"));
+    EXPECT_TRUE(Has("save_scores"));
+}
+}  // namespace
