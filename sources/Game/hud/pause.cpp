@@ -125,8 +125,11 @@ void OpenConfirmation(const PMENU* table) {
     cursel = 2;
 }
 
-// The end-of-game or pause table for the game's type and objective state.
-const PMENU* ChooseTable() {
+// The end-of-game or pause table for the game's type and objective state. A completed game's
+// result is entered into the high-score tables (and a story mission's end state kept for the next
+// one) on the way, unless `enter_results` is false: a replay shows the end of a game whose result
+// was taken when it was played.
+const PMENU* ChooseTable(bool enter_results = true) {
     const int t = global_score.type;
     const int s = mission.objective;
     const bool easy = gPauseBridge.mission_difficult() == 1;
@@ -149,9 +152,10 @@ const PMENU* ChooseTable() {
         switch (t) {
         case 0:
         case 9:
-            if (exit_flag == 0) MNext = MLast;
+            if (exit_flag == 0 && enter_results) MNext = MLast;
             return new_endm1_menu;
         case 1: case 2: case 3: case 4: case 5: case 7: case 11: {
+            if (!enter_results) return new_gameover2_menu;
             int rank = 0;
             if (gPauseBridge.check_for_record(&rank, 1) == nullptr) gPauseBridge.check_for_record(&rank, 0);
             if (t != 4 && t != 5) {
@@ -199,7 +203,7 @@ void OpenMenu() {
         }
         // The table on show is handed on unchanged; when none has been chosen yet in this game the
         // in-game menu would get no table at all, so one is chosen as for an ordinary pause.
-        if (curmenu == nullptr) curmenu = ChooseTable();
+        if (curmenu == nullptr) curmenu = ChooseTable(false);
         gPauseBridge.init_in_game_menu("IngameMenu.swf", curmenu);
         return;
     }
@@ -217,7 +221,8 @@ void OpenMenu() {
         mission.objective = kObjectiveComplete;
     }
     // A replay started from the front end keeps the table on show, unless there is none.
-    if (!Director.saved_replay || curmenu == nullptr) curmenu = ChooseTable();
+    if (!Director.saved_replay) curmenu = ChooseTable();
+    else if (curmenu == nullptr) curmenu = ChooseTable(false);
     PauseTakeBackup();
     if (!gbFullscreenMap) gPauseBridge.init_in_game_menu("IngameMenu.swf", curmenu);
 }
@@ -233,13 +238,14 @@ void CloseMenu() {
 }
 }  // namespace
 
-void CheckPause() {
+int CheckPause() {
     if (bWantPauseGame && (GamePaused == 0 || bForcePause)) {
         OpenMenu();
     } else if (!bWantPauseGame && (GamePaused || bForcePause)) {
         CloseMenu();
     }
     bForcePause = 0;
+    return 0;
 }
 
 void PauseKeyControl() {

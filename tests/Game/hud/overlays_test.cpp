@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "D3DGlide/car_draw/CHudRender.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/hud/lap_times.h"
@@ -202,6 +203,70 @@ TEST_F(Overlays, EachFrameRefreshesTheValuesLabelsAndRectangles) {
     // The mini map's centre at 480 x 320 and scale 1.
     EXPECT_FLOAT_EQ(overlay_map_x_centre, 46.0f);
     EXPECT_NEAR(overlay_map_y_centre, 47.33f, 0.01f);
+}
+
+// The bars go to the HUD renderer as fill ratios: each is drawn at its HUD element as a quad from
+// 3 pixels inside the element's left edge, (half width - 4) x 2 x ratio wide. With elements 108 x 26
+// the damage bar at (100, 100) fills from x 49 to 49 + 100 x ratio over rows 90 to 110, the
+// opponent bar at (100, 200) likewise over rows 190 to 210, and the felony bar at (300, 100) from
+// x 249; the damage bars in red, the felony bar in blue (0, 96, 255).
+TEST_F(Overlays, TheBarsAreHandedToTheHudAsRatiosOutsideTrainingOnly) {
+    CHudRender& hud = CHudRender::Instance();
+    hud.Reset();
+    const int elements[3][3] = {{kHudBarDamage, 100, 100}, {kHudBarDamage2, 100, 200}, {kHudBarFelony, 300, 100}};
+    for (const auto& e : elements) {
+        hud.m_pos[0][e[0]] = {e[1], e[2]};
+        hud.m_size[e[0]] = {108, 26};
+    }
+    const int32_t draw_map = gDrawMap;
+    gDrawMap = 0;   // no mini map or speedometer over the probes
+    global_score.type = 5;   // getaway: the felony bar is set up
+    gDoCrates = 1;           // the crate's bar, 80 knocks full
+    InitOverlays();
+    MaxPlayerDamage = 4000;  // taken again every frame: 1000 / 4000 = 0.25
+    gPlayerCarDamage = 1000;
+    ExBoxDamage = 40;        // 0.5
+    GameLevel = 0;           // the getaway's felony: 682 / 4095 = 0.1665, 16.7 pixels
+    auto red = [](Rgba c) { return c.r > 200 && c.g < 60 && c.b < 60; };
+    auto blue = [](Rgba c) { return c.r < 60 && c.g > 70 && c.g < 130 && c.b > 200; };
+    struct Case {
+        const char* what;
+        int training, interview, type, no_damage_cheat, no_pursuit_cheat;
+        bool damage, opponent, felony;
+    };
+    const Case cases[] = {
+        {"play", 0, 0, 5, 0, 0, true, true, true},
+        {"training", 1, 0, 5, 0, 0, false, false, false},
+        {"interview", 0, 1, 5, 0, 0, false, false, false},
+        {"training on the dirt track", 1, 0, 6, 0, 0, true, false, false},
+        {"time trial interview", 0, 1, 11, 0, 0, true, false, false},
+        {"no-damage cheat", 0, 0, 5, 1, 0, false, true, true},
+        {"police cannot pursue", 0, 0, 5, 0, 1, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grBufferClear(0, 0, 0xFFFF);
+        gDoTraining = c.training;
+        gDoInterview = c.interview;
+        global_score.type = c.type;
+        gCheatFlags[3] = uint8_t(c.no_damage_cheat);
+        gCheatFlags[2] = uint8_t(c.no_pursuit_cheat);
+        DamageBar.value = 1000;   // the cheat stops the damage value's refresh, not its bar's test
+        DisplayOverlays();
+        const SurfaceSnapshot shot;
+        auto at = [&](int x, int y) { return shot.Landscape(x, y, GetGameOrientation()); };
+        EXPECT_EQ(red(at(70, 100)), c.damage);
+        EXPECT_FALSE(red(at(80, 100)));   // past 25 %
+        EXPECT_EQ(red(at(95, 200)), c.opponent);
+        EXPECT_FALSE(red(at(105, 200)));  // past 50 %
+        EXPECT_EQ(blue(at(262, 100)), c.felony);
+        EXPECT_FALSE(blue(at(270, 100)));
+    }
+    gDoTraining = gDoInterview = 0;
+    gCheatFlags[2] = gCheatFlags[3] = 0;
+    ExBoxDamage = 0;
+    gDrawMap = draw_map;
+    hud.Reset();
 }
 
 TEST_F(Overlays, PursuingPoliceBehindShowAnIndicator) {
