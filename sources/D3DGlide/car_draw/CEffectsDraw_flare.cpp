@@ -162,8 +162,8 @@ bool LightStreakCorners(const STORED_REFLECTION& entry, LIGHT_STREAK* out) {
     }
     LIGHT_STREAK& s = *out;
     const float X = entry.position.x, Y = entry.position.y, Z = entry.position.z;
-    // 28 above the road under the lamp.
-    const VECTOR under{X, 0.0f, Z, 0.0f};
+    // 28 above the road under the lamp (the ground is looked up at whole units, held in range).
+    const VECTOR under{float(WholeUnits(X)), 0.0f, float(WholeUnits(Z)), 0.0f};
     const VECTOR near_world{X, float(-MapHeight(&under) - 28), Z, 0.0f};
     const VECTOR n = ToCamera(near_world);
     if (!WithinDepth(n.z)) return false;
