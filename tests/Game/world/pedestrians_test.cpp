@@ -8,6 +8,7 @@
 
 #include "Game/shell/game_flags.h"
 #include "Game/shell/maths.h"
+#include "Game/shell/memory.h"
 #include "Game/shell/random.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/world/chairs.h"
@@ -1110,6 +1111,30 @@ TEST_F(PedestriansTest, TheSittersLimitsDecideWhetherABenchGetsASitter) {
                 break;
         }
     }
+}
+
+// A chair in the cell of a spawn point with no path tile around: the sitting start releases the
+// pedestrian, so no sitter is counted and the slot is not handed on to the walk.
+TEST_F(PedestriansTest, ASitterWhoseStartFindsNoPathIsNotCounted) {
+    // Road tile (5, 8): no path tile around (see DirectionsComeFromTheNeighbouringPathTiles). Its
+    // map cell: -10500 / 3000 + 6 = 2.5 and 6000 / 3000 + 6 = 8, truncated: 2 + 12 x 8 = 98.
+    auto* chair = static_cast<_CHAIR*>(DebugMalloc(sizeof(_CHAIR)));
+    *chair = {X(5), Z(8), 0, 0, 0, 0, 0};
+    ASSERT_TRUE(AddChairListToGame(98, chair, 1));
+    ASSERT_EQ(GetRandomChair(98), chair);
+    spawn_points = {{X(5), Z(8)}};
+    spawn_count = 1;
+    PingInPedestrians();
+    EXPECT_EQ(pedestrian_count, 0);
+    EXPECT_EQ(sitter_count, 0);
+    EXPECT_EQ(pedestrians[0].flags, 0u);
+    EXPECT_EQ(pedestrian_list[0], 0);
+    // Another point then takes the same slot and seats its sitter as usual.
+    spawn_points = {{X(8), Z(7)}};
+    PingInPedestrians();
+    EXPECT_EQ(pedestrian_count, 1);
+    EXPECT_EQ(sitter_count, 1);
+    EXPECT_EQ(pedestrians[0].type, 3);
 }
 
 // The turn of the tick, on jumpers (whose road test and action are skipped) holding the standing
