@@ -629,6 +629,8 @@ int PingInSittingPedestrian(PEDESTRIAN* p, int local) {
     p->type = 3;
     p->clip = kClipSitNo;
     PedestrianActionInit_Sitting(p);
+    // The start releases a pedestrian with no path tile around: no sitter, and nothing counted.
+    if (!(p->flags & kPedActive)) return 0;
     p->position.x = float(chair->x);
     p->position.z = float(chair->z);
     p->seat_x = chair->x;
@@ -657,7 +659,9 @@ void PingInPedestrians() {
         if (!p) return;
         p->position = {float(px), float(GroundY(float(px), float(pz))), float(pz), 0.0f};
         ProbeRoads(p);
-        if (PingInSittingPedestrian(p, local)) {
+        const int seated = PingInSittingPedestrian(p, local);
+        if (!(p->flags & kPedActive)) continue;   // released by the sitting start
+        if (seated) {
             p->palette = std::abs(Random() % 5);
         } else if (pedestrian_count < max_pedestrians && local == 0) {
             PingInNormalPedestrian(p);

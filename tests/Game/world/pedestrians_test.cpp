@@ -8,6 +8,7 @@
 
 #include "Game/shell/game_flags.h"
 #include "Game/shell/maths.h"
+#include "Game/shell/memory.h"
 #include "Game/shell/random.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/world/chairs.h"
@@ -1055,6 +1056,191 @@ TEST_F(PedestriansTest, ASnapshotWhoseActiveRecordHasWildFramesIsRefused) {
         PedStateLoad(block.data());
         EXPECT_EQ(pedestrian_frame_counter == 0, c.loads) << c.step << " " << c.count << " " << c.frame;
         EXPECT_EQ(pedestrians[0].frame == c.frame, c.loads) << c.step << " " << c.count << " " << c.frame;
+    }
+}
+
+// A spawn point beside the bench of block (0, 0) seats a sitter only while fewer than
+// max_sitters / 4 pedestrians are local and fewer than max_sitters sit: max 32 gives 9 sitters
+// and room for 0 or 1 local, max 16 gives 5 and room for none besides, max 8 gives 3 and no room
+// at all (3 / 4 = 0). Refused, the slot becomes a walker when nobody is local, else it goes back.
+TEST_F(PedestriansTest, TheSittersLimitsDecideWhetherABenchGetsASitter) {
+    enum Outcome { kSitter, kWalker, kNone };
+    struct Case {
+        int max, locals, sitters;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {32, 0, 0, kSitter}, {32, 1, 0, kSitter}, {32, 2, 0, kNone},  {16, 0, 0, kSitter},
+        {16, 1, 0, kNone},   {8, 0, 0, kWalker},  {32, 0, 9, kWalker}, {32, 0, 8, kSitter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "max " << c.max << " locals " << c.locals << " sitting " << c.sitters);
+        max_pedestrians = c.max;
+        InitPedestrians();
+        // Locals 500 from the spawn point (inside every ping radius) and 2000 from the chair.
+        const float local_at[2][2] = {{float(X(8) + 500), float(Z(7))}, {float(X(8)), float(Z(7) - 500)}};
+        for (int k = 0; k < c.locals; ++k) {
+            ASSERT_EQ(CreatePedestrian(), k);
+            pedestrians[k].type = 1;
+            pedestrians[k].position = {local_at[k][0], 0.0f, local_at[k][1], 0.0f};
+        }
+        sitter_count = c.sitters;
+        spawn_points = {{X(8), Z(7)}};
+        spawn_count = 1;
+        PingInPedestrians();
+        const PEDESTRIAN& p = pedestrians[c.locals];
+        switch (c.outcome) {
+            case kSitter:
+                EXPECT_EQ(pedestrian_count, c.locals + 1);
+                EXPECT_EQ(p.type, 3);
+                EXPECT_EQ(p.clip, 4);
+                EXPECT_NEAR(p.position.x, float(X(7)), 1e-3);
+                EXPECT_NEAR(p.position.z, float(Z(7) - 60), 1e-3);
+                EXPECT_EQ(sitter_count, c.sitters + 1);
+                break;
+            case kWalker:
+                EXPECT_EQ(pedestrian_count, c.locals + 1);
+                EXPECT_EQ(p.type, 1);
+                EXPECT_EQ(p.clip, 1);
+                EXPECT_EQ(sitter_count, c.sitters);
+                break;
+            case kNone:
+                EXPECT_EQ(pedestrian_count, c.locals);
+                EXPECT_EQ(p.flags, 0u);
+                EXPECT_EQ(sitter_count, c.sitters);
+                break;
+        }
+    }
+}
+
+// A chair in the cell of a spawn point with no path tile around: the sitting start releases the
+// pedestrian, so no sitter is counted and the slot is not handed on to the walk.
+TEST_F(PedestriansTest, ASitterWhoseStartFindsNoPathIsNotCounted) {
+    // Road tile (5, 8): no path tile around (see DirectionsComeFromTheNeighbouringPathTiles). Its
+    // map cell: -10500 / 3000 + 6 = 2.5 and 6000 / 3000 + 6 = 8, truncated: 2 + 12 x 8 = 98.
+    auto* chair = static_cast<_CHAIR*>(DebugMalloc(sizeof(_CHAIR)));
+    *chair = {X(5), Z(8), 0, 0, 0, 0, 0};
+    ASSERT_TRUE(AddChairListToGame(98, chair, 1));
+    ASSERT_EQ(GetRandomChair(98), chair);
+    spawn_points = {{X(5), Z(8)}};
+    spawn_count = 1;
+    PingInPedestrians();
+    EXPECT_EQ(pedestrian_count, 0);
+    EXPECT_EQ(sitter_count, 0);
+    EXPECT_EQ(pedestrians[0].flags, 0u);
+    EXPECT_EQ(pedestrian_list[0], 0);
+    // Another point then takes the same slot and seats its sitter as usual.
+    spawn_points = {{X(8), Z(7)}};
+    PingInPedestrians();
+    EXPECT_EQ(pedestrian_count, 1);
+    EXPECT_EQ(sitter_count, 1);
+    EXPECT_EQ(pedestrians[0].type, 3);
+}
+
+// The turn of the tick, on jumpers (whose road test and action are skipped) holding the standing
+// sitting clip: 128 a tick, 256 for a jogger turning toward smaller headings, 0x1000 winning over
+// 0x2000, the heading kept within 0..4095. When nothing is left to turn the heading takes
+// target_heading and a new turn starts toward to_target.
+TEST_F(PedestriansTest, TheTickTurnsEachPedestrianByItsTypesStep) {
+    struct Case {
+        int heading, type;
+        uint32_t bits;
+        int left, target_heading;
+        float tx, tz;   // to_target
+        int want_heading, want_left;
+        uint32_t want_bits;
+    };
+    const uint32_t down = kPedTurnDown, up = kPedTurnUp;
+    const Case cases[] = {
+        {1000, 1, down, 300, 0, 0, 0, 872, 172, down},
+        {1000, 2, down, 300, 0, 0, 0, 744, 44, down},
+        {1000, 2, up, 300, 0, 0, 0, 1128, 172, up},
+        {1000, 1, down | up, 300, 0, 0, 0, 872, 172, down | up},
+        {100, 1, down, 300, 0, 0, 0, 4068, 172, down},
+        {4000, 1, up, 300, 0, 0, 0, 32, 172, up},
+        // 100 - 128 < 0: heading 700, then toward +x (3072): e = ((2048 - 700 + 3072) mod 4096) - 2048.
+        {1000, 1, down, 100, 700, 1, 0, 700, 1724, down},
+        // No turn at all: heading 500, then toward +z (2048): e = 1548.
+        {1000, 1, 0, 0, 500, 0, 1, 500, 1548, up},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.heading << " type " << c.type << " bits " << c.bits << " left " << c.left);
+        InitPedestrians();
+        ASSERT_EQ(CreatePedestrian(), 0);
+        PEDESTRIAN& p = pedestrians[0];
+        p.flags = kPedActive | kPedJumping | c.bits;
+        p.type = int16_t(c.type);
+        p.clip = 4;
+        p.frame_count = mcd_frames[3];
+        p.frame_step = 1;
+        p.position = {float(X(7)), 0.0f, float(Z(7)), 0.0f};
+        p.rotation = {2048, int16_t(c.heading), 0};
+        p.turn_left = c.left;
+        p.target_heading = c.target_heading;
+        p.to_target = {c.tx, 0.0f, c.tz, 0.0f};
+        HandlePedestrians();
+        EXPECT_EQ(p.rotation.y, c.want_heading);
+        EXPECT_EQ(p.turn_left, c.want_left);
+        EXPECT_EQ(p.flags, kPedActive | kPedJumping | c.want_bits);
+        EXPECT_EQ(p.position.x, float(X(7)));
+    }
+}
+
+// A walker that steps onto the road heads back to its last path position and, once on a path
+// tile again, takes a new target from there and turns toward it from the heading it had.
+TEST_F(PedestriansTest, AWalkerOffThePathHeadsBackAndTakesANewTargetOnThePavement) {
+    // On the road tile (6, 8) heading +x (3072) toward the ring's low-x column; its last path
+    // position lies 600 inside the column's tile (7, 8).
+    PEDESTRIAN& p = Walker(float(X(6)), float(Z(8)), 2, float(X(6) + 1000), float(Z(8)));
+    ASSERT_EQ(p.rotation.y, 3072);
+    p.last_path_position = {float(X(7) - 600), -5.0f, float(Z(8)), 7.0f};
+    HandlePedestrians();
+    // Off path: the target is the last path position (all four words), the direction read from the
+    // heading 3072 of the way back (3072 < 3584: 1); the turn toward to_target (1000, 0) has
+    // nothing to turn (e = 0, 0x2000). The look-ahead (40 along +x) does not reach the target, and
+    // off the path no turn starts there. The body steps frame 1: 10 x 0.4 along +x.
+    EXPECT_EQ(p.flags, kPedActive | kPedOffPath | kPedTurnUp);
+    EXPECT_EQ(p.target.x, float(X(7) - 600));
+    EXPECT_EQ(p.target.y, -5.0f);
+    EXPECT_EQ(p.target.z, float(Z(8)));
+    EXPECT_EQ(p.target.pad, 7.0f);
+    EXPECT_EQ(p.direction, 1);
+    EXPECT_EQ(p.rotation.y, 3072);
+    EXPECT_EQ(p.turn_left, 0);
+    EXPECT_FLOAT_EQ(p.position.x, float(X(6) + 4));
+    EXPECT_EQ(p.last_path_position.x, float(X(7) - 600));
+
+    // Back on the pavement: the path tiles around are (7, 7) at +z and (7, 9) at -z (road at -x,
+    // the block's inside at +x), so from direction 1 the new direction is 8 or 4, drawn.
+    p.position = {float(X(7) - 600), 0.0f, float(Z(8)), 0.0f};
+    HandlePedestrians();
+    EXPECT_EQ(p.last_path_position.x, float(X(7) - 600));
+    EXPECT_EQ(p.last_path_position.z, float(Z(8)));
+    EXPECT_EQ(p.flags & kPedOffPath, 0u);
+    ASSERT_TRUE(p.direction == 8 || p.direction == 4) << p.direction;
+    if (p.direction == 8) {
+        // Tile (7, 7), whose +x neighbour is path: its corner (cx - 550, cz + 550).
+        EXPECT_EQ(p.target.x, float(X(7) - 550));
+        EXPECT_EQ(p.target.z, float(Z(7) + 550));
+        EXPECT_EQ(p.to_target.x, 50.0f);
+        EXPECT_EQ(p.to_target.z, 2050.0f);
+        // Toward about 2064 (+z, a little +x) from 3072: e about -1008, so 0x1000 is or-ed beside
+        // the 0x2000 left from the first tick and wins: the heading drops by 128.
+        EXPECT_NEAR(p.target_heading, 2064, 2);
+        EXPECT_EQ(p.flags, kPedActive | kPedTurnUp | kPedTurnDown);
+        EXPECT_EQ(p.rotation.y, 3072 - 128);
+        EXPECT_EQ(p.turn_left, 3072 - p.target_heading - 128);
+    } else {
+        // Tile (7, 9), whose -x neighbour is road: its corner (cx - 350, cz - 350).
+        EXPECT_EQ(p.target.x, float(X(7) - 350));
+        EXPECT_EQ(p.target.z, float(Z(9) - 350));
+        EXPECT_EQ(p.to_target.x, 250.0f);
+        EXPECT_EQ(p.to_target.z, -1850.0f);
+        // Toward about 4009 (-z, a little +x) from 3072: e about +937, 0x2000: up by 128.
+        EXPECT_NEAR(p.target_heading, 4009, 2);
+        EXPECT_EQ(p.flags, kPedActive | kPedTurnUp);
+        EXPECT_EQ(p.rotation.y, 3072 + 128);
+        EXPECT_EQ(p.turn_left, p.target_heading - 3072 - 128);
     }
 }
 
