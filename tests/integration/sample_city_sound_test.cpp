@@ -26,30 +26,12 @@
 #include "fixtures/wav_writer.h"
 #include "support/gl_fixture.h"
 #include "support/sample_city_game.h"
+#include "support/sample_city_sound_game.h"
 #include "support/temp_root.h"
 
 namespace {
 
-class SampleCitySound : public SampleCityGame {
-protected:
-    void SetUp() override {
-        SampleCityGame::SetUp();
-        ASSERT_TRUE(WriteSampleSounds(root.path()));
-        ASSERT_TRUE(WriteSampleLists(root.path()));
-        gAllowSounds = 1;
-        vomixInitializeTables();
-        CResourceManager::Instance().Reset();
-        OpenAl_ResetChannels();
-        ASSERT_EQ(InitSoundSystem(0, 0, 0), 1);
-    }
-    void TearDown() override {
-        quit = 0;
-        GameExit();
-        DeInitSoundSystem();
-        vomixDestroy();
-        ShutdownDrawingSystem();
-    }
-};
+class SampleCitySound : public SampleCitySoundGame {};
 
 TEST_F(SampleCitySound, AGameInTheSampleCityIsAudible) {
     quit = 1;   // as the game start sets it before the game's initialisation

@@ -22,7 +22,7 @@
 #include "fixtures/mcd_writer.h"
 #include "fixtures/sample_list_writer.h"
 #include "fixtures/wav_writer.h"
-#include "support/sample_city_game.h"
+#include "support/sample_city_sound_game.h"
 
 namespace {
 
@@ -94,27 +94,13 @@ void PrintTo(const StartupRow& row, std::ostream* os) {
     *os << row.file << (row.damage == Damage::kMissing ? " missing" : " cut short");
 }
 
-class SampleCityStartup : public SampleCityGame, public testing::WithParamInterface<StartupRow> {
+class SampleCityStartup : public SampleCitySoundGame, public testing::WithParamInterface<StartupRow> {
 protected:
     void SetUp() override {
-        SampleCityGame::SetUp();
-        ASSERT_TRUE(WriteSampleSounds(root.path()));
-        ASSERT_TRUE(WriteSampleLists(root.path()));
+        SampleCitySoundGame::SetUp();
         ASSERT_TRUE(WriteSampleFlyBy(root.path()));
         ASSERT_TRUE(WriteSampleMaps(root.path()));
         ASSERT_TRUE(WriteSampleMcdClips(root.path()));
-        gAllowSounds = 1;
-        vomixInitializeTables();
-        CResourceManager::Instance().Reset();
-        OpenAl_ResetChannels();
-        ASSERT_EQ(InitSoundSystem(0, 0, 0), 1);
-    }
-    void TearDown() override {
-        quit = 0;
-        GameExit();
-        DeInitSoundSystem();
-        vomixDestroy();
-        ShutdownDrawingSystem();
     }
 
     // Brings the game up and runs a few frames when it started; GameInit's result.
