@@ -384,6 +384,9 @@ int CGPSNavigator::MiniWaveGenerateGrid() {
     m_gridX = px - kMiniWaveReach;
     m_gridZ = pz - kMiniWaveReach;
     ResetMiniWaveStuff();
+    // The rebuild clears every cell's cost and parent: a fine wave run on the old grid no longer
+    // stands, even when the player's and the target's cells keep their numbers.
+    m_lastPlayerCell = m_lastTargetCell = -1;
     int c = 0;
     for (int x = m_gridX; x <= px + kMiniWaveReach; x += kMiniWaveCellSize, ++c) {
         int r = 0;
@@ -412,7 +415,8 @@ void CGPSNavigator::MiniWaveGenerateNeighbourIndexes(int* out, int cell) const {
 }
 
 int CGPSNavigator::MiniWaveCalculate() {
-    if (m_targetCell == m_lastTargetCell && m_playerCell == m_lastPlayerCell) return 1;
+    // The same cells: the last wave's result stands, a way found or a wave that died out.
+    if (m_targetCell == m_lastTargetCell && m_playerCell == m_lastPlayerCell) return m_miniFound;
     ResetMiniWaveStuff();
     m_lastPlayerCell = m_playerCell;
     m_lastTargetCell = m_targetCell;
@@ -441,9 +445,9 @@ int CGPSNavigator::MiniWaveCalculate() {
         m_curCellCount = m_nextCellCount;
         m_nextCellCount = 0;
         ++m_miniGen;
-        if (reached) return 1;
+        if (reached) return m_miniFound = 1;
     }
-    return 0;
+    return m_miniFound = 0;
 }
 
 void CGPSNavigator::calculateWay() {

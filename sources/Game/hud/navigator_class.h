@@ -86,6 +86,7 @@ public:
     uint8_t m_drawMini = 0, m_miniOff = 0;
     int32_t m_gridX = -1, m_gridZ = -1;
     int32_t m_lastPlayerCell = -1, m_lastTargetCell = -1;
+    uint8_t m_miniFound = 0;   // the last fine wave reached the target
     int32_t m_gridTargetZ = -1;
     int32_t m_target = -1;
     uint8_t m_enabled = 0, m_wayReady = 0, m_lineGreen = 0, m_playerRoadFound = 0;

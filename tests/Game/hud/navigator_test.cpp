@@ -213,6 +213,47 @@ TEST_F(Navigator, MiniWaveCostsGrowByGeneration) {
     for (int n : ring) nav.m_grid[n].blocked = 1;
     EXPECT_EQ(nav.MiniWaveCalculate(), 0);
 }
+TEST_F(Navigator, AFineWaveThatDiedOutStaysAFailureForTheSameCells) {
+    CGPSNavigator& nav = CGPSNavigator::GetInstance();
+    CGPSNavigator_Init();
+    for (auto& c : nav.m_grid) c.blocked = 0;
+    nav.m_playerCell = 100 * 200 + 100;
+    nav.m_targetCell = 104 * 200 + 100;
+    int ring[8];
+    nav.MiniWaveGenerateNeighbourIndexes(ring, nav.m_playerCell);
+    for (int n : ring) nav.m_grid[n].blocked = 1;
+    EXPECT_EQ(nav.MiniWaveCalculate(), 0);
+    // Nothing moved: the wave is not run again and it still has found no way.
+    EXPECT_EQ(nav.MiniWaveCalculate(), 0);
+    EXPECT_EQ(nav.m_grid[104 * 200 + 100].prev, -1);
+}
+
+TEST_F(Navigator, ARebuiltGridGetsANewFineWave) {
+    CGPSNavigator& nav = CGPSNavigator::GetInstance();
+    CGPSNavigator_Init();
+    RoadMiddle(12, 13, car_data[0].world_pos[0], car_data[0].world_pos[2]);
+    MissionTargets[0].flags = 0x1;
+    nav.m_target = 0;
+    // Two cells east of the player: the cells within two of the player's cell are all cleared, so
+    // the way is player 20100, its second neighbour 20300 (cost 0), the target 20500 (cost 0 + 1).
+    MissionTargets[0].pos[0] = car_data[0].world_pos[0] + 1400;
+    MissionTargets[0].pos[2] = car_data[0].world_pos[2];
+    ASSERT_EQ(nav.MiniWaveGenerateGrid(), 1);
+    ASSERT_EQ(nav.m_targetCell, 102 * 200 + 100);
+    ASSERT_EQ(nav.MiniWaveCalculate(), 1);
+    EXPECT_EQ(nav.m_grid[102 * 200 + 100].prev, 101 * 200 + 100);
+    // The target's z moves by one unit, inside its cell: the grid is rebuilt (cleared), the two
+    // cells keep their numbers, and the way is found again instead of standing on cleared cells.
+    MissionTargets[0].pos[2] += 1;
+    ASSERT_EQ(nav.MiniWaveGenerateGrid(), 1);
+    ASSERT_EQ(nav.m_playerCell, 100 * 200 + 100);
+    ASSERT_EQ(nav.m_targetCell, 102 * 200 + 100);
+    EXPECT_EQ(nav.MiniWaveCalculate(), 1);
+    EXPECT_EQ(nav.m_grid[102 * 200 + 100].cost, 1u);
+    EXPECT_EQ(nav.m_grid[102 * 200 + 100].prev, 101 * 200 + 100);
+    EXPECT_EQ(nav.m_grid[101 * 200 + 100].prev, 100 * 200 + 100);
+}
+
 TEST_F(Navigator, ANewGameComputesTheFineWaveAfresh) {
     CGPSNavigator& nav = CGPSNavigator::GetInstance();
     CGPSNavigator_Init();
