@@ -17,7 +17,11 @@
 #include "Game/shell/maths.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/world/level_roads.h"
+#include "Game/world/roads.h"
+#include "fixtures/city_writer.h"
 #include "fixtures/fsin_writer.h"
+#include "fixtures/vehicle_city_writer.h"
+#include "support/driving_city.h"
 #include "support/gl_fixture.h"
 #include "support/temp_root.h"
 #include "support/hud_screen.h"
@@ -155,6 +159,52 @@ TEST_F(WayDrawing, TheFineWayIsDrawnInsteadWhenItReachesThePlayer) {
     Shows(broken, 240, 100, 155);
     Shows(broken, 180, 130, 0);
     Shows(broken, 300, 130, 155);
+}
+
+// The way's last junction is the start junction 0 (column 0, row 0 of the sample city), reached
+// from junction 1 east of it; the target stands on junction 6, south of 1. The mini map shows 1
+// pixel per 100 world units around the player, facing north. When the player's road point lies on
+// the road from 0 to 1, junction 0 is left out: the way runs from junction 1 straight to the player.
+TEST_F(WayDrawing, TheStartJunctionIsLeftOutWhenThePlayerIsOnItsRoadToTheNextJunction) {
+    ASSERT_TRUE(InstallCity(*PlanCity(CityLayout{}), DrivingCarRows()));
+    ASSERT_EQ(NumJunctions, 25);
+    const int32_t x0 = JunctionPositions[0].x, z0 = -JunctionPositions[0].z;
+    ASSERT_EQ(JunctionPositions[1].x, x0 + 12000);   // eight road units of 1500 apart
+    ASSERT_EQ(-JunctionPositions[1].z, z0);
+    ASSERT_EQ(JunctionPositions[6].x, x0 + 12000);
+    ASSERT_EQ(-JunctionPositions[6].z, z0 - 12000);
+    wave.assign(25, __WAVE_STUFF{0xFFFFFFFFu, -1});
+    wave[1].prev = 0;
+    CGPSNavigator& nav = CGPSNavigator::GetInstance();
+    nav.m_curWave = wave.data();
+    map_factor = 15.0f;
+    MissionTargets[0].pos[0] = x0 + 12000;
+    MissionTargets[0].pos[2] = z0 - 12000;
+    struct Case {
+        int32_t x, z;        // the player, on the road 0-1 or on the road 0-5 (south of 0)
+        bool start_drawn;
+    };
+    const Case cases[] = {{x0 + 6000, z0, false}, {x0, z0 - 6000, true}};
+    for (const Case& c : cases) {
+        Clear();
+        nav.m_lineGreen = 200;   // each drawing starts from the same green
+        car_data[0].world_pos[0] = nav.m_playerPos[0] = c.x;
+        car_data[0].world_pos[2] = nav.m_playerPos[2] = c.z;
+        const int16_t under = ROADS_GetRoadOrJunction(c.x, c.z);
+        ASSERT_GE(under, 0);
+        ASSERT_EQ(under == Junctions[0].exits[1].road, !c.start_drawn);
+        CGPSNavigator_drawWay();
+        const SurfaceSnapshot shot;
+        // Screen point of world (x, z): (240 + (x - player x) / 100, 160 - (z - player z) / 100).
+        auto at = [&](int32_t x, int32_t z, int green) {
+            Shows(shot, 240 + (x - c.x) / 100, 160 - (z - c.z) / 100, green);
+        };
+        at(x0 + 12000, z0 - 6000, 200);                    // target to junction 1
+        at(x0 + 9000, z0, 200);                            // junction 1 westward
+        at(x0 + 3000, z0, c.start_drawn ? 200 : 0);        // on to junction 0, or not
+        at(x0, z0 - 3000, c.start_drawn ? 200 : 0);        // junction 0 down to the player
+    }
+    UninstallCity();
 }
 
 TEST_F(WayDrawing, NothingWhileSwitchedOffOrWithoutAMap) {
