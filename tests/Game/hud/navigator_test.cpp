@@ -74,6 +74,9 @@ TEST_F(Navigator, JunctionWaysOverTheSampleCity) {
         {0, 5, 19, 24, 5, 19, {19, 14, 9, 8, 7, 6, 5}},
         // Player and target on neighbouring roads of one junction.
         {11, 12, 12, 13, 12, 12, {12}},
+        // Two ways tie: 1 to 3 (east twice) and 6 to 8 (east twice a row lower) both cost 12; the
+        // earlier of the two in the order A-TA, A-TB, B-TA, B-TB is kept.
+        {1, 6, 3, 8, 1, 3, {3, 2, 1}},
     };
     for (const RouteCase& c : cases) {
         CGPSNavigator& nav = Route(c.player_a, c.player_b, c.target_a, c.target_b);
