@@ -183,6 +183,41 @@ TEST_F(Navigator, NearestRoadSearchPutsThePlayerCarBack) {
     EXPECT_EQ(car_data[0].world_pos[0], 1234);
 }
 
+TEST_F(Navigator, TheLevelOneLinksHoldOnlyWhileASearchRuns) {
+    CGPSNavigator& nav = CGPSNavigator::GetInstance();
+    CGPSNavigator_Init();
+    GameLevel = 1;
+    // junction, exit, linked junction
+    const int links[14][3] = {{224, 2, 222}, {222, 2, 224}, {131, 2, 130}, {130, 1, 131}, {87, 3, 86},
+                              {86, 1, 87},   {38, 0, 29},   {29, 2, 38},   {27, 2, 36},   {36, 0, 27},
+                              {34, 0, 25},   {25, 2, 34},   {207, 1, 208}, {208, 3, 207}};
+    for (const auto& l : links) Junctions[l[0]].exits[l[1]].junction = -1;
+    Roads[68].junction[1] = -1;
+    nav.m_playerRoad = 332;
+    nav.FixJunctions();
+    for (const auto& l : links) EXPECT_EQ(Junctions[l[0]].exits[l[1]].junction, l[2]) << l[0] << " exit " << l[1];
+    EXPECT_EQ(Roads[68].junction[1], 40);
+    EXPECT_EQ(nav.m_miniOff, 1) << "road 332 switches the fine wave off";
+    nav.UnFixJunctions();
+    for (const auto& l : links) EXPECT_EQ(Junctions[l[0]].exits[l[1]].junction, -1) << l[0] << " exit " << l[1];
+    EXPECT_EQ(Roads[68].junction[1], -1);
+    // On road 360 with target 0 at x 51428 the player counts as on the target's road.
+    nav.m_playerRoad = 360;
+    nav.m_targetRoad = 17;
+    nav.m_target = 0;
+    MissionTargets[0].pos[0] = 51428;
+    nav.FixJunctions();
+    EXPECT_EQ(nav.m_playerRoad, 17);
+    EXPECT_EQ(nav.m_miniOff, 0);
+    nav.UnFixJunctions();
+    // A wave of level 1 sets the links while it runs and removes them when it ends.
+    nav.resetWaveStuff();
+    nav.calculateWaveWay(nav.m_waves[0].data(), 0, 4);
+    EXPECT_EQ(Junctions[25].exits[2].junction, -1);
+    EXPECT_EQ(Junctions[224].exits[2].junction, -1);
+    GameLevel = 2;
+}
+
 TEST_F(Navigator, NeighbourOrderAndEdges) {
     int out[8];
     CGPSNavigator& nav = CGPSNavigator::GetInstance();
