@@ -218,6 +218,29 @@ TEST_F(Navigator, TheLevelOneLinksHoldOnlyWhileASearchRuns) {
     GameLevel = 2;
 }
 
+TEST_F(Navigator, InLevelZeroATargetRoadFrom72To79EndsAt72OnBothSides) {
+    CGPSNavigator& nav = CGPSNavigator::GetInstance();
+    CGPSNavigator_Init();
+    RoadMiddle(6, 7, MissionTargets[0].pos[0], MissionTargets[0].pos[2]);
+    MissionTargets[0].flags = 0x1;
+    nav.m_target = 0;
+    const int road = Junctions[6].exits[1].road;
+    Roads[road].junction[0] = 72;
+    Roads[road].junction[1] = 79;
+    struct Case {
+        int level, end_b;
+    };
+    for (const Case c : {Case{0, 72}, Case{2, 79}}) {
+        GameLevel = c.level;
+        nav.FindNearestTargetJunctions();
+        EXPECT_EQ(nav.m_targetRoad, road) << c.level;
+        EXPECT_EQ(nav.m_targetJuncA, 72) << c.level;
+        EXPECT_EQ(nav.m_targetJuncB, c.end_b) << c.level;
+        EXPECT_EQ(nav.m_roadsOnly, 0) << c.level;
+    }
+    GameLevel = 2;
+}
+
 TEST_F(Navigator, NeighbourOrderAndEdges) {
     int out[8];
     CGPSNavigator& nav = CGPSNavigator::GetInstance();
