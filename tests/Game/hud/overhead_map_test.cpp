@@ -62,6 +62,25 @@ TEST_F(OverheadMap, SampleCityMapLoadsAtItsReferenceSize) {
     EXPECT_EQ(gPalette[kMapPalette][0][0], 0);
 }
 
+TEST_F(OverheadMap, PixelsAreTakenInFileOrderThroughThePalette) {
+    // A 3 x 2 map: index 1 red, 2 green, 0 (written grey) forced to black.
+    MapBitmap m;
+    m.width = 3;
+    m.height = 2;
+    m.palette[0] = {200, 200, 200};
+    m.palette[1] = {255, 0, 0};
+    m.palette[2] = {0, 255, 0};
+    m.pixels = {1, 2, 0, 2, 0, 1};
+    ASSERT_TRUE(WriteMapBitmap(root_.path(), InstallFileName("LEVEL4.MAP"), m));
+    GameLevel = 4;
+    LoadLevelMap();
+    ASSERT_EQ(display_map, 1);
+    ASSERT_NE(map_data, nullptr);
+    // RGBA5551: red 31 << 11 = 0xF800, green 31 << 6 = 0x07C0; rows as stored, no flip.
+    const uint16_t want[6] = {0xF800, 0x07C0, 0x0000, 0x07C0, 0x0000, 0xF800};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(map_data[i], want[i]) << i;
+}
+
 TEST_F(OverheadMap, MissingOrDamagedFilesLeaveNoMap) {
     GameLevel = 2;
     ResetLog();
