@@ -109,7 +109,15 @@ static std::string number_to_string(double d) {
     } else {
         std::snprintf(buffer, sizeof buffer, "%.15g", d);
     }
-    return buffer;
+    // The exponent without the leading zeros C pads it with: "1e-7", not "1e-07".
+    std::string out = buffer;
+    size_t e = out.find('e');
+    if (e != std::string::npos && e + 2 < out.size()) {
+        size_t digits = e + 2, zeros = 0;   // past the sign
+        while (digits + zeros + 1 < out.size() && out[digits + zeros] == '0') ++zeros;
+        out.erase(digits, zeros);
+    }
+    return out;
 }
 
 std::string as_value::to_string() const {

@@ -297,7 +297,10 @@ double random_below(double max) {
     return double(state % uint32_t(std::min(max, 4294967295.0)));
 }
 
-as_value compare_less(const as_value& a, const as_value& b) {
+as_value compare_less(const as_value& a_in, const as_value& b_in) {
+    // An object compares as its string form (its primitive value).
+    auto primitive = [](const as_value& v) { return v.is_object() ? as_value(v.to_string()) : v; };
+    as_value a = primitive(a_in), b = primitive(b_in);
     if (a.is_string() && b.is_string()) return as_value(a.to_string() < b.to_string());
     double x = a.to_number(), y = b.to_number();
     if (std::isnan(x) || std::isnan(y)) return {};
