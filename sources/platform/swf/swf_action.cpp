@@ -238,7 +238,14 @@ bool call_global(const std::string& key, const std::vector<as_value>& args, as_v
     else if (key == "isnan") out = as_value(bool(std::isnan(a.to_number())));
     else if (key == "parseint") {
         std::string s = a.to_string();
-        double radix = args.size() > 1 ? args[1].to_number() : 10;
+        double radix = args.size() > 1 ? args[1].to_number() : 0;
+        if (std::isnan(radix) || radix == 0) {
+            // No radix: hexadecimal after a "0x", else decimal.
+            size_t at = s.find_first_not_of(" \t\n\r\f\v");
+            if (at != std::string::npos && (s[at] == '-' || s[at] == '+')) ++at;
+            bool hex = at != std::string::npos && at + 1 < s.size() && s[at] == '0' && (s[at + 1] == 'x' || s[at + 1] == 'X');
+            radix = hex ? 16 : 10;
+        }
         char* end = nullptr;
         long long v = 0;
         if (radix >= 2 && radix <= 36) v = std::strtoll(s.c_str(), &end, int(radix));
