@@ -4,6 +4,7 @@
 // paths, script functions and method calls, FSCommand URLs, drag and the mouse handlers of sprites.
 // What the menus never use (sound, loading, classes, exceptions) is skipped with a log line.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -259,10 +260,38 @@ bool call_global(const std::string& key, const std::vector<as_value>& args, as_v
         if (radix >= 2 && radix <= 36) v = std::strtoll(s.c_str(), &end, int(radix));
         out = !end || end == s.c_str() ? as_value(double(NAN)) : as_value(double(v));
     } else if (key == "parsefloat") {
+        // The longest decimal number (or "Infinity") at the start, after white space; no
+        // hexadecimal and none of C's words for infinity or not-a-number.
         std::string s = a.to_string();
-        char* end = nullptr;
-        double v = std::strtod(s.c_str(), &end);
-        out = end == s.c_str() ? as_value(double(NAN)) : as_value(v);
+        size_t i = s.find_first_not_of(" \t\n\r\f\v");
+        if (i == std::string::npos) i = s.size();
+        size_t start = i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        auto digits = [&] {
+            size_t from = i;
+            while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+            return i > from;
+        };
+        if (s.compare(i, 8, "Infinity") == 0) {
+            out = as_value(s[start] == '-' ? -INFINITY : INFINITY);
+        } else {
+            bool whole = digits(), fraction = false;
+            if (i < s.size() && s[i] == '.') {
+                ++i;
+                fraction = digits();
+            }
+            if (!whole && !fraction) {
+                out = as_value(double(NAN));
+            } else {
+                size_t mantissa_end = i;
+                if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+                    ++i;
+                    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+                    if (!digits()) i = mantissa_end;   // "1e" is 1
+                }
+                out = as_value(std::strtod(s.substr(start, i - start).c_str(), nullptr));
+            }
+        }
     } else {
         return false;
     }
