@@ -849,9 +849,9 @@ step variable_action(context& ctx, action& rec) {
             break;
         }
         case 0x44: ctx.push(as_value(ctx.pop().type_of())); break;
-        case 0x45: {
+        case 0x45: {   // a movie clip's path; anything else, text fields included, is undefined
             character* c = ctx.pop().to_character();
-            ctx.push(c ? as_value(c->get_target_path()) : as_value());
+            ctx.push(c && c->to_sprite() ? as_value(c->get_target_path()) : as_value());
             break;
         }
         default: return step::NOT_MINE;

@@ -381,6 +381,26 @@ TEST_F(SwfScript, WithBlocksPutTheirObjectFirstInTheScope) {
     EXPECT_EQ(CountLog("not supported"), 0);
 }
 
+TEST_F(SwfScript, TargetPathIsForMovieClipsOnly) {
+    SwfWriter w(100, 100, 10);
+    int text = w.DefineEditText(SwfWriter::EditText{});
+    swf_fixture::Timeline clip;
+    clip.ShowFrame();
+    int clip_id = w.DefineSprite(clip);
+    w.Root().PlaceAt(text, 1, {}, "label").PlaceAt(clip_id, 2, {}, "panel");
+    w.Root().DoAction(Actions()
+                          .PushString("clipPath").PushString("panel").GetVariable().TargetPath().SetVariable()
+                          .PushString("textPath").PushString("label").GetVariable().TargetPath().SetVariable()
+                          .PushString("objectPath").PushInt(0).InitObject().TargetPath().SetVariable())
+        .ShowFrame();
+    root_ = player_.load_memory(w.Bytes());
+    ASSERT_TRUE(root_);
+    ASSERT_NE(root_->get_root_movie()->get_child_by_name("label"), nullptr);
+    EXPECT_EQ(Var("clipPath").to_string(), "_level0.panel");
+    EXPECT_TRUE(Var("textPath").is_undefined());
+    EXPECT_TRUE(Var("objectPath").is_undefined());
+}
+
 TEST_F(SwfScript, SetTargetLastsOnlyForItsScript) {
     // Neither the frame script's setTarget nor the one inside f() is undone by the script itself.
     Actions f = Actions().SetTarget("menu");
