@@ -726,9 +726,14 @@ step string_action(context& ctx, action& rec) {
         case 0x15: {
             double count = ctx.pop().to_number(), index = ctx.pop().to_number();
             std::string s = ctx.pop().to_string();
-            // 1-based index; an index below 1 counts as 1, a negative count takes the rest.
-            size_t from = std::isnan(index) || index < 1 ? 0 : size_t(std::min(index - 1, double(s.size())));
-            size_t n = std::isnan(count) ? 0 : count < 0 ? std::string::npos : size_t(std::min(count, double(s.size())));
+            // 1-based index; an index below 1 counts as 1, a negative count takes the rest; an
+            // index or count that is not a number gives the empty string.
+            if (std::isnan(index) || std::isnan(count)) {
+                ctx.push(as_value(std::string()));
+                break;
+            }
+            size_t from = index < 1 ? 0 : size_t(std::min(index - 1, double(s.size())));
+            size_t n = count < 0 ? std::string::npos : size_t(std::min(count, double(s.size())));
             ctx.push(as_value(s.substr(from, n)));
             break;
         }

@@ -107,6 +107,8 @@ TEST_F(SwfScript, StringOperations) {
         {"length as a member", Actions().PushString("hello").PushString("length").GetMember(), "5"},
         {"extract from 1-based index", Actions().PushString("menu_button").PushInt(6).PushInt(6).StringExtract(), "button"},
         {"extract past the end", Actions().PushString("menu").PushInt(3).PushInt(10).StringExtract(), "nu"},
+        {"extract from a word for an index",
+         Actions().PushString("menu").PushString("x").PushInt(2).StringExtract().PushString("<").StringAdd(), "<"},
         {"equal strings", Actions().PushString("btn").PushString("btn").StringEquals(), "true"},
         {"strings differ in case", Actions().PushString("btn").PushString("Btn").StringEquals(), "false"},
         {"string less", Actions().PushString("abc").PushString("abd").StringLess(), "true"},
