@@ -299,34 +299,91 @@ bool call_global(const std::string& key, const std::vector<as_value>& args, as_v
     return true;
 }
 
-// The string methods a menu script may call.
-bool call_string_method(const std::string& s, const std::string& key, const std::vector<as_value>& args,
+// A string's characters: UTF-8 decoded; a byte that starts no valid sequence stays itself (kept
+// as 0xDC00 + byte, a value no valid sequence gives) so that nothing is lost on the way back.
+std::u32string to_chars(const std::string& s) {
+    static constexpr char32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};   // the least value of each length
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        char32_t v = c & (0x3F >> extra);
+        bool ok = extra > 0 && size_t(extra) < s.size() - i;
+        for (int k = 1; ok && k <= extra; ++k) {
+            unsigned char n = static_cast<unsigned char>(s[i + size_t(k)]);
+            ok = (n & 0xC0) == 0x80;
+            v = v << 6 | (n & 0x3F);
+        }
+        ok = ok && v >= kLeast[extra] && v <= 0x10FFFF && (v < 0xD800 || v > 0xDFFF);
+        if (!ok) {
+            out.push_back(char32_t(0xDC00 + c));
+            ++i;
+            continue;
+        }
+        out.push_back(v);
+        i += size_t(extra) + 1;
+    }
+    return out;
+}
+
+std::string from_chars(const std::u32string& u) {
+    std::string out;
+    for (char32_t v : u) {
+        if (v >= 0xDC80 && v <= 0xDCFF) {
+            out.push_back(char(v - 0xDC00));
+        } else if (v < 0x80) {
+            out.push_back(char(v));
+        } else if (v < 0x800) {
+            out.push_back(char(0xC0 | v >> 6));
+            out.push_back(char(0x80 | (v & 0x3F)));
+        } else if (v < 0x10000) {
+            out.push_back(char(0xE0 | v >> 12));
+            out.push_back(char(0x80 | (v >> 6 & 0x3F)));
+            out.push_back(char(0x80 | (v & 0x3F)));
+        } else {
+            out.push_back(char(0xF0 | v >> 18));
+            out.push_back(char(0x80 | (v >> 12 & 0x3F)));
+            out.push_back(char(0x80 | (v >> 6 & 0x3F)));
+            out.push_back(char(0x80 | (v & 0x3F)));
+        }
+    }
+    return out;
+}
+
+// The string methods a menu script may call; indices and lengths count characters.
+bool call_string_method(const std::string& text, const std::string& key, const std::vector<as_value>& args,
                         as_value& out) {
+    std::u32string s = to_chars(text);
     auto arg = [&](size_t i, double fallback) { return i < args.size() ? args[i].to_number() : fallback; };
     auto clamp_index = [&](double v) { return size_t(std::clamp(std::isnan(v) ? 0.0 : v, 0.0, double(s.size()))); };
     if (key == "touppercase" || key == "tolowercase") {
-        std::string t = s;
+        std::string t = text;
         for (char& c : t)
             c = char(key == "touppercase" ? std::toupper(static_cast<unsigned char>(c))
                                            : std::tolower(static_cast<unsigned char>(c)));
         out = as_value(t);
     } else if (key == "charat") {
         size_t i = clamp_index(arg(0, 0));
-        out = as_value(i < s.size() ? s.substr(i, 1) : std::string());
+        out = as_value(i < s.size() ? from_chars(s.substr(i, 1)) : std::string());
     } else if (key == "indexof") {
-        std::string needle = args.empty() ? "undefined" : args[0].to_string();
+        std::u32string needle = to_chars(args.empty() ? "undefined" : args[0].to_string());
         size_t at = s.find(needle, clamp_index(arg(1, 0)));
-        out = as_value(at == std::string::npos ? -1 : int(at));
+        out = as_value(at == std::u32string::npos ? -1 : int(at));
     } else if (key == "substr") {
         double start = arg(0, 0);
         if (start < 0) start += double(s.size());
         size_t from = clamp_index(start);
         double len = arg(1, double(s.size()));
-        out = as_value(s.substr(from, size_t(std::clamp(std::isnan(len) ? 0.0 : len, 0.0, double(s.size())))));
+        out = as_value(from_chars(s.substr(from, size_t(std::clamp(std::isnan(len) ? 0.0 : len, 0.0, double(s.size()))))));
     } else if (key == "substring") {
         size_t a = clamp_index(arg(0, 0)), b = clamp_index(arg(1, double(s.size())));
         if (a > b) std::swap(a, b);
-        out = as_value(s.substr(a, b - a));
+        out = as_value(from_chars(s.substr(a, b - a)));
     } else {
         return false;
     }
@@ -810,7 +867,7 @@ step variable_action(context& ctx, action& rec) {
             as_value object = ctx.pop();
             as_value v;
             if (object.is_string() && as_key(name) == "length") {
-                v = as_value(int(object.to_string().size()));
+                v = as_value(int(to_chars(object.to_string()).size()));   // characters, not bytes
             } else if (as_object* o = object.to_object()) {
                 o->get_member(name, &v);
             }
