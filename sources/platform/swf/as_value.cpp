@@ -69,13 +69,19 @@ static double string_to_number(const std::string& s) {
     if (!*p) return NAN;
     char* end = nullptr;
     double v;
-    if ((p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) && p[2]) {
+    // After the sign: a digit or a point, else only the word "Infinity" (this also keeps strtod
+    // from reading "inf" or "nan").
+    const char* digits = (*p == '-' || *p == '+') ? p + 1 : p;
+    if ((p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) && std::isxdigit(static_cast<unsigned char>(p[2]))) {
         v = double(std::strtoll(p + 2, &end, 16));
-    } else if (std::isdigit(static_cast<unsigned char>(*p)) || *p == '-' || *p == '+' || *p == '.') {
+    } else if (std::isdigit(static_cast<unsigned char>(*digits)) || *digits == '.') {
         v = std::strtod(p, &end);
         if (end == p) return NAN;
+    } else if (std::strncmp(digits, "Infinity", 8) == 0) {
+        v = *p == '-' ? -INFINITY : INFINITY;
+        end = const_cast<char*>(digits + 8);
     } else {
-        return NAN;   // also keeps strtod from reading "inf" or "nan"
+        return NAN;
     }
     while (*end && std::isspace(static_cast<unsigned char>(*end))) ++end;
     return *end ? NAN : v;
@@ -109,7 +115,15 @@ static std::string number_to_string(double d) {
     } else {
         std::snprintf(buffer, sizeof buffer, "%.15g", d);
     }
-    return buffer;
+    // The exponent without the leading zeros C pads it with: "1e-7", not "1e-07".
+    std::string out = buffer;
+    size_t e = out.find('e');
+    if (e != std::string::npos && e + 2 < out.size()) {
+        size_t digits = e + 2, zeros = 0;   // past the sign
+        while (digits + zeros + 1 < out.size() && out[digits + zeros] == '0') ++zeros;
+        out.erase(digits, zeros);
+    }
+    return out;
 }
 
 std::string as_value::to_string() const {

@@ -1,9 +1,11 @@
 // The ActionScript 1/2 runner of the Flash kit: a stack machine over the SWF action records with
 // constant pools and registers, jumps, arithmetic and comparison with the ActionScript
 // conversions, string operations, timeline control, variables and members by dotted and slash
-// paths, script functions and method calls, FSCommand URLs, drag and the mouse handlers of sprites.
+// paths and with blocks, script functions and method calls, FSCommand URLs, drag and the mouse
+// handlers of sprites.
 // What the menus never use (sound, loading, classes, exceptions) is skipped with a log line.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -89,6 +91,13 @@ struct context {
     as_value result;
     bool returned = false;
     std::set<int> reported;                    // unknown actions already logged in this script
+    // The objects of the with blocks the script is inside, innermost last, each with the code
+    // range [start, end) of its block.
+    struct with_scope {
+        as_value object;
+        size_t start = 0, end = 0;
+    };
+    std::vector<with_scope> withs;
 
     bool overflow = false;                     // a push passed kMaxScriptStackBytes: the script stops
 
@@ -159,16 +168,24 @@ as_value make_arguments(const as_value* args, int nargs) {
 }
 
 // Goes to a frame named by a value: a 1-based number, or a label (a numeric string counts as
-// a number). play_state is set first so that a stop() in the frame's script wins.
-void goto_frame_value(sprite_instance* s, const as_value& frame, int bias, bool play) {
+// a number). play_state is set first so that a stop() in the frame's script wins. The global
+// goto sends a frame below 1 or a missing label to frame 1; the MovieClip methods (`method`)
+// ignore both and leave the clip as it was.
+void goto_frame_value(sprite_instance* s, const as_value& frame, int bias, bool play, bool method) {
     if (!s) return;
-    s->set_play_state(play ? sprite_instance::PLAY : sprite_instance::STOP);
     double n = frame.to_number();
-    if (frame.is_string() && std::isnan(n)) {
-        s->goto_labeled_frame(frame.to_string().c_str());
+    bool label = frame.is_string() && std::isnan(n);
+    if (!label && (!std::isfinite(n) || (method && n < 1))) return;
+    sprite_instance::play_state before = s->get_play_state();
+    s->set_play_state(play ? sprite_instance::PLAY : sprite_instance::STOP);
+    if (label) {
+        if (s->goto_labeled_frame(frame.to_string().c_str())) return;
+        if (method)
+            s->set_play_state(before);
+        else
+            s->goto_frame(0);
         return;
     }
-    if (!std::isfinite(n)) return;
     // Frames past either end are clamped by goto_frame; far-off numbers are brought near first.
     s->goto_frame(int(std::clamp(n, -1e6, 1e6)) - 1 + bias);
 }
@@ -231,50 +248,142 @@ bool call_global(const std::string& key, const std::vector<as_value>& args, as_v
     else if (key == "isnan") out = as_value(bool(std::isnan(a.to_number())));
     else if (key == "parseint") {
         std::string s = a.to_string();
-        double radix = args.size() > 1 ? args[1].to_number() : 10;
+        double radix = args.size() > 1 ? args[1].to_number() : 0;
+        if (std::isnan(radix) || radix == 0) {
+            // No radix: hexadecimal after a "0x", else decimal.
+            size_t at = s.find_first_not_of(" \t\n\r\f\v");
+            if (at != std::string::npos && (s[at] == '-' || s[at] == '+')) ++at;
+            bool hex = at != std::string::npos && at + 1 < s.size() && s[at] == '0' && (s[at + 1] == 'x' || s[at + 1] == 'X');
+            radix = hex ? 16 : 10;
+        }
         char* end = nullptr;
         long long v = 0;
         if (radix >= 2 && radix <= 36) v = std::strtoll(s.c_str(), &end, int(radix));
         out = !end || end == s.c_str() ? as_value(double(NAN)) : as_value(double(v));
     } else if (key == "parsefloat") {
+        // The longest decimal number (or "Infinity") at the start, after white space; no
+        // hexadecimal and none of C's words for infinity or not-a-number.
         std::string s = a.to_string();
-        char* end = nullptr;
-        double v = std::strtod(s.c_str(), &end);
-        out = end == s.c_str() ? as_value(double(NAN)) : as_value(v);
+        size_t i = s.find_first_not_of(" \t\n\r\f\v");
+        if (i == std::string::npos) i = s.size();
+        size_t start = i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        auto digits = [&] {
+            size_t from = i;
+            while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+            return i > from;
+        };
+        if (s.compare(i, 8, "Infinity") == 0) {
+            out = as_value(s[start] == '-' ? -INFINITY : INFINITY);
+        } else {
+            bool whole = digits(), fraction = false;
+            if (i < s.size() && s[i] == '.') {
+                ++i;
+                fraction = digits();
+            }
+            if (!whole && !fraction) {
+                out = as_value(double(NAN));
+            } else {
+                size_t mantissa_end = i;
+                if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+                    ++i;
+                    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+                    if (!digits()) i = mantissa_end;   // "1e" is 1
+                }
+                out = as_value(std::strtod(s.substr(start, i - start).c_str(), nullptr));
+            }
+        }
     } else {
         return false;
     }
     return true;
 }
 
-// The string methods a menu script may call.
-bool call_string_method(const std::string& s, const std::string& key, const std::vector<as_value>& args,
+// A string's characters: UTF-8 decoded; a byte that starts no valid sequence stays itself (kept
+// as 0xDC00 + byte, a value no valid sequence gives) so that nothing is lost on the way back.
+std::u32string to_chars(const std::string& s) {
+    static constexpr char32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};   // the least value of each length
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        char32_t v = c & (0x3F >> extra);
+        bool ok = extra > 0 && size_t(extra) < s.size() - i;
+        for (int k = 1; ok && k <= extra; ++k) {
+            unsigned char n = static_cast<unsigned char>(s[i + size_t(k)]);
+            ok = (n & 0xC0) == 0x80;
+            v = v << 6 | (n & 0x3F);
+        }
+        ok = ok && v >= kLeast[extra] && v <= 0x10FFFF && (v < 0xD800 || v > 0xDFFF);
+        if (!ok) {
+            out.push_back(char32_t(0xDC00 + c));
+            ++i;
+            continue;
+        }
+        out.push_back(v);
+        i += size_t(extra) + 1;
+    }
+    return out;
+}
+
+std::string from_chars(const std::u32string& u) {
+    std::string out;
+    for (char32_t v : u) {
+        if (v >= 0xDC80 && v <= 0xDCFF) {
+            out.push_back(char(v - 0xDC00));
+        } else if (v < 0x80) {
+            out.push_back(char(v));
+        } else if (v < 0x800) {
+            out.push_back(char(0xC0 | v >> 6));
+            out.push_back(char(0x80 | (v & 0x3F)));
+        } else if (v < 0x10000) {
+            out.push_back(char(0xE0 | v >> 12));
+            out.push_back(char(0x80 | (v >> 6 & 0x3F)));
+            out.push_back(char(0x80 | (v & 0x3F)));
+        } else {
+            out.push_back(char(0xF0 | v >> 18));
+            out.push_back(char(0x80 | (v >> 12 & 0x3F)));
+            out.push_back(char(0x80 | (v >> 6 & 0x3F)));
+            out.push_back(char(0x80 | (v & 0x3F)));
+        }
+    }
+    return out;
+}
+
+// The string methods a menu script may call; indices and lengths count characters.
+bool call_string_method(const std::string& text, const std::string& key, const std::vector<as_value>& args,
                         as_value& out) {
+    std::u32string s = to_chars(text);
     auto arg = [&](size_t i, double fallback) { return i < args.size() ? args[i].to_number() : fallback; };
     auto clamp_index = [&](double v) { return size_t(std::clamp(std::isnan(v) ? 0.0 : v, 0.0, double(s.size()))); };
     if (key == "touppercase" || key == "tolowercase") {
-        std::string t = s;
+        std::string t = text;
         for (char& c : t)
             c = char(key == "touppercase" ? std::toupper(static_cast<unsigned char>(c))
                                            : std::tolower(static_cast<unsigned char>(c)));
         out = as_value(t);
     } else if (key == "charat") {
         size_t i = clamp_index(arg(0, 0));
-        out = as_value(i < s.size() ? s.substr(i, 1) : std::string());
+        out = as_value(i < s.size() ? from_chars(s.substr(i, 1)) : std::string());
     } else if (key == "indexof") {
-        std::string needle = args.empty() ? "undefined" : args[0].to_string();
+        std::u32string needle = to_chars(args.empty() ? "undefined" : args[0].to_string());
         size_t at = s.find(needle, clamp_index(arg(1, 0)));
-        out = as_value(at == std::string::npos ? -1 : int(at));
+        out = as_value(at == std::u32string::npos ? -1 : int(at));
     } else if (key == "substr") {
         double start = arg(0, 0);
         if (start < 0) start += double(s.size());
         size_t from = clamp_index(start);
         double len = arg(1, double(s.size()));
-        out = as_value(s.substr(from, size_t(std::clamp(std::isnan(len) ? 0.0 : len, 0.0, double(s.size())))));
+        out = as_value(from_chars(s.substr(from, size_t(std::clamp(std::isnan(len) ? 0.0 : len, 0.0, double(s.size()))))));
     } else if (key == "substring") {
         size_t a = clamp_index(arg(0, 0)), b = clamp_index(arg(1, double(s.size())));
         if (a > b) std::swap(a, b);
-        out = as_value(s.substr(a, b - a));
+        out = as_value(from_chars(s.substr(a, b - a)));
     } else {
         return false;
     }
@@ -290,7 +399,10 @@ double random_below(double max) {
     return double(state % uint32_t(std::min(max, 4294967295.0)));
 }
 
-as_value compare_less(const as_value& a, const as_value& b) {
+as_value compare_less(const as_value& a_in, const as_value& b_in) {
+    // An object compares as its string form (its primitive value).
+    auto primitive = [](const as_value& v) { return v.is_object() ? as_value(v.to_string()) : v; };
+    as_value a = primitive(a_in), b = primitive(b_in);
     if (a.is_string() && b.is_string()) return as_value(a.to_string() < b.to_string());
     double x = a.to_number(), y = b.to_number();
     if (std::isnan(x) || std::isnan(y)) return {};
@@ -363,6 +475,29 @@ void do_push(context& ctx, record_reader& r) {
     if (!r.ok) log_error("swf: truncated push record\n");
 }
 
+// Deepest nesting of with blocks (the most a player of version 6 and later allows).
+constexpr size_t kMaxWithDepth = 15;
+
+// The object of the innermost with block that has a member `name`, for a plain name (a path is
+// resolved from the timeline as ever); null when none has it.
+as_object* with_holder(const context& ctx, const std::string& name) {
+    if (ctx.withs.empty() || name.find_first_of("./:") != std::string::npos) return nullptr;
+    for (auto it = ctx.withs.rbegin(); it != ctx.withs.rend(); ++it) {
+        as_object* o = it->object.to_object();
+        if (o && o->get_member(name, nullptr)) return o;
+    }
+    return nullptr;
+}
+
+as_value get_variable(context& ctx, const std::string& name) {
+    if (as_object* o = with_holder(ctx, name)) {
+        as_value v;
+        o->get_member(name, &v);
+        return v;
+    }
+    return get_var(ctx.locals, ctx.this_obj, ctx.target, name);
+}
+
 void set_target_path(context& ctx, const as_value& path) {
     character* owner = ctx.env ? ctx.env->get_owner() : nullptr;
     if ((path.is_string() && path.to_string().empty()) || path.is_undefined()) {
@@ -431,7 +566,8 @@ step timeline_action(context& ctx, action& rec) {
         }
         case 0x8C: {
             std::string label = rec.r.str();
-            if (auto* s = ctx.target_sprite(); s && rec.r.ok) s->goto_labeled_frame(label.c_str());
+            // A missing label sends the timeline to frame 1.
+            if (auto* s = ctx.target_sprite(); s && rec.r.ok && !s->goto_labeled_frame(label.c_str())) s->goto_frame(0);
             break;
         }
         case 0x9F: {
@@ -448,7 +584,7 @@ step timeline_action(context& ctx, action& rec) {
                     frame = as_value(f.substr(colon + 1));
                 }
             }
-            goto_frame_value(s, frame, bias, flags & 1);
+            goto_frame_value(s, frame, bias, flags & 1, false);
             break;
         }
         case 0x8B: set_target_path(ctx, as_value(rec.r.str())); break;
@@ -564,8 +700,18 @@ step arithmetic_action(context& ctx, action& rec) {
 // Comparison and logic.
 step comparison_action(context& ctx, action& rec) {
     switch (rec.op) {
-        case 0x0E: binary_number(ctx, [](double a, double b) { return a == b ? 1.0 : 0.0; }); break;
-        case 0x0F: binary_number(ctx, [](double a, double b) { return a < b ? 1.0 : 0.0; }); break;
+        // The numeric equals and less of the oldest movies give booleans in movies of version 5 on,
+        // as the menus are.
+        case 0x0E: {
+            double b = ctx.pop().to_number(), a = ctx.pop().to_number();
+            ctx.push(as_value(a == b));
+            break;
+        }
+        case 0x0F: {
+            double b = ctx.pop().to_number(), a = ctx.pop().to_number();
+            ctx.push(as_value(a < b));
+            break;
+        }
         case 0x10: {
             bool b = ctx.pop().to_bool(), a = ctx.pop().to_bool();
             ctx.push(as_value(a && b));
@@ -638,9 +784,14 @@ step string_action(context& ctx, action& rec) {
         case 0x15: {
             double count = ctx.pop().to_number(), index = ctx.pop().to_number();
             std::string s = ctx.pop().to_string();
-            // 1-based index; an index below 1 counts as 1, a negative count takes the rest.
-            size_t from = std::isnan(index) || index < 1 ? 0 : size_t(std::min(index - 1, double(s.size())));
-            size_t n = std::isnan(count) ? 0 : count < 0 ? std::string::npos : size_t(std::min(count, double(s.size())));
+            // 1-based index; an index below 1 counts as 1, a negative count takes the rest; an
+            // index or count that is not a number gives the empty string.
+            if (std::isnan(index) || std::isnan(count)) {
+                ctx.push(as_value(std::string()));
+                break;
+            }
+            size_t from = index < 1 ? 0 : size_t(std::min(index - 1, double(s.size())));
+            size_t n = count < 0 ? std::string::npos : size_t(std::min(count, double(s.size())));
             ctx.push(as_value(s.substr(from, n)));
             break;
         }
@@ -664,13 +815,33 @@ step variable_action(context& ctx, action& rec) {
     switch (rec.op) {
         case 0x1C: {
             std::string name = ctx.pop().to_string();
-            ctx.push(get_var(ctx.locals, ctx.this_obj, ctx.target, name));
+            ctx.push(get_variable(ctx, name));
             break;
         }
         case 0x1D: {
             as_value v = ctx.pop();
             std::string name = ctx.pop().to_string();
-            set_var(ctx.locals, ctx.this_obj, ctx.target, name, v);
+            if (as_object* o = with_holder(ctx, name))
+                o->set_member(name, v);
+            else
+                set_var(ctx.locals, ctx.this_obj, ctx.target, name, v);
+            break;
+        }
+        case 0x94: {
+            size_t size = rec.r.u16();
+            as_value object = ctx.pop();
+            if (!rec.r.ok || size > rec.code.size() - *rec.pc) {
+                log_error("swf: truncated with block\n");
+                return step::STOP;
+            }
+            if (!object.to_object()) {
+                log_error("swf: with on %s, not an object: its block runs on the timeline\n", object.type_of());
+            } else if (ctx.withs.size() >= kMaxWithDepth) {
+                log_error("swf: with blocks nested deeper than %zu; the script stops\n", kMaxWithDepth);
+                return step::STOP;
+            } else {
+                ctx.withs.push_back({object, *rec.pc, *rec.pc + size});
+            }
             break;
         }
         case 0x3C: {
@@ -696,7 +867,7 @@ step variable_action(context& ctx, action& rec) {
             as_value object = ctx.pop();
             as_value v;
             if (object.is_string() && as_key(name) == "length") {
-                v = as_value(int(object.to_string().size()));
+                v = as_value(int(to_chars(object.to_string()).size()));   // characters, not bytes
             } else if (as_object* o = object.to_object()) {
                 o->get_member(name, &v);
             }
@@ -741,9 +912,9 @@ step variable_action(context& ctx, action& rec) {
             break;
         }
         case 0x44: ctx.push(as_value(ctx.pop().type_of())); break;
-        case 0x45: {
+        case 0x45: {   // a movie clip's path; anything else, text fields included, is undefined
             character* c = ctx.pop().to_character();
-            ctx.push(c ? as_value(c->get_target_path()) : as_value());
+            ctx.push(c && c->to_sprite() ? as_value(c->get_target_path()) : as_value());
             break;
         }
         default: return step::NOT_MINE;
@@ -775,10 +946,11 @@ step call_action(context& ctx, action& rec) {
         case 0x3D: {
             std::string name = ctx.pop().to_string();
             std::vector<as_value> args = pop_args(ctx);
-            as_value callee = get_var(ctx.locals, ctx.this_obj, ctx.target, name);
+            as_object* holder = with_holder(ctx, name);
+            as_value callee = get_variable(ctx, name);
             as_value result;
             if (callee.to_function()) {
-                result = call_value(ctx, callee, ctx.target, args);
+                result = call_value(ctx, callee, holder ? holder : ctx.target, args);
             } else if (!call_global(as_key(name), args, result)) {
                 log_error("swf: no function '%s'\n", name.c_str());
             }
@@ -907,6 +1079,8 @@ void run(context& ctx, std::span<const uint8_t> code) {
     size_t pc = 0;
     while (pc < code.size() && !ctx.returned) {
         if (s_run.exhausted) return;
+        // Leaving a with block's code, by its end or by a jump, leaves its scope.
+        while (!ctx.withs.empty() && (pc < ctx.withs.back().start || pc >= ctx.withs.back().end)) ctx.withs.pop_back();
         if (--s_run.budget < 0) {
             s_run.exhausted = true;
             log_error("swf: script stopped after %d actions (a runaway loop)\n", kActionBudget);
@@ -1029,8 +1203,8 @@ as_value call_builtin(sprite_instance* s, builtin_method m, const as_value* args
     switch (m) {
         case M_STOP: s->stop(); break;
         case M_PLAY: s->play(); break;
-        case M_GOTO_AND_PLAY: goto_frame_value(s, first, 0, true); break;
-        case M_GOTO_AND_STOP: goto_frame_value(s, first, 0, false); break;
+        case M_GOTO_AND_PLAY: goto_frame_value(s, first, 0, true, true); break;
+        case M_GOTO_AND_STOP: goto_frame_value(s, first, 0, false, true); break;
         case M_NEXT_FRAME: s->stop(); s->goto_frame(s->get_current_frame() + 1); break;
         case M_PREV_FRAME: s->stop(); s->goto_frame(s->get_current_frame() - 1); break;
         case M_START_DRAG: {

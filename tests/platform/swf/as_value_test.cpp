@@ -40,6 +40,13 @@ TEST(AsValue, Conversions) {
         {"hex string", as_value(std::string("0x10")), 16, "0x10", true},
         {"padded number", as_value(" 12"), 12, " 12", true},
         {"word", as_value("menu"), NAN, "menu", true},
+        {"infinity", as_value("Infinity"), INFINITY, "Infinity", true},
+        {"negative infinity", as_value(" -Infinity "), -INFINITY, " -Infinity ", true},
+        {"a signed C word for infinity", as_value("-inf"), NAN, "-inf", true},
+        {"a signed C word for not a number", as_value("+nan"), NAN, "+nan", true},
+        {"a sign after the hex prefix", as_value("0x-5"), NAN, "0x-5", true},
+        {"a space after the hex prefix", as_value("0x 5"), NAN, "0x 5", true},
+        {"a lone sign", as_value("-"), NAN, "-", true},
         {"null C string", as_value(static_cast<const char*>(nullptr)), NAN, "undefined", false},
     };
     for (const Case& c : cases) {

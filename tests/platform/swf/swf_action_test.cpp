@@ -43,6 +43,8 @@ TEST_F(SwfScript, ArithmeticComparisonAndConversions) {
         {"fifteen digits", Actions().PushNumber(0.1).PushNumber(0.2).Add(), "0.3"},
         {"a third", Actions().PushInt(1).PushInt(3).Divide(), "0.333333333333333"},
         {"large numbers in exponent form", Actions().PushNumber(1e21).ToString(), "1e+21"},
+        {"small numbers in exponent form", Actions().PushNumber(1e-7).ToString(), "1e-7"},
+        {"and with a fraction", Actions().PushNumber(-2.5e-8).ToString(), "-2.5e-8"},
         {"hexadecimal string", Actions().PushString("0x1A").ToNumber(), "26"},
         {"exponent string", Actions().PushString("1e3").ToNumber(), "1000"},
         {"empty string is not a number", Actions().PushString("").ToNumber(), "NaN"},
@@ -59,12 +61,19 @@ TEST_F(SwfScript, ArithmeticComparisonAndConversions) {
         {"a number compares by value", Actions().PushInt(10).PushString("9").Less(), "false"},
         {"greater", Actions().PushInt(3).PushInt(2).Greater(), "true"},
         {"not a number compares to undefined", Actions().PushString("x").PushInt(1).Less(), "undefined"},
+        // An object's primitive is "[object Object]": compared with a string by characters.
+        {"an object against a string", Actions().PushInt(0).InitObject().PushString("z").Less(), "true"},
+        {"a string against an object", Actions().PushString("A").PushInt(0).InitObject().Less(), "true"},
+        {"an object against a number", Actions().PushInt(0).InitObject().PushInt(5).Less(), "undefined"},
         {"string equals number", Actions().PushString("5").PushInt(5).Equals(), "true"},
         {"but not strictly", Actions().PushString("5").PushInt(5).StrictEquals(), "false"},
         {"undefined equals null", Actions().PushUndefined().PushNull().Equals(), "true"},
         {"but not strictly", Actions().PushUndefined().PushNull().StrictEquals(), "false"},
         {"null is not zero", Actions().PushNull().PushInt(0).Equals(), "false"},
         {"true equals one", Actions().PushBool(true).PushInt(1).Equals(), "true"},
+        {"the numeric equals gives a boolean", Actions().PushInt(2).PushString("2").Op(0x0E), "true"},
+        {"the numeric less gives a boolean", Actions().PushInt(1).PushInt(2).Op(0x0F), "true"},
+        {"and false when not less", Actions().PushInt(3).PushInt(2).Op(0x0F), "false"},
         {"not of an empty string", Actions().PushString("").Not(), "true"},
         {"a string \"0\" is true", Actions().PushString("0").Not(), "false"},
         {"not of zero", Actions().PushInt(0).Not(), "true"},
@@ -98,11 +107,51 @@ TEST_F(SwfScript, StringOperations) {
         {"length as a member", Actions().PushString("hello").PushString("length").GetMember(), "5"},
         {"extract from 1-based index", Actions().PushString("menu_button").PushInt(6).PushInt(6).StringExtract(), "button"},
         {"extract past the end", Actions().PushString("menu").PushInt(3).PushInt(10).StringExtract(), "nu"},
+        {"extract from a word for an index",
+         Actions().PushString("menu").PushString("x").PushInt(2).StringExtract().PushString("<").StringAdd(), "<"},
         {"equal strings", Actions().PushString("btn").PushString("btn").StringEquals(), "true"},
         {"strings differ in case", Actions().PushString("btn").PushString("Btn").StringEquals(), "false"},
         {"string less", Actions().PushString("abc").PushString("abd").StringLess(), "true"},
         {"upper case method",
          Actions().PushInt(0).PushString("menu").PushString("toUpperCase").CallMethod(), "MENU"},
+        {"parseInt stops at the first non-digit",
+         Actions().PushString("42px").PushInt(1).PushString("parseInt").CallFunction(), "42"},
+        {"parseInt reads a 0x prefix as hexadecimal",
+         Actions().PushString("0x1A").PushInt(1).PushString("parseInt").CallFunction(), "26"},
+        {"parseInt with radix 0 as without one",
+         Actions().PushInt(0).PushString("-0x10").PushInt(2).PushString("parseInt").CallFunction(), "-16"},
+        {"parseInt with radix 2", Actions().PushInt(2).PushString("101").PushInt(2).PushString("parseInt").CallFunction(),
+         "5"},
+        {"parseInt with radix 1 is not a number",
+         Actions().PushInt(1).PushString("7").PushInt(2).PushString("parseInt").CallFunction(), "NaN"},
+        {"parseFloat reads the number at the start",
+         Actions().PushString(" -3.5e2px").PushInt(1).PushString("parseFloat").CallFunction(), "-350"},
+        {"parseFloat leaves a bare exponent mark",
+         Actions().PushString("2e").PushInt(1).PushString("parseFloat").CallFunction(), "2"},
+        {"parseFloat reads no hexadecimal",
+         Actions().PushString("0x1A").PushInt(1).PushString("parseFloat").CallFunction(), "0"},
+        {"parseFloat reads Infinity",
+         Actions().PushString("-Infinity!").PushInt(1).PushString("parseFloat").CallFunction(), "-Infinity"},
+        {"parseFloat reads no C word for infinity",
+         Actions().PushString("inf").PushInt(1).PushString("parseFloat").CallFunction(), "NaN"},
+        {"parseFloat of a point alone", Actions().PushString(".").PushInt(1).PushString("parseFloat").CallFunction(),
+         "NaN"},
+        // "café" is 5 bytes and 4 characters; methods count characters.
+        {"length counts characters", Actions().PushString("caf\xC3\xA9").PushString("length").GetMember(), "4"},
+        {"charAt of a two-byte character",
+         Actions().PushInt(3).PushInt(1).PushString("caf\xC3\xA9").PushString("charAt").CallMethod(), "\xC3\xA9"},
+        {"indexOf past a two-byte character",
+         Actions().PushString("!").PushInt(1).PushString("\xC3\xA9t\xC3\xA9!").PushString("indexOf").CallMethod(), "3"},
+        {"substr by characters",
+         Actions().PushInt(3).PushInt(1).PushInt(2).PushString("caf\xC3\xA9s").PushString("substr").CallMethod(),
+         "af\xC3\xA9"},
+        {"substring by characters",
+         Actions().PushInt(2).PushInt(1).PushString("caf\xC3\xA9").PushString("substring").CallMethod(), "f\xC3\xA9"},
+        {"a stray byte is kept as it is",
+         Actions().PushInt(2).PushInt(1).PushInt(2).PushString("a\xFF" "b").PushString("substr").CallMethod(),
+         "\xFF" "b"},
+        {"a cut-off sequence is kept as it is",
+         Actions().PushInt(1).PushInt(1).PushString("ab\xE2\x82").PushString("substr").CallMethod(), "b\xE2\x82"},
         {"index of from 1",
          Actions().PushInt(1).PushString("t").PushInt(2).PushString("button").PushString("indexOf").CallMethod(), "2"},
     };
@@ -259,6 +308,23 @@ TEST_F(SwfScript, TimelineControlBySetTargetAndMethods) {
         {"gotoFrame2 with a scene bias", Actions().SetTarget("menu").PushInt(1).GotoFrame2(true, 1).SetTarget(""),
          1, 0},
         {"a missing target changes nothing", Actions().SetTarget("nothing").GotoFrame(2).SetTarget(""), 0, 1},
+        // The global goto sends a missing label or a frame below 1 to frame 1, where the clip's
+        // stop() wins over play.
+        {"a missing label goes to frame 1", Actions().SetTarget("menu").GotoFrame(2).GotoLabel("none").SetTarget(""),
+         0, 1},
+        {"gotoFrame2 with a missing label and play",
+         Actions().SetTarget("menu").GotoFrame(2).PushString("none").GotoFrame2(true).SetTarget(""), 0, 1},
+        {"gotoFrame2 to frame 0", Actions().SetTarget("menu").GotoFrame(2).PushInt(0).GotoFrame2(true).SetTarget(""),
+         0, 1},
+        // The MovieClip methods leave the clip alone for both.
+        {"gotoAndPlay of a missing label on the clip",
+         Actions().SetTarget("menu").GotoFrame(2).SetTarget("")
+             .PushString("none").PushInt(1).PushString("menu").GetVariable().PushString("gotoAndPlay").CallMethod(),
+         2, 1},
+        {"gotoAndPlay(0) on the clip",
+         Actions().SetTarget("menu").GotoFrame(2).SetTarget("")
+             .PushInt(0).PushInt(1).PushString("menu").GetVariable().PushString("gotoAndPlay").CallMethod(),
+         2, 1},
         {"a frame far past the end is the last",
          Actions().PushNumber(1e300).PushInt(1).PushString("menu").GetVariable().PushString("gotoAndStop").CallMethod(),
          2, 1},
@@ -275,6 +341,102 @@ TEST_F(SwfScript, TimelineControlBySetTargetAndMethods) {
         // The root's own timeline is never moved by actions aimed at the clip.
         EXPECT_EQ(movie->get_current_frame(), 0);
     }
+}
+
+TEST_F(SwfScript, WithBlocksPutTheirObjectFirstInTheScope) {
+    // menu.f = function() { this.hit = 1; }
+    Actions f = Actions().PushString("this").GetVariable().PushString("hit").PushInt(1).SetMember();
+    // The 21 bytes of `skipped = 1`: two push records (3 + 9, 3 + 5) and SetVariable.
+    Actions skipped = Actions().PushString("skipped").PushInt(1).SetVariable();
+    ASSERT_EQ(Body(skipped).size(), 21u);
+    Actions a;
+    a.PushString("menu").GetVariable().PushString("f").DefineFunction("", {}, f).SetMember()
+        // with (box) { r = _x; _y = 7; fresh = 1; }  box stands at (50, 50); it has no "fresh".
+        .PushString("box").GetVariable()
+        .With(Actions().PushString("r").PushString("_x").GetVariable().SetVariable()
+                  .PushString("_y").PushInt(7).SetVariable()
+                  .PushString("fresh").PushInt(1).SetVariable())
+        .PushString("after").PushString("_x").GetVariable().SetVariable()
+        // with (menu) { n = item; with (item) { inner = _name; } f(); }
+        .PushString("menu").GetVariable()
+        .With(Actions().PushString("n").PushString("item").GetVariable().SetVariable()
+                  .PushString("item").GetVariable()
+                  .With(Actions().PushString("inner").PushString("_name").GetVariable().SetVariable())
+                  .PushInt(0).PushString("f").CallFunction().Pop())
+        .PushString("outer").PushString("_name").GetVariable().SetVariable()
+        // with (box) { jump past `skipped = 1` }  j = _x: the jump left the block and its scope.
+        .PushString("box").GetVariable()
+        .With(Actions().Raw({0x99, 2, 0, 21, 0}))
+        .Raw(Body(skipped))
+        .PushString("j").PushString("_x").GetVariable().SetVariable()
+        // with (undefined) { u = 5; }: the block runs on the timeline.
+        .PushUndefined()
+        .With(Actions().PushString("u").PushInt(5).SetVariable());
+    Nested n(a);
+    root_ = player_.load_memory(n.w.Bytes());
+    ASSERT_TRUE(root_);
+    gameswf::sprite_instance* movie = root_->get_root_movie();
+    gameswf::sprite_instance* menu = movie->get_child_by_name("menu")->to_sprite();
+    gameswf::character* box = movie->get_child_by_name("box");
+    EXPECT_EQ(Var("r").to_number(), 50);
+    as_value v;
+    ASSERT_TRUE(box->get_member("_y", &v));
+    EXPECT_EQ(v.to_number(), 7);
+    EXPECT_EQ(box->m.m[1][2], 140.0f);
+    EXPECT_EQ(Var("fresh").to_number(), 1);
+    EXPECT_FALSE(box->get_member("fresh", nullptr));
+    EXPECT_EQ(Var("after").to_number(), 0);   // the root's own _x once the block is over
+    EXPECT_EQ(Var("n").to_character(), menu->get_child_by_name("item"));
+    EXPECT_EQ(Var("inner").to_string(), "item");
+    EXPECT_EQ(Var("outer").to_string(), "");   // the root movie has no instance name
+    ASSERT_TRUE(menu->get_member("hit", &v));
+    EXPECT_EQ(v.to_number(), 1);
+    EXPECT_FALSE(movie->get_member("hit", nullptr));
+    EXPECT_TRUE(Var("skipped").is_undefined());
+    EXPECT_EQ(Var("j").to_number(), 0);
+    EXPECT_EQ(Var("u").to_number(), 5);
+    EXPECT_EQ(CountLog("not an object"), 1);
+    EXPECT_EQ(CountLog("not supported"), 0);
+}
+
+TEST_F(SwfScript, WithBlocksNestFifteenDeep) {
+    // depth n: this is pushed and a with block holds depth n + 1; the innermost sets "deepest".
+    for (int depth : {15, 16}) {
+        SCOPED_TRACE(depth);
+        g_log.clear();
+        Actions inner = Actions().PushString("deepest").PushInt(depth).SetVariable();
+        for (int i = 0; i < depth; ++i) inner = Actions().PushString("this").GetVariable().With(inner);
+        ASSERT_TRUE(Run(Actions().Raw(Body(inner)).PushString("after").PushInt(1).SetVariable()));
+        if (depth == 15) {
+            EXPECT_EQ(Var("deepest").to_number(), 15);
+            EXPECT_EQ(Var("after").to_number(), 1);
+            EXPECT_EQ(CountLog("nested deeper"), 0);
+        } else {
+            EXPECT_TRUE(Var("deepest").is_undefined());
+            EXPECT_TRUE(Var("after").is_undefined());
+            EXPECT_EQ(CountLog("nested deeper"), 1);
+        }
+    }
+}
+
+TEST_F(SwfScript, TargetPathIsForMovieClipsOnly) {
+    SwfWriter w(100, 100, 10);
+    int text = w.DefineEditText(SwfWriter::EditText{});
+    swf_fixture::Timeline clip;
+    clip.ShowFrame();
+    int clip_id = w.DefineSprite(clip);
+    w.Root().PlaceAt(text, 1, {}, "label").PlaceAt(clip_id, 2, {}, "panel");
+    w.Root().DoAction(Actions()
+                          .PushString("clipPath").PushString("panel").GetVariable().TargetPath().SetVariable()
+                          .PushString("textPath").PushString("label").GetVariable().TargetPath().SetVariable()
+                          .PushString("objectPath").PushInt(0).InitObject().TargetPath().SetVariable())
+        .ShowFrame();
+    root_ = player_.load_memory(w.Bytes());
+    ASSERT_TRUE(root_);
+    ASSERT_NE(root_->get_root_movie()->get_child_by_name("label"), nullptr);
+    EXPECT_EQ(Var("clipPath").to_string(), "_level0.panel");
+    EXPECT_TRUE(Var("textPath").is_undefined());
+    EXPECT_TRUE(Var("objectPath").is_undefined());
 }
 
 TEST_F(SwfScript, SetTargetLastsOnlyForItsScript) {
@@ -373,6 +535,8 @@ TEST_F(SwfScript, UnknownAndDamagedActions) {
         {"jump outside the script", Actions().Raw({0x99, 2, 0, 0x00, 0x10}), false, "jump outside"},
         {"truncated function", Actions().Raw({0x9B, 5, 0, 'f', 0, 0, 0, 0xFF}), false, "truncated"},
         {"a thrown value stops the script", Actions().PushString("oops").Op(0x2A), false, "threw"},
+        {"a with block past the end", Actions().PushString("this").GetVariable().Raw({0x94, 2, 0, 0x40, 0}), false,
+         "truncated with block"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

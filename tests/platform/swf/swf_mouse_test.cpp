@@ -91,5 +91,28 @@ TEST_F(SwfScript, DragFollowsTheMouse) {
     EXPECT_EQ(root_->get_drag_character(), nullptr);
 }
 
+TEST_F(SwfScript, MovieClipStartDragTakesLeftTopRightBottom) {
+    // box.startDrag(false, 0, 10, 40, 60) with the mouse at (0, 0) and the box at (50, 50): the box
+    // keeps its offset of (50, 50) from the mouse, held to x 0..40 and y 10..60 pixels.
+    Nested n{Actions()};
+    root_ = player_.load_memory(n.w.Bytes());
+    ASSERT_TRUE(root_);
+    gameswf::character* box = root_->get_root_movie()->get_child_by_name("box");
+    Actions drag;
+    drag.PushInt(60).PushInt(40).PushInt(10).PushInt(0).PushBool(false).PushInt(5)
+        .PushString("box").GetVariable().PushString("startDrag").CallMethod().Pop();
+    gameswf::execute_actions(root_->get_root_movie(), drag.Bytes());
+    EXPECT_EQ(root_->get_drag_character(), box);
+    EXPECT_FLOAT_EQ(box->m.m[0][2], 800.0f);    // 50 held at 40
+    EXPECT_FLOAT_EQ(box->m.m[1][2], 1000.0f);   // 50 inside 10..60
+    root_->notify_mouse_state(-30, -50, 0);     // wants (20, 0)
+    EXPECT_FLOAT_EQ(box->m.m[0][2], 400.0f);
+    EXPECT_FLOAT_EQ(box->m.m[1][2], 200.0f);    // 0 held at 10
+    gameswf::execute_actions(root_->get_root_movie(),
+                             Actions().PushInt(0).PushString("box").GetVariable().PushString("stopDrag").CallMethod()
+                                 .Pop().Bytes());
+    EXPECT_EQ(root_->get_drag_character(), nullptr);
+}
+
 
 }  // namespace
