@@ -50,7 +50,7 @@ public:
     bool is_object() const { return get_type() == OBJECT; }
 
     // ActionScript conversions (movies of version 7 and later): undefined gives NaN, null 0, a
-    // string its decimal, "0x" hexadecimal or "Infinity" value (NaN when it is none), an object NaN.
+    // string its decimal or "0x" hexadecimal value (NaN when it is not one), an object NaN.
     double to_number() const;
     // Numbers print as integers when whole, else with up to 15 significant digits; a character
     // prints as its target path ("_level0.a.b").

@@ -1,8 +1,7 @@
 // The ActionScript 1/2 runner of the Flash kit: a stack machine over the SWF action records with
 // constant pools and registers, jumps, arithmetic and comparison with the ActionScript
 // conversions, string operations, timeline control, variables and members by dotted and slash
-// paths and with blocks, script functions and method calls, FSCommand URLs, drag and the mouse
-// handlers of sprites.
+// paths, script functions and method calls, FSCommand URLs, drag and the mouse handlers of sprites.
 // What the menus never use (sound, loading, classes, exceptions) is skipped with a log line.
 #include <algorithm>
 #include <cctype>

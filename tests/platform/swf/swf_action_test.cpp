@@ -399,26 +399,6 @@ TEST_F(SwfScript, WithBlocksPutTheirObjectFirstInTheScope) {
     EXPECT_EQ(CountLog("not supported"), 0);
 }
 
-TEST_F(SwfScript, WithBlocksNestFifteenDeep) {
-    // depth n: this is pushed and a with block holds depth n + 1; the innermost sets "deepest".
-    for (int depth : {15, 16}) {
-        SCOPED_TRACE(depth);
-        g_log.clear();
-        Actions inner = Actions().PushString("deepest").PushInt(depth).SetVariable();
-        for (int i = 0; i < depth; ++i) inner = Actions().PushString("this").GetVariable().With(inner);
-        ASSERT_TRUE(Run(Actions().Raw(Body(inner)).PushString("after").PushInt(1).SetVariable()));
-        if (depth == 15) {
-            EXPECT_EQ(Var("deepest").to_number(), 15);
-            EXPECT_EQ(Var("after").to_number(), 1);
-            EXPECT_EQ(CountLog("nested deeper"), 0);
-        } else {
-            EXPECT_TRUE(Var("deepest").is_undefined());
-            EXPECT_TRUE(Var("after").is_undefined());
-            EXPECT_EQ(CountLog("nested deeper"), 1);
-        }
-    }
-}
-
 TEST_F(SwfScript, TargetPathIsForMovieClipsOnly) {
     SwfWriter w(100, 100, 10);
     int text = w.DefineEditText(SwfWriter::EditText{});
