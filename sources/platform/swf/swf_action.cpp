@@ -167,24 +167,16 @@ as_value make_arguments(const as_value* args, int nargs) {
 }
 
 // Goes to a frame named by a value: a 1-based number, or a label (a numeric string counts as
-// a number). play_state is set first so that a stop() in the frame's script wins. The global
-// goto sends a frame below 1 or a missing label to frame 1; the MovieClip methods (`method`)
-// ignore both and leave the clip as it was.
-void goto_frame_value(sprite_instance* s, const as_value& frame, int bias, bool play, bool method) {
+// a number). play_state is set first so that a stop() in the frame's script wins.
+void goto_frame_value(sprite_instance* s, const as_value& frame, int bias, bool play) {
     if (!s) return;
-    double n = frame.to_number();
-    bool label = frame.is_string() && std::isnan(n);
-    if (!label && (!std::isfinite(n) || (method && n < 1))) return;
-    sprite_instance::play_state before = s->get_play_state();
     s->set_play_state(play ? sprite_instance::PLAY : sprite_instance::STOP);
-    if (label) {
-        if (s->goto_labeled_frame(frame.to_string().c_str())) return;
-        if (method)
-            s->set_play_state(before);
-        else
-            s->goto_frame(0);
+    double n = frame.to_number();
+    if (frame.is_string() && std::isnan(n)) {
+        s->goto_labeled_frame(frame.to_string().c_str());
         return;
     }
+    if (!std::isfinite(n)) return;
     // Frames past either end are clamped by goto_frame; far-off numbers are brought near first.
     s->goto_frame(int(std::clamp(n, -1e6, 1e6)) - 1 + bias);
 }
@@ -565,8 +557,7 @@ step timeline_action(context& ctx, action& rec) {
         }
         case 0x8C: {
             std::string label = rec.r.str();
-            // A missing label sends the timeline to frame 1.
-            if (auto* s = ctx.target_sprite(); s && rec.r.ok && !s->goto_labeled_frame(label.c_str())) s->goto_frame(0);
+            if (auto* s = ctx.target_sprite(); s && rec.r.ok) s->goto_labeled_frame(label.c_str());
             break;
         }
         case 0x9F: {
@@ -583,7 +574,7 @@ step timeline_action(context& ctx, action& rec) {
                     frame = as_value(f.substr(colon + 1));
                 }
             }
-            goto_frame_value(s, frame, bias, flags & 1, false);
+            goto_frame_value(s, frame, bias, flags & 1);
             break;
         }
         case 0x8B: set_target_path(ctx, as_value(rec.r.str())); break;
@@ -1202,8 +1193,8 @@ as_value call_builtin(sprite_instance* s, builtin_method m, const as_value* args
     switch (m) {
         case M_STOP: s->stop(); break;
         case M_PLAY: s->play(); break;
-        case M_GOTO_AND_PLAY: goto_frame_value(s, first, 0, true, true); break;
-        case M_GOTO_AND_STOP: goto_frame_value(s, first, 0, false, true); break;
+        case M_GOTO_AND_PLAY: goto_frame_value(s, first, 0, true); break;
+        case M_GOTO_AND_STOP: goto_frame_value(s, first, 0, false); break;
         case M_NEXT_FRAME: s->stop(); s->goto_frame(s->get_current_frame() + 1); break;
         case M_PREV_FRAME: s->stop(); s->goto_frame(s->get_current_frame() - 1); break;
         case M_START_DRAG: {

@@ -308,23 +308,6 @@ TEST_F(SwfScript, TimelineControlBySetTargetAndMethods) {
         {"gotoFrame2 with a scene bias", Actions().SetTarget("menu").PushInt(1).GotoFrame2(true, 1).SetTarget(""),
          1, 0},
         {"a missing target changes nothing", Actions().SetTarget("nothing").GotoFrame(2).SetTarget(""), 0, 1},
-        // The global goto sends a missing label or a frame below 1 to frame 1, where the clip's
-        // stop() wins over play.
-        {"a missing label goes to frame 1", Actions().SetTarget("menu").GotoFrame(2).GotoLabel("none").SetTarget(""),
-         0, 1},
-        {"gotoFrame2 with a missing label and play",
-         Actions().SetTarget("menu").GotoFrame(2).PushString("none").GotoFrame2(true).SetTarget(""), 0, 1},
-        {"gotoFrame2 to frame 0", Actions().SetTarget("menu").GotoFrame(2).PushInt(0).GotoFrame2(true).SetTarget(""),
-         0, 1},
-        // The MovieClip methods leave the clip alone for both.
-        {"gotoAndPlay of a missing label on the clip",
-         Actions().SetTarget("menu").GotoFrame(2).SetTarget("")
-             .PushString("none").PushInt(1).PushString("menu").GetVariable().PushString("gotoAndPlay").CallMethod(),
-         2, 1},
-        {"gotoAndPlay(0) on the clip",
-         Actions().SetTarget("menu").GotoFrame(2).SetTarget("")
-             .PushInt(0).PushInt(1).PushString("menu").GetVariable().PushString("gotoAndPlay").CallMethod(),
-         2, 1},
         {"a frame far past the end is the last",
          Actions().PushNumber(1e300).PushInt(1).PushString("menu").GetVariable().PushString("gotoAndStop").CallMethod(),
          2, 1},
