@@ -90,13 +90,6 @@ struct context {
     as_value result;
     bool returned = false;
     std::set<int> reported;                    // unknown actions already logged in this script
-    // The objects of the with blocks the script is inside, innermost last, each with the code
-    // range [start, end) of its block.
-    struct with_scope {
-        as_value object;
-        size_t start = 0, end = 0;
-    };
-    std::vector<with_scope> withs;
 
     bool overflow = false;                     // a push passed kMaxScriptStackBytes: the script stops
 
@@ -466,29 +459,6 @@ void do_push(context& ctx, record_reader& r) {
     if (!r.ok) log_error("swf: truncated push record\n");
 }
 
-// Deepest nesting of with blocks (the most a player of version 6 and later allows).
-constexpr size_t kMaxWithDepth = 15;
-
-// The object of the innermost with block that has a member `name`, for a plain name (a path is
-// resolved from the timeline as ever); null when none has it.
-as_object* with_holder(const context& ctx, const std::string& name) {
-    if (ctx.withs.empty() || name.find_first_of("./:") != std::string::npos) return nullptr;
-    for (auto it = ctx.withs.rbegin(); it != ctx.withs.rend(); ++it) {
-        as_object* o = it->object.to_object();
-        if (o && o->get_member(name, nullptr)) return o;
-    }
-    return nullptr;
-}
-
-as_value get_variable(context& ctx, const std::string& name) {
-    if (as_object* o = with_holder(ctx, name)) {
-        as_value v;
-        o->get_member(name, &v);
-        return v;
-    }
-    return get_var(ctx.locals, ctx.this_obj, ctx.target, name);
-}
-
 void set_target_path(context& ctx, const as_value& path) {
     character* owner = ctx.env ? ctx.env->get_owner() : nullptr;
     if ((path.is_string() && path.to_string().empty()) || path.is_undefined()) {
@@ -805,33 +775,13 @@ step variable_action(context& ctx, action& rec) {
     switch (rec.op) {
         case 0x1C: {
             std::string name = ctx.pop().to_string();
-            ctx.push(get_variable(ctx, name));
+            ctx.push(get_var(ctx.locals, ctx.this_obj, ctx.target, name));
             break;
         }
         case 0x1D: {
             as_value v = ctx.pop();
             std::string name = ctx.pop().to_string();
-            if (as_object* o = with_holder(ctx, name))
-                o->set_member(name, v);
-            else
-                set_var(ctx.locals, ctx.this_obj, ctx.target, name, v);
-            break;
-        }
-        case 0x94: {
-            size_t size = rec.r.u16();
-            as_value object = ctx.pop();
-            if (!rec.r.ok || size > rec.code.size() - *rec.pc) {
-                log_error("swf: truncated with block\n");
-                return step::STOP;
-            }
-            if (!object.to_object()) {
-                log_error("swf: with on %s, not an object: its block runs on the timeline\n", object.type_of());
-            } else if (ctx.withs.size() >= kMaxWithDepth) {
-                log_error("swf: with blocks nested deeper than %zu; the script stops\n", kMaxWithDepth);
-                return step::STOP;
-            } else {
-                ctx.withs.push_back({object, *rec.pc, *rec.pc + size});
-            }
+            set_var(ctx.locals, ctx.this_obj, ctx.target, name, v);
             break;
         }
         case 0x3C: {
@@ -936,11 +886,10 @@ step call_action(context& ctx, action& rec) {
         case 0x3D: {
             std::string name = ctx.pop().to_string();
             std::vector<as_value> args = pop_args(ctx);
-            as_object* holder = with_holder(ctx, name);
-            as_value callee = get_variable(ctx, name);
+            as_value callee = get_var(ctx.locals, ctx.this_obj, ctx.target, name);
             as_value result;
             if (callee.to_function()) {
-                result = call_value(ctx, callee, holder ? holder : ctx.target, args);
+                result = call_value(ctx, callee, ctx.target, args);
             } else if (!call_global(as_key(name), args, result)) {
                 log_error("swf: no function '%s'\n", name.c_str());
             }
@@ -1069,8 +1018,6 @@ void run(context& ctx, std::span<const uint8_t> code) {
     size_t pc = 0;
     while (pc < code.size() && !ctx.returned) {
         if (s_run.exhausted) return;
-        // Leaving a with block's code, by its end or by a jump, leaves its scope.
-        while (!ctx.withs.empty() && (pc < ctx.withs.back().start || pc >= ctx.withs.back().end)) ctx.withs.pop_back();
         if (--s_run.budget < 0) {
             s_run.exhausted = true;
             log_error("swf: script stopped after %d actions (a runaway loop)\n", kActionBudget);

@@ -326,62 +326,6 @@ TEST_F(SwfScript, TimelineControlBySetTargetAndMethods) {
     }
 }
 
-TEST_F(SwfScript, WithBlocksPutTheirObjectFirstInTheScope) {
-    // menu.f = function() { this.hit = 1; }
-    Actions f = Actions().PushString("this").GetVariable().PushString("hit").PushInt(1).SetMember();
-    // The 21 bytes of `skipped = 1`: two push records (3 + 9, 3 + 5) and SetVariable.
-    Actions skipped = Actions().PushString("skipped").PushInt(1).SetVariable();
-    ASSERT_EQ(Body(skipped).size(), 21u);
-    Actions a;
-    a.PushString("menu").GetVariable().PushString("f").DefineFunction("", {}, f).SetMember()
-        // with (box) { r = _x; _y = 7; fresh = 1; }  box stands at (50, 50); it has no "fresh".
-        .PushString("box").GetVariable()
-        .With(Actions().PushString("r").PushString("_x").GetVariable().SetVariable()
-                  .PushString("_y").PushInt(7).SetVariable()
-                  .PushString("fresh").PushInt(1).SetVariable())
-        .PushString("after").PushString("_x").GetVariable().SetVariable()
-        // with (menu) { n = item; with (item) { inner = _name; } f(); }
-        .PushString("menu").GetVariable()
-        .With(Actions().PushString("n").PushString("item").GetVariable().SetVariable()
-                  .PushString("item").GetVariable()
-                  .With(Actions().PushString("inner").PushString("_name").GetVariable().SetVariable())
-                  .PushInt(0).PushString("f").CallFunction().Pop())
-        .PushString("outer").PushString("_name").GetVariable().SetVariable()
-        // with (box) { jump past `skipped = 1` }  j = _x: the jump left the block and its scope.
-        .PushString("box").GetVariable()
-        .With(Actions().Raw({0x99, 2, 0, 21, 0}))
-        .Raw(Body(skipped))
-        .PushString("j").PushString("_x").GetVariable().SetVariable()
-        // with (undefined) { u = 5; }: the block runs on the timeline.
-        .PushUndefined()
-        .With(Actions().PushString("u").PushInt(5).SetVariable());
-    Nested n(a);
-    root_ = player_.load_memory(n.w.Bytes());
-    ASSERT_TRUE(root_);
-    gameswf::sprite_instance* movie = root_->get_root_movie();
-    gameswf::sprite_instance* menu = movie->get_child_by_name("menu")->to_sprite();
-    gameswf::character* box = movie->get_child_by_name("box");
-    EXPECT_EQ(Var("r").to_number(), 50);
-    as_value v;
-    ASSERT_TRUE(box->get_member("_y", &v));
-    EXPECT_EQ(v.to_number(), 7);
-    EXPECT_EQ(box->m.m[1][2], 140.0f);
-    EXPECT_EQ(Var("fresh").to_number(), 1);
-    EXPECT_FALSE(box->get_member("fresh", nullptr));
-    EXPECT_EQ(Var("after").to_number(), 0);   // the root's own _x once the block is over
-    EXPECT_EQ(Var("n").to_character(), menu->get_child_by_name("item"));
-    EXPECT_EQ(Var("inner").to_string(), "item");
-    EXPECT_EQ(Var("outer").to_string(), "");   // the root movie has no instance name
-    ASSERT_TRUE(menu->get_member("hit", &v));
-    EXPECT_EQ(v.to_number(), 1);
-    EXPECT_FALSE(movie->get_member("hit", nullptr));
-    EXPECT_TRUE(Var("skipped").is_undefined());
-    EXPECT_EQ(Var("j").to_number(), 0);
-    EXPECT_EQ(Var("u").to_number(), 5);
-    EXPECT_EQ(CountLog("not an object"), 1);
-    EXPECT_EQ(CountLog("not supported"), 0);
-}
-
 TEST_F(SwfScript, TargetPathIsForMovieClipsOnly) {
     SwfWriter w(100, 100, 10);
     int text = w.DefineEditText(SwfWriter::EditText{});
@@ -498,8 +442,6 @@ TEST_F(SwfScript, UnknownAndDamagedActions) {
         {"jump outside the script", Actions().Raw({0x99, 2, 0, 0x00, 0x10}), false, "jump outside"},
         {"truncated function", Actions().Raw({0x9B, 5, 0, 'f', 0, 0, 0, 0xFF}), false, "truncated"},
         {"a thrown value stops the script", Actions().PushString("oops").Op(0x2A), false, "threw"},
-        {"a with block past the end", Actions().PushString("this").GetVariable().Raw({0x94, 2, 0, 0x40, 0}), false,
-         "truncated with block"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
