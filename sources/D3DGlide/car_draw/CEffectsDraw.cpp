@@ -191,26 +191,15 @@ void CEffectsDraw::DisplaySortedEffectsList() const {
 void CEffectsDraw::DisplaySmoke(_SMOKE* puff) const {
     if (puff == nullptr || smoke_texture == nullptr) return;
     if (!InWindow(puff->view.z, kPuffNear, true) || puff->size > kWidestPuff) return;
-    const float shade = static_cast<float>(puff->shade);
     uint8_t rgb[3];
-    if (puff->flags & (kEffectSlowDark | kEffectLightExhaust | kEffectSinkingPuff)) {
-        rgb[0] = rgb[1] = rgb[2] = ColourByte(shade);
-    } else if (puff->flags & kEffectTintedPuff) {
-        rgb[0] = ColourByte(0.6f * shade);
-        rgb[1] = ColourByte(1.29f * shade);
-        rgb[2] = ColourByte(1.69f * shade);
-    } else {
-        rgb[0] = rgb[1] = ColourByte(shade);
-        rgb[2] = ColourByte(shade + 8.0f);
-    }
+    PuffColour(*puff, rgb);
     StandingQuad(puff->view.x, puff->view.y, puff->view.z, puff->size, rgb, *smoke_texture);
 }
 
 void CEffectsDraw::DisplayFlame(_SMOKE* flame) const {
     if (flame == nullptr || smoke_texture == nullptr) return;
     if (!InWindow(flame->view.z, kPuffNear, true) || flame->size > kWidestPuff) return;
-    const int life = flame->life > 10 ? 10 : flame->life;
-    StandingQuad(flame->view.x, flame->view.y, flame->view.z, flame->size, kFlameColours[life], *smoke_texture);
+    StandingQuad(flame->view.x, flame->view.y, flame->view.z, flame->size, FlameColour(flame->life), *smoke_texture);
 }
 
 void CEffectsDraw::DisplaySpark(_SMOKE* spark) const {

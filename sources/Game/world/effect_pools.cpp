@@ -86,22 +86,6 @@ void AgeSmoke(_SMOKE& s) {
     if (s.life == 0) ReleaseSmoke(s.slot);
 }
 
-void BuildRotationTable(VECTOR table[256][3], float half) {
-    const VECTOR corners[3] = {{-half, half, 0, 0}, {0, -half, 0, 0}, {half, half, 0, 0}};
-    SHORT_VECTOR angles{0, 0, 0};
-    static MATRIX m{};  // stays current after the build
-    for (int i = 0; i < 256; ++i) {
-        CalcMatrixXYZ(&m, &angles);
-        SetRotMatrix(&m);
-        for (int c = 0; c < 3; ++c) {
-            table[i][c] = corners[c];
-            MatrixRotate(&table[i][c]);
-        }
-        angles.x = static_cast<int16_t>((angles.x + 16) % 4096);
-        angles.y = static_cast<int16_t>((angles.y + 96) % 4096);
-    }
-}
-
 TEXTURE_DETAILS* FetchTexture(const char* name) {
     TEXTURE_DETAILS* t = GetTextureDetails(name);
     if (t == nullptr) return nullptr;
@@ -126,6 +110,21 @@ void InitialisePools() {
 }
 
 }  // namespace
+
+void BuildRotationTable(VECTOR table[256][3], const VECTOR (&corners)[3]) {
+    SHORT_VECTOR angles{0, 0, 0};
+    static MATRIX m{};  // stays current after the build
+    for (int i = 0; i < 256; ++i) {
+        CalcMatrixXYZ(&m, &angles);
+        SetRotMatrix(&m);
+        for (int c = 0; c < 3; ++c) {
+            table[i][c] = corners[c];
+            MatrixRotate(&table[i][c]);
+        }
+        angles.x = static_cast<int16_t>((angles.x + 16) % 4096);
+        angles.y = static_cast<int16_t>((angles.y + 96) % 4096);
+    }
+}
 
 void SetEffectsHooks(const EFFECTS_HOOKS& h) { hooks = h; }
 void SetEffectsGameHooks(const EFFECTS_GAME_HOOKS& h) { game_hooks = h; }
@@ -304,8 +303,8 @@ void InitialiseLitter() {
     }
     for (_OUT_CELL_OBJECT*& o : ground_debris) o = nullptr;
     ground_debris_ptr = ground_debris;
-    BuildRotationTable(debris_rot1, 10.0f);
-    BuildRotationTable(debris_rot2, 7.0f);
+    BuildRotationTable(debris_rot1, {{-10, 10, 0, 0}, {0, -10, 0, 0}, {10, 10, 0, 0}});
+    BuildRotationTable(debris_rot2, {{-7, 7, 0, 0}, {0, -7, 0, 0}, {7, 7, 0, 0}});
     next_debris = 0;
 }
 

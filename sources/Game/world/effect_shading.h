@@ -6,6 +6,7 @@
 #include "Game/shell/math_types.h"
 
 struct LIGHT_KIND;
+struct _SMOKE;
 
 namespace effect_shading {
 
@@ -20,6 +21,12 @@ inline constexpr int kWidestPuff = 320;
 inline constexpr uint8_t kFlameColours[11][3] = {{7, 7, 7},   {25, 2, 2},  {35, 0, 0},   {60, 0, 0},
                                                  {60, 25, 0}, {60, 35, 0}, {60, 55, 0},  {60, 55, 25},
                                                  {60, 55, 35}, {60, 55, 55}, {70, 70, 70}};
+
+// The flame colour for a life (past the table: the last colour).
+inline const uint8_t* FlameColour(int life) { return kFlameColours[life > 10 ? 10 : life]; }
+// A smoke puff's colour from its shade and kind: grey for dark, exhaust and sinking puffs, tinted
+// blue-green for tinted ones, else grey with a little more blue.
+void PuffColour(const _SMOKE& puff, uint8_t rgb[3]);
 
 // Whether camera depth z lies in an effect's window: from near_limit (strictly beyond it when
 // `strictly_above`) to the far clip.

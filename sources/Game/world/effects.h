@@ -88,6 +88,9 @@ extern const uint8_t gPlayerCarDebrisColour[18][3];
 // The debris triangles turned through 256 orientations (three corners each).
 extern VECTOR debris_rot1[256][3];
 extern VECTOR debris_rot2[256][3];
+// Fills a table of 256 orientations of a three-cornered piece (debris, leaves, litter): entry i
+// holds the corners turned by 16 i about x and 96 i about y (of 4096 per turn).
+void BuildRotationTable(VECTOR table[256][3], const VECTOR (&corners)[3]);
 
 // What the effects need of the car simulation above the world. Any entry may be null: the road
 // then lies at height 0 and the step is left out.

@@ -12,6 +12,7 @@
 #include "Game/shell/maths.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/world/daylight.h"
+#include "Game/world/effect_shading.h"
 #include "Game/world/effects.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"
@@ -20,6 +21,10 @@
 #include "saves/detail_options.h"
 #include "Game/world/free_stack.h"
 
+using effect_shading::CosA;
+using effect_shading::SinA;
+using effect_shading::WholeUnits;
+
 LEAF leaf[kLeafRecords];
 int16_t leaf_alloc[kLeafRecords];
 int next_leaf = 0;
@@ -27,36 +32,6 @@ BIRD bird[kBirds];
 int gNumBirds = 0;
 VECTOR leaf_rot[256][3];
 VECTOR litter_rot[256][3];
-
-namespace {
-
-float Sin(int angle) { return fsintab[angle & (kAngleSteps - 1)]; }
-float Cos(int angle) { return fsintab[(angle & (kAngleSteps - 1)) + kAngleSteps / 4]; }
-
-void BuildTable(VECTOR table[256][3], const VECTOR (&corners)[3]) {
-    SHORT_VECTOR angles{0, 0, 0};
-    static MATRIX m{};  // stays current after the build
-    for (int i = 0; i < 256; ++i) {
-        CalcMatrixXYZ(&m, &angles);
-        SetRotMatrix(&m);
-        for (int c = 0; c < 3; ++c) {
-            table[i][c] = corners[c];
-            MatrixRotate(&table[i][c]);
-        }
-        angles.x = static_cast<int16_t>((angles.x + 16) % 4096);
-        angles.y = static_cast<int16_t>((angles.y + 96) % 4096);
-    }
-}
-
-// An object's place from the level's data as whole units, truncated and held to +-2^30 (damaged
-// data may put it anywhere); 0 for no number.
-int WholeUnits(float v) {
-    constexpr float kLimit = 1073741824.0f;
-    if (!(v == v)) return 0;
-    return static_cast<int>(v < -kLimit ? -kLimit : v > kLimit ? kLimit : v);
-}
-
-}  // namespace
 
 int AllocateLeaf() { return TakeFreeSlot(leaf_alloc, &next_leaf, kLeafRecords); }
 
@@ -68,8 +43,8 @@ void ReleaseLeaf(int slot) {
 void InitialiseLeaves() {
     std::memset(leaf, 0, sizeof(leaf));
     std::memset(leaf_alloc, 0, sizeof(leaf_alloc));
-    BuildTable(leaf_rot, {{-30, 7, 0, 0}, {0, -7, 0, 0}, {30, 7, 0, 0}});
-    BuildTable(litter_rot, {{-35, 0, 40, 0}, {40, 0, 35, 0}, {-30, 0, -35, 0}});
+    BuildRotationTable(leaf_rot, {{-30, 7, 0, 0}, {0, -7, 0, 0}, {30, 7, 0, 0}});
+    BuildRotationTable(litter_rot, {{-35, 0, 40, 0}, {40, 0, 35, 0}, {-30, 0, -35, 0}});
     for (int i = 0; i < kLeafRecords; ++i) {
         leaf_alloc[i] = static_cast<int16_t>(i);
         leaf[i].slot = static_cast<int16_t>(i);
@@ -139,8 +114,8 @@ void HandleLeaves() {
         }
         l.flutter1 = static_cast<uint16_t>((l.flutter1 + l.flutter_step1) % 4096);
         l.flutter2 = static_cast<uint16_t>((l.flutter2 + l.flutter_step2) % 4096);
-        const float a = Sin(l.flutter1) + Sin(l.flutter2);
-        const float b = Cos(l.flutter1) + Cos(l.flutter2);
+        const float a = SinA(l.flutter1) + SinA(l.flutter2);
+        const float b = CosA(l.flutter1) + CosA(l.flutter2);
         l.velocity[0] = 10.0f * a;
         l.velocity[2] = 10.0f * b;
         const VECTOR at{l.position[0], l.position[1], l.position[2], 0};
