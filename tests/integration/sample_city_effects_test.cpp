@@ -163,12 +163,7 @@ protected:
         const SurfaceSnapshot shot;
         EXPECT_TRUE(shot.ok());
         Frame f;
-        f.rgb = LandscapeRgb(shot, GetGameOrientation());
-        if (name) {
-            const std::string path = std::string(EFFECTS_FRAME_DIR) + "/" + name;
-            EXPECT_TRUE(WriteLandscapePng(path, f.rgb)) << "could not write " << path;
-            std::printf("The frame is in %s\n", path.c_str());
-        }
+        f.rgb = SaveLandscapeFrame(shot, GetGameOrientation(), EFFECTS_FRAME_DIR, name);
         return f;
     }
     Frame Draw(const char* name) {

@@ -83,11 +83,7 @@ protected:
         Game_Draw();
         SurfaceSnapshot shot;
         EXPECT_TRUE(shot.ok());
-        const int orientation = GetGameOrientation();
-        const std::vector<uint8_t> rgb = LandscapeRgb(shot, orientation);
-        const std::string path = std::string(PEDESTRIAN_FRAME_DIR) + "/" + name;
-        EXPECT_TRUE(WriteLandscapePng(path, rgb)) << "could not write " << path;
-        std::printf("The frame is in %s\n", path.c_str());
+        SaveLandscapeFrame(shot, GetGameOrientation(), PEDESTRIAN_FRAME_DIR, name);
     }
     // The landscape pixel of a world point, which must be in view.
     Rgba Pixel(const SurfaceSnapshot& shot, float x, float y, float z) {

@@ -1,7 +1,10 @@
 // Frames of the integration tests as the player sees them: the landscape screen read back as RGB
 // rows (480 x 320, top row first) and written as PNG files to look at.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -26,4 +29,17 @@ inline bool WriteLandscapePng(const std::string& path, const std::vector<uint8_t
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
     return out.good();
+}
+
+// The landscape frame of a snapshot; when `name` is given also written to dir/name (a failure to
+// write fails the test) and the path printed for people to look at.
+inline std::vector<uint8_t> SaveLandscapeFrame(const SurfaceSnapshot& shot, int orientation, const std::string& dir,
+                                               const char* name) {
+    std::vector<uint8_t> rgb = LandscapeRgb(shot, orientation);
+    if (name) {
+        const std::string path = dir + "/" + name;
+        EXPECT_TRUE(WriteLandscapePng(path, rgb)) << "could not write " << path;
+        std::printf("The frame is in %s\n", path.c_str());
+    }
+    return rgb;
 }
