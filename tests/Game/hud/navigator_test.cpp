@@ -43,6 +43,17 @@ protected:
     }
     void TearDown() override { UninstallCity(); }
 
+    // A fresh navigator whose fine grid is all open, the player at cell (100, 100) and the target
+    // four rows further on.
+    CGPSNavigator& OpenGridFourRowsApart() {
+        CGPSNavigator& nav = CGPSNavigator::GetInstance();
+        CGPSNavigator_Init();
+        for (auto& c : nav.m_grid) c.blocked = 0;
+        nav.m_playerCell = 100 * 200 + 100;
+        nav.m_targetCell = 104 * 200 + 100;
+        return nav;
+    }
+
     // Puts the player and target 0 on the middles of two roads and runs one computation with the
     // fine wave off, so that the junction wave decides.
     CGPSNavigator& Route(int pa, int pb, int ta, int tb) {
@@ -251,11 +262,7 @@ TEST_F(Navigator, NeighbourOrderAndEdges) {
 }
 
 TEST_F(Navigator, MiniWaveCostsGrowByGeneration) {
-    CGPSNavigator& nav = CGPSNavigator::GetInstance();
-    CGPSNavigator_Init();
-    for (auto& c : nav.m_grid) c.blocked = 0;
-    nav.m_playerCell = 100 * 200 + 100;
-    nav.m_targetCell = 104 * 200 + 100;
+    CGPSNavigator& nav = OpenGridFourRowsApart();
     ASSERT_EQ(nav.MiniWaveCalculate(), 1);
     // Generations 0, 1, 2, 3 add 0, 1, 2, 3: cells one to four steps away cost 0, 1, 3, 6.
     EXPECT_EQ(nav.m_grid[101 * 200 + 100].cost, 0u);
@@ -275,11 +282,7 @@ TEST_F(Navigator, MiniWaveCostsGrowByGeneration) {
     EXPECT_EQ(nav.MiniWaveCalculate(), 0);
 }
 TEST_F(Navigator, AFineWaveThatDiedOutStaysAFailureForTheSameCells) {
-    CGPSNavigator& nav = CGPSNavigator::GetInstance();
-    CGPSNavigator_Init();
-    for (auto& c : nav.m_grid) c.blocked = 0;
-    nav.m_playerCell = 100 * 200 + 100;
-    nav.m_targetCell = 104 * 200 + 100;
+    CGPSNavigator& nav = OpenGridFourRowsApart();
     int ring[8];
     nav.MiniWaveGenerateNeighbourIndexes(ring, nav.m_playerCell);
     for (int n : ring) nav.m_grid[n].blocked = 1;
@@ -316,11 +319,7 @@ TEST_F(Navigator, ARebuiltGridGetsANewFineWave) {
 }
 
 TEST_F(Navigator, ANewGameComputesTheFineWaveAfresh) {
-    CGPSNavigator& nav = CGPSNavigator::GetInstance();
-    CGPSNavigator_Init();
-    for (auto& c : nav.m_grid) c.blocked = 0;
-    nav.m_playerCell = 100 * 200 + 100;
-    nav.m_targetCell = 104 * 200 + 100;
+    CGPSNavigator& nav = OpenGridFourRowsApart();
     ASSERT_EQ(nav.MiniWaveCalculate(), 1);
     // The next game's initialisation clears the grid; the same two cells then get a new wave
     // (four steps: 0 + 1 + 2 + 3 = 6) instead of the cleared, unreached cost.
