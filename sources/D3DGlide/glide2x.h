@@ -216,6 +216,18 @@ extern int last_tset;              // texture set last given to grTexSource, -1 
 extern int gPreviousAlpha;         // alpha set-up: 0 test off, 1 test "greater", 2 test off after the
                                    // modulated combine, 128 alpha blending, -1 invalid
 
+// Texture times iterated colour (combine mode 4) and additive blending (blend 3) through the caches.
+inline void UseTextureCombine() {
+    if (last_state == 4) return;
+    if (grColorCombine) grColorCombine(3, 1, 0, 1, 0);
+    last_state = 4;
+}
+inline void UseAdditiveBlend() {
+    if (last_trans_on == 3) return;
+    if (grAlphaBlendFunction) grAlphaBlendFunction(4, 4, 0, 0);
+    last_trans_on = 3;
+}
+
 // Chooses the OpenGL ES device (the display-device argument is kept, the other two are ignored).
 // Does nothing when got_3d_hardware is set. got_3d_device becomes 1, or 0 when the table could not
 // be completed (logged, naming the empty slot).

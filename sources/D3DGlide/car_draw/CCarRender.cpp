@@ -56,12 +56,6 @@ void SetOpaqueBlend() {
     last_trans_on = 0;
 }
 
-void SetAdditiveBlend() {
-    if (last_trans_on == 3) return;
-    grAlphaBlendFunction(4, 4, 0, 0);
-    last_trans_on = 3;
-}
-
 // The player's paint on this level: the first row for a level the table has no row for.
 CarTexSetsPair PlayerPaint() {
     int level = GameLevel;
@@ -114,7 +108,7 @@ void DrawGhost(const MODEL* m, const MATRIX* combined, MATRIX* body, const VECTO
         return;
     }
     if (!Singleton<CGeometryProxy>::Instance().GetMdlDataByMODELPtr(m)) return;
-    SetAdditiveBlend();
+    UseAdditiveBlend();
     CGameDrawFuncs::Instance().Cars_DrawGhostCarModel(m, combined, body, position, PlayerPaint().clean);
 }
 
@@ -139,11 +133,8 @@ void DrawPlayerBody(int car, const MODEL* m, const MATRIX* combined, MATRIX* bod
                                    glass->index_count, combined, body, position, set);
     }
     if (!gShinyTexture) return;   // no shine picture on this level: no shine layer
-    if (last_state != 4) {
-        grColorCombine(3, 1, 0, 1, 0);
-        last_state = 4;
-    }
-    SetAdditiveBlend();
+    UseTextureCombine();
+    UseAdditiveBlend();
     draw.Cars_DrawCarShiny(&car_data[car], m, combined, body, position, gShinyTexture->tpage, paint.clean);
 }
 

@@ -78,20 +78,6 @@ void StandingQuad(float x, float y, float z, int w, const uint8_t rgb[3], const 
     CGameDrawFuncs::Instance().AddPolygon4ToCache(&a, &b, &c, &d, t.tpage);
 }
 
-void TextureCombine() {
-    if (last_state != 4) {
-        grColorCombine(3, 1, 0, 1, 0);
-        last_state = 4;
-    }
-}
-
-void Additive() {
-    if (last_trans_on != 3) {
-        grAlphaBlendFunction(4, 4, 0, 0);
-        last_trans_on = 3;
-    }
-}
-
 }  // namespace
 
 void CEffectsDraw::DisplayDebris() const {
@@ -131,10 +117,10 @@ void CEffectsDraw::DrawDebris(_DEBRIS* piece) const {
 }
 
 void CEffectsDraw::DisplaySortedEffectsList() const {
-    TextureCombine();
+    UseTextureCombine();
     grAlphaCombine(0, 0, 1, 2, 0);
     const int kept_depth = EnableDepthMask(0);
-    Additive();
+    UseAdditiveBlend();
     CGameDrawFuncs& draw = CGameDrawFuncs::Instance();
     draw.CACHING_FrameBegin();
     _SMOKE* dark_first = nullptr;
@@ -183,7 +169,7 @@ void CEffectsDraw::DisplaySortedEffectsList() const {
         for (_SMOKE* e = dark_first; e != nullptr; e = e->next) DisplaySmoke(e);
         draw.CACHING_FrameEnd();
     }
-    Additive();
+    UseAdditiveBlend();
     EnableDepthMask(kept_depth);
     lastcameraview = cameraview;
 }

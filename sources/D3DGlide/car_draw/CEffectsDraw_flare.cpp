@@ -78,14 +78,8 @@ bool RedLamp(int kind) { return kind == 5 || kind == 9; }
 void CEffectsDraw::DrawLensFlare() const {
     if (gNight || !gDoLensFlare || gDoDawn || gDoDusk || gDoRain) return;
     SwapPalette(0);
-    if (last_state != 4) {
-        grColorCombine(3, 1, 0, 1, 0);
-        last_state = 4;
-    }
-    if (last_trans_on != 3) {
-        grAlphaBlendFunction(4, 4, 0, 0);
-        last_trans_on = 3;
-    }
+    UseTextureCombine();
+    UseAdditiveBlend();
     VECTOR s = va;
     SetRotMatrix(&inv_camera_matrix);
     MatrixRotate(&s);
@@ -146,10 +140,7 @@ void CEffectsDraw::DrawPseudoHDRFlare(unsigned char level) const {
         grColorCombine(1, 0, 0, 2, 0);
         last_state = 0;
     }
-    if (last_trans_on != 3) {
-        grAlphaBlendFunction(4, 4, 0, 0);
-        last_trans_on = 3;
-    }
+    UseAdditiveBlend();
     glBindTexture(GL_TEXTURE_2D, 0);
     DrawStrip(strip);
 }
@@ -211,18 +202,12 @@ void CEffectsDraw::DisplayLightReflections() const {
     }
     if (first < 0) return;
     SwapPalette(0);
-    if (last_state != 4) {
-        grColorCombine(3, 1, 0, 1, 0);
-        last_state = 4;
-    }
+    UseTextureCombine();
     const int kept_depth = EnableDepthMask(0);
     CGameDrawFuncs& draw = CGameDrawFuncs::Instance();
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 0) {
-            if (last_trans_on != 3) {
-                grAlphaBlendFunction(4, 4, 0, 0);
-                last_trans_on = 3;
-            }
+            UseAdditiveBlend();
         } else if (last_trans_on != 5) {
             grAlphaBlendFunction(2, 4, 0, 0);
             last_trans_on = 5;

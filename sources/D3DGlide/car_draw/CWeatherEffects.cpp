@@ -45,14 +45,8 @@ _OGLSMPVERTEX Vertex(float x, float y, float z, int grey, float u, float v) {
 
 void AdditiveState(bool palette) {
     if (palette) SwapPalette(0);
-    if (last_state != 4) {
-        grColorCombine(3, 1, 0, 1, 0);
-        last_state = 4;
-    }
-    if (last_trans_on != 3) {
-        grAlphaBlendFunction(4, 4, 0, 0);
-        last_trans_on = 3;
-    }
+    UseTextureCombine();
+    UseAdditiveBlend();
 }
 
 }  // namespace
@@ -82,14 +76,8 @@ void CWeatherEffects::DrawRainDrops() {
     if (!list || list->count <= 0) return;
     const int kept_depth = EnableDepthMask(0);
     DisplaySplashes();
-    if (last_trans_on != 3) {
-        grAlphaBlendFunction(4, 4, 0, 0);
-        last_trans_on = 3;
-    }
-    if (last_state != 4) {
-        grColorCombine(3, 1, 0, 1, 0);
-        last_state = 4;
-    }
+    UseAdditiveBlend();
+    UseTextureCombine();
     CGameDrawFuncs& draw = CGameDrawFuncs::Instance();
     draw.CACHING_FrameBegin();
     // Without the RFLECT picture the streaks are left out, as the splashes are without theirs.

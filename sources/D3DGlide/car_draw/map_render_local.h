@@ -4,10 +4,7 @@
 
 // Texture times iterated colour, opaque, through the render-state caches.
 inline void SetOpaqueTexturedState() {
-    if (last_state != 4) {
-        grColorCombine(3, 1, 0, 1, 0);
-        last_state = 4;
-    }
+    UseTextureCombine();
     if (last_trans_on != 0) {
         grAlphaBlendFunction(4, 0, 4, 0);
         last_trans_on = 0;

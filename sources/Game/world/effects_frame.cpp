@@ -24,12 +24,6 @@ void FogOff() {
 void FogOn() {
     if (do_fogging && grFogMode) grFogMode(2);
 }
-void TextureCombine() {
-    if (last_state != 4) {
-        if (grColorCombine) grColorCombine(3, 1, 0, 1, 0);
-        last_state = 4;
-    }
-}
 }  // namespace
 
 void SetEffectsDrawHooks(const EFFECTS_DRAW_HOOKS& hooks) { draw_hooks = hooks; }
@@ -68,7 +62,7 @@ void DrawSpotLight(const int32_t beam[12]) {
 
 void DrawSpotLights() {
     if (GameLevel != 2) return;
-    TextureCombine();
+    UseTextureCombine();
     if (spotlight_texture && spotlight_texture->tpage != last_tset) {
         last_tset = spotlight_texture->tpage;
         if (grTexSource) grTexSource(0, 0, 3, nullptr);
@@ -86,7 +80,7 @@ void DrawSpotLights() {
 
 void DisplayEffects() {
     SwapPalette(0);
-    TextureCombine();
+    UseTextureCombine();
     SetRotMatrix(&inv_camera_matrix);
     if (draw_hooks.DisplayDebris) draw_hooks.DisplayDebris();
     // The list is built afresh: a frame drawn twice without a tick between must not link its
