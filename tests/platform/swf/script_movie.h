@@ -13,6 +13,13 @@
 
 namespace swf_test {
 
+// The names every script test uses (with `using namespace swf_test`).
+using gameswf::as_value;
+using swf_fixture::Actions;
+using swf_fixture::Matrix;
+using swf_fixture::SwfWriter;
+using swf_fixture::Timeline;
+
 inline std::vector<std::string> g_log;
 inline void Record(bool, const char* message) { g_log.push_back(message); }
 

@@ -12,11 +12,6 @@
 
 namespace {
 
-using gameswf::as_value;
-using swf_fixture::Actions;
-using swf_fixture::Matrix;
-using swf_fixture::SwfWriter;
-using swf_fixture::Timeline;
 using namespace swf_test;
 
 Actions Handler(const char* handler, const char* tag) {
