@@ -31,17 +31,19 @@
 #include "support/hud_screen.h"
 
 namespace {
-// A 256 x 256 map in four quadrants: red, green (top right), blue (bottom left), white.
-MapBitmap QuadrantMap() {
+// A side x side map in four parts split at `split` across and down: red, green (top right), blue
+// (bottom left), white.
+MapBitmap QuadrantMap(int side = 256, int split = 128) {
     MapBitmap m;
-    m.width = m.height = 256;
+    m.width = m.height = side;
     m.palette[1] = {255, 0, 0};
     m.palette[2] = {0, 255, 0};
     m.palette[3] = {0, 0, 255};
     m.palette[4] = {255, 255, 255};
-    m.pixels.resize(256 * 256);
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x) m.pixels[size_t(y) * 256 + size_t(x)] = uint8_t(1 + (x >= 128) + 2 * (y >= 128));
+    m.pixels.resize(size_t(side) * size_t(side));
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            m.pixels[size_t(y) * size_t(side) + size_t(x)] = uint8_t(1 + (x >= split) + 2 * (y >= split));
     return m;
 }
 
@@ -108,15 +110,7 @@ TEST_F(MapDraw, ABitmapWiderThanAPageIsDrawnTileByTile) {
     // 300 x 300 pixels: four tiles, 256 and 44 pixels across and down. Columns from 256 and rows
     // from 256 take other colours, so each tile shows its own part: over 480 x 320 the tile edges
     // lie at 256 / 300 x 480 = 409.6 across and 256 / 300 x 320 = 273.1 down.
-    MapBitmap m;
-    m.width = m.height = 300;
-    m.palette[1] = {255, 0, 0};
-    m.palette[2] = {0, 255, 0};
-    m.palette[3] = {0, 0, 255};
-    m.palette[4] = {255, 255, 255};
-    m.pixels.resize(300 * 300);
-    for (int y = 0; y < 300; ++y)
-        for (int x = 0; x < 300; ++x) m.pixels[size_t(y) * 300 + size_t(x)] = uint8_t(1 + (x >= 256) + 2 * (y >= 256));
+    const MapBitmap m = QuadrantMap(300, 256);
     ASSERT_TRUE(WriteMapBitmap(root.path(), InstallFileName("LEVEL4.MAP"), m));
     LoadLevelMap();
     ASSERT_EQ(map_bmp_width, 300);
