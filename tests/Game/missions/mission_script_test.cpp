@@ -251,6 +251,61 @@ TEST_F(MissionScript, ComparisonsSkipOneRecordAndGosubNestsAHundredDeep) {
     EXPECT_EQ(execution_line, 10);
 }
 
+TEST_F(MissionScript, EveryComparisonAtItsBoundary) {
+    // The variable holds v; the comparison with n decides whether the next record (USERVAR2 1)
+    // runs (true) or is skipped (false). Each command is tried below, at and above its value.
+    struct Case {
+        const char* command;
+        int32_t v, n;
+        bool runs_next;
+    };
+    const Case cases[] = {
+        {"IFEQUAL", 7, 6, false},           {"IFEQUAL", 7, 7, true},           {"IFEQUAL", 7, 8, false},
+        {"IFNOTEQUAL", 7, 6, true},         {"IFNOTEQUAL", 7, 7, false},       {"IFNOTEQUAL", 7, 8, true},
+        {"IFLESSTHAN", 7, 6, false},        {"IFLESSTHAN", 7, 7, false},       {"IFLESSTHAN", 7, 8, true},
+        {"IFGREATERTHAN", 7, 6, true},      {"IFGREATERTHAN", 7, 7, false},    {"IFGREATERTHAN", 7, 8, false},
+        {"IFLESSOREQUAL", 7, 6, false},     {"IFLESSOREQUAL", 7, 7, true},     {"IFLESSOREQUAL", 7, 8, true},
+        {"IFGREATEROREQUAL", 7, 6, true},   {"IFGREATEROREQUAL", 7, 7, true},  {"IFGREATEROREQUAL", 7, 8, false},
+        // Negative values compare as signed numbers.
+        {"IFLESSTHAN", -3, -2, true},       {"IFLESSTHAN", -3, -4, false},     {"IFGREATERTHAN", -3, -4, true},
+        {"IFGREATEROREQUAL", -3, -3, true}, {"IFLESSOREQUAL", -3, -4, false},  {"IFEQUAL", -3, -3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.v) + " vs " + std::to_string(c.n));
+        const std::string script = "USERVAR1 " + std::to_string(c.v) + "\n" + c.command + " USERVAR1 " +
+                                   std::to_string(c.n) + "\nUSERVAR2 1\nUSERVAR3 1\nWAIT 0\n";
+        ASSERT_EQ(LoadScript(root, script), 1);
+        MissionHandler();
+        EXPECT_EQ(mission.user_var[1], c.runs_next ? 1 : 0);
+        EXPECT_EQ(mission.user_var[2], 1);   // the record after the skipped one always runs
+        EXPECT_EQ(execution_line, 4);        // held on the WAIT
+    }
+}
+
+TEST_F(MissionScript, BooleanComparisonsTakeOnlyZeroOrOne) {
+    // USEBADGUYMODEL is a boolean row. With 0 or 1 it compares like a number; any other number
+    // is a type mismatch, and the next record runs whatever the command.
+    struct Case {
+        const char* command;
+        int32_t v, n;
+        bool runs_next;
+    };
+    const Case cases[] = {
+        {"IFEQUAL", 1, 1, true},         {"IFEQUAL", 1, 0, false},        {"IFNOTEQUAL", 0, 0, false},
+        {"IFLESSTHAN", 0, 1, true},      {"IFGREATERTHAN", 0, 1, false},  {"IFGREATEROREQUAL", 1, 1, true},
+        {"IFEQUAL", 1, 2, true},         {"IFNOTEQUAL", 1, 2, true},      {"IFGREATERTHAN", 1, 2, true},
+        {"IFLESSTHAN", 1, -1, true},     {"IFEQUAL", 0, -1, true},        {"IFLESSOREQUAL", 1, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.v) + " vs " + std::to_string(c.n));
+        const std::string script = "USEBADGUYMODEL " + std::to_string(c.v) + "\n" + c.command + " USEBADGUYMODEL " +
+                                   std::to_string(c.n) + "\nUSERVAR2 1\nWAIT 0\n";
+        ASSERT_EQ(LoadScript(root, script), 1);
+        MissionHandler();
+        EXPECT_EQ(mission.user_var[1], c.runs_next ? 1 : 0);
+    }
+}
+
 TEST_F(MissionScript, ReachingTheTargetWinsTheMission) {
     ASSERT_EQ(LoadScript(root,
                          "COUNTDOWN 30\nSETTARGET 0 400 3000 6000\nENABLETARGET 0\nOBJECTIVE 2\n"
@@ -457,6 +512,49 @@ TEST_F(MissionRules, TheTimerAndMessageAreDrawn) {
     ASSERT_EQ(g_drawn.size(), 2u);
     EXPECT_EQ(g_drawn[0], "01:14");   // 3749 ticks: 1 minute, 14 seconds
     EXPECT_EQ(g_drawn[1], "Go");
+}
+
+TEST_F(MissionRules, TheClockPastItsFirstMinute) {
+    // One tick of the timer, then its digits: minutes = ticks / 3000, seconds = ticks / 50 -
+    // minutes x 60, hundredths = (ticks mod 50) x 2; past 59 minutes it shows 59:59.99.
+    constexpr uint32_t kUp = 0x80 | 0x8 | 0x4, kDown = 0x8 | 0x4, kStopped = 0x4;
+    struct Case {
+        uint32_t flags;
+        int32_t before, after;
+        int32_t minutes, seconds, hundredths;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {kUp, 2999, 3000, 1, 0, 0, "01:00"},
+        {kUp, 3024, 3025, 1, 0, 50, "01:00"},
+        {kUp, 3049, 3050, 1, 1, 0, "01:01"},
+        {kUp, 5999, 6000, 2, 0, 0, "02:00"},
+        {kUp, 7498, 7499, 2, 29, 98, "02:29"},
+        {kUp, 179998, 179999, 59, 59, 98, "59:59"},
+        {kUp, 179999, 180000, 59, 59, 99, "59:59"},   // 60 minutes: held at the top
+        {kUp, 200000, 200001, 59, 59, 99, "59:59"},
+        {kDown, 3001, 3000, 1, 0, 0, "01:00"},
+        {kDown, 3000, 2999, 0, 59, 98, "00:59"},
+        {kDown, 6050, 6049, 2, 0, 98, "02:00"},
+        {kStopped, 3600, 3600, 1, 12, 0, "01:12"},
+    };
+    ASSERT_EQ(LoadScript(root, "WAIT 0\n"), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        zms_countdown = {};
+        zms_countdown.flags = c.flags;
+        zms_countdown.ticks = c.before;
+        ZMSHandleTimer(&zms_countdown);
+        EXPECT_EQ(zms_countdown.ticks, c.after);
+        EXPECT_EQ(zms_countdown.minutes, c.minutes);
+        EXPECT_EQ(zms_countdown.seconds, c.seconds);
+        EXPECT_EQ(zms_countdown.hundredths, c.hundredths);
+        g_drawn.clear();
+        DisplayMissionData();
+        ASSERT_EQ(g_drawn.size(), 1u);
+        EXPECT_EQ(g_drawn[0], c.shown);
+    }
+    EXPECT_EQ(mission.objective, 0);
 }
 
 TEST_F(MissionRules, TooEarlyInsideTheWindowShowsTheWatchAndRaisesTheRating) {
