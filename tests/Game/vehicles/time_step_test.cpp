@@ -142,9 +142,11 @@ TEST_F(TimeStepTest, EndPassDerivesAnglesAndGroundPoints) {
 }
 
 TEST_F(TimeStepTest, EndPassProbesTheRoadUnderEachOfTheFirstFourBodyPoints) {
-    // The player's model gets four distinct body points high above the road (no contact); after
-    // a tick at rest each one's road point lies under it: x' = x + (m00 px + m02 pz), z' = z +
-    // (m20 px + m22 pz), with column 2 the forward axis (sin h, cos h) and column 0 (cos h, -sin h).
+    // The player's car flies 5000 above the road, moving (so the end of the tick finds it away
+    // from where the force pass probed), with four distinct body points of its model. Each road
+    // point lies under its body point where the car ends the tick: x' = x + m00 px + m02 pz,
+    // z' = z + m20 px + m22 pz, column 2 being the forward axis (sin h, cos h) and column 0
+    // (cos h, -sin h); the road lies at y 0.
     const int16_t points[4][2] = {{-300, 1100}, {350, 900}, {-250, -1200}, {400, -1000}};
     struct Case {
         int32_t heading;
@@ -158,19 +160,22 @@ TEST_F(TimeStepTest, EndPassProbesTheRoadUnderEachOfTheFirstFourBodyPoints) {
         PlacePlayer(city.start.x, city.start.z, c.heading);   // reloads the models
         for (int i = 0; i < 4; ++i) {
             car_models[0].body_points[i][0] = points[i][0];
-            car_models[0].body_points[i][1] = 3000;
+            car_models[0].body_points[i][1] = 0;
             car_models[0].body_points[i][2] = points[i][1];
         }
-        TempBuildHandlingMatrix(&car_data[0], 1);
+        _CAR_DATA& car = car_data[0];
+        car.world_pos[1] = 5000;
+        TempBuildHandlingMatrix(&car, 1);
+        car.vel[0] = 100 << 13;    // 100 units a tick
+        car.vel[2] = -50 << 13;
         Tick(0);
-        const _CAR_DATA& car = car_data[0];
-        ASSERT_EQ(car.world_pos[0], city.start.x);
-        ASSERT_EQ(car.world_pos[2], city.start.z);
+        ASSERT_GE(car.world_pos[0] - city.start.x, 90);
+        ASSERT_LE(car.world_pos[2] - city.start.z, -40);
         for (int i = 0; i < 4; ++i) {
             const int px = points[i][0], pz = points[i][1];
-            EXPECT_EQ(car.ground_point[i][0], city.start.x + px * c.sx_x + pz * c.sx_z) << i;
+            EXPECT_EQ(car.ground_point[i][0], car.world_pos[0] + px * c.sx_x + pz * c.sx_z) << i;
             EXPECT_EQ(car.ground_point[i][1], 0) << i;
-            EXPECT_EQ(car.ground_point[i][2], city.start.z + px * c.sz_x + pz * c.sz_z) << i;
+            EXPECT_EQ(car.ground_point[i][2], car.world_pos[2] + px * c.sz_x + pz * c.sz_z) << i;
         }
     }
     LoadCarModels();
