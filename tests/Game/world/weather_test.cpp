@@ -179,6 +179,12 @@ TEST_F(WeatherTest, DuskLowersEachColourFromItsOwnPhaseAndSettlesAtFifty) {
         EXPECT_EQ(gNight, 1);
         EXPECT_EQ(lamp_looks.back(), 1);
     }
+    // An odd lamp level (one a checkpoint brought back) stops at 253.
+    gLampDawnScale = 251;
+    RampSteps(DoDusk, 4, 1);
+    EXPECT_EQ(gLampDawnScale, 253);
+    RampSteps(DoDusk, 4, 1);
+    EXPECT_EQ(gLampDawnScale, 253);
 }
 
 TEST_F(WeatherTest, DawnMovesTheLightThreeHundredAndThirtyStepsThenTurnsToDay) {
