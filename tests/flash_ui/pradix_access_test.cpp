@@ -218,6 +218,41 @@ TEST_F(PradixAccess, OverlongFormattedTextIsCutOnACharacterBoundary) {
     EXPECT_TRUE(std::string(got) == accents.substr(0, 8190));   // (not printed: 8 kB)
 }
 
+TEST_F(PradixAccess, FormattedTextIsCutAtTheLastWholeCharacterOfEachWidth) {
+    // The buffer holds 8191 bytes and the terminator. A text of at most 8191 bytes is kept whole;
+    // a longer one is cut to 8191 bytes less a character that the cut would split.
+    const std::string e2 = "\xC3\xA9", e3 = "\xE2\x82\xAC", e4 = "\xF0\x9F\x98\x80";
+    struct Case {
+        const char* name;
+        size_t ascii;        // leading plain characters
+        std::string tail;    // then these bytes
+        size_t kept;         // bytes written into the field
+    };
+    const Case cases[] = {
+        {"8191 plain bytes fit", 8191, "", 8191},
+        {"8192 plain bytes: the last dropped", 8192, "", 8191},
+        {"two-byte character ending at 8191 fits", 8189, e2, 8191},
+        {"two-byte character ending at 8191, text longer", 8189, e2 + "x", 8191},
+        {"two-byte character split by the cut", 8190, e2, 8190},
+        {"three-byte character ending at 8191", 8188, e3 + "x", 8191},
+        {"three-byte character, cut after its second byte", 8189, e3, 8189},
+        {"three-byte character, cut after its lead byte", 8190, e3, 8190},
+        {"four-byte character ending at 8191", 8187, e4 + "x", 8191},
+        {"four-byte character, cut after its third byte", 8188, e4, 8188},
+        {"four-byte character, cut after its second byte", 8189, e4, 8189},
+        {"four-byte character, cut after its lead byte", 8190, e4, 8190},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = std::string(c.ascii, 'a') + c.tail;
+        ui.FormatText("Menu.Title", "%s", text.c_str());
+        const char* got = ui.GetText("Menu.Title");
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(std::strlen(got), c.kept);
+        EXPECT_TRUE(std::string(got) == text.substr(0, c.kept));   // (not printed: 8 kB)
+    }
+}
+
 TEST_F(PradixAccess, FramesAndLabels) {
     sprite_instance* anim = Sprite("Menu.anim");
     ASSERT_NE(anim, nullptr);
