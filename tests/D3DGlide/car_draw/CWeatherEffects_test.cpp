@@ -109,6 +109,22 @@ TEST_F(Splashes, CulledAtEachEdgeOfTheScreenInBothTurnsOfTheDisplay) {
     display_height = kept_height;
 }
 
+TEST_F(Splashes, TheScreenWindowIsTestedAfterTheProjectionCentre) {
+    // The projection centred at (100, 100): the screen point is (100 + x, 100 + y).
+    screen_xmid = 100.0f + kSnapper;
+    screen_ymid = 100.0f + kSnapper;
+    struct Case {
+        float x, y;
+        int drawn;
+    };
+    const Case cases[] = {{500, 0, 50}, {540, 0, 0}, {-100, 0, 0}, {-99.5f, 0, 50},
+                          {0, 370, 50}, {0, 380, 0}, {0, -100, 0}, {0, -99.5f, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+        EXPECT_EQ(SplashesAt(c.x, c.y, 1024.0f), c.drawn);
+    }
+}
+
 TEST_F(Splashes, KeptOnlyFromDepthFiftyToBelow1536) {
     struct Case {
         float z;
