@@ -23,7 +23,9 @@
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_sound.h"
 #include "Game/vehicles/cars.h"
+#include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/cops.h"
+#include "Game/vehicles/felony.h"
 #include "Game/vehicles/player_car_model.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/traffic_externals.h"
@@ -875,8 +877,12 @@ void SetTargetFlag(int32_t i, uint32_t flag, bool on, const char* message) {
         MissionTargets[i].flags &= ~flag;
 }
 
+// The forced ratings of SPAWNCOPS and FORCEFELONYRATING: only while the police may pursue, and the
+// next cop car then comes after one full respawn wait.
 void RaiseFelony(int32_t at_least) {
+    if (IfCopsCanPursuit() != 1) return;
     if (FelonyRating < at_least) FelonyRating = at_least;
+    cop_respawn_timer = gCopRespawnTime + 1;
 }
 
 int32_t* Target(const ScriptRecord& r) { return s.vars[r.params[0]].target; }

@@ -14,6 +14,8 @@
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/cars.h"
+#include "Game/vehicles/cop_ai.h"
+#include "Game/vehicles/felony.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/world/cut_scene.h"
 #include "Game/world/lamps.h"
@@ -304,6 +306,45 @@ TEST_F(MissionScript, BooleanComparisonsTakeOnlyZeroOrOne) {
         MissionHandler();
         EXPECT_EQ(mission.user_var[1], c.runs_next ? 1 : 0);
     }
+}
+
+TEST_F(MissionScript, ForcedRatingsRaiseTheFelonyOnlyWhileThePoliceMayPursue) {
+    // FORCEFELONYRATING n raises the rating to at least n x 853 - 171, SPAWNCOPS n to at least
+    // (n - 1) x 853 + 682, and both set the cop respawn timer to COP_RESPAWN + 1; nothing with
+    // n = 0, nor under the no-police cheat unless the puppy-dog cop runs.
+    struct Case {
+        const char* name;
+        int32_t cheat;
+        const char* script;   // after COP_RESPAWN 40 and the starting rating
+        int32_t rating, timer;
+    };
+    const Case cases[] = {
+        {"force 1", 0, "COP_AGGRESSION 0\nFORCEFELONYRATING 1\n", 682, 41},
+        {"force 2", 0, "COP_AGGRESSION 0\nFORCEFELONYRATING 2\n", 1535, 41},
+        {"force 5", 0, "COP_AGGRESSION 0\nFORCEFELONYRATING 5\n", 4094, 41},
+        {"force 1 over a higher rating", 0, "COP_AGGRESSION 2000\nFORCEFELONYRATING 1\n", 2000, 41},
+        {"force 0", 0, "COP_AGGRESSION 100\nFORCEFELONYRATING 0\n", 100, 0},
+        {"force 3 under the cheat", 1, "COP_AGGRESSION 0\nFORCEFELONYRATING 3\n", 0, 0},
+        {"force 3 under the cheat with the puppy-dog cop", 1,
+         "COP_AGGRESSION 0\nDO_PUPPY_DOG_COP 1\nFORCEFELONYRATING 3\n", 2388, 41},
+        {"spawn 0", 0, "COP_AGGRESSION 7\nSPAWNCOPS 0\n", 7, 0},
+        {"spawn 1", 0, "COP_AGGRESSION 0\nSPAWNCOPS 1 0 0 0\n", 682, 41},
+        {"spawn 3", 0, "COP_AGGRESSION 0\nSPAWNCOPS 3 0 0 0 0 0 0 0 0 0\n", 2388, 41},
+        {"spawn 2 over a higher rating", 0, "COP_AGGRESSION 3000\nSPAWNCOPS 2 0 0 0 0 0 0\n", 3000, 41},
+        {"spawn 2 under the cheat", 1, "COP_AGGRESSION 0\nSPAWNCOPS 2 0 0 0 0 0 0\n", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gCheatFlags[2] = c.cheat;
+        cop_respawn_timer = 0;
+        ASSERT_EQ(LoadScript(root, std::string("COP_RESPAWN 40\n") + c.script + "WAIT 0\n"), 1);
+        MissionHandler();
+        EXPECT_EQ(FelonyRating, c.rating);
+        EXPECT_EQ(cop_respawn_timer, c.timer);
+    }
+    gCheatFlags[2] = 0;
+    FelonyRating = 0;
+    cop_respawn_timer = 0;
 }
 
 TEST_F(MissionScript, ReachingTheTargetWinsTheMission) {
