@@ -347,6 +347,94 @@ TEST_F(MissionScript, ForcedRatingsRaiseTheFelonyOnlyWhileThePoliceMayPursue) {
     cop_respawn_timer = 0;
 }
 
+TEST_F(MissionScript, CountersAndArithmeticChangeTheirVariable) {
+    struct Case {
+        const char* script;
+        int32_t want;
+    };
+    const Case cases[] = {
+        {"USERVAR1 5\nINC USERVAR1\n", 6},
+        {"USERVAR1 5\nINCREASE USERVAR1\nINC USERVAR1\n", 7},
+        {"USERVAR1 5\nDEC USERVAR1\n", 4},
+        {"USERVAR1 0\nDECREASE USERVAR1\nDEC USERVAR1\n", -2},
+        {"USERVAR1 5\nADD USERVAR1 10\n", 15},
+        {"USERVAR1 5\nADD USERVAR1 -7\n", -2},
+        {"USERVAR1 5\nSUB USERVAR1 3\n", 2},
+        {"USERVAR1 5\nSUB USERVAR1 -3\n", 8},
+        {"USERVAR1 5\nINC USERVAR1\nINC USERVAR1\nDEC USERVAR1\nADD USERVAR1 10\nSUB USERVAR1 3\n", 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        ASSERT_EQ(LoadScript(root, std::string(c.script) + "WAIT 0\n"), 1);
+        MissionHandler();
+        EXPECT_EQ(mission.user_var[0], c.want);
+        EXPECT_EQ(mission.user_var[1], 0);
+    }
+}
+
+TEST_F(MissionScript, WaitUntilReleasesAtItsSecondOnTheClock) {
+    // The handler call on which the record after WAITUNTIL runs (0: not within 2000 calls). A
+    // countdown from 30 reaches 10 seconds (500 ticks) after 1000 ticks: it is checked at the
+    // start of the 1001st call. A running count-up timer releases at once; a stopped countdown
+    // never.
+    struct Case {
+        const char* timer;
+        int released_on;
+    };
+    const Case cases[] = {
+        {"COUNTDOWN 30\nWAITUNTIL 10\n", 1001},
+        {"COUNTDOWN 30\nWAITUNTIL 29\n", 51},
+        {"COUNTDOWN 30\nWAITUNTIL 30\n", 1},
+        {"COUNTDOWN 30\nWAITUNTIL 31\n", 1},
+        {"TIMEPLAYER\nWAITUNTIL 10\n", 1},
+        {"COUNTDOWN 30\nSTOPTIMER\nWAITUNTIL 10\n", 0},
+        // A stopped count-up timer releases once it shows the second or more.
+        {"TIMEPLAYER\nADDTOTIMER 10\nSTOPTIMER\nWAITUNTIL 10\n", 1},
+        {"TIMEPLAYER\nADDTOTIMER 11\nSTOPTIMER\nWAITUNTIL 10\n", 1},
+        {"TIMEPLAYER\nADDTOTIMER 9\nSTOPTIMER\nWAITUNTIL 10\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timer);
+        ASSERT_EQ(LoadScript(root, std::string(c.timer) + "USERVAR1 1\nWAIT 0\n"), 1);
+        int released = 0;
+        for (int call = 1; call <= 2000 && released == 0; ++call) {
+            MissionHandler();
+            if (mission.user_var[0] == 1) released = call;
+        }
+        EXPECT_EQ(released, c.released_on);
+    }
+}
+
+std::vector<int> g_events;
+void RecordEvent(int event) { g_events.push_back(event); }
+
+TEST_F(MissionScript, TimerCommandsMoveTheClockAndFireTheTimedEvent) {
+    MISSION_HOOKS hooks{};
+    hooks.trigger_event = RecordEvent;
+    SetMissionHooks(hooks);
+    // 30 s, plus 5, less 2, and the first tick: 1500 + 250 - 100 - 1.
+    ASSERT_EQ(LoadScript(root, "COUNTDOWN 30\nADDTOTIMER 5\nSUBFROMTIMER 2\nWAIT 0\n"), 1);
+    MissionHandler();
+    EXPECT_EQ(zms_countdown.ticks, 1649);
+    // The event fires in the tick the countdown shows 2 seconds (100 ticks): the 50th call.
+    g_events.clear();
+    ASSERT_EQ(LoadScript(root, "COUNTDOWN 3\nTRIGGEREVENTAT 2 7\nWAIT 0\n"), 1);
+    std::vector<int> fired_on;
+    for (int call = 1; call <= 160; ++call) {
+        const size_t before = g_events.size();
+        MissionHandler();
+        if (g_events.size() != before) fired_on.push_back(call);
+    }
+    EXPECT_EQ(fired_on, std::vector<int>{50});
+    EXPECT_EQ(g_events, std::vector<int>{7});
+    // A stopped clock holding at the event's time fires it every tick.
+    g_events.clear();
+    ASSERT_EQ(LoadScript(root, "COUNTDOWN 2\nSTOPTIMER\nTRIGGEREVENTAT 2 9\nWAIT 0\n"), 1);
+    for (int call = 0; call < 4; ++call) MissionHandler();
+    EXPECT_EQ(g_events, (std::vector<int>{9, 9, 9, 9}));
+    SetMissionHooks({});
+}
+
 TEST_F(MissionScript, ReachingTheTargetWinsTheMission) {
     ASSERT_EQ(LoadScript(root,
                          "COUNTDOWN 30\nSETTARGET 0 400 3000 6000\nENABLETARGET 0\nOBJECTIVE 2\n"
