@@ -15,6 +15,8 @@
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/cars.h"
+#include "Game/vehicles/cop_ai.h"
+#include "Game/vehicles/felony.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/world/smashables.h"
 #include "Game/world/weather.h"
@@ -141,8 +143,15 @@ void ZMSHandleTimer(MISSION_TIMER* t) {
 
 // ---- Targets and objectives ----
 namespace {
+// The police hunt the player: a rating of 682 or more, and a cop sees him or they know where he is.
+bool PoliceHuntThePlayer() { return FelonyRating >= 682 && (CopsCanSeePlayer || player_position_known > 0); }
+
+// NEEDTOLOSETAIL or MUSTBEHIDDEN: no target is reached while the police hunt the player.
+bool TailMustBeLost() { return (gNeedToLoseTail || PlayerMustBeHidden) && PoliceHuntThePlayer(); }
+
 void HandleTargetRadius(int32_t d, MISSION_TARGET& t) {
     if (d >= t.radius || (mission.objective != 2 && mission.objective != 7)) return;
+    if (TailMustBeLost()) return;
     const bool too_fast = mission.max_speed_enable && mission.max_speed < Player().forward_speed;
     if (!(mission.flags & 0x1)) {
         if (too_fast) return;
@@ -174,6 +183,10 @@ void HandleMissionTarget(MISSION_DATA* m) {
             continue;
         }
         if (m->objective == 2) {
+            if (d < m->outer_radius && TailMustBeLost()) {
+                t.flags = (t.flags & ~0x2u) | 0x4u;   // the lose-tail marker, text and sound
+                continue;
+            }
             if (m->max_speed_enable && (m->flags & 0x1)) {
                 t.flags &= ~(0x2u | 0x200u);
                 if (d < 6000 && zms_countdown.ticks < m->window_time * 50 && m->max_speed < Player().forward_speed) {
