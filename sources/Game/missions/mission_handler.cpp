@@ -1,7 +1,9 @@
 // The per-tick mission handler, targets, objectives, the mission timer, completion and failure,
 // the per-frame mission texts, and the mission block of a game checkpoint (mission_script.h).
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "Game/missions/mission_local.h"
 #include "Game/missions/set_pieces.h"
@@ -514,7 +516,7 @@ void MScriptSaveState(std::span<uint8_t, kMissionSnapshotBytes> block) {
     std::memcpy(block.data(), w.data().data(), kMissionSnapshotBytes);
 }
 
-void MScriptLoadState(std::span<const uint8_t, kMissionSnapshotBytes> block) {
+bool MScriptLoadState(std::span<const uint8_t, kMissionSnapshotBytes> block) {
     ByteReader r(block);
     CHECKPOINT_DATA c{};
     MISSION_TIMER t{};
@@ -522,12 +524,21 @@ void MScriptLoadState(std::span<const uint8_t, kMissionSnapshotBytes> block) {
     GetTimer(r, t);
     MISSION_DATA m = mission;
     GetMission(r, m);
+    constexpr size_t kWords = std::size(kSnapshotWords);
+    int32_t words[kWords];
+    for (int32_t& v : words) v = r.s32le();
+    int32_t ranges[kMissionTargets];
+    for (int32_t& v : ranges) v = r.s32le();
+    const int32_t wiped_out = r.s32le();
+    // The script line is the first word: the next tick reads the record it names.
+    if (words[0] < 0) return LogFailure("Mission checkpoint: script line %d", int(words[0]));
     mission = m;
     if (mission.checkpoint) *mission.checkpoint = c;
     if (mission.timer) *mission.timer = t;
-    for (int32_t* v : kSnapshotWords) *v = r.s32le();
-    for (int32_t& v : gEventTargetRange) v = r.s32le();
-    gCopCarWipedOutDamage = r.s32le();
+    for (size_t i = 0; i < kWords; ++i) *kSnapshotWords[i] = words[i];
+    std::copy(ranges, ranges + kMissionTargets, gEventTargetRange);
+    gCopCarWipedOutDamage = wiped_out;
+    return true;
 }
 
 bool ReplayMissionScriptTo(int32_t saved_line) {

@@ -330,13 +330,31 @@ TEST_F(MissionScript, SnapshotRoundTripsByteForByte) {
 
     ASSERT_EQ(LoadScript(root, "WAIT 0\n"), 1);
     ASSERT_EQ(gEventTargetRange[9], 0);
-    MScriptLoadState(first);
+    EXPECT_TRUE(MScriptLoadState(first));
     EXPECT_STREQ(mission.message, "keep this");
     EXPECT_EQ(mission.timer, &zms_countdown);
     EXPECT_EQ(execution_line, 2);
     std::array<uint8_t, kMissionSnapshotBytes> second{};
     MScriptSaveState(second);
     EXPECT_EQ(first, second);
+}
+
+// A stored script line before the start of the script is refused with nothing changed; the next
+// tick runs on from the line the game was at.
+TEST_F(MissionScript, ASnapshotWithANegativeScriptLineIsRefused) {
+    ASSERT_EQ(LoadScript(root, "COUNTDOWN 30\nWAIT 0\n"), 1);
+    MissionHandler();
+    std::array<uint8_t, kMissionSnapshotBytes> before{};
+    MScriptSaveState(before);
+    std::array<uint8_t, kMissionSnapshotBytes> damaged = before;
+    damaged[624] = damaged[625] = damaged[626] = damaged[627] = 0xFF;   // the script line: -1
+    damaged[72] = 7;                                                   // and a different timer
+    EXPECT_FALSE(MScriptLoadState(damaged));
+    std::array<uint8_t, kMissionSnapshotBytes> after{};
+    MScriptSaveState(after);
+    EXPECT_EQ(after, before);
+    MissionHandler();
+    EXPECT_EQ(zms_countdown.ticks, 30 * 50 - 2);
 }
 
 }  // namespace
