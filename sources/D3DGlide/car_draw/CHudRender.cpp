@@ -354,6 +354,13 @@ bool CHudRender::IsDPadZone(int x, int y, int element) const {
     return std::fabs(parts - whole) <= 0.1f;
 }
 
+HudPoint CHudRender::DPadWedgeMiddle(int element) const {
+    const HudPointF& a = m_dpadPoints[kWedgePoints[element][0]];
+    const HudPointF& b = m_dpadPoints[kWedgePoints[element][1]];
+    const HudPointF c = kDPadCentre;
+    return {int32_t((c.x + (a.x + b.x) * 0.5f) * 0.5f), int32_t((c.y + (a.y + b.y) * 0.5f) * 0.5f)};
+}
+
 bool CHudRender::IsPtInElement(int x, int y, int element) const {
     if (element < 0 || element >= kHudElements) return false;
     const HudPoint p = GetElementPos(element);
@@ -391,6 +398,13 @@ int CHudRender_GetElementPosX(int element) { return CHudRender::Instance().GetEl
 int CHudRender_GetElementPosY(int element) { return CHudRender::Instance().GetElementPos(element).y; }
 int CHudRender_IsPtInElement(int x, int y, int element) {
     return CHudRender::Instance().IsPtInElement(x, y, element);
+}
+int CHudRender_GetDPadWedgeMiddle(int element, int* x, int* y) {
+    if (element < kHudDPadUp || element > kHudDPadLD || !x || !y) return 0;
+    const HudPoint p = CHudRender::Instance().DPadWedgeMiddle(element);
+    *x = p.x;
+    *y = p.y;
+    return 1;
 }
 int CHudRender_IsInAccZone(int x, int y) { return CHudRender::Instance().IsInAccZone(x, y); }
 int CHudRender_GetAccZoneTouch() { return CHudRender::Instance().GetAccZoneTouch(); }

@@ -82,6 +82,10 @@ public:
 
     bool IsPtInElement(int x, int y, int element) const;
     bool IsDPadZone(int x, int y, int element) const;
+    // A point well inside the wedge of D-pad element `element` (kHudDPadUp..kHudDPadLD): halfway
+    // from the wedges' centre to the middle of its outer edge, truncated to whole pixels. The
+    // wedges lie about a fixed centre, wherever the description places the D-pad.
+    HudPoint DPadWedgeMiddle(int element) const;
     bool IsInAccZone(int x, int y) const;
 
     void RenderElement(int element);
@@ -125,6 +129,8 @@ int CHudRender_GetElementTouch(int element);
 int CHudRender_GetElementPosX(int element);
 int CHudRender_GetElementPosY(int element);
 int CHudRender_IsPtInElement(int x, int y, int element);
+// DPadWedgeMiddle of a D-pad element into (x, y); 0 (and nothing written) for any other element.
+int CHudRender_GetDPadWedgeMiddle(int element, int* x, int* y);
 int CHudRender_IsInAccZone(int x, int y);
 int CHudRender_GetAccZoneTouch();
 void CHudRender_SetAccZoneTouch(int touch);
