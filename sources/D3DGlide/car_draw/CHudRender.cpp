@@ -186,7 +186,7 @@ void SerialiseHudState(const SHudState& state, uint8_t* out) {
     std::memcpy(out, w.data().data(), kHudStateBytes);
 }
 
-SHudState DeserialiseHudState(const uint8_t* in) {
+bool DeserialiseHudState(const uint8_t* in, SHudState* out) {
     ByteReader r(in, kHudStateBytes);
     SHudState state{};
     for (int32_t& v : state.highlighted) v = r.s32le();
@@ -194,7 +194,17 @@ SHudState DeserialiseHudState(const uint8_t* in) {
     for (int32_t& v : state.accZoneTouch) v = r.s32le();
     state.hudScheme = r.s32le();
     state.joystickOffset = r.s32le();
-    return state;
+    // Owners are fingers 0..7 or -1 (none); the layout indexes the three layouts' tables.
+    auto owner = [](int32_t touch) { return touch >= -1 && touch < 8; };
+    for (int e = 0; e < kHudElements; ++e)
+        if (!owner(state.elementTouch[e]))
+            return LogFailure("HUD state: stored element %d is owned by finger %d", e, int(state.elementTouch[e]));
+    for (int32_t touch : state.accZoneTouch)
+        if (!owner(touch)) return LogFailure("HUD state: stored pedal cluster owned by finger %d", int(touch));
+    if (state.hudScheme < 0 || state.hudScheme >= kHudLayouts)
+        return LogFailure("HUD state: stored layout %d", int(state.hudScheme));
+    *out = state;
+    return true;
 }
 
 void SHudState_ctor(SHudState* state) {
@@ -415,7 +425,8 @@ void CHudRender_StoreCurrentState(void* stored) {
     SerialiseHudState(CHudRender::Instance().Sel(), static_cast<uint8_t*>(stored));
 }
 void CHudRender_RestoreCurrentState(const void* stored, int flag) {
-    const SHudState state = DeserialiseHudState(static_cast<const uint8_t*>(stored));
+    SHudState state{};
+    if (!stored || !DeserialiseHudState(static_cast<const uint8_t*>(stored), &state)) return;
     CHudRender::Instance().RestoreCurrentState(&state, flag != 0);
 }
 void CHudRender_LoadHudAtlas(const char* path) { CHudRender::Instance().LoadHudAtlas(path); }

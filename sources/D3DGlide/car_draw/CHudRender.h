@@ -37,9 +37,10 @@ static_assert(offsetof(SHudState, accZoneTouch) == 232);
 static_assert(offsetof(SHudState, hudScheme) == 240);
 static_assert(offsetof(SHudState, joystickOffset) == 244);
 
-// Little-endian stored form, field by field (kHudStateBytes bytes).
+// Little-endian stored form, field by field (kHudStateBytes bytes). Reading refuses a record with
+// an owner outside -1..7 or a layout outside 0..2: false (logged), `out` untouched.
 void SerialiseHudState(const SHudState& state, uint8_t* out);
-SHudState DeserialiseHudState(const uint8_t* in);
+bool DeserialiseHudState(const uint8_t* in, SHudState* out);
 // joystickOffset 0, accZoneTouch[0] -1, hudScheme 0; other fields untouched.
 void SHudState_ctor(SHudState* state);
 
@@ -137,7 +138,7 @@ void CHudRender_SetAccZoneTouch(int touch);
 int CHudRender_GetJoystickOffset();
 void CHudRender_SetJoystickOffset(int offset);
 void CHudRender_StoreCurrentState(void* stored);                 // kHudStateBytes, stored form
-void CHudRender_RestoreCurrentState(const void* stored, int);    // kHudStateBytes, stored form
+void CHudRender_RestoreCurrentState(const void* stored, int);    // kHudStateBytes; a refused one changes nothing
 void CHudRender_LoadHudAtlas(const char* path);
 void CHudRender_Render();
 void CHudRender_RenderPause();
