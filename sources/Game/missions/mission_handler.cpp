@@ -169,6 +169,36 @@ void HandleTargetRadius(int32_t d, MISSION_TARGET& t) {
         FelonyRating = FelonyRating + 5 > 4095 ? 4095 : FelonyRating + 5;
     }
 }
+
+// Inside the window radius too early: the watch marker, and the rating creeps up. 1 when it applies
+// (nothing else for the target this tick).
+int HandleWindowRadius(int32_t d, MISSION_DATA* m, MISSION_TARGET& t) {
+    if (d >= m->window_radius || !(m->flags & 0x1) || zms_countdown.ticks < m->window_time * 50) return 0;
+    t.flags |= 0x2;
+    if ((game_frame & 3) == 3) {
+        FelonyRating = FelonyRating + 1 > 4095 ? 4095 : FelonyRating + 1;
+        if (FelonyRating > 681) max_active_cops = 1, CopsAllowed = 1;
+    }
+    return 1;
+}
+
+// Objective 2 inside the outer radius while the tail must be lost (the lose-tail marker, text and
+// sound), or near the target too fast inside the window. 1 when it applies.
+int HandleOuterRadius(int32_t d, MISSION_DATA* m, MISSION_TARGET& t) {
+    if (m->objective != 2) return 0;
+    if (d < m->outer_radius && TailMustBeLost()) {
+        t.flags = (t.flags & ~0x2u) | 0x4u;
+        return 1;
+    }
+    if (m->max_speed_enable && (m->flags & 0x1)) {
+        t.flags &= ~(0x2u | 0x200u);
+        if (d < 6000 && zms_countdown.ticks < m->window_time * 50 && m->max_speed < Player().forward_speed) {
+            t.flags |= 0x200;
+            return 1;
+        }
+    }
+    return 0;
+}
 }  // namespace
 
 void HandleMissionTarget(MISSION_DATA* m) {
@@ -176,27 +206,7 @@ void HandleMissionTarget(MISSION_DATA* m) {
         if (!(t.flags & 0x1) || (t.flags & 0x80)) continue;
         t.flags &= ~0x2u;
         const int32_t d = DistanceTo(t.pos);
-        if (d < m->window_radius && (m->flags & 0x1) && zms_countdown.ticks >= m->window_time * 50) {
-            t.flags |= 0x2;
-            if ((game_frame & 3) == 3) {
-                FelonyRating = FelonyRating + 1 > 4095 ? 4095 : FelonyRating + 1;
-                if (FelonyRating > 681) max_active_cops = 1, CopsAllowed = 1;
-            }
-            continue;
-        }
-        if (m->objective == 2) {
-            if (d < m->outer_radius && TailMustBeLost()) {
-                t.flags = (t.flags & ~0x2u) | 0x4u;   // the lose-tail marker, text and sound
-                continue;
-            }
-            if (m->max_speed_enable && (m->flags & 0x1)) {
-                t.flags &= ~(0x2u | 0x200u);
-                if (d < 6000 && zms_countdown.ticks < m->window_time * 50 && m->max_speed < Player().forward_speed) {
-                    t.flags |= 0x200;
-                    continue;
-                }
-            }
-        }
+        if (HandleWindowRadius(d, m, t) || HandleOuterRadius(d, m, t)) continue;
         HandleTargetRadius(d, t);
     }
 }
