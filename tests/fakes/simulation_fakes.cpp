@@ -29,6 +29,7 @@ void GlobalTimeStep() { FakeRecorder("GlobalTimeStep"); }
 #include "Game/vehicles/traffic_ai.h"
 
 __attribute__((weak)) int32_t gTrafficDensity = 32;
+__attribute__((weak)) int32_t gAutobrake = 1;
 __attribute__((weak)) void ControlAI() {}
 __attribute__((weak)) void InitialiseAI() {}
 __attribute__((weak)) void BuildJunctionPingInfo() {}

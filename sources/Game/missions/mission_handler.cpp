@@ -1,7 +1,9 @@
 // The per-tick mission handler, targets, objectives, the mission timer, completion and failure,
 // the per-frame mission texts, and the mission block of a game checkpoint (mission_script.h).
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "Game/missions/mission_local.h"
 #include "Game/missions/set_pieces.h"
@@ -15,6 +17,8 @@
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/cars.h"
+#include "Game/vehicles/cop_ai.h"
+#include "Game/vehicles/felony.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/world/smashables.h"
 #include "Game/world/weather.h"
@@ -141,8 +145,15 @@ void ZMSHandleTimer(MISSION_TIMER* t) {
 
 // ---- Targets and objectives ----
 namespace {
+// The police hunt the player: a rating of 682 or more, and a cop sees him or they know where he is.
+bool PoliceHuntThePlayer() { return FelonyRating >= 682 && (CopsCanSeePlayer || player_position_known > 0); }
+
+// NEEDTOLOSETAIL or MUSTBEHIDDEN: no target is reached while the police hunt the player.
+bool TailMustBeLost() { return (gNeedToLoseTail || PlayerMustBeHidden) && PoliceHuntThePlayer(); }
+
 void HandleTargetRadius(int32_t d, MISSION_TARGET& t) {
     if (d >= t.radius || (mission.objective != 2 && mission.objective != 7)) return;
+    if (TailMustBeLost()) return;
     const bool too_fast = mission.max_speed_enable && mission.max_speed < Player().forward_speed;
     if (!(mission.flags & 0x1)) {
         if (too_fast) return;
@@ -158,6 +169,36 @@ void HandleTargetRadius(int32_t d, MISSION_TARGET& t) {
         FelonyRating = FelonyRating + 5 > 4095 ? 4095 : FelonyRating + 5;
     }
 }
+
+// Inside the window radius too early: the watch marker, and the rating creeps up. 1 when it applies
+// (nothing else for the target this tick).
+int HandleWindowRadius(int32_t d, MISSION_DATA* m, MISSION_TARGET& t) {
+    if (d >= m->window_radius || !(m->flags & 0x1) || zms_countdown.ticks < m->window_time * 50) return 0;
+    t.flags |= 0x2;
+    if ((game_frame & 3) == 3) {
+        FelonyRating = FelonyRating + 1 > 4095 ? 4095 : FelonyRating + 1;
+        if (FelonyRating > 681) max_active_cops = 1, CopsAllowed = 1;
+    }
+    return 1;
+}
+
+// Objective 2 inside the outer radius while the tail must be lost (the lose-tail marker, text and
+// sound), or near the target too fast inside the window. 1 when it applies.
+int HandleOuterRadius(int32_t d, MISSION_DATA* m, MISSION_TARGET& t) {
+    if (m->objective != 2) return 0;
+    if (d < m->outer_radius && TailMustBeLost()) {
+        t.flags = (t.flags & ~0x2u) | 0x4u;
+        return 1;
+    }
+    if (m->max_speed_enable && (m->flags & 0x1)) {
+        t.flags &= ~(0x2u | 0x200u);
+        if (d < 6000 && zms_countdown.ticks < m->window_time * 50 && m->max_speed < Player().forward_speed) {
+            t.flags |= 0x200;
+            return 1;
+        }
+    }
+    return 0;
+}
 }  // namespace
 
 void HandleMissionTarget(MISSION_DATA* m) {
@@ -165,23 +206,7 @@ void HandleMissionTarget(MISSION_DATA* m) {
         if (!(t.flags & 0x1) || (t.flags & 0x80)) continue;
         t.flags &= ~0x2u;
         const int32_t d = DistanceTo(t.pos);
-        if (d < m->window_radius && (m->flags & 0x1) && zms_countdown.ticks >= m->window_time * 50) {
-            t.flags |= 0x2;
-            if ((game_frame & 3) == 3) {
-                FelonyRating = FelonyRating + 1 > 4095 ? 4095 : FelonyRating + 1;
-                if (FelonyRating > 681) max_active_cops = 1, CopsAllowed = 1;
-            }
-            continue;
-        }
-        if (m->objective == 2) {
-            if (m->max_speed_enable && (m->flags & 0x1)) {
-                t.flags &= ~(0x2u | 0x200u);
-                if (d < 6000 && zms_countdown.ticks < m->window_time * 50 && m->max_speed < Player().forward_speed) {
-                    t.flags |= 0x200;
-                    continue;
-                }
-            }
-        }
+        if (HandleWindowRadius(d, m, t) || HandleOuterRadius(d, m, t)) continue;
         HandleTargetRadius(d, t);
     }
 }
@@ -501,7 +526,7 @@ void MScriptSaveState(std::span<uint8_t, kMissionSnapshotBytes> block) {
     std::memcpy(block.data(), w.data().data(), kMissionSnapshotBytes);
 }
 
-void MScriptLoadState(std::span<const uint8_t, kMissionSnapshotBytes> block) {
+bool MScriptLoadState(std::span<const uint8_t, kMissionSnapshotBytes> block) {
     ByteReader r(block);
     CHECKPOINT_DATA c{};
     MISSION_TIMER t{};
@@ -509,12 +534,21 @@ void MScriptLoadState(std::span<const uint8_t, kMissionSnapshotBytes> block) {
     GetTimer(r, t);
     MISSION_DATA m = mission;
     GetMission(r, m);
+    constexpr size_t kWords = std::size(kSnapshotWords);
+    int32_t words[kWords];
+    for (int32_t& v : words) v = r.s32le();
+    int32_t ranges[kMissionTargets];
+    for (int32_t& v : ranges) v = r.s32le();
+    const int32_t wiped_out = r.s32le();
+    // The script line is the first word: the next tick reads the record it names.
+    if (words[0] < 0) return LogFailure("Mission checkpoint: script line %d", int(words[0]));
     mission = m;
     if (mission.checkpoint) *mission.checkpoint = c;
     if (mission.timer) *mission.timer = t;
-    for (int32_t* v : kSnapshotWords) *v = r.s32le();
-    for (int32_t& v : gEventTargetRange) v = r.s32le();
-    gCopCarWipedOutDamage = r.s32le();
+    for (size_t i = 0; i < kWords; ++i) *kSnapshotWords[i] = words[i];
+    std::copy(ranges, ranges + kMissionTargets, gEventTargetRange);
+    gCopCarWipedOutDamage = wiped_out;
+    return true;
 }
 
 bool ReplayMissionScriptTo(int32_t saved_line) {

@@ -167,7 +167,9 @@ int DisplayMissionTargetData();
 // ---- Checkpoint block ----
 inline constexpr size_t kMissionSnapshotBytes = 768;
 void MScriptSaveState(std::span<uint8_t, kMissionSnapshotBytes> block);
-void MScriptLoadState(std::span<const uint8_t, kMissionSnapshotBytes> block);
+// Applies a block. A block whose script line is negative (before the first record) is refused
+// whole (logged, nothing changed): false.
+bool MScriptLoadState(std::span<const uint8_t, kMissionSnapshotBytes> block);
 // Replays the script from record 0 past `saved_line`, skipping the flagged records (a restored
 // checkpoint); at most kMaxRecordsPerTick * 50 records. False when the bound stopped it.
 bool ReplayMissionScriptTo(int32_t saved_line);

@@ -512,13 +512,31 @@ TEST_F(MissionScript, SnapshotRoundTripsByteForByte) {
 
     ASSERT_EQ(LoadScript(root, "WAIT 0\n"), 1);
     ASSERT_EQ(gEventTargetRange[9], 0);
-    MScriptLoadState(first);
+    EXPECT_TRUE(MScriptLoadState(first));
     EXPECT_STREQ(mission.message, "keep this");
     EXPECT_EQ(mission.timer, &zms_countdown);
     EXPECT_EQ(execution_line, 2);
     std::array<uint8_t, kMissionSnapshotBytes> second{};
     MScriptSaveState(second);
     EXPECT_EQ(first, second);
+}
+
+// A stored script line before the start of the script is refused with nothing changed; the next
+// tick runs on from the line the game was at.
+TEST_F(MissionScript, ASnapshotWithANegativeScriptLineIsRefused) {
+    ASSERT_EQ(LoadScript(root, "COUNTDOWN 30\nWAIT 0\n"), 1);
+    MissionHandler();
+    std::array<uint8_t, kMissionSnapshotBytes> before{};
+    MScriptSaveState(before);
+    std::array<uint8_t, kMissionSnapshotBytes> damaged = before;
+    damaged[624] = damaged[625] = damaged[626] = damaged[627] = 0xFF;   // the script line: -1
+    damaged[72] = 7;                                                   // and a different timer
+    EXPECT_FALSE(MScriptLoadState(damaged));
+    std::array<uint8_t, kMissionSnapshotBytes> after{};
+    MScriptSaveState(after);
+    EXPECT_EQ(after, before);
+    MissionHandler();
+    EXPECT_EQ(zms_countdown.ticks, 30 * 50 - 2);
 }
 
 }  // namespace
@@ -701,6 +719,56 @@ TEST_F(MissionRules, TooEarlyInsideTheWindowShowsTheWatchAndRaisesTheRating) {
     EXPECT_EQ(g_drawn.back(), "Too early");
     EXPECT_EQ(mission.objective, 2);
     game_frame = 0;
+}
+
+// With NEEDTOLOSETAIL or MUSTBEHIDDEN set, a target inside its outer radius is not reached while the
+// police hunt the player (rating 682 or more, and a cop sees him or they know where he is): the
+// target shows the lose-tail marker, its text every frame and its sound once. Once they have lost
+// him the target is reached.
+TEST_F(MissionRules, ATargetWaitsWhileThePoliceHuntAPlayerWhoMustLoseThem) {
+    struct Hunt {
+        int32_t rating, sees, known;
+        bool hunted;
+    };
+    const Hunt hunts[] = {{682, 1, 0, true}, {4095, 0, 5, true}, {681, 1, 5, false}, {682, 0, 0, false}};
+    const char* const flags[] = {"NEEDTOLOSETAIL 1", "MUSTBEHIDDEN 1", nullptr};
+    for (const char* flag : flags) {
+        for (const Hunt& h : hunts) {
+            SCOPED_TRACE(testing::Message() << (flag ? flag : "no flag") << ", rating " << h.rating << ", sees "
+                                            << h.sees << ", known " << h.known);
+            ASSERT_EQ(LoadScript(root, std::string(flag ? flag : "") +
+                                           "\nLOSETAILMESSAGE \"Lose them\"\nLOSETAILSOUND 4\nOUTERRADIUS 3000\n"
+                                           "SETTARGET 0 500 0 2000\nENABLETARGET 0\nOBJECTIVE 2\n"
+                                           "WAITFOROBJECTIVECOMPLETE\nMISSIONEND\n"),
+                      1);
+            g_drawn.clear();
+            g_played.clear();
+            car_data[0].world_pos[0] = 0;
+            car_data[0].world_pos[2] = 2000;   // on the target
+            FelonyRating = h.rating;
+            CopsCanSeePlayer = h.sees;
+            player_position_known = h.known;
+            MissionHandler();
+            if (!flag || !h.hunted) {
+                EXPECT_EQ(mission.objective, 0x7FFF);
+                continue;
+            }
+            EXPECT_EQ(mission.objective, 2);
+            EXPECT_EQ(MissionTargets[0].flags & 0x4u, 0x4u);
+            DisplayMissionData();
+            MissionHandler();
+            DisplayMissionData();
+            EXPECT_EQ(mission.objective, 2);
+            EXPECT_EQ(g_drawn, (std::vector<std::string>{"Lose them", "Lose them"}));
+            EXPECT_EQ(g_played, (std::vector<int>{(0xF000 + 4) * 100 + 13}));
+            // The police lose him: the next tick reaches the target.
+            CopsCanSeePlayer = 0;
+            player_position_known = 0;
+            MissionHandler();
+            EXPECT_EQ(mission.objective, 0x7FFF);
+        }
+    }
+    FelonyRating = CopsCanSeePlayer = player_position_known = 0;
 }
 
 TEST_F(MissionRules, ChaseAndGangCarObjectives) {
