@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "Game/missions/mission.h"
 #include "Game/shell/math_types.h"
@@ -53,6 +54,19 @@ inline constexpr int kMaxRecordsPerTick = 1000;
 // Variable types of ZmsVars.
 enum : int32_t { kVarString = 1, kVarFloat = 2, kVarInteger = 3, kVarBoolean = 4, kVarEnd = 127 };
 
+// One row of the script variables: a named setting that stands for a global of the game.
+struct SCRIPT_VARIABLE {
+    const char* name;          // upper case
+    int32_t type;              // kVarString, kVarInteger or kVarBoolean
+    int32_t* target;           // integer and boolean rows: the global the row stands for
+    const char* default_text;  // string rows
+    int32_t default_int;       // integer and boolean rows
+    char* text;                // string rows: the row's own heap copy, or null (freed by the table)
+};
+// The 76 rows in their fixed order (compiled assignments hold row numbers; row 0 is EVENTSCRIPT).
+// The table keeps its size; the compiler and the runner set the rows' values.
+extern std::vector<SCRIPT_VARIABLE> ZmsVars;
+
 // Loads and compiles "Scripts\Missions\Mission%d.zms" (0: a free level, no script). 1 when the game
 // can start, 0 on failure (logged with the file and line).
 int LoadMission(int game_mode);
@@ -71,7 +85,10 @@ int GetVariableIndex(const char* name);                  // row or -1
 int32_t GetVariableType(int row);                        // kVar..., kVarEnd outside the table
 int32_t GetIntegerMissionVariable(int row);              // 0 for a string row
 const char* GetStringMissionVariable(int row);           // nullptr for other rows or no text
+// A string row gets a fresh heap copy of the text (the old one is freed); nothing for other rows,
+// a null row or a null text, and nothing changes when the copy cannot be made.
 void SetStringMissionVariable(int row, const char* text);
+void SetMissionVariableString(SCRIPT_VARIABLE* row, const char* text);
 void SetIntegerMissionVariable(int row, int32_t value);
 void SetBooleanMissionVariable(int row, int32_t value);
 void ResetMissionVariables();
@@ -83,10 +100,16 @@ struct ScriptRecord {
     int32_t count = 0;         // parameters in use
     std::string text;          // text, label name or string value
 };
+// The compiled records in script order: record k runs as line k (execution_line). Filled by the
+// compiler, emptied by DestroyMissionScript; the runner, the handler and the checkpoint replay read it.
+extern std::vector<ScriptRecord> MissionList;
 int NumScriptLines();
 const ScriptRecord* MissionRecord(int index);            // nullptr outside the script
 int CheckpointCommandFlag(int entry);                    // Checkpoints_CommandsFlagArray[entry]
-int GetLabelPosition(const char* name);                  // record index or -1
+// Appends a label (its name upper-cased) standing before record `index`; duplicates are kept and
+// the first one wins. 1, or 0 when it could not be stored (logged; the label is missing).
+int AddLabel(const char* name, int32_t index);
+int GetLabelPosition(const char* name);                  // record index of the first such label, or -1
 // The name of the command an opcode runs (the first row of that opcode), or nullptr.
 const char* GetScriptCommandName(int opcode);
 int FindMissionCommand(const char* word);                // opcode, or -1

@@ -165,6 +165,66 @@ TEST_F(MissionScript, CheckpointFlagsSitOneEntryAfterTheirRecord) {
     EXPECT_EQ(CheckpointCommandFlag(4), 1);   // QUICKRENDER marks the record before it
 }
 
+TEST_F(MissionScript, TheCompiledRecordsAreTheMissionList) {
+    ASSERT_EQ(LoadScript(root, "WAIT 2\nLABEL here\nINC USERVAR1\nGOTO here\n"), 1);
+    ASSERT_EQ(MissionList.size(), 3u);
+    EXPECT_EQ(MissionList[0].opcode, Op("WAIT"));
+    EXPECT_EQ(MissionList[0].params[0], 2);
+    EXPECT_EQ(MissionList[1].opcode, Op("INC"));
+    EXPECT_EQ(MissionList[2].opcode, Op("GOTO"));
+    EXPECT_EQ(MissionList[2].text, "here");
+    EXPECT_EQ(MissionRecord(1), &MissionList[1]);
+    DestroyMissionScript();
+    EXPECT_TRUE(MissionList.empty());
+}
+
+// A label written twice: GOTO takes the first. INC, the comparison and the jump run until USERVAR1
+// reaches 3 (1 < 3, 2 < 3 jump back; 3 < 3 fails and skips the GOTO), then the script waits on the
+// second label's record. Had the second label won, the jump would have gone to the WAIT at once.
+TEST_F(MissionScript, LabelsAreAddedInOrderAndTheFirstOfTwoWins) {
+    ASSERT_EQ(LoadScript(root, "LABEL twice\nINC USERVAR1\nIFLESSTHAN USERVAR1 3\nGOTO Twice\nLABEL TWICE\n"
+                               "WAIT 0\n"),
+              1);
+    EXPECT_EQ(GetLabelPosition("twice"), 0);
+    MissionHandler();
+    EXPECT_EQ(mission.user_var[0], 3);
+    EXPECT_EQ(execution_line, 3);
+    // Added afterwards, in any case, at the record given.
+    EXPECT_EQ(AddLabel("late", 2), 1);
+    EXPECT_EQ(GetLabelPosition("LATE"), 2);
+    EXPECT_EQ(AddLabel("TWICE", 3), 1);
+    EXPECT_EQ(GetLabelPosition("twice"), 0);
+    EXPECT_EQ(GetLabelPosition("nowhere"), -1);
+    EXPECT_EQ(AddLabel(nullptr, 1), 0);
+    // A new load starts with no labels.
+    ASSERT_EQ(LoadScript(root, "WAIT 0\n"), 1);
+    EXPECT_EQ(GetLabelPosition("late"), -1);
+}
+
+TEST_F(MissionScript, AStringVariableRowTakesAFreshCopyOfItsText) {
+    ASSERT_EQ(LoadScript(root, "SET FAILEDMESSAGE \"Too late\"\nWAIT 0\n"), 1);
+    const int row = GetVariableIndex("FAILEDMESSAGE");
+    ASSERT_GE(row, 0);
+    // The default until the script's assignment runs.
+    EXPECT_STREQ(GetStringMissionVariable(row), "The message for a failed mission \nhas not been set!");
+    MissionHandler();
+    EXPECT_STREQ(GetStringMissionVariable(row), "Too late");
+
+    char text[] = "Lost the tail";
+    SetMissionVariableString(&ZmsVars[size_t(row)], text);
+    text[0] = 'X';   // the row keeps its own copy
+    EXPECT_STREQ(GetStringMissionVariable(row), "Lost the tail");
+    SetMissionVariableString(&ZmsVars[size_t(row)], nullptr);
+    EXPECT_STREQ(GetStringMissionVariable(row), "Lost the tail");
+    SetMissionVariableString(nullptr, "nowhere");
+    // Not a string row: nothing changes.
+    const int user = GetVariableIndex("USERVAR1");
+    mission.user_var[0] = 41;
+    SetMissionVariableString(&ZmsVars[size_t(user)], "7");
+    EXPECT_EQ(mission.user_var[0], 41);
+    EXPECT_EQ(GetStringMissionVariable(user), nullptr);
+}
+
 // ---- The runner, through the handler ----
 
 TEST_F(MissionScript, ALoopWithoutAWaitIsCappedEachTick) {
