@@ -12,6 +12,7 @@
 #include "Game/shell/log.h"
 #include "Game/shell/string_engine.h"
 #include "Game/vehicles/car_contacts.h"
+#include "Game/vehicles/car_cosmetics.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/cars.h"
@@ -408,6 +409,28 @@ void DisplayMissionData() {
         DrawMissionText(mission.message);
     }
     if (bonus_count >= 1 && h.draw_text) h.draw_text(bonus_text, 320, 80, 0, 1, 1.0f);
+}
+
+int OpponentBarHackGetter(float* value) {
+    if (!value) return 0;
+    if (mission.objective == 8) {
+        const int slot = mission.gang_slot;
+        if (slot < 0 || slot >= kTrafficSlots || civilian_ai_data[slot].gang_car != 1) return 0;
+        *value = float(GetCarDamage(slot));
+        return 1;
+    }
+    if (mission.objective != 6 || !gOpponentBarForCarDestroy) return 0;
+    for (MISSION_TARGET& t : MissionTargets) {
+        if ((t.flags & 0x101) != 0x101) continue;
+        if (IsMissionCarWrecked(t.car_id, t.damage, t.pos)) return 0;
+        for (int slot = 0; slot < kTrafficSlots; ++slot)
+            if (civilian_ai_data[slot].mission_car_id == t.car_id + 1) {
+                *value = float(car_data[slot + 1].total_damage);
+                return 1;
+            }
+        return 0;   // no traffic car carries the target's id
+    }
+    return 0;
 }
 
 // ---- Checkpoint block ----

@@ -186,6 +186,10 @@ void ClearDashData();
 int NumDashMessages();
 void DisplayMissionData();
 int DisplayMissionTargetData();
+// The opponent bar's value for the HUD, asked every frame: 1 with *value set when the running
+// objective gives one (the gang car's damage; the damage of the first car target not yet wrecked
+// while the bar stands for a car to destroy), else 0 and *value untouched.
+int OpponentBarHackGetter(float* value);
 
 // ---- Checkpoint block ----
 inline constexpr size_t kMissionSnapshotBytes = 768;

@@ -479,6 +479,52 @@ protected:
     }
 };
 
+// The opponent bar's value the HUD asks for every frame: the gang car's damage, or the damage of
+// the first car target not yet wrecked while the bar stands for a car to destroy; else none.
+TEST_F(MissionRules, TheOpponentBarShowsTheDamageOfTheCarToBeWrecked) {
+    struct Case {
+        const char* what;
+        int objective, gang_slot, gang_car, bar_for_destroy, damage_done;
+        int want_result;
+        float want_value;   // 77 when untouched
+    };
+    // Gang car in slot 5 (car record 6); car target 2 (id 4, wrecked at 5000) driven by slot 10
+    // (car record 11), which carries mission car id 4 + 1.
+    const Case cases[] = {
+        {"the gang car's damage", 8, 5, 1, 0, 2500, 1, 2500},
+        {"the gang car lost its mark", 8, 5, 0, 0, 2500, 0, 77},
+        {"no gang car", 8, -1, 1, 0, 2500, 0, 77},
+        {"a car target short of wrecked", 6, -1, 0, 1, 1200, 1, 1200},
+        {"the car target wrecked", 6, -1, 0, 1, 5000, 0, 77},
+        {"the bar not standing for the car", 6, -1, 0, 0, 1200, 0, 77},
+        {"another objective", 2, 5, 1, 1, 1200, 0, 77},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::memset(civilian_ai_data, 0, sizeof civilian_ai_data);
+        std::memset(car_data, 0, sizeof car_data);
+        for (MISSION_TARGET& t : MissionTargets) t = {};
+        mission.objective = c.objective;
+        mission.gang_slot = c.gang_slot;
+        civilian_ai_data[5].gang_car = uint8_t(c.gang_car);
+        car_data[6].total_damage = c.damage_done;
+        gOpponentBarForCarDestroy = c.bar_for_destroy;
+        MissionTargets[0].flags = 0x1;     // a plain target comes first and is passed over
+        MissionTargets[2] = {0, 5000, 4, 0, 0x101, {1, 2, 3}, 0, {}, 0};
+        MissionTargets[3] = {0, 5000, 7, 0, 0x101, {}, 0, {}, 0};   // a later car target: not asked
+        civilian_ai_data[10].mission_car_id = 5;
+        car_data[11].total_damage = c.damage_done;
+        car_data[11].world_pos[0] = 900;
+        float value = 77;
+        EXPECT_EQ(OpponentBarHackGetter(&value), c.want_result);
+        EXPECT_EQ(value, c.want_value);
+        // Asking whether the car is wrecked also moves its target to the car.
+        if (c.objective == 6 && c.bar_for_destroy) EXPECT_EQ(MissionTargets[2].pos[0], 900);
+    }
+    gOpponentBarForCarDestroy = 0;
+    EXPECT_EQ(OpponentBarHackGetter(nullptr), 0);
+}
+
 TEST_F(MissionRules, TheDamageLimitFailsOnlyWhileEnabledEvenWhenPaused) {
     ASSERT_EQ(LoadScript(root, "MAXPLAYERDAMAGE 1000\nWAIT 0\n"), 1);
     gPlayerCarDamage = 5000;

@@ -442,7 +442,8 @@ TEST_F(GameLoopTest, AFrameDrawsInOrder) {
                         "DisplayCheckpointText",
                         "Draw3dText",
                         "DisplayTrainingData",
-                        "IfCopsCanPursuit",   // the overlays (their HUD calls are not kept)
+                        "OpponentBarHackGetter",   // the overlays: the opponent bar's value from the mission,
+                        "IfCopsCanPursuit",        // then the police (their HUD calls are not kept)
                         "ShowReplayStatus",
                         "DrawReplayInterface",
                         "DrawCredits",
