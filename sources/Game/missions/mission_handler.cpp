@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Game/missions/events.h"
 #include "Game/missions/mission_local.h"
 #include "Game/missions/set_pieces.h"
 #include "Game/replay/director.h"
@@ -289,6 +290,43 @@ void MissionFailed() {
     if (mission.spare12 > 50) mission.spare12 = 50;
 }
 
+namespace {
+// The first object of the first key-triggered event with this key; null when that event has no
+// objects or there is no such event.
+const EVENT_OBJECT* KeyedEventObject(int32_t key) {
+    for (const EVENT_DATA* e = FirstEvent; e; e = e->next)
+        if ((e->flags & kEventKeyTrigger) && int32_t(e->key) == key) return e->objects;
+    return nullptr;
+}
+
+bool FollowsAnEvent(const MISSION_TARGET& t) { return (t.flags & 0x9) == 0x9; }
+}  // namespace
+
+void MissionTargetEvents() {
+    for (MISSION_TARGET& t : MissionTargets) {
+        if (!FollowsAnEvent(t)) continue;
+        if (const EVENT_OBJECT* o = KeyedEventObject(t.event)) {
+            t.pos[0] = int32_t(o->x);
+            t.pos[2] = int32_t(o->z);
+        }
+    }
+}
+
+void ControlRangedEvents() {
+    if (MissionHasFailed()) return;
+    for (int i = 0; i < kMissionTargets; ++i) {
+        const MISSION_TARGET& t = MissionTargets[i];
+        if (gEventTargetRange[i] == 0 || !FollowsAnEvent(t)) continue;
+        const EVENT_OBJECT* o = KeyedEventObject(t.event);
+        if (!o) continue;
+        if (MissionDistance(int32_t(o->x) - Player().world_pos[0], int32_t(o->z) - Player().world_pos[2]) >
+            gEventTargetRange[i]) {
+            FailMission(3, 90, "ControlRangedEvents OBJECTIVE_FAILED ZMS_FAILED_OUTOFRANGE");
+            return;
+        }
+    }
+}
+
 void MissionHandler() {
     if (mission.running != 1) return;
     const _CAR_DATA& car = Player();
@@ -296,10 +334,12 @@ void MissionHandler() {
     MLast.total_damage = car.total_damage;
     MLast.felony = FelonyRating;
     MLast.heading = car.heading;
+    MissionTargetEvents();
     float fx = float(car.world_pos[0]), fz = float(car.world_pos[2]);
     std::memcpy(&MLast.position[0], &fx, 4);
     std::memcpy(&MLast.position[2], &fz, 4);
     if (text3d.frame != 0) Handle3dText();
+    ControlRangedEvents();
 
     const bool runs = NumScriptLines() > 0 && (!GamePaused || Director.mode != 0);
     auto smashed = [](const char* line) {

@@ -170,6 +170,14 @@ void HandleMissionObjective(MISSION_DATA* m);
 void MissionComplete();
 void MissionFailed();
 int32_t NearestTargetDistance();
+// Event-bound targets (flags 0x1 and 0x8) follow their event: the first key-triggered event of
+// the event list whose key is the target's event puts the target's x and z at its first object
+// (truncated); an event without objects, or none at all, leaves the target where it is.
+void MissionTargetEvents();
+// Unless the mission has already failed: the mission fails out of range (reason 3, 90 ticks) once
+// an event-bound target with a range (gEventTargetRange) has its event's first object farther
+// from the player's car than that range (MissionDistance).
+void ControlRangedEvents();
 void AddTimeBonus(MISSION_DATA* m, int seconds);
 // The smashed-object hooks: AddTimeBonus on the running mission; payback on and the nearest
 // target within its radius.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Core/FileSystem/FileSystem.h"
+#include "Game/missions/events.h"
 #include "Game/replay/camera_control.h"
 #include "Game/shell/game_flags.h"
 #include "Game/shell/game_clock.h"
@@ -523,6 +524,132 @@ TEST_F(MissionRules, TheOpponentBarShowsTheDamageOfTheCarToBeWrecked) {
     }
     gOpponentBarForCarDestroy = 0;
     EXPECT_EQ(OpponentBarHackGetter(nullptr), 0);
+}
+
+// A hand-built event list: key 11 (a ferry), a cell-triggered event that also carries key 12, key
+// 12 (a barge) and a second key-12 event that is never asked for; key 13 has no objects.
+class EventTargets : public MissionRules {
+protected:
+    void SetUp() override {
+        MissionRules::SetUp();
+        for (MISSION_TARGET& t : MissionTargets) t = {};
+        for (int32_t& r : gEventTargetRange) r = 0;
+        ferry.x = 100;
+        ferry.z = 200;
+        decoy.x = 5;
+        barge.x = 2500.7f;
+        barge.z = -3000.2f;
+        later.x = 9999;
+        events[0] = {kEventKeyTrigger | kEventActive, 1, 11, 0, 0, 0, 0, 0, &ferry, &events[1]};
+        events[1] = {kEventCellTrigger, 1, 12, 0, 0, 0, 0, 0, &decoy, &events[2]};
+        events[2] = {kEventKeyTrigger, 1, 12, 0, 0, 0, 0, 0, &barge, &events[3]};
+        events[3] = {kEventKeyTrigger, 1, 12, 0, 0, 0, 0, 0, &later, &events[4]};
+        events[4] = {kEventKeyTrigger, 0, 13, 0, 0, 0, 0, 0, nullptr, nullptr};
+        FirstEvent = events;
+    }
+    void TearDown() override {
+        FirstEvent = nullptr;
+        for (int32_t& r : gEventTargetRange) r = 0;
+        MissionRules::TearDown();
+    }
+    EVENT_OBJECT ferry{}, decoy{}, barge{}, later{};
+    EVENT_DATA events[5]{};
+};
+
+TEST_F(EventTargets, TargetsBoundToAnEventFollowItsFirstObject) {
+    struct Case { const char* what; uint32_t flags; int32_t event; int32_t want_x, want_z; };
+    const Case cases[] = {
+        {"the ferry", 0x9, 11, 100, 200},
+        {"the first key-triggered event of key 12, truncated", 0x9, 12, 2500, -3000},
+        {"an event without objects: stays", 0x9, 13, 7, 8},
+        {"no such event: stays", 0x9, 14, 7, 8},
+        {"not enabled: stays", 0x8, 11, 7, 8},
+        {"not bound to an event: stays", 0x1, 11, 7, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MissionTargets[4] = {};
+        MissionTargets[4].flags = c.flags;
+        MissionTargets[4].event = c.event;
+        MissionTargets[4].pos[0] = 7;
+        MissionTargets[4].pos[1] = 30;
+        MissionTargets[4].pos[2] = 8;
+        MissionTargetEvents();
+        EXPECT_EQ(MissionTargets[4].pos[0], c.want_x);
+        EXPECT_EQ(MissionTargets[4].pos[1], 30);
+        EXPECT_EQ(MissionTargets[4].pos[2], c.want_z);
+    }
+    FirstEvent = nullptr;   // no event script loaded: nothing moves
+    MissionTargets[4].event = 11;
+    MissionTargets[4].flags = 0x9;
+    MissionTargetEvents();
+    EXPECT_EQ(MissionTargets[4].pos[0], 7);
+}
+
+TEST_F(EventTargets, AnEventTargetBeyondItsRangeFailsTheMission) {
+    // The player at the origin; the ferry at (3000, 4000): 4000 + 3000 / 2 = 5500 away.
+    ferry.x = 3000;
+    ferry.z = 4000;
+    MissionTargets[6].flags = 0x9;
+    MissionTargets[6].event = 11;
+    struct Case { const char* what; int32_t range; int32_t already_failed; int want_reason; };
+    const Case cases[] = {
+        {"exactly at the range", 5500, 0, 0},
+        {"one beyond it", 5499, 0, 3},
+        {"no range: no check", 0, 0, 0},
+        {"a mission failed before keeps its reason", 5499, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mission = {};
+        if (c.already_failed) {
+            mission.objective = 0xFF0;
+            mission.fail_reason = c.already_failed;
+        }
+        gEventTargetRange[6] = c.range;
+        ControlRangedEvents();
+        EXPECT_EQ(mission.fail_reason, c.want_reason);
+        if (c.want_reason == 3) {
+            EXPECT_EQ(mission.objective, 0xFF0);
+            EXPECT_EQ(mission.end_ticks, 90);
+        }
+    }
+    // A target not bound to an event has no range check.
+    mission = {};
+    MissionTargets[6].flags = 0x1;
+    ControlRangedEvents();
+    EXPECT_EQ(mission.objective, 0);
+}
+
+// Through the script and the handler: target 0 follows the ferry (key 11) with a range of 3000;
+// the ferry sails east one tick at a time and the mission fails out of range once it is past 3000
+// (its target following it), with the out-of-range sound and text.
+TEST_F(EventTargets, TheScriptsFerryTargetIsFollowedAndLostOutOfRange) {
+    ASSERT_EQ(LoadScript(root, "OUTOFRANGEMESSAGE \"The ferry got away\"\nOUTOFRANGESOUND 4\n"
+                               "SETTARGET 0 500 0 0\nTARGETEVENT 0 11\nENABLETARGET 0\n"
+                               "EVENTTARGETRANGE0 3000\nWAIT 0\n"),
+              1);
+    ferry.x = 0;
+    ferry.z = 2000;
+    MissionHandler();   // the script's set-up burst
+    EXPECT_EQ(gEventTargetRange[0], 3000);
+    std::vector<int32_t> target_x;
+    int failed_at = -1;
+    for (int tick = 0; tick < 6 && failed_at < 0; ++tick) {
+        ferry.x += 1000;   // at x 1000, 2000, 3000: 2000 + 500, 2000 + 1000, 3000 + 1000 away
+        MissionHandler();
+        target_x.push_back(MissionTargets[0].pos[0]);
+        if (mission.objective == 0xFF0) failed_at = tick;
+    }
+    EXPECT_EQ(target_x, (std::vector<int32_t>{1000, 2000, 3000}));
+    EXPECT_EQ(failed_at, 2);
+    EXPECT_EQ(mission.fail_reason, 3);
+    EXPECT_EQ(MissionTargets[0].pos[2], 2000);
+    DisplayMissionData();
+    ASSERT_FALSE(g_drawn.empty());
+    EXPECT_EQ(g_drawn.back(), "The ferry got away");
+    ASSERT_EQ(g_played.size(), 1u);
+    EXPECT_EQ(g_played[0] / 100, 0xF000 + 4);
 }
 
 TEST_F(MissionRules, TheDamageLimitFailsOnlyWhileEnabledEvenWhenPaused) {
