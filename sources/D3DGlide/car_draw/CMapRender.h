@@ -50,7 +50,7 @@ public:
     // The smashed objects in flight (smashable_draw.cpp), those of transparent models (flag 0x8)
     // in the late pass, the others in the early one, each at its true position with the spin of
     // its flight, alpha-tested; a piece out of sight is not drawn. Every piece is hidden again
-    // afterwards.
+    // afterwards, and the alpha test is off again after either pass.
     void DrawSmashableSprites(bool transparent);
 
     // What this frame's walk collected (until the next drawing DrawMap).

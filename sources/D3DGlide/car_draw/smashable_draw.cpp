@@ -70,15 +70,16 @@ void CMapRender::DrawSmashableSprites(bool transparent) {
     }
     batcher.CACHING_FrameEnd();
     DisableFaceCulling();
-    if (transparent) {
-        if (gPreviousAlpha != 0) {
-            grAlphaCombine(kGrCombineFunctionScaleOther, kGrCombineFactorOne, kGrCombineLocalIterated,
-                           kGrCombineOtherConstant, 1);
-            grAlphaTestFunction(kGrCompareAlways);
-            gPreviousAlpha = 0;
-        }
-        force_transparency = 0;
+    // Deliberate: the alpha test goes off after the early pass too. Left on, it would cut the
+    // tyre marks drawn next and the worn paint of a damaged car body (its vertex alpha) whenever
+    // no car shadow turns it off first.
+    if (gPreviousAlpha != 0) {
+        grAlphaCombine(kGrCombineFunctionScaleOther, kGrCombineFactorOne, kGrCombineLocalIterated,
+                       kGrCombineOtherConstant, 1);
+        grAlphaTestFunction(kGrCompareAlways);
+        gPreviousAlpha = 0;
     }
+    if (transparent) force_transparency = 0;
 }
 
 void DrawSmashable_sprites_NEW(int pass) { CMapRender::Instance().DrawSmashableSprites(pass == 1); }

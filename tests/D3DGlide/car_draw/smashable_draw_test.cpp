@@ -107,7 +107,9 @@ TEST_F(SmashedPieces, EachPieceIsDrawnAtItsTrueXInItsOwnPass) {
     EXPECT_TRUE(Red(At(early, 1250))) << ToString(At(early, 1250));   // 900 + 350: inside the quad
     EXPECT_TRUE(Black(At(early, 1350))) << ToString(At(early, 1350)); // 900 + 450: beyond its edge
     EXPECT_TRUE(Black(At(early, 2300))) << ToString(At(early, 2300));
-    EXPECT_EQ(gPreviousAlpha, 1);   // the early pass leaves the alpha test on
+    // The early pass leaves the alpha test off for what follows (tyre marks, a worn car body).
+    EXPECT_EQ(gPreviousAlpha, 0);
+    EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
 
     DrawSmashable_sprites(1);
     EXPECT_EQ(force_transparency, 0);
