@@ -520,7 +520,9 @@ TEST_F(MissionRules, TheOpponentBarShowsTheDamageOfTheCarToBeWrecked) {
         EXPECT_EQ(OpponentBarHackGetter(&value), c.want_result);
         EXPECT_EQ(value, c.want_value);
         // Asking whether the car is wrecked also moves its target to the car.
-        if (c.objective == 6 && c.bar_for_destroy) EXPECT_EQ(MissionTargets[2].pos[0], 900);
+        if (c.objective == 6 && c.bar_for_destroy) {
+            EXPECT_EQ(MissionTargets[2].pos[0], 900);
+        }
     }
     gOpponentBarForCarDestroy = 0;
     EXPECT_EQ(OpponentBarHackGetter(nullptr), 0);
