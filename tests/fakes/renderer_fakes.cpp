@@ -8,6 +8,7 @@
 #include "D3DGlide/car_draw/sky.h"
 #include "Game/vehicles/cars.h"
 #include "Game/world/pedestrians.h"
+#include "Game/world/scenery.h"
 #include "Game/world/world_draw.h"
 
 int32_t horizon_angle = 0;
@@ -15,6 +16,7 @@ int32_t horizon_angle = 0;
 void DrawMap(int pass) { FakeRecorder("DrawMap(" + std::to_string(pass) + ")"); }
 void DrawTransparentObjects() { FakeRecorder("DrawTransparentObjects"); }
 void DisplayPedestrians() { FakeRecorder("DisplayPedestrians"); }
+void DrawSmashable_sprites(int pass) { FakeRecorder("DrawSmashable_sprites(" + std::to_string(pass) + ")"); }
 void InitHorizon() { FakeRecorder("InitHorizon"); }
 void DrawHorizon() { FakeRecorder("DrawHorizon"); }
 void DrawWater() { FakeRecorder("DrawWater"); }

@@ -62,6 +62,10 @@ void InitCarCosmetics() { FakeRecorder("InitCarCosmetics"); }
 void FreeTextDents() { FakeRecorder("FreeTextDents"); }
 void InstallCarSceneryHooks() {}   // a hook installer: nothing to observe
 
+// The police grid's debug picture.
+#include "Game/vehicles/pathfind.h"
+void SetOccupancyGridQuadHook(void (*)(float, float, float, float, uint32_t)) {}   // a hook installer
+
 // The mini cut scene.
 int32_t CutSceneActive = 0, StartCutScene = 0, CutToCar = 0;
 void ControlMiniCutScene(int pass) { FakeRecorder("ControlMiniCutScene(" + std::to_string(pass) + ")"); }

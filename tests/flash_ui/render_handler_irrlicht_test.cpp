@@ -344,6 +344,31 @@ TEST_F(FlashRender, LineWidthFromTheStrokeAndTheMatrix) {
     handler->end_display();
 }
 
+// Render targets and video inside movies are not offered; the cursor, target, buffer, smoothing,
+// open and reset calls change nothing: a batch waiting in the handler stays unflushed and no GL
+// call is made.
+TEST_F(FlashRender, TheOperationsNotOfferedGiveNullAndTheHintsLeaveTheBatchAlone) {
+    gameswf::render_handler* h = handler.get();
+    EXPECT_EQ(h->create_video_handler(), nullptr);
+    EXPECT_EQ(h->create_bitmap_info_target(64, 64), nullptr);
+    h->begin_display({}, 0, 0, 320, 480, 0, 6400, 0, 9600);
+    h->fill_style_color(0, {255, 0, 0, 255});
+    const float triangle[6] = {0, 0, 100, 0, 0, 100};
+    h->draw_triangle_list(triangle, 3);
+    ASSERT_EQ(handler->batched_vertices(), 3);
+    GlCallRecorder log;
+    h->set_cursor(gameswf::render_handler::ACTIVE_CURSOR);
+    h->set_target(nullptr);
+    h->set_buffer_capacity(0, 4096);
+    h->set_antialiased(true);
+    h->open();
+    h->reset();
+    EXPECT_TRUE(log.calls().empty()) << log.Describe();
+    EXPECT_EQ(handler->batched_vertices(), 3);
+    h->end_display();
+    EXPECT_EQ(DrawCount(log), 1);
+}
+
 TEST_F(FlashRender, VisibilityOfRectanglesAgainstTheFrame) {
     handler->begin_display({}, 0, 0, 320, 480, 0, 6400, 0, 9600);
     EXPECT_FALSE(handler->is_visible({-500, -10, 100, 200}));

@@ -32,6 +32,7 @@
 #include "Game/vehicles/tyre_tracks.h"
 #include "Game/world/dawn_lamps.h"
 #include "Game/world/daylight.h"
+#include "Game/world/effects.h"
 #include "Game/world/light_levels.h"
 #include "Game/world/weather.h"
 #include "Game/world/world_draw.h"
@@ -239,6 +240,8 @@ TEST_F(SampleCityWeather, ABrakingCarLeavesSkidMarksBehindIt) {
     }
     EXPECT_EQ(num_tyre_tracks[0], 39);
     EXPECT_EQ(num_tyre_tracks[1], 39);
+    // The slide's tyre smoke would hide parts of the marks: the frames show the marks alone.
+    InitialiseSmoke();
     // The marks lie on the street between the camera and the car, which has stopped beyond them.
     const Frame marked = Draw("weather_skid_marks.png");
     int32_t kept[4];

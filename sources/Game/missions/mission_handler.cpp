@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "Game/missions/events.h"
 #include "Game/missions/mission_local.h"
 #include "Game/missions/set_pieces.h"
 #include "Game/replay/director.h"
@@ -14,6 +15,7 @@
 #include "Game/shell/log.h"
 #include "Game/shell/string_engine.h"
 #include "Game/vehicles/car_contacts.h"
+#include "Game/vehicles/car_cosmetics.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/cars.h"
@@ -313,6 +315,43 @@ void MissionFailed() {
     if (mission.spare12 > 50) mission.spare12 = 50;
 }
 
+namespace {
+// The first object of the first key-triggered event with this key; null when that event has no
+// objects or there is no such event.
+const EVENT_OBJECT* KeyedEventObject(int32_t key) {
+    for (const EVENT_DATA* e = FirstEvent; e; e = e->next)
+        if ((e->flags & kEventKeyTrigger) && int32_t(e->key) == key) return e->objects;
+    return nullptr;
+}
+
+bool FollowsAnEvent(const MISSION_TARGET& t) { return (t.flags & 0x9) == 0x9; }
+}  // namespace
+
+void MissionTargetEvents() {
+    for (MISSION_TARGET& t : MissionTargets) {
+        if (!FollowsAnEvent(t)) continue;
+        if (const EVENT_OBJECT* o = KeyedEventObject(t.event)) {
+            t.pos[0] = int32_t(o->x);
+            t.pos[2] = int32_t(o->z);
+        }
+    }
+}
+
+void ControlRangedEvents() {
+    if (MissionHasFailed()) return;
+    for (int i = 0; i < kMissionTargets; ++i) {
+        const MISSION_TARGET& t = MissionTargets[i];
+        if (gEventTargetRange[i] == 0 || !FollowsAnEvent(t)) continue;
+        const EVENT_OBJECT* o = KeyedEventObject(t.event);
+        if (!o) continue;
+        if (MissionDistance(int32_t(o->x) - Player().world_pos[0], int32_t(o->z) - Player().world_pos[2]) >
+            gEventTargetRange[i]) {
+            FailMission(3, 90, "ControlRangedEvents OBJECTIVE_FAILED ZMS_FAILED_OUTOFRANGE");
+            return;
+        }
+    }
+}
+
 void MissionHandler() {
     if (mission.running != 1) return;
     const _CAR_DATA& car = Player();
@@ -320,10 +359,12 @@ void MissionHandler() {
     MLast.total_damage = car.total_damage;
     MLast.felony = FelonyRating;
     MLast.heading = car.heading;
+    MissionTargetEvents();
     float fx = float(car.world_pos[0]), fz = float(car.world_pos[2]);
     std::memcpy(&MLast.position[0], &fx, 4);
     std::memcpy(&MLast.position[2], &fz, 4);
     if (text3d.frame != 0) Handle3dText();
+    ControlRangedEvents();
 
     const bool runs = NumScriptLines() > 0 && (!GamePaused || Director.mode != 0);
     auto smashed = [](const char* line) {
@@ -433,6 +474,28 @@ void DisplayMissionData() {
         DrawMissionText(mission.message);
     }
     if (bonus_count >= 1 && h.draw_text) h.draw_text(bonus_text, 320, 80, 0, 1, 1.0f);
+}
+
+int OpponentBarHackGetter(float* value) {
+    if (!value) return 0;
+    if (mission.objective == 8) {
+        const int slot = mission.gang_slot;
+        if (slot < 0 || slot >= kTrafficSlots || civilian_ai_data[slot].gang_car != 1) return 0;
+        *value = float(GetCarDamage(slot));
+        return 1;
+    }
+    if (mission.objective != 6 || !gOpponentBarForCarDestroy) return 0;
+    for (MISSION_TARGET& t : MissionTargets) {
+        if ((t.flags & 0x101) != 0x101) continue;
+        if (IsMissionCarWrecked(t.car_id, t.damage, t.pos)) return 0;
+        for (int slot = 0; slot < kTrafficSlots; ++slot)
+            if (civilian_ai_data[slot].mission_car_id == t.car_id + 1) {
+                *value = float(car_data[slot + 1].total_damage);
+                return 1;
+            }
+        return 0;   // no traffic car carries the target's id
+    }
+    return 0;
 }
 
 // ---- Checkpoint block ----

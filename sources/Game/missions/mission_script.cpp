@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <sys/time.h>
 #include <vector>
 
@@ -130,21 +131,12 @@ int Opcode(int row) {
 }
 
 // ---- The variable table ----
-struct Variable {
-    const char* name;
-    int32_t type;
-    int32_t* target;           // integer and boolean rows
-    const char* default_text;  // string rows
-    int32_t default_int;
-    char* text;                // string rows: heap copy owned here
-};
-
 int32_t g_rank_trigger_word = 0;   // word 5 of the police data, kept here until the police own it
 
-std::vector<Variable> BuildVariables() {
-    auto I = [](const char* n, int32_t* t, int32_t d) { return Variable{n, kVarInteger, t, nullptr, d, nullptr}; };
-    auto B = [](const char* n, int32_t* t, int32_t d) { return Variable{n, kVarBoolean, t, nullptr, d, nullptr}; };
-    auto S = [](const char* n, const char* d) { return Variable{n, kVarString, nullptr, d, 0, nullptr}; };
+std::vector<SCRIPT_VARIABLE> BuildVariables() {
+    auto I = [](const char* n, int32_t* t, int32_t d) { return SCRIPT_VARIABLE{n, kVarInteger, t, nullptr, d, nullptr}; };
+    auto B = [](const char* n, int32_t* t, int32_t d) { return SCRIPT_VARIABLE{n, kVarBoolean, t, nullptr, d, nullptr}; };
+    auto S = [](const char* n, const char* d) { return SCRIPT_VARIABLE{n, kVarString, nullptr, d, 0, nullptr}; };
     return {
         S("EVENTSCRIPT", "default.zes"),
         I("COP_AGGRESSION", &FelonyRating, 5),
@@ -225,15 +217,20 @@ std::vector<Variable> BuildVariables() {
     };
 }
 
+}  // namespace
+
+std::vector<SCRIPT_VARIABLE> ZmsVars = BuildVariables();
+std::vector<ScriptRecord> MissionList;
+
+namespace {
+
 struct Label {
-    std::string name;
-    int32_t index;
+    std::string name;   // upper case
+    int32_t index;      // the record the label stands before
 };
 
 struct ScriptState {
-    std::vector<Variable> vars = BuildVariables();
-    std::vector<ScriptRecord> records;
-    std::vector<Label> labels;
+    std::vector<Label> labels;                   // ScriptLabels, in the order added
     int32_t flags[kMaxScriptRecords + 1] = {};   // Checkpoints_CommandsFlagArray
     std::string line;                            // MissionBuffer: what is left of the line
     size_t at = 0;                               // read position in `line`
@@ -313,12 +310,12 @@ std::string Upper(std::string w) {
 }
 
 int AddScriptLine(ScriptRecord r) {
-    if (int(s.records.size()) >= kMaxScriptRecords) {
+    if (int(MissionList.size()) >= kMaxScriptRecords) {
         LogError("Mission script %s: more than %d records at line %d", s.file.c_str(), kMaxScriptRecords,
                  int(curr_line));
         return kZmsOutOfMemory;
     }
-    s.records.push_back(std::move(r));
+    MissionList.push_back(std::move(r));
     return kZmsOk;
 }
 
@@ -380,7 +377,7 @@ int CompileSETCommand(const std::string& name_word) {
     r.opcode = Row("SET");
     r.params[0] = row;
     r.count = 1;
-    if (s.vars[row].type == kVarString) {
+    if (ZmsVars[row].type == kVarString) {
         int rc = fScanString(r.text);
         if (rc != kZmsOk) return rc;
         if (row == 0) {
@@ -401,7 +398,7 @@ int CompileMissionCommand(int row) {
     const std::string name = kCommands[row].name;
     std::string word;
     int rc;
-    auto is_integer_row = [](int v) { return v >= 0 && s.vars[v].type == kVarInteger; };
+    auto is_integer_row = [](int v) { return v >= 0 && ZmsVars[v].type == kVarInteger; };
 
     if (name == "SET") {
         rc = fScanWord(word);
@@ -438,7 +435,7 @@ int CompileMissionCommand(int row) {
     }
     if (name == "LABEL") {
         if (fScanWord(word) != kZmsOk || word.empty()) return kZmsEndOfLine;
-        s.labels.push_back({Upper(word), int32_t(s.records.size())});
+        AddLabel(word.c_str(), int32_t(MissionList.size()));
         return kZmsCompiled;
     }
     if (name == "GOTO" || name == "GOSUB") {
@@ -589,7 +586,7 @@ int CompileMissionLine() {
         int rc;
         if (row >= 0) {
             rc = CompileMissionCommand(row);
-            if (kCommands[row].checkpoint_flag) s.flags[s.records.size()] |= 1;
+            if (kCommands[row].checkpoint_flag) s.flags[MissionList.size()] |= 1;
             if (rc != kZmsCompiled) return rc;
         } else {
             rc = CompileSETCommand(word);
@@ -599,7 +596,7 @@ int CompileMissionLine() {
 }
 
 void FreeStringVariables() {
-    for (Variable& v : s.vars) {
+    for (SCRIPT_VARIABLE& v : ZmsVars) {
         free(v.text);
         v.text = nullptr;
     }
@@ -644,36 +641,40 @@ const MissionCompileError& LastMissionCompileError() { return s.error; }
 
 // ---- Variables ----
 int GetVariableIndex(const char* name) {
-    for (size_t i = 0; i < s.vars.size(); ++i)
-        if (strcmp(s.vars[i].name, name) == 0) return int(i);
+    for (size_t i = 0; i < ZmsVars.size(); ++i)
+        if (strcmp(ZmsVars[i].name, name) == 0) return int(i);
     return -1;
 }
 int32_t GetVariableType(int row) {
-    return row >= 0 && row < int(s.vars.size()) ? s.vars[row].type : kVarEnd;
+    return row >= 0 && row < int(ZmsVars.size()) ? ZmsVars[row].type : kVarEnd;
 }
 int32_t GetIntegerMissionVariable(int row) {
-    return GetVariableType(row) == kVarInteger || GetVariableType(row) == kVarBoolean ? *s.vars[row].target : 0;
+    return GetVariableType(row) == kVarInteger || GetVariableType(row) == kVarBoolean ? *ZmsVars[row].target : 0;
 }
 const char* GetStringMissionVariable(int row) {
-    return GetVariableType(row) == kVarString ? s.vars[row].text : nullptr;
+    return GetVariableType(row) == kVarString ? ZmsVars[row].text : nullptr;
 }
-void SetStringMissionVariable(int row, const char* text) {
-    if (GetVariableType(row) != kVarString || !text) return;
+void SetMissionVariableString(SCRIPT_VARIABLE* row, const char* text) {
+    if (!row || row->type != kVarString || !text) return;
     char* copy = strdup(text);
     if (!copy) return;   // the old text stays
-    free(s.vars[row].text);
-    s.vars[row].text = copy;
+    free(row->text);
+    row->text = copy;
+}
+void SetStringMissionVariable(int row, const char* text) {
+    if (GetVariableType(row) != kVarString) return;
+    SetMissionVariableString(&ZmsVars[size_t(row)], text);
 }
 void SetIntegerMissionVariable(int row, int32_t value) {
     const int32_t t = GetVariableType(row);
-    if (t == kVarInteger || t == kVarBoolean) *s.vars[row].target = value;
+    if (t == kVarInteger || t == kVarBoolean) *ZmsVars[row].target = value;
 }
 void SetBooleanMissionVariable(int row, int32_t value) {
-    if (GetVariableType(row) == kVarBoolean && (value == 0 || value == 1)) *s.vars[row].target = value;
+    if (GetVariableType(row) == kVarBoolean && (value == 0 || value == 1)) *ZmsVars[row].target = value;
 }
 void ResetMissionVariables() {
-    for (size_t i = 0; i < s.vars.size(); ++i) {
-        Variable& v = s.vars[i];
+    for (size_t i = 0; i < ZmsVars.size(); ++i) {
+        SCRIPT_VARIABLE& v = ZmsVars[i];
         if (v.type == kVarString)
             SetStringMissionVariable(int(i), v.default_text);
         else if (v.type == kVarInteger)
@@ -684,12 +685,25 @@ void ResetMissionVariables() {
 }
 
 // ---- The compiled script ----
-int NumScriptLines() { return int(s.records.size()); }
+int NumScriptLines() { return int(MissionList.size()); }
 const ScriptRecord* MissionRecord(int index) {
-    return index >= 0 && index < int(s.records.size()) ? &s.records[index] : nullptr;
+    return index >= 0 && index < int(MissionList.size()) ? &MissionList[index] : nullptr;
 }
 int CheckpointCommandFlag(int entry) {
     return entry >= 0 && entry <= kMaxScriptRecords ? s.flags[entry] : 0;
+}
+int AddLabel(const char* name, int32_t index) {
+    if (!name) {
+        LogError("Error: Unable to add a label without a name.");
+        return 0;
+    }
+    try {
+        s.labels.push_back({Upper(name), index});
+    } catch (const std::bad_alloc&) {
+        LogError("Error: Unable to add label, out of memory.");
+        return 0;
+    }
+    return 1;
 }
 int GetLabelPosition(const char* name) {
     const std::string want = Upper(name);
@@ -705,7 +719,7 @@ int CompileMissionLineText(const std::string& line) {
 }
 
 void DestroyMissionScript() {
-    s.records.clear();
+    MissionList.clear();
     s.labels.clear();
     ClearDashData();
     FreeStringVariables();
@@ -885,7 +899,7 @@ void RaiseFelony(int32_t at_least) {
     cop_respawn_timer = gCopRespawnTime + 1;
 }
 
-int32_t* Target(const ScriptRecord& r) { return s.vars[r.params[0]].target; }
+int32_t* Target(const ScriptRecord& r) { return ZmsVars[r.params[0]].target; }
 
 // The mini cut scene's parameters and requests (cut_scene.h).
 template <typename Wait>

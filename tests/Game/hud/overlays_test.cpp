@@ -172,6 +172,22 @@ TEST_F(Overlays, WithTheNoDamageCheatTheDamageBarIsLeftAlone) {
     EXPECT_EQ(DamageBar.value, 0.0f);   // not updated either
 }
 
+// Each frame the opponent bar takes the mission's value: here the gang car's damage.
+TEST_F(Overlays, TheOpponentBarTakesTheGangCarsDamageFromTheMission) {
+    global_score.type = 9;
+    InitOverlays();
+    mission.objective = 8;
+    mission.gang_slot = 3;
+    civilian_ai_data[3].gang_car = 1;
+    car_data[4].total_damage = 1500;
+    DisplayOverlays();
+    EXPECT_EQ(OpponentBar.value, 1500.0f);
+    car_data[4].total_damage = 2100;
+    DisplayOverlays();
+    EXPECT_EQ(OpponentBar.value, 2100.0f);
+    mission = {};
+}
+
 TEST_F(Overlays, EachFrameRefreshesTheValuesLabelsAndRectangles) {
     global_score.type = 5;   // getaway
     InitOverlays();

@@ -9,6 +9,7 @@
 #include "D3DGlide/car_draw/CHudRender.h"
 #include "D3DGlide/car_draw/overlay_primitives.h"
 #include "Game/glesDev/glesDev.h"
+#include "Game/shell/CTouchQueue.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/hud/touch_input.h"
 #include "Game/hud/touch_pad.h"
@@ -447,6 +448,39 @@ TEST_F(Touch, PressesReachThePauseButtonTheRadioAndTheMiniMap) {
     EXPECT_EQ(CHudRender_GetElementTouch(kHudPause), -1);
     EXPECT_EQ(Car().wheel_angle, 20);
     EXPECT_EQ(gbFullscreenMap, 0);
+}
+
+// A queued touch event on a radio button steps the radio as the buttons do, only with the director
+// off and the game running; anywhere else, and for the track switch, nothing happens.
+TEST_F(Touch, AQueuedEventOnARadioButtonStepsTheRadio) {
+    Scheme(kDPad);
+    SoundEnabled = 1;
+    static uint32_t radio_now = 0;
+    SetRadioSwitchClock([] { return radio_now += 1000; });
+    struct Case { const char* what; int x, y; int paused, director; int want_result, want_playlist; };
+    const Case cases[] = {
+        {"the right button: one station on", 300, 300, 0, 0, 1, 3},
+        {"the left button: one station back", 180, 300, 0, 0, 1, 1},
+        {"the radio bar between them", 240, 300, 0, 0, 0, 2},
+        {"the right button while paused", 300, 300, 1, 0, 0, 2},
+        {"the right button while the director runs", 300, 300, 0, 3, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gCurrentPlaylist = 2;
+        GamePaused = c.paused;
+        Director.mode = c.director;
+        const STouchEvent event{0, 0, c.x, c.y, 0};
+        EXPECT_EQ(isSwitchRadio(&event), c.want_result);
+        EXPECT_EQ(gCurrentPlaylist, c.want_playlist);
+        EXPECT_EQ(isSwitchTrack(&event), 0);
+        EXPECT_EQ(gCurrentPlaylist, c.want_playlist);
+    }
+    GamePaused = 0;
+    Director.mode = 0;
+    EXPECT_EQ(isSwitchRadio(nullptr), 0);
+    SetRadioSwitchClock(nullptr);
+    SoundEnabled = 0;
 }
 
 TEST_F(Touch, AWantedPauseChangeHoldsBackTheReleasesAndTheSteps) {
