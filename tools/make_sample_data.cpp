@@ -16,6 +16,7 @@
 #include "fixtures/mesh_writer.h"
 #include "fixtures/sample_list_writer.h"
 #include "fixtures/mission_script_writer.h"
+#include "fixtures/video_writer.h"
 #include "fixtures/wav_writer.h"
 #include "sample_replays.h"
 
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
         {"overhead maps", WriteSampleMaps},
         {"map markers", WriteSampleMapMarkers},
         {"motion-capture clips", WriteSampleMcdClips},
+        {"opening video and subtitles", WriteSampleVideo},
+        {"start-up logos and skip button", WriteSampleLogos},
     };
     for (const Step& step : steps) {
         if (!step.write(root)) {

@@ -10,6 +10,7 @@
 #include "Game/sound/sound_tasks.h"
 #include "SoundEngine/CSoundManager.h"
 #include "SoundEngine/sound_calls.h"
+#include "SoundEngine/video_sound.h"
 #include "SoundEngine/vomix.h"
 
 SOUND_CALLS SoundCalls = {};
@@ -79,3 +80,9 @@ int IsSpeechPlaying() { return fake_results.speech_playing; }
 void SetGameSoundLinks(const GAME_SOUND_LINKS&) {}
 
 int32_t gCurrentPlaylist = -1;
+
+// The video's sound sink: nothing plays.
+bool VideoSound_Open(int) { return false; }
+int VideoSound_Queue(const int16_t*, int) { return 0; }
+void VideoSound_Close() {}
+int64_t VideoSound_SamplesTaken() { return 0; }

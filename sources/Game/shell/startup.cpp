@@ -40,6 +40,7 @@
 #include "menus/CSwfMenuManager.h"
 #include "menus/cheats.h"
 #include "menus/logos.h"
+#include "menus/video.h"
 #include "platform/display/display.h"
 #include "saves/options.h"
 #include "saves/profiles.h"
@@ -143,6 +144,7 @@ static void InstallSoundLinks() {
 int MainInit() {
     SetUnknownLanguageHook(CSwfMenuManager_SetUnknownLanguage);
     InstallSoundLinks();
+    InstallVideoHooks();
     InitDirectInput();
     EnumerateSoundCards();
     InitStringMng();
