@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -354,6 +355,8 @@ const DamageRow kDamageRows[] = {
      [](const std::string& p) { Overwrite(p, SubtitleText(SampleSubtitles(), "\r\n")); },
      "render00.mp4 played to its end", true, 0},
 };
+
+void PrintTo(const DamageRow& row, std::ostream* os) { *os << row.name; }
 
 class DamagedVideo : public OpeningVideo, public testing::WithParamInterface<DamageRow> {};
 
