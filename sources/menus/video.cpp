@@ -97,20 +97,26 @@ struct Playback {
 
 void HandleEvent(const SDL_Event& e, uint32_t now, Playback& p) {
     switch (e.type) {
-    case SDL_ACTIVEEVENT:
-        // Only the application's own activation counts (not mouse or keyboard focus), and a gain
-        // ends only a pause that began: a gain alone would take the whole time of day off the clock.
+    case SDL_ACTIVEEVENT: {
+        // Only the application's own activation counts (not mouse or keyboard focus). The video
+        // waits while the screen is lost; the time away is measured when each event is handled (the
+        // pass's clock was read before the wait, which may have lasted the whole time away), and a
+        // gain ends only a pause that began.
         if (!(e.active.state & SDL_APPACTIVE)) break;
+        const uint32_t at = timeGetTime() - p.paused_total;
         if (e.active.gain) {
             PDL_NotifyMusicPlaying(1);
             PDL_SetOrientation(kOrientationLandscape);
-            if (p.paused) p.paused_total += now - p.pause_start;
+            if (p.paused) p.paused_total += at - p.pause_start;
             p.paused = false;
+            CIN_Pause(0);
         } else if (!p.paused) {
-            p.pause_start = now;
+            p.pause_start = at;
             p.paused = true;
+            CIN_Pause(1);
         }
         break;
+    }
     case SDL_MOUSEMOTION:
         if (p.shown && InSkipArea(e.motion.x, e.motion.y)) p.pressed = true;
         break;
@@ -141,7 +147,8 @@ void Play() {
     p.next_fire = timeGetTime() + kSubtitleClockDelayMs;
     while (p.running) {
         const uint32_t now = timeGetTime() - p.paused_total;
-        if (int32_t(now - p.next_fire) >= 0) {
+        // The subtitle clock stands still while the screen is lost.
+        if (!p.paused && int32_t(now - p.next_fire) >= 0) {
             subtitles->Fire(now - p.next_fire);
             p.next_fire = now;
         }

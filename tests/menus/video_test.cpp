@@ -17,6 +17,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Game/shell/app.h"
@@ -129,6 +130,35 @@ void PushFinger(uint8_t type, int px, int py) {
     SDL_PushEvent(&e);
 }
 
+// "HELLO THERE" (500 to 1700 ms) on one line, then the long text (2000 to 3000 ms) on two, each
+// 800 ms after the video's clock: shown from 1300 to 2500 and from 2800 to 3800 ms of pictures. A
+// picture shows for 67 ms and the two clocks are read at different moments of a pass: 200 ms of
+// slack either side.
+void CheckSubtitleTimes() {
+    constexpr double kSlack = 200;
+    int one_line = 0, two_lines = 0;
+    for (const Seen& s : observer.seen) {
+        if (s.code < 0) continue;
+        const double t = PictureMs(s.code);
+        const bool any = s.upper_white + s.lower_white > 0;
+        if (any && s.upper_white == 0) {
+            ++one_line;
+            EXPECT_GE(t, 1300 - kSlack) << "swap " << s.swap;
+            EXPECT_LE(t, 2500 + kSlack) << "swap " << s.swap;
+        } else if (any) {
+            ++two_lines;
+            EXPECT_GE(t, 2800 - kSlack) << "swap " << s.swap;
+            EXPECT_LE(t, 3800 + kSlack) << "swap " << s.swap;
+        } else {
+            const bool inside_first = t > 1300 + kSlack && t < 2500 - kSlack;
+            const bool inside_second = t > 2800 + kSlack && t < 3800 - kSlack;
+            EXPECT_FALSE(inside_first || inside_second) << "no subtitle at " << t << " ms, swap " << s.swap;
+        }
+    }
+    EXPECT_GT(one_line, 5);
+    EXPECT_GT(two_lines, 5);
+}
+
 class OpeningVideo : public testing::Test {
 protected:
     void SetUp() override {
@@ -196,32 +226,7 @@ TEST_F(OpeningVideo, PlaysToItsEndWithChangingPicturesSubtitlesAtTheirTimesAndIt
     EXPECT_GE(codes.size(), 30u);
     EXPECT_EQ(last, 59);
 
-    // "HELLO THERE" (500 to 1700 ms) on one line, then the long text (2000 to 3000 ms) on two, each
-    // 800 ms after the video's clock: shown from 1300 to 2500 and from 2800 to 3800 ms of pictures.
-    // A picture shows for 67 ms and the two clocks are read at different moments of a pass: 200 ms
-    // of slack either side.
-    constexpr double kSlack = 200;
-    int one_line = 0, two_lines = 0;
-    for (const Seen& s : observer.seen) {
-        if (s.code < 0) continue;
-        const double t = PictureMs(s.code);
-        const bool any = s.upper_white + s.lower_white > 0;
-        if (any && s.upper_white == 0) {
-            ++one_line;
-            EXPECT_GE(t, 1300 - kSlack) << "swap " << s.swap;
-            EXPECT_LE(t, 2500 + kSlack) << "swap " << s.swap;
-        } else if (any) {
-            ++two_lines;
-            EXPECT_GE(t, 2800 - kSlack) << "swap " << s.swap;
-            EXPECT_LE(t, 3800 + kSlack) << "swap " << s.swap;
-        } else {
-            const bool inside_first = t > 1300 + kSlack && t < 2500 - kSlack;
-            const bool inside_second = t > 2800 + kSlack && t < 3800 - kSlack;
-            EXPECT_FALSE(inside_first || inside_second) << "no subtitle at " << t << " ms, swap " << s.swap;
-        }
-    }
-    EXPECT_GT(one_line, 5);
-    EXPECT_GT(two_lines, 5);
+    CheckSubtitleTimes();
     // The skip button never showed.
     EXPECT_EQ(SwapsShowing([](const Seen& s) { return s.button.r > 150 && s.button.b > 150; }), 0);
 
@@ -237,6 +242,42 @@ TEST_F(OpeningVideo, PlaysToItsEndWithChangingPicturesSubtitlesAtTheirTimesAndIt
     }
     EXPECT_NEAR(ups, 440, 10);
     EXPECT_GT(std::sqrt(energy / count), 8000.0);
+}
+
+TEST_F(OpeningVideo, TimeAwayFromTheScreenStopsThePicturesAndTheSubtitlesTogether) {
+    // Swap 8 (about 0.5 s in): the application loses the screen; it comes back a second later (a
+    // thread of the test gives it back: nothing is drawn meanwhile).
+    std::thread giver;
+    observer.script = [&](int swap) {
+        if (swap != 8) return;
+        SDL_Event lost{};
+        lost.type = SDL_ACTIVEEVENT;
+        lost.active.gain = 0;
+        lost.active.state = SDL_APPACTIVE;
+        SDL_PushEvent(&lost);
+        giver = std::thread([] {
+            SDL_Delay(1000);
+            SDL_Event gained{};
+            gained.type = SDL_ACTIVEEVENT;
+            gained.active.gain = 1;
+            gained.active.state = SDL_APPACTIVE;
+            SDL_PushEvent(&gained);
+        });
+    };
+    PlayRender(0, -1);
+    if (giver.joinable()) giver.join();
+    CIN_STATS stats;
+    CIN_GetStats(&stats);
+    EXPECT_TRUE(stats.ended);
+    // Every picture was shown in order after the pause, and the subtitles kept to them.
+    int last = -1;
+    for (const Seen& s : observer.seen)
+        if (s.code >= 0) {
+            EXPECT_GE(s.code, last);
+            last = s.code;
+        }
+    EXPECT_EQ(last, 59);
+    CheckSubtitleTimes();
 }
 
 TEST_F(OpeningVideo, ATouchShowsTheSkipButtonAndAReleaseOnItEndsTheVideo) {

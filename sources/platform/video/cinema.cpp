@@ -42,6 +42,9 @@ struct CinemaState {
     CinemaDecoder decoder;
     std::thread thread;
     Clock::time_point start;
+    bool paused = false;               // written by the game thread under `lock`
+    Clock::time_point pause_began;
+    Clock::duration paused_for{};      // time spent paused since CIN_Play
     GLuint texture = 0;
     bool texture_filled = false;
 
@@ -70,8 +73,11 @@ void Logf(const char* format, ...) {
     s.hooks.Log(line);
 }
 
+// The video's clock: time since CIN_Play less the time spent paused. Caller holds the lock, or is
+// the game thread (the only writer of the pause fields).
 int64_t ElapsedMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - s.start).count();
+    const Clock::time_point now = s.paused ? s.pause_began : Clock::now();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now - s.start - s.paused_for).count();
 }
 
 bool PostEvent(int type) {
@@ -117,6 +123,10 @@ CinemaPicture SparePicture() {
 void DecodeLoop() {
     std::unique_lock<std::mutex> held(s.lock);
     while (!s.stop) {
+        if (s.paused) {
+            s.wake.wait_for(held, std::chrono::milliseconds(kLongestWaitMs));
+            continue;
+        }
         const int64_t now = ElapsedMs();
         if (!s.pictures.empty() && s.pictures.front().start_ms <= now && !s.frame_event_waiting)
             s.frame_event_waiting = PostEvent(kCinemaFrameEvent);
@@ -287,6 +297,8 @@ void CIN_Play() {
     {
         std::lock_guard<std::mutex> held(s.lock);
         s.stop = false;
+        s.paused = false;
+        s.paused_for = Clock::duration{};
     }
     s.playing = true;
     s.thread = std::thread(DecodeLoop);
@@ -313,8 +325,24 @@ void CIN_Stop() {
     s.sound_open = false;
     s.playing = false;
     s.opened = false;
+    s.paused = false;
     ResetShared();
     DropOwnEvents();
+}
+
+void CIN_Pause(int paused) {
+    if (!s.playing) return;
+    {
+        std::lock_guard<std::mutex> held(s.lock);
+        if (paused && !s.paused) {
+            s.pause_began = Clock::now();
+            s.paused = true;
+        } else if (!paused && s.paused) {
+            s.paused_for += Clock::now() - s.pause_began;
+            s.paused = false;
+        }
+    }
+    s.wake.notify_all();
 }
 
 void CIN_DeInit() {
@@ -351,7 +379,7 @@ int CIN_UpdateFrame(CIN_FRAME* frame) {
         ++s.stats.pictures_shown;
         s.spare.push_back(std::move(due));
     }
-    if (s.sound_open) FeedSound();
+    if (s.sound_open && !s.paused) FeedSound();
     LogFailure();
     if (!s.texture_filled) return 0;
     frame->texture = s.texture;

@@ -47,6 +47,10 @@ void CIN_Play();
 // shown are dropped, and this library's events still waiting in SDL's queue are taken out. The video
 // stays opened (CIN_Play does not restart it). Safe at any time.
 void CIN_Stop();
+// Pauses (non-zero) or resumes (0) the playing video: while paused its clock stands still, no
+// events are posted and no sound is passed on; a resumed video goes on where it stood. Used while the
+// application has lost the screen, so that the pictures, their sound and the subtitles wait together.
+void CIN_Pause(int paused);
 // CIN_Stop, then closes the file and deletes the picture texture; the library is no longer ready.
 void CIN_DeInit();
 

@@ -252,6 +252,37 @@ TEST_F(CinemaPlayer, StopsAtAnyTimeLeavingNoEventAndPlaysAgainAfterALoad) {
     EXPECT_EQ(sink_closes, 3);
 }
 
+TEST_F(CinemaPlayer, APausedVideoPostsNothingShowsNothingNewAndGoesOnWhereItStood) {
+    ASSERT_NE(CIN_LoadCIN((dir + "sample.mp4").c_str()), 0);
+    CIN_Play();
+    SDL_Delay(300);
+    CIN_Pause(1);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+    CIN_FRAME frame;
+    CIN_UpdateFrame(&frame);
+    CIN_STATS before;
+    CIN_GetStats(&before);
+    const size_t sound_before = sink_samples.size();
+    SDL_Delay(400);
+    int events = 0;
+    while (SDL_PollEvent(&e)) ++events;
+    EXPECT_EQ(events, 0);
+    CIN_UpdateFrame(&frame);
+    CIN_STATS during;
+    CIN_GetStats(&during);
+    EXPECT_EQ(during.pictures_shown, before.pictures_shown);
+    EXPECT_EQ(sink_samples.size(), sound_before);
+    CIN_Pause(0);
+    int frame_events = 0, with_picture = 0;
+    ASSERT_TRUE(PlayToTheEnd(&frame_events, &with_picture));
+    CIN_STATS after;
+    CIN_GetStats(&after);
+    EXPECT_EQ(after.pictures_decoded, 60);
+    EXPECT_GT(after.pictures_shown, during.pictures_shown + 20);
+}
+
 TEST_F(CinemaPlayer, WithoutSdlTheLibraryIsNotReady) {
     CIN_DeInit();
     Display_Shutdown();
