@@ -13,6 +13,8 @@
 #include "fixtures/bar_writer.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/video_writer.h"
+#include "Game/shell/game_flags.h"
+#include "menus/video.h"
 #include "support/temp_root.h"
 
 namespace {
@@ -192,5 +194,43 @@ TEST_F(Subtitles, TheOverlayTextHoldsAt511Characters) {
     EXPECT_EQ(std::string(SubtitlesText()), std::string(511, 'x'));
     setSubtitlesSimpleText(nullptr);
     EXPECT_STREQ(SubtitlesText(), "");
+}
+TEST(SubtitleLines, ALongTextSplitsAtASpaceNoFurtherThanCharacter45) {
+    struct Case {
+        std::string text;
+        int split;   // 0: one line
+    };
+    const std::string w44(44, 'W');
+    std::string at45 = std::string(45, 'W') + " " + std::string(20, 'W');
+    std::string only30 = std::string(30, 'W') + " " + std::string(29, 'W');   // 60 characters
+    std::string two_spaces = std::string(10, 'W') + " " + std::string(20, 'W') + " " + std::string(30, 'W');
+    std::string first_only = " " + std::string(59, 'W');
+    const Case cases[] = {
+        {w44, 0},                             // 44 characters: one line
+        {std::string(45, 'W'), 0},            // longer, but no space: one line
+        {at45, 45},                           // character 45 is a space
+        {only30, 30},                         // the only space of the first 46 characters
+        {two_spaces, 31},                     // the highest space below 45
+        {first_only, 0},                      // a space only at index 0: one line
+        {std::string(70, 'W') + " W", 0},     // the space is past 45
+    };
+    for (const Case& c : cases) EXPECT_EQ(SubtitleSplitIndex(c.text.c_str()), c.split) << c.text;
+    EXPECT_EQ(SubtitleSplitIndex(nullptr), 0);
+}
+
+TEST(SubtitleLines, LastSpaceIndex) {
+    EXPECT_EQ(GetLastSpaceIndex("ab cd ef", 10), 0);   // shorter than n
+    EXPECT_EQ(GetLastSpaceIndex("ab cd ef", 5), 5);    // the space at n itself
+    EXPECT_EQ(GetLastSpaceIndex("ab cd ef", 4), 2);
+    EXPECT_EQ(GetLastSpaceIndex("abcdef", 3), 0);
+}
+
+TEST(GameOrientation, ZeroAtProgramStartThenAsTheOptionsSetIt) {
+    EXPECT_EQ(GetGameOrientation(), 0);
+    SetGameOrientation(2);
+    EXPECT_EQ(GetGameOrientation(), 2);
+    SetGameOrientation(4);
+    EXPECT_EQ(GetGameOrientation(), 4);
+    SetGameOrientation(0);
 }
 }  // namespace
