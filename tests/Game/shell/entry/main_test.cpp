@@ -103,5 +103,7 @@ TEST_F(GameProgram, RunsTheFrontEndAndShutsDownInOrderOnTheQuitRequest) {
         ASSERT_NE(found, std::string::npos) << "missing or out of order: " << m << "\n" << text;
         at = found + m.size();
     }
+    // Start-up handed the sound engine every link it reads of the game (an empty one is logged).
+    EXPECT_EQ(text.find("Sound engine links:"), std::string::npos) << text;
 }
 }  // namespace
