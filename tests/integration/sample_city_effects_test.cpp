@@ -29,6 +29,7 @@
 #include "Game/shell/game_init.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/maths.h"
+#include "Game/hud/overhead_map.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/car_level_data.h"
 #include "Game/vehicles/shiny_texture.h"
@@ -309,6 +310,8 @@ TEST_F(SampleCityEffects, CarLampsAndStreetLampsGlowAtNight) {
     // The frame's dynamic lamps would light the car bodies to white right where the glows are
     // probed: the bodies are left in the night's own light.
     gRealTimeLights = 0;
+    // The mini map in the top left corner would cover the left street lamp's glow.
+    display_map = 0;
     // The player's car coming toward the camera on the left, a traffic car going away on the right
     // with its brakes on, and two street lamps 1200 up beside the road.
     PlaceCar(0, int(jx) - 500, int(jz) + 4000, true);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -78,6 +79,7 @@ protected:
 // The city's overhead map at the game start: without its file the game starts all the same, with
 // no map and a log line naming the file; with it the map is shown and nothing is said about it.
 TEST_F(SampleCityHud, AGameStartsWithOrWithoutItsOverheadMap) {
+    ASSERT_TRUE(std::filesystem::remove(root.install("miami_00.map")));   // the sample set has it
     ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
     std::string log = ReadTextFile(root.documents("debug.log"));
     EXPECT_EQ(display_map, 0);
