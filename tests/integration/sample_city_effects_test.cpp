@@ -50,6 +50,7 @@
 #include "support/sample_city_game.h"
 #include "support/temp_root.h"
 #include "support/landscape_png.h"
+#include "support/city_frame.h"
 
 #ifndef EFFECTS_FRAME_DIR
 #define EFFECTS_FRAME_DIR "."
@@ -157,6 +158,7 @@ protected:
     template <typename Before>
     Frame Draw(const char* name, Before before) {
         PlaceCamera();
+        DrawFramesFromOtherCameras();
         StartOfEffectsFrame();
         before();
         viewport_reset = 0;
@@ -164,8 +166,23 @@ protected:
         const SurfaceSnapshot shot;
         EXPECT_TRUE(shot.ok());
         Frame f;
-        f.rgb = SaveLandscapeFrame(shot, GetGameOrientation(), EFFECTS_FRAME_DIR, name);
+        f.rgb = SaveLandscapeFrame(shot, GetGameOrientation(), EFFECTS_FRAME_DIR, name, PictureShows(name));
+        if (name) ExpectCityFrame(f.rgb, SkyAndRoadAreas(0.1f, 0.4f), name);
         return f;
+    }
+    // What each picture is meant to show, for the gallery.
+    static std::string PictureShows(const char* name) {
+        const std::pair<const char*, const char*> shows[] = {
+            {"effects_burning_car_flames.png", "the player's car burning with its engine smoke off: flames over the bonnet"},
+            {"effects_burning_car.png", "the player's car burning: dark engine smoke rising over the flames"},
+            {"effects_scrape_sparks.png", "a car scraping a wall ahead: grey-white sparks"},
+            {"effects_night_lights.png", "at night: the player's car's headlights, a traffic car's brake lights, two street lamps' glows"},
+            {"effects_lens_flare.png", "the sun ahead: its lens flare's discs and wash across the view"},
+            {"effects_wet_road_streaks.png", "rain at night: a braking traffic car's red streaks along the wet road"},
+        };
+        for (const auto& [picture, what] : shows)
+            if (name && std::string(name) == picture) return what;
+        return "";
     }
     Frame Draw(const char* name) {
         return Draw(name, [] {});

@@ -45,6 +45,7 @@
 #include "support/sample_city_game.h"
 #include "support/temp_root.h"
 #include "support/landscape_png.h"
+#include "support/city_frame.h"
 
 #ifndef HUD_FRAME_DIR
 #define HUD_FRAME_DIR "."
@@ -128,6 +129,7 @@ TEST_F(SampleCityHud, EachLayoutIsDrawnOverTheCity) {
         SetupFrustrum();
         DrawMap(0);
         viewport_reset = 0;
+        DrawFramesFromOtherCameras();
         Game_Draw();
         CHudRender_RenderSpeedometer(0.0f, 42, 255);
 
@@ -135,7 +137,9 @@ TEST_F(SampleCityHud, EachLayoutIsDrawnOverTheCity) {
         ASSERT_TRUE(shot.ok());
         const std::vector<uint8_t> rgb = LandscapeRgb(shot, orientation);
         const std::string path = std::string(HUD_FRAME_DIR) + "/hud_" + l.name + ".png";
-        EXPECT_TRUE(WriteLandscapePng(path, rgb)) << path;
+        EXPECT_TRUE(WriteLandscapePng(path, rgb, std::string("the touch HUD's ") + l.name + " layout over a street of the city, with the speed dial and the pause button"))
+            << path;
+        ExpectCityFrame(rgb, SkyAndRoadAreas(0.1f, 0.3f), path);
 
         // The speed dial away from its texts, the pause button and the layout's own control.
         EXPECT_TRUE(NearRgb(shot.Landscape(214, 14, orientation), AtlasColour(kHudSpeedometer)))
