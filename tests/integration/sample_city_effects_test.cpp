@@ -167,7 +167,12 @@ protected:
         EXPECT_TRUE(shot.ok());
         Frame f;
         f.rgb = SaveLandscapeFrame(shot, GetGameOrientation(), EFFECTS_FRAME_DIR, name, PictureShows(name));
-        if (name) ExpectCityFrame(f.rgb, SkyAndRoadAreas(0.1f, 0.4f), name);
+        if (name) {
+            std::vector<ExpectedArea> areas = SkyAndRoadAreas(0.1f, 0.4f);
+            for (const char* with_car : {"effects_burning_car_flames.png", "effects_burning_car.png", "effects_night_lights.png"})
+                if (std::string(name) == with_car) areas.push_back(CarArea(0, 300.0f, 0.5f, "the player's car"));
+            ExpectCityFrame(f.rgb, areas, name);
+        }
         return f;
     }
     // What each picture is meant to show, for the gallery.
