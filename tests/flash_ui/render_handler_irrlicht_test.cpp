@@ -435,4 +435,25 @@ TEST_F(FlashRender, GlStateIsPutBackAfterTheFrame) {
     EXPECT_EQ(handler->mask_level(), 0);
 }
 
+// Drawn over the game's 2-D projection (the pause menu over the HUD), a masked frame writes and
+// tests depth for its masks and still leaves depth writes and the depth test off as it found
+// them, so that the device's record of them stays true.
+TEST_F(FlashRender, TheDepthStateOfTheTwoDimensionalProjectionIsPutBack) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    auto root = Load(MaskedMovie(true));
+    ASSERT_TRUE(root);
+    GlCallRecorder log;
+    root->display();
+    EXPECT_GE(log.Count("glDepthMask"), 2) << log.Describe();   // the masks did write depth
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    GLboolean writes = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+    EXPECT_EQ(writes, GL_FALSE);
+    GLint function = 0;
+    glGetIntegerv(GL_DEPTH_FUNC, &function);
+    EXPECT_EQ(function, GL_LEQUAL);
+}
+
 }  // namespace
