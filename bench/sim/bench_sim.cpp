@@ -70,13 +70,14 @@ void* __wrap_realloc(void* p, size_t n) {
     return __real_realloc(p, n);
 }
 }
-void* operator new(size_t n) {
+// Out of line, so that the compiler never pairs an inlined malloc or free with the other operator.
+__attribute__((noinline)) void* operator new(size_t n) {
     if (counting) ++allocations;
     if (void* p = __real_malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
