@@ -150,23 +150,38 @@ FILE* LogFileOfRoot(const char* root) {
 
 void SetLogConsole(LogConsole where) { log_console = where; }
 
+namespace {
+// Lines written before the data root is set (the first steps of start-up, such as a missing
+// sound device) reach the console at once and the file ahead of the run's first line written
+// there; up to kEarlyLogBytes of them, later ones the console only.
+constexpr size_t kEarlyLogBytes = 16384;
+std::string early_lines;
+}  // namespace
+
 void ResetLog() {
     CloseLogFile();
     s = {};
+    early_lines.clear();
     ResetLogOnce();
 }
 
 void LogText(const char* text) {
     uint32_t ms = timeGetTime();
     int frame = game_frame;
-    // Before the data root is set (the first steps of start-up) lines reach the console only.
     const char* root = GetFSRootPath();
     if (root[0]) {
         if (FILE* f = LogFileOfRoot(root)) {
+            std::fputs(early_lines.c_str(), f);
+            early_lines.clear();
             std::fprintf(f, "%u\t%d\t%s\n", ms, frame, text);
             std::fflush(f);   // whole lines reach the file at once, as a reader or a crash finds them
             s.log_position = std::ftell(f);
         }
+    } else {
+        char head[32];
+        std::snprintf(head, sizeof head, "%u\t%d\t", ms, frame);
+        const size_t bytes = std::strlen(head) + std::strlen(text) + 1;
+        if (early_lines.size() + bytes <= kEarlyLogBytes) early_lines += std::string(head) + text + "\n";
     }
     if (log_console == LogConsole::kOff) return;
     FILE* console = log_console == LogConsole::kStderr ? stderr : stdout;

@@ -4,7 +4,8 @@
 // open between lines (each line is flushed whole) and is opened again when the data root changes
 // (appending, unless no line of the run was written yet) or after ResetLog. A process keeps the
 // log it has open locked; another process of the same data root meanwhile writes the first free
-// of "debug-2.log" .. "debug-9.log" instead (started anew in the same way). Call sites
+// of "debug-2.log" .. "debug-9.log" instead (started anew in the same way). Lines written before
+// the data root is set go to the file ahead of the first line written there. Call sites
 // test an area switch first (`if (gDebugLogKeyX) LogTextF(...)`), so a silent area costs one byte
 // test. The trace records tagged state blocks to "physics.log" on the first game of a process and
 // compares them on a game restarted from tick 0 (see PhysicsEngineCheckPoint). Game thread only.
@@ -73,8 +74,8 @@ void PrintHex(const void* data, size_t count, char* out);
 // Logs the block's hex form as one line.
 void LogHex(const void* data, size_t count);
 
-// Start state of one run: the log file is closed, the next line starts "debug.log" anew and the
-// trace is not started.
+// Start state of one run: the log file is closed, the next line starts "debug.log" anew, lines
+// held from before the data root are dropped and the trace is not started.
 void ResetLog();
 
 // Where the lines go besides the file: the standard output (from program start), the standard
