@@ -31,8 +31,8 @@ const char kAbout[] =
     "(made when missing; normally build/bin/, beside the game): the sine table, texts, fonts,\n"
     "meshes, the first city, sounds and radio, menus, a chase recording, mission scripts, the\n"
     "touch HUD, overhead maps and motion-capture clips, and the stamp \"sample_data.txt\" that\n"
-    "lets scripts/play regenerate it. Files of the same names are replaced. Prints \"Sample data\n"
-    "written to DIRECTORY/\"; the game code's own log lines of the chase recording go to\n"
+    "lets scripts/play regenerate it. Files of the same names are replaced. It prints \"Sample\n"
+    "data written to DIRECTORY/\"; the game code's own log lines of the chase recording go to\n"
     "DIRECTORY/Documents/debug.log.\n";
 }  // namespace
 
