@@ -1,17 +1,42 @@
 // Writes the sample data set into a directory (the directory of the game's executable), so that
-// the game starts and runs without the original data. Usage: make_sample_data <directory>/
+// the game starts and runs without the original data. Usage: make_sample_data DIRECTORY/
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "fixtures/fixture_files.h"
 #include "fixtures/sample_data_set.h"
+#include "Game/shell/log.h"
 #include "sample_replays.h"
 
+namespace {
+void PrintUsage(FILE* to) {
+    std::fprintf(to, "usage: make_sample_data DIRECTORY/\n");
+}
+
+const char kAbout[] =
+    "\nWrites the sample data set the game runs on when no game data is installed into DIRECTORY\n"
+    "(made when missing; normally build/bin/, beside the game): the sine table, texts, fonts,\n"
+    "meshes, the first city, sounds and radio, menus, a chase recording, mission scripts, the\n"
+    "touch HUD, overhead maps and motion-capture clips, and the stamp \"sample_data.txt\" that\n"
+    "lets scripts/play regenerate it. Files of the same names are replaced. It prints \"Sample\n"
+    "data written to DIRECTORY/\"; the game code's own log lines of the chase recording go to\n"
+    "DIRECTORY/Documents/debug.log.\n";
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <data directory>/\n", argv[0]);
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        PrintUsage(stdout);
+        std::fputs(kAbout, stdout);
+        return 0;
+    }
+    // A directory whose name starts with '-' is given as "./-name".
+    if (argc != 2 || argv[1][0] == '-' || argv[1][0] == '\0') {
+        if (argc >= 2 && argv[1][0] == '-') std::fprintf(stderr, "make_sample_data: unknown option \"%s\"\n", argv[1]);
+        PrintUsage(stderr);
         return 2;
     }
+    SetLogConsole(LogConsole::kOff);
     std::string root = argv[1];
     if (!root.empty() && root.back() != '/') root += '/';
     // The stamp tells the play script this is generated data that may be regenerated.

@@ -5,6 +5,7 @@
 #include "Game/missions/mission_script.h"
 
 #include <cctype>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -180,11 +181,20 @@ struct ScriptState {
 MISSION_HOOKS g_hooks{};
 bool IsRestart() { return g_hooks.is_restart && g_hooks.is_restart(); }
 
-void Log(const char* fmt, auto... args) {
-    if (gDebugLogKeyMissionScript) LogTextF(fmt, args...);
+__attribute__((format(printf, 1, 2))) void Log(const char* fmt, ...) {
+    if (!gDebugLogKeyMissionScript) return;
+    va_list args;
+    va_start(args, fmt);
+    LogTextV(fmt, args);
+    va_end(args);
 }
 // Errors the designer must see are logged whatever the switch.
-void LogError(const char* fmt, auto... args) { LogTextF(fmt, args...); }
+__attribute__((format(printf, 1, 2))) void LogError(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    LogTextV(fmt, args);
+    va_end(args);
+}
 
 // ---- Words ----
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }

@@ -101,7 +101,7 @@ TEST_F(HudRender, EntriesAreReadOnlyWithSpacesAroundEveryToken) {
         EXPECT_EQ(got.y0, c.want.y0);
         EXPECT_EQ(got.x1, c.want.x1);
         EXPECT_EQ(got.y1, c.want.y1);
-        if (c.log) EXPECT_NE(DebugLog().find(c.log), std::string::npos) << DebugLog();
+        if (c.log) { EXPECT_NE(DebugLog().find(c.log), std::string::npos) << DebugLog(); }
     }
 }
 

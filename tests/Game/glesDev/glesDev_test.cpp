@@ -729,7 +729,7 @@ TEST_F(GlesDevice, LinesAreDrawnAtOnceUntextured) {
     gDrawLine(&b, &a);
     int lines = 0;
     for (const GlCall& call : gl_call_log::Calls()) {
-        if (std::string(call.name) == "glBindTexture") EXPECT_EQ(call.args[1], 0.0);
+        if (std::string(call.name) == "glBindTexture") { EXPECT_EQ(call.args[1], 0.0); }
         if (std::string(call.name) == "glDrawArrays" && call.args == std::vector<double>{double(GL_LINES), 0.0, 2.0}) ++lines;
     }
     EXPECT_EQ(lines, 2);
