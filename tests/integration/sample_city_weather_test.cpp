@@ -220,7 +220,8 @@ TEST_F(SampleCityWeather, LateDuskDarkensTheSkyAndTheStreets) {
 }
 
 TEST_F(SampleCityWeather, ABrakingCarLeavesSkidMarksBehindIt) {
-    InitTyreTracks();
+    // The game start prepared the tracks and their SKID picture (once: preparing moves the
+    // picture's corners in place).
     gDoTyreTracks = 1;
     _CAR_DATA& car = car_data[0];
     car.mat[0] = car.mat[4] = car.mat[8] = 4096;
