@@ -94,7 +94,10 @@ int Live(int32_t bits) {
     return n;
 }
 
-// A car standing level on the road at (x, z), facing +z, or -z when `toward` is set.
+// A car standing level on the road at (x, z), facing +z, or -z when `toward` is set, as the game
+// stands a car on the road: its origin at the ride height (the wheel points' 150 below it), the
+// wheels' suspension at 16.
+constexpr int kRideHeight = 150;
 void PlaceCar(int record, int x, int z, bool toward) {
     _CAR_DATA& c = car_data[record];
     std::memset(&c, 0, sizeof c);
@@ -103,7 +106,9 @@ void PlaceCar(int record, int x, int z, bool toward) {
     c.mat[4] = 4096;
     c.heading = toward ? 2048 : 0;
     c.world_pos[0] = x;
+    c.world_pos[1] = kRideHeight;
     c.world_pos[2] = z;
+    for (_CAR_WHEEL& w : c.wheel) w.susp = 16;
     const int corner[4][2] = {{-400, -1000}, {400, -1000}, {-400, 1000}, {400, 1000}};
     for (int i = 0; i < 4; ++i) {
         c.ground_point[i][0] = x + corner[i][0];
@@ -227,14 +232,16 @@ TEST_F(SampleCityEffectsStart, ALevelWithoutItsCosmeticsFileStartsAndSaysSo) {
 }
 
 // The cars' lamps, engine and flame points are the sample data's own cosmetics: the saloon's
-// lamps on its bumpers 130 (front) and 162 (rear) above its base and 315 to either side, its
-// engine smoking and burning from the top of the body, 600 toward its front.
+// lamps on its ends 130 (front) and 162 (rear) above its origin (the ride height) and 315 to
+// either side, its engine smoking and burning from the bonnet, 600 toward its front.
 
 TEST_F(SampleCityEffects, ABurningCarSmokesAndFlames) {
     std::srand(11);
-    eye = 1400.0f;   // looking down onto the roof, where the flames burn
-    pitch = 256;
-    PlaceCar(0, int(jx), int(jz) + 3000, false);
+    // Looking down onto the bonnet from near by, where the flames burn: the car faces the camera
+    // (seen from behind, its cabin would hide them).
+    eye = 1200.0f;
+    pitch = 300;
+    PlaceCar(0, int(jx), int(jz) + 2200, true);
     const Frame plain = Draw(nullptr);
     ASSERT_EQ(Live(kEffectFlame) + Live(kEffectSinkingPuff), 0) << "an undamaged car neither smokes nor burns";
     const int32_t kept_smoke = gDoSmoke;
@@ -338,7 +345,7 @@ TEST_F(SampleCityEffects, CarLampsAndStreetLampsGlowAtNight) {
     // Headlights: white flares (kind 4), seen nearly head on at depth 3000.
     for (float side : {-315.0f, 315.0f}) {
         int x = 0, y = 0;
-        ASSERT_TRUE(Pixel(jx - 500 + side, -130, jz + 3000, &x, &y));
+        ASSERT_TRUE(Pixel(jx - 500 + side, -(kRideHeight + 130), jz + 3000, &x, &y));
         const Rgba rise = lit.RiseNear(dark, x, y);
         EXPECT_TRUE(rise.r >= 60 && rise.g >= 60 && rise.b >= 60) << "headlight at " << x << "," << y << ": "
                                                                    << ToString(rise);
@@ -346,7 +353,7 @@ TEST_F(SampleCityEffects, CarLampsAndStreetLampsGlowAtNight) {
     // Brake lights of the car going away: red glows and red flares (kind 5).
     for (float side : {-315.0f, 315.0f}) {
         int x = 0, y = 0;
-        ASSERT_TRUE(Pixel(jx + 500 + side, -162, jz + 6000, &x, &y));
+        ASSERT_TRUE(Pixel(jx + 500 + side, -(kRideHeight + 162), jz + 6000, &x, &y));
         const Rgba rise = lit.RiseNear(dark, x, y);
         EXPECT_TRUE(rise.r >= 60 && rise.r >= 3 * std::max(rise.g, 1)) << "brake light at " << x << "," << y << ": "
                                                                         << ToString(rise);
