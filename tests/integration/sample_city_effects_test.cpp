@@ -337,9 +337,27 @@ TEST_F(SampleCityEffects, CarLampsAndStreetLampsGlowAtNight) {
     const Frame dark = Draw(nullptr, street_lamps);
     CEffectsDraw_InstallHooks();
     const Frame lit = Draw("effects_night_lights.png", street_lamps);
-    // Flares: two headlights, the two brake lamps' flares (at night) and two hazes. The brake-light
-    // list: the two brake lamps and the two tail lamps of the player's car (no facing test).
-    EXPECT_EQ(num_light_flares, 6);
+    // Flares: two headlights and the two brake lamps' flares (at night); hazes: the two street
+    // lamps placed here (size 60) and the city's own lamps in view, whose heads glow (the first
+    // city's animated "LAMP": haze kind 7, size 96). The brake-light list: the two brake lamps and
+    // the two tail lamps of the player's car (no facing test).
+    int headlights = 0, brake_flares = 0, placed_hazes = 0, city_hazes = 0;
+    for (int i = 0; i < num_light_flares; ++i) {
+        const _SMOKE& f = light_flares_array[i];
+        if (f.flags & 0x40000) {
+            EXPECT_EQ(f.life, 7);
+            placed_hazes += f.phase == 60;
+            city_hazes += f.phase == 96;
+        } else {
+            headlights += (f.life & 0x7F) == 4;
+            brake_flares += (f.life & 0x7F) == 5;
+        }
+    }
+    EXPECT_EQ(headlights, 2);
+    EXPECT_EQ(brake_flares, 2);
+    EXPECT_EQ(placed_hazes, 2);
+    EXPECT_GE(city_hazes, 1);
+    EXPECT_EQ(num_light_flares, 6 + city_hazes);
     EXPECT_EQ(num_brake_lights, 4);
 
     // Headlights: white flares (kind 4), seen nearly head on at depth 3000.
@@ -406,8 +424,16 @@ TEST_F(SampleCityEffects, InTheRainAtNightBrakeLightsThrowStreaksAlongTheWetRoad
     const Frame dry = Draw(nullptr);
     gLightReflectTexture = streak;
     const Frame wet = Draw("effects_wet_road_streaks.png");
-    // The two brake lamps, facing the camera, each stored a streak while the frame was drawn.
-    EXPECT_EQ(gNumLightReflections, 2);
+    // The two brake lamps, facing the camera, each stored a streak (kind 5) while the frame was
+    // drawn; the city's street lamps in view stored theirs (kind 7).
+    int brake_streaks = 0, lamp_streaks = 0;
+    for (int i = 0; i < gNumLightReflections; ++i) {
+        brake_streaks += gStoredReflections[i].kind == 5;
+        lamp_streaks += gStoredReflections[i].kind == 7;
+    }
+    EXPECT_EQ(brake_streaks, 2);
+    EXPECT_GE(lamp_streaks, 1);
+    EXPECT_EQ(gNumLightReflections, brake_streaks + lamp_streaks);
 
     // A brake lamp (kind 5, added) at depth 4000 throws its red streak from the road under it
     // toward the camera, to the point 30 % of the way from the camera (0.7 - 4000 / 8000 is below
