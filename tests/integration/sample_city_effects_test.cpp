@@ -255,11 +255,12 @@ TEST_F(SampleCityEffects, ABurningCarSmokesAndFlames) {
     EXPECT_EQ(Live(kEffectPuff | kEffectSinkingPuff), 0) << "no engine smoke while the smoke is off";
     const Frame flames = Draw("effects_burning_car_flames.png");
     // Flames add their colours (reds and yellows, red strongest): above the bonnet, pixels turn
-    // redder.
+    // redder over a patch, not a few pixels: two columns of flames 50 to 62 wide, 64 apart at
+    // most and rising 30, some 120 x 90 units about 2500 away (about 20 x 15 pixels).
     const int redder = flames.Count(plain, [](const Rgba& a, const Rgba& b) {
         return a.r - b.r >= 15 && a.r - b.r >= a.b - b.b + 10;
     });
-    EXPECT_GT(redder, 40);
+    EXPECT_GT(redder, 150);
     // Each live flame shows at its anchor: its camera-space point, half its size up.
     int shown = 0, seen = 0;
     for (const _SMOKE& s : smoke) {
@@ -282,6 +283,23 @@ TEST_F(SampleCityEffects, ABurningCarSmokesAndFlames) {
         return a.r + a.g + a.b + 60 <= b.r + b.g + b.b;
     });
     EXPECT_GT(darker, 200);
+    // The smoke is soft: along the row through its darkest pixel the darkening falls off over
+    // many pixels, with no step of more than a quarter of the darkest.
+    int darkest = 0, dx = 0, dy = 0;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 480; ++x) {
+            const Rgba a = burning.At(x, y), b = plain.At(x, y);
+            const int by = b.r + b.g + b.b - (a.r + a.g + a.b);
+            if (by > darkest) darkest = by, dx = x, dy = y;
+        }
+    int step = 0;
+    for (int x = std::max(dx - 80, 0); x < std::min(dx + 80, 479); ++x) {
+        const Rgba a0 = burning.At(x, dy), b0 = plain.At(x, dy), a1 = burning.At(x + 1, dy), b1 = plain.At(x + 1, dy);
+        const int d0 = b0.r + b0.g + b0.b - (a0.r + a0.g + a0.b), d1 = b1.r + b1.g + b1.b - (a1.r + a1.g + a1.b);
+        step = std::max(step, std::abs(d1 - d0));
+    }
+    EXPECT_GT(darkest, 150);
+    EXPECT_LT(step * 4, darkest) << "a step of " << step << " in a darkening of " << darkest;
     gDoSmoke = kept_smoke;
 }
 
@@ -367,6 +385,15 @@ TEST_F(SampleCityEffects, CarLampsAndStreetLampsGlowAtNight) {
         const Rgba rise = lit.RiseNear(dark, x, y);
         EXPECT_TRUE(rise.r >= 60 && rise.g >= 60 && rise.b >= 60) << "headlight at " << x << "," << y << ": "
                                                                    << ToString(rise);
+        // A glow, not a square: along its row the light fades over several pixels, with no step
+        // of more than two fifths of its brightest.
+        int peak = 0, step = 0;
+        for (int dx = -20; dx < 20; ++dx) {
+            const Rgba a = lit.RiseNear(dark, x + dx, y, 0), b = lit.RiseNear(dark, x + dx + 1, y, 0);
+            peak = std::max(peak, a.g);
+            step = std::max(step, std::abs(a.g - b.g));
+        }
+        EXPECT_LT(step * 5, peak * 2) << "headlight at " << x << "," << y << ": a step of " << step << " in " << peak;
     }
     // Brake lights of the car going away: red glows and red flares (kind 5).
     for (float side : {-315.0f, 315.0f}) {
@@ -404,6 +431,27 @@ TEST_F(SampleCityEffects, TheSunAheadThrowsALensFlareAcrossTheView) {
     const Rgba disc = flare.RiseNear(plain, 240, 216, 0);
     EXPECT_GT(disc.b, 70 + 30) << ToString(disc);
     EXPECT_GT(disc.r, 70 + 30) << ToString(disc);
+    // The discs are soft and round: along the row 200 over the road, which discs 4 (half size
+    // 72, at y 166), 1 and 2 (54, at 204 and 191) cross, their light rises toward the centre
+    // column and fades out without an edge (where a channel reached 255 the road's own edges
+    // show through the clamp, so those are left out); 100 pixels off the centre only the wash is
+    // left.
+    int steepest = 0;
+    for (int x = 140; x < 340; ++x) {
+        const Rgba a = flare.RiseNear(plain, x, 200, 0), b = flare.RiseNear(plain, x + 1, 200, 0);
+        const Rgba fa = flare.At(x, 200), fb = flare.At(x + 1, 200);
+        const int rises[3][2] = {{a.r, b.r}, {a.g, b.g}, {a.b, b.b}};
+        const int shown[3][2] = {{fa.r, fb.r}, {fa.g, fb.g}, {fa.b, fb.b}};
+        for (int c = 0; c < 3; ++c)
+            if (shown[c][0] < 255 && shown[c][1] < 255)
+                steepest = std::max(steepest, std::abs(rises[c][0] - rises[c][1]));
+    }
+    EXPECT_LT(steepest, 16);
+    for (int x : {140, 340}) {
+        const Rgba wash_only = flare.RiseNear(plain, x, 200, 0);
+        EXPECT_TRUE(NearColour({wash_only.r, wash_only.g, wash_only.b, 255}, {70, 70, 70, 255}, 3))
+            << x << ": " << ToString(wash_only);
+    }
 }
 
 TEST_F(SampleCityEffects, InTheRainAtNightBrakeLightsThrowStreaksAlongTheWetRoad) {
