@@ -133,6 +133,9 @@ protected:
     // set up and the traffic cleared: only the cars a test places are drawn.
     void StartGame() {
         ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
+        // The scene without the overlays (their detail option off): these frames do not load the
+        // HUD's layout, so the speedometer's reading would sit on its unplaced dial, in the corner.
+        gDrawMap = 0;
         const std::optional<CityPlan> plan = PlanCity(CityLayout{});
         ASSERT_TRUE(plan);
         MiddleJunction(*plan, &jx, &jz);
@@ -199,6 +202,9 @@ protected:
 
 TEST_F(SampleCityCars, ThePlayersCarAndATrafficCarStandOnTheStreetWithShadows) {
     ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
+    // The scene without the overlays (their detail option off): these frames do not load the
+    // HUD's layout, so the speedometer's reading would sit on its unplaced dial, in the corner.
+    gDrawMap = 0;
     const std::optional<CityPlan> plan = PlanCity(CityLayout{});
     ASSERT_TRUE(plan);
     MiddleJunction(*plan, &jx, &jz);
@@ -232,6 +238,14 @@ TEST_F(SampleCityCars, ThePlayersCarAndATrafficCarStandOnTheStreetWithShadows) {
         EXPECT_TRUE(out.good()) << "could not write " << CARS_FRAME_PNG;
     }
     const int orientation = GetGameOrientation();
+    // Nothing is printed in the screen's top-left corner (no reading of an unplaced HUD dial).
+    int corner_text = 0;
+    for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const Rgba c = with_shadows.Landscape(x, y, orientation);
+            corner_text += c.r >= 235 && c.g >= 235 && c.b >= 235;
+        }
+    EXPECT_EQ(corner_text, 0);
 
     // The middle of the player's car's rear face: its paint (PLAYERCAR1, green), lit.
     float px = 0, py = 0;

@@ -92,6 +92,9 @@ protected:
     void SetUp() override {
         SampleCityGame::SetUp();
         ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
+        // The scene without the overlays (their detail option off): these frames do not load the
+        // HUD's layout, so the speedometer's reading would sit on its unplaced dial, in the corner.
+        gDrawMap = 0;
         const std::optional<CityPlan> plan = PlanCity(CityLayout{});
         ASSERT_TRUE(plan);
         MiddleJunction(*plan, &jx, &jz);
