@@ -355,6 +355,11 @@ TEST_F(SampleCityCars, TheCarFromTheFrontTheSideAndAbove) {
         }
         EXPECT_TRUE(IsPaint(body)) << ToString(body);
         EXPECT_FALSE(IsPaint(road)) << ToString(road);
+        // Nothing of the clear colour shows: every pixel is the city or the car.
+        int clear = 0;
+        for (int y = 0; y < 320; ++y)
+            for (int x = 0; x < 480; ++x) clear += Brightness(shot.Landscape(x, y, GetGameOrientation())) <= 6;
+        EXPECT_EQ(clear, 0);
         for (const Feature& f : v.features) {
             SCOPED_TRACE(f.what);
             float px = 0, py = 0;
