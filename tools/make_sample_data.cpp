@@ -3,20 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "fixtures/bar_writer.h"
-#include "fixtures/city_writer.h"
 #include "fixtures/fixture_files.h"
-#include "fixtures/flyby_writer.h"
-#include "fixtures/font_writer.h"
-#include "fixtures/fsin_writer.h"
-#include "fixtures/menu_movie_writer.h"
-#include "fixtures/hud_writer.h"
-#include "fixtures/map_bmp_writer.h"
-#include "fixtures/mcd_writer.h"
-#include "fixtures/mesh_writer.h"
-#include "fixtures/sample_list_writer.h"
-#include "fixtures/mission_script_writer.h"
-#include "fixtures/wav_writer.h"
+#include "fixtures/sample_data_set.h"
 #include "sample_replays.h"
 
 int main(int argc, char** argv) {
@@ -31,32 +19,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write into %s\n", root.c_str());
         return 1;
     }
-    struct Step {
-        const char* what;
-        bool (*write)(const std::string& root);
-    };
-    const Step steps[] = {
-        {"sine table", WriteSampleSineTable},
-        {"texts", WriteSampleTexts},
-        {"sprite fonts", WriteSampleFonts},
-        {"meshes", WriteSampleModels},
-        {"city", WriteSampleCity},
-        {"sounds and radio", WriteSampleSounds},
-        {"sample lists", WriteSampleLists},
-        {"fly-by", WriteSampleFlyBy},
-        {"menus", WriteSampleMenus},
-        {"chase recording", WriteSampleChaseRecording},
-        {"mission scripts", WriteSampleMissionScripts},
-        {"touch HUD", WriteSampleHud},
-        {"overhead maps", WriteSampleMaps},
-        {"map markers", WriteSampleMapMarkers},
-        {"motion-capture clips", WriteSampleMcdClips},
-    };
-    for (const Step& step : steps) {
-        if (!step.write(root)) {
-            std::fprintf(stderr, "cannot write the %s into %s\n", step.what, root.c_str());
-            return 1;
-        }
+    if (const char* failed = WriteSampleDataSet(root)) {
+        std::fprintf(stderr, "cannot write the %s into %s\n", failed, root.c_str());
+        return 1;
+    }
+    if (!WriteSampleChaseRecording(root)) {
+        std::fprintf(stderr, "cannot write the chase recording into %s\n", root.c_str());
+        return 1;
     }
     std::printf("Sample data written to %s\n", root.c_str());
     return 0;

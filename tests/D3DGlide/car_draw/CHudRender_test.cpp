@@ -14,6 +14,7 @@
 #include "fixtures/png_writer.h"
 #include "support/gl_fixture.h"
 #include "support/temp_root.h"
+#include "support/test_pictures.h"
 
 namespace {
 constexpr const char* kPath = "data\\hud\\description.txt";
@@ -277,19 +278,18 @@ TEST_F(HudRender, TheControlsOfEachLayoutAreDrawnFromTheAtlas) {
         hud().Render_Pause();
         const SurfaceSnapshot shot;
         ASSERT_TRUE(shot.ok());
-        if (std::getenv("HUD_PNG_DIR")) {
+        {
             std::vector<uint8_t> rgb;
             for (int y = 0; y < 320; ++y)
                 for (int x = 0; x < 480; ++x) {
                     const Rgba c = shot.Landscape(x, y, orientation);
                     rgb.insert(rgb.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)});
                 }
-            const std::vector<uint8_t> png = PngBytes(480, 320, 3, rgb);
-            const std::string path = std::string(std::getenv("HUD_PNG_DIR")) + "/hud_layout_" + std::to_string(layout) + ".png";
-            if (FILE* f = std::fopen(path.c_str(), "wb")) {
-                std::fwrite(png.data(), 1, png.size(), f);
-                std::fclose(f);
-            }
+            const std::string path = TestPicturePath("hud_layout_" + std::to_string(layout) + ".png");
+            EXPECT_TRUE(WriteTestPicture(path, PngBytes(480, 320, 3, rgb),
+                                         "the touch HUD's layout " + std::to_string(layout) +
+                                             " alone on black, its burnout control highlighted in layout 0, with the pause screen's controls"))
+                << path;
         }
         for (const Probe& p : probes) {
             if (p.layout != layout) continue;
