@@ -32,6 +32,7 @@
 #include "Game/vehicles/tyre_tracks.h"
 #include "Game/world/dawn_lamps.h"
 #include "Game/world/daylight.h"
+#include "Game/world/effects.h"
 #include "Game/world/light_levels.h"
 #include "Game/world/weather.h"
 #include "Game/world/world_draw.h"
@@ -124,6 +125,9 @@ protected:
     Frame Draw(const char* name) {
         PlaceCamera();
         DrawFramesFromOtherCameras();
+        // The frame's light lists emptied, as the game does before the tick ahead of each frame
+        // (else the glows the scenery added in the other cameras' frames would show again).
+        StartOfEffectsFrame();
         viewport_reset = 0;
         Game_Draw();
         const SurfaceSnapshot shot;
