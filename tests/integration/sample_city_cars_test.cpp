@@ -243,8 +243,8 @@ TEST_F(SampleCityCars, ThePlayersCarAndATrafficCarStandOnTheStreetWithShadows) {
     const std::vector<uint8_t> rgb = Landscape(with_shadows);
     WritePng(with_shadows, CARS_FRAME_PNG,
              "the player's car (green) and a traffic car (blue) standing on the street ahead, with their shadows",
-             With(With(SkyAndRoadAreas(0.15f, 0.5f), CarArea(0, 300.0f, 0.5f, "the player's car")),
-                  CarArea(1, 300.0f, 0.5f, "the traffic car")));
+             With(With(SkyAndRoadAreas(0.15f, 0.5f), CarArea(0, kCarBodyMiddle, 0.5f, "the player's car")),
+                  CarArea(1, kCarBodyMiddle, 0.5f, "the traffic car")));
     const int orientation = GetGameOrientation();
     // Nothing is printed in the screen's top-left corner (no reading of an unplaced HUD dial).
     int corner_text = 0;
@@ -350,7 +350,7 @@ TEST_F(SampleCityCars, TheCarFromTheFrontTheSideAndAbove) {
         ASSERT_TRUE(shot.ok());
         WritePng(shot, std::string(CARS_PNG_DIR) + "/cars_" + v.name + ".png",
                  std::string("the player's car seen from ") + (v.side_on ? "the side" : v.name) + ": its paint fills its body's outline",
-                 With(SkyAndRoadAreas(0.1f, 0.3f), CarArea(0, 300.0f, 0.5f, "the player's car")));
+                 With(SkyAndRoadAreas(0.1f, 0.3f), CarArea(0, kCarBodyMiddle, 0.5f, "the player's car")));
         // Along the street x is across and z along; turned, the car's length lies across the
         // street, so the probes' first offset goes along x.
         const float* in = v.inside;
@@ -419,7 +419,7 @@ TEST_F(SampleCityCars, DentsInTwoZonesMoveThatEndOfTheBody) {
     const SurfaceSnapshot clean = DrawView(eye, target, up);
     ASSERT_TRUE(clean.ok());
     WritePng(clean, std::string(CARS_PNG_DIR) + "/cars_clean_above.png", "the player's car from above, undamaged",
-             With(SkyAndRoadAreas(0.0f, 0.3f), CarArea(0, 300.0f, 0.5f, "the player's car")));
+             With(SkyAndRoadAreas(0.0f, 0.3f), CarArea(0, kCarBodyMiddle, 0.5f, "the player's car")));
 
     car_data[0].zone_damage[0] = 4096;
     car_data[0].zone_damage[1] = 4096;
@@ -428,7 +428,7 @@ TEST_F(SampleCityCars, DentsInTwoZonesMoveThatEndOfTheBody) {
     ASSERT_TRUE(dented.ok());
     WritePng(dented, std::string(CARS_PNG_DIR) + "/cars_dented_above.png",
              "the player's car from above, dented at one end: that end moved in and rusty",
-             With(SkyAndRoadAreas(0.0f, 0.3f), CarArea(0, 300.0f, 0.5f, "the player's car")));
+             With(SkyAndRoadAreas(0.0f, 0.3f), CarArea(0, kCarBodyMiddle, 0.5f, "the player's car")));
 
     // The bonnet 70 inside the dented end: body when clean, road once dented (the end is 150 in).
     for (float x : {-250.0f, 250.0f}) {
@@ -469,7 +469,7 @@ TEST_F(SampleCityCars, SteeredFrontWheelsTurnOutOfTheBodysOutline) {
     ASSERT_TRUE(steered.ok());
     WritePng(steered, std::string(CARS_PNG_DIR) + "/cars_steered_above.png",
              "the player's car from above with its front wheels steered out of the body's outline",
-             With(SkyAndRoadAreas(0.0f, 0.3f), CarArea(0, 300.0f, 0.5f, "the player's car")));
+             With(SkyAndRoadAreas(0.0f, 0.3f), CarArea(0, kCarBodyMiddle, 0.5f, "the player's car")));
     // The front wheels stand 625 ahead of the centre, 368 out to each side; the rear ones 625
     // behind. Straight, a wheel (150 wide) ends at 443, under the body's edge at 400 but for a
     // sliver; turned by 600 (about 53 degrees) the 300-long wheel reaches out to about 530.
@@ -518,7 +518,7 @@ TEST_F(SampleCityCars, AShadowFollowsTheRampUnderACar) {
     ASSERT_TRUE(with_shadow.ok());
     WritePng(with_shadow, std::string(CARS_PNG_DIR) + "/cars_ramp_shadow.png",
              "a traffic car side on across a ramp, its shadow rising with the slope",
-             With(SkyAndRoadAreas(0.1f, 0.3f), CarArea(1, 300.0f, 0.5f, "the traffic car")));
+             With(SkyAndRoadAreas(0.1f, 0.3f), CarArea(1, kCarBodyMiddle, 0.5f, "the traffic car")));
     gDrawShadows = 0;
     place();
     const SurfaceSnapshot without = DrawView(eye, target, up);

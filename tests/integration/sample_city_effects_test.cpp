@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -177,8 +178,19 @@ protected:
         f.rgb = SaveLandscapeFrame(shot, GetGameOrientation(), EFFECTS_FRAME_DIR, name, PictureShows(name));
         if (name) {
             std::vector<ExpectedArea> areas = SkyAndRoadAreas(0.1f, 0.4f);
-            for (const char* with_car : {"effects_burning_car_flames.png", "effects_burning_car.png", "effects_night_lights.png"})
-                if (std::string(name) == with_car) areas.push_back(CarArea(0, 300.0f, 0.5f, "the player's car"));
+            // The player's car: its paint; under the engine's smoke, paint or smoke-darkened; at
+            // night, in the night's own light, too dim to stand out from the road's greys, its
+            // green over red.
+            const std::pair<const char*, std::function<bool(const Rgba&)>> with_car[] = {
+                {"effects_burning_car_flames.png", IsThingColour},
+                {"effects_burning_car.png", [](const Rgba& c) { return IsThingColour(c) || c.r + c.g + c.b < 150; }},
+                {"effects_night_lights.png", [](const Rgba& c) { return c.g > c.r + 8 && !IsNightSkyColour(c); }},
+            };
+            for (const auto& [picture, is_car] : with_car)
+                if (std::string(name) == picture) {
+                    areas.push_back(CarArea(0, kCarBodyMiddle, 0.5f, "the player's car"));
+                    areas.back().is = is_car;
+                }
             ExpectCityFrame(f.rgb, areas, name);
         }
         return f;
