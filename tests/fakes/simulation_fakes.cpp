@@ -9,6 +9,7 @@
 #include "Game/replay/demos.h"
 #include "Game/replay/flyby.h"
 #include "Game/vehicles/bcoll3d.h"
+#include "Game/vehicles/bcollide.h"
 #include "Game/vehicles/cars.h"
 #include "Game/world/cut_scene.h"
 
@@ -60,6 +61,7 @@ void InitHubcap() { FakeRecorder("InitHubcap"); }
 void InitCarCosmetics() { FakeRecorder("InitCarCosmetics"); }
 void FreeTextDents() { FakeRecorder("FreeTextDents"); }
 void InstallCarSceneryHooks() {}   // a hook installer: nothing to observe
+void SetMissionDifficultyHook(int (*)()) {}   // a hook installer: nothing to observe
 
 // The mini cut scene.
 int32_t CutSceneActive = 0, StartCutScene = 0, CutToCar = 0;

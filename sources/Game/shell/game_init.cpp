@@ -43,6 +43,7 @@
 #include "Game/shell/string_engine.h"
 #include "Game/sound/game_sound.h"
 #include "Game/vehicles/bcoll3d.h"
+#include "Game/vehicles/bcollide.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/cops.h"
@@ -361,6 +362,7 @@ void InstallWorldHooks() {
     SetLevelLoadedHook(SetUpHudForLevel);
     SetRoadsOnlyQuery(CGPSNavigator_IsUnpackRoadsOnly);
     InstallCarSceneryHooks();
+    SetMissionDifficultyHook(CProfileManager_getMissionDifficult);
     InstallMissionHooks();
     CWeatherEffects_InstallHooks();
     InstallCutSceneDrawing();
