@@ -47,7 +47,7 @@ bool ReadList(const char* name, size_t record_bytes, Parse parse) {
     std::vector<uint8_t> bytes;
     if (ReadStoreFile(path.c_str(), 4 + size_t(kMaxCompleted) * record_bytes, bytes) != StoreRead::kRead) return false;
     std::string why;
-    if (!parse(bytes, &why)) return RefuseStoreFile(path.c_str(), why + "; the list starts empty");
+    if (!parse(bytes, &why)) return RefuseStoreFile(path.c_str(), why, "the list starts empty");
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "saves/high_scores.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "Core/FileSystem/ByteIO.h"
@@ -144,7 +145,11 @@ bool ParseHighScores(std::span<const uint8_t> bytes, std::string* why) {
     const uint32_t magic = r.u32le();
     r.skip(8);
     const uint32_t version = r.u32le();
-    if (magic != kHighScoresMagic) return fail("not a high-score file (magic " + std::to_string(magic) + ")");
+    if (magic != kHighScoresMagic) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%08X", magic);
+        return fail(std::string("not a high-score file (magic ") + hex + ")");
+    }
     if (version != kHighScoresVersion) return fail("version " + std::to_string(version) + ", not 3");
     std::vector<HIGHSCORE_ENTRY> entries((kHighScoresFileBytes - kHeaderBytes) / kHighScoreEntryBytes);
     for (size_t i = 0; i < entries.size(); ++i) {

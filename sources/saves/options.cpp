@@ -1,6 +1,7 @@
 #include "saves/options.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "Core/FileSystem/ByteIO.h"
@@ -340,7 +341,11 @@ bool ParseOptionsFile(std::span<const uint8_t> bytes, CONFIG_DATA& out, std::str
     ByteReader r(bytes);
     const uint32_t magic = r.u32le();
     const uint32_t checksum = r.u32le();
-    if (magic != kOptionsMagic) return fail("not an options file (magic " + std::to_string(magic) + ")");
+    if (magic != kOptionsMagic) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%08X", magic);
+        return fail(std::string("not an options file (magic ") + hex + ")");
+    }
     const uint32_t sum = SaveChecksum(r.rest());
     if (sum != checksum)
         return fail("check sum " + std::to_string(sum) + " does not match the stored " + std::to_string(checksum));
@@ -376,7 +381,7 @@ int LoadSavedOptions() {
     CONFIG_DATA record{};
     std::string why;
     if (read == StoreRead::kRefused || !ParseOptionsFile(bytes, record, &why)) {
-        if (read == StoreRead::kRead) RefuseStoreFile(path.c_str(), why + "; the default options are used");
+        if (read == StoreRead::kRead) RefuseStoreFile(path.c_str(), why, "the default options are used");
         SetDefaultOptions();
         return 0;
     }

@@ -41,7 +41,7 @@ bool LoadList(std::vector<_USER_PROFILE>& out) {
     const StoreRead read = ReadStoreFile(kUsersFile, size_t(kMaxProfiles) * kUserProfileBytes, bytes);
     if (read != StoreRead::kRead) return false;
     std::string why;
-    if (!ParseProfileList(bytes, out, &why)) return RefuseStoreFile(kUsersFile, why + "; no profile list");
+    if (!ParseProfileList(bytes, out, &why)) return RefuseStoreFile(kUsersFile, why, "a new profile list is started");
     return true;
 }
 
@@ -50,11 +50,11 @@ bool WriteList(const std::vector<_USER_PROFILE>& list) {
 }
 
 // A one-number file; false when missing or refused (kept aside).
-bool ReadInt32Store(const std::string& path, int32_t& value) {
+bool ReadInt32Store(const std::string& path, int32_t& value, const char* instead) {
     std::vector<uint8_t> bytes;
     if (ReadStoreFile(path.c_str(), 64, bytes) != StoreRead::kRead) return false;
     std::string why;
-    if (!ParseInt32File(bytes, value, &why)) return RefuseStoreFile(path.c_str(), why);
+    if (!ParseInt32File(bytes, value, &why)) return RefuseStoreFile(path.c_str(), why, instead);
     return true;
 }
 
@@ -204,7 +204,7 @@ const char* CProfileManager::GetPath(int kind) const {
 
 void CProfileManager::Init() {
     int32_t stored = 0;
-    m_currentProfile = ReadInt32Store(kCurrentProfileFile, stored) ? stored : 0;
+    m_currentProfile = ReadInt32Store(kCurrentProfileFile, stored, "the first profile is made current") ? stored : 0;
     _USER_PROFILE record{};
     if (getUserProfile(m_currentProfile, &record) && setCurrentProfile(m_currentProfile)) return;
     m_currentProfile = 0;
@@ -231,10 +231,10 @@ int CProfileManager::setCurrentProfile(int n) {
     ExLoadComplitedMissions();
     int32_t difficulty = 0;
     const std::string path = ProfileFilePath(kDifficultyFile);
-    if (!ReadInt32Store(path, difficulty)) {
+    if (!ReadInt32Store(path, difficulty, "easy is used")) {
         setMissionDifficult(1);   // a new profile starts on easy
     } else if (difficulty < 0 || difficulty >= kMissionDifficulties) {
-        RefuseStoreFile(path.c_str(), "difficulty " + std::to_string(difficulty) + " out of range; easy is used");
+        RefuseStoreFile(path.c_str(), "difficulty " + std::to_string(difficulty) + " out of range", "easy is used");
         setMissionDifficult(1);
     } else {
         setMissionDifficult(difficulty);

@@ -10,7 +10,7 @@ void LoadSavedScores() {
     // Reads a little past the tables' size, so that a longer file is refused rather than cut.
     if (ReadStoreFile(kHighScoresFile, 2 * kHighScoresFileBytes, bytes) != StoreRead::kRead) return;
     std::string why;
-    if (!ParseHighScores(bytes, &why)) RefuseStoreFile(kHighScoresFile, why + "; the tables start empty");
+    if (!ParseHighScores(bytes, &why)) RefuseStoreFile(kHighScoresFile, why, "the tables start empty");
 }
 
 void UpdateSavedScores() { WriteStoreFile(kHighScoresFile, SerialiseHighScores()); }

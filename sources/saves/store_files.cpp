@@ -61,15 +61,13 @@ std::string DamagedStoreName(const char* path) {
     return "";
 }
 
-bool RefuseStoreFile(const char* path, const std::string& reason) {
+bool RefuseStoreFile(const char* path, const std::string& reason, const char* instead) {
     const std::string aside = DamagedStoreName(path);
-    if (aside.empty()) {
-        LogTextF("%s: %s; refused, and left in place (every aside name is taken)", path, reason.c_str());
-    } else if (InternalRename(aside.c_str(), path, 0) != 0) {
-        LogTextF("%s: %s; refused, and could not be kept aside (%s)", path, reason.c_str(), std::strerror(errno));
-    } else {
-        LogTextF("%s: %s; refused and kept as %s", path, reason.c_str(), aside.c_str());
-    }
+    std::string kept;
+    if (aside.empty()) kept = "left in place, every aside name being taken";
+    else if (InternalRename(aside.c_str(), path, 0) != 0) kept = std::string("could not be kept aside (") + std::strerror(errno) + ")";
+    else kept = "kept as " + aside;
+    LogTextF("%s: %s; %s%s%s", path, reason.c_str(), kept.c_str(), instead ? "; " : "", instead ? instead : "");
     return false;
 }
 

@@ -20,10 +20,11 @@ enum class StoreRead {
 // Reads the whole user-data file of game path `path` into `out` (emptied first).
 StoreRead ReadStoreFile(const char* path, size_t max_bytes, std::vector<uint8_t>& out);
 
-// Refuses the user-data file `path`: logs "<path>: <reason>; ..." once and renames the file
-// aside. Returns false, so loaders can `return RefuseStoreFile(...)`. When all 99 aside names are
-// taken the file stays where it is (logged), to be replaced by the next write.
-bool RefuseStoreFile(const char* path, const std::string& reason);
+// Refuses the user-data file `path`: renames it aside and logs one line "<path>: <reason>; kept as
+// <aside>; <instead>" (what the game uses in its place). Returns false, so loaders can
+// `return RefuseStoreFile(...)`. When all 99 aside names are taken the file stays where it is
+// (logged), to be replaced by the next write.
+bool RefuseStoreFile(const char* path, const std::string& reason, const char* instead = nullptr);
 
 // The game path a refused `path` would be kept under now: the first free aside name, or "" when
 // all are taken.
