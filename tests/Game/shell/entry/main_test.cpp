@@ -6,10 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -57,8 +60,50 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     fs::path log() const { return dir / "Documents" / "debug.log"; }
+    fs::path doc(const std::string& name) const { return dir / "Documents" / name; }
+
+    // Runs the program until its front end has run a while, then asks it to quit; true when it
+    // ended by itself with status 0.
+    bool RunAndQuit() {
+        fs::remove(log());   // the run's own log, from its first line
+        const std::string program = (dir / "game").string();
+        const pid_t pid = fork();
+        if (pid < 0) return false;
+        if (pid == 0) {
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        int status = 0;
+        pid_t done = 0;
+        while (ReadFile(log()).find("Start-up: front end") == std::string::npos &&
+               (done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (done == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            kill(pid, SIGTERM);
+            while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (done == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return false;
+        }
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
     fs::path dir;
 };
+
+std::vector<unsigned char> ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+void WriteBytes(const fs::path& p, const std::vector<unsigned char>& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
 
 TEST_F(GameProgram, RunsTheFrontEndAndShutsDownInOrderOnTheQuitRequest) {
     const std::string program = (dir / "game").string();
@@ -103,5 +148,47 @@ TEST_F(GameProgram, RunsTheFrontEndAndShutsDownInOrderOnTheQuitRequest) {
         ASSERT_NE(found, std::string::npos) << "missing or out of order: " << m << "\n" << text;
         at = found + m.size();
     }
+}
+// The player's stores on the way a player takes: the first start makes the default profile and its
+// files; a later start refuses a damaged options file of the profile (kept aside, logged once,
+// defaults written in its place) and carries the high scores through the front end.
+TEST_F(GameProgram, AFirstStartMakesThePlayersStoresAndALaterStartKeepsADamagedOneAside) {
+    ASSERT_TRUE(RunAndQuit()) << ReadFile(log());
+    const std::vector<unsigned char> users = ReadBytes(doc("users_users.dat"));
+    ASSERT_EQ(users.size(), 92u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(users.data())), "KOLVEX");
+    std::string id(reinterpret_cast<const char*>(&users[60]));
+    for (char& c : id) c = char(std::tolower(static_cast<unsigned char>(c)));
+    ASSERT_EQ(id.rfind("kolvex", 0), 0u) << id;
+    EXPECT_EQ(ReadBytes(doc("current_profile.bin")), (std::vector<unsigned char>{1, 0, 0, 0}));
+    EXPECT_EQ(ReadBytes(doc("config.dat")).size(), 356u);
+    const fs::path options = doc("users_" + id + "_config.dat");
+    EXPECT_EQ(ReadBytes(options).size(), 356u);
+    EXPECT_EQ(ReadBytes(doc("users_" + id + "_difficulty.bin")), (std::vector<unsigned char>{1, 0, 0, 0}));
+    std::vector<unsigned char> scores = ReadBytes(doc("scores.hi"));
+    ASSERT_EQ(scores.size(), 6352u);
+    EXPECT_EQ(std::vector<unsigned char>(scores.begin(), scores.begin() + 4),
+              (std::vector<unsigned char>{0x45, 0x52, 0x43, 0x53}));
+
+    // Between the runs: the profile's options file is damaged, and a first checkpoint record (name
+    // at byte 20, flags 8 at byte 40) is put into the tables.
+    WriteBytes(options, std::vector<unsigned char>(100, 0x31));
+    std::memcpy(&scores[20], "ANN", 3);
+    scores[40] = 8;
+    WriteBytes(doc("scores.hi"), scores);
+
+    ASSERT_TRUE(RunAndQuit()) << ReadFile(log());
+    EXPECT_EQ(ReadBytes(doc("users_" + id + "_config.dat.damaged")), std::vector<unsigned char>(100, 0x31));
+    EXPECT_EQ(ReadBytes(options).size(), 356u);
+    const std::string text = ReadFile(log());
+    size_t lines = 0;
+    for (size_t at = 0; (at = text.find("config.dat: 100 bytes", at)) != std::string::npos; ++at) ++lines;
+    EXPECT_EQ(lines, 1u) << text;
+    const std::vector<unsigned char> kept = ReadBytes(doc("scores.hi"));
+    ASSERT_EQ(kept.size(), 6352u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&kept[20])), "ANN");
+    EXPECT_EQ(kept[40], 8);
+    EXPECT_EQ(ReadBytes(doc("users_users.dat")), users);
+    for (const auto& entry : fs::directory_iterator(dir / "Documents")) EXPECT_NE(entry.path().extension(), ".SAVING");
 }
 }  // namespace
