@@ -1,6 +1,7 @@
 #include "Game/vehicles/bcollide.h"
 
 #include "Game/shell/game_flags.h"
+#include "Game/shell/log.h"
 #include "Game/shell/maths.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/car_externals.h"
@@ -343,4 +344,7 @@ void DamageCar(_CAR_DATA* car, const BOX_2D_PAIR* pair, const int32_t point[3], 
     ApplyZoneDamage(*car, zone, amount, total);
 }
 
-void SetMissionDifficultyHook(int (*mission_difficulty)()) { g_mission_difficulty = mission_difficulty; }
+void SetMissionDifficultyHook(int (*mission_difficulty)()) {
+    if (!mission_difficulty) LogTextF("SetMissionDifficultyHook: no hook; the difficulty reads as normal");
+    g_mission_difficulty = mission_difficulty;
+}
