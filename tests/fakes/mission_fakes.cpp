@@ -21,6 +21,10 @@ int32_t MissionNotSoQuickRender[2] = {-1, -1};
 void SetMissionHooks(const MISSION_HOOKS&) {}   // a hook installer: nothing to observe
 void MissionHandler() { FakeRecorder("MissionHandler"); }
 void DisplayMissionData() { FakeRecorder("DisplayMissionData"); }
+int OpponentBarHackGetter(float*) {
+    FakeRecorder("OpponentBarHackGetter");
+    return 0;
+}
 void ZMSInitTimerFrames(MISSION_TIMER*, int frames) {
     FakeRecorder("ZMSInitTimerFrames(" + std::to_string(frames) + ")");
 }

@@ -30,6 +30,7 @@ void GlobalTimeStep() { FakeRecorder("GlobalTimeStep"); }
 #include "Game/vehicles/traffic_ai.h"
 
 __attribute__((weak)) int32_t gTrafficDensity = 32;
+__attribute__((weak)) int32_t gAutobrake = 1;
 __attribute__((weak)) void ControlAI() {}
 __attribute__((weak)) void InitialiseAI() {}
 __attribute__((weak)) void BuildJunctionPingInfo() {}
@@ -62,6 +63,10 @@ void InitCarCosmetics() { FakeRecorder("InitCarCosmetics"); }
 void FreeTextDents() { FakeRecorder("FreeTextDents"); }
 void InstallCarSceneryHooks() {}   // a hook installer: nothing to observe
 void SetMissionDifficultyHook(int (*)()) {}   // a hook installer: nothing to observe
+
+// The police grid's debug picture.
+#include "Game/vehicles/pathfind.h"
+void SetOccupancyGridQuadHook(void (*)(float, float, float, float, uint32_t)) {}   // a hook installer
 
 // The mini cut scene.
 int32_t CutSceneActive = 0, StartCutScene = 0, CutToCar = 0;

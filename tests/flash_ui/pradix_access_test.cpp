@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "flash_ui/pradix_movies.h"
 #include "flash_ui/render_handler_irrlicht.h"
@@ -647,6 +648,37 @@ TEST(PradixCore, InitializeRegistersTheTextureLoaderOfTheFirstSetUp) {
     EXPECT_EQ(g_offered, (std::vector<std::string>{"second menu_back.png"}));
     Pradix::Finalize();
     gameswf::register_texture_loader_callback(nullptr);
+}
+
+// A Flash command sent by the movie's first frame reaches the program's listener while the movie
+// loads, exactly as one sent by a later frame does when the movie gets there.
+TEST(PradixCore, AFlashCommandOfTheFirstFrameArrivesAsOneOfALaterFrame) {
+    struct Commands : Pradix::EventListener {
+        void OnEvent(Pradix::Event&) override {}
+        void OnFSCommand(const char* command, const char* arguments) override {
+            got.push_back(std::string(command) + "|" + arguments);
+        }
+        std::vector<std::string> got;
+    } listener;
+    TempDataRoot data;
+    SwfWriter w(100, 100, 30);
+    w.Root().DoAction(Actions().GetUrl("FSCommand:Hello", "frame 0")).ShowFrame();
+    w.Root().ShowFrame();
+    w.Root().DoAction(Actions().GetUrl("FSCommand:Hello", "frame 2").Stop()).ShowFrame();
+    ASSERT_TRUE(WriteMovie(data.install("hello.swf"), w.Bytes()));
+    Pradix::InitializationParameters p;
+    Pradix::Initialize(p);
+    {
+        Pradix ui;
+        ui.SetEventListener(&listener);
+        ui.Load(data.install("hello.swf").c_str(), nullptr);
+        ASSERT_NE(ui.GetRoot(), nullptr);
+        EXPECT_EQ(listener.got, (std::vector<std::string>{"Hello|frame 0"}));
+        // 100 ms at 30 frames a second passes frames 1 and 2; frame 2 stops the movie.
+        ui.Update(100, true);
+        EXPECT_EQ(listener.got, (std::vector<std::string>{"Hello|frame 0", "Hello|frame 2"}));
+    }
+    Pradix::Finalize();
 }
 
 // The old set-up by device says so through the kit log and still sets the kit up.

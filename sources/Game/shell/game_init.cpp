@@ -47,6 +47,7 @@
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/cops.h"
+#include "Game/vehicles/pathfind.h"
 #include "Game/vehicles/player_car_model.h"
 #include "Game/vehicles/traffic.h"
 #include "Game/world/animated_objects.h"
@@ -361,6 +362,7 @@ void SetUpHudForLevel() {
 void InstallWorldHooks() {
     SetLevelLoadedHook(SetUpHudForLevel);
     SetRoadsOnlyQuery(CGPSNavigator_IsUnpackRoadsOnly);
+    SetOccupancyGridQuadHook(DrawQuad);
     InstallCarSceneryHooks();
     SetMissionDifficultyHook(CProfileManager_getMissionDifficult);
     InstallMissionHooks();

@@ -2,6 +2,7 @@
 #include "Game/vehicles/bcollide.h"
 
 #include "Game/vehicles/car_externals.h"
+#include "Game/vehicles/traffic_ai.h"
 #include "vehicle_test_env.h"
 
 namespace {
@@ -239,10 +240,32 @@ TEST_F(DamageTest, HeavyDamageModeNeverPushesAZonePast4095) {
     GameMode = 346;
     const int32_t side[3] = {-500, 0, 0};
     ASSERT_EQ(DamageCar3D(&car_data[5], side, 40000000), 1);
-    EXPECT_EQ(car_data[5].total_damage, (7 * (40000000 / 400) + 7168) >> 3);
+    // m = (7 x (40000000 / 400) + 7168) >> 3 = 88396: the total stops at the wreck, 24570.
+    EXPECT_EQ(car_data[5].total_damage, 24570);
     EXPECT_EQ(car_data[5].zone_damage[5], 4095);
     ASSERT_EQ(DamageCar3D(&car_data[5], side, 40000000), 1);
     EXPECT_EQ(car_data[5].zone_damage[5], 4095);
+}
+
+// The total grows by each hit's amount and stops at 24570, six zones at 4095: the wreck. A mission
+// car targeted at that damage counts as wrecked on the hit that takes it there, not before.
+TEST_F(DamageTest, TheTotalStopsAtTheWreck) {
+    civilian_ai_data[4].mission_car_id = 3 + 1;   // car 5 is mission car 3
+    const int32_t side[3] = {-500, 0, 0};          // zone 5
+    // A full hit on an AI car: k = 1024, m = (1048576 + 1048576) >> 10 + 16 = 2064.
+    for (int hit = 1; hit <= 11; ++hit) ASSERT_EQ(DamageCar3D(&car_data[5], side, 0x40000), 1);
+    EXPECT_EQ(car_data[5].total_damage, 11 * 2064);   // 22704
+    EXPECT_FALSE(IsMissionCarWrecked(3, 24570, nullptr));
+    ASSERT_EQ(DamageCar3D(&car_data[5], side, 0x40000), 1);   // 24768 would pass the wreck
+    EXPECT_EQ(car_data[5].total_damage, 24570);
+    EXPECT_TRUE(IsMissionCarWrecked(3, 24570, nullptr));
+    ASSERT_EQ(DamageCar3D(&car_data[5], side, 0x40000), 1);
+    BOX_2D_PAIR pair{};
+    pair.box[0] = Box2(0, 0, 0, 1000, 412);
+    const int32_t left[3] = {-300, 0, 0};
+    DamageCar(&car_data[5], &pair, left, 300 * 2048);   // a building hit: m 2048, total + 1024
+    EXPECT_EQ(car_data[5].total_damage, 24570);
+    civilian_ai_data[4].mission_car_id = 0;
 }
 
 TEST_F(DamageTest, BuildingHitsBelow40960DoNothing) {

@@ -13,7 +13,15 @@ namespace {
 // The cars the dent queue holds, in queue order.
 std::vector<int> QueuedDents() { return {DentQueue, DentQueue + NumCarsToDent}; }
 
+// The player's brake assistance as the program starts, read before any test sets it (constant
+// initialisation of the switch comes before this dynamic one).
+const int32_t kAutobrakeAtStart = gAutobrake;
+
 }  // namespace
+
+// The brake assistance is on from the start, before any options are loaded: the player's car
+// takes the autobrake bonus in every game, simulation run and benchmark.
+TEST(Autobrake, IsOnBeforeAnythingSetsIt) { EXPECT_EQ(kAutobrakeAtStart, 1); }
 
 
 namespace {

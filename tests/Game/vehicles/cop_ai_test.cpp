@@ -224,6 +224,26 @@ TEST_F(CopStateTest, PoliceBlockRoundTripsAndRefusesDamage) {
     RoadblockTimer = 450;
 }
 
+int g_grid_quads = 0;
+
+// The police tick draws the grid's debug picture only while its switch is on: with the grid made
+// around the player, one quad per cell at least (55 x 55), none otherwise.
+TEST_F(CopAiTest, ThePoliceTickDrawsTheGridPictureWhileItsSwitchIsOn) {
+    const int32_t col = (car_data[0].world_pos[0] + RoadMapUnitXMid + 750) / 1500;
+    const int32_t row = (RoadMapUnitZMid - car_data[0].world_pos[2] + 750) / 1500;
+    GenerateOccupancyGrid(col, row, &cop_data[0]);
+    SetOccupancyGridQuadHook([](float, float, float, float, uint32_t) { ++g_grid_quads; });
+    g_grid_quads = 0;
+    PoliceTick();
+    EXPECT_EQ(g_grid_quads, 0);
+    OverlayOccupancyGrid = 1;
+    PoliceTick();
+    EXPECT_GE(g_grid_quads, kGridCells);
+    EXPECT_LE(g_grid_quads, 4 * kGridCells);
+    OverlayOccupancyGrid = 0;
+    SetOccupancyGridQuadHook(nullptr);
+}
+
 }  // namespace
 
 namespace {
