@@ -42,6 +42,7 @@ CityLayout SmallLayout() {
 std::span<const FuzzTarget> FuzzTargets() {
     if (s.targets.empty()) {
         for (auto area : {LevelFuzzTargets(), WorldFuzzTargets(), EngineFuzzTargets(), ShellFuzzTargets(),
+                          SavesFuzzTargets(),
                           MenusFuzzTargets()})
             s.targets.insert(s.targets.end(), area.begin(), area.end());
     }

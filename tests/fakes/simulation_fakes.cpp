@@ -9,6 +9,7 @@
 #include "Game/replay/demos.h"
 #include "Game/replay/flyby.h"
 #include "Game/vehicles/bcoll3d.h"
+#include "Game/vehicles/bcollide.h"
 #include "Game/vehicles/cars.h"
 #include "Game/world/cut_scene.h"
 
@@ -61,6 +62,7 @@ void InitHubcap() { FakeRecorder("InitHubcap"); }
 void InitCarCosmetics() { FakeRecorder("InitCarCosmetics"); }
 void FreeTextDents() { FakeRecorder("FreeTextDents"); }
 void InstallCarSceneryHooks() {}   // a hook installer: nothing to observe
+void SetMissionDifficultyHook(int (*)()) {}   // a hook installer: nothing to observe
 
 // The police grid's debug picture.
 #include "Game/vehicles/pathfind.h"

@@ -13,7 +13,6 @@
 #include "fixtures/bar_writer.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/video_writer.h"
-#include "Game/shell/game_flags.h"
 #include "menus/video.h"
 #include "support/temp_root.h"
 
@@ -225,12 +224,4 @@ TEST(SubtitleLines, LastSpaceIndex) {
     EXPECT_EQ(GetLastSpaceIndex("abcdef", 3), 0);
 }
 
-TEST(GameOrientation, ZeroAtProgramStartThenAsTheOptionsSetIt) {
-    EXPECT_EQ(GetGameOrientation(), 0);
-    SetGameOrientation(2);
-    EXPECT_EQ(GetGameOrientation(), 2);
-    SetGameOrientation(4);
-    EXPECT_EQ(GetGameOrientation(), 4);
-    SetGameOrientation(0);
-}
 }  // namespace

@@ -45,9 +45,9 @@ extern int32_t gCheatFlags[kCheatFlagWords];
 // The night-darkness option: 0 (darkest) to 3; the level loader brightens the night light by it.
 extern int32_t gNightBrightness;
 
-// The landscape orientation the player chose in the options, as the drawing code needs it: 0 at
-// program start, 4 once the options set their default, 2 the other side (1, 2 or 4 in play). The
-// options write it (game_orientation.cpp keeps it, apart, so that a test can answer it instead).
+// The landscape orientation the player chose in the options, as the drawing code needs it: 4 by
+// default, 2 the other side (1, 2 or 4 in play). Set by the options record when it is loaded or
+// defaulted (which start-up does before anything is drawn); 4 until then.
 int GetGameOrientation();
 void SetGameOrientation(int orientation);
 // 1 while the player's car sinks in water (no shadow, lights or smoke for it). Written by the game loop.

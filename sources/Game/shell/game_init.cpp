@@ -43,6 +43,7 @@
 #include "Game/shell/string_engine.h"
 #include "Game/sound/game_sound.h"
 #include "Game/vehicles/bcoll3d.h"
+#include "Game/vehicles/bcollide.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/cops.h"
@@ -363,6 +364,7 @@ void InstallWorldHooks() {
     SetRoadsOnlyQuery(CGPSNavigator_IsUnpackRoadsOnly);
     SetOccupancyGridQuadHook(DrawQuad);
     InstallCarSceneryHooks();
+    SetMissionDifficultyHook(CProfileManager_getMissionDifficult);
     InstallMissionHooks();
     CWeatherEffects_InstallHooks();
     InstallCutSceneDrawing();

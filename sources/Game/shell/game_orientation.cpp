@@ -1,9 +1,9 @@
-// The game orientation code (`debugOrient`): kept in a file of its own, since the drawing code and
-// the tilt read it from below the options that write it.
+// The configured screen orientation, in a file of its own: tests of the drawing code bring their
+// own GetGameOrientation and must not meet this one.
 #include "Game/shell/game_flags.h"
 
 namespace {
-int debugOrient = 0;
+int debugOrient = 4;
 }
 
 int GetGameOrientation() { return debugOrient; }

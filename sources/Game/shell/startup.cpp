@@ -35,7 +35,7 @@
 #include "Game/world/chairs.h"
 #include "Game/world/daylight.h"
 #include "Game/world/weather.h"
-#include "SoundEngine/CSoundManager.h"
+#include "SoundEngine/sound_engine_links.h"
 #include "SoundEngine/vomix.h"
 #include "menus/CSwfMenuManager.h"
 #include "menus/cheats.h"
@@ -128,14 +128,19 @@ bool FindDataRoot(const char* argv0, char* out, size_t size) {
     return true;
 }
 
-// What the sound layer reads of the game: the in-game flag, the full-screen map and the music
-// volume for the sound manager; the pad stop for the passenger comments.
+// What the sound layer reads of the game: for the sound engine the in-game flag, the full-screen
+// map, the music volume, the game sound layer's sample numbering and its game sounds around a
+// pause; the pad stop for the passenger comments.
 static void InstallSoundLinks() {
-    SoundGameState state;
-    state.in_game_sounds = &gInGameSounds;
-    state.fullscreen_map = &gbFullscreenMap;
-    state.music_volume = &gMusicVolume;
-    CSoundManager_SetGameState(state);
+    SOUND_ENGINE_LINKS engine;
+    engine.in_game_sounds = &gInGameSounds;
+    engine.fullscreen_map = &gbFullscreenMap;
+    engine.music_volume = &gMusicVolume;
+    engine.sample_index = GetSampleNumberToSplitted;
+    engine.sample_id = GetSampleNumberFromSplitted;
+    engine.stop_game_sounds = StopGameSounds;
+    engine.restart_game_sounds = RestartGameSoundsAfterPause;
+    InstallSoundEngineLinks(engine);
     GAME_SOUND_LINKS links;
     links.stop_pad_reads = &gStopPadReads;
     SetGameSoundLinks(links);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Game/shell/game_flags.h"
+#include "Game/shell/log.h"
 #include "Game/shell/maths.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/car_externals.h"
@@ -13,6 +14,9 @@
 int32_t player_damage_factor = 100;
 
 namespace {
+
+int (*g_mission_difficulty)() = nullptr;   // SetMissionDifficultyHook's
+int MissionDifficulty() { return g_mission_difficulty ? g_mission_difficulty() : 0; }
 
 using carfx::Abs;
 
@@ -339,6 +343,11 @@ void DamageCar(_CAR_DATA* car, const BOX_2D_PAIR* pair, const int32_t point[3], 
     const int32_t l = Rnd(dx * b.forward[0] + dz * b.forward[2]);
     const int zone = DamageZone(x, l, CarModel(*car).col_box[2] >> 1);
     const int32_t amount = carfx::Min(strength / 300, 2048);
-    const int32_t total = car->id == 0 && CProfileManager_getMissionDifficult() == 1 ? amount / 6 : amount >> 1;
+    const int32_t total = car->id == 0 && MissionDifficulty() == 1 ? amount / 6 : amount >> 1;
     ApplyZoneDamage(*car, zone, amount, total);
+}
+
+void SetMissionDifficultyHook(int (*mission_difficulty)()) {
+    if (!mission_difficulty) LogTextF("SetMissionDifficultyHook: no hook; the difficulty reads as normal");
+    g_mission_difficulty = mission_difficulty;
 }

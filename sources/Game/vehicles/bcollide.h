@@ -95,3 +95,7 @@ int DamageCar3D(_CAR_DATA* car, const int32_t hit[3], int32_t strength);
 // Damages the zone of a car (box 0 of `pair`) hit at the world point `point` by a building with
 // impact `strength`; hits below 40960 do nothing. Checks no cheats.
 void DamageCar(_CAR_DATA* car, const BOX_2D_PAIR* pair, const int32_t point[3], int32_t strength);
+// The profile's mission difficulty as DamageCar reads it (1 easy: the player's car takes a sixth of
+// a building hit where other cars take half): the profile manager's answer, installed by the game
+// initialisation; without it the difficulty reads as normal (0).
+void SetMissionDifficultyHook(int (*mission_difficulty)());

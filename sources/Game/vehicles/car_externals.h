@@ -74,8 +74,6 @@ void CheckCivilianScenaryCollisions();
 // Notes one offence of the player (amount 4096 = 1.0).
 struct FELONY_DATA;
 void NoteFelony(FELONY_DATA* data, int offence, int amount);
-// 1 when the profile's mission difficulty is easy.
-int CProfileManager_getMissionDifficult();
 // Blends the player's converted car model between its clean and damaged forms by the zone damage.
 struct MODEL;
 void ApplyDentingOnCar_NEW(const MODEL* clean, const MODEL* damaged);

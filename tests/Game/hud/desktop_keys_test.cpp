@@ -90,7 +90,7 @@ TEST_F(DesktopKeys, KeysGiveTheCommandsOfFingersAtTheControlsCentres) {
         by_key.push_back(Tick());
         wheel_by_key.push_back(car_data[0].wheel_angle);
         bits_by_key.push_back(controller_bits);
-        if (t == 0) EXPECT_EQ(KeyMap[0xCB], 0x80);   // the key map holds the arrow's scan code
+        if (t == 0) { EXPECT_EQ(KeyMap[0xCB], 0x80); }   // the key map holds the arrow's scan code
     }
     EXPECT_EQ(KeyMap[0xCB], 0);
 

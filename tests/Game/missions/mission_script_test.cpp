@@ -18,10 +18,13 @@
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/felony.h"
 #include "Game/vehicles/traffic_ai.h"
+#include "Game/vehicles/traffic_externals.h"
 #include "Game/world/cut_scene.h"
 #include "Game/world/lamps.h"
 #include "Game/world/daylight.h"
 #include "Game/world/weather.h"
+#include "Game/missions/set_pieces.h"
+#include "saves/detail_options.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/mission_script_writer.h"
 #include "support/temp_root.h"
@@ -1183,6 +1186,198 @@ TEST_F(MiniCutSceneCommands, TheScriptWaitsForTheSceneItStarted) {
     MissionHandler();
     EXPECT_EQ(mission.user_var[0], 5);
     EXPECT_EQ(CutToCar, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// What the script asked of the game through its hooks, in order ("speech 61447", "pad 1").
+std::vector<std::string> g_asked;
+void AskSample(int sample, int channel) { g_asked.push_back("sample " + std::to_string(sample) + " " + std::to_string(channel)); }
+void AskSpeech(int sample) { g_asked.push_back("speech " + std::to_string(sample)); }
+void AskBank(int bank) { g_asked.push_back("bank " + std::to_string(bank)); }
+void AskPad(int on) { g_asked.push_back("pad " + std::to_string(on)); }
+void AskEvent(int event) { g_asked.push_back("event " + std::to_string(event)); }
+void AskKill(int event) { g_asked.push_back("kill " + std::to_string(event)); }
+void AskNavigator(int on) { g_asked.push_back("navigator " + std::to_string(on)); }
+
+// Each command's records do that command's work: a script compiled from its file, then run by the
+// handler for a given number of ticks, with the hooks recording what the game was asked.
+class CommandEffects : public MissionScript {
+protected:
+    void SetUp() override {
+        MissionScript::SetUp();
+        g_asked.clear();
+        MISSION_HOOKS h{};
+        h.play_sample = AskSample;
+        h.play_speech = AskSpeech;
+        h.load_sound_bank = AskBank;
+        h.set_stop_pad_reads = AskPad;
+        h.trigger_event = AskEvent;
+        h.kill_event = AskKill;
+        h.enable_navigator = AskNavigator;
+        SetMissionHooks(h);
+    }
+    void TearDown() override {
+        SetMissionHooks(MISSION_HOOKS{});
+        MissionScript::TearDown();
+    }
+};
+
+TEST_F(CommandEffects, EachCommandDoesItsOwnWork) {
+    using Check = void (*)();
+    struct Case {
+        const char* script;
+        int ticks;
+        Check check;
+    };
+    const Case cases[] = {
+        {"SETTARGET 3 700 90000 -90000\nTARGETARROW 3 1 2 3\nENABLETARGET 3\nDISABLETARGETPULSE 3\n"
+         "DISABLETARGETARROW 3\nDISABLETARGETTRACER 3\nDISABLEDETECTION 3\nDISABLETAILMESSAGE 3\nWAIT 0\n",
+         1,
+         [] {
+             const MISSION_TARGET& t = MissionTargets[3];
+             EXPECT_EQ(t.radius, 700);
+             EXPECT_EQ(t.pos[0], 90000);
+             EXPECT_EQ(t.pos[2], -90000);
+             EXPECT_EQ(t.arrow[0] * 100 + t.arrow[1] * 10 + t.arrow[2], 123);
+             EXPECT_EQ(t.flags, 0x1u | 0x10u | 0x20u | 0x40u | 0x80u | 0x400u);
+         }},
+        {"DISABLETARGETPULSE 3\nDISABLETARGETARROW 3\nDISABLETARGETTRACER 3\nDISABLEDETECTION 3\nDISABLETAILMESSAGE 3\n"
+         "ENABLETARGET 3\nENABLETARGETPULSE 3\nENABLETARGETARROW 3\nENABLETARGETTRACER 3\nENABLEDETECTION 3\n"
+         "ENABLETAILMESSAGE 3\nDISABLETARGET 3\nWAIT 0\n",
+         1, [] { EXPECT_EQ(MissionTargets[3].flags, 0u); }},
+        // An event target drops its arrow; event -1 takes the event flag away again. Indices
+        // outside 0 to 9 change nothing and the script goes on.
+        {"TARGETARROW 4 1 2 3\nTARGETEVENT 4 6\nTARGETEVENT 5 6\nTARGETEVENT 5 -1\nENABLETARGET 10\n"
+         "DISABLETARGETPULSE -1\nUSERVAR1 1\nWAIT 0\n",
+         1,
+         [] {
+             EXPECT_EQ(MissionTargets[4].event, 6);
+             EXPECT_EQ(MissionTargets[4].flags, 0x8u);
+             EXPECT_EQ(MissionTargets[4].arrow[0] | MissionTargets[4].arrow[1] | MissionTargets[4].arrow[2], 0);
+             EXPECT_EQ(MissionTargets[5].flags, 0u);
+             EXPECT_EQ(mission.user_var[0], 1);
+         }},
+        {"MISSIONWINDOW 12\nENABLEWINDOW\nENABLEPLAYERDAMAGE\nOPPONENT_BAR_FOR_CAR_DESTROY\nWAIT 0\n", 1,
+         [] {
+             EXPECT_EQ(mission.window_time, 12);
+             EXPECT_EQ(mission.flags, 0x5u);
+             EXPECT_EQ(gOpponentBarForCarDestroy, 1);
+         }},
+        {"ENABLEWINDOW\nENABLEPLAYERDAMAGE\nDISABLEWINDOW\nWAIT 0\n", 1, [] { EXPECT_EQ(mission.flags, 0x4u); }},
+        {"ENABLEPLAYERDAMAGE\nDISABLEPLAYERDAMAGE\nWAIT 0\n", 1, [] { EXPECT_EQ(mission.flags, 0u); }},
+        // 10 s, plus 2, less 1, then stopped: 550 ticks, shown but not running.
+        {"COUNTDOWN 10\nADDTOTIMER 2\nSUBFROMTIMER 1\nSTOPTIMER\nWAIT 0\n", 1,
+         [] {
+             EXPECT_EQ(zms_countdown.ticks, 550);
+             EXPECT_EQ(zms_countdown.flags, 0x4u);
+         }},
+        // Continued while shown: it runs the handler's tick; a killed timer is not continued.
+        {"COUNTDOWN 10\nSTOPTIMER\nCONTINUETIMER\nWAIT 0\n", 1,
+         [] {
+             EXPECT_EQ(zms_countdown.flags, 0xCu);
+             EXPECT_EQ(zms_countdown.ticks, 499);
+         }},
+        {"COUNTDOWN 10\nKILLTIMER\nCONTINUETIMER\nWAIT 0\n", 1, [] { EXPECT_EQ(zms_countdown.flags, 0u); }},
+        // A count-up timer starts at 0 and counts the handler's tick.
+        {"TIMEPLAYER\nWAIT 0\n", 1,
+         [] {
+             EXPECT_EQ(zms_countdown.flags, 0x8Cu);
+             EXPECT_EQ(zms_countdown.ticks, 1);
+         }},
+        // The timed event ends the tick: the next record waits for the next tick.
+        {"TRIGGEREVENTAT 7 3\nUSERVAR1 1\nWAIT 0\n", 1,
+         [] {
+             EXPECT_EQ(mission.event_time, 350);
+             EXPECT_EQ(mission.event_number, 3);
+             EXPECT_EQ(mission.flags, 0x8u);
+             EXPECT_EQ(mission.user_var[0], 0);
+             EXPECT_EQ(execution_line, 1);
+         }},
+        {"RESETCHECKPOINTS\nINITIALISERACE\nCHECKPOINTLOGO\nCHECKPOINT 4 1000 2000\nWAIT 0\n", 1,
+         [] {
+             EXPECT_EQ(mission.objective, 3);
+             EXPECT_EQ(Checkpoint.reached & 0x80u, 0u);
+             EXPECT_EQ(Checkpoint.number, 4);
+             EXPECT_EQ(Checkpoint.pos[0], 1000);
+             EXPECT_EQ(Checkpoint.pos[2], 2000);
+             EXPECT_EQ(Checkpoint.radius_sq, 250000);
+             EXPECT_EQ(Checkpoint.flags & 0x500u, 0x500u);
+             EXPECT_EQ(Checkpoint.index, 1);
+         }},
+        {"INITIALISERACE\nRESETCHECKPOINTS\nWAIT 0\n", 1,
+         [] {
+             EXPECT_EQ(Checkpoint.flags, 0u);
+             EXPECT_EQ(Checkpoint.index, 0);
+         }},
+        // Completed: the handler counts the completion from this tick on.
+        {"RACECOMPLETE\nWAIT 0\n", 1,
+         [] {
+             EXPECT_EQ(mission.objective, 0x80F1);
+             EXPECT_EQ(mission.complete_ticks, 1);
+             EXPECT_EQ(g_asked, (std::vector<std::string>{"pad 1"}));
+         }},
+        {"SETMAXIMUMCOPS 4\nCOPS_ON\nCOPS_OFF\nWAIT 0\n", 1,
+         [] {
+             EXPECT_EQ(max_active_cops, 4);
+             EXPECT_EQ(CopsAllowed, 0);
+         }},
+        {"COPS_OFF\nCOPS_ON\nWAIT 0\n", 1, [] { EXPECT_EQ(CopsAllowed, 1); }},
+        // PLAYSOUND alternates channels 13 and 14; the banked sounds and the bank go on in the tick.
+        {"SETFAILEDSOUND 5\nPLAYSOUND 3\nPLAYSOUND 4\nLOADSOUNDBANK 2\nPLAYBANKEDSOUND 7\nWAIT 0\n", 1,
+         [] {
+             EXPECT_EQ(MissionSounds[0], 5);
+             ASSERT_EQ(g_asked.size(), 4u);
+             EXPECT_EQ(g_asked[0].substr(0, 8), "sample 3");
+             EXPECT_EQ(g_asked[1].substr(0, 8), "sample 4");
+             EXPECT_NE(g_asked[0].back(), g_asked[1].back());
+             EXPECT_EQ(g_asked[2], "bank 2");
+             EXPECT_EQ(g_asked[3], "speech 61447");   // 0xF000 + 7
+         }},
+        // Events are 16-bit.
+        {"TRIGGEREVENT 65537\nKILLEVENT 4\nWAIT 0\n", 1,
+         [] { EXPECT_EQ(g_asked, (std::vector<std::string>{"event 1", "kill 4"})); }},
+        // Each of these ends its tick.
+        {"STOPPLAYER\nRELEASEPLAYER\nDISABLENAVIGATOR\nENABLENAVIGATOR\nWAIT 0\n", 3,
+         [] {
+             EXPECT_EQ(g_asked, (std::vector<std::string>{"pad 1", "pad 0", "navigator 0"}));
+             EXPECT_EQ(execution_line, 3);
+         }},
+        {"CHOPPER_START 9\nCHOPPER_FORCE\nNOLENSFLARE\nWAIT 0\n", 1,
+         [] {
+             EXPECT_EQ(chopper.start_second, 9);
+             EXPECT_EQ(ActivateChopper, 1);
+             EXPECT_EQ(gDoLensFlare, 0);
+         }},
+        {"USERVAR1 5\nADD USERVAR1 10\nSUB USERVAR1 3\nINC USERVAR1\nDEC USERVAR1\nDECREASE USERVAR1\n"
+         "INCREASE USERVAR1\nINCREASE USERVAR1\nWAIT 0\n",
+         1, [] { EXPECT_EQ(mission.user_var[0], 13); }},
+        // Text id -1 ends the tick and leaves the text as it was.
+        {"FAILEDMESSAGEID -1\nUSERVAR1 1\nWAIT 0\n", 1,
+         [] {
+             EXPECT_EQ(mission.user_var[0], 0);
+             EXPECT_STREQ(GetStringMissionVariable(GetVariableIndex("FAILEDMESSAGE")),
+                          "The message for a failed mission \nhas not been set!");
+         }},
+        // Commands that do nothing when run step on within the tick.
+        {"PLAYCUTSCENE\nSTARTGHOSTLAP\nENDGHOSTLAP\nUSERVAR1 2\nWAIT 0\n", 1,
+         [] { EXPECT_EQ(mission.user_var[0], 2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        g_asked.clear();
+        ActivateChopper = 0;
+        chopper.start_second = 0;
+        gDoLensFlare = 1;
+        max_active_cops = 0;
+        ASSERT_EQ(LoadScript(root, c.script), 1);
+        for (int tick = 0; tick < c.ticks; ++tick) MissionHandler();
+        c.check();
+    }
+    gDoLensFlare = 1;
+    ActivateChopper = 0;
 }
 
 }  // namespace
