@@ -12,7 +12,6 @@
 #include "D3DGlide/car_draw/text_print.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Game/shell/app.h"
 #include "Game/shell/log.h"
 #include "Game/shell/sprite_font.h"
 #include "Game/shell/startup.h"
@@ -93,6 +92,7 @@ struct Playback {
     bool shown = false;
     bool pressed = false;
     bool running = true;
+    bool quit = false;          // the platform asked the program to quit
 };
 
 void HandleEvent(const SDL_Event& e, uint32_t now, Playback& p) {
@@ -131,8 +131,9 @@ void HandleEvent(const SDL_Event& e, uint32_t now, Playback& p) {
         break;
     case kCinemaEndEvent: p.running = false; break;
     case SDL_QUIT:
-        // Every loop ends when the program is asked to quit; the request is kept for the loops after.
-        g_bAppExit = 1;
+        // Closing the window ends the video; the request itself is put back for the front end's
+        // pump, which quits through its own steps (the front end loads, then saves, the stores).
+        p.quit = true;
         p.running = false;
         break;
     default: break;
@@ -180,6 +181,11 @@ void Play() {
     }
     subtitles->onEndMovie();
     CIN_Stop();
+    if (p.quit) {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
 }
 }  // namespace
 

@@ -10,7 +10,8 @@ struct _tag_ImageTexture_GL;
 // plays video `video` (only 0, the opening video, plays: any other returns at once) with variant
 // `variant` (< 0: none) from "<data root>videos/render%02d.mp4" or ".../render%02d_a%03d.mp4", and
 // its subtitles from the ".srt" file of the same name. Returns when the video ends, the player
-// presses the skip button or the platform asks the program to quit (g_bAppExit set). A missing,
+// presses the skip button or the platform asks the program to quit (the quit request is put back
+// in the event queue for the front end's pump). A missing,
 // damaged or unsupported video is skipped (the video library logs it).
 
 // One quad (x, y) to (x + w, y + h) in the current 2-D projection, texture t's texels mapped one to

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Game/shell/app.h"
+#include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/startup.h"
 #include "Game/shell/string_engine.h"
@@ -338,7 +339,7 @@ TEST_F(OpeningVideo, TheButtonHidesTwoSecondsAfterTheTouch) {
     EXPECT_FALSE(NearColour(observer.seen.back().button, {released[0], released[1], released[2], 255}, 8));
 }
 
-TEST_F(OpeningVideo, AQuitRequestEndsTheVideoAndIsKeptForTheLoopsAfter) {
+TEST_F(OpeningVideo, AQuitRequestEndsTheVideoAndIsPutBackForTheFrontEndsPump) {
     observer.script = [](int swap) {
         if (swap == 4) {
             SDL_Event e{};
@@ -347,8 +348,11 @@ TEST_F(OpeningVideo, AQuitRequestEndsTheVideoAndIsKeptForTheLoopsAfter) {
         }
     };
     PlayRender(0, -1);
-    EXPECT_EQ(g_bAppExit, 1);
     EXPECT_LE(observer.seen.size(), 7u);
+    // The front end's pump finds the request and turns it into the quit flag.
+    EXPECT_EQ(g_bAppExit, 0);
+    HandleWinMessages();
+    EXPECT_EQ(g_bAppExit, 1);
 }
 
 TEST_F(OpeningVideo, OnlyVideoZeroPlays) {
