@@ -9,6 +9,7 @@
 #include "fixtures/flyby_writer.h"
 #include "fixtures/font_writer.h"
 #include "fixtures/fsin_writer.h"
+#include "fixtures/menu_fonts.h"
 #include "fixtures/menu_movie_writer.h"
 #include "fixtures/hud_writer.h"
 #include "fixtures/map_bmp_writer.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
         {"sample lists", WriteSampleLists},
         {"fly-by", WriteSampleFlyBy},
         {"menus", WriteSampleMenus},
+        {"menu fonts", WriteSampleMenuFonts},
         {"chase recording", WriteSampleChaseRecording},
         {"mission scripts", WriteSampleMissionScripts},
         {"touch HUD", WriteSampleHud},
