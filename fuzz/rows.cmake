@@ -7,6 +7,7 @@ set(FUZZ_ROW_SOURCES
   ${CMAKE_SOURCE_DIR}/fuzz/fuzz_world.cpp
   ${CMAKE_SOURCE_DIR}/fuzz/fuzz_engine.cpp
   ${CMAKE_SOURCE_DIR}/fuzz/fuzz_shell.cpp
+  ${CMAKE_SOURCE_DIR}/fuzz/fuzz_flash.cpp
   ${CMAKE_SOURCE_DIR}/fuzz/crash_inputs.cpp
 )
 
@@ -18,4 +19,5 @@ set(FUZZ_TARGET_NAMES
   regions visibility view_arcs cosmetics denting motion_clip ped_snapshot
   model mesh pvr png texture_list atlas_list
   resource_pack string_pack sprite_font sine_table trace overhead_map
+  swf_font_tags bitmap_font html_text
 )
