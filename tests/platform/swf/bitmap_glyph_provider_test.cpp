@@ -25,7 +25,7 @@ using gameswf::default_bitmap_font_entity;
 using gameswf::default_bitmap_glyph_provider;
 
 std::string WriteFont(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const std::string path = testing::TempDir() + name;
+    const std::string path = text_test::ScratchDir() + name;
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;
 }

@@ -13,6 +13,7 @@
 #include "platform/swf/bitmap_glyph_provider.h"
 #include "platform/swf/gameswf.h"
 #include "platform/swf/recording_render_handler.h"
+#include "platform/swf/text_fixture.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ using gameswf::rect;
 
 std::string WriteFont(const std::string& name, const BitmapFontFile& font) {
     const std::vector<uint8_t> bytes = WriteBitmapFont(font);
-    const std::string path = testing::TempDir() + name;
+    const std::string path = text_test::ScratchDir() + name;
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;
 }

@@ -31,7 +31,7 @@ protected:
         gameswf::register_fontfile_callback(text_test::FontFile);
         text_test::Files() = {};
         const std::vector<uint8_t> bytes = WriteBitmapFont(SampleBitmapFont());
-        text_test::Files().bitmap_font = testing::TempDir() + "digits.fnt";
+        text_test::Files().bitmap_font = text_test::ScratchDir() + "digits.fnt";
         std::ofstream(text_test::Files().bitmap_font, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         context.m_glyph_provider = new gameswf::glyph_provider(512, 512, false);

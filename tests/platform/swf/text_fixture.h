@@ -3,9 +3,13 @@
 // names), a bitmap font file for names ending in ".fnt", and a file that does not exist for any
 // other name, as the program's lookup (which always answers) would; and a kit log catcher.
 #pragma once
+#include <stdlib.h>
+
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "fixtures/menu_fonts.h"
@@ -34,6 +38,24 @@ inline bool FontFile(const char* name, bool, bool, char* buffer, int size) {
     else path = "/nonexistent/fonts/" + n + ".ttf";
     std::snprintf(buffer, size_t(size), "%s", path.c_str());
     return true;
+}
+
+// A folder of this test process's own for the font files it writes, removed when it ends (the
+// tests of one program run as processes side by side).
+inline const std::string& ScratchDir() {
+    struct Folder {
+        std::string path;
+        Folder() {
+            std::string pattern = (std::filesystem::temp_directory_path() / "flash-text-XXXXXX").string();
+            if (mkdtemp(pattern.data())) path = pattern + "/";
+        }
+        ~Folder() {
+            std::error_code ec;
+            if (!path.empty()) std::filesystem::remove_all(path, ec);
+        }
+    };
+    static Folder folder;
+    return folder.path;
 }
 
 // Every kit log line while it lives.
