@@ -229,6 +229,45 @@ TEST_F(PradixGlyphs, ClearingTheFontsEmptiesEveryEditTextOfTheContext) {
     EXPECT_EQ(title->get_records()[0].glyphs.size(), 2u);
 }
 
+// The colour-filter call acts on the filters a movie placed on its texts: the glow pass is drawn
+// in the new colour (alpha from the glow's count, 1 here: 255 x 1 / 10).
+TEST(PradixColourFilters, AMoviesGlowTakesTheColourGiven) {
+    class Colours : public RecordingRenderHandler {
+    public:
+        void draw_bitmap(const gameswf::matrix&, gameswf::bitmap_info*, const gameswf::rect&, const gameswf::rect&,
+                         gameswf::rgba colour) override {
+            colours.push_back(colour);
+        }
+        std::vector<gameswf::rgba> colours;
+    } handler;
+    gameswf::set_render_handler(&handler);
+    gameswf::register_fontfile_callback(text_test::FontFile);
+    Pradix::InitializationParameters p;
+    p.glyphCacheWidth = p.glyphCacheHeight = 512;
+    gameswf::player_context* context = Pradix::CreateContext(p);
+    TempDataRoot data;
+    const std::string path = data.install("text.swf");
+    ASSERT_TRUE(WriteMovie(path, TextMovie()));
+    {
+        Pradix ui;
+        ui.Load(path.c_str(), context);
+        ASSERT_NE(ui.GetRoot(), nullptr);
+        ui.Render();
+        ASSERT_EQ(handler.colours.size(), 15u);   // "Hello" glowing and plain, "World" plain
+        EXPECT_EQ(handler.colours[0], gameswf::rgba(0, 0, 0, 25));
+        ui.SetColorFilter("Title", 0, 0xFF00FF00u);
+        handler.colours.clear();
+        ui.Render();
+        ASSERT_EQ(handler.colours.size(), 15u);
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(handler.colours[size_t(i)], gameswf::rgba(0, 255, 0, 25)) << i;
+        EXPECT_EQ(handler.colours[5], gameswf::rgba(0, 0, 0, 255));   // the field's own colour, on top
+        ui.Unload();
+    }
+    Pradix::DestroyContext(context);
+    gameswf::register_fontfile_callback(nullptr);
+    gameswf::set_render_handler(nullptr);
+}
+
 TEST(PradixGlyphsDeprecated, SizingTheCacheAloneIsOnlyLogged) {
     text_test::KitLog log;
     Pradix::InitializeGlyphTextureCache(256, 256);
