@@ -13,12 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/bitmap_font_writer.h"
 #include "fixtures/menu_fonts.h"
 #include "fixtures/menu_movie_writer.h"
 #include "fixtures/png_writer.h"
 #include "flash_ui/pradix.h"
 #include "flash_ui/pradix_movies.h"
 #include "platform/display/display.h"
+#include "platform/swf/bitmap_glyph_provider.h"
 #include "platform/swf/glyph_provider.h"
 #include "platform/swf/glyph_texture_cache.h"
 #include "platform/swf/text_fixture.h"
@@ -379,6 +381,16 @@ TEST_F(TextPictures, TheSampleDataFontsDrawTheInGameMenu) {
     ASSERT_TRUE(WriteSampleMenuFonts(data.path()));
     ASSERT_TRUE(WriteSampleMenus(data.path()));
     for (const char* name : kMenuFontNames) EXPECT_TRUE(FileExists(data.install(std::string(name) + ".ttf"))) << name;
+    {
+        // The sample bitmap font reads whole: its ten digits decode.
+        gameswf::default_bitmap_glyph_provider bitmaps(false);
+        gameswf::default_bitmap_font_entity digits(&bitmaps, data.install(kSampleBitmapFontFile));
+        ASSERT_TRUE(digits.is_usable());
+        for (uint16_t code = '0'; code <= '9'; ++code) {
+            gameswf::bitmap_glyph_data image;
+            EXPECT_TRUE(digits.get_char_image(&image, code, 16, nullptr)) << char(code);
+        }
+    }
     g_sample_root = data.path();
     gameswf::register_fontfile_callback(SampleRootFont);
     text_test::KitLog log;
