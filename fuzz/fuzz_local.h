@@ -48,3 +48,4 @@ std::span<const FuzzTarget> EngineFuzzTargets();    // fuzz_engine.cpp: models, 
 std::span<const FuzzTarget> ShellFuzzTargets();     // fuzz_shell.cpp: packs, fonts, sine table, trace
 std::span<const FuzzTarget> SavesFuzzTargets();     // fuzz_saves.cpp: options, profiles, completed missions, scores
 std::span<const FuzzTarget> MenusFuzzTargets();     // fuzz_menus.cpp: the videos' subtitle files
+std::span<const FuzzTarget> FlashFuzzTargets();     // fuzz_flash.cpp: font and text tags, bitmap fonts, HTML

@@ -43,7 +43,8 @@ std::span<const FuzzTarget> FuzzTargets() {
     if (s.targets.empty()) {
         for (auto area : {LevelFuzzTargets(), WorldFuzzTargets(), EngineFuzzTargets(), ShellFuzzTargets(),
                           SavesFuzzTargets(),
-                          MenusFuzzTargets()})
+                          MenusFuzzTargets(),
+                          FlashFuzzTargets()})
             s.targets.insert(s.targets.end(), area.begin(), area.end());
     }
     return s.targets;

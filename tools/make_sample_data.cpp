@@ -8,6 +8,7 @@
 #include "fixtures/sample_data_set.h"
 #include "fixtures/video_writer.h"
 #include "Game/shell/log.h"
+#include "fixtures/menu_fonts.h"
 #include "sample_replays.h"
 
 namespace {
@@ -54,6 +55,10 @@ int main(int argc, char** argv) {
     // above do not, so they are written here alone.
     if (!WriteSampleVideo(root) || !WriteSampleLogos(root)) {
         std::fprintf(stderr, "cannot write the opening video or the logos into %s\n", root.c_str());
+        return 1;
+    }
+    if (!WriteSampleMenuFonts(root)) {
+        std::fprintf(stderr, "cannot write the menu fonts into %s\n", root.c_str());
         return 1;
     }
     if (!WriteSampleChaseRecording(root)) {
