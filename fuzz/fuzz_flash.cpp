@@ -75,6 +75,13 @@ public:
     void begin_submit_mask() override {}
     void end_submit_mask() override {}
     void disable_mask() override {}
+    gameswf::bitmap_info* create_bitmap_info_target(int, int) override { return nullptr; }
+    gameswf::video_handler* create_video_handler() override { return nullptr; }
+    void set_target(gameswf::bitmap_info*) override {}
+    void set_wire_frame(bool) override {}
+    void set_buffer_capacity(int, int) override {}
+    void set_antialiased(bool) override {}
+    void open() override {}
 };
 
 // Every font name is DejaVu Sans, but names ending ".fnt" name the row's bitmap font file.

@@ -106,7 +106,9 @@ TEST(PradixContexts, BothProvidersWithCachesOfTheGivenSizes) {
         ASSERT_NE(context->m_bitmap_glyph_provider, nullptr);   // always, with or without its cache
         EXPECT_EQ(context->m_glyph_provider->get_texture_cache() != nullptr, c.glyph_cache);
         EXPECT_EQ(context->m_bitmap_glyph_provider->get_texture_cache() != nullptr, c.bitmap_cache);
-        if (c.glyph_cache) EXPECT_EQ(context->m_glyph_provider->get_texture_cache()->get_width(), c.glyph);
+        if (c.glyph_cache) {
+            EXPECT_EQ(context->m_glyph_provider->get_texture_cache()->get_width(), c.glyph);
+        }
         // Emptying caches that do not exist does nothing.
         Pradix::ClearGlyphTextureCaches(context);
         Pradix::DestroyContext(context);

@@ -232,7 +232,9 @@ TEST_F(TextDrawing, AColourTransformWithNoAlphaAtAllDrawsNothing) {
         handler.quads.clear();
         root->display();
         EXPECT_EQ(!handler.quads.empty(), c.drawn);
-        if (c.drawn && c.multiply == 0) EXPECT_EQ(handler.quads[0].colour.a, 128);
+        if (c.drawn && c.multiply == 0) {
+            EXPECT_EQ(handler.quads[0].colour.a, 128);
+        }
     }
 }
 
@@ -312,7 +314,9 @@ TEST_F(TextDrawing, AGlowsCountScalesItsAlpha) {
         handler.quads.clear();
         root->display();
         ASSERT_EQ(handler.quads.size(), c.alpha < 0 ? 2u : 4u);
-        if (c.alpha >= 0) EXPECT_EQ(handler.quads[0].colour.a, c.alpha);
+        if (c.alpha >= 0) {
+            EXPECT_EQ(handler.quads[0].colour.a, c.alpha);
+        }
     }
 }
 
