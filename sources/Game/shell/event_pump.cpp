@@ -15,6 +15,7 @@
 #include "SoundEngine/CSoundManager.h"
 #include "menus/CSwfInGameMenuManager.h"
 #include "menus/CSwfMenuManager.h"
+#include "menus/menu_keys.h"
 #include "Game/shell/keys.h"
 #include "platform/device/PDL.h"
 #include "platform/display/desktop_keys.h"
@@ -104,6 +105,8 @@ void HandleWinEvent(const SDL_Event& event) {
         // The key map the game reads by scan code (top bit while held).
         const int scan = DesktopKeys_ScanCode(event.key.keysym.sym);
         if (scan > 0 && scan < kKeyMapBytes) KeyMap[scan] = event.type == SDL_KEYDOWN ? 0x80 : 0;
+        // The arrows and Return also work the Flash menus while one is loaded.
+        MenuKeys_OnKey(scan, event.type == SDL_KEYDOWN);
         break;
     }
     case SDL_QUIT: g_bAppExit = 1; break;

@@ -28,7 +28,9 @@ extern int g_isGamePaused;     // 1 while the screen is lost: the pump sleeps 10
 // - finger down or motion (finger = `which`, 0 to 7) at portrait (x, y): landscape (y, 320 - x) goes
 //   to the touch state (down 1) and to both menu managers (down 1). Finger up: the menu managers get
 //   the landscape position with 0, then the touch state (finger, 0, 0, 0).
-// - quit: g_bAppExit = 1. Every other event (keys included) is ignored.
+// - a key: its set-1 scan code's byte in KeyMap (0x80 while down), and the key to the Flash menus
+//   (arrows move their focus, Return presses the focused button; menus/menu_keys.h).
+// - quit: g_bAppExit = 1. Every other event is ignored.
 // Then, while the screen is lost, sleeps 10 ms.
 void HandleWinMessages();
 

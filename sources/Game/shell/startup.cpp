@@ -38,6 +38,7 @@
 #include "SoundEngine/sound_engine_links.h"
 #include "SoundEngine/vomix.h"
 #include "menus/CSwfMenuManager.h"
+#include "platform/swf/glyph_provider.h"
 #include "menus/cheats.h"
 #include "menus/logos.h"
 #include "menus/video.h"
@@ -148,6 +149,8 @@ static void InstallSoundLinks() {
 
 int MainInit() {
     SetUnknownLanguageHook(CSwfMenuManager_SetUnknownLanguage);
+    // The menu text's TrueType files, chosen by the language pack (menus/CSwfMenuManager.h).
+    gameswf::register_fontfile_callback(get_fontfile);
     InstallSoundLinks();
     InstallVideoHooks();
     InitDirectInput();

@@ -271,8 +271,12 @@ TEST(Blur, ApplyLeavesTheResultInTheDestinationRaster) {
             EXPECT_LT(result[3 * w + 3], 255);
             EXPECT_GT(c.bx > 0 ? result[3 * w + 2] : result[2 * w + 3], 0);
             // Blurred one way only: the other way stays dark.
-            if (c.by == 0) EXPECT_EQ(result[2 * w + 3], 0);
-            if (c.bx == 0) EXPECT_EQ(result[3 * w + 2], 0);
+            if (c.by == 0) {
+                EXPECT_EQ(result[2 * w + 3], 0);
+            }
+            if (c.bx == 0) {
+                EXPECT_EQ(result[3 * w + 2], 0);
+            }
         }
         a = saved;
     }
