@@ -9,6 +9,7 @@
 #include "fixtures/video_writer.h"
 #include "Game/shell/log.h"
 #include "fixtures/menu_fonts.h"
+#include "menu_movies/menu_movies.h"
 #include "sample_replays.h"
 
 namespace {
@@ -19,9 +20,10 @@ void PrintUsage(FILE* to) {
 const char kAbout[] =
     "\nWrites the sample data set the game runs on when no game data is installed into DIRECTORY\n"
     "(made when missing; normally build/bin/, beside the game): the sine table, texts, fonts,\n"
-    "meshes, the first city, sounds and radio, menus, a chase recording, mission scripts, the\n"
-    "touch HUD, overhead maps and motion-capture clips, the opening video (encoded with FFmpeg's\n"
-    "libraries) with its subtitles, the start-up logos and the skip button, and the stamp\n"
+    "meshes, the first city, sounds and radio, the front end's and the game's menu movies, the key\n"
+    "names, a chase recording, mission scripts, the touch HUD, overhead maps and motion-capture\n"
+    "clips, the opening video (encoded with FFmpeg's libraries) with its subtitles, the start-up\n"
+    "logos and the skip button, and the stamp\n"
     "\"sample_data.txt\" that lets scripts/play regenerate it. Files of the same names are\n"
     "replaced. It prints \"Sample data written to DIRECTORY/\"; the game code's own log lines of\n"
     "the chase recording go to DIRECTORY/Documents/debug.log.\n";
@@ -59,6 +61,11 @@ int main(int argc, char** argv) {
     }
     if (!WriteSampleMenuFonts(root)) {
         std::fprintf(stderr, "cannot write the menu fonts into %s\n", root.c_str());
+        return 1;
+    }
+    // The front end's and the game's menu movies (the in-game one replaces the set's small one).
+    if (!WriteMenuMovies(root)) {
+        std::fprintf(stderr, "cannot write the menu movies into %s\n", root.c_str());
         return 1;
     }
     if (!WriteSampleChaseRecording(root)) {

@@ -326,3 +326,5 @@ void CSwfMenuManager_SwitchMenu(const char* screen) {
 void CSwfMenuManager_ReleaseMenus() { CSwfMenuManager::GetInstance().ReleaseMenus(); }
 
 void CSwfMenuManager_ReloadFromReserv() { CSwfMenuManager::GetInstance().ReloadFromReserv(); }
+
+int CSwfMenuManager_IsLoaded() { return CSwfMenuManager::GetInstance().IsLoaded() ? 1 : 0; }

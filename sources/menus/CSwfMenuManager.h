@@ -24,6 +24,8 @@ void CSwfMenuManager_SwitchMenu(const char* screen);
 void CSwfMenuManager_ReleaseMenus();
 // Loads the stored front-end movie again when none is loaded.
 void CSwfMenuManager_ReloadFromReserv();
+// 1 while the front-end movie is loaded (the front end's menus are on screen), else 0.
+int CSwfMenuManager_IsLoaded();
 
 // ---- the manager ----
 // CSwfMenuManager owns the Flash player of the front-end movie "MenuMainT1.swf" while the front end
