@@ -55,6 +55,11 @@ public:
 
     int GetChosenPack() const { return m_chosenPack; }
     bool IsFirstStart() const { return m_firstStart; }
+    // Back to the start of a run: no pack chosen (English), not a first start.
+    void Reset() {
+        m_chosenPack = 0;
+        m_firstStart = false;
+    }
 
 private:
     void Leave();

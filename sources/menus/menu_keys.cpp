@@ -111,7 +111,9 @@ void MoveFocus(PradixMenu& menu, int key) {
     if (!from || std::find(buttons.begin(), buttons.end(), from) == buttons.end()) from = s.focus.get();
     gameswf::character* next = nullptr;
     if (!from || std::find(buttons.begin(), buttons.end(), from) == buttons.end())
-        next = buttons.front();   // nothing chosen on this screen yet: its first button
+        // Nothing chosen on this screen yet: Down and Right enter at its first button in the
+        // movie's order, Up and Left at its last.
+        next = key == kMenuKeyDown || key == kMenuKeyRight ? buttons.front() : buttons.back();
     else
         next = Nearest(buttons, from, key);
     if (!next) next = from;

@@ -1,6 +1,7 @@
 // The keyboard in the Flash menus, for a desktop without a touch screen: the arrow keys move the
 // focus of the shown screen to the nearest button that way (its "focus_in" highlight shows where
-// it is), and Return (or the keypad's Enter) presses the focused button through the touch path:
+// it is; the first key on a screen enters at its first button, or its last for Up and Left), and
+// Return (or the keypad's Enter) presses the focused button through the touch path:
 // a finger down and up at the button's centre, handed to the menu managers as the event pump
 // hands a real finger. The front-end menus take the keys while loaded, else the in-game menu.
 // Nothing happens while neither is loaded. Game thread only.

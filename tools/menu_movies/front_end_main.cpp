@@ -24,7 +24,7 @@ Screen MainMenuScreen() {
         n.push_back(LabelButton(r.name, 120, y, 240, 32, r.caption, {Switch(r.screen)}));
         y += 38;
     }
-    n.push_back(PlainButton("buttonInfo", 420, 280, 48, 30, "i", {Switch("GameInfo")}, 18));
+    n.push_back(PlainButton("buttonInfo", 424, 6, 48, 28, "i", {Switch("GameInfo")}, 18));
     return {"MenuMain", n};
 }
 
