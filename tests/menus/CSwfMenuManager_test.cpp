@@ -196,16 +196,21 @@ TEST_F(FrontEndMenus, TheManagersSwitchPushesOnAnEmptyStackAndReplacesTheTopOthe
 TEST_F(FrontEndMenus, TheMovieAdvancesTenMillisecondsPerDrawnFrameAndTheRenderStateIsRestored) {
     Load();
     CSwfMenuManager_SwitchMenu("VavavovidoTemplate");
-    // The story hub's message light blinks from frame 1 on; the movie runs at 30 frames a second,
-    // so one of its frames takes 33 1/3 ms: three drawn frames (30 ms) do not reach the next one,
-    // the fourth (40 ms) does, whatever time really passed.
+    // The story hub's message light blinks from frame 1 on, a new look every movie frame; the
+    // movie runs at 30 frames a second.
     gameswf::character* light = At("VavavovidoTemplate", "LightBlinkInstance");
     ASSERT_NE(light, nullptr);
     Menu()->GotoFrame(light, 1, true);
-    Frames(3);
-    EXPECT_EQ(light->to_sprite()->get_current_frame(), 1);
-    Frames(1);
-    EXPECT_EQ(light->to_sprite()->get_current_frame(), 2);
+    // 30 drawn frames are 300 ms of movie time: 9 frames of the movie, however long they took.
+    int changes = 0, last = light->to_sprite()->get_current_frame();
+    for (int i = 0; i < 30; ++i) {
+        if (i % 10 == 5) SDL_Delay(50);
+        Frames(1);
+        const int now = light->to_sprite()->get_current_frame();
+        changes += now != last;
+        last = now;
+    }
+    EXPECT_EQ(changes, 9);
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -240,8 +245,12 @@ TEST_F(FrontEndMenus, ReleasedMenusTakeNoInputDrawNothingAndReleaseOnce) {
     EXPECT_FALSE(CSwfMainMenu::Instance().IsBound());
     CSwfMainMenu::Instance().ProcessLocalization();
     CSwfLanguageMenu::Instance().FirstStart(false);
+    // The cleared screen stays black: nothing of the splash is drawn.
     SurfaceSnapshot shot;
-    EXPECT_TRUE(NearColour(shot.Landscape(240, 160, 0), Rgba{0, 0, 0, 255}, 2));
+    for (auto [x, y] : {std::pair{240, 160}, std::pair{240, 262}, std::pair{240, 112}}) {
+        const Rgba c = shot.Landscape(x, y, 0);
+        EXPECT_LE(c.r + c.g + c.b, 6) << x << ", " << y << ": " << ToString(c);
+    }
 }
 
 TEST_F(FrontEndMenus, AMissingMovieIsLoggedAndLeavesEveryScreenInert) {
