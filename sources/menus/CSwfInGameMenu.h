@@ -3,6 +3,7 @@
 // single instance whose constructor and ReloadMenu register it with that manager. Game thread only.
 #pragma once
 
+#include "menus/CSwfInGameMenuManager.h"
 #include "menus/swf_screen.h"
 
 class CSwfInGameMenu : public SwfScreen {
@@ -14,6 +15,11 @@ public:
     using SwfScreen::ProcessLocalization;
 
 protected:
-    PradixMenu* ManagerMenu() const override;
-    unsigned ManagerLoad() const override;
+    // Inline (so that every user has the class's table of virtual functions, the screens built in
+    // other libraries too).
+    PradixMenu* ManagerMenu() const override { return CSwfInGameMenuManager::GetInstance().GetMenu(); }
+    unsigned ManagerLoad() const override {
+        const CSwfInGameMenuManager& manager = CSwfInGameMenuManager::GetInstance();
+        return manager.IsLoaded() ? manager.GetLoadNumber() : 0;
+    }
 };

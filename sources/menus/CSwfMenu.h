@@ -5,6 +5,7 @@
 // and the common Flash commands are SwfScreen's. Game thread only.
 #pragma once
 
+#include "menus/CSwfMenuManager.h"
 #include "menus/swf_screen.h"
 
 class CSwfMenu : public SwfScreen {
@@ -13,6 +14,11 @@ public:
     explicit CSwfMenu(const char* name) : SwfScreen(name) {}
 
 protected:
-    PradixMenu* ManagerMenu() const override;
-    unsigned ManagerLoad() const override;
+    // Inline (so that every user has the class's table of virtual functions, the screens built in
+    // other libraries too).
+    PradixMenu* ManagerMenu() const override { return CSwfMenuManager::GetInstance().GetMenu(); }
+    unsigned ManagerLoad() const override {
+        const CSwfMenuManager& manager = CSwfMenuManager::GetInstance();
+        return manager.IsLoaded() ? manager.GetLoadNumber() : 0;
+    }
 };
