@@ -257,8 +257,7 @@ int InitReplay(const char* name, int in_app_dir) {
         !FormatName(PlayerCamName, "ReplayData\\User\\%s.CAMS", name))
         return 0;
     PlayerPadNameIsInAppDir = PlayerCamNameIsInAppDir = in_app_dir;
-    const bool director = (s.hooks.load_waypoints && s.hooks.load_waypoints()) ||
-                          (s.hooks.load_director && s.hooks.load_director(PlayerCamName, in_app_dir));
+    const bool director = LoadWaypoints() || LoadDirector(PlayerCamName, in_app_dir);
     if (!director) {
         LogTextF("InitReplay: no director data for %s", name);
         return 0;

@@ -14,6 +14,7 @@
 #include "Engine/3dfx/drawing_mode.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/glesDev/glesDev.h"
+#include "Game/hud/director_links.h"
 #include "Game/hud/overlays.h"
 #include "Game/hud/tap_screen.h"
 #include "Game/hud/touch_input.h"
@@ -148,6 +149,7 @@ static void InstallSoundLinks() {
 int MainInit() {
     SetUnknownLanguageHook(CSwfMenuManager_SetUnknownLanguage);
     InstallSoundLinks();
+    InstallDirectorLinks();
     InitDirectInput();
     EnumerateSoundCards();
     InitStringMng();
