@@ -236,8 +236,8 @@ void ReadDirectorData(FILE* file) {
     // The block is read whole, but never more than the file holds.
     const long length = FileSize(file);
     const uint64_t available = length > start ? uint64_t(length - start) : 0;
-    std::vector<uint8_t> block(size_t(uint64_t(size) < available ? size : available));
-    std::memcpy(block.data(), header, std::min(block.size(), sizeof header));
+    std::vector<uint8_t> block(std::max(sizeof header, size_t(uint64_t(size) < available ? size : available)));
+    std::memcpy(block.data(), header, sizeof header);
     if (block.size() > sizeof header) {
         const size_t rest = block.size() - sizeof header;
         if (std::fread(block.data() + sizeof header, 1, rest, file) != rest) block.resize(sizeof header);
@@ -264,9 +264,15 @@ int LoadWaypoints() {
         if (gDebugLogKeyDirector) LogTextF("LoadWaypoints: Unable to open waypoint file.");
         return 0;
     }
+    const long length = FileSize(f), at = std::ftell(f);
+    if (length < 0) {
+        // A folder or a device opens like a file but holds no waypoints to read.
+        LogFailure("Waypoint file refused: it is not a file");
+        std::fclose(f);
+        return 0;
+    }
     DestroyCameras();
     DestroyWaypoints();
-    const long length = FileSize(f), at = std::ftell(f);
     const long bytes = length > at && at >= 0 ? length - at : 0;
     const long n = bytes / long(kWaypointBytes);
     if (n > 0) {
