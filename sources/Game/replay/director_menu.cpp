@@ -287,7 +287,9 @@ void InitialiseEnabledItems() {
     if (Director.frame <= 2) EnableItem(kRewind, 0);
     if (Director.frame >= Director.replay_length) {
         for (int id : {kPlay, kAutoDirect, kFastForwardItem, kStepItem, kSwitchCamera, kChangeCamera}) EnableItem(id, 0);
-        if (Director.frame < 3)
+        // Rewind is offered at the end; a table without a rewind icon offers exit instead, so
+        // that the selection is always an icon the player can fire.
+        if (Director.frame < 3 || !GetMenuItemPtr(kRewind))
             Director.menu_item = kExit;
         else if (Director.menu_item != kExit && Director.menu_item != kRewind)
             Director.menu_item = kRewind;

@@ -234,7 +234,7 @@ void ResetTickTimer() { lasttime = 0; }
 void Game_Sound() { UpdateOpenAl(timeGetTime()); }
 
 void Game_Control() {
-    const bool live = !FlyBy || InitialFrames;
+    bool live = !FlyBy || InitialFrames;
     FPUMaintain();
     ReadInput();
     if (!FlyBy) {
@@ -274,6 +274,9 @@ void Game_Control() {
             RunFlyBy();
         TraceCar(__LINE__);
         if (EndofFlyBy && FlyBy) EndFlyBy();
+        // The tick that ends the fly-by is live from here on: its cars move and it counts, as in a
+        // replay of the game, which has no fly-by.
+        live = !FlyBy || InitialFrames;
         TraceCar(__LINE__);
         SetupFrustrum();
         if (gDoCredits) ControlCredits();

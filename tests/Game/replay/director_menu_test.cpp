@@ -212,7 +212,8 @@ TEST_F(DirectorTest, ItemsAreEnabledEveryTickByWhatCanBeDone) {
     const Case cases[] = {
         {"in the middle with a camera", 500, 0, true, 2, {}, 2},
         {"before tick 3 rewind is off", 2, 0, true, 2, {}, 2},
-        {"at the end everything but exit", 3000, 0, true, 2, {1, 2, 6}, 5},
+        // Rewind would be selected at the end, but no table holds it: exit is.
+        {"at the end everything but exit", 3000, 0, true, 2, {1, 2, 6}, 8},
         {"at the end exit stays selected", 3000, 0, true, 8, {1, 2, 6}, 8},
         {"no camera active", 500, 0, false, 2, {}, 2},
     };

@@ -221,8 +221,8 @@ TEST_F(DirectorTest, EscapeAndTheEndLeaveEachPlayingMode) {
     };
     const Case cases[] = {{"auto director, escape", 3, true, 1, 2, 0, 1},
                           // Back to the menu with item 1, which the end of the replay turns into
-                          // rewind (5) on the same tick.
-                          {"playback, end", 4, false, 1, 5, 0, 1},
+                          // exit (8) on the same tick: the tables hold no rewind icon.
+                          {"playback, end", 4, false, 1, 8, 0, 1},
                           {"fast forward, escape", 6, true, 1, 3, 0, 1},
                           {"attract demo, end", 7, false, 0, -1, 1, 0},
                           {"credits demo, escape", 14, true, 0, -1, 1, 0},
