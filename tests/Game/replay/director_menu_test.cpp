@@ -188,6 +188,31 @@ TEST_F(DirectorTest, TheSwitchCameraItemMakesACameraOfTheNextKindNow) {
     EXPECT_EQ(cameraview, 17);
 }
 
+// The single-step command (no table holds its icon): the game resumes for the tick in which it is
+// fired, and the next director step plays that tick's camera and pauses again on the menu with
+// the step's item.
+TEST_F(DirectorTest, ASingleStepPlaysOneTickAndPausesAgain) {
+    SetWaypoints(20);
+    AddCameras({2, 300});
+    Director.current_camera = Camera(0, 2);
+    Director.frame = 300;
+    SetDirectorMode(12, 1, 0);
+    ClearCallLog();
+    HandleMenuCommand(4);
+    EXPECT_EQ(Director.mode, 5);
+    EXPECT_EQ(CallLog(), (std::vector<std::string>{"PauseGame(0)"}));
+    ClearCallLog();
+    TickAt(301);
+    EXPECT_EQ(Director.mode, 1);
+    EXPECT_EQ(Director.menu_item, 4);
+    EXPECT_EQ(Director.active_camera, Director.camera_list[1]);
+    EXPECT_EQ(CallsAmong({"PauseSounds", "PauseGame(0)", "PauseGame(1)"}),
+              (std::vector<std::string>{"PauseSounds", "PauseGame(1)"}));
+    TickAt(302);   // from tick 2 on the menu at the start pauses on
+    EXPECT_EQ(Director.mode, 12);
+    EXPECT_EQ(Director.menu_item, 4);
+}
+
 TEST_F(DirectorTest, RewindRestartsTheReplayFromTickThree) {
     Director.frame = 2;
     EXPECT_EQ(DirectorMenuRewind(), 0);

@@ -173,6 +173,20 @@ TEST_F(ReplaySetup, LoadingSetsTheReplayModeByType) {
     EXPECT_EQ(std::string(PlayerPadName), "ReplayData\\User\\R.PADS");
 }
 
+// Until the director file or the stream gives the replay's length, it is the game's length the
+// settings hold: a director file without it (or refused) does not end the replay before it starts.
+TEST_F(ReplaySetup, TheReplaysLengthComesFromItsSettingsUntilTheDirectorFileGivesIt) {
+    Save("ReplayData\\User\\L.CFG", 0, Settings(0, 1));   // 900 frames
+    Bytes empty_block = {'Z', 'R', 'L', 'P', 12, 0, 0, 0, 1, 0, 0, 0};
+    Save("ReplayData\\User\\L.CAMS", 0, empty_block);
+    Director.replay_length = 0;
+    ASSERT_EQ(InitReplay("L", 0), 1);
+    EXPECT_EQ(Director.replay_length, 900);
+    SaveDirector("ReplayData\\User\\L.CAMS", 0, 640);
+    ASSERT_EQ(InitReplay("L", 0), 1);
+    EXPECT_EQ(Director.replay_length, 640);
+}
+
 TEST_F(ReplaySetup, ChaseReplayRestoresTheVariant) {
     Bytes chase = Settings(2, 31);
     chase[42] = 1;
