@@ -17,7 +17,8 @@ void PrintUsage(FILE* to) {
 const char kAbout[] =
     "\nWrites the sample data set the game runs on when no game data is installed into DIRECTORY\n"
     "(made when missing; normally build/bin/, beside the game): the sine table, texts, fonts,\n"
-    "meshes, the first city, sounds and radio, menus, a chase recording, mission scripts, the\n"
+    "meshes, the first city, sounds and radio, menus, a chase recording, four attract demos with\n"
+    "their director files, mission scripts, the\n"
     "touch HUD, overhead maps and motion-capture clips, and the stamp \"sample_data.txt\" that\n"
     "lets scripts/play regenerate it. Files of the same names are replaced. It prints \"Sample\n"
     "data written to DIRECTORY/\"; the game code's own log lines of the chase recording go to\n"
@@ -50,6 +51,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteSampleChaseRecording(root)) {
         std::fprintf(stderr, "cannot write the chase recording into %s\n", root.c_str());
+        return 1;
+    }
+    if (!WriteSampleAttractDemos(root)) {
+        std::fprintf(stderr, "cannot write the attract demos into %s\n", root.c_str());
         return 1;
     }
     std::printf("Sample data written to %s\n", root.c_str());

@@ -96,28 +96,63 @@ void HoldPressedKey() {
     }
 }
 
-// The three director cameras on the car now, each drawn three frames running, the last read back,
-// written and checked; then the director's own camera put back.
-void FilmThreeCameras() {
-    DIRECTOR_CAMERA saved{};
-    GetCurrentCamera(&saved);
-    const CAMERA_ANGLE saved_angle = camera_angle;
-    const MATRIX saved_matrix = camera_matrix, saved_inverse = inv_camera_matrix;
-    const int32_t saved_in_car = CameraInCar;
-    const uint8_t saved_perspective = CamPerspectiveMode;
+// The game camera's state, kept while a test draws from cameras of its own and put back after.
+struct LiveCamera {
+    DIRECTOR_CAMERA record{};
+    CAMERA_ANGLE angle{};
+    MATRIX matrix{}, inverse{};
+    int32_t in_car = 0;
+    uint8_t perspective = 0;
+    LiveCamera() {
+        GetCurrentCamera(&record);
+        angle = camera_angle;
+        matrix = camera_matrix;
+        inverse = inv_camera_matrix;
+        in_car = CameraInCar;
+        perspective = CamPerspectiveMode;
+    }
+    ~LiveCamera() {
+        SetCurrentCamera(&record);
+        camera_angle = angle;
+        camera_matrix = matrix;
+        inv_camera_matrix = inverse;
+        CameraInCar = in_car;
+        CamPerspectiveMode = perspective;
+    }
+};
 
-    const _CAR_DATA& car = car_data[0];
-    const float a = float(car.heading & 4095) * 2.0f * 3.14159265f / 4096.0f;
-    const float fx = std::sin(a), fz = std::cos(a);
-
-    // A chase camera behind the car, far enough and high enough to see the sample city's large car
-    // whole (the generator's chase cameras stand 2000 to 3534 behind).
+// A chase camera behind the player's car, far enough and high enough to see the sample city's large
+// car whole (the generator's chase cameras stand 2000 to 3534 behind).
+DIRECTOR_CAMERA FarChaseCamera() {
     DIRECTOR_CAMERA chase{};
     chase.type = 2;   // asks for the default chase camera behind the car (its heading set)
     MakeChaseCamera(&chase);
     chase.distance = chase.max_distance = 3300;
     chase.offset[1] = -1100;
     CalculateChaseCameraPosition(&chase);
+    return chase;
+}
+
+// Three frames running drawn from a director camera.
+void DrawFramesFrom(DIRECTOR_CAMERA* camera) {
+    SetCurrentCamera(camera);
+    for (int frame = 0; frame < 3; ++frame) {
+        SetupFrustrum();
+        DrawMap(0);
+        viewport_reset = 0;
+        Game_Draw();
+    }
+}
+
+// The three director cameras on the car now, each drawn three frames running, the last read back,
+// written and checked; then the director's own camera put back.
+void FilmThreeCameras() {
+    const LiveCamera live;
+    const _CAR_DATA& car = car_data[0];
+    const float a = float(car.heading & 4095) * 2.0f * 3.14159265f / 4096.0f;
+    const float fx = std::sin(a), fz = std::cos(a);
+
+    DIRECTOR_CAMERA chase = FarChaseCamera();
     DIRECTOR_CAMERA watch{};
     watch.type = 17;
     watch.holding_position[0] = car.world_pos[0] + int32_t(2600.0f * fx + 900.0f * fz);
@@ -139,13 +174,7 @@ void FilmThreeCameras() {
         {"director_camera_bumper.png", &bumper, "the bumper view of the player's car: the street ahead", false},
     };
     for (const Shot& s : shots) {
-        SetCurrentCamera(s.camera);
-        for (int frame = 0; frame < 3; ++frame) {
-            SetupFrustrum();
-            DrawMap(0);
-            viewport_reset = 0;
-            Game_Draw();
-        }
+        DrawFramesFrom(s.camera);
         const SurfaceSnapshot shot;
         ASSERT_TRUE(shot.ok());
         const int orientation = GetGameOrientation();
@@ -160,12 +189,6 @@ void FilmThreeCameras() {
         run.shots.push_back(path);
         std::printf("Director camera frame: %s\n", path.c_str());
     }
-    SetCurrentCamera(&saved);
-    camera_angle = saved_angle;
-    camera_matrix = saved_matrix;
-    inv_camera_matrix = saved_inverse;
-    CameraInCar = saved_in_car;
-    CamPerspectiveMode = saved_perspective;
 }
 
 void Wait(uint32_t microseconds) {
@@ -214,6 +237,38 @@ void Wait(uint32_t microseconds) {
         wanted_exit_flag = 1;
         quit = 0;
     }
+}
+
+// The icon menu over the paused replay, drawn three frames running from a chase camera behind the
+// car: the four icons of the main menu (plain orange squares: the sample textures hold no icon
+// pictures) along the top, 90 pixels wide every 98, the selected one (auto director, the second)
+// framed in white.
+void ShootTheMenu() {
+    const LiveCamera live;
+    DIRECTOR_CAMERA chase = FarChaseCamera();
+    DrawFramesFrom(&chase);
+    const SurfaceSnapshot shot;
+    ASSERT_TRUE(shot.ok());
+    const int orientation = GetGameOrientation();
+    const std::vector<uint8_t> rgb = LandscapeRgb(shot, orientation);
+    const std::string path = TestPicturePath("director_menu.png");
+    EXPECT_TRUE(WriteLandscapePng(path, rgb,
+                                  "the director's icon menu over the paused replay: play, auto director (selected, "
+                                  "framed in white), switch camera and exit as orange squares along the top"))
+        << path;
+    ExpectCityFrame(rgb, SkyAndRoadAreas(0.0f, 0.3f), path);   // the icons cover most of the sky
+    auto orange = [](const Rgba& c) { return c.r > 220 && c.g > 110 && c.g < 170 && c.b < 40; };
+    for (int column = 0; column < 4; ++column) {
+        const int x = 16 + 98 * column + 45, y = 16 + 45;
+        EXPECT_TRUE(orange(shot.Landscape(x, y, orientation))) << "icon " << column << ": "
+                                                               << ToString(shot.Landscape(x, y, orientation));
+    }
+    // The frame around the selected icon, and none around the others.
+    const Rgba frame = shot.Landscape(16 + 98 - 2, 16 + 45, orientation);
+    EXPECT_TRUE(frame.r > 240 && frame.g > 240 && frame.b > 240) << ToString(frame);
+    const Rgba no_frame = shot.Landscape(16 - 2, 16 + 45, orientation);
+    EXPECT_FALSE(no_frame.r > 240 && no_frame.g > 240 && no_frame.b > 240) << ToString(no_frame);
+    std::printf("Director menu frame: %s\n", path.c_str());
 }
 
 class SampleCityDirector : public SampleCityGame {
@@ -271,8 +326,10 @@ TEST_F(SampleCityDirector, AWatchedReplayRepeatsTheGameWhileTheAutoDirectorSwitc
         switched_at.push_back(s.start);
     }
     EXPECT_EQ(switched_at, (std::vector<int>{2, 152, 302, 452}));
-    for (const Switch& s : run.switches)
-        if (s.start != 2) EXPECT_EQ(s.tick, s.start) << "a camera made at its waypoint tick";
+    for (const Switch& s : run.switches) {
+        if (s.start == 2) continue;
+        EXPECT_EQ(s.tick, s.start) << "a camera made at its waypoint tick";
+    }
 
     EXPECT_TRUE(run.filmed);
     EXPECT_EQ(run.shots.size(), 3u);
@@ -312,6 +369,7 @@ TEST_F(SampleCityDirector, TheDirectorsMenuPausesPlaysAndResumesTheReplay) {
             if (menu.waits_in_step == 2 * kPressWaits) {
                 EXPECT_EQ(Director.menu_item, 2);
                 EXPECT_EQ(game_frame, 2);   // still paused
+                ShootTheMenu();
                 PressKey(28);               // select: auto director
                 next("auto director selected");
             }
