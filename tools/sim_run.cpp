@@ -4,7 +4,7 @@
 // runtime only.
 //
 //   sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--pedestrians N]
-//           [--spot start|ramp|water|grass] [--heading H] [--dump TICK] [--replay] SCRIPT
+//           [--spot start|ramp|water|grass] [--heading H] [--dump TICK] [--replay [--director]] SCRIPT
 //
 // The script is text, one range per line: "FIRST LAST BITS" holds the controller bits (decimal or
 // 0x hex) from tick FIRST to tick LAST inclusive; ranges that overlap add their bits; '#' starts a
@@ -20,7 +20,11 @@
 // the game's car control step while recording its pad stream, closes the recording as a game's end
 // does, runs the same start again driven from the recorded file and prints the replayed run's
 // hashes; it fails (exit 1, "replay differs at tick N") when a replayed tick's hash is not the
-// recorded one. --help prints all this; the game code's own log lines go to the standard error stream.
+// recorded one. --director (with --replay) replays it as a game's replay is watched: through the film
+// director in auto-director mode with the recording's director file, its cameras applied to the game
+// camera every tick; the hashes must still be the recorded ones, and "director: cameras at TICKS"
+// ends the output (not a hash line). --help prints all this; the game code's own log lines go to
+// the standard error stream.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +46,8 @@
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/car_pad.h"
 #include "Game/vehicles/car_record.h"
+#include "Game/replay/camera_control.h"
+#include "Game/replay/director.h"
 #include "Game/replay/pad_streams.h"
 #include "Game/replay/replay.h"
 #include "Game/replay/replay_setup.h"
@@ -86,12 +92,14 @@ struct Options {
     int heading = 0;
     long dump = -1;
     bool replay = false;
+    bool director = false;
     std::string script;
 };
 
 const char kUsage[] =
     "usage: sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--pedestrians N]\n"
-    "               [--spot start|ramp|water|grass] [--heading H] [--dump TICK] [--replay] SCRIPT\n";
+    "               [--spot start|ramp|water|grass] [--heading H] [--dump TICK] [--replay [--director]]\n"
+    "               SCRIPT\n";
 
 const char kAbout[] =
     "\n"
@@ -117,6 +125,9 @@ const char kAbout[] =
     "  --replay         record the player's pad stream through the game's car control, then replay\n"
     "                   the run from the recording and print the replayed run's hashes; fails with\n"
     "                   \"replay differs at tick N\" when a replayed hash is not the recorded one\n"
+    "  --director       (with --replay) replay through the film director as a watched replay:\n"
+    "                   the auto director places its cameras along the recording's waypoints and the\n"
+    "                   game camera follows them; prints \"director: cameras at TICKS\" at the end\n"
     "  -h, --help       this text\n"
     "\n"
     "Exit status 0, 1 when the script, the city or a replay fails, 2 on a wrong command line.\n"
@@ -219,6 +230,9 @@ bool CarAiInUse(int car) { return car >= 1 && car < g_cars; }
 
 enum class Pass { kPlain, kRecord, kReplay };
 
+// The start ticks of the director's cameras as they took over (--director).
+static std::vector<int> g_camera_starts;
+
 // The car state hash folded with the pedestrians' snapshot block (FNV-1a over its bytes).
 uint64_t WithPedestrians(uint64_t hash) {
     static uint8_t block[kPedStateBytes];
@@ -303,9 +317,29 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         ReplayMode = 2;
         InitReplayCars();
         if (!PadStateRead[0].buffer) return false;
+        if (o.director) {
+            // As a replay watched after its game: the recording's director file, then the auto
+            // director (the stream's length stands: the file is read first).
+            const int32_t length = Director.replay_length;   // the stream's, set when it opened
+            ResetDirector();
+            DirectorHooks hooks{};
+            hooks.exit_flag = [] { return 4; };   // the game starts as a replay
+            InstallDirectorHooks(hooks);
+            InitialiseDirector();
+            if (!LoadDirector("ReplayData\\User\\$TEMP$.CAMS", 0)) return false;
+            Director.replay_length = length;
+            InitCameraGlobals();
+            SetDirectorMode(11, 0, 0);
+        }
     }
     for (long tick = 0; tick < o.ticks; ++tick) {
         game_frame = int(tick);
+        if (pass == Pass::kReplay && o.director) {
+            HandleDirector();
+            ControlCamera(0);
+            if (Director.mode != 0 && (g_camera_starts.empty() || g_camera_starts.back() != Director.current_camera.start_frame))
+                g_camera_starts.push_back(Director.current_camera.start_frame);
+        }
         MoveSmashable_object();
         num_active_cars = 0;
         if (pass == Pass::kPlain) {
@@ -385,6 +419,8 @@ int main(int argc, char** argv) {
             o.dump = v;
         else if (a == "--replay")
             o.replay = true;
+        else if (a == "--director")
+            o.director = true;
         else if (!a.empty() && a[0] != '-' && o.script.empty())
             o.script = a;
         else if (a != argv[i])   // the option's value was read and refused
@@ -399,6 +435,7 @@ int main(int argc, char** argv) {
     if (o.script.empty()) return Usage("no script given");
     if (o.police && !o.traffic) return Usage("--police needs --traffic");
     if (o.pedestrians && !o.traffic) return Usage("--pedestrians needs --traffic");
+    if (o.director && !o.replay) return Usage("--director needs --replay");
     // The hash lines are the output: the game code's log lines go to the standard error stream.
     SetLogConsole(LogConsole::kStderr);
     std::vector<Range> ranges;
@@ -449,6 +486,12 @@ int main(int argc, char** argv) {
         std::printf("police: felony %d pursuing %d blocking %d\n", FelonyRating, pursuing, blocking);
     }
     if (o.pedestrians) std::printf("pedestrians: active %d sitters %d\n", pedestrian_count, sitter_count);
+    if (o.director) {
+        std::printf("director: cameras at");
+        for (int t : g_camera_starts) std::printf(" %d", t);
+        std::printf("\n");
+        ResetDirector();
+    }
     FPURestore();
     UninstallCityScenery();
     UninstallCity();
