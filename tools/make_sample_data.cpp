@@ -18,11 +18,10 @@ const char kAbout[] =
     "\nWrites the sample data set the game runs on when no game data is installed into DIRECTORY\n"
     "(made when missing; normally build/bin/, beside the game): the sine table, texts, fonts,\n"
     "meshes, the first city, sounds and radio, menus, a chase recording, four attract demos with\n"
-    "their director files, mission scripts, the\n"
-    "touch HUD, overhead maps and motion-capture clips, and the stamp \"sample_data.txt\" that\n"
-    "lets scripts/play regenerate it. Files of the same names are replaced. It prints \"Sample\n"
-    "data written to DIRECTORY/\"; the game code's own log lines of the chase recording go to\n"
-    "DIRECTORY/Documents/debug.log.\n";
+    "their director files, mission scripts, the touch HUD, overhead maps and motion-capture clips,\n"
+    "and the stamp \"sample_data.txt\" that lets scripts/play regenerate it. Files of the same\n"
+    "names are replaced. It prints \"Sample data written to DIRECTORY/\"; the game code's own log\n"
+    "lines of the recordings go to DIRECTORY/Documents/debug.log.\n";
 }  // namespace
 
 int main(int argc, char** argv) {
