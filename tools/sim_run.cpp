@@ -55,6 +55,7 @@
 #include "Game/world/scenery.h"
 #include "Game/world/smashables.h"
 #include "Game/vehicles/sim_state.h"
+#include "Game/vehicles/simulation_wiring.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/cops.h"
 #include "Game/vehicles/felony.h"
@@ -371,7 +372,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sim_run: the city does not fit\n");
         return 1;
     }
-    InstallCarSceneryHooks();
+    WireSimulation();
     if (o.pedestrians && !LoadWalkingClips(root.path)) {
         std::fprintf(stderr, "sim_run: the walking clips cannot be loaded\n");
         return 1;

@@ -17,6 +17,7 @@
 #include "SoundEngine/CSoundStream.h"
 #include "SoundEngine/sound_calls.h"
 #include "SoundEngine/vomix.h"
+#include "platform/hook_records.h"
 
 #define TRACE_MIXER() AudioTraceError(vomixGetError(), __FILE__, __LINE__, __func__)
 
@@ -33,7 +34,8 @@ uint8_t g_bSoundInterrupt = 0;
 uint8_t g_bSoundsWasUnloaded = 0;
 
 namespace {
-SoundGameState game_state;
+SOUND_MANAGER_HOOKS game_state;
+constexpr const char* kSoundManagerHookSlots[] = {"in_game_sounds", "fullscreen_map", "music_volume"};
 const CSoundManager::Options kDefaultOptions{};
 
 bool InGame() { return game_state.in_game_sounds && *game_state.in_game_sounds; }
@@ -51,7 +53,10 @@ int NormalisePlaylist(int playlist) {
 }
 }  // namespace
 
-void CSoundManager_SetGameState(const SoundGameState& state) { game_state = state; }
+void SetSoundManagerHooks(const SOUND_MANAGER_HOOKS& hooks) {
+    game_state = hooks;
+    InstallHookRecord("SOUND_MANAGER_HOOKS", game_state, kSoundManagerHookSlots);
+}
 
 const CSoundManager::Options& CSoundManager::ActiveOptions() {
     return m_instance ? m_instance->options_ : kDefaultOptions;

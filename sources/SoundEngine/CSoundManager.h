@@ -17,14 +17,14 @@ class CSoundBase;
 // re-activation after a sound unload.
 enum SNDINT : int { SNDINT_UNLOAD = 3, SNDINT_APP = 4, SNDINT_REACTIVATE = 5 };
 
-// What the manager reads of the game above it (the game installs it); until then: not in a game,
-// no full-screen map, music volume 1.0.
-struct SoundGameState {
+// What the manager reads of the game above it (the game's wiring installs it); while a slot is
+// empty: not in a game, no full-screen map, music volume 1.0.
+struct SOUND_MANAGER_HOOKS {
     const int32_t* in_game_sounds = nullptr;   // gInGameSounds: 1 from a game's init to its exit
     const int32_t* fullscreen_map = nullptr;   // gbFullscreenMap: nonzero while the map is shown
     const float* music_volume = nullptr;       // gMusicVolume of the options record, 0..1
 };
-void CSoundManager_SetGameState(const SoundGameState& state);
+void SetSoundManagerHooks(const SOUND_MANAGER_HOOKS& hooks);
 
 class CSoundManager {
 public:

@@ -8,7 +8,9 @@
 #include "Game/replay/camera_control.h"
 #include "Game/replay/demos.h"
 #include "Game/replay/flyby.h"
-#include "Game/vehicles/bcoll3d.h"
+#include "Game/replay/pad_streams.h"
+#include "Game/vehicles/bcollide.h"
+#include "Game/vehicles/dent_queue.h"
 #include "Game/vehicles/cars.h"
 #include "Game/world/cut_scene.h"
 
@@ -59,12 +61,12 @@ int ActualDentCar(int car) {
 void InitHubcap() { FakeRecorder("InitHubcap"); }
 void InitCarCosmetics() { FakeRecorder("InitCarCosmetics"); }
 void FreeTextDents() { FakeRecorder("FreeTextDents"); }
-void InstallCarSceneryHooks() {}   // a hook installer: nothing to observe
+void InitialiseDenting() { FakeRecorder("InitialiseDenting"); }
 
 // The mini cut scene.
 int32_t CutSceneActive = 0, StartCutScene = 0, CutToCar = 0;
 void ControlMiniCutScene(int pass) { FakeRecorder("ControlMiniCutScene(" + std::to_string(pass) + ")"); }
-void SetCutSceneOptionsLoader(int (*)()) {}   // a hook installer: nothing to observe
+void SetCutSceneHooks(const CUT_SCENE_HOOKS&) {}   // a hook installer: nothing to observe
 
 // The camera and the fly-bys.
 uint8_t cameraview = 0;
@@ -79,8 +81,12 @@ void ControlCamera(int drawing) { FakeRecorder("ControlCamera(" + std::to_string
 void PlaceCameraInCar(int car) { FakeRecorder("PlaceCameraInCar(" + std::to_string(car) + ")"); }
 void InitialiseFlyBy() { FakeRecorder("InitialiseFlyBy"); }
 void RunFlyBy() { FakeRecorder("RunFlyBy"); }
-void SetCameraKeysHook(void (*)(CAMERA_KEYS*)) {}   // hook installers: nothing to observe
-void SetFlyByNameHook(void (*)(char*)) {}
+void SetCameraHooks(const CAMERA_HOOKS&) {}   // hook installers: nothing to observe
+void SetFlyByHooks(const FLY_BY_HOOKS&) {}
+void SetCarDamageHooks(const CAR_DAMAGE_HOOKS&) {}
+void SetPadStreamHooks(const PAD_STREAM_HOOKS&) {}
+void SetProfileFileHooks(const PROFILE_FILE_HOOKS&) {}
+void SetDemoHooks(const DEMO_HOOKS&) {}
 
 // The replays: pad recording and playback, the replay set-up and the chase recordings.
 #include "Game/replay/director.h"
@@ -115,7 +121,7 @@ int OccupancyGridNotBlocked(int x, int z) {
     return 0;
 }
 // Tyre tracks and the car shadow.
-#include "Game/world/tyre_tracks.h"
+#include "Game/vehicles/tyre_tracks.h"
 void InitTyreTracks() { FakeRecorder("InitTyreTracks"); }
 void InitShadow() { FakeRecorder("InitShadow"); }
 
@@ -131,4 +137,5 @@ int32_t gChaseModeHits = 0;
 CIVILIAN_AI_DATA civilian_ai_data[kAiRecords] = {};
 int IfCopsCanPursuit() { FakeRecorder("IfCopsCanPursuit"); return 0; }
 #include "Game/vehicles/cop_ai.h"
+int32_t player_position_known = 0;
 COP_DATA cop_data[kCopRecords] = {};

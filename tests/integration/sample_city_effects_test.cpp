@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "D3DGlide/car_draw/CEffectsDraw.h"
+#include "D3DGlide/car_draw/renderer_wiring.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
 #include "Game/replay/camera.h"
@@ -328,7 +329,7 @@ TEST_F(SampleCityEffects, CarLampsAndStreetLampsGlowAtNight) {
     // Without the effects list drawn, then with it.
     SetEffectsDrawHooks({});
     const Frame dark = Draw(nullptr, street_lamps);
-    CEffectsDraw_InstallHooks();
+    WireRenderers();
     const Frame lit = Draw("effects_night_lights.png", street_lamps);
     // Flares: two headlights, the two brake lamps' flares (at night) and two hazes. The brake-light
     // list: the two brake lamps and the two tail lamps of the player's car (no facing test).
@@ -432,7 +433,7 @@ TEST_F(SampleCityEffects, TheVisualEffectsNeverChangeTheSimulationState) {
         gDoPlayerHeadlight = 1;
         gDoSmoke = gDoDebris = effects ? 1 : 0;
         if (effects)
-            CEffectsDraw_InstallHooks();
+            WireRenderers();
         else
             SetEffectsDrawHooks({});
         std::srand(effects ? 1 : 99);   // the effects' own random numbers must not matter either

@@ -71,7 +71,7 @@ protected:
         SampleCityGame::TearDown();
         TouchState_ResetModule();
         CHudRender::Instance().Reset();
-        glesDev_SetDraw2DTexturedQuadTarget(nullptr);
+        SetGlesQuadHooks({nullptr});
     }
 };
 
@@ -101,7 +101,7 @@ TEST_F(SampleCityHud, AGameStartsWithOrWithoutItsOverheadMap) {
 
 TEST_F(SampleCityHud, EachLayoutIsDrawnOverTheCity) {
     // As start-up does: the device's 2-D quads go to the overlay renderer, then the input system.
-    glesDev_SetDraw2DTexturedQuadTarget(Draw2DTexturedQuadTC_NEW);
+    SetGlesQuadHooks({Draw2DTexturedQuadTC_NEW});
     InitInputSys();
     ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
     const int orientation = GetGameOrientation();

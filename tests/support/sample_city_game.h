@@ -1,6 +1,7 @@
 // A game on the sample city for the integration tests: a fresh data root holding the sample data a
 // game start reads (sine table, texts, fonts, models, the city), the game's start state reset and
-// the drawing system started on the headless screen, level 0 in game mode 0. Fixtures derive from
+// the whole game wired as start-up wires it (WireGame) and the drawing system started on the
+// headless screen, level 0 in game mode 0. Fixtures derive from
 // it, write whatever else their game needs after SampleCityGame::SetUp and start the game
 // themselves; TearDown ends the game and shuts the drawing system down.
 #pragma once
@@ -16,6 +17,7 @@
 #include "Game/shell/game_flags.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/game_loop.h"
+#include "Game/shell/game_wiring.h"
 #include "Game/shell/math_types.h"
 #include "fixtures/bar_writer.h"
 #include "fixtures/city_writer.h"
@@ -52,6 +54,7 @@ protected:
         ASSERT_TRUE(WriteSampleFonts(root.path()));
         ASSERT_TRUE(WriteSampleModels(root.path()));
         ASSERT_TRUE(WriteSampleCity(root.path()));
+        WireGame();   // as start-up does
         ResetGameInitState();
         ResetFrontendState();
         ResetGameLoop();

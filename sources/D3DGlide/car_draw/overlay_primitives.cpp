@@ -12,6 +12,7 @@
 #include "Game/glesDev/glesDev_textures.h"
 #include "Game/shell/app.h"
 #include "Game/world/texture_details_types.h"
+#include "platform/hook_records.h"
 
 namespace {
 constexpr float kPageTexels = 256.0f;
@@ -22,8 +23,7 @@ struct LoadingBarImages {
     _tag_ImageTexture_GL progress;
 } gLoadingBar;
 
-TapScreenHook gTapScreen = nullptr;
-const float* gPercentage = nullptr;   // the loading bar's filled fraction, installed with the hooks
+LOADING_SCREEN_HOOKS gLoadingScreenHooks{};   // the loading bar's fraction and the tap screen
 
 _OGLSMPVERTEX V(float x, float y, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255, float u = 0, float v = 0) {
     return {x, y, 0.0f, r, g, b, a, u, v};
@@ -203,9 +203,10 @@ void RadioSwitch() {
     Submit(v, GL_TRIANGLES, 6, 0);
 }
 
-void SetLoadingBarHooks(const float* percentage, TapScreenHook tap_screen) {
-    gPercentage = percentage;
-    gTapScreen = tap_screen;
+void SetLoadingScreenHooks(const LOADING_SCREEN_HOOKS& hooks) {
+    static constexpr const char* kSlots[] = {"percentage", "tap_screen"};
+    gLoadingScreenHooks = hooks;
+    InstallHookRecord("LOADING_SCREEN_HOOKS", gLoadingScreenHooks, kSlots);
 }
 
 void DrawGouraudBar_NEW(float x, float y, float w, float h, unsigned char r0, unsigned char g0, unsigned char b0,
@@ -235,8 +236,8 @@ void DrawGouraudBar_NEW(float x, float y, float w, float h, unsigned char r0, un
         Submit(lower, GL_TRIANGLE_STRIP, 4, 0);
         return;
     }
-    const float p = gPercentage ? *gPercentage : 0.0f;
-    if (p >= 1.0f && gTapScreen && gTapScreen()) return;
+    const float p = gLoadingScreenHooks.percentage ? *gLoadingScreenHooks.percentage : 0.0f;
+    if (p >= 1.0f && gLoadingScreenHooks.tap_screen && gLoadingScreenHooks.tap_screen()) return;
     DrawLoadingImages(p);
 }
 

@@ -14,8 +14,9 @@ bool Place(int element, int* x, int* y) {
     *y = CHudRender_GetElementPosY(element);
     return *x >= 0 && *y >= 0;
 }
+}  // namespace
 
-bool KeyTarget(int role, int* press_x, int* press_y, int* hold_x, int* hold_y) {
+bool DesktopKeyTarget(int role, int* press_x, int* press_y, int* hold_x, int* hold_y) {
     const TouchState* state = TouchState_GetCurrentConst();
     if (!state) return false;
     const bool joystick = state->scheme == 1, dpad = state->scheme != 1 && state->scheme != 3;
@@ -40,6 +41,3 @@ bool KeyTarget(int role, int* press_x, int* press_y, int* hold_x, int* hold_y) {
     *hold_y = *press_y;
     return true;
 }
-}  // namespace
-
-void InstallDesktopKeyTargets() { DesktopKeys_SetTargetHook(KeyTarget); }

@@ -11,6 +11,7 @@
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_flags.h"
 #include "Game/shell/keys.h"
+#include "Game/sound/game_sound.h"
 
 namespace {
 void Send(int kind, int x, int y, int touch) {
@@ -115,5 +116,4 @@ void InitInputSys() {
     Menu_m_touch_id = -1;
     gbDoubleReadLocker = 0;
     TouchState_Init();
-    InstallDesktopKeyTargets();
 }

@@ -10,6 +10,7 @@
 
 #include "Core/FileSystem/FileSystem.h"
 #include "Engine/3dfx/gfxinit.h"
+#include "Game/missions/lap_timing.h"
 #include "Game/missions/mission_local.h"
 #include "Game/missions/set_pieces.h"
 #include "Game/replay/camera_control.h"
@@ -35,6 +36,7 @@
 #include "Game/world/level_models.h"
 #include "Game/world/smashables.h"
 #include "Game/world/weather.h"
+#include "platform/hook_records.h"
 #include "saves/detail_options.h"
 
 int32_t execution_line = 0;
@@ -620,7 +622,14 @@ int FindCommandRow(const char* word) {
 int CommandOpcode(const char* name) { return Opcode(FindCommandRow(name)); }
 const MISSION_HOOKS& MissionHooks() { return g_hooks; }
 
-void SetMissionHooks(const MISSION_HOOKS& hooks) { g_hooks = hooks; }
+void SetMissionHooks(const MISSION_HOOKS& hooks) {
+    static constexpr const char* kSlots[] = {"play_sample",   "play_speech",   "load_sound_bank", "draw_text",
+                                             "set_stop_pad_reads", "score_valid", "save_checkpoint",
+                                             "enable_navigator", "trigger_event", "kill_event",    "play_render",
+                                             "is_restart",    "stored_car_type"};
+    g_hooks = hooks;
+    InstallHookRecord("MISSION_HOOKS", g_hooks, kSlots);
+}
 
 int FindMissionCommand(const char* word) {
     const int row = FindCommandRow(word);
@@ -1135,7 +1144,7 @@ int32_t ExecuteMissionScript(const ScriptRecord& r) {
         mission.flags |= 0x8;
         end_tick();
     } else if (name == "UPDATEBESTLAP") {
-        mission.best_lap = g_hooks.update_best_lap ? g_hooks.update_best_lap() : 0;
+        mission.best_lap = UpdateBestLap();
         result = kZmsCompiled;
     } else if (name == "CHECKPOINT") {
         Checkpoint.reached &= ~0x80u;

@@ -25,6 +25,7 @@
 #include "Game/shell/game_flags.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/game_loop.h"
+#include "Game/shell/game_wiring.h"
 #include "Game/shell/keys.h"
 #include "Game/shell/loadingbar.h"
 #include "Game/shell/log.h"
@@ -127,22 +128,7 @@ bool FindDataRoot(const char* argv0, char* out, size_t size) {
     return true;
 }
 
-// What the sound layer reads of the game: the in-game flag, the full-screen map and the music
-// volume for the sound manager; the pad stop for the passenger comments.
-static void InstallSoundLinks() {
-    SoundGameState state;
-    state.in_game_sounds = &gInGameSounds;
-    state.fullscreen_map = &gbFullscreenMap;
-    state.music_volume = &gMusicVolume;
-    CSoundManager_SetGameState(state);
-    GAME_SOUND_LINKS links;
-    links.stop_pad_reads = &gStopPadReads;
-    SetGameSoundLinks(links);
-}
-
 int MainInit() {
-    SetUnknownLanguageHook(CSwfMenuManager_SetUnknownLanguage);
-    InstallSoundLinks();
     InitDirectInput();
     EnumerateSoundCards();
     InitStringMng();
@@ -206,7 +192,6 @@ void LastChanceShutdown() {
 
 int ProgramMain(int argc, char** argv) {
     vomixInitialize();
-    InstallLoadingBarHooks();
 
     if (!FindDataRoot(argc > 0 ? argv[0] : nullptr, gAppPath, sizeof gAppPath) || !SetFSRootPath(gAppPath)) {
         Fail("No usable data root");
@@ -225,6 +210,8 @@ int ProgramMain(int argc, char** argv) {
     }
     if (gDebugLogKeyGame) LogTextF("IPhoneOS version %u", 4294967295u);
     LogTextF("Start-up: data root %s", gAppPath);
+    // Every join between the layers, before anything of them runs (an empty slot is logged).
+    WireGame();
 
     std::memset(gCheatFlags, 0, sizeof gCheatFlags);
     std::memset(gCheatsAllowed, 0, sizeof gCheatsAllowed);
@@ -257,9 +244,6 @@ int ProgramMain(int argc, char** argv) {
     gScreen[2] = 1;
     // The device ignores the two option words it is given.
     grSetDevice(current_display_device, 0, 0);
-    // The device's 2-D textured quads are drawn by the overlay renderer above it.
-    glesDev_SetDraw2DTexturedQuadTarget(Draw2DTexturedQuadTC_NEW);
-    SetLoadingBarHooks(&gLoadingBarPercentage, DrawTapScreenToContinue);
     if (!Detect3dfx()) {
         Fail("No drawing device");
         return ShutDown(false);

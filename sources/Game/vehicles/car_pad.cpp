@@ -11,6 +11,7 @@
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/player_car_model.h"
 #include "Game/world/cut_scene.h"
+#include "Game/world/pedestrians.h"
 
 int32_t horn_volume = -10000;
 int32_t gPreviousHornState = 0;

@@ -21,8 +21,5 @@ void CheckOtherCarEffects(int car);
 int ActualDentCar(int car);
 void InitCarCosmetics();
 void InitHubcap();
-void InitialiseCarHandling();
 void InitPlayerCarPosition();
 void FreeTextDents();
-void DrawCar(int car, int slot);
-void DrawCivilianCars();

@@ -150,7 +150,7 @@ TEST_F(CameraViews, SmoothFollowClosesAnEighthOfAHalfTurnInTheFirstTick) {
 }
 
 TEST_F(CameraViews, TheFollowKeysNeverShortenTheDistanceBelowOne) {
-    SetCameraKeysHook([](CAMERA_KEYS* k) { k->cameraforward = 1; });
+    SetCameraHooks({[](CAMERA_KEYS* k) { k->cameraforward = 1; }});
     gCameraDistance = 1;
     gCameraMaxDistance = 1;
     ControlCamera(0);

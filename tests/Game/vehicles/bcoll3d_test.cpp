@@ -4,8 +4,11 @@
 #include "Game/vehicles/bcoll3d.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
+#include "Game/vehicles/simulation_wiring.h"
+#include "Game/vehicles/traffic_ai.h"
 #include "Game/world/scenery.h"
 #include "Game/world/smashables.h"
 #include "vehicle_test_env.h"
@@ -21,7 +24,7 @@ protected:
     void SetUp() override {
         VehicleTest::SetUp();
         ASSERT_TRUE(InstallCityScenery(DrivingCity().plan));
-        InstallCarSceneryHooks();
+        WireSimulation();
         InitialiseSmashableObjects();
         FindSmashableModels();
         for (int32_t& w : gCheatFlags) w = 0;
@@ -152,6 +155,51 @@ TEST_F(BuildingTest, SmashableObjectsFlyAndStayKnockedOverUntilTheirRegionComesB
     for (int i = 0; i < kRegionSlots * kSlotObjects; ++i)
         back = back || (cell_objects[i].model == cone_model && cell_objects[i].x == cone_x && cell_objects[i].z == cone_z);
     EXPECT_TRUE(back);
+}
+
+// Traffic cars leave the scenery pass to the traffic AI: a car knocked out of traffic by a crash, or
+// a police car, is collided with the buildings by the traffic's own scenery step each tick. Driven
+// straight at a wall, such a car must stop against it; its centre never gets inside.
+TEST_F(BuildingTest, KnockedAndPoliceTrafficCarsStopAtTheWall) {
+    const Building b = AnyBuilding();
+    const float half = WallHalf(b);
+    ASSERT_GT(half, 1000.0f);
+    const int32_t face = int32_t(b.z - half);   // the south wall, facing -z
+    struct Row {
+        const char* name;
+        uint8_t knocked, cop_slot;
+    };
+    for (const Row& row : {Row{"knocked", 1, 0}, Row{"police", 0, 1}}) {
+        SCOPED_TRACE(row.name);
+        std::memset(civilian_ai_data, 0, sizeof civilian_ai_data);
+        PlacePlayer(int32_t(b.x) + 60000, face - 60000, 0);   // far away, standing still
+        _CAR_DATA& car = car_data[1];
+        const IVECTOR at{int32_t(b.x), 0, face - 2500, 0};
+        InitCarPhysics(&car, &at);
+        car.id = 1;
+        car.model = 3;
+        CIVILIAN_AI_DATA& ai = civilian_ai_data[0];
+        ai.state = row.cop_slot ? kAiPursuit : kAiMoving;
+        ai.knocked = row.knocked;
+        ai.cop_slot = row.cop_slot;
+        InitPingedCar(&car, nullptr);
+        TempBuildHandlingMatrix(&car, 1);
+        bool touched = false;
+        for (int tick = 0; tick < 200; ++tick) {
+            car.drive_torque = 3000;
+            car.wheel_angle = 0;
+            DoScenaryCollisions();
+            num_active_cars = 0;
+            StepCarPhysics(&car, 0);
+            GlobalTimeStep();
+            ++game_frame;
+            ASSERT_LT(car.pos[2], face - 300) << "tick " << tick;   // the centre stays outside
+            touched = touched || car.pos[2] > face - 1200;
+        }
+        EXPECT_TRUE(touched);
+        EXPECT_LT(std::abs(car.vel[2]), 30 * 8192);   // stopped against the wall
+    }
+    std::memset(civilian_ai_data, 0, sizeof civilian_ai_data);
 }
 
 }  // namespace
