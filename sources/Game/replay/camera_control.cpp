@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "Engine/3dfx/object.h"
 #include "Game/missions/set_pieces.h"
 #include "Game/replay/camera_collision.h"
 #include "Game/replay/camera_position.h"

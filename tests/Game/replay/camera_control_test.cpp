@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Engine/3dfx/object.h"
 #include "Game/missions/set_pieces.h"
 #include "Game/vehicles/player_car_model.h"
 #include "Game/replay/camera_test_support.h"
