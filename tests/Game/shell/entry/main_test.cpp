@@ -103,5 +103,7 @@ TEST_F(GameProgram, RunsTheFrontEndAndShutsDownInOrderOnTheQuitRequest) {
         ASSERT_NE(found, std::string::npos) << "missing or out of order: " << m << "\n" << text;
         at = found + m.size();
     }
+    // Start-up wired every hook record with no slot empty (an installer logs each empty one).
+    EXPECT_EQ(text.find("Hook record"), std::string::npos) << text;
 }
 }  // namespace
