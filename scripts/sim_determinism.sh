@@ -16,14 +16,16 @@ trap 'rm -rf "$work"' EXIT
 # Eight scripted cars, then the traffic AI with 64 cars, then a police pursuit in the traffic, then
 # the traffic run recorded as the player's pad stream and replayed from it (sim_run fails when the
 # replay parts from the recording), then the traffic with sixteen pedestrians walking the pavements
-# (their records are part of the hash).
-runs=5
+# (their records are part of the hash), then a lap game in the traffic (the mission script's
+# state, timer and lap times are part of the hash).
+runs=6
 run() {
   "$1/bin/sim_run" --ticks "$ticks" --cars 8 "$script" | grep -E '^[0-9]+ [0-9a-f]{16}$'
   "$1/bin/sim_run" --ticks "$ticks" --traffic 64 "$script" | grep -E '^[0-9]+ [0-9a-f]{16}$'
   "$1/bin/sim_run" --ticks "$ticks" --traffic 21 --police 4 "$script" | grep -E '^[0-9]+ [0-9a-f]{16}$'
   "$1/bin/sim_run" --ticks "$ticks" --traffic 64 --replay "$script" | grep -E '^[0-9]+ [0-9a-f]{16}$'
   "$1/bin/sim_run" --ticks "$ticks" --traffic 21 --pedestrians 16 "$script" | grep -E '^[0-9]+ [0-9a-f]{16}$'
+  "$1/bin/sim_run" --ticks "$ticks" --traffic 21 --lap "$script" | grep -E '^[0-9]+ [0-9a-f]{16}$'
 }
 dump() { "$1/bin/sim_run" --ticks "$(($2 + 1))" --cars 8 --dump "$2" "$script" | grep -E '^(car\[|random |queue )'; }
 

@@ -3,7 +3,7 @@
 // the last). No window, no GL, no sound: it links the simulation, the world's road code and the
 // runtime only.
 //
-//   sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--pedestrians N]
+//   sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--pedestrians N] [--lap]
 //           [--spot start|ramp|water|grass] [--heading H] [--dump TICK] [--replay] SCRIPT
 //
 // The script is text, one range per line: "FIRST LAST BITS" holds the controller bits (decimal or
@@ -20,7 +20,11 @@
 // the game's car control step while recording its pad stream, closes the recording as a game's end
 // does, runs the same start again driven from the recorded file and prints the replayed run's
 // hashes; it fails (exit 1, "replay differs at tick N") when a replayed tick's hash is not the
-// recorded one.
+// recorded one. --lap runs a lap game beside the cars: a time trial of the sample lap script
+// (laps of 3, 2 and 4 seconds), its mission script run once at the start and then at the end of
+// every tick as the game runs it; the mission's state, its timer and the lap times are part of each
+// hash, and "lap: laps N best M:SS.HH last M:SS.HH" is printed at the end (not a hash line). No
+// layer above the simulation is linked: the lap times are stored all the same.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/shell/fpu.h"
 #include "Game/shell/game_clock.h"
@@ -42,6 +47,10 @@
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/car_pad.h"
 #include "Game/vehicles/car_record.h"
+#include "Game/missions/lap_timing.h"
+#include "Game/missions/mission_record.h"
+#include "Game/missions/mission_script.h"
+#include "Game/missions/score_record.h"
 #include "Game/replay/pad_streams.h"
 #include "Game/replay/replay.h"
 #include "Game/replay/replay_setup.h"
@@ -65,6 +74,7 @@
 #include "Game/world/roads.h"
 #include "fixtures/fsin_writer.h"
 #include "fixtures/mcd_writer.h"
+#include "fixtures/mission_script_writer.h"
 #include "fixtures/vehicle_city_writer.h"
 #include "support/driving_city.h"
 
@@ -86,14 +96,15 @@ struct Options {
     int heading = 0;
     long dump = -1;
     bool replay = false;
+    bool lap = false;
     std::string script;
 };
 
 int Usage() {
     std::fprintf(stderr,
                  "usage: sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--pedestrians N] "
-                 "[--spot start|ramp|water|grass] [--heading H] "
-                 "[--dump TICK] SCRIPT\n");
+                 "[--lap] [--spot start|ramp|water|grass] [--heading H] "
+                 "[--dump TICK] [--replay] SCRIPT\n");
     return 2;
 }
 
@@ -190,6 +201,38 @@ uint64_t WithPedestrians(uint64_t hash) {
     return hash;
 }
 
+// The hash folded with the lap game's state: the mission's checkpoint block (its record, timers
+// and script position), the mission's best-lap answer, the lap count and the lap times.
+uint64_t WithLapGame(uint64_t hash) {
+    static uint8_t block[kMissionSnapshotBytes];
+    MScriptSaveState(block);
+    ByteWriter w;
+    w.bytes(block, sizeof block);
+    w.s32le(mission.best_lap);
+    w.s32le(gLapCount);
+    for (const MISSION_TIMER* t : {&zms_countdown, &global_score.best_lap, &global_score.race_time, &last_lap}) {
+        w.s32le(t->ticks);
+        w.u32le(t->flags);
+        w.s32le(t->ticks_run);
+        w.s32le(t->hundredths);
+        w.s32le(t->seconds);
+        w.s32le(t->minutes);
+    }
+    for (uint8_t b : w.data()) hash = (hash ^ b) * 0x100000001b3ull;
+    return hash;
+}
+
+// The lap game's start, as a game's initialisation runs it: a time trial's score record and lap
+// timing, the script loaded and its first burst run.
+bool StartLapGame() {
+    global_score = {};
+    global_score.type = 11;   // time trial
+    ResetLapTiming();
+    if (!LoadMission(kSampleLapMode)) return false;
+    MissionHandler();
+    return true;
+}
+
 // The sample data's clips read from the scratch root into buffers of the run's life; no level
 // models are needed to walk (the bodies are only drawn).
 bool LoadWalkingClips(const std::string& root) {
@@ -256,6 +299,7 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         TempBuildHandlingMatrix(&car, 1);
     }
 
+    if (o.lap && !StartLapGame()) return false;
     InitReplayGlobals();
     if (pass == Pass::kRecord) {
         ReplayMode = 1;
@@ -297,7 +341,9 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         DoScenaryCollisions();
         for (int i = 1; i < o.cars; ++i) CheckScenaryCollisions(i);
         GlobalTimeStep();
-        const uint64_t hash = o.pedestrians ? WithPedestrians(SimStateHash()) : SimStateHash();
+        if (o.lap) MissionHandler();
+        uint64_t hash = o.pedestrians ? WithPedestrians(SimStateHash()) : SimStateHash();
+        if (o.lap) hash = WithLapGame(hash);
         if (pass == Pass::kRecord) {
             hashes.push_back(hash);
             continue;
@@ -340,6 +386,8 @@ int main(int argc, char** argv) {
             o.dump = v;
         else if (a == "--replay")
             o.replay = true;
+        else if (a == "--lap")
+            o.lap = true;
         else if (!a.empty() && a[0] != '-' && o.script.empty())
             o.script = a;
         else
@@ -373,6 +421,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     WireSimulation();
+    if (o.lap && !WriteSampleLapScript(root.path)) {
+        std::fprintf(stderr, "sim_run: the lap script cannot be written\n");
+        return 1;
+    }
     if (o.pedestrians && !LoadWalkingClips(root.path)) {
         std::fprintf(stderr, "sim_run: the walking clips cannot be loaded\n");
         return 1;
@@ -394,6 +446,13 @@ int main(int argc, char** argv) {
         std::printf("police: felony %d pursuing %d blocking %d\n", FelonyRating, pursuing, blocking);
     }
     if (o.pedestrians) std::printf("pedestrians: active %d sitters %d\n", pedestrian_count, sitter_count);
+    if (o.lap) {
+        const MISSION_TIMER& best = global_score.best_lap;
+        std::printf("lap: laps %d best %d:%02d.%02d last %d:%02d.%02d\n", int(gLapCount), int(best.minutes),
+                    int(best.seconds), int(best.hundredths), int(last_lap.minutes), int(last_lap.seconds),
+                    int(last_lap.hundredths));
+        DestroyMissionScript();
+    }
     FPURestore();
     UninstallCityScenery();
     UninstallCity();
