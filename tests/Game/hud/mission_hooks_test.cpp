@@ -14,7 +14,12 @@
 #include "Game/missions/mission_script.h"
 #include "Game/shell/app.h"
 #include "Game/shell/game_wiring.h"
+#include "Game/sound/game_sound.h"
+#include "Game/vehicles/player_car_model.h"
 #include "fixtures/fixture_files.h"
+#include "fixtures/sample_list_writer.h"
+#include "SoundEngine/vomix.h"
+#include "saves/game_data.h"
 #include "support/temp_root.h"
 #include "Game/world/weather.h"
 #include "support/gl_fixture.h"
@@ -92,5 +97,39 @@ TEST(MissionHooks, TheScriptSwitchesTheNavigator) {
     EXPECT_EQ(nav.m_enabled, 1);
     DestroyMissionScript();
     nav.m_enabled = 0;
+}
+// The sound bank of LOADSOUNDBANK n is "bank%d.zss" loaded at sample numbers 0xF000 (bank 15):
+// after the 40 samples of "master.zss", the bank's 9 lines are samples 40 to 48.
+TEST(MissionHooks, TheScriptLoadsItsSoundBank) {
+    TempDataRoot root;
+    ASSERT_TRUE(WriteSampleLists(root.path()));
+    WireGame();
+    vomixInitializeTables();
+    gAllowSounds = 1;
+    ASSERT_EQ(InitSoundSystem(0, 0, 0), 1);
+    LoadSounds("master.zss", 0);
+    ASSERT_EQ(NumSamples, 40);
+    ASSERT_TRUE(WriteFixtureText(root.path(), "scripts/missions/mission7.zms", "LOADSOUNDBANK 0\nWAIT 10\n"));
+    ASSERT_EQ(LoadMission(7), 1);
+    MissionHandler();
+    EXPECT_EQ(SoundIDFixups[15], 40);
+    EXPECT_EQ(NumSamples, 49);
+    DestroyMissionScript();
+    DeInitSoundSystem();
+    vomixDestroy();
+}
+// USESTOREDCARTYPE gives the player the car type the saved story game keeps.
+TEST(MissionHooks, TheStoredCarTypeIsThePlayersCar) {
+    TempDataRoot root;
+    WireGame();
+    const int32_t saved = gStoredPlayerCarType;
+    gStoredPlayerCarType = 3;
+    gPlayerCarModelType = 0;
+    ASSERT_TRUE(WriteFixtureText(root.path(), "scripts/missions/mission7.zms", "USESTOREDCARTYPE\nWAIT 10\n"));
+    ASSERT_EQ(LoadMission(7), 1);
+    EXPECT_EQ(gPlayerCarModelType, 3);
+    DestroyMissionScript();
+    gStoredPlayerCarType = saved;
+    gPlayerCarModelType = 0;
 }
 }  // namespace
