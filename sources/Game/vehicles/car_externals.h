@@ -1,8 +1,8 @@
-// What the car simulation calls and reads in subsystems that are not built yet: the dent queue,
-// the car-to-car pass, the traffic and police AI records, the particle effects, the
-// pedestrians, the training mode and the settings of the options, missions and replays. Until
-// their owners exist these live as neutral stubs in sources/pending/; each owner takes over its
-// declarations when it is built. Game thread only.
+// What the car simulation calls and reads of other subsystems: the dent queue, the car-to-car
+// pass, the traffic and police AI records, the training mode, carnage, the touch state's control
+// scheme and the settings of the options, missions and replays. Those not built yet live as
+// neutral stubs in sources/pending/; each owner takes over its declarations when it is built (a
+// function that is built is declared by its own module's header, never here). Game thread only.
 #pragma once
 #include "Game/shell/game_flags.h"
 #include <cstdint>
