@@ -25,6 +25,7 @@
 // every tick as the game runs it; the mission's state, its timer and the lap times are part of each
 // hash, and "lap: laps N best M:SS.HH last M:SS.HH" is printed at the end (not a hash line). No
 // layer above the simulation is linked: the lap times are stored all the same.
+// --help prints all this; the game code's own log lines go to the standard error stream.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +56,7 @@
 #include "Game/replay/replay.h"
 #include "Game/replay/replay_setup.h"
 #include "Game/shell/game_flags.h"
+#include "Game/shell/log.h"
 #include "Game/vehicles/bcoll3d.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/traffic_ai.h"
@@ -100,12 +102,55 @@ struct Options {
     std::string script;
 };
 
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--pedestrians N] "
-                 "[--lap] [--spot start|ramp|water|grass] [--heading H] "
-                 "[--dump TICK] [--replay] SCRIPT\n");
+const char kUsage[] =
+    "usage: sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--pedestrians N]\n"
+    "               [--lap] [--spot start|ramp|water|grass] [--heading H] [--dump TICK] [--replay]\n"
+    "               SCRIPT\n";
+
+const char kAbout[] =
+    "\n"
+    "Runs the car simulation headless on the driving city from a controller script and prints one\n"
+    "line \"TICK HASH\" per tick (the state hash in 16 hex digits).\n"
+    "\n"
+    "SCRIPT is text, one range per line: \"FIRST LAST BITS\" holds the controller bits (decimal or\n"
+    "0x hex) from tick FIRST to tick LAST inclusive; overlapping ranges add their bits; '#' starts\n"
+    "a comment.\n"
+    "\n"
+    "  --ticks N        ticks to run (default 500)\n"
+    "  --last           print only the last tick's line\n"
+    "  --cars N         1 to 8 cars in all: traffic cars queued after the player's, steered at random\n"
+    "  --traffic N      1 to 64: the traffic AI places and drives up to N cars around the player's\n"
+    "  --police N       1 to 8 (with --traffic): police cars, the player kept at the top felony band;\n"
+    "                   prints \"police: felony F pursuing P blocking B\" at the end\n"
+    "  --pedestrians N  4, 8, 16 or 32 (with --traffic): pedestrians on the pavements, part of the\n"
+    "                   hash; prints \"pedestrians: active A sitters S\" at the end\n"
+    "  --lap            a lap game beside the cars: a time trial of the sample lap script (laps of\n"
+    "                   3, 2 and 4 seconds) run as the game runs it; its state, timer and lap times\n"
+    "                   are part of the hash; prints \"lap: laps N best M:SS.HH last M:SS.HH\" at\n"
+    "                   the end\n"
+    "  --spot S         where the player's car starts: start (default), ramp, water or grass\n"
+    "  --heading H      its heading, 0 to 4095 (taken modulo 4096)\n"
+    "  --dump TICK      after that tick print every field of every car record, the random state and\n"
+    "                   the car queue, one \"name value\" line each\n"
+    "  --replay         record the player's pad stream through the game's car control, then replay\n"
+    "                   the run from the recording and print the replayed run's hashes; fails with\n"
+    "                   \"replay differs at tick N\" when a replayed hash is not the recorded one\n"
+    "  -h, --help       this text\n"
+    "\n"
+    "Exit status 0, 1 when the script, the city, the lap script or a replay fails, 2 on a wrong\n"
+    "command line.\n"
+    "The game code's own log lines go to the standard error stream.\n";
+
+int Usage(const char* why = nullptr, const char* what = nullptr) {
+    if (why) std::fprintf(stderr, "sim_run: %s%s%s%s\n", why, what ? " \"" : "", what ? what : "", what ? "\"" : "");
+    std::fputs(kUsage, stderr);
     return 2;
+}
+
+bool TakesValue(const std::string& option) {
+    for (const char* o : {"--ticks", "--cars", "--traffic", "--police", "--pedestrians", "--spot", "--heading", "--dump"})
+        if (option == o) return true;
+    return false;
 }
 
 bool ParseLong(const char* text, long& out) {
@@ -364,6 +409,14 @@ int main(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            std::fputs(kAbout, stdout);
+            return 0;
+        }
+    }
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
         long v = 0;
         auto value = [&](long& out) { return i + 1 < argc && ParseLong(argv[++i], out); };
         if (a == "--ticks" && value(v) && v >= 0)
@@ -390,10 +443,20 @@ int main(int argc, char** argv) {
             o.lap = true;
         else if (!a.empty() && a[0] != '-' && o.script.empty())
             o.script = a;
+        else if (a != argv[i])   // the option's value was read and refused
+            return Usage("a number in range must follow", a.c_str());
+        else if (TakesValue(a))
+            return Usage("a value must follow", a.c_str());
+        else if (!a.empty() && a[0] == '-')
+            return Usage("unknown option", a.c_str());
         else
-            return Usage();
+            return Usage("one script only, also given", a.c_str());
     }
-    if (o.script.empty() || (o.police && !o.traffic) || (o.pedestrians && !o.traffic)) return Usage();
+    if (o.script.empty()) return Usage("no script given");
+    if (o.police && !o.traffic) return Usage("--police needs --traffic");
+    if (o.pedestrians && !o.traffic) return Usage("--pedestrians needs --traffic");
+    // The hash lines are the output: the game code's log lines go to the standard error stream.
+    SetLogConsole(LogConsole::kStderr);
     std::vector<Range> ranges;
     if (!ReadScript(o.script, ranges)) return 1;
 
@@ -408,7 +471,7 @@ int main(int argc, char** argv) {
     else if (o.spot == "grass")
         spot = city.grass;
     else
-        return Usage();
+        return Usage("no such spot", o.spot.c_str());
 
     ScratchRoot root;
     if (!root.Make() || !LoadSineTable()) {

@@ -29,6 +29,9 @@ CDecoder::CDecoder(const char* file) {
     uint8_t header[12];
     if (std::fseek(file_, 0, SEEK_SET) != 0 || std::fread(header, 1, 12, file_) != 12)
         { Refuse(file, "shorter than its header"); return; }
+    // The walk ends at a chunk whose header reaches the RIFF size + 12: what follows the form is
+    // not part of the sound.
+    const int64_t riff_end = int64_t(ByteReader(header + 4, 4).u32le()) + 12;
     bool have_format = false;
     long at = 12;
     for (;;) {
@@ -39,6 +42,7 @@ CDecoder::CDecoder(const char* file) {
         r.bytes(id, 4);
         const uint32_t size = r.u32le();
         const long body = at + 8;
+        if (body >= riff_end) break;
         const long left = file_size - body;
         if (std::memcmp(id, "fmt ", 4) == 0) {
             uint8_t f[16];

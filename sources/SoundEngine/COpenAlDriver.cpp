@@ -6,12 +6,12 @@
 #include <string>
 
 #include "Game/shell/log.h"
-#include "Game/sound/game_sound.h"
-#include "Game/sound/sound_types.h"
+#include "SoundEngine/sound_types.h"
 #include "SoundEngine/CResourceManager.h"
 #include "SoundEngine/CSoundBase.h"
 #include "SoundEngine/CSoundManager.h"
 #include "SoundEngine/sound_calls.h"
+#include "SoundEngine/sound_engine_links.h"
 #include "SoundEngine/vomix.h"
 
 SOUND_CALLS SoundCalls = {};
@@ -70,7 +70,7 @@ int OpenAl_LoadSoundBuffer(int sample, const char* file_name, const SAMPLE* s) {
 }
 
 int OpenAl_DuplicateSample(int sample, int channel) {
-    if (SChannelEntry* e = Entry(channel)) e->sample = GetSampleNumberFromSplitted(sample);
+    if (SChannelEntry* e = Entry(channel)) e->sample = SoundEngineSampleId(sample);
     return 1;
 }
 

@@ -1,7 +1,7 @@
 #include "SoundEngine/CResourceManager.h"
 
 #include "Game/shell/log.h"
-#include "Game/sound/game_sound.h"
+#include "SoundEngine/sound_engine_links.h"
 
 CResourceManager& CResourceManager::Instance() {
     static CResourceManager instance;
@@ -9,7 +9,7 @@ CResourceManager& CResourceManager::Instance() {
 }
 
 void CResourceManager::ReplaceSample(int sample, const SSoundResource& resource) {
-    const int32_t key = GetSampleNumberToSplitted(sample);
+    const int32_t key = SoundEngineSampleIndex(sample);
     for (int i = 0; i < count_; ++i)
         if (used_[i] && keys_[i] == key) {
             resources_[i] = resource;
@@ -31,7 +31,7 @@ void CResourceManager::ReplaceSample(int sample, const SSoundResource& resource)
 }
 
 const SSoundResource* CResourceManager::GetSoundResource(int sample) const {
-    const int32_t key = GetSampleNumberToSplitted(sample);
+    const int32_t key = SoundEngineSampleIndex(sample);
     for (int i = 0; i < count_; ++i)
         if (used_[i] && keys_[i] == key) return &resources_[i];
     return nullptr;

@@ -9,15 +9,13 @@
 #include <cstring>
 
 #include "Game/shell/log.h"
-#include "Game/sound/game_sound.h"
-#include "Game/vehicles/car_data.h"
 #include "SoundEngine/CDecoder.h"
 #include "SoundEngine/CResourceManager.h"
 #include "SoundEngine/CSoundMemory.h"
 #include "SoundEngine/CSoundStream.h"
 #include "SoundEngine/sound_calls.h"
+#include "SoundEngine/sound_engine_links.h"
 #include "SoundEngine/vomix.h"
-#include "platform/hook_records.h"
 
 #define TRACE_MIXER() AudioTraceError(vomixGetError(), __FILE__, __LINE__, __func__)
 
@@ -34,15 +32,13 @@ uint8_t g_bSoundInterrupt = 0;
 uint8_t g_bSoundsWasUnloaded = 0;
 
 namespace {
-SOUND_MANAGER_HOOKS game_state;
-constexpr const char* kSoundManagerHookSlots[] = {"in_game_sounds", "fullscreen_map", "music_volume"};
 const CSoundManager::Options kDefaultOptions{};
 
-bool InGame() { return game_state.in_game_sounds && *game_state.in_game_sounds; }
-bool FullscreenMap() { return game_state.fullscreen_map && *game_state.fullscreen_map; }
-float MusicVolume() { return game_state.music_volume ? *game_state.music_volume : 1.0f; }
+bool InGame() { return SoundEngineInGame(); }
+bool FullscreenMap() { return SoundEngineFullscreenMap(); }
+float MusicVolume() { return SoundEngineMusicVolume(); }
 float MusicGain(float volume) { return std::clamp(volume, 0.0f, 1.27f) * 0.7f; }
-int Resolve(int sample) { return GetSampleNumberToSplitted(sample); }
+int Resolve(int sample) { return SoundEngineSampleIndex(sample); }
 bool ValidList(int index) { return index >= 0 && index < CSoundManager::kLists; }
 
 // A playlist of 1..3 is remembered; 4 stands for the remembered one.
@@ -52,11 +48,6 @@ int NormalisePlaylist(int playlist) {
     return playlist;
 }
 }  // namespace
-
-void SetSoundManagerHooks(const SOUND_MANAGER_HOOKS& hooks) {
-    game_state = hooks;
-    InstallHookRecord("SOUND_MANAGER_HOOKS", game_state, kSoundManagerHookSlots);
-}
 
 const CSoundManager::Options& CSoundManager::ActiveOptions() {
     return m_instance ? m_instance->options_ : kDefaultOptions;
@@ -292,7 +283,7 @@ void CSoundManager::Update(unsigned int time_ms) {
 }
 
 void CSoundManager::DirectPause() {
-    if (InGame()) StopGameSounds();
+    if (InGame()) SoundEngineStopGameSounds();
     if (!FullscreenMap()) PauseMusic();
     for (int i = 0; i < kLists; ++i)
         for (int k = 0; k < lists_[i].count; ++k)
@@ -319,14 +310,7 @@ void CSoundManager::Resume(bool no_restart) {
 
 void CSoundManager::DirectResume() {
     s_musicPauseCount = 0;
-    if (InGame()) {
-        const _CAR_DATA saved = car_data[0];
-        SoundTasks(1);
-        UnPauseSounds();
-        StartGameSounds();
-        SoundTasks(1);
-        car_data[0] = saved;
-    }
+    if (InGame()) SoundEngineRestartGameSounds();
     for (int i = 0; i < kLists; ++i)
         for (int k = 0; k < lists_[i].count; ++k)
             if (lists_[i].sounds[k]->state() == CSoundBase::kPaused) lists_[i].sounds[k]->Resume();

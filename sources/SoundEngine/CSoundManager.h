@@ -2,8 +2,11 @@
 // sample and channel the game has played, the music source and buffer that play playlist tracks,
 // the radio station controller, the listener position and the master volume. The back-end table
 // reaches it for every channel operation; the pause flow, front end, options and event pump reach
-// it through the plain functions below. A platform interruption tears it down and a countdown of
-// event-pump polls builds it again. Game thread only; the mixing happens in the mixer.
+// it through the plain functions below. What it needs of the game (whether a game is on, the
+// full-screen map, the music volume, the sample numbering and the game's sounds around a pause)
+// comes through the links the game installs (sound_engine_links.h). A platform interruption tears
+// it down and a countdown of event-pump polls builds it again. Game thread only; the mixing
+// happens in the mixer.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -16,15 +19,6 @@ class CSoundBase;
 // Kinds of interruption: 3 a sound-unload request, 4 an application interruption, 5 the
 // re-activation after a sound unload.
 enum SNDINT : int { SNDINT_UNLOAD = 3, SNDINT_APP = 4, SNDINT_REACTIVATE = 5 };
-
-// What the manager reads of the game above it (the game's wiring installs it); while a slot is
-// empty: not in a game, no full-screen map, music volume 1.0.
-struct SOUND_MANAGER_HOOKS {
-    const int32_t* in_game_sounds = nullptr;   // gInGameSounds: 1 from a game's init to its exit
-    const int32_t* fullscreen_map = nullptr;   // gbFullscreenMap: nonzero while the map is shown
-    const float* music_volume = nullptr;       // gMusicVolume of the options record, 0..1
-};
-void SetSoundManagerHooks(const SOUND_MANAGER_HOOKS& hooks);
 
 class CSoundManager {
 public:

@@ -22,10 +22,12 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 
 constexpr uint32_t kSpareBytes = 32;
 
-// Float to 14-bit fixed point, saturated so that absurd values cannot overflow the conversion.
+// Float to 14-bit fixed point, truncated toward zero and held to +-INT_MAX so that absurd values
+// cannot overflow the conversion (and a product of two stays below 2^62).
 int32_t ToFixed14(float value) {
     const double v = double(value) * 16384.0;
     if (!(v < double(INT_MAX))) return INT_MAX;
+    if (!(v > -double(INT_MAX))) return -INT_MAX;
     return int32_t(v);
 }
 
@@ -632,7 +634,7 @@ void vomixSetEarf(int param, float value) {
     if (param != VOMIX_GAIN) return;
     VomixTables& t = VomixState();
     Lock lock(t.lock);
-    t.ear_gain = value < 0 ? 0 : ToFixed14(value);
+    t.ear_gain = ToFixed14(value);   // sign kept: a negative gain plays every source inverted
 }
 
 void vomixSetEar3f(int param, float x, float y, float z) {

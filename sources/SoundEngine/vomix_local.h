@@ -62,7 +62,7 @@ struct VomixTables {
     float ear_position[3] = {0, 0, 0};
     float ear_velocity[3] = {0, 0, 0};
     float ear_orientation[6] = {0, 0, 0, 0, 0, 0};
-    int32_t accumulators[kVomixMaxMixSamples] = {};
+    int64_t accumulators[kVomixMaxMixSamples] = {};   // 64-bit: gains have no upper limit
 };
 
 // The one instance (static storage: nothing is allocated at start-up).

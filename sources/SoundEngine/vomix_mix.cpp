@@ -19,8 +19,6 @@ namespace {
 // Steps above this (256 frames per output sample) are held there, which keeps the 64-bit position
 // arithmetic far from overflow; no real pitch comes near it.
 constexpr int64_t kMaxStep = int64_t(16384) * 256;
-// Keeps level * sample inside 32 bits (a gain of 4.0 at full listener gain).
-constexpr int32_t kMaxLevel = 65535;
 
 bool Playable(const vomixBuffer* b) {
     return b && b->id >= 0 && b->data && b->channels > 0 && b->size / uint32_t(b->channels * 2) >= 1;
@@ -49,8 +47,10 @@ int32_t PartnerAfter(const vomixSound& s, const vomixBufferItem* item) {
 }
 
 // Renders k samples from position pos of one buffer; the frame index stays below its frame count.
+// The level has no upper limit: level x value is taken in 64 bits (both gains are held below 2^31
+// when set, so the product stays below 2^63) and summed into 64-bit accumulators.
 template <int Channels>
-void Render(int32_t* acc, int32_t k, int64_t& pos, int64_t step, int32_t level, const int16_t* d,
+void Render(int64_t* acc, int32_t k, int64_t& pos, int64_t step, int64_t level, const int16_t* d,
             int32_t frames, int32_t partner) {
     const int32_t inner = int32_t(std::min<int64_t>(k, SamplesBefore(frames - 1, pos, step)));
     int32_t i = 0;
@@ -72,7 +72,7 @@ void Render(int32_t* acc, int32_t k, int64_t& pos, int64_t step, int32_t level, 
     }
 }
 
-int32_t SourceLevel(const VomixTables& t, const vomixSound& s) {
+int64_t SourceLevel(const VomixTables& t, const vomixSound& s) {
     int64_t level = int64_t(s.gain) * t.ear_gain / 16384;
     float dx = s.position[0], dy = s.position[1], dz = s.position[2];
     if (!s.relative) {
@@ -87,10 +87,10 @@ int32_t SourceLevel(const VomixTables& t, const vomixSound& s) {
         const float factor = ref / std::max(ref, d * 0.25f);
         level = int64_t(float(level) * factor);
     }
-    return int32_t(std::clamp<int64_t>(level, 0, kMaxLevel));
+    return level;
 }
 
-void MixSource(VomixTables& t, vomixSound& s, int32_t* acc, int32_t count) {
+void MixSource(VomixTables& t, vomixSound& s, int64_t* acc, int32_t count) {
     int32_t n = s.processed;
     const vomixBufferItem* item = s.head;
     for (int32_t i = 0; i < n && item; ++i) item = item->next;
@@ -101,7 +101,7 @@ void MixSource(VomixTables& t, vomixSound& s, int32_t* acc, int32_t count) {
     int64_t step = int64_t(s.pitch) * item->buffer->frequency / kVomixOutputRate;
     if (step < 1) step = 16384;
     if (step > kMaxStep) step = kMaxStep;
-    const int32_t level = SourceLevel(t, s);
+    const int64_t level = SourceLevel(t, s);
 
     int64_t pos = int64_t(s.play_position) * 16384 + s.fraction;
     int32_t done = 0;
@@ -148,12 +148,12 @@ void MixSource(VomixTables& t, vomixSound& s, int32_t* acc, int32_t count) {
 
 void MixSources(VomixTables& t, std::span<int16_t> out) {
     const int32_t count = int32_t(std::min<size_t>(out.size(), kVomixMaxMixSamples));
-    int32_t* acc = t.accumulators;
-    std::memset(acc, 0, size_t(count) * sizeof(int32_t));
+    int64_t* acc = t.accumulators;
+    std::memset(acc, 0, size_t(count) * sizeof(int64_t));
     for (int i = 1; i < t.sound_count; ++i) {
         vomixSound& s = t.sounds[i];
         if (s.id < 0 || !s.head || s.state != VOMIX_PLAYING) continue;
         MixSource(t, s, acc, count);
     }
-    for (int32_t i = 0; i < count; ++i) out[size_t(i)] = int16_t(std::clamp(acc[i], -32768, 32767));
+    for (int32_t i = 0; i < count; ++i) out[size_t(i)] = int16_t(std::clamp<int64_t>(acc[i], -32768, 32767));
 }

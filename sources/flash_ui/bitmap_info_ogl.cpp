@@ -1,5 +1,7 @@
 #include "flash_ui/bitmap_info_ogl.h"
 
+#include <cmath>
+
 #include "D3DGlide/gl_calls.h"
 
 void RegisterTexture(uint32_t, int, int, int, int) {}
@@ -122,3 +124,48 @@ void bitmap_info_ogl::set_texture(const gameswf::video_texture* texture) {
     width_ = texture ? texture->width : 0;
     height_ = texture ? texture->height : 0;
 }
+
+void bitmap_info_ogl::create_texture(int format, int width, int height, const void* pixels, int level) {
+    glTexImage2D(GL_TEXTURE_2D, level, format, width, height, 0, GLenum(format), GL_UNSIGNED_BYTE, pixels);
+}
+
+namespace flash_gl {
+
+void cross(const float a[3], const float b[3], float out[3]) {
+    const float x = a[1] * b[2] - a[2] * b[1];
+    const float y = a[2] * b[0] - a[0] * b[2];
+    const float z = a[0] * b[1] - a[1] * b[0];
+    out[0] = x;
+    out[1] = y;
+    out[2] = z;
+}
+
+void normalize(float v[3]) {
+    const float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (length == 0.0f) return;
+    v[0] /= length;
+    v[1] /= length;
+    v[2] /= length;
+}
+
+void gluLookAt(float eye_x, float eye_y, float eye_z, float center_x, float center_y, float center_z, float up_x,
+               float up_y, float up_z) {
+    float forward[3] = {center_x - eye_x, center_y - eye_y, center_z - eye_z};
+    float up[3] = {up_x, up_y, up_z};
+    normalize(forward);
+    normalize(up);
+    float side[3];
+    cross(forward, up, side);
+    // Unit length also when `up` leans toward the view, so the matrix stays a pure rotation.
+    normalize(side);
+    cross(side, forward, up);
+    // Column-major: the rows of the rotation are side, up and -forward.
+    const GLfloat m[16] = {side[0], up[0], -forward[0], 0.0f, side[1], up[1], -forward[1], 0.0f,
+                           side[2], up[2], -forward[2], 0.0f, 0.0f,    0.0f,  0.0f,        1.0f};
+    glMultMatrixf(m);
+    glTranslatef(-eye_x, -eye_y, -eye_z);
+}
+
+void gluPerspective(float, float, float, float) {}
+
+}  // namespace flash_gl

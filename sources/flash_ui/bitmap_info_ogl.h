@@ -41,6 +41,9 @@ public:
     // The power-of-two side for a picture side: the next power of two, or the one below when the
     // picture would fill less than 60 % of it.
     static int p2(int n);
+    // One glTexImage2D into the bound 2-D texture: `format` as both the internal and the pixel
+    // format, unsigned bytes, border 0. Nothing in the system calls it.
+    static void create_texture(int format, int width, int height, const void* pixels, int level);
 
 private:
     uint32_t texture_ = 0;
@@ -54,3 +57,19 @@ private:
 // rows packed. Exposed for tests.
 std::vector<uint8_t> software_resample(int bytes_per_pixel, int width, int height, int pitch, const uint8_t* pixels,
                                        int new_width, int new_height);
+
+// Small GL helpers kept beside the bitmaps; nothing in the system calls them. They live in their
+// own namespace: the drawing device has a gluPerspective of its own that does the real work.
+namespace flash_gl {
+// Multiplies the current GL matrix by the look-at rotation of a viewer at `eye` looking at
+// `center` with `up` pointing upward (rows: side, up, -forward; the side axis is made unit length
+// even when `up` is not square to the view), then translates by -eye.
+void gluLookAt(float eye_x, float eye_y, float eye_z, float center_x, float center_y, float center_z, float up_x,
+               float up_y, float up_z);
+// Does nothing.
+void gluPerspective(float fovy, float aspect, float z_near, float z_far);
+// out = a x b; out may be a or b.
+void cross(const float a[3], const float b[3], float out[3]);
+// Scales v to length 1 in place; a zero vector stays as it is.
+void normalize(float v[3]);
+}  // namespace flash_gl

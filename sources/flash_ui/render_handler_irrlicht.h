@@ -29,14 +29,22 @@ public:
     // Notes: the pixel block of the program's native image tag is RGBA, 4 bytes a pixel; a block of
     // exactly w * h * 4 bytes becomes the picture, anything else an empty bitmap of that size.
     gameswf::bitmap_info* create_bitmap_info_native(int w, int h, const std::vector<uint8_t>* pixels) override;
+    // Render targets and video inside movies are not offered: both give null.
+    gameswf::bitmap_info* create_bitmap_info_target(int, int) override { return nullptr; }
+    gameswf::video_handler* create_video_handler() override { return nullptr; }
 
     void begin_display(gameswf::rgba background, int vx, int vy, int vw, int vh, float x0, float x1, float y0,
                        float y1) override;
     void end_display() override;
     void set_blend_mode(int mode) override;
+    void set_target(gameswf::bitmap_info*) override {}
     void clear_frame_buffer() override;
     void read_frame_buffer(int x, int y, int w, int h, uint8_t* out) override;
     void set_context(gameswf::player_context* context) override { context_ = context; }
+    // Each draw call is drawn at once, unbatched, while it is on (nothing sets it in the game).
+    void set_wire_frame(bool on) override { wire_frame_ = on; }
+    // The batch grows on demand: the hint is not needed.
+    void set_buffer_capacity(int, int) override {}
 
     void set_matrix(const gameswf::matrix& m) override { matrix_ = m; }
     void set_cxform(const gameswf::cxform& cx) override { cxform_ = cx; }
@@ -61,10 +69,10 @@ public:
     bool is_visible(const gameswf::rect& r) override;
     void set_orientation(gameswf::orientation_mode o) override { orientation_ = o; }
     gameswf::orientation_mode get_orientation() const override { return orientation_; }
-    void set_wire_frame(bool on) { wire_frame_ = on; }
-    void open() {}
-    void reset() {}
-    void set_antialiased(bool) {}
+    // set_cursor is the interface's: the pointer's look does not change.
+    void open() override {}
+    void reset() override {}
+    void set_antialiased(bool) override {}
 
     // For tests: vertices waiting in the batch, masks begun and not disabled.
     int batched_vertices() const { return count_; }

@@ -10,10 +10,6 @@ PENDING_WEAK int32_t JoyAnalogueX = 0;
 PENDING_WEAK int32_t ReplayAnalogue = 0;
 
 PENDING_WEAK void DoTrainingMode(int) { PENDING_ONCE("DoTrainingMode"); }
-PENDING_WEAK int TouchControlScheme() {
-    PENDING_ONCE("TouchControlScheme");
-    return 1;   // the default scheme: the hand brake lets go with its bit
-}
 
 PENDING_WEAK int32_t giCurrentMissionNumber = 0;
 PENDING_WEAK int32_t carnage_flags = 0;

@@ -1,3 +1,4 @@
+#include "Game/missions/events.h"
 #include "Game/missions/mission.h"
 #include "pending/pending.h"
 
@@ -5,6 +6,8 @@ PENDING_WEAK int32_t gSkipInterview = 0;
 PENDING_WEAK int32_t SaveTrail = 0;
 PENDING_WEAK int32_t TestTrail = 0;
 PENDING_WEAK TRAIL_DATA* pTrailData = nullptr;
+// No event script is compiled yet: the list stays empty.
+PENDING_WEAK EVENT_DATA* FirstEvent = nullptr;
 PENDING_WEAK void CompileEventScript() {
     PENDING_ONCE("CompileEventScript");
 }

@@ -56,6 +56,13 @@ TEST(WavDecoder, FilesOfEveryKindAndDamagedOnes) {
         {"format chunk of 12 bytes", WriteWavBytes({{"fmt ", Bytes({1, 0, 1, 0, 0x22, 0x56, 0, 0, 0, 0, 0, 0})}, {"data", pcm8}}),
          0x1100, 11025, 0, 0},
         {"header only", Bytes({'R', 'I', 'F', 'F', 4, 0, 0, 0}), 0x1100, 11025, 0, 0},
+        // The walk ends at a chunk whose header reaches the RIFF size + 12: "fmt " (12 to 36)
+        // then "data", whose body starts at 44. RIFF size 33 puts the end at 45, after that start;
+        // 32 puts it at 44, and the data, outside the form, is not read.
+        {"data header inside RIFF size + 12",
+         WriteWavBytes({{"fmt ", WavFormatBody(1, 22050, 8)}, {"data", pcm8}}, 33), 0x1100, 22050, 1, 4},
+        {"data past RIFF size + 12", WriteWavBytes({{"fmt ", WavFormatBody(1, 22050, 8)}, {"data", pcm8}}, 32),
+         0x1100, 22050, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

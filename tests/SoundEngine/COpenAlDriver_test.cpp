@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "Game/sound/sound_types.h"
+#include "SoundEngine/sound_types.h"
 #include "SoundEngine/CSoundBase.h"
 #include "SoundEngine/CSoundManager.h"
 #include "SoundEngine/CResourceManager.h"
@@ -14,13 +14,6 @@
 #include "fixtures/fixture_files.h"
 #include "fixtures/wav_writer.h"
 #include "support/temp_root.h"
-
-int GetSampleNumberToSplitted(int id) { return id < 4096 ? id : (id >> 12 == 15 ? 60 + (id & 0xFF) : id & 0xFF); }
-int GetSampleNumberFromSplitted(int index) { return index; }
-void StopGameSounds() {}
-void SoundTasks(int) {}
-void UnPauseSounds() {}
-void StartGameSounds() {}
 
 namespace {
 

@@ -2,10 +2,19 @@
 
 #include <gtest/gtest.h>
 
-// The sample numbering of the game's sound layer with the police list as bank 8 at index 40.
-int GetSampleNumberToSplitted(int id) { return id < 4096 ? id : (id >> 12 == 8 ? 40 + (id & 0xFF) : id & 0xFF); }
+#include "SoundEngine/sound_engine_links.h"
 
 namespace {
+
+// The sample numbering of the game's sound layer with the police list as bank 8 at index 40,
+// handed to the engine as the game hands its own.
+int SampleIndex(int id) { return id < 4096 ? id : (id >> 12 == 8 ? 40 + (id & 0xFF) : id & 0xFF); }
+const bool kNumberingInstalled = [] {
+    SOUND_ENGINE_HOOKS links;
+    links.sample_index = SampleIndex;
+    SetSoundEngineHooks(links);
+    return true;
+}();
 
 TEST(SoundResources, RegisterReplaceAndLookUp) {
     CResourceManager& r = CResourceManager::Instance();

@@ -1,10 +1,19 @@
 #include "SoundEngine/vomix.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "SoundEngine/vomix_sdl.h"
@@ -219,6 +228,56 @@ TEST_F(Mixer, ListenerGainAndDistanceScaleTheLevel) {
     EXPECT_NEAR(invSqrt(4.0f), 0.5f, 0.001f);
 }
 
+// Level = gain x listener gain / 16384 with no upper limit: the products are taken in 64 bits and
+// only the finished sample is held to 16 bits.
+TEST_F(Mixer, GainsAboveOneAreNotCapped) {
+    struct Case {
+        const char* name;
+        float gain, listener;
+        int16_t sample;
+        int16_t want;
+    };
+    const Case cases[] = {
+        // Level 5 x 16384 = 81920; 81920 x 1000 >> 14 = 5000.
+        {"gain 5", 5.0f, 1.0f, 1000, 5000},
+        // Level 2 x 3 x 16384 = 98304; 98304 x 1000 >> 14 = 6000.
+        {"gain 2 at listener gain 3", 2.0f, 3.0f, 1000, 6000},
+        // Level 1000 x 1000 x 16384: far past 16 bits either way, held to the sample range.
+        {"gain 1000 at listener gain 1000", 1000.0f, 1000.0f, 1000, 32767},
+        {"the same on a negative sample", 1000.0f, 1000.0f, -1000, -32768},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vomixSetEarf(VOMIX_GAIN, c.listener);
+        const uint32_t s = Source(Buffer16({c.sample, c.sample}), c.gain);
+        vomixSoundPlay(s);
+        EXPECT_EQ(Mix(1)[0], c.want);
+        vomixSoundStop(s);
+    }
+}
+
+// The listener gain is stored as value x 16384 truncated, sign kept, and read back divided by
+// 16384; a negative gain plays every source inverted rather than silencing it.
+TEST_F(Mixer, ListenerGainKeepsItsSign) {
+    struct Case {
+        float set, get;
+    };
+    // 0.123456 x 16384 = 2022.7, truncated to 2022; -1.5 x 16384 = -24576 exactly.
+    const Case cases[] = {{0.123456f, 2022.0f / 16384.0f}, {-1.5f, -1.5f}, {-0.00003f, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        vomixSetEarf(VOMIX_GAIN, c.set);
+        float got = 99.0f;
+        vomixGetEarf(VOMIX_GAIN, &got);
+        EXPECT_FLOAT_EQ(got, c.get);
+    }
+    // Level 16384 x -8192 / 16384 = -8192; -8192 x 10000 >> 14 = -5000.
+    vomixSetEarf(VOMIX_GAIN, -0.5f);
+    const uint32_t s = Source(Buffer16({10000, 10000}), 1.0f);
+    vomixSoundPlay(s);
+    EXPECT_EQ(Mix(1)[0], -5000);
+}
+
 TEST_F(Mixer, ParametersStoreAsTheirFixedPointOrRefuse) {
     const uint32_t s = Source(0);
     float v = 0;
@@ -390,6 +449,47 @@ TEST(MixerOutput, DummyDeviceRunsTheCallback) {
     EXPECT_EQ(block, std::vector<int16_t>(kVomixCallbackSamples, 0));
     vomixDestroy();
     vomixDestroy();   // twice is harmless
+}
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// With no device (SDL's ALSA driver over an ALSA configuration that names none) the output stays
+// closed, one log line tells why, and the audio library's own reports stay off the terminal. Run in
+// a child process, whose standard output and error stream go to files.
+TEST(MixerOutput, NoDeviceLeavesTheOutputClosedWithOneLogLine) {
+    char pattern[] = "/tmp/vomix_no_device_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path dir = pattern;
+    std::ofstream(dir / "asound.conf") << "# no devices\n";
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const int out = open((dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open((dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(100);
+        setenv("SDL_AUDIODRIVER", "alsa", 1);
+        setenv("ALSA_CONFIG_PATH", (dir / "asound.conf").c_str(), 1);
+        const int opened = vomixInitialize();
+        vomixDestroy();
+        _exit(opened);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);   // vomixInitialize returned 0
+    const std::string out = ReadAll(dir / "out"), err = ReadAll(dir / "err");
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(err, "");
+    const std::string line = "No sound device: the game runs silent (";
+    const size_t at = out.find(line);
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_EQ(out.find(line, at + 1), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 }
 
 }  // namespace

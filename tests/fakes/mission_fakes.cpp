@@ -26,6 +26,10 @@ MISSION_TIMER last_lap = {};
 void ResetLapTiming() { FakeRecorder("ResetLapTiming"); }
 void MissionHandler() { FakeRecorder("MissionHandler"); }
 void DisplayMissionData() { FakeRecorder("DisplayMissionData"); }
+int OpponentBarHackGetter(float*) {
+    FakeRecorder("OpponentBarHackGetter");
+    return 0;
+}
 void ZMSInitTimerFrames(MISSION_TIMER*, int frames) {
     FakeRecorder("ZMSInitTimerFrames(" + std::to_string(frames) + ")");
 }

@@ -16,6 +16,7 @@ int32_t horizon_angle = 0;
 void DrawMap(int pass) { FakeRecorder("DrawMap(" + std::to_string(pass) + ")"); }
 void DrawTransparentObjects() { FakeRecorder("DrawTransparentObjects"); }
 void DisplayPedestrians() { FakeRecorder("DisplayPedestrians"); }
+void DrawSmashable_sprites(int pass) { FakeRecorder("DrawSmashable_sprites(" + std::to_string(pass) + ")"); }
 void InitHorizon() { FakeRecorder("InitHorizon"); }
 void DrawHorizon() { FakeRecorder("DrawHorizon"); }
 void DrawWater() { FakeRecorder("DrawWater"); }
@@ -73,6 +74,7 @@ int CHudRender_GetElementTouch(int element) { FakeRecorder("CHudRender_GetElemen
 int CHudRender_GetElementPosX(int element) { FakeRecorder("CHudRender_GetElementPosX" + Args({double(element)})); return 0; }
 int CHudRender_GetElementPosY(int element) { FakeRecorder("CHudRender_GetElementPosY" + Args({double(element)})); return 0; }
 int CHudRender_IsPtInElement(int x, int y, int element) { FakeRecorder("CHudRender_IsPtInElement" + Args({double(x), double(y), double(element)})); return 0; }
+int CHudRender_GetDPadWedgeMiddle(int element, int*, int*) { FakeRecorder("CHudRender_GetDPadWedgeMiddle" + Args({double(element)})); return 0; }
 int CHudRender_IsInAccZone(int x, int y) { FakeRecorder("CHudRender_IsInAccZone" + Args({double(x), double(y)})); return 0; }
 int CHudRender_GetAccZoneTouch() { FakeRecorder("CHudRender_GetAccZoneTouch"); return -1; }
 void CHudRender_SetAccZoneTouch(int touch) { FakeRecorder("CHudRender_SetAccZoneTouch" + Args({double(touch)})); }

@@ -24,13 +24,14 @@ int32_t gCruiseControlSpeed = 0, gTEMP_CCSpeed = 0;
 void InitialiseCarHandling() { FakeRecorder("InitialiseCarHandling"); }
 void GlobalTimeStep() { FakeRecorder("GlobalTimeStep"); }
 
-// The traffic AI (its own tests cover it): neutral here, weak so that a test's own recording
-// definition wins.
+// The traffic AI (its own tests cover it): its settings, and its entry points neutral here, weak
+// so that a test's own recording definition wins.
 #include "Game/vehicles/cops.h"
 #include "Game/vehicles/traffic.h"
 #include "Game/vehicles/traffic_ai.h"
 
-__attribute__((weak)) int32_t gTrafficDensity = 32;
+int32_t gTrafficDensity = 32;
+int32_t gAutobrake = 1;
 __attribute__((weak)) void ControlAI() {}
 __attribute__((weak)) void InitialiseAI() {}
 __attribute__((weak)) void BuildJunctionPingInfo() {}
@@ -62,6 +63,14 @@ void InitHubcap() { FakeRecorder("InitHubcap"); }
 void InitCarCosmetics() { FakeRecorder("InitCarCosmetics"); }
 void FreeTextDents() { FakeRecorder("FreeTextDents"); }
 void InitialiseDenting() { FakeRecorder("InitialiseDenting"); }
+
+// The police grid's debug picture.
+#include "Game/vehicles/pathfind.h"
+void SetOccupancyGridHooks(const OCCUPANCY_GRID_HOOKS&) {}   // a hook installer: nothing to observe
+
+// The pad step's touch control scheme.
+#include "Game/vehicles/car_pad.h"
+void SetCarPadHooks(const CAR_PAD_HOOKS&) {}   // a hook installer: nothing to observe
 
 // The mini cut scene.
 int32_t CutSceneActive = 0, StartCutScene = 0, CutToCar = 0;

@@ -14,6 +14,7 @@
 #include "Game/sound/sound_wiring.h"
 #include "SoundEngine/CSoundManager.h"
 #include "SoundEngine/sound_calls.h"
+#include "SoundEngine/sound_engine_links.h"
 #include "SoundEngine/vomix.h"
 
 SOUND_CALLS SoundCalls = {};
@@ -46,7 +47,7 @@ void CSoundManager_Pause() { FakeRecorder("CSoundManager_Pause"); }
 void CSoundManager_Resume(bool no_restart) { FakeRecorder(std::string("CSoundManager_Resume(") + (no_restart ? "1" : "0") + ")"); }
 void OpenAl_UpdateDriver(int) { FakeRecorder("OpenAl_UpdateDriver"); }
 void UpdateOpenAl(int) { FakeRecorder("UpdateOpenAl"); }
-void SetSoundManagerHooks(const SOUND_MANAGER_HOOKS&) {}   // a hook installer: nothing to observe
+void SetSoundEngineHooks(const SOUND_ENGINE_HOOKS&) {}   // a hook installer: nothing to observe
 
 namespace {
 std::string N(int v) { return std::to_string(v); }
@@ -85,6 +86,10 @@ void SetListenerPosition(float x, float y, float z) {
 void PauseSounds() { FakeRecorder("PauseSounds"); }
 void UnPauseSounds() { FakeRecorder("UnPauseSounds"); }
 void StartGameSounds() { FakeRecorder("StartGameSounds"); }
+void StopGameSounds() { FakeRecorder("StopGameSounds"); }
+void RestartGameSoundsAfterPause() { FakeRecorder("RestartGameSoundsAfterPause"); }
+int GetSampleNumberToSplitted(int id) { return id; }
+int GetSampleNumberFromSplitted(int index) { return index; }
 void ReleaseGameSounds() { FakeRecorder("ReleaseGameSounds"); }
 void SoundTasks(int force) { FakeRecorder("SoundTasks(" + N(force) + ")"); }
 int IsSpeechPlaying() { return fake_results.speech_playing; }

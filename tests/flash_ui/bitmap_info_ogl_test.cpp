@@ -1,15 +1,22 @@
 // Bitmaps of the Flash render handler: the power-of-two rule, nearest-neighbour resampling, what
-// each kind uploads (read from the GL call log), writable bitmaps and texture ownership.
+// each kind uploads (read from the GL call log), writable bitmaps and texture ownership; and the
+// small GL helpers beside them (texture creation, look-at, cross product, normalising).
 #include "flash_ui/bitmap_info_ogl.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "flash_ui/render_handler_irrlicht.h"
 #include "support/gl_fixture.h"
 
 namespace {
+
+using flash_gl::cross;
+using flash_gl::gluLookAt;
+using flash_gl::gluPerspective;
+using flash_gl::normalize;
 
 TEST(BitmapInfoOgl, PowerOfTwoSides) {
     struct Case { int n, want; };
@@ -129,6 +136,132 @@ TEST_F(BitmapUpload, NativeImagesAreRgbaOfTheirSize) {
     log.Clear();
     empty->layout();   // nothing to upload: drawn untextured
     EXPECT_EQ(log.Count("glTexImage2D"), 0);
+}
+
+TEST(GlHelpers, CrossProducts) {
+    struct Case { const char* what; float a[3], b[3], want[3]; };
+    const Case cases[] = {
+        {"x cross y is z", {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+        {"y cross x is -z", {0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {"y cross z is x", {0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
+        {"(1, 2, 3) x (4, 5, 6) = (2*6 - 3*5, 3*4 - 1*6, 1*5 - 2*4)", {1, 2, 3}, {4, 5, 6}, {-3, 6, -3}},
+        {"parallel vectors give zero", {1, 2, 3}, {-2, -4, -6}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        float out[3] = {99, 99, 99};
+        cross(c.a, c.b, out);
+        for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(out[i], c.want[i]) << i;
+        // The result may be written over either input.
+        float a[3] = {c.a[0], c.a[1], c.a[2]};
+        cross(a, c.b, a);
+        for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(a[i], c.want[i]) << i;
+    }
+}
+
+TEST(GlHelpers, NormalisingToUnitLength) {
+    struct Case { const char* what; float v[3], want[3]; };
+    const float third = 1.0f / std::sqrt(3.0f);
+    const Case cases[] = {
+        {"3-4-5", {3, 4, 0}, {0.6f, 0.8f, 0}},
+        {"a negative axis", {0, 0, -2}, {0, 0, -1}},
+        {"already unit", {0, 1, 0}, {0, 1, 0}},
+        {"the diagonal", {5, 5, 5}, {third, third, third}},
+        {"a zero vector stays zero", {0, 0, 0}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        float v[3] = {c.v[0], c.v[1], c.v[2]};
+        normalize(v);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(v[i], c.want[i], 1e-6f) << i;
+    }
+}
+
+class GlHelpersOnScreen : public BitmapUpload {};
+
+// The look-at transform multiplied onto the current model-view matrix, read back with glGet. Each
+// matrix is worked by hand (column-major): f = unit(centre - eye), s = unit(f x up), u = s x f, the
+// rotation's rows s, u, -f, then the translation by -eye.
+TEST_F(GlHelpersOnScreen, LookAtMatricesAgainstHandWorkedOnes) {
+    struct Case { const char* what; float before_scale; float eye[3], centre[3], up[3]; float want[16]; };
+    const Case cases[] = {
+        {"down -z from 5 away: no turn, moved back 5", 1, {0, 0, 5}, {0, 0, 0}, {0, 1, 0},
+         {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -5, 1}},
+        // f = (-1, 0, 0), s = (0, 0, -1), u = (0, 1, 0); the origin lands 3 ahead.
+        {"from +x toward the origin", 1, {3, 0, 0}, {0, 0, 0}, {0, 1, 0},
+         {0, 0, 1, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, -3, 1}},
+        // f = (0, -1, 0), s = (1, 0, 0), u = (0, 0, -1): world -z shows upward.
+        {"from above looking down", 1, {0, 10, 0}, {0, 0, 0}, {0, 0, -1},
+         {1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, -10, 1}},
+        // up (0, 1, 1) leans toward the view: s = f x unit(up) = (0.7071, 0, 0), made unit length.
+        {"an up vector leaning into the view", 1, {0, 0, 5}, {0, 0, 0}, {0, 1, 1},
+         {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -5, 1}},
+        // Multiplied onto a scale by 2 that was there first.
+        {"onto the matrix already there", 2, {0, 0, 5}, {0, 0, 0}, {0, 1, 0},
+         {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, -10, 1}},
+    };
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        glLoadIdentity();
+        glScalef(c.before_scale, c.before_scale, c.before_scale);
+        gluLookAt(c.eye[0], c.eye[1], c.eye[2], c.centre[0], c.centre[1], c.centre[2], c.up[0], c.up[1], c.up[2]);
+        GLfloat m[16];
+        glGetFloatv(GL_MODELVIEW_MATRIX, m);
+        for (int i = 0; i < 16; ++i) EXPECT_NEAR(m[i], c.want[i], 1e-5f) << "element " << i;
+    }
+    glPopMatrix();
+    // The perspective helper leaves the matrix alone.
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluPerspective(60.0f, 1.5f, 1.0f, 100.0f);
+    GLfloat p[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, p);
+    for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(p[i], (i % 5 == 0) ? 1.0f : 0.0f) << i;
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+// A 2 x 2 texture made with create_texture (red, green / blue, yellow), adopted by a bitmap and
+// drawn over the whole surface by the render handler for two frames: one quadrant per texel.
+TEST_F(GlHelpersOnScreen, CreateTextureUploadsOneLevelThatDraws) {
+    const uint8_t texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 0, 255};
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    GlCallRecorder log;
+    bitmap_info_ogl::create_texture(GL_RGBA, 2, 2, texels, 0);
+    ASSERT_EQ(log.Count("glTexImage2D"), 1) << log.Describe();
+    EXPECT_EQ(log.calls()[0].args, (std::vector<double>{GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA,
+                                                        GL_UNSIGNED_BYTE, 1}));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    // The loader's part: sampling without mipmaps.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    std::unique_ptr<gameswf::bitmap_info> b(handler.create_bitmap_info_texture(nullptr));
+    const gameswf::video_texture t{name, 2, 2};
+    b->set_texture(&t);
+    glDisable(GL_SCISSOR_TEST);
+    for (int frame = 0; frame < 2; ++frame) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        handler.begin_display({}, 0, 0, 320, 480, 0, 6400, 0, 9600);
+        handler.draw_bitmap(gameswf::matrix(), b.get(), {0, 6400, 0, 9600}, {0, 1, 0, 1}, {255, 255, 255, 255});
+        handler.end_display();
+    }
+    const SurfaceSnapshot snap;
+    ASSERT_TRUE(snap.ok());
+    struct Probe { int x, y; Rgba want; };
+    const Probe probes[] = {{80, 120, {255, 0, 0, 255}}, {240, 120, {0, 255, 0, 255}},
+                            {80, 360, {0, 0, 255, 255}}, {240, 360, {255, 255, 0, 255}}};
+    for (const Probe& p : probes)
+        EXPECT_TRUE(NearColour(snap.Portrait(p.x, p.y), p.want, 3))
+            << "at (" << p.x << ", " << p.y << ") " << ToString(snap.Portrait(p.x, p.y));
+    b.reset();
+    glDeleteTextures(1, &name);
 }
 
 }  // namespace

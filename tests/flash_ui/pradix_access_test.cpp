@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "flash_ui/pradix_movies.h"
 #include "flash_ui/render_handler_irrlicht.h"
@@ -216,6 +217,41 @@ TEST_F(PradixAccess, OverlongFormattedTextIsCutOnACharacterBoundary) {
     ASSERT_NE(got, nullptr);
     EXPECT_EQ(std::strlen(got), 8190u);
     EXPECT_TRUE(std::string(got) == accents.substr(0, 8190));   // (not printed: 8 kB)
+}
+
+TEST_F(PradixAccess, FormattedTextIsCutAtTheLastWholeCharacterOfEachWidth) {
+    // The buffer holds 8191 bytes and the terminator. A text of at most 8191 bytes is kept whole;
+    // a longer one is cut to 8191 bytes less a character that the cut would split.
+    const std::string e2 = "\xC3\xA9", e3 = "\xE2\x82\xAC", e4 = "\xF0\x9F\x98\x80";
+    struct Case {
+        const char* name;
+        size_t ascii;        // leading plain characters
+        std::string tail;    // then these bytes
+        size_t kept;         // bytes written into the field
+    };
+    const Case cases[] = {
+        {"8191 plain bytes fit", 8191, "", 8191},
+        {"8192 plain bytes: the last dropped", 8192, "", 8191},
+        {"two-byte character ending at 8191 fits", 8189, e2, 8191},
+        {"two-byte character ending at 8191, text longer", 8189, e2 + "x", 8191},
+        {"two-byte character split by the cut", 8190, e2, 8190},
+        {"three-byte character ending at 8191", 8188, e3 + "x", 8191},
+        {"three-byte character, cut after its second byte", 8189, e3, 8189},
+        {"three-byte character, cut after its lead byte", 8190, e3, 8190},
+        {"four-byte character ending at 8191", 8187, e4 + "x", 8191},
+        {"four-byte character, cut after its third byte", 8188, e4, 8188},
+        {"four-byte character, cut after its second byte", 8189, e4, 8189},
+        {"four-byte character, cut after its lead byte", 8190, e4, 8190},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = std::string(c.ascii, 'a') + c.tail;
+        ui.FormatText("Menu.Title", "%s", text.c_str());
+        const char* got = ui.GetText("Menu.Title");
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(std::strlen(got), c.kept);
+        EXPECT_TRUE(std::string(got) == text.substr(0, c.kept));   // (not printed: 8 kB)
+    }
 }
 
 TEST_F(PradixAccess, FramesAndLabels) {
@@ -612,6 +648,37 @@ TEST(PradixCore, InitializeRegistersTheTextureLoaderOfTheFirstSetUp) {
     EXPECT_EQ(g_offered, (std::vector<std::string>{"second menu_back.png"}));
     Pradix::Finalize();
     gameswf::register_texture_loader_callback(nullptr);
+}
+
+// A Flash command sent by the movie's first frame reaches the program's listener while the movie
+// loads, exactly as one sent by a later frame does when the movie gets there.
+TEST(PradixCore, AFlashCommandOfTheFirstFrameArrivesAsOneOfALaterFrame) {
+    struct Commands : Pradix::EventListener {
+        void OnEvent(Pradix::Event&) override {}
+        void OnFSCommand(const char* command, const char* arguments) override {
+            got.push_back(std::string(command) + "|" + arguments);
+        }
+        std::vector<std::string> got;
+    } listener;
+    TempDataRoot data;
+    SwfWriter w(100, 100, 30);
+    w.Root().DoAction(Actions().GetUrl("FSCommand:Hello", "frame 0")).ShowFrame();
+    w.Root().ShowFrame();
+    w.Root().DoAction(Actions().GetUrl("FSCommand:Hello", "frame 2").Stop()).ShowFrame();
+    ASSERT_TRUE(WriteMovie(data.install("hello.swf"), w.Bytes()));
+    Pradix::InitializationParameters p;
+    Pradix::Initialize(p);
+    {
+        Pradix ui;
+        ui.SetEventListener(&listener);
+        ui.Load(data.install("hello.swf").c_str(), nullptr);
+        ASSERT_NE(ui.GetRoot(), nullptr);
+        EXPECT_EQ(listener.got, (std::vector<std::string>{"Hello|frame 0"}));
+        // 100 ms at 30 frames a second passes frames 1 and 2; frame 2 stops the movie.
+        ui.Update(100, true);
+        EXPECT_EQ(listener.got, (std::vector<std::string>{"Hello|frame 0", "Hello|frame 2"}));
+    }
+    Pradix::Finalize();
 }
 
 // The old set-up by device says so through the kit log and still sets the kit up.

@@ -45,6 +45,8 @@
 #include "support/gl_fixture.h"
 #include "support/sample_city_game.h"
 #include "support/temp_root.h"
+#include "support/city_frame.h"
+#include "support/test_pictures.h"
 
 #ifndef CARS_FRAME_PNG
 #define CARS_FRAME_PNG "cars_frame.png"
@@ -84,11 +86,17 @@ std::vector<uint8_t> Landscape(const SurfaceSnapshot& shot) {
     return rgb;
 }
 
-void WritePng(const SurfaceSnapshot& shot, const std::string& path) {
-    const std::vector<uint8_t> png = PngBytes(480, 320, 3, Landscape(shot));
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    EXPECT_TRUE(out.good()) << "could not write " << path;
+// Written for the gallery with `what` it shows, and put to the frame check with `areas`.
+void WritePng(const SurfaceSnapshot& shot, const std::string& path, const std::string& what,
+              const std::vector<ExpectedArea>& areas) {
+    const std::vector<uint8_t> rgb = Landscape(shot);
+    EXPECT_TRUE(WriteTestPicture(path, PngBytes(480, 320, 3, rgb), what)) << "could not write " << path;
+    ExpectCityFrame(rgb, areas, path);
+}
+
+std::vector<ExpectedArea> With(std::vector<ExpectedArea> areas, const ExpectedArea& more) {
+    areas.push_back(more);
+    return areas;
 }
 
 // The player's car paint (PLAYERCAR1: red 51, green 191, blue 60), lit or in shade.
@@ -119,6 +127,7 @@ protected:
         civilian_ai_data[0].palette = 0;
         civilian_ai_data[0].cop_slot = 0;
         viewport_reset = 0;
+        DrawFramesFromOtherCameras();
         Game_Draw();
         return SurfaceSnapshot();
     }
@@ -165,6 +174,7 @@ protected:
         SetupFrustrum();
         DrawMap(0);
         viewport_reset = 0;
+        DrawFramesFromOtherCameras();
         Game_Draw();
         return SurfaceSnapshot();
     }
@@ -219,12 +229,10 @@ TEST_F(SampleCityCars, ThePlayersCarAndATrafficCarStandOnTheStreetWithShadows) {
     const SurfaceSnapshot with_shadows = DrawFrame();
     ASSERT_TRUE(with_shadows.ok());
     const std::vector<uint8_t> rgb = Landscape(with_shadows);
-    {
-        const std::vector<uint8_t> png = PngBytes(480, 320, 3, rgb);
-        std::ofstream out(CARS_FRAME_PNG, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-        EXPECT_TRUE(out.good()) << "could not write " << CARS_FRAME_PNG;
-    }
+    WritePng(with_shadows, CARS_FRAME_PNG,
+             "the player's car (green) and a traffic car (blue) standing on the street ahead, with their shadows",
+             With(With(SkyAndRoadAreas(0.15f, 0.5f), CarArea(0, 300.0f, 0.5f, "the player's car")),
+                  CarArea(1, 300.0f, 0.5f, "the traffic car")));
     const int orientation = GetGameOrientation();
 
     // The middle of the player's car's rear face: its paint (PLAYERCAR1, green), lit.
@@ -295,7 +303,9 @@ TEST_F(SampleCityCars, TheCarFromTheFrontTheSideAndAbove) {
         const VECTOR target = {cx, -300.0f, cz, 0.0f};
         const SurfaceSnapshot shot = DrawView(v.eye, target, v.up);
         ASSERT_TRUE(shot.ok());
-        WritePng(shot, std::string(CARS_PNG_DIR) + "/cars_" + v.name + ".png");
+        WritePng(shot, std::string(CARS_PNG_DIR) + "/cars_" + v.name + ".png",
+                 std::string("the player's car seen from ") + (v.side_on ? "the side" : v.name) + ": its paint fills its body's outline",
+                 With(SkyAndRoadAreas(0.1f, 0.3f), CarArea(0, 300.0f, 0.5f, "the player's car")));
         // Along the street x is across and z along; turned, the car's length lies across the
         // street, so the probes' first offset goes along x.
         const float* in = v.inside;
@@ -325,14 +335,17 @@ TEST_F(SampleCityCars, DentsInTwoZonesMoveThatEndOfTheBody) {
     const VECTOR eye = {cx, -9000.0f, cz + 1.0f, 0}, up = {0, 0, 1, 0}, target = {cx, -300.0f, cz, 0};
     const SurfaceSnapshot clean = DrawView(eye, target, up);
     ASSERT_TRUE(clean.ok());
-    WritePng(clean, std::string(CARS_PNG_DIR) + "/cars_clean_above.png");
+    WritePng(clean, std::string(CARS_PNG_DIR) + "/cars_clean_above.png", "the player's car from above, undamaged",
+             With(SkyAndRoadAreas(0.0f, 0.3f), CarArea(0, 300.0f, 0.5f, "the player's car")));
 
     car_data[0].zone_damage[0] = 4096;
     car_data[0].zone_damage[1] = 4096;
     ActualDentCar(-1);
     const SurfaceSnapshot dented = DrawView(eye, target, up);
     ASSERT_TRUE(dented.ok());
-    WritePng(dented, std::string(CARS_PNG_DIR) + "/cars_dented_above.png");
+    WritePng(dented, std::string(CARS_PNG_DIR) + "/cars_dented_above.png",
+             "the player's car from above, dented at one end: that end moved in and rusty",
+             With(SkyAndRoadAreas(0.0f, 0.3f), CarArea(0, 300.0f, 0.5f, "the player's car")));
 
     // The roof 70 inside the dented end: body when clean, road once dented (the end is 150 in).
     for (float x : {-250.0f, 250.0f}) {
@@ -371,7 +384,9 @@ TEST_F(SampleCityCars, SteeredFrontWheelsTurnOutOfTheBodysOutline) {
     car_data[0].wheel_angle = 600;
     const SurfaceSnapshot steered = DrawView(eye, target, up);
     ASSERT_TRUE(steered.ok());
-    WritePng(steered, std::string(CARS_PNG_DIR) + "/cars_steered_above.png");
+    WritePng(steered, std::string(CARS_PNG_DIR) + "/cars_steered_above.png",
+             "the player's car from above with its front wheels steered out of the body's outline",
+             With(SkyAndRoadAreas(0.0f, 0.3f), CarArea(0, 300.0f, 0.5f, "the player's car")));
     // The front wheels stand 625 ahead of the centre, 368 out to each side; the rear ones 625
     // behind. Straight, a wheel (150 wide) ends at 443, under the body's edge at 400 but for a
     // sliver; turned by 600 (about 53 degrees) the 300-long wheel reaches out to about 530.
@@ -418,7 +433,9 @@ TEST_F(SampleCityCars, AShadowFollowsTheRampUnderACar) {
     const VECTOR eye = {cx + 300.0f, -900.0f, cz + 4000.0f, 0}, up = {0, -1, 0, 0}, target = {cx, -300.0f, cz, 0};
     const SurfaceSnapshot with_shadow = DrawView(eye, target, up);
     ASSERT_TRUE(with_shadow.ok());
-    WritePng(with_shadow, std::string(CARS_PNG_DIR) + "/cars_ramp_shadow.png");
+    WritePng(with_shadow, std::string(CARS_PNG_DIR) + "/cars_ramp_shadow.png",
+             "a traffic car side on across a ramp, its shadow rising with the slope",
+             With(SkyAndRoadAreas(0.1f, 0.3f), CarArea(1, 300.0f, 0.5f, "the traffic car")));
     gDrawShadows = 0;
     place();
     const SurfaceSnapshot without = DrawView(eye, target, up);

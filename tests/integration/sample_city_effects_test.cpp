@@ -30,6 +30,7 @@
 #include "Game/shell/game_init.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/maths.h"
+#include "Game/hud/overhead_map.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/car_level_data.h"
 #include "Game/vehicles/shiny_texture.h"
@@ -50,6 +51,7 @@
 #include "support/sample_city_game.h"
 #include "support/temp_root.h"
 #include "support/landscape_png.h"
+#include "support/city_frame.h"
 
 #ifndef EFFECTS_FRAME_DIR
 #define EFFECTS_FRAME_DIR "."
@@ -157,6 +159,7 @@ protected:
     template <typename Before>
     Frame Draw(const char* name, Before before) {
         PlaceCamera();
+        DrawFramesFromOtherCameras();
         StartOfEffectsFrame();
         before();
         viewport_reset = 0;
@@ -164,8 +167,28 @@ protected:
         const SurfaceSnapshot shot;
         EXPECT_TRUE(shot.ok());
         Frame f;
-        f.rgb = SaveLandscapeFrame(shot, GetGameOrientation(), EFFECTS_FRAME_DIR, name);
+        f.rgb = SaveLandscapeFrame(shot, GetGameOrientation(), EFFECTS_FRAME_DIR, name, PictureShows(name));
+        if (name) {
+            std::vector<ExpectedArea> areas = SkyAndRoadAreas(0.1f, 0.4f);
+            for (const char* with_car : {"effects_burning_car_flames.png", "effects_burning_car.png", "effects_night_lights.png"})
+                if (std::string(name) == with_car) areas.push_back(CarArea(0, 300.0f, 0.5f, "the player's car"));
+            ExpectCityFrame(f.rgb, areas, name);
+        }
         return f;
+    }
+    // What each picture is meant to show, for the gallery.
+    static std::string PictureShows(const char* name) {
+        const std::pair<const char*, const char*> shows[] = {
+            {"effects_burning_car_flames.png", "the player's car burning with its engine smoke off: flames over the bonnet"},
+            {"effects_burning_car.png", "the player's car burning: dark engine smoke rising over the flames"},
+            {"effects_scrape_sparks.png", "a car scraping a wall ahead: grey-white sparks"},
+            {"effects_night_lights.png", "at night: the player's car's headlights, a traffic car's brake lights, two street lamps' glows"},
+            {"effects_lens_flare.png", "the sun ahead: its lens flare's discs and wash across the view"},
+            {"effects_wet_road_streaks.png", "rain at night: a braking traffic car's red streaks along the wet road"},
+        };
+        for (const auto& [picture, what] : shows)
+            if (name && std::string(name) == picture) return what;
+        return "";
     }
     Frame Draw(const char* name) {
         return Draw(name, [] {});
@@ -310,6 +333,8 @@ TEST_F(SampleCityEffects, CarLampsAndStreetLampsGlowAtNight) {
     // The frame's dynamic lamps would light the car bodies to white right where the glows are
     // probed: the bodies are left in the night's own light.
     gRealTimeLights = 0;
+    // The mini map in the top left corner would cover the left street lamp's glow.
+    display_map = 0;
     // The player's car coming toward the camera on the left, a traffic car going away on the right
     // with its brakes on, and two street lamps 1200 up beside the road.
     PlaceCar(0, int(jx) - 500, int(jz) + 4000, true);

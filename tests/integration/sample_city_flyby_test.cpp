@@ -32,6 +32,7 @@
 #include "support/sample_city_game.h"
 #include "support/temp_root.h"
 #include "support/landscape_png.h"
+#include "support/city_frame.h"
 
 #ifndef FLYBY_FRAME_DIR
 #define FLYBY_FRAME_DIR "."
@@ -71,13 +72,16 @@ TEST_F(SampleCityFlyBy, ThreeMomentsOfTheFlightAreDrawn) {
         SetupFrustrum();
         DrawMap(0);
         viewport_reset = 0;
+        DrawFramesFromOtherCameras();
         Game_Draw();
         const SurfaceSnapshot shot;
         ASSERT_TRUE(shot.ok());
         const int orientation = GetGameOrientation();
         const std::vector<uint8_t> rgb = LandscapeRgb(shot, orientation);
         const std::string path = std::string(FLYBY_FRAME_DIR) + "/flyby_frame_" + std::to_string(shot_index++) + ".png";
-        EXPECT_TRUE(WriteLandscapePng(path, rgb)) << path;
+        EXPECT_TRUE(WriteLandscapePng(path, rgb, "the fly-by at its frame " + std::to_string(moment) + ": the camera flying north along the road, the sky ahead"))
+            << path;
+        ExpectCityFrame(rgb, SkyAndRoadAreas(0.15f, 0.4f), path);
 
         // Above the skyline straight ahead: the day's sky; at the bottom middle: the road, not
         // the clear colour.

@@ -38,6 +38,7 @@
 #include "support/sample_city_game.h"
 #include "support/temp_root.h"
 #include "support/landscape_png.h"
+#include "support/city_frame.h"
 
 #ifndef WORLD_FRAME_PNG
 #define WORLD_FRAME_PNG "world_frame.png"
@@ -126,6 +127,7 @@ TEST_F(SampleCityFrame, AStreetOfTheSampleCityIsDrawn) {
     // The load asks for two viewport resets, each clearing the screen after the frame is shown; on
     // the headless surface (one buffer) that would clear the very frame read back here.
     viewport_reset = 0;
+    DrawFramesFromOtherCameras();
     Game_Draw();
 
     const SurfaceSnapshot shot;
@@ -133,8 +135,10 @@ TEST_F(SampleCityFrame, AStreetOfTheSampleCityIsDrawn) {
     const int orientation = GetGameOrientation();
     const std::vector<uint8_t> rgb = LandscapeRgb(shot, orientation);
     {
-        EXPECT_TRUE(WriteLandscapePng(WORLD_FRAME_PNG, rgb)) << "could not write " << WORLD_FRAME_PNG;
+        EXPECT_TRUE(WriteLandscapePng(WORLD_FRAME_PNG, rgb, "a street of the sample city from the middle junction, looking north: buildings, the road, the sky at its end"))
+            << "could not write " << WORLD_FRAME_PNG;
     }
+    ExpectCityFrame(rgb, SkyAndRoadAreas(0.15f, 0.5f), WORLD_FRAME_PNG);
 
     // The clear colour (black) is nowhere inside the view: scenery or sky covers every pixel.
     int cleared = 0;
@@ -183,6 +187,7 @@ TEST_F(SampleCityFrame, TheSeaLiesBeyondTheEdgeOfTheMap) {
     SetupFrustrum();
     DrawMap(0);
     viewport_reset = 0;
+    DrawFramesFromOtherCameras();
     Game_Draw();
     const SurfaceSnapshot shot;
     ASSERT_TRUE(shot.ok());
@@ -213,7 +218,9 @@ TEST_F(SampleCityFrame, TheSeaLiesBeyondTheEdgeOfTheMap) {
     std::string path = WORLD_FRAME_PNG;
     path.insert(path.size() - 4, "_sea");
     const std::vector<uint8_t> rgb = LandscapeRgb(shot, orientation);
-    EXPECT_TRUE(WriteLandscapePng(path, rgb)) << "could not write " << path;
+    EXPECT_TRUE(WriteLandscapePng(path, rgb, "from the map's last row of cells looking out over its edge: the shore, the sea into the haze, the sky"))
+        << "could not write " << path;
+    ExpectCityFrame(rgb, SkyAndRoadAreas(0.6f, 0.0f), path);   // below: the shore and the sea, probed above
 }
 
 }  // namespace

@@ -87,11 +87,6 @@ const std::set<std::string> kNotBuiltSubsystems = {
     // the moveable objects and the motel scene
     "DrawMoveableObjects", "SetMotelCamera",
 };
-// Entry points of built subsystems that are still missing (the smashable objects' sprites, the
-// opponent bar's value, the touch state's control scheme for the pad step), being built on their
-// own: each leaves this list when its function is built, and the list must end empty.
-const std::set<std::string> kStillMissing = {"DrawSmashable_sprites", "OpponentBarHackGetter", "TouchControlScheme"};
-
 // What the run saw, tick by tick.
 struct Run {
     int last_frame = -1;
@@ -203,7 +198,7 @@ TEST_F(SampleCityGameRun, ThreeThousandTicksReachOnlyBuiltSubsystems) {
                 run.frames_seen, run.most_traffic, run.most_police, run.most_pedestrians, run.sounding_frames);
     std::string unexpected;
     for (const std::string& name : NotBuiltNames(log))
-        if (!kNotBuiltSubsystems.count(name) && !kStillMissing.count(name)) unexpected += name + "\n";
+        if (!kNotBuiltSubsystems.count(name)) unexpected += name + "\n";
     EXPECT_TRUE(unexpected.empty()) << "built subsystems reached entry points that are not built yet:\n" << unexpected;
 }
 

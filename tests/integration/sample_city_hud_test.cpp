@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@
 #include "support/sample_city_game.h"
 #include "support/temp_root.h"
 #include "support/landscape_png.h"
+#include "support/city_frame.h"
 
 #ifndef HUD_FRAME_DIR
 #define HUD_FRAME_DIR "."
@@ -78,6 +80,7 @@ protected:
 // The city's overhead map at the game start: without its file the game starts all the same, with
 // no map and a log line naming the file; with it the map is shown and nothing is said about it.
 TEST_F(SampleCityHud, AGameStartsWithOrWithoutItsOverheadMap) {
+    ASSERT_TRUE(std::filesystem::remove(root.install("miami_00.map")));   // the sample set has it
     ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
     std::string log = ReadTextFile(root.documents("debug.log"));
     EXPECT_EQ(display_map, 0);
@@ -126,6 +129,7 @@ TEST_F(SampleCityHud, EachLayoutIsDrawnOverTheCity) {
         SetupFrustrum();
         DrawMap(0);
         viewport_reset = 0;
+        DrawFramesFromOtherCameras();
         Game_Draw();
         CHudRender_RenderSpeedometer(0.0f, 42, 255);
 
@@ -133,7 +137,9 @@ TEST_F(SampleCityHud, EachLayoutIsDrawnOverTheCity) {
         ASSERT_TRUE(shot.ok());
         const std::vector<uint8_t> rgb = LandscapeRgb(shot, orientation);
         const std::string path = std::string(HUD_FRAME_DIR) + "/hud_" + l.name + ".png";
-        EXPECT_TRUE(WriteLandscapePng(path, rgb)) << path;
+        EXPECT_TRUE(WriteLandscapePng(path, rgb, std::string("the touch HUD's ") + l.name + " layout over a street of the city, with the speed dial and the pause button"))
+            << path;
+        ExpectCityFrame(rgb, SkyAndRoadAreas(0.1f, 0.3f), path);
 
         // The speed dial away from its texts, the pause button and the layout's own control.
         EXPECT_TRUE(NearRgb(shot.Landscape(214, 14, orientation), AtlasColour(kHudSpeedometer)))

@@ -36,6 +36,7 @@
 #include "support/sample_city_game.h"
 #include "support/temp_root.h"
 #include "support/landscape_png.h"
+#include "support/city_frame.h"
 
 #ifndef PEDESTRIAN_FRAME_DIR
 #define PEDESTRIAN_FRAME_DIR "."
@@ -80,10 +81,16 @@ protected:
     void Draw(const char* name) {
         DrawMap(0);
         viewport_reset = 0;   // keep the single headless buffer from being cleared after the frame
+        DrawFramesFromOtherCameras();
         Game_Draw();
         SurfaceSnapshot shot;
         EXPECT_TRUE(shot.ok());
-        SaveLandscapeFrame(shot, GetGameOrientation(), PEDESTRIAN_FRAME_DIR, name);
+        const std::vector<uint8_t> rgb = SaveLandscapeFrame(shot, GetGameOrientation(), PEDESTRIAN_FRAME_DIR, name,
+                                                            std::string(name) == "neon_frame.png"
+                                                                ? "a building's lit neon sign, close up"
+                                                                : "pedestrians in mid-stride on the pavement");
+        // Both views face a building across the pavement: no sky in them.
+        ExpectCityFrame(rgb, SkyAndRoadAreas(0.0f, 0.3f), name);
     }
     // The landscape pixel of a world point, which must be in view.
     Rgba Pixel(const SurfaceSnapshot& shot, float x, float y, float z) {

@@ -32,6 +32,7 @@
 #include "Game/vehicles/tyre_tracks.h"
 #include "Game/world/dawn_lamps.h"
 #include "Game/world/daylight.h"
+#include "Game/world/effects.h"
 #include "Game/world/light_levels.h"
 #include "Game/world/weather.h"
 #include "Game/world/world_draw.h"
@@ -46,6 +47,7 @@
 #include "support/sample_city_game.h"
 #include "support/temp_root.h"
 #include "support/landscape_png.h"
+#include "support/city_frame.h"
 
 #ifndef WEATHER_FRAME_DIR
 #define WEATHER_FRAME_DIR "."
@@ -91,6 +93,7 @@ protected:
         gDoRain = gDoSnow = gDoLightning = gDoDawn = gDoDusk = 0;
         gNight = 0;
         gRainList = nullptr;
+        gDoLensFlare = 0;   // the sun ahead would wash its flare over the sky and the probed colours
         std::memset(car_data, 0, sizeof car_data);
         PlaceCamera();
     }
@@ -111,13 +114,30 @@ protected:
     }
     Frame Draw(const char* name) {
         PlaceCamera();
+        DrawFramesFromOtherCameras();
         viewport_reset = 0;
         Game_Draw();
         const SurfaceSnapshot shot;
         EXPECT_TRUE(shot.ok());
         Frame f;
-        f.rgb = SaveLandscapeFrame(shot, GetGameOrientation(), WEATHER_FRAME_DIR, name);
+        f.rgb = SaveLandscapeFrame(shot, GetGameOrientation(), WEATHER_FRAME_DIR, name, PictureShows(name));
+        if (name) ExpectCityFrame(f.rgb, SkyAndRoadAreas(0.1f, 0.4f), name);
         return f;
+    }
+    // What each picture is meant to show, for the gallery.
+    static std::string PictureShows(const char* name) {
+        const std::pair<const char*, const char*> shows[] = {
+            {"weather_rain.png", "rain over the street: streaks, splashes on the road, the wet sky"},
+            {"weather_snow.png", "snow falling over the street"},
+            {"weather_night.png", "the street at night: darker light, the night sky"},
+            {"weather_lightning.png", "a lightning flash brightening the street"},
+            {"weather_day.png", "the street by day, to compare with the dusk frame"},
+            {"weather_dusk.png", "the street at dusk: dimmer, warmer light and the dusk sky"},
+            {"weather_skid_marks.png", "skid marks left on the road by a car's tyres"},
+        };
+        for (const auto& [picture, what] : shows)
+            if (name && std::string(name) == picture) return what;
+        return "";
     }
     // Ticks of the weather's simulation steps with the camera in place.
     void WeatherTicks(int n) {
@@ -239,6 +259,8 @@ TEST_F(SampleCityWeather, ABrakingCarLeavesSkidMarksBehindIt) {
     }
     EXPECT_EQ(num_tyre_tracks[0], 39);
     EXPECT_EQ(num_tyre_tracks[1], 39);
+    // The slide's tyre smoke would hide parts of the marks: the frames show the marks alone.
+    InitialiseSmoke();
     // The marks lie on the street between the camera and the car, which has stopped beyond them.
     const Frame marked = Draw("weather_skid_marks.png");
     int32_t kept[4];

@@ -1,6 +1,6 @@
-// A game on the sample city for the integration tests: a fresh data root holding the sample data a
-// game start reads (sine table, texts, fonts, models, the city), the game's start state reset and
-// the whole game wired as start-up wires it (WireGame) and the drawing system started on the
+// A game on the sample city for the integration tests: a fresh data root holding the sample data
+// set a player's game runs on (as the sample data generator writes it), the game's start state
+// reset, the whole game wired as start-up wires it (WireGame) and the drawing system started on the
 // headless screen, level 0 in game mode 0. Fixtures derive from
 // it, write whatever else their game needs after SampleCityGame::SetUp and start the game
 // themselves; TearDown ends the game and shuts the drawing system down.
@@ -24,6 +24,7 @@
 #include "fixtures/font_writer.h"
 #include "fixtures/fsin_writer.h"
 #include "fixtures/mesh_writer.h"
+#include "fixtures/sample_data_set.h"
 #include "support/gl_fixture.h"
 #include "support/temp_root.h"
 
@@ -49,11 +50,8 @@ inline VECTOR CameraSpace(float x, float y, float z) {
 class SampleCityGame : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(WriteSampleSineTable(root.path()));
-        ASSERT_TRUE(WriteSampleTexts(root.path()));
-        ASSERT_TRUE(WriteSampleFonts(root.path()));
-        ASSERT_TRUE(WriteSampleModels(root.path()));
-        ASSERT_TRUE(WriteSampleCity(root.path()));
+        const char* failed = WriteSampleDataSet(root.path());
+        ASSERT_EQ(failed, nullptr) << "cannot write the sample " << failed;
         WireGame();   // as start-up does
         ResetGameInitState();
         ResetFrontendState();

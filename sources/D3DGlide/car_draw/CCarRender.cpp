@@ -329,6 +329,8 @@ void DrawCarWheels_NEW(int car, MATRIX* body) {
 }
 
 void DrawCar(int car, int slot) { DrawCar_NEW(car, slot); }
+// The wheels need no model of their own: the car record names its model data.
+void DrawCarWheels(int car, MATRIX* body, int, int) { DrawCarWheels_NEW(car, body); }
 void DrawCivilianCars() { DrawCivilianCars_NEW(); }
 
 // ---- The glass store

@@ -30,6 +30,9 @@ void DrawCivilianCars();
 // Advances the spin of the four wheels of car record `car` (not while the game is paused) and
 // draws them into the open batching pass with the body rotation `body` (its float_body_mat).
 void DrawCarWheels_NEW(int car, MATRIX* body);
+// The same under the car drawing's own name: `spare` and `model` are not used. Nothing in the
+// game calls it.
+void DrawCarWheels(int car, MATRIX* body, int spare, int model);
 
 // The spin angles of the wheels (0 to 4095) of each car record, kept from program start (a
 // reused record keeps the old angles).

@@ -186,7 +186,7 @@ void SerialiseHudState(const SHudState& state, uint8_t* out) {
     std::memcpy(out, w.data().data(), kHudStateBytes);
 }
 
-SHudState DeserialiseHudState(const uint8_t* in) {
+bool DeserialiseHudState(const uint8_t* in, SHudState* out) {
     ByteReader r(in, kHudStateBytes);
     SHudState state{};
     for (int32_t& v : state.highlighted) v = r.s32le();
@@ -194,7 +194,17 @@ SHudState DeserialiseHudState(const uint8_t* in) {
     for (int32_t& v : state.accZoneTouch) v = r.s32le();
     state.hudScheme = r.s32le();
     state.joystickOffset = r.s32le();
-    return state;
+    // Owners are fingers 0..7 or -1 (none); the layout indexes the three layouts' tables.
+    auto owner = [](int32_t touch) { return touch >= -1 && touch < 8; };
+    for (int e = 0; e < kHudElements; ++e)
+        if (!owner(state.elementTouch[e]))
+            return LogFailure("HUD state: stored element %d is owned by finger %d", e, int(state.elementTouch[e]));
+    for (int32_t touch : state.accZoneTouch)
+        if (!owner(touch)) return LogFailure("HUD state: stored pedal cluster owned by finger %d", int(touch));
+    if (state.hudScheme < 0 || state.hudScheme >= kHudLayouts)
+        return LogFailure("HUD state: stored layout %d", int(state.hudScheme));
+    *out = state;
+    return true;
 }
 
 void SHudState_ctor(SHudState* state) {
@@ -354,6 +364,13 @@ bool CHudRender::IsDPadZone(int x, int y, int element) const {
     return std::fabs(parts - whole) <= 0.1f;
 }
 
+HudPoint CHudRender::DPadWedgeMiddle(int element) const {
+    const HudPointF& a = m_dpadPoints[kWedgePoints[element][0]];
+    const HudPointF& b = m_dpadPoints[kWedgePoints[element][1]];
+    const HudPointF c = kDPadCentre;
+    return {int32_t((c.x + (a.x + b.x) * 0.5f) * 0.5f), int32_t((c.y + (a.y + b.y) * 0.5f) * 0.5f)};
+}
+
 bool CHudRender::IsPtInElement(int x, int y, int element) const {
     if (element < 0 || element >= kHudElements) return false;
     const HudPoint p = GetElementPos(element);
@@ -392,6 +409,13 @@ int CHudRender_GetElementPosY(int element) { return CHudRender::Instance().GetEl
 int CHudRender_IsPtInElement(int x, int y, int element) {
     return CHudRender::Instance().IsPtInElement(x, y, element);
 }
+int CHudRender_GetDPadWedgeMiddle(int element, int* x, int* y) {
+    if (element < kHudDPadUp || element > kHudDPadLD || !x || !y) return 0;
+    const HudPoint p = CHudRender::Instance().DPadWedgeMiddle(element);
+    *x = p.x;
+    *y = p.y;
+    return 1;
+}
 int CHudRender_IsInAccZone(int x, int y) { return CHudRender::Instance().IsInAccZone(x, y); }
 int CHudRender_GetAccZoneTouch() { return CHudRender::Instance().GetAccZoneTouch(); }
 void CHudRender_SetAccZoneTouch(int touch) { CHudRender::Instance().SetAccZoneTouch(touch); }
@@ -401,7 +425,8 @@ void CHudRender_StoreCurrentState(void* stored) {
     SerialiseHudState(CHudRender::Instance().Sel(), static_cast<uint8_t*>(stored));
 }
 void CHudRender_RestoreCurrentState(const void* stored, int flag) {
-    const SHudState state = DeserialiseHudState(static_cast<const uint8_t*>(stored));
+    SHudState state{};
+    if (!stored || !DeserialiseHudState(static_cast<const uint8_t*>(stored), &state)) return;
     CHudRender::Instance().RestoreCurrentState(&state, flag != 0);
 }
 void CHudRender_LoadHudAtlas(const char* path) { CHudRender::Instance().LoadHudAtlas(path); }

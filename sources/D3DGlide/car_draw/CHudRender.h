@@ -37,9 +37,10 @@ static_assert(offsetof(SHudState, accZoneTouch) == 232);
 static_assert(offsetof(SHudState, hudScheme) == 240);
 static_assert(offsetof(SHudState, joystickOffset) == 244);
 
-// Little-endian stored form, field by field (kHudStateBytes bytes).
+// Little-endian stored form, field by field (kHudStateBytes bytes). Reading refuses a record with
+// an owner outside -1..7 or a layout outside 0..2: false (logged), `out` untouched.
 void SerialiseHudState(const SHudState& state, uint8_t* out);
-SHudState DeserialiseHudState(const uint8_t* in);
+bool DeserialiseHudState(const uint8_t* in, SHudState* out);
 // joystickOffset 0, accZoneTouch[0] -1, hudScheme 0; other fields untouched.
 void SHudState_ctor(SHudState* state);
 
@@ -82,6 +83,10 @@ public:
 
     bool IsPtInElement(int x, int y, int element) const;
     bool IsDPadZone(int x, int y, int element) const;
+    // A point well inside the wedge of D-pad element `element` (kHudDPadUp..kHudDPadLD): halfway
+    // from the wedges' centre to the middle of its outer edge, truncated to whole pixels. The
+    // wedges lie about a fixed centre, wherever the description places the D-pad.
+    HudPoint DPadWedgeMiddle(int element) const;
     bool IsInAccZone(int x, int y) const;
 
     void RenderElement(int element);
@@ -125,13 +130,15 @@ int CHudRender_GetElementTouch(int element);
 int CHudRender_GetElementPosX(int element);
 int CHudRender_GetElementPosY(int element);
 int CHudRender_IsPtInElement(int x, int y, int element);
+// DPadWedgeMiddle of a D-pad element into (x, y); 0 (and nothing written) for any other element.
+int CHudRender_GetDPadWedgeMiddle(int element, int* x, int* y);
 int CHudRender_IsInAccZone(int x, int y);
 int CHudRender_GetAccZoneTouch();
 void CHudRender_SetAccZoneTouch(int touch);
 int CHudRender_GetJoystickOffset();
 void CHudRender_SetJoystickOffset(int offset);
 void CHudRender_StoreCurrentState(void* stored);                 // kHudStateBytes, stored form
-void CHudRender_RestoreCurrentState(const void* stored, int);    // kHudStateBytes, stored form
+void CHudRender_RestoreCurrentState(const void* stored, int);    // kHudStateBytes; a refused one changes nothing
 void CHudRender_LoadHudAtlas(const char* path);
 void CHudRender_Render();
 void CHudRender_RenderPause();

@@ -47,6 +47,11 @@ public:
     // The active pedestrians, palette by palette, standing 224 units above the road (ped_draw.cpp).
     // Nothing while max_pedestrians is 0.
     void DisplayPedestrians();
+    // The smashed objects in flight (smashable_draw.cpp), those of transparent models (flag 0x8)
+    // in the late pass, the others in the early one, each at its true position with the spin of
+    // its flight, alpha-tested; a piece out of sight is not drawn. Every piece is hidden again
+    // afterwards, and the alpha test is off again after either pass.
+    void DrawSmashableSprites(bool transparent);
 
     // What this frame's walk collected (until the next drawing DrawMap).
     int WaterCount() const { return m_waterCount; }
@@ -91,6 +96,10 @@ private:
 // DrawMap_NEW(1) draws (CMapRender::DrawMap(true)); any other pass is the tick's update.
 void DrawMap_NEW(int pass);
 void DrawTransparentObjects_NEW();
+// The smashed objects' pass: 1 the late (transparent) pass, any other value the early one.
+void DrawSmashable_sprites_NEW(int pass);
+// 2 while the smashed objects' late pass draws, else 0 (nothing reads it).
+extern int32_t force_transparency;
 // Entry points that do nothing: the police dots of the full-screen map, the lit and unlit look of
 // the street lamps (dawn, dusk and the animated-object set-up) and the lit billboards.
 void DrawFullscreenCopDots();

@@ -30,7 +30,9 @@ void DrawTexturedQuad_NEW(float x, float y, float x_scale, float y_scale, const 
 void Draw2DTexturedQuadTC_NEW(int x0, int y0, int x1, int y1, float tu0, float tv0, float tu1, float tv1,
                               const _tag_ImageTexture_GL* texture);
 // Draws one frame of the loading screen: the bar (x, y, w, h) in landscape pixels with four
-// corner colours (red, green, blue each), or the screen images when they are loaded.
+// corner colours (red, green, blue each), or the screen images when they are loaded. The images
+// are loaded on the first call; after a failed load (logged once) a later call tries again once
+// both image files open.
 void DrawGouraudBar_NEW(float x, float y, float w, float h, unsigned char r0, unsigned char g0, unsigned char b0,
                         unsigned char r1, unsigned char g1, unsigned char b1, unsigned char r2, unsigned char g2,
                         unsigned char b2, unsigned char r3, unsigned char g3, unsigned char b3);
@@ -77,5 +79,6 @@ void SetLoadingScreenHooks(const LOADING_SCREEN_HOOKS& hooks);
 // The loading screen's two images over the whole screen with the bar at `percentage`; nothing
 // while they are not loaded (the tap screen draws its frames with this).
 void DrawLoadingScreenImages(float percentage);
-// Releases the loading screen's images when they are loaded.
+// Releases the loading screen's images when they are loaded; the next loading screen tries to
+// load them again.
 void KillLoadingBarImages();

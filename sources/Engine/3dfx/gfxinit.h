@@ -57,7 +57,8 @@ void ResetViewport(int x_offset, int y_offset, int mode);
 void ReduceViewport();
 void ExpandViewport();
 
-// Fog for the frame, then clears depth, and colour when do_clear is set.
+// Ends a 2-D projection left from the last frame (depth test and writes back on), sets the
+// frame's fog, then clears depth, and colour when do_clear is set.
 void StartOfFrame();
 // Swaps the buffers, resets the viewport while viewport_reset counts down, advances the frame stamp.
 void EndOfFrame();

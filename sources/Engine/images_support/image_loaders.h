@@ -45,9 +45,15 @@ int LoadPVRTexture(const void* data, size_t size, uint32_t texture, int* width, 
 // Decodes the PNG file at game path `path` to RGBA (grey g as (g, g, g, 255), grey and alpha as
 // (g, g, g, a), RGB with alpha 255) and fills `image`. 1 on success; 0 with `image` untouched
 // when the path is null or empty, the record is null, the file is missing, not a regular file,
-// empty or longer than 2^31 - 1 bytes, memory is short or the data do not decode as PNG (logged; a
-// chunk before the image end whose length runs past the file is refused before decoding).
+// empty or longer than any PNG file (kPngMaxFileBytes; refused before it is read), memory is short
+// or the data do not decode as PNG (logged; a chunk before the image end whose length runs past the
+// file is refused before decoding).
 int Image_LoadPNG(const char* path, DECODED_IMAGE* image);
+// The longest PNG file read: the largest picture decoded, a 4096-pixel square (the largest texture)
+// of 16-bit RGBA, is 128 MB of pixels; as much again covers its filter bytes, stored deflate
+// blocks, chunk framing and other chunks many times over. A longer file holds no picture this
+// program can use.
+inline constexpr uint64_t kPngMaxFileBytes = 2 * 4096ull * 4096ull * 8ull;
 
 // Decodes as Image_LoadPNG and uploads level 0 to a new texture (wrap GL_REPEAT, filters
 // GL_LINEAR, environment GL_MODULATE): mode 1 as 16-bit RGBA 5551 texels, any other mode as

@@ -19,6 +19,8 @@
 #include "Game/shell/log.h"
 
 // PNG only, from memory; a side beyond the largest texture is refused before any allocation.
+static_assert(kPngMaxFileBytes == 2 * uint64_t(kPvrMaxSide) * kPvrMaxSide * 8, "the largest picture decoded");
+static_assert(kPngMaxFileBytes <= INT32_MAX, "the decoder takes an int length");
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
@@ -76,9 +78,10 @@ int Image_LoadPNG(const char* path, DECODED_IMAGE* image) {
         std::fclose(file);
         return LogFailure("PNG %s: %s", path, refused);
     }
-    if (length > INT32_MAX) {   // the decoder takes an int length
+    if (uint64_t(length) > kPngMaxFileBytes) {
         std::fclose(file);
-        return LogFailure("PNG %s: %ld bytes, longer than the %d a PNG file may have here", path, length, INT32_MAX);
+        return LogFailure("PNG %s: %ld bytes, longer than any PNG file (%llu)", path, length,
+                          static_cast<unsigned long long>(kPngMaxFileBytes));
     }
     std::vector<uint8_t> bytes;
     try {

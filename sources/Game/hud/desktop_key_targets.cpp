@@ -9,10 +9,15 @@
 namespace {
 constexpr int kJoystickFullLock = 80;   // knob offset of full lock
 
+// Where a finger presses element `element` of the current layout. A D-pad element's position
+// only decides whether the D-pad is shown: its wedges lie about a fixed centre, so the finger aims
+// at the middle of the wedge itself.
 bool Place(int element, int* x, int* y) {
     *x = CHudRender_GetElementPosX(element);
     *y = CHudRender_GetElementPosY(element);
-    return *x >= 0 && *y >= 0;
+    if (*x < 0 || *y < 0) return false;
+    if (element >= kHudDPadUp && element <= kHudDPadLD) CHudRender_GetDPadWedgeMiddle(element, x, y);
+    return true;
 }
 }  // namespace
 

@@ -157,9 +157,11 @@ MAP_POINTER FullscreenMapPointer(int target) {
     const int dx = int(tx - px), dy = int(ty - py);
     const double d = std::sqrt(double(dx) * dx + double(dy) * dy);
     // Arc_Tan(dy, dx) is 0 for a target to the right, where the tip (-L sin a, L cos a) points down
-    // at 0: a quarter turn back makes them agree. The screen points already carry the map's own
-    // turn, so every level takes the correction (without it the pointer is a quarter turn off).
-    const int a = (Arc_Tan(dy, dx) - 1024) & 4095;
+    // at 0: the cities of levels 0 to 3 take a quarter turn back, which makes them agree. Deliberate:
+    // the other levels (7 among them, whose map is shown unturned) keep the angle as it is and the
+    // pointer a quarter turn off; the device draws nothing of this triangle.
+    const int correction = GameLevel >= 0 && GameLevel <= 3 ? 1024 : 0;
+    const int a = (Arc_Tan(dy, dx) - correction) & 4095;
     float sa = SinOf(a), ca = CosOf(a);
     if (OverheadCameraCheat()) sa = 0.0f, ca = 1.0f;
     const float scale = screen_scale;

@@ -32,7 +32,8 @@ struct MAP_ARROW {
 };
 MAP_ARROW OverlayMapArrow(int target);
 // The full-screen map's pointer from the player's marker toward target `target`: base corners 0
-// and 1, tip 2, in screen pixels.
+// and 1, tip 2, in screen pixels. Its angle takes a quarter-turn correction on levels 0 to 3 only
+// (elsewhere, level 7 among them, the tip stands a quarter turn from the target).
 struct MAP_POINTER {
     float x[3] = {}, y[3] = {};
 };

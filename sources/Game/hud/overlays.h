@@ -30,8 +30,6 @@ std::vector<OVERLAY_TEXT> GameSpecificOverlayTexts();
 void DrawHitBar(float fraction, float y, int type);
 // The red indicators at the bottom edge for the police cars pursuing from behind.
 void DrawCopIndicators();
-// The mission's own source of the opponent bar's value: nonzero when it gives one in *value.
-int OpponentBarHackGetter(float* value);
 // The radio caption: the current playlist's name (string 340 + playlist), or string 2 while no
 // playlist plays or the sound waits to be rebuilt; DrawRadio hands it to the HUD.
 const char* getCurRadioStation();

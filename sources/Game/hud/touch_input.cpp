@@ -8,6 +8,7 @@
 #include "Game/hud/touch_routing.h"
 #include "Game/replay/director.h"
 #include "Game/replay/flyby.h"
+#include "Game/shell/CTouchQueue.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_flags.h"
 #include "Game/shell/keys.h"
@@ -28,6 +29,13 @@ void SendFloat(int kind, float value) {
 }
 
 bool DirectorOff() { return Director.mode == 0; }
+
+// The radio buttons' step for a position: -1, +1, or 0 off both buttons.
+int RadioStepAt(int x, int y) {
+    if (CHudRender_IsPtInElement(x, y, kHudRadioButtonLeft)) return -1;
+    if (CHudRender_IsPtInElement(x, y, kHudRadioButtonRight)) return 1;
+    return 0;
+}
 }  // namespace
 
 
@@ -61,8 +69,7 @@ void UpdateKeys() {
                 continue;
             }
             if (DirectorOff() && !GamePaused) {
-                if (CHudRender_IsPtInElement(x, y, kHudRadioButtonLeft)) SwitchRadioStation(-1);
-                else if (CHudRender_IsPtInElement(x, y, kHudRadioButtonRight)) SwitchRadioStation(1);
+                if (const int step = RadioStepAt(x, y)) SwitchRadioStation(step);
             }
             if (pressed) {
                 consumed = MinimapKeyControlTouch(x, y);
@@ -117,3 +124,13 @@ void InitInputSys() {
     gbDoubleReadLocker = 0;
     TouchState_Init();
 }
+
+int isSwitchRadio(const STouchEvent* event) {
+    if (!event || !DirectorOff() || GamePaused) return 0;
+    const int step = RadioStepAt(event->x, event->y);
+    if (step == 0) return 0;
+    SwitchRadioStation(step);
+    return 1;
+}
+
+int isSwitchTrack(const STouchEvent*) { return 0; }

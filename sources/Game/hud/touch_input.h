@@ -6,6 +6,8 @@
 
 #include "Game/hud/touch_state.h"
 
+struct STouchEvent;
+
 extern int32_t ghost_controller_bits;   // pad word of the chase car (record 65); 0 at game start
 
 // Once at start-up after the logos: the old menu's touch bookkeeping, then TouchState_Init (which
@@ -22,3 +24,10 @@ void RenderInput();
 bool DesktopKeyTarget(int role, int* press_x, int* press_y, int* hold_x, int* hold_y);
 // 1 when the overlays must not be drawn: director mode other than 0 and 15, or wanted_exit_flag 4 or 5.
 int IsDontWantRenderInput();
+// Steps the radio for a queued touch event as the radio buttons do (-1 on RADIO_BUTTON_LEFT, +1 on
+// RADIO_BUTTON_RIGHT), only with the film director off and the game not paused: 1 when the event's
+// position is on one of the two buttons then (the radio itself allows one step per 700 ms), else 0.
+// Nothing in the game calls it.
+int isSwitchRadio(const STouchEvent* event);
+// Does nothing (0); nothing in the game calls it.
+int isSwitchTrack(const STouchEvent* event);

@@ -121,7 +121,7 @@ void SerialiseTouchState(const TouchState& s, uint8_t* out) {
     std::memcpy(out, w.data().data(), kTouchStateBytes);
 }
 
-TouchState DeserialiseTouchState(const uint8_t* in) {
+bool DeserialiseTouchState(const uint8_t* in, TouchState* out) {
     ByteReader r(in, kTouchStateBytes);
     TouchState s{};
     for (int16_t& v : s.rawX) v = r.s16le();
@@ -173,12 +173,14 @@ TouchState DeserialiseTouchState(const uint8_t* in) {
     s.reserved1864 = r.s32le();
     s.tiltSpeed = r.f32le();
     for (int32_t* v : {&s.lookRight, &s.lookLeft, &s.lookBack, &s.lookTouchId, &s.scheme}) *v = r.s32le();
-    // A queue count outside 0..128 in stored data would index past the queue.
-    if (s.queueCount < 0 || s.queueCount > kTouchQueueEntries) {
-        LogTextF("Touch state: stored queue count %d out of range, queue emptied", s.queueCount);
-        s.queueCount = 0;
-    }
-    return s;
+    // A count outside 0..128 would index past the queue; a queued command names a finger 0..7.
+    if (s.queueCount < 0 || s.queueCount > kTouchQueueEntries)
+        return LogFailure("Touch state: stored queue count %d (0 to %d)", int(s.queueCount), kTouchQueueEntries);
+    for (int i = 0; i < kTouchQueueEntries; ++i)
+        if (s.queue[i].touch < 0 || s.queue[i].touch >= kTouchFingers)
+            return LogFailure("Touch state: stored command %d names finger %d", i, int(s.queue[i].touch));
+    *out = s;
+    return true;
 }
 
 _CAR_DATA& TouchCar(const TouchState& s) { return car_data[s.car == kGhostCar ? kGhostCar : 0]; }
@@ -240,7 +242,9 @@ void TouchState_StoreCurrentState(void* out) {
 
 void TouchState_RestoreCurrentState(const void* stored, int) {
     if (!currentState || !stored) return;
-    *currentState = DeserialiseTouchState(static_cast<const uint8_t*>(stored));
+    TouchState read{};
+    if (!DeserialiseTouchState(static_cast<const uint8_t*>(stored), &read)) return;
+    *currentState = read;
     PointAt(*currentState, currentState == &mainTouchState);
 }
 
@@ -354,6 +358,12 @@ bool Queue(TouchState& s, const TouchCommand& c) {
 
 void AcceptTouchCommand(const TouchCommand* command, unsigned source) {
     if (!command || gbGameDemo) return;
+    // Every command comes from a finger 0..7 (the handlers own controls by finger).
+    if (command->touch < 0 || command->touch >= kTouchFingers) {
+        static LogOnce refused;
+        refused("Accept touch command: command %d from finger %d refused", int(command->command), int(command->touch));
+        return;
+    }
     const int kind = command->command;
     const bool always = kind == TouchCommandSwitchControlScheme || kind == TouchCommandResetAll;
     if ((GamePaused || FlyBy || (source == 0 && Director.mode != 0)) && !always) return;

@@ -125,9 +125,11 @@ static_assert(offsetof(TouchState, scheme) == 1888);
 
 // The stored record, little-endian, field by field (kTouchStateBytes bytes at `out`).
 void SerialiseTouchState(const TouchState& state, uint8_t* out);
-// Reads a stored record; `car` and `controllerBits` keep the stored index words, which callers
-// replace (TouchState_RestoreCurrentState does).
-TouchState DeserialiseTouchState(const uint8_t* in);
+// Reads a stored record into `out`; `car` and `controllerBits` keep the stored index words, which
+// callers replace (TouchState_RestoreCurrentState does). A record whose queue count lies outside
+// 0..128 or one of whose queued commands names a finger outside 0..7 is refused: false (logged),
+// `out` untouched.
+bool DeserialiseTouchState(const uint8_t* in, TouchState* out);
 
 extern TouchState mainTouchState;
 extern TouchState ghostTouchState;
@@ -135,7 +137,8 @@ extern TouchState* currentState;   // null before the first initialisation
 extern int gInputSystemInit;       // 1 after TouchState_Init
 
 // Applies one command to the current state; source 0 live (makes the main state current), 1
-// replay playback (acts on the state the caller made current, never queued).
+// replay playback (acts on the state the caller made current, never queued). A command from a
+// finger outside 0..7 is refused (logged once), nothing changed.
 void AcceptTouchCommand(const TouchCommand* command, unsigned source);
 void TouchState_Init();
 void TouchState_InitSpecific(int main);
@@ -145,7 +148,8 @@ const TouchState* TouchState_GetCurrentConst();
 // The current state in stored form (kTouchStateBytes at `out`); zeros when none is current.
 void TouchState_StoreCurrentState(void* out);
 // Reads kTouchStateBytes stored bytes over the current state and re-points its car and controller
-// bits at those of the state that is current; nothing when none is current.
+// bits at those of the state that is current; nothing when none is current or the record is
+// refused (DeserialiseTouchState).
 void TouchState_RestoreCurrentState(const void* stored, int main);
 void TouchState_ResetQueue();
 void ResetAcceptTouchCommandBuffer();

@@ -1,8 +1,12 @@
 // The per-tick mission handler, targets, objectives, the mission timer, completion and failure,
 // the per-frame mission texts, and the mission block of a game checkpoint (mission_script.h).
+#include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
+#include "Game/missions/events.h"
 #include "Game/missions/mission_local.h"
 #include "Game/missions/set_pieces.h"
 #include "Game/replay/director.h"
@@ -12,9 +16,12 @@
 #include "Game/shell/log.h"
 #include "Game/shell/string_engine.h"
 #include "Game/vehicles/car_contacts.h"
+#include "Game/vehicles/car_cosmetics.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/cars.h"
+#include "Game/vehicles/cop_ai.h"
+#include "Game/vehicles/felony.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/world/smashables.h"
 #include "Game/world/weather.h"
@@ -40,8 +47,12 @@ int32_t LeadCarFinished = 0, LeadCarLost = 0, LeadCarHit = 0;
 namespace {
 int32_t g_sound_toggle = 0;
 
-void Log(const char* fmt, auto... args) {
-    if (gDebugLogKeyMission) LogTextF(fmt, args...);
+__attribute__((format(printf, 1, 2))) void Log(const char* fmt, ...) {
+    if (!gDebugLogKeyMission) return;
+    va_list args;
+    va_start(args, fmt);
+    LogTextV(fmt, args);
+    va_end(args);
 }
 
 const _CAR_DATA& Player() { return car_data[0]; }
@@ -141,8 +152,15 @@ void ZMSHandleTimer(MISSION_TIMER* t) {
 
 // ---- Targets and objectives ----
 namespace {
+// The police hunt the player: a rating of 682 or more, and a cop sees him or they know where he is.
+bool PoliceHuntThePlayer() { return FelonyRating >= 682 && (CopsCanSeePlayer || player_position_known > 0); }
+
+// NEEDTOLOSETAIL or MUSTBEHIDDEN: no target is reached while the police hunt the player.
+bool TailMustBeLost() { return (gNeedToLoseTail || PlayerMustBeHidden) && PoliceHuntThePlayer(); }
+
 void HandleTargetRadius(int32_t d, MISSION_TARGET& t) {
     if (d >= t.radius || (mission.objective != 2 && mission.objective != 7)) return;
+    if (TailMustBeLost()) return;
     const bool too_fast = mission.max_speed_enable && mission.max_speed < Player().forward_speed;
     if (!(mission.flags & 0x1)) {
         if (too_fast) return;
@@ -158,6 +176,36 @@ void HandleTargetRadius(int32_t d, MISSION_TARGET& t) {
         FelonyRating = FelonyRating + 5 > 4095 ? 4095 : FelonyRating + 5;
     }
 }
+
+// Inside the window radius too early: the watch marker, and the rating creeps up. 1 when it applies
+// (nothing else for the target this tick).
+int HandleWindowRadius(int32_t d, MISSION_DATA* m, MISSION_TARGET& t) {
+    if (d >= m->window_radius || !(m->flags & 0x1) || zms_countdown.ticks < m->window_time * 50) return 0;
+    t.flags |= 0x2;
+    if ((game_frame & 3) == 3) {
+        FelonyRating = FelonyRating + 1 > 4095 ? 4095 : FelonyRating + 1;
+        if (FelonyRating > 681) max_active_cops = 1, CopsAllowed = 1;
+    }
+    return 1;
+}
+
+// Objective 2 inside the outer radius while the tail must be lost (the lose-tail marker, text and
+// sound), or near the target too fast inside the window. 1 when it applies.
+int HandleOuterRadius(int32_t d, MISSION_DATA* m, MISSION_TARGET& t) {
+    if (m->objective != 2) return 0;
+    if (d < m->outer_radius && TailMustBeLost()) {
+        t.flags = (t.flags & ~0x2u) | 0x4u;
+        return 1;
+    }
+    if (m->max_speed_enable && (m->flags & 0x1)) {
+        t.flags &= ~(0x2u | 0x200u);
+        if (d < 6000 && zms_countdown.ticks < m->window_time * 50 && m->max_speed < Player().forward_speed) {
+            t.flags |= 0x200;
+            return 1;
+        }
+    }
+    return 0;
+}
 }  // namespace
 
 void HandleMissionTarget(MISSION_DATA* m) {
@@ -165,23 +213,7 @@ void HandleMissionTarget(MISSION_DATA* m) {
         if (!(t.flags & 0x1) || (t.flags & 0x80)) continue;
         t.flags &= ~0x2u;
         const int32_t d = DistanceTo(t.pos);
-        if (d < m->window_radius && (m->flags & 0x1) && zms_countdown.ticks >= m->window_time * 50) {
-            t.flags |= 0x2;
-            if ((game_frame & 3) == 3) {
-                FelonyRating = FelonyRating + 1 > 4095 ? 4095 : FelonyRating + 1;
-                if (FelonyRating > 681) max_active_cops = 1, CopsAllowed = 1;
-            }
-            continue;
-        }
-        if (m->objective == 2) {
-            if (m->max_speed_enable && (m->flags & 0x1)) {
-                t.flags &= ~(0x2u | 0x200u);
-                if (d < 6000 && zms_countdown.ticks < m->window_time * 50 && m->max_speed < Player().forward_speed) {
-                    t.flags |= 0x200;
-                    continue;
-                }
-            }
-        }
+        if (HandleWindowRadius(d, m, t) || HandleOuterRadius(d, m, t)) continue;
         HandleTargetRadius(d, t);
     }
 }
@@ -288,6 +320,43 @@ void MissionFailed() {
     if (mission.spare12 > 50) mission.spare12 = 50;
 }
 
+namespace {
+// The first object of the first key-triggered event with this key; null when that event has no
+// objects or there is no such event.
+const EVENT_OBJECT* KeyedEventObject(int32_t key) {
+    for (const EVENT_DATA* e = FirstEvent; e; e = e->next)
+        if ((e->flags & kEventKeyTrigger) && int32_t(e->key) == key) return e->objects;
+    return nullptr;
+}
+
+bool FollowsAnEvent(const MISSION_TARGET& t) { return (t.flags & 0x9) == 0x9; }
+}  // namespace
+
+void MissionTargetEvents() {
+    for (MISSION_TARGET& t : MissionTargets) {
+        if (!FollowsAnEvent(t)) continue;
+        if (const EVENT_OBJECT* o = KeyedEventObject(t.event)) {
+            t.pos[0] = int32_t(o->x);
+            t.pos[2] = int32_t(o->z);
+        }
+    }
+}
+
+void ControlRangedEvents() {
+    if (MissionHasFailed()) return;
+    for (int i = 0; i < kMissionTargets; ++i) {
+        const MISSION_TARGET& t = MissionTargets[i];
+        if (gEventTargetRange[i] == 0 || !FollowsAnEvent(t)) continue;
+        const EVENT_OBJECT* o = KeyedEventObject(t.event);
+        if (!o) continue;
+        if (MissionDistance(int32_t(o->x) - Player().world_pos[0], int32_t(o->z) - Player().world_pos[2]) >
+            gEventTargetRange[i]) {
+            FailMission(3, 90, "ControlRangedEvents OBJECTIVE_FAILED ZMS_FAILED_OUTOFRANGE");
+            return;
+        }
+    }
+}
+
 void MissionHandler() {
     if (mission.running != 1) return;
     const _CAR_DATA& car = Player();
@@ -295,10 +364,12 @@ void MissionHandler() {
     MLast.total_damage = car.total_damage;
     MLast.felony = FelonyRating;
     MLast.heading = car.heading;
+    MissionTargetEvents();
     float fx = float(car.world_pos[0]), fz = float(car.world_pos[2]);
     std::memcpy(&MLast.position[0], &fx, 4);
     std::memcpy(&MLast.position[2], &fz, 4);
     if (text3d.frame != 0) Handle3dText();
+    ControlRangedEvents();
 
     const bool runs = NumScriptLines() > 0 && (!GamePaused || Director.mode != 0);
     auto smashed = [](const char* line) {
@@ -410,6 +481,28 @@ void DisplayMissionData() {
     if (bonus_count >= 1 && h.draw_text) h.draw_text(bonus_text, 320, 80, 0, 1, 1.0f);
 }
 
+int OpponentBarHackGetter(float* value) {
+    if (!value) return 0;
+    if (mission.objective == 8) {
+        const int slot = mission.gang_slot;
+        if (slot < 0 || slot >= kTrafficSlots || civilian_ai_data[slot].gang_car != 1) return 0;
+        *value = float(GetCarDamage(slot));
+        return 1;
+    }
+    if (mission.objective != 6 || !gOpponentBarForCarDestroy) return 0;
+    for (MISSION_TARGET& t : MissionTargets) {
+        if ((t.flags & 0x101) != 0x101) continue;
+        if (IsMissionCarWrecked(t.car_id, t.damage, t.pos)) return 0;
+        for (int slot = 0; slot < kTrafficSlots; ++slot)
+            if (civilian_ai_data[slot].mission_car_id == t.car_id + 1) {
+                *value = float(car_data[slot + 1].total_damage);
+                return 1;
+            }
+        return 0;   // no traffic car carries the target's id
+    }
+    return 0;
+}
+
 // ---- Checkpoint block ----
 namespace {
 void PutMission(ByteWriter& w, const MISSION_DATA& m) {
@@ -501,7 +594,7 @@ void MScriptSaveState(std::span<uint8_t, kMissionSnapshotBytes> block) {
     std::memcpy(block.data(), w.data().data(), kMissionSnapshotBytes);
 }
 
-void MScriptLoadState(std::span<const uint8_t, kMissionSnapshotBytes> block) {
+bool MScriptLoadState(std::span<const uint8_t, kMissionSnapshotBytes> block) {
     ByteReader r(block);
     CHECKPOINT_DATA c{};
     MISSION_TIMER t{};
@@ -509,12 +602,21 @@ void MScriptLoadState(std::span<const uint8_t, kMissionSnapshotBytes> block) {
     GetTimer(r, t);
     MISSION_DATA m = mission;
     GetMission(r, m);
+    constexpr size_t kWords = std::size(kSnapshotWords);
+    int32_t words[kWords];
+    for (int32_t& v : words) v = r.s32le();
+    int32_t ranges[kMissionTargets];
+    for (int32_t& v : ranges) v = r.s32le();
+    const int32_t wiped_out = r.s32le();
+    // The script line is the first word: the next tick reads the record it names.
+    if (words[0] < 0) return LogFailure("Mission checkpoint: script line %d", int(words[0]));
     mission = m;
     if (mission.checkpoint) *mission.checkpoint = c;
     if (mission.timer) *mission.timer = t;
-    for (int32_t* v : kSnapshotWords) *v = r.s32le();
-    for (int32_t& v : gEventTargetRange) v = r.s32le();
-    gCopCarWipedOutDamage = r.s32le();
+    for (size_t i = 0; i < kWords; ++i) *kSnapshotWords[i] = words[i];
+    std::copy(ranges, ranges + kMissionTargets, gEventTargetRange);
+    gCopCarWipedOutDamage = wiped_out;
+    return true;
 }
 
 bool ReplayMissionScriptTo(int32_t saved_line) {

@@ -1,10 +1,15 @@
-// The mission script compiler and runner, and the script variables (mission_script.h).
+// The mission script compiler and runner, and the script variables (mission_script.h). Every
+// command is one row of the command table (near the end): its name, its numbers, its checkpoint
+// flag, the handler that compiles it and the handler that runs its records. A record's opcode is
+// its row, so the runner goes from a record to its handler by index.
 #include "Game/missions/mission_script.h"
 
 #include <cctype>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <sys/time.h>
 #include <vector>
 
@@ -24,7 +29,9 @@
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_sound.h"
 #include "Game/vehicles/cars.h"
+#include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/cops.h"
+#include "Game/vehicles/felony.h"
 #include "Game/vehicles/player_car_model.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/traffic_externals.h"
@@ -55,96 +62,15 @@ PLAYER_CAR_STATE MStart = {}, MNext = {}, MLast = {};
 
 namespace {
 
-// ---- The command table ----
-struct CommandRow {
-    const char* name;
-    int32_t n_params;
-    int32_t checkpoint_flag;
-};
-
-// Row order gives the opcode (INC and DEC share the opcodes of INCREASE and DECREASE).
-constexpr CommandRow kCommands[] = {
-    {"CHECKPOINT", 3, 0}, {"MISSIONEND", 0, 0}, {"SET", 1, 0}, {"TRIGGEREVENT", 1, 0},
-    {"PLAYSOUND", 1, 0}, {"RESETCHECKPOINTS", 0, 0}, {"INITIALISERACE", 0, 0},
-    {"WAITFOROBJECTIVECOMPLETE", 0, 1}, {"TIMEPLAYER", 0, 0}, {"COUNTDOWN", 1, 0},
-    {"STOPPLAYER", 0, 0}, {"RELEASEPLAYER", 0, 0}, {"INCREASE", 0, 0}, {"INC", 0, 0},
-    {"DECREASE", 0, 0}, {"DEC", 0, 0}, {"ADD", 0, 0}, {"SUB", 0, 0}, {"CHECKPOINTLOGO", 0, 0},
-    {"SETPLAYERPOSITION", 2, 0}, {"SPAWNCOPS", 0, 0}, {"PLAYCUTSCENE", 0, 0},
-    {"INFORMPLAYER", 0, 0}, {"RACECOMPLETE", 0, 0}, {"WAIT", 1, 0}, {"SETTARGET", 4, 1},
-    {"ENABLETARGET", 1, 1}, {"DISABLETARGET", 1, 0}, {"STOPTIMER", 0, 0}, {"CONTINUETIMER", 0, 0},
-    {"RAINING", 0, 0}, {"NIGHT", 0, 0}, {"LIGHTNING", 0, 0}, {"PLAY3DSOUND", 4, 0},
-    {"LOADMAP", 0, 0}, {"MISSIONWINDOW", 1, 0}, {"ENABLEWINDOW", 0, 0}, {"DISABLEWINDOW", 0, 0},
-    {"SETMAXIMUMCOPS", 1, 0}, {"DUSK", 0, 0}, {"DAWN", 0, 0}, {"TARGETEVENT", 2, 0},
-    {"LAMPPOSITION", 4, 0}, {"LAMPCOLOR", 4, 0}, {"LAMPTYPE", 2, 0}, {"LAMPRANGE", 2, 0},
-    {"ENABLELAMP", 1, 0}, {"DISABLELAMP", 1, 0}, {"NOLENSFLARE", 0, 0}, {"COPS_OFF", 0, 0},
-    {"COPS_ON", 0, 0}, {"COPS_FORCE_LOST", 0, 0}, {"OPPONENT_BAR_FOR_CAR_DESTROY", 0, 0},
-    {"SETFAILEDSOUND", 1, 0}, {"SETPLAYERYROTATION", 1, 0}, {"FORCEFELONYRATING", 1, 0},
-    {"ADDCIVCAR", 7, 0}, {"ENABLEPLAYERDAMAGE", 0, 0}, {"DISABLEPLAYERDAMAGE", 0, 0},
-    {"TRIGGEREVENTAT", 2, 0}, {"KILLTIMER", 0, 0}, {"ADDTOTIMER", 1, 0}, {"SUBFROMTIMER", 1, 0},
-    {"RANDOMCHASE", 0, 0}, {"OVERHEADMAP", 0, 0}, {"CRATES", 0, 0}, {"PLAYERCARTYPE", 1, 0},
-    {"PLAYERCARDAMAGE", 1, 0}, {"SNOWING", 0, 0}, {"SETLEADCARMODEL", 1, 0},
-    {"SETLEADCARPALETTE", 1, 0}, {"MCS_SETSTARTCOORD", 3, 0}, {"MCS_SETDOORAXIS", 1, 0},
-    {"MCS_SETNUMBADGUYS", 1, 0}, {"MCS_SETRUN", 0, 0}, {"MCS_SETWALK", 0, 0},
-    {"MCS_ACTIVATE", 0, 0}, {"MCS_WAITFORSCENE", 0, 1}, {"MCS_SETSTARTHEIGHT", 1, 0},
-    {"QUICKRENDER", 0, 1}, {"NOTSOQUICKRENDER", 0, 0}, {"MCS_DROPOFF", 1, 0},
-    {"ADDCIVCARATREPLAY", 5, 0}, {"MCS_REPLAYCAROFFSET", 2, 0}, {"MCS_USEREPLAYCARPOSITION", 2, 0},
-    {"USELASTPLAYERPOSITION", 0, 0}, {"FOGGY", 0, 0}, {"ENABLETARGETPULSE", 1, 0},
-    {"DISABLETARGETPULSE", 1, 0}, {"ENABLETARGETARROW", 1, 0}, {"DISABLETARGETARROW", 1, 0},
-    {"ENABLETARGETTRACER", 1, 0}, {"DISABLETARGETTRACER", 1, 0}, {"ENABLEDETECTION", 1, 0},
-    {"DISABLEDETECTION", 1, 0}, {"TARGETARROW", 4, 0}, {"LOADTRAIL", 0, 0}, {"DARKNIGHT", 0, 0},
-    {"KILLEVENT", 1, 0}, {"CHOPPER", 4, 0}, {"CHOPPER_FORCE", 0, 0}, {"CHOPPER_START", 1, 0},
-    {"DISABLETAILMESSAGE", 1, 0}, {"ENABLETAILMESSAGE", 1, 0}, {"ADDDASHMESSAGE", 0, 0},
-    {"SHOWDASHMESSAGE", 1, 0}, {"SHOWDASHMESSAGEREVERT", 1, 0}, {"CLEARDASHDATA", 0, 0},
-    {"LABEL", 0, 0}, {"GOTO", 0, 0}, {"IFEQUAL", 0, 0}, {"IFNOTEQUAL", 0, 0}, {"IFLESSTHAN", 0, 0},
-    {"IFGREATERTHAN", 0, 0}, {"IFLESSOREQUAL", 0, 0}, {"IFGREATEROREQUAL", 0, 0}, {"GOSUB", 0, 0},
-    {"RETURN", 0, 0}, {"LOG", 0, 0}, {"UPDATEBESTLAP", 0, 0}, {"LOADSOUNDBANK", 1, 0},
-    {"PLAYBANKEDSOUND", 1, 1}, {"WAITUNTIL", 1, 0}, {"CREATEGANGCAR", 1, 1},
-    {"MCS_SETENDCOORD", 3, 0}, {"MCS_SETDOORCOORD", 3, 0}, {"MCS_SETCAMERASTART", 5, 0},
-    {"MCS_SETCAMERAEND", 5, 0}, {"INFORMPLAYERBYID", 2, 0}, {"ADDDASHMESSAGEBYID", 2, 0},
-    {"FAILEDMESSAGEID", 1, 0}, {"WINDOWMESSAGEID", 1, 0}, {"LOSETAILMESSAGEID", 1, 0},
-    {"SMASHEDMESSAGEID", 1, 0}, {"OUTOFRANGEMESSAGEID", 1, 0}, {"CARGOTAWAYMESSAGEID", 1, 0},
-    {"OPPONENTBARID", 1, 0}, {"DAMAGEBARID", 1, 0}, {"FELONYBARID", 1, 0},
-    {"RANDOMWEATHER", 0, 0}, {"LOSETAILSOUNDS", 0, 0}, {"USESTOREDCARTYPE", 0, 0},
-    {"ENABLEMODEL", 0, 0}, {"DISABLEMODEL", 0, 0}, {"STARTGHOSTLAP", 0, 0}, {"ENDGHOSTLAP", 0, 0},
-    {"MODELBONUS", 0, 0}, {"RESETMAP", 0, 0}, {"MAXSPEEDMESSAGEID", 1, 0},
-    {"MODELTARGETRANGE", 2, 0}, {"CUTTOCAR", 0, 0}, {"DRAW321GO", 0, 0}, {"DRAWFINISHED", 0, 0},
-    {"TRAININGMODE", 1, 0}, {"TRAINING", 0, 0}, {"SETCHECKPOINT", 0, 1},
-    {"DISABLENAVIGATOR", 0, 0}, {"ENABLENAVIGATOR", 0, 0},
-};
-constexpr int kNumCommands = int(sizeof kCommands / sizeof kCommands[0]);
-static_assert(kNumCommands == 158);
-
-constexpr int Row(const char* name) {
-    for (int i = 0; i < kNumCommands; ++i) {
-        const char* a = kCommands[i].name;
-        const char* b = name;
-        while (*a && *a == *b) ++a, ++b;
-        if (*a == 0 && *b == 0) return i;
-    }
-    return -1;
-}
-int Opcode(int row) {
-    if (row == Row("INC")) return Row("INCREASE");
-    if (row == Row("DEC")) return Row("DECREASE");
-    return row;
-}
+int CompileMissionLine();   // after the command table
 
 // ---- The variable table ----
-struct Variable {
-    const char* name;
-    int32_t type;
-    int32_t* target;           // integer and boolean rows
-    const char* default_text;  // string rows
-    int32_t default_int;
-    char* text;                // string rows: heap copy owned here
-};
-
 int32_t g_rank_trigger_word = 0;   // word 5 of the police data, kept here until the police own it
 
-std::vector<Variable> BuildVariables() {
-    auto I = [](const char* n, int32_t* t, int32_t d) { return Variable{n, kVarInteger, t, nullptr, d, nullptr}; };
-    auto B = [](const char* n, int32_t* t, int32_t d) { return Variable{n, kVarBoolean, t, nullptr, d, nullptr}; };
-    auto S = [](const char* n, const char* d) { return Variable{n, kVarString, nullptr, d, 0, nullptr}; };
+std::vector<SCRIPT_VARIABLE> BuildVariables() {
+    auto I = [](const char* n, int32_t* t, int32_t d) { return SCRIPT_VARIABLE{n, kVarInteger, t, nullptr, d, nullptr}; };
+    auto B = [](const char* n, int32_t* t, int32_t d) { return SCRIPT_VARIABLE{n, kVarBoolean, t, nullptr, d, nullptr}; };
+    auto S = [](const char* n, const char* d) { return SCRIPT_VARIABLE{n, kVarString, nullptr, d, 0, nullptr}; };
     return {
         S("EVENTSCRIPT", "default.zes"),
         I("COP_AGGRESSION", &FelonyRating, 5),
@@ -225,15 +151,20 @@ std::vector<Variable> BuildVariables() {
     };
 }
 
+}  // namespace
+
+std::vector<SCRIPT_VARIABLE> ZmsVars = BuildVariables();
+std::vector<ScriptRecord> MissionList;
+
+namespace {
+
 struct Label {
-    std::string name;
-    int32_t index;
+    std::string name;   // upper case
+    int32_t index;      // the record the label stands before
 };
 
 struct ScriptState {
-    std::vector<Variable> vars = BuildVariables();
-    std::vector<ScriptRecord> records;
-    std::vector<Label> labels;
+    std::vector<Label> labels;                   // ScriptLabels, in the order added
     int32_t flags[kMaxScriptRecords + 1] = {};   // Checkpoints_CommandsFlagArray
     std::string line;                            // MissionBuffer: what is left of the line
     size_t at = 0;                               // read position in `line`
@@ -252,11 +183,20 @@ struct ScriptState {
 MISSION_HOOKS g_hooks{};
 bool IsRestart() { return g_hooks.is_restart && g_hooks.is_restart(); }
 
-void Log(const char* fmt, auto... args) {
-    if (gDebugLogKeyMissionScript) LogTextF(fmt, args...);
+__attribute__((format(printf, 1, 2))) void Log(const char* fmt, ...) {
+    if (!gDebugLogKeyMissionScript) return;
+    va_list args;
+    va_start(args, fmt);
+    LogTextV(fmt, args);
+    va_end(args);
 }
 // Errors the designer must see are logged whatever the switch.
-void LogError(const char* fmt, auto... args) { LogTextF(fmt, args...); }
+__attribute__((format(printf, 1, 2))) void LogError(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    LogTextV(fmt, args);
+    va_end(args);
+}
 
 // ---- Words ----
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -312,13 +252,22 @@ std::string Upper(std::string w) {
     return w;
 }
 
+// Whether `text` is the upper-case label `name` in any case (without building a string: GOTO and
+// GOSUB look their label up each time they run).
+bool SameLabel(const std::string& name, const char* text) {
+    size_t i = 0;
+    for (; i < name.size(); ++i)
+        if (text[i] == 0 || name[i] != char(toupper(uint8_t(text[i])))) return false;
+    return text[i] == 0;
+}
+
 int AddScriptLine(ScriptRecord r) {
-    if (int(s.records.size()) >= kMaxScriptRecords) {
+    if (int(MissionList.size()) >= kMaxScriptRecords) {
         LogError("Mission script %s: more than %d records at line %d", s.file.c_str(), kMaxScriptRecords,
                  int(curr_line));
         return kZmsOutOfMemory;
     }
-    s.records.push_back(std::move(r));
+    MissionList.push_back(std::move(r));
     return kZmsOk;
 }
 
@@ -329,8 +278,19 @@ ScriptRecord Plain(int opcode, std::initializer_list<int32_t> params) {
     return r;
 }
 
-int ScanCommandParameters(int row) {
-    for (int i = 0; i < kCommands[row].n_params; ++i) {
+// ---- Compiling a command ----
+// What a compile handler is told of its command: the opcode it records (INC and DEC record those
+// of INCREASE and DECREASE) and the numbers its plain form reads.
+struct CompileCall {
+    int32_t opcode;
+    int32_t n_params;
+};
+// A compile handler reads the rest of its command from the line. kZmsCompiled goes on to the next
+// word of the line; any other code ends the line with it (0 and 10 are normal ends).
+using CompileHandler = int (*)(const CompileCall& c);
+
+int ScanCommandParameters(const CompileCall& c) {
+    for (int i = 0; i < c.n_params; ++i) {
         int rc = ScanNumber(s.int_params[i]);
         if (rc != kZmsOk) return rc;
     }
@@ -372,15 +332,27 @@ void SetRandomWeather(int level) {
     if ((v & 8) && !gDoRain && !gDoSnow && gNight) do_fogging = row[3];
 }
 
-int CompileSETCommand(const std::string& name_word) {
+bool IsIntegerRow(int v) { return v >= 0 && ZmsVars[v].type == kVarInteger; }
+
+// The next word as a variable row (any case), or -1; false at the end of the line.
+bool ScanVariable(int& row) {
+    std::string word;
+    if (fScanWord(word) != kZmsOk || word.empty()) return false;
+    row = GetVariableIndex(Upper(word).c_str());
+    return true;
+}
+
+// A SET record of the named variable (the SET command, or a line beginning with a variable's name):
+// a quoted text for a string row, else a number. EVENTSCRIPT takes its text at once, unrecorded.
+int CompileSetVariable(int32_t opcode, const std::string& name_word) {
     const std::string name = Upper(name_word);
     const int row = GetVariableIndex(name.c_str());
     if (row < 0) return kZmsUnrecognised;
     ScriptRecord r;
-    r.opcode = Row("SET");
+    r.opcode = opcode;
     r.params[0] = row;
     r.count = 1;
-    if (s.vars[row].type == kVarString) {
+    if (ZmsVars[row].type == kVarString) {
         int rc = fScanString(r.text);
         if (rc != kZmsOk) return rc;
         if (row == 0) {
@@ -396,152 +368,191 @@ int CompileSETCommand(const std::string& name_word) {
     return rc;
 }
 
-int CompileMissionCommand(int row) {
-    const int op = Opcode(row);
-    const std::string name = kCommands[row].name;
-    std::string word;
-    int rc;
-    auto is_integer_row = [](int v) { return v >= 0 && s.vars[v].type == kVarInteger; };
+// The plain form: the row's numbers, then one record of them; a missing number drops the command.
+int CompilePlain(const CompileCall& c) {
+    const int rc = ScanCommandParameters(c);
+    if (rc != kZmsOk) return rc;
+    ScriptRecord r = Plain(c.opcode, {});
+    for (int i = 0; i < c.n_params; ++i) r.params[r.count++] = s.int_params[i];
+    return Emit(std::move(r));
+}
 
-    if (name == "SET") {
-        rc = fScanWord(word);
-        if (rc != kZmsOk || word.empty()) return kZmsEndOfLine;
-        return CompileSETCommand(word);
+// A record without parameters that ends the line's compiling (what follows it is not read).
+int CompileBare(const CompileCall& c) { return AddScriptLine(Plain(c.opcode, {})); }
+
+int CompileSet(const CompileCall& c) {
+    std::string word;
+    int rc = fScanWord(word);
+    if (rc != kZmsOk || word.empty()) return kZmsEndOfLine;
+    return CompileSetVariable(c.opcode, word);
+}
+
+// INC, INCREASE, DEC, DECREASE: an integer variable; the record ends the line's compiling.
+int CompileStepVariable(const CompileCall& c) {
+    int v;
+    if (!ScanVariable(v)) return kZmsEndOfLine;
+    if (!IsIntegerRow(v)) return kZmsIllegalParameter;
+    return AddScriptLine(Plain(c.opcode, {v}));
+}
+
+// ADD, SUB: an integer variable and a number.
+int CompileAddSub(const CompileCall& c) {
+    int v;
+    if (!ScanVariable(v)) return kZmsEndOfLine;
+    if (!IsIntegerRow(v)) return kZmsIllegalParameter;
+    int32_t n;
+    int rc = ScanNumber(n);
+    if (rc != kZmsOk) return rc == kZmsEndOfLine ? rc : kZmsIllegalParameter;
+    return Emit(Plain(c.opcode, {v, n}));
+}
+
+// The IF commands: any variable and a number.
+int CompileComparison(const CompileCall& c) {
+    int v;
+    if (!ScanVariable(v)) return kZmsEndOfLine;
+    if (v < 0) {
+        Log("%sVariable not found.", ComparisonPrefix(c.opcode));
+        return kZmsIllegalParameter;
     }
-    if (name == "INC" || name == "INCREASE" || name == "DEC" || name == "DECREASE") {
-        if (fScanWord(word) != kZmsOk || word.empty()) return kZmsEndOfLine;
-        const int v = GetVariableIndex(Upper(word).c_str());
-        if (!is_integer_row(v)) return kZmsIllegalParameter;
-        rc = AddScriptLine(Plain(op, {v}));
+    int32_t n;
+    int rc = ScanNumber(n);
+    if (rc != kZmsOk) return rc;
+    return Emit(Plain(c.opcode, {v, n}));
+}
+
+// LABEL: the next record's index under the upper-cased name; nothing is recorded.
+int CompileLabel(const CompileCall&) {
+    std::string word;
+    if (fScanWord(word) != kZmsOk || word.empty()) return kZmsEndOfLine;
+    AddLabel(word.c_str(), int32_t(MissionList.size()));
+    return kZmsCompiled;
+}
+
+// GOTO, GOSUB: the label's name as written (looked up when run).
+int CompileJump(const CompileCall& c) {
+    std::string word;
+    if (fScanWord(word) != kZmsOk || word.empty()) return kZmsEndOfLine;
+    ScriptRecord r = Plain(c.opcode, {});
+    r.text = word;
+    return Emit(std::move(r));
+}
+
+// LOG, LOADTRAIL, ENABLEMODEL, DISABLEMODEL: a quoted text.
+int CompileText(const CompileCall& c) {
+    ScriptRecord r = Plain(c.opcode, {});
+    int rc = fScanString(r.text);
+    if (rc != kZmsOk) return rc;
+    return Emit(std::move(r));
+}
+
+// A number, multiplied by `scale`, and a quoted text.
+int CompileNumberAndText(const CompileCall& c, int32_t scale) {
+    int32_t n;
+    int rc = ScanNumber(n);
+    if (rc != kZmsOk) return rc;
+    ScriptRecord r = Plain(c.opcode, {n * scale});
+    rc = fScanString(r.text);
+    if (rc != kZmsOk) return rc;
+    return Emit(std::move(r));
+}
+// INFORMPLAYER, ADDDASHMESSAGE: seconds (recorded as ticks) and a text.
+int CompileTimedText(const CompileCall& c) { return CompileNumberAndText(c, 50); }
+// MODELBONUS: seconds of bonus and a model name.
+int CompileModelBonus(const CompileCall& c) { return CompileNumberAndText(c, 1); }
+
+// SPAWNCOPS: a count (0 to 3) and x, y, z for each car.
+int CompileSpawnCops(const CompileCall& c) {
+    int32_t n;
+    int rc = ScanNumber(n);
+    if (rc != kZmsOk) return rc;
+    n = n < 0 ? 0 : (n > 3 ? 3 : n);   // a negative count places no car
+    ScriptRecord r = Plain(c.opcode, {n});
+    for (int i = 0; i < n * 3; ++i) {
+        rc = ScanNumber(r.params[1 + i]);
+        if (rc != kZmsOk) return rc;
+    }
+    r.count = 1 + n * 3;
+    return Emit(std::move(r));
+}
+
+// ---- Compile-time commands: they act while the script compiles and record nothing.
+
+int CompileLoadMap(const CompileCall&) {
+    int rc = ScanNameInto(s.map_name_buffer, sizeof s.map_name_buffer, true);
+    if (rc != kZmsCompiled) {
+        mission.map_name = nullptr;
         return rc;
     }
-    if (name == "ADD" || name == "SUB") {
-        if (fScanWord(word) != kZmsOk || word.empty()) return kZmsEndOfLine;
-        const int v = GetVariableIndex(Upper(word).c_str());
-        if (!is_integer_row(v)) return kZmsIllegalParameter;
-        int32_t n;
-        rc = ScanNumber(n);
-        if (rc != kZmsOk) return rc == kZmsEndOfLine ? rc : kZmsIllegalParameter;
-        return Emit(Plain(op, {v, n}));
-    }
-    if (name.rfind("IF", 0) == 0) {
-        if (fScanWord(word) != kZmsOk || word.empty()) return kZmsEndOfLine;
-        const int v = GetVariableIndex(Upper(word).c_str());
-        if (v < 0) {
-            Log("%sVariable not found.", ComparisonPrefix(op));
-            return kZmsIllegalParameter;
-        }
-        int32_t n;
-        rc = ScanNumber(n);
-        if (rc != kZmsOk) return rc;
-        return Emit(Plain(op, {v, n}));
-    }
-    if (name == "LABEL") {
-        if (fScanWord(word) != kZmsOk || word.empty()) return kZmsEndOfLine;
-        s.labels.push_back({Upper(word), int32_t(s.records.size())});
-        return kZmsCompiled;
-    }
-    if (name == "GOTO" || name == "GOSUB") {
-        if (fScanWord(word) != kZmsOk || word.empty()) return kZmsEndOfLine;
-        ScriptRecord r = Plain(op, {});
-        r.text = word;
-        return Emit(std::move(r));
-    }
-    if (name == "LOG" || name == "LOADTRAIL" || name == "ENABLEMODEL" || name == "DISABLEMODEL") {
-        ScriptRecord r = Plain(op, {});
-        rc = fScanString(r.text);
-        if (rc != kZmsOk) return rc;
-        return Emit(std::move(r));
-    }
-    if (name == "INFORMPLAYER" || name == "ADDDASHMESSAGE" || name == "MODELBONUS") {
-        int32_t n;
-        rc = ScanNumber(n);
-        if (rc != kZmsOk) return rc;
-        ScriptRecord r = Plain(op, {name == "MODELBONUS" ? n : n * 50});
-        rc = fScanString(r.text);
-        if (rc != kZmsOk) return rc;
-        return Emit(std::move(r));
-    }
-    if (name == "SPAWNCOPS") {
-        int32_t n;
-        rc = ScanNumber(n);
-        if (rc != kZmsOk) return rc;
-        n = n < 0 ? 0 : (n > 3 ? 3 : n);   // a negative count places no car
-        ScriptRecord r = Plain(op, {n});
-        for (int i = 0; i < n * 3; ++i) {
-            rc = ScanNumber(r.params[1 + i]);
-            if (rc != kZmsOk) return rc;
-        }
-        r.count = 1 + n * 3;
-        return Emit(std::move(r));
-    }
-    if (name == "SETCHECKPOINT" || name == "DISABLENAVIGATOR" || name == "ENABLENAVIGATOR") {
-        return AddScriptLine(Plain(op, {}));
-    }
-    // Compile-time commands.
-    if (name == "LOADMAP") {
-        rc = ScanNameInto(s.map_name_buffer, sizeof s.map_name_buffer, true);
-        if (rc != kZmsCompiled) {
-            mission.map_name = nullptr;
-            return rc;
-        }
-        mission.map_name = s.map_name_buffer;
-        static const char* const kLevels[] = {"MIAMI_01.LEV", "FRISCO_01.LEV", "LA_01.LEV", "NY_01.LEV",
-                                              "IVIEW.LEV",    "TRAIN.LEV",     "NC_01.LEV"};
-        for (int i = 0; i < 7; ++i)
-            if (strcmp(s.map_name_buffer, kLevels[i]) == 0) GameLevel = i;
-        return kZmsCompiled;
-    }
-    if (name == "OVERHEADMAP") return ScanNameInto(s.overhead_map, sizeof s.overhead_map, false);
-    if (name == "RANDOMCHASE") {
-        std::string chase;
-        rc = fScanString(chase);
-        if (rc != kZmsOk) return rc;
-        Log("RANDOMCHASE %s: chase recordings are not played by this build", chase.c_str());
-        return kZmsCompiled;
-    }
-    if (name == "QUICKRENDER" || name == "NOTSOQUICKRENDER") {
-        int32_t* pair = name == "QUICKRENDER" ? MissionQuickRender : MissionNotSoQuickRender;
-        int32_t a, b = -1;
-        rc = ScanNumber(a);
-        if (rc != kZmsOk) return rc;
-        const size_t keep = s.at;
-        if (ScanNumber(b) != kZmsOk) {
-            b = -1;
-            s.at = keep;
-        }
-        pair[0] = a;
-        pair[1] = b;
-        return kZmsCompiled;
-    }
-    if (name == "LOSETAILSOUNDS") {
-        int32_t n;
-        rc = ScanNumber(n);
-        if (rc != kZmsOk) return rc;
-        n = n < 0 ? 0 : (n > 4 ? 4 : n);
-        for (int i = 0; i < n; ++i) {
-            rc = ScanNumber(gLoseTailSounds[i]);
-            if (rc != kZmsOk) return rc;
-        }
-        gNumLoseTailSounds = n;
-        return kZmsCompiled;
-    }
-    // Plain forms: read the numbers first (a missing one drops the command).
-    rc = ScanCommandParameters(row);
+    mission.map_name = s.map_name_buffer;
+    static const char* const kLevels[] = {"MIAMI_01.LEV", "FRISCO_01.LEV", "LA_01.LEV", "NY_01.LEV",
+                                          "IVIEW.LEV",    "TRAIN.LEV",     "NC_01.LEV"};
+    for (int i = 0; i < 7; ++i)
+        if (strcmp(s.map_name_buffer, kLevels[i]) == 0) GameLevel = i;
+    return kZmsCompiled;
+}
+
+int CompileOverheadMap(const CompileCall&) { return ScanNameInto(s.overhead_map, sizeof s.overhead_map, false); }
+
+int CompileRandomChase(const CompileCall&) {
+    std::string chase;
+    int rc = fScanString(chase);
     if (rc != kZmsOk) return rc;
-    const int32_t* p = s.int_params;
-    if (name == "SETPLAYERPOSITION") {
+    Log("RANDOMCHASE %s: chase recordings are not played by this build", chase.c_str());
+    return kZmsCompiled;
+}
+
+// A video pair: the first number, and the second when one follows (else -1, the word left unread).
+int ScanVideoPair(int32_t* pair) {
+    int32_t a, b = -1;
+    int rc = ScanNumber(a);
+    if (rc != kZmsOk) return rc;
+    const size_t keep = s.at;
+    if (ScanNumber(b) != kZmsOk) {
+        b = -1;
+        s.at = keep;
+    }
+    pair[0] = a;
+    pair[1] = b;
+    return kZmsCompiled;
+}
+int CompileQuickRender(const CompileCall&) { return ScanVideoPair(MissionQuickRender); }
+int CompileNotSoQuickRender(const CompileCall&) { return ScanVideoPair(MissionNotSoQuickRender); }
+
+int CompileLoseTailSounds(const CompileCall&) {
+    int32_t n;
+    int rc = ScanNumber(n);
+    if (rc != kZmsOk) return rc;
+    n = n < 0 ? 0 : (n > 4 ? 4 : n);
+    for (int i = 0; i < n; ++i) {
+        rc = ScanNumber(gLoseTailSounds[i]);
+        if (rc != kZmsOk) return rc;
+    }
+    gNumLoseTailSounds = n;
+    return kZmsCompiled;
+}
+
+// A compile-time setting: the row's numbers first (a missing one drops the command), then
+// `apply` with them.
+int Setting(const CompileCall& c, void (*apply)(const int32_t* p)) {
+    const int rc = ScanCommandParameters(c);
+    if (rc != kZmsOk) return rc;
+    apply(s.int_params);
+    return kZmsCompiled;
+}
+
+int CompileSetPlayerPosition(const CompileCall& c) {
+    return Setting(c, [](const int32_t* p) {
         mission.start_set = 1;
         mission.start_pos[0] = p[0];
         mission.start_pos[1] = -500;
         mission.start_pos[2] = p[1];
-        return kZmsCompiled;
-    }
-    if (name == "SETPLAYERYROTATION") {
-        mission.start_heading = p[0];
-        return kZmsCompiled;
-    }
-    if (name == "USELASTPLAYERPOSITION") {
+    });
+}
+int CompileSetPlayerYRotation(const CompileCall& c) {
+    return Setting(c, [](const int32_t* p) { mission.start_heading = p[0]; });
+}
+int CompileUseLastPlayerPosition(const CompileCall& c) {
+    return Setting(c, [](const int32_t*) {
         if (!IsRestart()) {
             Log("MSCRIPT: Reusing player position (MStart = MNext)");
             MStart = MNext;
@@ -551,55 +562,50 @@ int CompileMissionCommand(int row) {
         mission.start_pos[0] = MStart.position[0];
         mission.start_pos[1] = -500;
         mission.start_pos[2] = MStart.position[2];
-        return kZmsCompiled;
-    }
-    if (name == "RAINING") return gDoRain = 1, kZmsCompiled;
-    if (name == "SNOWING") return gDoSnow = 1, kZmsCompiled;
-    if (name == "FOGGY") return do_fogging = 1, kZmsCompiled;
-    if (name == "NIGHT") return gNight = 1, gDoLightFlare = 1, gDarkNight = 0, kZmsCompiled;
-    if (name == "DARKNIGHT") return gDarkNight = 1, gNight = 1, gDoLightFlare = 1, kZmsCompiled;
-    if (name == "LIGHTNING") return gDoLightning = 1, gNight = 1, gDoLightFlare = 1, kZmsCompiled;
-    if (name == "DUSK") return gDoDusk = 1, gDawnTimer = 0, kZmsCompiled;
-    if (name == "DAWN") return gDoDawn = 1, gNight = 1, gDoLightFlare = 1, gDawnTimer = 0, kZmsCompiled;
-    if (name == "RANDOMWEATHER") {
+    });
+}
+int CompileRaining(const CompileCall& c) { return Setting(c, [](const int32_t*) { gDoRain = 1; }); }
+int CompileSnowing(const CompileCall& c) { return Setting(c, [](const int32_t*) { gDoSnow = 1; }); }
+int CompileFoggy(const CompileCall& c) { return Setting(c, [](const int32_t*) { do_fogging = 1; }); }
+int CompileNight(const CompileCall& c) {
+    return Setting(c, [](const int32_t*) { gNight = 1; gDoLightFlare = 1; gDarkNight = 0; });
+}
+int CompileDarkNight(const CompileCall& c) {
+    return Setting(c, [](const int32_t*) { gDarkNight = 1; gNight = 1; gDoLightFlare = 1; });
+}
+int CompileLightning(const CompileCall& c) {
+    return Setting(c, [](const int32_t*) { gDoLightning = 1; gNight = 1; gDoLightFlare = 1; });
+}
+int CompileDusk(const CompileCall& c) { return Setting(c, [](const int32_t*) { gDoDusk = 1; gDawnTimer = 0; }); }
+int CompileDawn(const CompileCall& c) {
+    return Setting(c, [](const int32_t*) { gDoDawn = 1; gNight = 1; gDoLightFlare = 1; gDawnTimer = 0; });
+}
+int CompileRandomWeather(const CompileCall& c) {
+    return Setting(c, [](const int32_t*) {
         if (!IsRestart()) SetRandomWeather(GameLevel % 4);
-        return kZmsCompiled;
-    }
-    if (name == "CRATES") return gDoCrates = 1, kZmsCompiled;
-    if (name == "PLAYERCARTYPE") return gPlayerCarModelType = p[0], kZmsCompiled;
-    if (name == "PLAYERCARDAMAGE") return gPlayerForceDamage = p[0], kZmsCompiled;
-    if (name == "SETLEADCARMODEL") return ChaseCarType = p[0], kZmsCompiled;
-    if (name == "SETLEADCARPALETTE") return ChaseCarPalette = p[0] + 4, kZmsCompiled;
-    if (name == "USESTOREDCARTYPE") return gPlayerCarModelType = g_hooks.stored_car_type ? g_hooks.stored_car_type() : gPlayerCarModelType, kZmsCompiled;
-    if (name == "TRAININGMODE") return gTrainingMode = p[0], kZmsCompiled;
-    if (name == "TRAINING") return gDoTraining = 1, kZmsCompiled;
-    // A plain record of the numbers read.
-    ScriptRecord r = Plain(op, {});
-    for (int i = 0; i < kCommands[row].n_params; ++i) r.params[r.count++] = p[i];
-    return Emit(std::move(r));
+    });
 }
-
-int CompileMissionLine() {
-    std::string word;
-    while (true) {
-        if (fScanWord(word) != kZmsOk || word.empty()) return kZmsEndOfLine;
-        word = Upper(word);
-        if (word.rfind("//", 0) == 0 || word[0] == '#') return kZmsOk;
-        const int row = FindCommandRow(word.c_str());
-        int rc;
-        if (row >= 0) {
-            rc = CompileMissionCommand(row);
-            if (kCommands[row].checkpoint_flag) s.flags[s.records.size()] |= 1;
-            if (rc != kZmsCompiled) return rc;
-        } else {
-            rc = CompileSETCommand(word);
-            return rc;
-        }
-    }
+int CompileCrates(const CompileCall& c) { return Setting(c, [](const int32_t*) { gDoCrates = 1; }); }
+int CompilePlayerCarType(const CompileCall& c) {
+    return Setting(c, [](const int32_t* p) { gPlayerCarModelType = p[0]; });
 }
+int CompilePlayerCarDamage(const CompileCall& c) {
+    return Setting(c, [](const int32_t* p) { gPlayerForceDamage = p[0]; });
+}
+int CompileSetLeadCarModel(const CompileCall& c) { return Setting(c, [](const int32_t* p) { ChaseCarType = p[0]; }); }
+int CompileSetLeadCarPalette(const CompileCall& c) {
+    return Setting(c, [](const int32_t* p) { ChaseCarPalette = p[0] + 4; });
+}
+int CompileUseStoredCarType(const CompileCall& c) {
+    return Setting(c, [](const int32_t*) {
+        if (g_hooks.stored_car_type) gPlayerCarModelType = g_hooks.stored_car_type();
+    });
+}
+int CompileTrainingMode(const CompileCall& c) { return Setting(c, [](const int32_t* p) { gTrainingMode = p[0]; }); }
+int CompileTraining(const CompileCall& c) { return Setting(c, [](const int32_t*) { gDoTraining = 1; }); }
 
 void FreeStringVariables() {
-    for (Variable& v : s.vars) {
+    for (SCRIPT_VARIABLE& v : ZmsVars) {
         free(v.text);
         v.text = nullptr;
     }
@@ -607,37 +613,6 @@ void FreeStringVariables() {
 
 }  // namespace
 
-// ---- Shared helpers (mission_local.h) ----
-const char* ComparisonPrefix(int opcode) {
-    static const char* const kPrefix[] = {"IfEqual: ", "IfNotEqual: ", "IfLessThan: ", "IfGreaterThan: ",
-                                          "IfLessOrEqual: ", "IfGreaterOrEqual: "};
-    const int i = opcode - Row("IFEQUAL");
-    return i >= 0 && i < 6 ? kPrefix[i] : "";
-}
-int FindCommandRow(const char* word) {
-    for (int i = 0; i < kNumCommands; ++i)
-        if (strcmp(kCommands[i].name, word) == 0) return i;
-    return -1;
-}
-int CommandOpcode(const char* name) { return Opcode(FindCommandRow(name)); }
-const MISSION_HOOKS& MissionHooks() { return g_hooks; }
-
-void SetMissionHooks(const MISSION_HOOKS& hooks) {
-    static constexpr const char* kSlots[] = {"play_sample",   "play_speech",   "load_sound_bank", "draw_text",
-                                             "set_stop_pad_reads", "score_valid", "save_checkpoint",
-                                             "enable_navigator", "trigger_event", "kill_event",    "play_render",
-                                             "is_restart",    "stored_car_type"};
-    g_hooks = hooks;
-    InstallHookRecord("MISSION_HOOKS", g_hooks, kSlots);
-}
-
-int FindMissionCommand(const char* word) {
-    const int row = FindCommandRow(word);
-    return row < 0 ? -1 : Opcode(row);
-}
-const char* GetScriptCommandName(int opcode) {
-    return opcode >= 0 && opcode < kNumCommands ? kCommands[opcode].name : nullptr;
-}
 
 const char* MissionErrorText(int code) {
     static const char* const kTexts[] = {"No errors found", "Unknown error code", "Word value has been retrieved",
@@ -651,36 +626,40 @@ const MissionCompileError& LastMissionCompileError() { return s.error; }
 
 // ---- Variables ----
 int GetVariableIndex(const char* name) {
-    for (size_t i = 0; i < s.vars.size(); ++i)
-        if (strcmp(s.vars[i].name, name) == 0) return int(i);
+    for (size_t i = 0; i < ZmsVars.size(); ++i)
+        if (strcmp(ZmsVars[i].name, name) == 0) return int(i);
     return -1;
 }
 int32_t GetVariableType(int row) {
-    return row >= 0 && row < int(s.vars.size()) ? s.vars[row].type : kVarEnd;
+    return row >= 0 && row < int(ZmsVars.size()) ? ZmsVars[row].type : kVarEnd;
 }
 int32_t GetIntegerMissionVariable(int row) {
-    return GetVariableType(row) == kVarInteger || GetVariableType(row) == kVarBoolean ? *s.vars[row].target : 0;
+    return GetVariableType(row) == kVarInteger || GetVariableType(row) == kVarBoolean ? *ZmsVars[row].target : 0;
 }
 const char* GetStringMissionVariable(int row) {
-    return GetVariableType(row) == kVarString ? s.vars[row].text : nullptr;
+    return GetVariableType(row) == kVarString ? ZmsVars[row].text : nullptr;
 }
-void SetStringMissionVariable(int row, const char* text) {
-    if (GetVariableType(row) != kVarString || !text) return;
+void SetMissionVariableString(SCRIPT_VARIABLE* row, const char* text) {
+    if (!row || row->type != kVarString || !text) return;
     char* copy = strdup(text);
     if (!copy) return;   // the old text stays
-    free(s.vars[row].text);
-    s.vars[row].text = copy;
+    free(row->text);
+    row->text = copy;
+}
+void SetStringMissionVariable(int row, const char* text) {
+    if (GetVariableType(row) != kVarString) return;
+    SetMissionVariableString(&ZmsVars[size_t(row)], text);
 }
 void SetIntegerMissionVariable(int row, int32_t value) {
     const int32_t t = GetVariableType(row);
-    if (t == kVarInteger || t == kVarBoolean) *s.vars[row].target = value;
+    if (t == kVarInteger || t == kVarBoolean) *ZmsVars[row].target = value;
 }
 void SetBooleanMissionVariable(int row, int32_t value) {
-    if (GetVariableType(row) == kVarBoolean && (value == 0 || value == 1)) *s.vars[row].target = value;
+    if (GetVariableType(row) == kVarBoolean && (value == 0 || value == 1)) *ZmsVars[row].target = value;
 }
 void ResetMissionVariables() {
-    for (size_t i = 0; i < s.vars.size(); ++i) {
-        Variable& v = s.vars[i];
+    for (size_t i = 0; i < ZmsVars.size(); ++i) {
+        SCRIPT_VARIABLE& v = ZmsVars[i];
         if (v.type == kVarString)
             SetStringMissionVariable(int(i), v.default_text);
         else if (v.type == kVarInteger)
@@ -691,17 +670,29 @@ void ResetMissionVariables() {
 }
 
 // ---- The compiled script ----
-int NumScriptLines() { return int(s.records.size()); }
+int NumScriptLines() { return int(MissionList.size()); }
 const ScriptRecord* MissionRecord(int index) {
-    return index >= 0 && index < int(s.records.size()) ? &s.records[index] : nullptr;
+    return index >= 0 && index < int(MissionList.size()) ? &MissionList[index] : nullptr;
 }
 int CheckpointCommandFlag(int entry) {
     return entry >= 0 && entry <= kMaxScriptRecords ? s.flags[entry] : 0;
 }
+int AddLabel(const char* name, int32_t index) {
+    if (!name) {
+        LogError("Error: Unable to add a label without a name.");
+        return 0;
+    }
+    try {
+        s.labels.push_back({Upper(name), index});
+    } catch (const std::bad_alloc&) {
+        LogError("Error: Unable to add label, out of memory.");
+        return 0;
+    }
+    return 1;
+}
 int GetLabelPosition(const char* name) {
-    const std::string want = Upper(name);
     for (const Label& l : s.labels)
-        if (l.name == want) return l.index;
+        if (SameLabel(l.name, name)) return l.index;
     return -1;
 }
 
@@ -712,7 +703,7 @@ int CompileMissionLineText(const std::string& line) {
 }
 
 void DestroyMissionScript() {
-    s.records.clear();
+    MissionList.clear();
     s.labels.clear();
     ClearDashData();
     FreeStringVariables();
@@ -859,10 +850,19 @@ const char* GetDashMessageRevert(int32_t ticks) {
     return s.dash_texts[i > 0 ? i - 1 : 0].c_str();
 }
 
-// ---- The runner ----
+// ---- The runner's commands ----
 namespace {
 
-constexpr int kStep = 0;   // marker names for readability below
+// One executed record and what it does to the runner.
+struct Exec {
+    const ScriptRecord& r;
+    const int32_t* p;         // r.params
+    int32_t step = 1;         // records execution_line moves on: 0 stays (or jumped), 2 skips one
+    int32_t result = 0;       // 0 and 11 go on; kZmsEndTick ends the tick
+    void Wait() { step = 0; result = kZmsEndTick; }   // run this record again next tick
+    void EndTick() { result = kZmsEndTick; }          // step on, then end the tick
+};
+using RunHandler = void (*)(Exec& x);
 
 void SetMessage(const char* text, int32_t ticks) {
     std::memset(mission.message, 0, sizeof mission.message);
@@ -884,421 +884,748 @@ void SetTargetFlag(int32_t i, uint32_t flag, bool on, const char* message) {
         MissionTargets[i].flags &= ~flag;
 }
 
+// The forced ratings of SPAWNCOPS and FORCEFELONYRATING: only while the police may pursue, and the
+// next cop car then comes after one full respawn wait.
 void RaiseFelony(int32_t at_least) {
+    if (IfCopsCanPursuit() != 1) return;
     if (FelonyRating < at_least) FelonyRating = at_least;
+    cop_respawn_timer = gCopRespawnTime + 1;
 }
 
-int32_t* Target(const ScriptRecord& r) { return s.vars[r.params[0]].target; }
+int32_t* Target(const ScriptRecord& r) { return ZmsVars[r.params[0]].target; }
 
-// The mini cut scene's parameters and requests (cut_scene.h).
-template <typename Wait>
-void MiniCutSceneCommand(const std::string& name, const int32_t* p, Wait wait) {
+// A record this build does not act on (the cut-scene play, the police's forced loss, the trail,
+// the gang car and the ghost laps belong to modules it does not carry; the compile-time commands
+// act while compiling and record nothing): logged, and the record steps on.
+void RunNoEffect(Exec& x) {
+    const char* name = GetScriptCommandName(x.r.opcode);
+    Log("Mission script: %s has no effect in this build", name ? name : "");
+}
+
+// ---- Flow: jumps, comparisons, waits, variables
+
+void RunGoto(Exec& x) {
+    const int at = GetLabelPosition(x.r.text.c_str());
+    if (at < 0) {
+        Log("Script error in GOTO: Unknown label.");
+        return x.EndTick();
+    }
+    execution_line = at;
+    x.step = 0;
+}
+
+void RunGosub(Exec& x) {
+    if (s.stack_position >= 100) return Log("Script error, GoSub: Out of Stack space.");
+    const int at = GetLabelPosition(x.r.text.c_str());
+    if (at < 0) return Log("Script error, GoSub: Unknown label.");
+    s.call_stack[s.stack_position++] = execution_line + 1;
+    execution_line = at;
+    x.step = 0;
+}
+
+void RunReturn(Exec& x) {
+    if (s.stack_position == 0) return Log("Script error, Return without GoSub!");
+    execution_line = s.call_stack[--s.stack_position];
+    x.step = 0;
+}
+
+// The IF commands: an integer or boolean variable against the number; when it does not hold, the
+// next record is skipped.
+void Compare(Exec& x, bool (*holds)(int32_t v, int32_t n)) {
+    const int32_t type = GetVariableType(x.p[0]);
+    const char* prefix = ComparisonPrefix(x.r.opcode);
+    if (type == kVarString) {
+        Log("%sType mismatch, cannot convert string variable for integer comparison.", prefix);
+    } else if (type == kVarBoolean && (x.p[1] < 0 || x.p[1] > 1)) {
+        Log("%sType mismatch, cannot convert boolean variable for integer comparison.", prefix);
+    } else if (type == kVarInteger || type == kVarBoolean) {
+        if (!holds(*Target(x.r), x.p[1])) x.step = 2;
+    }
+}
+void RunIfEqual(Exec& x) { Compare(x, [](int32_t v, int32_t n) { return v == n; }); }
+void RunIfNotEqual(Exec& x) { Compare(x, [](int32_t v, int32_t n) { return v != n; }); }
+void RunIfLessThan(Exec& x) { Compare(x, [](int32_t v, int32_t n) { return v < n; }); }
+void RunIfGreaterThan(Exec& x) { Compare(x, [](int32_t v, int32_t n) { return v > n; }); }
+void RunIfLessOrEqual(Exec& x) { Compare(x, [](int32_t v, int32_t n) { return v <= n; }); }
+void RunIfGreaterOrEqual(Exec& x) { Compare(x, [](int32_t v, int32_t n) { return v >= n; }); }
+
+void RunWait(Exec& x) {
+    if (mission.wait_ticks == 0) {
+        mission.wait_ticks = x.p[0] * 50;
+        x.Wait();
+    } else if (mission.wait_ticks-- != 1) {
+        x.Wait();
+    }
+}
+
+void RunWaitUntil(Exec& x) {
+    if (mission.wait_ticks != 0 && mission.wait_ticks != zms_countdown.ticks) return x.Wait();
+    const int32_t e = x.p[0] * 50;
+    mission.wait_ticks = e;
+    const bool done = ((zms_countdown.flags & 0x80) && zms_countdown.ticks >= e) ||
+                      ((zms_countdown.flags & 0x8) && e >= zms_countdown.ticks);
+    if (done)
+        mission.wait_ticks = 0;
+    else
+        x.Wait();
+}
+
+void RunWaitForObjectiveComplete(Exec& x) {
+    if (mission.objective == 0) {
+        x.EndTick();
+    } else if (mission.objective == 1) {
+        if (Checkpoint.reached & 0x80)
+            x.EndTick();
+        else
+            x.Wait();
+    } else if (mission.objective == 0x7FFF) {
+        mission.objective = 0;
+    } else {
+        x.Wait();
+    }
+}
+
+void RunMissionEnd(Exec& x) {
+    mission.objective |= 0x8000;
+    if (g_hooks.score_valid) g_hooks.score_valid();
+    x.Wait();
+}
+
+void RunLog(Exec& x) { Log("%s", x.r.text.c_str()); }
+
+void RunSet(Exec& x) {
+    if (GetVariableType(x.p[0]) == kVarString)
+        SetStringMissionVariable(x.p[0], x.r.text.c_str());
+    else if (GetVariableType(x.p[0]) != kVarEnd)
+        *Target(x.r) = x.p[1];
+}
+void RunIncrease(Exec& x) { *Target(x.r) += 1; }
+void RunDecrease(Exec& x) { *Target(x.r) -= 1; }
+void RunAdd(Exec& x) { *Target(x.r) += x.p[1]; }
+void RunSub(Exec& x) { *Target(x.r) -= x.p[1]; }
+
+// ---- Targets
+
+void RunSetTarget(Exec& x) {
+    if (!TargetIndexOk(x.p[0], "SetTarget: Illegal target index in mission script.")) return;
+    MISSION_TARGET& t = MissionTargets[x.p[0]];
+    t.radius = x.p[1];
+    t.pos[0] = x.p[2];
+    t.pos[2] = x.p[3];
+    t.arrow[0] = t.arrow[1] = t.arrow[2] = 0;
+}
+void RunEnableTarget(Exec& x) {
+    SetTargetFlag(x.p[0], 0x1, true, "EnableTarget: Illegal target index in mission script.");
+}
+void RunDisableTarget(Exec& x) {
+    SetTargetFlag(x.p[0], 0x1, false, "DisableTarget: Illegal target index in mission script.");
+}
+
+void RunTargetEvent(Exec& x) {
+    if (!TargetIndexOk(x.p[0], "TargetEvent: Illegal target index in mission script.")) return;
+    MISSION_TARGET& t = MissionTargets[x.p[0]];
+    if (x.p[1] == -1) {
+        t.flags &= ~0x8u;
+    } else {
+        t.event = x.p[1];
+        t.flags |= 0x8;
+        t.arrow[0] = t.arrow[1] = t.arrow[2] = 0;
+    }
+}
+
+void RunTargetArrow(Exec& x) {
+    if (!TargetIndexOk(x.p[0], "TargetArrow: Illegal target index in mission script.")) return;
+    MissionTargets[x.p[0]].arrow[0] = x.p[1];
+    MissionTargets[x.p[0]].arrow[1] = x.p[2];
+    MissionTargets[x.p[0]].arrow[2] = x.p[3];
+}
+
+// The display switches of a target are "off" flags: a DISABLE command sets its flag.
+void RunEnableTargetPulse(Exec& x) {
+    SetTargetFlag(x.p[0], 0x10, false, "EnablePulse: Illegal target index in mission script.");
+}
+void RunDisableTargetPulse(Exec& x) {
+    SetTargetFlag(x.p[0], 0x10, true, "DisablePulse: Illegal target index in mission script.");
+}
+void RunEnableTargetArrow(Exec& x) {
+    SetTargetFlag(x.p[0], 0x20, false, "EnableArrow: Illegal target index in mission script.");
+}
+void RunDisableTargetArrow(Exec& x) {
+    SetTargetFlag(x.p[0], 0x20, true, "DisableArrow: Illegal target index in mission script.");
+}
+void RunEnableTargetTracer(Exec& x) {
+    SetTargetFlag(x.p[0], 0x40, false, "EnableTrace: Illegal target index in mission script.");
+}
+void RunDisableTargetTracer(Exec& x) {
+    SetTargetFlag(x.p[0], 0x40, true, "DisableTrace: Illegal target index in mission script.");
+}
+void RunEnableDetection(Exec& x) {
+    SetTargetFlag(x.p[0], 0x80, false, "EnableDetection: Illegal target index in mission script.");
+}
+void RunDisableDetection(Exec& x) {
+    SetTargetFlag(x.p[0], 0x80, true, "DisableDetection: Illegal target index in mission script.");
+}
+void RunEnableTailMessage(Exec& x) {
+    SetTargetFlag(x.p[0], 0x400, false, "ToggleTailMessage: Illegal target index in mission script.");
+}
+void RunDisableTailMessage(Exec& x) {
+    SetTargetFlag(x.p[0], 0x400, true, "ToggleTailMessage: Illegal target index in mission script.");
+}
+
+// A civilian car made a car target at (x, z).
+void AddCivilianTarget(Exec& x, int at_x, int at_z) {
+    if (x.p[0] < 0 || x.p[0] >= kMissionTargets) return Log("Script Error: AddCivCar - Illegal index value supplied.\n");
+    InstantCivilianCar(x.p[1], x.p[2], x.p[3], x.p[4], at_x, at_z);
+    MISSION_TARGET& t = MissionTargets[x.p[0]];
+    t.flags = 0x100;
+    t.damage = mission.target_damage;
+    t.car_id = x.p[1];
+}
+void RunAddCivCar(Exec& x) { AddCivilianTarget(x, x.p[5], x.p[6]); }
+void RunAddCivCarAtReplay(Exec& x) {
+    AddCivilianTarget(x, int(ReplayCarEndPosition[0]), int(ReplayCarEndPosition[2]));
+}
+
+void RunModelTargetRange(Exec& x) {
+    mission.lost_car_id = x.p[0];
+    mission.lost_range = x.p[1];
+}
+
+// ---- The mission window, the player's damage, the timer
+
+void RunMissionWindow(Exec& x) { mission.window_time = x.p[0]; }
+void RunEnableWindow(Exec&) { mission.flags |= 0x1; }
+void RunDisableWindow(Exec&) { mission.flags &= ~0x1u; }
+void RunEnablePlayerDamage(Exec&) { mission.flags |= 0x4; }
+void RunDisablePlayerDamage(Exec&) { mission.flags &= ~0x4u; }
+void RunOpponentBarForCarDestroy(Exec&) { gOpponentBarForCarDestroy = 1; }
+
+void RunCountdown(Exec& x) {
+    zms_countdown.ticks = x.p[0] * 50;
+    zms_countdown.flags = 0x4 | 0x8;
+}
+void RunTimePlayer(Exec&) {
+    zms_countdown.ticks = 0;
+    zms_countdown.flags = 0x80 | 0x8 | 0x4;
+}
+void RunStopTimer(Exec&) { zms_countdown.flags &= ~0x8u; }
+void RunContinueTimer(Exec&) {
+    if (zms_countdown.flags & 0x4) zms_countdown.flags |= 0x8;
+}
+void RunKillTimer(Exec&) { zms_countdown.flags = 0; }
+void RunAddToTimer(Exec& x) { zms_countdown.ticks += x.p[0] * 50; }
+void RunSubFromTimer(Exec& x) { zms_countdown.ticks -= x.p[0] * 50; }
+
+void RunTriggerEventAt(Exec& x) {
+    mission.event_time = x.p[0] * 50;
+    mission.event_number = x.p[1];
+    mission.flags |= 0x8;
+    x.EndTick();
+}
+
+void RunUpdateBestLap(Exec& x) {
+    mission.best_lap = UpdateBestLap();
+    x.result = kZmsCompiled;
+}
+
+// ---- Checkpoints and races
+
+void RunCheckpoint(Exec& x) {
+    Checkpoint.reached &= ~0x80u;
+    Checkpoint.number = x.p[0];
+    Checkpoint.pos[0] = x.p[1];
+    Checkpoint.pos[2] = x.p[2];
+    Checkpoint.flags |= 0x200;
+    Checkpoint.state = 2;
+    Checkpoint.radius_sq = 250000;
+}
+void RunResetCheckpoints(Exec&) { Checkpoint = {}; }
+void RunInitialiseRace(Exec&) {
+    mission.objective = 3;
+    Checkpoint.reached = 0x80;
+    Checkpoint.state = 1;
+    Checkpoint.flags = 0x400;
+    Checkpoint.index = 1;
+}
+void RunCheckpointLogo(Exec&) {
+    Checkpoint.flags |= 0x100;
+    Checkpoint.banner_ticks = 0;
+}
+void RunRaceComplete(Exec&) {
+    mission.objective = 0x80F1;
+    mission.complete_ticks = 0;
+    Checkpoint.flags &= ~0x4u;
+    if (g_hooks.score_valid) g_hooks.score_valid();
+}
+void RunDraw321Go(Exec&) {
+    text3d = {0, 1};
+    mission.objective = 3;
+}
+void RunDrawFinished(Exec&) { text3d = {5, 1}; }
+
+// ---- Messages
+
+void RunInformPlayer(Exec& x) { SetMessage(x.r.text.c_str(), x.p[0]); }
+void RunInformPlayerById(Exec& x) {
+    if (x.p[1] == -1)
+        x.EndTick();
+    else
+        SetMessage(GetMissionByID(415 + x.p[1]), x.p[0] * 50);
+}
+void RunAddDashMessage(Exec& x) { AddDashMessage(x.r.text.c_str(), x.p[0]); }
+void RunAddDashMessageById(Exec& x) {
+    if (x.p[1] != -1) AddDashMessage(GetMissionByID(415 + x.p[1]), x.p[0]);
+}
+void RunShowDashMessage(Exec&) {
+    if (!(zms_countdown.flags & 0x4)) return;
+    const char* text = GetDashMessage(zms_countdown.ticks);
+    if (text) SetMessage(text, zms_countdown.ticks * 50);
+}
+void RunShowDashMessageRevert(Exec&) {
+    if (!(zms_countdown.flags & (0x4 | 0x8))) return;
+    const char* text = GetDashMessageRevert(zms_countdown.ticks);
+    if (text) SetMessage(text, zms_countdown.ticks * 50);
+}
+void RunClearDashData(Exec&) { ClearDashData(); }
+
+// The ID commands: mission text 415 + id becomes the text of a string variable (its row looked up
+// once); id -1 ends the tick instead.
+void TextFromId(Exec& x, const char* variable, int& row) {
+    if (x.p[0] == -1) return x.EndTick();
+    if (row < 0) row = GetVariableIndex(variable);
+    SetStringMissionVariable(row, GetMissionByID(415 + x.p[0]));
+}
+void RunFailedMessageId(Exec& x) { static int row = -1; TextFromId(x, "FAILEDMESSAGE", row); }
+void RunWindowMessageId(Exec& x) { static int row = -1; TextFromId(x, "WINDOWMESSAGE", row); }
+void RunLoseTailMessageId(Exec& x) { static int row = -1; TextFromId(x, "LOSETAILMESSAGE", row); }
+void RunSmashedMessageId(Exec& x) { static int row = -1; TextFromId(x, "SMASHEDMESSAGE", row); }
+void RunOutOfRangeMessageId(Exec& x) { static int row = -1; TextFromId(x, "OUTOFRANGEMESSAGE", row); }
+void RunCarGotAwayMessageId(Exec& x) { static int row = -1; TextFromId(x, "CARGOTAWAYMESSAGE", row); }
+void RunMaxSpeedMessageId(Exec& x) { static int row = -1; TextFromId(x, "MAXSPEEDMESSAGE", row); }
+void RunOpponentBarId(Exec& x) { static int row = -1; TextFromId(x, "OPPONENTBAR", row); }
+void RunDamageBarId(Exec& x) { static int row = -1; TextFromId(x, "DAMAGEBAR", row); }
+void RunFelonyBarId(Exec& x) { static int row = -1; TextFromId(x, "FELONYBAR", row); }
+
+// ---- The police and the player's pad
+
+void RunSpawnCops(Exec& x) {
+    const int n = x.p[0];
+    if (n <= 0) return;
+    RaiseFelony((n - 1) * 853 + 682);
+    for (int i = 0; i < n; ++i) InstantCopCar(x.p[1 + 3 * i], x.p[2 + 3 * i], x.p[3 + 3 * i]);
+}
+void RunForceFelonyRating(Exec& x) {
+    if (x.p[0] != 0) RaiseFelony(x.p[0] * 853 - 171);
+}
+void RunSetMaximumCops(Exec& x) { max_active_cops = x.p[0]; }
+void RunCopsOff(Exec&) { CopsAllowed = 0; }
+void RunCopsOn(Exec&) { CopsAllowed = 1; }
+void RunStopPlayer(Exec& x) {
+    if (g_hooks.set_stop_pad_reads) g_hooks.set_stop_pad_reads(1);
+    x.EndTick();
+}
+void RunReleasePlayer(Exec& x) {
+    if (g_hooks.set_stop_pad_reads) g_hooks.set_stop_pad_reads(0);
+    x.EndTick();
+}
+
+// ---- Sounds
+
+void RunPlaySound(Exec& x) { PlayMissionSound(x.p[0]); }
+void RunPlay3DSound(Exec& x) {
+    if (CarSound().Play3DSound) CarSound().Play3DSound(x.p[0], 12, float(x.p[1]), float(x.p[2]), float(x.p[3]));
+}
+void RunSetFailedSound(Exec& x) { MissionSounds[0] = x.p[0]; }
+void RunLoadSoundBank(Exec& x) {
+    if (g_hooks.load_sound_bank) g_hooks.load_sound_bank(x.p[0]);
+    x.result = kZmsCompiled;
+}
+void RunPlayBankedSound(Exec& x) {
+    if (g_hooks.play_speech) g_hooks.play_speech(0xF000 + x.p[0]);
+    x.result = kZmsCompiled;
+}
+
+// ---- Events, models and the map
+
+void RunTriggerEvent(Exec& x) {
+    if (g_hooks.trigger_event) g_hooks.trigger_event(x.p[0] & 0xFFFF);
+}
+void RunKillEvent(Exec& x) {
+    if (g_hooks.kill_event) g_hooks.kill_event(x.p[0]);
+}
+
+// ENABLEMODEL, DISABLEMODEL: a level model by name (names longer than 88 characters match none).
+void SwitchModel(Exec& x, bool on) {
+    const std::string& name = x.r.text;
+    const int model = name.size() > 88 ? -1 : FindModelWithName(name.c_str());
+    if (model >= 0) {
+        EnableModel(model, on ? 1 : 0);
+        return;
+    }
+    if (name.size() > 88)
+        Log(on ? "EnableModel: Unknown model name provided, function failed."
+               : "DisableModel: Unknown model name provided, function failed.");
+    else
+        Log(on ? "EnableModel: Unknown model name provided (%s), function failed."
+               : "DisableModel: Unknown model name provided (%s), function failed.",
+            name.c_str());
+}
+void RunEnableModel(Exec& x) { SwitchModel(x, true); }
+void RunDisableModel(Exec& x) { SwitchModel(x, false); }
+
+void RunModelBonus(Exec& x) {
+    const int model = FindModelWithName(x.r.text.c_str());
+    if (model < 0 || model >= kModelTimeBonusEntries)
+        Log("ModelBonus: Error: Could not find specified model!");
+    else
+        ModelTimeBonus[model] = x.p[0];
+}
+void RunResetMap(Exec& x) {
+    ResetMap();
+    x.EndTick();
+}
+
+// ---- Mission lamps (an index outside the lamps does nothing)
+
+STREET_LAMP* MissionLamp(int32_t l) { return l >= 0 && l < kMissionLamps ? &MissionLamps[l] : nullptr; }
+void RunLampPosition(Exec& x) {
+    if (STREET_LAMP* lamp = MissionLamp(x.p[0])) lamp->x = float(x.p[1]), lamp->y = float(x.p[2]), lamp->z = float(x.p[3]);
+}
+void RunLampColor(Exec& x) {
+    if (STREET_LAMP* lamp = MissionLamp(x.p[0])) lamp->red = x.p[1], lamp->green = x.p[2], lamp->blue = x.p[3];
+}
+void RunLampType(Exec& x) {
+    if (STREET_LAMP* lamp = MissionLamp(x.p[0])) lamp->kind = x.p[1];
+}
+void RunLampRange(Exec& x) {
+    if (STREET_LAMP* lamp = MissionLamp(x.p[0])) lamp->radius = float(x.p[1]);
+}
+void RunEnableLamp(Exec& x) {
+    if (MissionLamp(x.p[0])) MissionLampsStatus[x.p[0]] = 1;
+}
+void RunDisableLamp(Exec& x) {
+    if (MissionLamp(x.p[0])) MissionLampsStatus[x.p[0]] = 0;
+}
+void RunNoLensFlare(Exec&) { gDoLensFlare = 0; }
+
+// ---- The helicopter
+
+void RunChopper(Exec& x) { SetChopperStart(float(x.p[0]), float(x.p[1]), float(x.p[2]), x.p[3]); }
+void RunChopperStart(Exec& x) { chopper.start_second = x.p[0]; }
+void RunChopperForce(Exec&) { ActivateChopper = 1; }
+
+// ---- The game around the mission
+
+void RunSetCheckpoint(Exec& x) {
+    if (Director.mode == 0 && mission.objective != 0xFF0 && g_hooks.save_checkpoint)
+        g_hooks.save_checkpoint(giCurrentMissionNumber);
+    x.EndTick();
+}
+void RunDisableNavigator(Exec& x) {
+    if (g_hooks.enable_navigator) g_hooks.enable_navigator(0);
+    x.EndTick();
+}
+void RunEnableNavigator(Exec& x) {
+    if (g_hooks.enable_navigator) g_hooks.enable_navigator(1);
+    x.EndTick();
+}
+
+// ---- The mini cut scene's parameters and requests (cut_scene.h)
+
+VECTOR McsPoint(const int32_t* p) { return {float(p[0]), float(p[1]), float(p[2]), 0.0f}; }
+void RunMcsSetStartCoord(Exec& x) { MCS_StartPosition = McsPoint(x.p); }
+void RunMcsSetEndCoord(Exec& x) { MCS_EndPosition = McsPoint(x.p); }
+void RunMcsSetDoorCoord(Exec& x) { MCS_StartPosition = MCS_EndPosition = McsPoint(x.p); }
+void RunMcsSetDoorAxis(Exec& x) { MCS_Axis = x.p[0]; }
+void RunMcsSetNumBadGuys(Exec& x) { MCS_NumBadGuys = x.p[0]; }
+void RunMcsSetRun(Exec&) { MCS_Run = 1; }
+void RunMcsSetWalk(Exec&) { MCS_Run = 0; }
+void RunMcsDropOff(Exec& x) { MCS_DropOff = x.p[0]; }
+void RunMcsSetStartHeight(Exec& x) {
+    CAMERA_START_ELEVATION = x.p[0];
+    CAMERA_DELTA = -200 - x.p[0];
+}
+
+// A camera point and zoom of the cut scene; mode 1 places the camera relative to the player's car.
+void McsCamera(const int32_t* p, VECTOR& at, float& zoom) {
     const _CAR_DATA& player = car_data[0];
-    if (name == "MCS_SETSTARTCOORD" || name == "MCS_SETENDCOORD" || name == "MCS_SETDOORCOORD") {
-        const VECTOR at = {float(p[0]), float(p[1]), float(p[2]), 0.0f};
-        if (name != "MCS_SETENDCOORD") MCS_StartPosition = at;
-        if (name != "MCS_SETSTARTCOORD") MCS_EndPosition = at;
-    } else if (name == "MCS_SETDOORAXIS") {
-        MCS_Axis = p[0];
-    } else if (name == "MCS_SETNUMBADGUYS") {
-        MCS_NumBadGuys = p[0];
-    } else if (name == "MCS_SETRUN" || name == "MCS_SETWALK") {
-        MCS_Run = name == "MCS_SETRUN" ? 1 : 0;
-    } else if (name == "MCS_DROPOFF") {
-        MCS_DropOff = p[0];
-    } else if (name == "MCS_SETSTARTHEIGHT") {
-        CAMERA_START_ELEVATION = p[0];
-        CAMERA_DELTA = -200 - p[0];
-    } else if (name == "MCS_SETCAMERASTART" || name == "MCS_SETCAMERAEND") {
-        // Mode 1 places the camera relative to the player's car.
-        VECTOR at = {float(p[1]), -float(p[2]), float(p[3]), 0.0f};
-        if (p[0] == 1) {
-            at.x += float(player.world_pos[0]);
-            at.y += float(player.world_pos[1]);
-            at.z += float(player.world_pos[2]);
-        }
-        const float zoom = p[4] >= 50 && p[4] <= 200 ? float(p[4]) * 3.86f : 386.0f;
-        if (name == "MCS_SETCAMERASTART") {
-            MCS_CameraStart = at;
-            MCS_ZoomStart = zoom;
-        } else {
-            MCS_CameraEnd = at;
-            MCS_ZoomEnd = zoom;
-        }
-        ++MCS_CameraPositionsSet;
-    } else if (name == "MCS_REPLAYCAROFFSET") {
-        ReplayCarOffset.x = float(p[0]);
-        ReplayCarOffset.z = float(p[1]);
-    } else if (name == "MCS_USEREPLAYCARPOSITION") {
-        const VECTOR at = {ReplayCarEndPosition[0] + ReplayCarOffset.x, ReplayCarEndPosition[1],
-                           ReplayCarEndPosition[2] + ReplayCarOffset.z, 0.0f};
-        MCS_StartPosition = MCS_EndPosition = at;
-    } else if (name == "MCS_ACTIVATE") {
-        StartCutScene = 1;
-    } else if (name == "MCS_WAITFORSCENE") {
-        if (CutSceneActive || StartCutScene) wait();
-    } else if (name == "CUTTOCAR") {
-        CutToCar = 1;
+    at = {float(p[1]), -float(p[2]), float(p[3]), 0.0f};
+    if (p[0] == 1) {
+        at.x += float(player.world_pos[0]);
+        at.y += float(player.world_pos[1]);
+        at.z += float(player.world_pos[2]);
+    }
+    zoom = p[4] >= 50 && p[4] <= 200 ? float(p[4]) * 3.86f : 386.0f;
+    ++MCS_CameraPositionsSet;
+}
+void RunMcsSetCameraStart(Exec& x) { McsCamera(x.p, MCS_CameraStart, MCS_ZoomStart); }
+void RunMcsSetCameraEnd(Exec& x) { McsCamera(x.p, MCS_CameraEnd, MCS_ZoomEnd); }
+
+void RunMcsReplayCarOffset(Exec& x) {
+    ReplayCarOffset.x = float(x.p[0]);
+    ReplayCarOffset.z = float(x.p[1]);
+}
+void RunMcsUseReplayCarPosition(Exec&) {
+    const VECTOR at = {ReplayCarEndPosition[0] + ReplayCarOffset.x, ReplayCarEndPosition[1],
+                       ReplayCarEndPosition[2] + ReplayCarOffset.z, 0.0f};
+    MCS_StartPosition = MCS_EndPosition = at;
+}
+void RunMcsActivate(Exec&) { StartCutScene = 1; }
+void RunMcsWaitForScene(Exec& x) {
+    if (CutSceneActive || StartCutScene) x.Wait();
+}
+void RunCutToCar(Exec&) { CutToCar = 1; }
+
+// ---- The command table ----
+// One row per command; the row's index is the opcode its records carry (INC and DEC record the
+// opcodes of INCREASE and DECREASE), so the runner goes straight from a record to its handler.
+struct CommandRow {
+    const char* name;
+    int32_t n_params;          // numbers of the plain form
+    int32_t checkpoint_flag;   // 1: marks the entry after the command's record in the checkpoint flags
+    CompileHandler compile;
+    RunHandler run;
+};
+
+constexpr CommandRow kCommands[] = {
+    {"CHECKPOINT", 3, 0, CompilePlain, RunCheckpoint},
+    {"MISSIONEND", 0, 0, CompilePlain, RunMissionEnd},
+    {"SET", 1, 0, CompileSet, RunSet},
+    {"TRIGGEREVENT", 1, 0, CompilePlain, RunTriggerEvent},
+    {"PLAYSOUND", 1, 0, CompilePlain, RunPlaySound},
+    {"RESETCHECKPOINTS", 0, 0, CompilePlain, RunResetCheckpoints},
+    {"INITIALISERACE", 0, 0, CompilePlain, RunInitialiseRace},
+    {"WAITFOROBJECTIVECOMPLETE", 0, 1, CompilePlain, RunWaitForObjectiveComplete},
+    {"TIMEPLAYER", 0, 0, CompilePlain, RunTimePlayer},
+    {"COUNTDOWN", 1, 0, CompilePlain, RunCountdown},
+    {"STOPPLAYER", 0, 0, CompilePlain, RunStopPlayer},
+    {"RELEASEPLAYER", 0, 0, CompilePlain, RunReleasePlayer},
+    {"INCREASE", 0, 0, CompileStepVariable, RunIncrease},
+    {"INC", 0, 0, CompileStepVariable, RunNoEffect},
+    {"DECREASE", 0, 0, CompileStepVariable, RunDecrease},
+    {"DEC", 0, 0, CompileStepVariable, RunNoEffect},
+    {"ADD", 0, 0, CompileAddSub, RunAdd},
+    {"SUB", 0, 0, CompileAddSub, RunSub},
+    {"CHECKPOINTLOGO", 0, 0, CompilePlain, RunCheckpointLogo},
+    {"SETPLAYERPOSITION", 2, 0, CompileSetPlayerPosition, RunNoEffect},
+    {"SPAWNCOPS", 0, 0, CompileSpawnCops, RunSpawnCops},
+    {"PLAYCUTSCENE", 0, 0, CompilePlain, RunNoEffect},
+    {"INFORMPLAYER", 0, 0, CompileTimedText, RunInformPlayer},
+    {"RACECOMPLETE", 0, 0, CompilePlain, RunRaceComplete},
+    {"WAIT", 1, 0, CompilePlain, RunWait},
+    {"SETTARGET", 4, 1, CompilePlain, RunSetTarget},
+    {"ENABLETARGET", 1, 1, CompilePlain, RunEnableTarget},
+    {"DISABLETARGET", 1, 0, CompilePlain, RunDisableTarget},
+    {"STOPTIMER", 0, 0, CompilePlain, RunStopTimer},
+    {"CONTINUETIMER", 0, 0, CompilePlain, RunContinueTimer},
+    {"RAINING", 0, 0, CompileRaining, RunNoEffect},
+    {"NIGHT", 0, 0, CompileNight, RunNoEffect},
+    {"LIGHTNING", 0, 0, CompileLightning, RunNoEffect},
+    {"PLAY3DSOUND", 4, 0, CompilePlain, RunPlay3DSound},
+    {"LOADMAP", 0, 0, CompileLoadMap, RunNoEffect},
+    {"MISSIONWINDOW", 1, 0, CompilePlain, RunMissionWindow},
+    {"ENABLEWINDOW", 0, 0, CompilePlain, RunEnableWindow},
+    {"DISABLEWINDOW", 0, 0, CompilePlain, RunDisableWindow},
+    {"SETMAXIMUMCOPS", 1, 0, CompilePlain, RunSetMaximumCops},
+    {"DUSK", 0, 0, CompileDusk, RunNoEffect},
+    {"DAWN", 0, 0, CompileDawn, RunNoEffect},
+    {"TARGETEVENT", 2, 0, CompilePlain, RunTargetEvent},
+    {"LAMPPOSITION", 4, 0, CompilePlain, RunLampPosition},
+    {"LAMPCOLOR", 4, 0, CompilePlain, RunLampColor},
+    {"LAMPTYPE", 2, 0, CompilePlain, RunLampType},
+    {"LAMPRANGE", 2, 0, CompilePlain, RunLampRange},
+    {"ENABLELAMP", 1, 0, CompilePlain, RunEnableLamp},
+    {"DISABLELAMP", 1, 0, CompilePlain, RunDisableLamp},
+    {"NOLENSFLARE", 0, 0, CompilePlain, RunNoLensFlare},
+    {"COPS_OFF", 0, 0, CompilePlain, RunCopsOff},
+    {"COPS_ON", 0, 0, CompilePlain, RunCopsOn},
+    {"COPS_FORCE_LOST", 0, 0, CompilePlain, RunNoEffect},
+    {"OPPONENT_BAR_FOR_CAR_DESTROY", 0, 0, CompilePlain, RunOpponentBarForCarDestroy},
+    {"SETFAILEDSOUND", 1, 0, CompilePlain, RunSetFailedSound},
+    {"SETPLAYERYROTATION", 1, 0, CompileSetPlayerYRotation, RunNoEffect},
+    {"FORCEFELONYRATING", 1, 0, CompilePlain, RunForceFelonyRating},
+    {"ADDCIVCAR", 7, 0, CompilePlain, RunAddCivCar},
+    {"ENABLEPLAYERDAMAGE", 0, 0, CompilePlain, RunEnablePlayerDamage},
+    {"DISABLEPLAYERDAMAGE", 0, 0, CompilePlain, RunDisablePlayerDamage},
+    {"TRIGGEREVENTAT", 2, 0, CompilePlain, RunTriggerEventAt},
+    {"KILLTIMER", 0, 0, CompilePlain, RunKillTimer},
+    {"ADDTOTIMER", 1, 0, CompilePlain, RunAddToTimer},
+    {"SUBFROMTIMER", 1, 0, CompilePlain, RunSubFromTimer},
+    {"RANDOMCHASE", 0, 0, CompileRandomChase, RunNoEffect},
+    {"OVERHEADMAP", 0, 0, CompileOverheadMap, RunNoEffect},
+    {"CRATES", 0, 0, CompileCrates, RunNoEffect},
+    {"PLAYERCARTYPE", 1, 0, CompilePlayerCarType, RunNoEffect},
+    {"PLAYERCARDAMAGE", 1, 0, CompilePlayerCarDamage, RunNoEffect},
+    {"SNOWING", 0, 0, CompileSnowing, RunNoEffect},
+    {"SETLEADCARMODEL", 1, 0, CompileSetLeadCarModel, RunNoEffect},
+    {"SETLEADCARPALETTE", 1, 0, CompileSetLeadCarPalette, RunNoEffect},
+    {"MCS_SETSTARTCOORD", 3, 0, CompilePlain, RunMcsSetStartCoord},
+    {"MCS_SETDOORAXIS", 1, 0, CompilePlain, RunMcsSetDoorAxis},
+    {"MCS_SETNUMBADGUYS", 1, 0, CompilePlain, RunMcsSetNumBadGuys},
+    {"MCS_SETRUN", 0, 0, CompilePlain, RunMcsSetRun},
+    {"MCS_SETWALK", 0, 0, CompilePlain, RunMcsSetWalk},
+    {"MCS_ACTIVATE", 0, 0, CompilePlain, RunMcsActivate},
+    {"MCS_WAITFORSCENE", 0, 1, CompilePlain, RunMcsWaitForScene},
+    {"MCS_SETSTARTHEIGHT", 1, 0, CompilePlain, RunMcsSetStartHeight},
+    {"QUICKRENDER", 0, 1, CompileQuickRender, RunNoEffect},
+    {"NOTSOQUICKRENDER", 0, 0, CompileNotSoQuickRender, RunNoEffect},
+    {"MCS_DROPOFF", 1, 0, CompilePlain, RunMcsDropOff},
+    {"ADDCIVCARATREPLAY", 5, 0, CompilePlain, RunAddCivCarAtReplay},
+    {"MCS_REPLAYCAROFFSET", 2, 0, CompilePlain, RunMcsReplayCarOffset},
+    {"MCS_USEREPLAYCARPOSITION", 2, 0, CompilePlain, RunMcsUseReplayCarPosition},
+    {"USELASTPLAYERPOSITION", 0, 0, CompileUseLastPlayerPosition, RunNoEffect},
+    {"FOGGY", 0, 0, CompileFoggy, RunNoEffect},
+    {"ENABLETARGETPULSE", 1, 0, CompilePlain, RunEnableTargetPulse},
+    {"DISABLETARGETPULSE", 1, 0, CompilePlain, RunDisableTargetPulse},
+    {"ENABLETARGETARROW", 1, 0, CompilePlain, RunEnableTargetArrow},
+    {"DISABLETARGETARROW", 1, 0, CompilePlain, RunDisableTargetArrow},
+    {"ENABLETARGETTRACER", 1, 0, CompilePlain, RunEnableTargetTracer},
+    {"DISABLETARGETTRACER", 1, 0, CompilePlain, RunDisableTargetTracer},
+    {"ENABLEDETECTION", 1, 0, CompilePlain, RunEnableDetection},
+    {"DISABLEDETECTION", 1, 0, CompilePlain, RunDisableDetection},
+    {"TARGETARROW", 4, 0, CompilePlain, RunTargetArrow},
+    {"LOADTRAIL", 0, 0, CompileText, RunNoEffect},
+    {"DARKNIGHT", 0, 0, CompileDarkNight, RunNoEffect},
+    {"KILLEVENT", 1, 0, CompilePlain, RunKillEvent},
+    {"CHOPPER", 4, 0, CompilePlain, RunChopper},
+    {"CHOPPER_FORCE", 0, 0, CompilePlain, RunChopperForce},
+    {"CHOPPER_START", 1, 0, CompilePlain, RunChopperStart},
+    {"DISABLETAILMESSAGE", 1, 0, CompilePlain, RunDisableTailMessage},
+    {"ENABLETAILMESSAGE", 1, 0, CompilePlain, RunEnableTailMessage},
+    {"ADDDASHMESSAGE", 0, 0, CompileTimedText, RunAddDashMessage},
+    {"SHOWDASHMESSAGE", 1, 0, CompilePlain, RunShowDashMessage},
+    {"SHOWDASHMESSAGEREVERT", 1, 0, CompilePlain, RunShowDashMessageRevert},
+    {"CLEARDASHDATA", 0, 0, CompilePlain, RunClearDashData},
+    {"LABEL", 0, 0, CompileLabel, RunNoEffect},
+    {"GOTO", 0, 0, CompileJump, RunGoto},
+    {"IFEQUAL", 0, 0, CompileComparison, RunIfEqual},
+    {"IFNOTEQUAL", 0, 0, CompileComparison, RunIfNotEqual},
+    {"IFLESSTHAN", 0, 0, CompileComparison, RunIfLessThan},
+    {"IFGREATERTHAN", 0, 0, CompileComparison, RunIfGreaterThan},
+    {"IFLESSOREQUAL", 0, 0, CompileComparison, RunIfLessOrEqual},
+    {"IFGREATEROREQUAL", 0, 0, CompileComparison, RunIfGreaterOrEqual},
+    {"GOSUB", 0, 0, CompileJump, RunGosub},
+    {"RETURN", 0, 0, CompilePlain, RunReturn},
+    {"LOG", 0, 0, CompileText, RunLog},
+    {"UPDATEBESTLAP", 0, 0, CompilePlain, RunUpdateBestLap},
+    {"LOADSOUNDBANK", 1, 0, CompilePlain, RunLoadSoundBank},
+    {"PLAYBANKEDSOUND", 1, 1, CompilePlain, RunPlayBankedSound},
+    {"WAITUNTIL", 1, 0, CompilePlain, RunWaitUntil},
+    {"CREATEGANGCAR", 1, 1, CompilePlain, RunNoEffect},
+    {"MCS_SETENDCOORD", 3, 0, CompilePlain, RunMcsSetEndCoord},
+    {"MCS_SETDOORCOORD", 3, 0, CompilePlain, RunMcsSetDoorCoord},
+    {"MCS_SETCAMERASTART", 5, 0, CompilePlain, RunMcsSetCameraStart},
+    {"MCS_SETCAMERAEND", 5, 0, CompilePlain, RunMcsSetCameraEnd},
+    {"INFORMPLAYERBYID", 2, 0, CompilePlain, RunInformPlayerById},
+    {"ADDDASHMESSAGEBYID", 2, 0, CompilePlain, RunAddDashMessageById},
+    {"FAILEDMESSAGEID", 1, 0, CompilePlain, RunFailedMessageId},
+    {"WINDOWMESSAGEID", 1, 0, CompilePlain, RunWindowMessageId},
+    {"LOSETAILMESSAGEID", 1, 0, CompilePlain, RunLoseTailMessageId},
+    {"SMASHEDMESSAGEID", 1, 0, CompilePlain, RunSmashedMessageId},
+    {"OUTOFRANGEMESSAGEID", 1, 0, CompilePlain, RunOutOfRangeMessageId},
+    {"CARGOTAWAYMESSAGEID", 1, 0, CompilePlain, RunCarGotAwayMessageId},
+    {"OPPONENTBARID", 1, 0, CompilePlain, RunOpponentBarId},
+    {"DAMAGEBARID", 1, 0, CompilePlain, RunDamageBarId},
+    {"FELONYBARID", 1, 0, CompilePlain, RunFelonyBarId},
+    {"RANDOMWEATHER", 0, 0, CompileRandomWeather, RunNoEffect},
+    {"LOSETAILSOUNDS", 0, 0, CompileLoseTailSounds, RunNoEffect},
+    {"USESTOREDCARTYPE", 0, 0, CompileUseStoredCarType, RunNoEffect},
+    {"ENABLEMODEL", 0, 0, CompileText, RunEnableModel},
+    {"DISABLEMODEL", 0, 0, CompileText, RunDisableModel},
+    {"STARTGHOSTLAP", 0, 0, CompilePlain, RunNoEffect},
+    {"ENDGHOSTLAP", 0, 0, CompilePlain, RunNoEffect},
+    {"MODELBONUS", 0, 0, CompileModelBonus, RunModelBonus},
+    {"RESETMAP", 0, 0, CompilePlain, RunResetMap},
+    {"MAXSPEEDMESSAGEID", 1, 0, CompilePlain, RunMaxSpeedMessageId},
+    {"MODELTARGETRANGE", 2, 0, CompilePlain, RunModelTargetRange},
+    {"CUTTOCAR", 0, 0, CompilePlain, RunCutToCar},
+    {"DRAW321GO", 0, 0, CompilePlain, RunDraw321Go},
+    {"DRAWFINISHED", 0, 0, CompilePlain, RunDrawFinished},
+    {"TRAININGMODE", 1, 0, CompileTrainingMode, RunNoEffect},
+    {"TRAINING", 0, 0, CompileTraining, RunNoEffect},
+    {"SETCHECKPOINT", 0, 1, CompileBare, RunSetCheckpoint},
+    {"DISABLENAVIGATOR", 0, 0, CompileBare, RunDisableNavigator},
+    {"ENABLENAVIGATOR", 0, 0, CompileBare, RunEnableNavigator},
+};
+constexpr int kNumCommands = int(sizeof kCommands / sizeof kCommands[0]);
+static_assert(kNumCommands == 158);
+
+constexpr int Row(const char* name) {
+    for (int i = 0; i < kNumCommands; ++i) {
+        const char* a = kCommands[i].name;
+        const char* b = name;
+        while (*a && *a == *b) ++a, ++b;
+        if (*a == 0 && *b == 0) return i;
+    }
+    return -1;
+}
+constexpr int kSetRow = Row("SET");
+constexpr int kIfEqualRow = Row("IFEQUAL");
+static_assert(Row("IFGREATEROREQUAL") == kIfEqualRow + 5);
+
+int Opcode(int row) {
+    constexpr int kInc = Row("INC"), kIncrease = Row("INCREASE"), kDec = Row("DEC"), kDecrease = Row("DECREASE");
+    if (row == kInc) return kIncrease;
+    if (row == kDec) return kDecrease;
+    return row;
+}
+
+int CompileMissionLine() {
+    std::string word;
+    while (true) {
+        if (fScanWord(word) != kZmsOk || word.empty()) return kZmsEndOfLine;
+        word = Upper(word);
+        if (word.rfind("//", 0) == 0 || word[0] == '#') return kZmsOk;
+        const int row = FindCommandRow(word.c_str());
+        if (row < 0) return CompileSetVariable(kSetRow, word);
+        const CommandRow& command = kCommands[row];
+        const int rc = command.compile({Opcode(row), command.n_params});
+        if (command.checkpoint_flag) s.flags[MissionList.size()] |= 1;
+        if (rc != kZmsCompiled) return rc;
     }
 }
 
 }  // namespace
 
-int32_t ExecuteMissionScript(const ScriptRecord& r) {
-    const std::string name = GetScriptCommandName(r.opcode) ? GetScriptCommandName(r.opcode) : "";
-    const int32_t* p = r.params;
-    int32_t step = 1;
-    int32_t result = 0;
-    auto wait = [&] { step = 0, result = kZmsEndTick; };
-    auto end_tick = [&] { result = kZmsEndTick; };
-    (void)kStep;
+// ---- Shared helpers (mission_local.h) ----
+const char* ComparisonPrefix(int opcode) {
+    static const char* const kPrefix[] = {"IfEqual: ", "IfNotEqual: ", "IfLessThan: ", "IfGreaterThan: ",
+                                          "IfLessOrEqual: ", "IfGreaterOrEqual: "};
+    const int i = opcode - kIfEqualRow;
+    return i >= 0 && i < 6 ? kPrefix[i] : "";
+}
+int FindCommandRow(const char* word) {
+    for (int i = 0; i < kNumCommands; ++i)
+        if (strcmp(kCommands[i].name, word) == 0) return i;
+    return -1;
+}
+int CommandOpcode(const char* name) { return Opcode(FindCommandRow(name)); }
+const MISSION_HOOKS& MissionHooks() { return g_hooks; }
 
-    if (name == "GOTO" || name == "GOSUB") {
-        const bool gosub = name == "GOSUB";
-        if (gosub && s.stack_position >= 100) {
-            Log("Script error, GoSub: Out of Stack space.");
-        } else {
-            const int at = GetLabelPosition(r.text.c_str());
-            if (at < 0) {
-                Log(gosub ? "Script error, GoSub: Unknown label." : "Script error in GOTO: Unknown label.");
-                if (!gosub) end_tick();
-            } else {
-                if (gosub) s.call_stack[s.stack_position++] = execution_line + 1;
-                execution_line = at;
-                return 0;
-            }
-        }
-    } else if (name == "RETURN") {
-        if (s.stack_position == 0) {
-            Log("Script error, Return without GoSub!");
-        } else {
-            execution_line = s.call_stack[--s.stack_position];
-            return 0;
-        }
-    } else if (name.rfind("IF", 0) == 0) {
-        const int32_t type = GetVariableType(p[0]);
-        const char* prefix = ComparisonPrefix(r.opcode);
-        if (type == kVarString) {
-            Log("%sType mismatch, cannot convert string variable for integer comparison.", prefix);
-        } else if (type == kVarBoolean && (p[1] < 0 || p[1] > 1)) {
-            Log("%sType mismatch, cannot convert boolean variable for integer comparison.", prefix);
-        } else if (type == kVarInteger || type == kVarBoolean) {
-            const int32_t v = *Target(r), n = p[1];
-            bool holds = false;
-            switch (r.opcode - CommandOpcode("IFEQUAL")) {
-                case 0: holds = v == n; break;
-                case 1: holds = v != n; break;
-                case 2: holds = v < n; break;
-                case 3: holds = v > n; break;
-                case 4: holds = v <= n; break;
-                default: holds = v >= n; break;
-            }
-            if (!holds) step = 2;
-        }
-    } else if (name == "WAIT") {
-        if (mission.wait_ticks == 0) {
-            mission.wait_ticks = p[0] * 50;
-            wait();
-        } else if (mission.wait_ticks-- != 1) {
-            wait();
-        }
-    } else if (name == "WAITUNTIL") {
-        if (mission.wait_ticks != 0 && mission.wait_ticks != zms_countdown.ticks) {
-            wait();
-        } else {
-            const int32_t e = p[0] * 50;
-            mission.wait_ticks = e;
-            const bool done = ((zms_countdown.flags & 0x80) && zms_countdown.ticks >= e) ||
-                              ((zms_countdown.flags & 0x8) && e >= zms_countdown.ticks);
-            if (done)
-                mission.wait_ticks = 0;
-            else
-                wait();
-        }
-    } else if (name == "WAITFOROBJECTIVECOMPLETE") {
-        if (mission.objective == 0) {
-            end_tick();
-        } else if (mission.objective == 1) {
-            if (Checkpoint.reached & 0x80)
-                end_tick();
-            else
-                wait();
-        } else if (mission.objective == 0x7FFF) {
-            mission.objective = 0;
-        } else {
-            wait();
-        }
-    } else if (name == "MISSIONEND") {
-        mission.objective |= 0x8000;
-        if (g_hooks.score_valid) g_hooks.score_valid();
-        wait();
-    } else if (name == "LOG") {
-        Log("%s", r.text.c_str());
-    } else if (name == "SET") {
-        if (GetVariableType(p[0]) == kVarString)
-            SetStringMissionVariable(p[0], r.text.c_str());
-        else if (GetVariableType(p[0]) != kVarEnd)
-            *Target(r) = p[1];
-    } else if (name == "INCREASE") {
-        *Target(r) += 1;
-    } else if (name == "DECREASE") {
-        *Target(r) -= 1;
-    } else if (name == "ADD") {
-        *Target(r) += p[1];
-    } else if (name == "SUB") {
-        *Target(r) -= p[1];
-    } else if (name == "SETTARGET") {
-        if (TargetIndexOk(p[0], "SetTarget: Illegal target index in mission script.")) {
-            MISSION_TARGET& t = MissionTargets[p[0]];
-            t.radius = p[1];
-            t.pos[0] = p[2];
-            t.pos[2] = p[3];
-            t.arrow[0] = t.arrow[1] = t.arrow[2] = 0;
-        }
-    } else if (name == "ENABLETARGET") {
-        SetTargetFlag(p[0], 0x1, true, "EnableTarget: Illegal target index in mission script.");
-    } else if (name == "DISABLETARGET") {
-        SetTargetFlag(p[0], 0x1, false, "DisableTarget: Illegal target index in mission script.");
-    } else if (name == "TARGETEVENT") {
-        if (TargetIndexOk(p[0], "TargetEvent: Illegal target index in mission script.")) {
-            MISSION_TARGET& t = MissionTargets[p[0]];
-            if (p[1] == -1) {
-                t.flags &= ~0x8u;
-            } else {
-                t.event = p[1];
-                t.flags |= 0x8;
-                t.arrow[0] = t.arrow[1] = t.arrow[2] = 0;
-            }
-        }
-    } else if (name == "TARGETARROW") {
-        if (TargetIndexOk(p[0], "TargetArrow: Illegal target index in mission script.")) {
-            MissionTargets[p[0]].arrow[0] = p[1];
-            MissionTargets[p[0]].arrow[1] = p[2];
-            MissionTargets[p[0]].arrow[2] = p[3];
-        }
-    } else if (name == "ENABLETARGETPULSE" || name == "DISABLETARGETPULSE") {
-        const bool off = name[0] == 'D';
-        SetTargetFlag(p[0], 0x10, off, off ? "DisablePulse: Illegal target index in mission script."
-                                           : "EnablePulse: Illegal target index in mission script.");
-    } else if (name == "ENABLETARGETARROW" || name == "DISABLETARGETARROW") {
-        const bool off = name[0] == 'D';
-        SetTargetFlag(p[0], 0x20, off, off ? "DisableArrow: Illegal target index in mission script."
-                                           : "EnableArrow: Illegal target index in mission script.");
-    } else if (name == "ENABLETARGETTRACER" || name == "DISABLETARGETTRACER") {
-        const bool off = name[0] == 'D';
-        SetTargetFlag(p[0], 0x40, off, off ? "DisableTrace: Illegal target index in mission script."
-                                           : "EnableTrace: Illegal target index in mission script.");
-    } else if (name == "ENABLEDETECTION" || name == "DISABLEDETECTION") {
-        const bool off = name[0] == 'D';
-        SetTargetFlag(p[0], 0x80, off, off ? "DisableDetection: Illegal target index in mission script."
-                                           : "EnableDetection: Illegal target index in mission script.");
-    } else if (name == "ENABLETAILMESSAGE" || name == "DISABLETAILMESSAGE") {
-        SetTargetFlag(p[0], 0x400, name[0] == 'D', "ToggleTailMessage: Illegal target index in mission script.");
-    } else if (name == "MISSIONWINDOW") {
-        mission.window_time = p[0];
-    } else if (name == "ENABLEWINDOW") {
-        mission.flags |= 0x1;
-    } else if (name == "DISABLEWINDOW") {
-        mission.flags &= ~0x1u;
-    } else if (name == "ENABLEPLAYERDAMAGE") {
-        mission.flags |= 0x4;
-    } else if (name == "DISABLEPLAYERDAMAGE") {
-        mission.flags &= ~0x4u;
-    } else if (name == "ADDCIVCAR" || name == "ADDCIVCARATREPLAY") {
-        if (p[0] < 0 || p[0] >= kMissionTargets) {
-            Log("Script Error: AddCivCar - Illegal index value supplied.\n");
-        } else {
-            const bool at_replay = name == "ADDCIVCARATREPLAY";
-            const int x = at_replay ? int(ReplayCarEndPosition[0]) : p[5];
-            const int z = at_replay ? int(ReplayCarEndPosition[2]) : p[6];
-            InstantCivilianCar(p[1], p[2], p[3], p[4], x, z);
-            MISSION_TARGET& t = MissionTargets[p[0]];
-            t.flags = 0x100;
-            t.damage = mission.target_damage;
-            t.car_id = p[1];
-        }
-    } else if (name == "MODELTARGETRANGE") {
-        mission.lost_car_id = p[0];
-        mission.lost_range = p[1];
-    } else if (name == "OPPONENT_BAR_FOR_CAR_DESTROY") {
-        gOpponentBarForCarDestroy = 1;
-    } else if (name == "COUNTDOWN") {
-        zms_countdown.ticks = p[0] * 50;
-        zms_countdown.flags = 0x4 | 0x8;
-    } else if (name == "TIMEPLAYER") {
-        zms_countdown.ticks = 0;
-        zms_countdown.flags = 0x80 | 0x8 | 0x4;
-    } else if (name == "STOPTIMER") {
-        zms_countdown.flags &= ~0x8u;
-    } else if (name == "CONTINUETIMER") {
-        if (zms_countdown.flags & 0x4) zms_countdown.flags |= 0x8;
-    } else if (name == "KILLTIMER") {
-        zms_countdown.flags = 0;
-    } else if (name == "ADDTOTIMER") {
-        zms_countdown.ticks += p[0] * 50;
-    } else if (name == "SUBFROMTIMER") {
-        zms_countdown.ticks -= p[0] * 50;
-    } else if (name == "TRIGGEREVENTAT") {
-        mission.event_time = p[0] * 50;
-        mission.event_number = p[1];
-        mission.flags |= 0x8;
-        end_tick();
-    } else if (name == "UPDATEBESTLAP") {
-        mission.best_lap = UpdateBestLap();
-        result = kZmsCompiled;
-    } else if (name == "CHECKPOINT") {
-        Checkpoint.reached &= ~0x80u;
-        Checkpoint.number = p[0];
-        Checkpoint.pos[0] = p[1];
-        Checkpoint.pos[2] = p[2];
-        Checkpoint.flags |= 0x200;
-        Checkpoint.state = 2;
-        Checkpoint.radius_sq = 250000;
-    } else if (name == "RESETCHECKPOINTS") {
-        Checkpoint = {};
-    } else if (name == "INITIALISERACE") {
-        mission.objective = 3;
-        Checkpoint.reached = 0x80;
-        Checkpoint.state = 1;
-        Checkpoint.flags = 0x400;
-        Checkpoint.index = 1;
-    } else if (name == "CHECKPOINTLOGO") {
-        Checkpoint.flags |= 0x100;
-        Checkpoint.banner_ticks = 0;
-    } else if (name == "RACECOMPLETE") {
-        mission.objective = 0x80F1;
-        mission.complete_ticks = 0;
-        Checkpoint.flags &= ~0x4u;
-        if (g_hooks.score_valid) g_hooks.score_valid();
-    } else if (name == "DRAW321GO") {
-        text3d = {0, 1};
-        mission.objective = 3;
-    } else if (name == "DRAWFINISHED") {
-        text3d = {5, 1};
-    } else if (name == "INFORMPLAYER") {
-        SetMessage(r.text.c_str(), p[0]);
-    } else if (name == "INFORMPLAYERBYID") {
-        if (p[1] == -1)
-            end_tick();
-        else
-            SetMessage(GetMissionByID(415 + p[1]), p[0] * 50);
-    } else if (name == "ADDDASHMESSAGE") {
-        AddDashMessage(r.text.c_str(), p[0]);
-    } else if (name == "ADDDASHMESSAGEBYID") {
-        if (p[1] != -1) AddDashMessage(GetMissionByID(415 + p[1]), p[0]);
-    } else if (name == "SHOWDASHMESSAGE") {
-        if (zms_countdown.flags & 0x4) {
-            const char* text = GetDashMessage(zms_countdown.ticks);
-            if (text) SetMessage(text, zms_countdown.ticks * 50);
-        }
-    } else if (name == "SHOWDASHMESSAGEREVERT") {
-        if (zms_countdown.flags & (0x4 | 0x8)) {
-            const char* text = GetDashMessageRevert(zms_countdown.ticks);
-            if (text) SetMessage(text, zms_countdown.ticks * 50);
-        }
-    } else if (name == "CLEARDASHDATA") {
-        ClearDashData();
-    } else if ((name.size() > 9 && name.compare(name.size() - 9, 9, "MESSAGEID") == 0) ||
-               name == "OPPONENTBARID" || name == "DAMAGEBARID" || name == "FELONYBARID") {
-        if (p[0] == -1) {
-            end_tick();
-        } else {
-            const std::string var = name.substr(0, name.size() - 2);
-            SetStringMissionVariable(GetVariableIndex(var.c_str()), GetMissionByID(415 + p[0]));
-        }
-    } else if (name == "SPAWNCOPS") {
-        const int n = p[0];
-        if (n > 0) {
-            RaiseFelony((n - 1) * 853 + 682);
-            for (int i = 0; i < n; ++i) InstantCopCar(p[1 + 3 * i], p[2 + 3 * i], p[3 + 3 * i]);
-        }
-    } else if (name == "FORCEFELONYRATING") {
-        if (p[0] != 0) RaiseFelony(p[0] * 853 - 171);
-    } else if (name == "SETMAXIMUMCOPS") {
-        max_active_cops = p[0];
-    } else if (name == "COPS_OFF") {
-        CopsAllowed = 0;
-    } else if (name == "COPS_ON") {
-        CopsAllowed = 1;
-    } else if (name == "STOPPLAYER" || name == "RELEASEPLAYER") {
-        if (g_hooks.set_stop_pad_reads) g_hooks.set_stop_pad_reads(name == "STOPPLAYER");
-        end_tick();
-    } else if (name == "PLAYSOUND") {
-        PlayMissionSound(p[0]);
-    } else if (name == "PLAY3DSOUND") {
-        if (CarSound().Play3DSound) CarSound().Play3DSound(p[0], 12, float(p[1]), float(p[2]), float(p[3]));
-    } else if (name == "SETFAILEDSOUND") {
-        MissionSounds[0] = p[0];
-    } else if (name == "LOADSOUNDBANK") {
-        if (g_hooks.load_sound_bank) g_hooks.load_sound_bank(p[0]);
-        result = kZmsCompiled;
-    } else if (name == "PLAYBANKEDSOUND") {
-        if (g_hooks.play_speech) g_hooks.play_speech(0xF000 + p[0]);
-        result = kZmsCompiled;
-    } else if (name == "TRIGGEREVENT") {
-        if (g_hooks.trigger_event) g_hooks.trigger_event(p[0] & 0xFFFF);
-    } else if (name == "KILLEVENT") {
-        if (g_hooks.kill_event) g_hooks.kill_event(p[0]);
-    } else if (name == "ENABLEMODEL" || name == "DISABLEMODEL") {
-        const bool on = name[0] == 'E';
-        const int model = r.text.size() > 88 ? -1 : FindModelWithName(r.text.c_str());
-        if (model < 0) {
-            if (r.text.size() > 88)
-                Log(on ? "EnableModel: Unknown model name provided, function failed."
-                       : "DisableModel: Unknown model name provided, function failed.");
-            else
-                Log(on ? "EnableModel: Unknown model name provided (%s), function failed."
-                       : "DisableModel: Unknown model name provided (%s), function failed.",
-                    r.text.c_str());
-        } else {
-            EnableModel(model, on ? 1 : 0);
-        }
-    } else if (name == "MODELBONUS") {
-        const int model = FindModelWithName(r.text.c_str());
-        if (model < 0 || model >= kModelTimeBonusEntries)
-            Log("ModelBonus: Error: Could not find specified model!");
-        else
-            ModelTimeBonus[model] = p[0];
-    } else if (name == "RESETMAP") {
-        ResetMap();
-        end_tick();
-    } else if (name.rfind("LAMP", 0) == 0 || name == "ENABLELAMP" || name == "DISABLELAMP") {
-        const int l = p[0];
-        if (l >= 0 && l < kMissionLamps) {
-            STREET_LAMP& lamp = MissionLamps[l];
-            if (name == "LAMPPOSITION")
-                lamp.x = float(p[1]), lamp.y = float(p[2]), lamp.z = float(p[3]);
-            else if (name == "LAMPCOLOR")
-                lamp.red = p[1], lamp.green = p[2], lamp.blue = p[3];
-            else if (name == "LAMPTYPE")
-                lamp.kind = p[1];
-            else if (name == "LAMPRANGE")
-                lamp.radius = float(p[1]);
-            else
-                MissionLampsStatus[l] = name == "ENABLELAMP" ? 1 : 0;
-        }
-    } else if (name == "NOLENSFLARE") {
-        gDoLensFlare = 0;
-    } else if (name == "CHOPPER") {
-        SetChopperStart(float(p[0]), float(p[1]), float(p[2]), p[3]);
-    } else if (name == "CHOPPER_START") {
-        chopper.start_second = p[0];
-    } else if (name == "CHOPPER_FORCE") {
-        ActivateChopper = 1;
-    } else if (name == "SETCHECKPOINT") {
-        if (Director.mode == 0 && mission.objective != 0xFF0 && g_hooks.save_checkpoint)
-            g_hooks.save_checkpoint(giCurrentMissionNumber);
-        end_tick();
-    } else if (name == "DISABLENAVIGATOR" || name == "ENABLENAVIGATOR") {
-        if (g_hooks.enable_navigator) g_hooks.enable_navigator(name[0] == 'E');
-        end_tick();
-    } else if (name.rfind("MCS_", 0) == 0 || name == "CUTTOCAR") {
-        MiniCutSceneCommand(name, p, wait);
-    } else {
-        // Lamps, the gang car, the police's forced loss and the trail blazer
-        // belong to modules this build does not carry: the record steps on.
-        Log("Mission script: %s has no effect in this build", name.c_str());
-    }
-    execution_line += step;
-    return result;
+void SetMissionHooks(const MISSION_HOOKS& hooks) {
+    static constexpr const char* kSlots[] = {"play_sample",   "play_speech",   "load_sound_bank", "draw_text",
+                                             "set_stop_pad_reads", "score_valid", "save_checkpoint",
+                                             "enable_navigator", "trigger_event", "kill_event",    "play_render",
+                                             "is_restart",    "stored_car_type"};
+    g_hooks = hooks;
+    InstallHookRecord("MISSION_HOOKS", g_hooks, kSlots);
+}
+
+int FindMissionCommand(const char* word) {
+    const int row = FindCommandRow(word);
+    return row < 0 ? -1 : Opcode(row);
+}
+const char* GetScriptCommandName(int opcode) {
+    return opcode >= 0 && opcode < kNumCommands ? kCommands[opcode].name : nullptr;
+}
+
+// ---- The runner ----
+int32_t ExecuteMissionScript(const ScriptRecord& r) {
+    Exec x{r, r.params};
+    if (r.opcode >= 0 && r.opcode < kNumCommands)
+        kCommands[r.opcode].run(x);
+    else
+        RunNoEffect(x);
+    execution_line += x.step;
+    return x.result;
 }

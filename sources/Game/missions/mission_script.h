@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "Game/missions/mission.h"
 #include "Game/shell/math_types.h"
@@ -53,6 +54,19 @@ inline constexpr int kMaxRecordsPerTick = 1000;
 // Variable types of ZmsVars.
 enum : int32_t { kVarString = 1, kVarFloat = 2, kVarInteger = 3, kVarBoolean = 4, kVarEnd = 127 };
 
+// One row of the script variables: a named setting that stands for a global of the game.
+struct SCRIPT_VARIABLE {
+    const char* name;          // upper case
+    int32_t type;              // kVarString, kVarInteger or kVarBoolean
+    int32_t* target;           // integer and boolean rows: the global the row stands for
+    const char* default_text;  // string rows
+    int32_t default_int;       // integer and boolean rows
+    char* text;                // string rows: the row's own heap copy, or null (freed by the table)
+};
+// The 76 rows in their fixed order (compiled assignments hold row numbers; row 0 is EVENTSCRIPT).
+// The table keeps its size; the compiler and the runner set the rows' values.
+extern std::vector<SCRIPT_VARIABLE> ZmsVars;
+
 // Loads and compiles "Scripts\Missions\Mission%d.zms" (0: a free level, no script). 1 when the game
 // can start, 0 on failure (logged with the file and line).
 int LoadMission(int game_mode);
@@ -71,7 +85,10 @@ int GetVariableIndex(const char* name);                  // row or -1
 int32_t GetVariableType(int row);                        // kVar..., kVarEnd outside the table
 int32_t GetIntegerMissionVariable(int row);              // 0 for a string row
 const char* GetStringMissionVariable(int row);           // nullptr for other rows or no text
+// A string row gets a fresh heap copy of the text (the old one is freed); nothing for other rows,
+// a null row or a null text, and nothing changes when the copy cannot be made.
 void SetStringMissionVariable(int row, const char* text);
+void SetMissionVariableString(SCRIPT_VARIABLE* row, const char* text);
 void SetIntegerMissionVariable(int row, int32_t value);
 void SetBooleanMissionVariable(int row, int32_t value);
 void ResetMissionVariables();
@@ -83,10 +100,16 @@ struct ScriptRecord {
     int32_t count = 0;         // parameters in use
     std::string text;          // text, label name or string value
 };
+// The compiled records in script order: record k runs as line k (execution_line). Filled by the
+// compiler, emptied by DestroyMissionScript; the runner, the handler and the checkpoint replay read it.
+extern std::vector<ScriptRecord> MissionList;
 int NumScriptLines();
 const ScriptRecord* MissionRecord(int index);            // nullptr outside the script
 int CheckpointCommandFlag(int entry);                    // Checkpoints_CommandsFlagArray[entry]
-int GetLabelPosition(const char* name);                  // record index or -1
+// Appends a label (its name upper-cased) standing before record `index`; duplicates are kept and
+// the first one wins. 1, or 0 when it could not be stored (logged; the label is missing).
+int AddLabel(const char* name, int32_t index);
+int GetLabelPosition(const char* name);                  // record index of the first such label, or -1
 // The name of the command an opcode runs (the first row of that opcode), or nullptr.
 const char* GetScriptCommandName(int opcode);
 int FindMissionCommand(const char* word);                // opcode, or -1
@@ -147,6 +170,14 @@ void HandleMissionObjective(MISSION_DATA* m);
 void MissionComplete();
 void MissionFailed();
 int32_t NearestTargetDistance();
+// Event-bound targets (flags 0x1 and 0x8) follow their event: the first key-triggered event of
+// the event list whose key is the target's event puts the target's x and z at its first object
+// (truncated); an event without objects, or none at all, leaves the target where it is.
+void MissionTargetEvents();
+// Unless the mission has already failed: the mission fails out of range (reason 3, 90 ticks) once
+// an event-bound target with a range (gEventTargetRange) has its event's first object farther
+// from the player's car than that range (MissionDistance).
+void ControlRangedEvents();
 void AddTimeBonus(MISSION_DATA* m, int seconds);
 // The smashed-object hooks: AddTimeBonus on the running mission; payback on and the nearest
 // target within its radius.
@@ -163,11 +194,17 @@ void ClearDashData();
 int NumDashMessages();
 void DisplayMissionData();
 int DisplayMissionTargetData();
+// The opponent bar's value for the HUD, asked every frame: 1 with *value set when the running
+// objective gives one (the gang car's damage; the damage of the first car target not yet wrecked
+// while the bar stands for a car to destroy), else 0 and *value untouched.
+int OpponentBarHackGetter(float* value);
 
 // ---- Checkpoint block ----
 inline constexpr size_t kMissionSnapshotBytes = 768;
 void MScriptSaveState(std::span<uint8_t, kMissionSnapshotBytes> block);
-void MScriptLoadState(std::span<const uint8_t, kMissionSnapshotBytes> block);
+// Applies a block. A block whose script line is negative (before the first record) is refused
+// whole (logged, nothing changed): false.
+bool MScriptLoadState(std::span<const uint8_t, kMissionSnapshotBytes> block);
 // Replays the script from record 0 past `saved_line`, skipping the flagged records (a restored
 // checkpoint); at most kMaxRecordsPerTick * 50 records. False when the bound stopped it.
 bool ReplayMissionScriptTo(int32_t saved_line);

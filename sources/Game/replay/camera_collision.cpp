@@ -13,6 +13,7 @@
 #include "Game/shell/quaternion.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/road_surface.h"
+#include "Game/vehicles/traffic_ai.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"
 #include "Game/world/map_stream.h"
@@ -26,6 +27,10 @@ constexpr int kMoveMargin = 2;
 constexpr int kSmallBoxHalf = 300;
 constexpr float kGroundClearance = 250.0f;
 constexpr int kCellEntries = kSlotCellData * kRegionSlots;
+constexpr float kCarReachSquared = 1.0404e6f;   // 1020^2
+constexpr float kCarFullLiftSquared = 250000.0f;
+constexpr float kCarClearance = 300.0f;
+constexpr int kLastTrafficCar = 64;
 
 float YawCos(int angle) { return fsintab[(angle & 4095) + 1024]; }
 float YawSin(int angle) { return fsintab[angle & 4095]; }
@@ -197,4 +202,20 @@ int CameraMoveAllowed(float x, float y, float z) {
         if (!allowed) return 0;
     }
     return 1;
+}
+
+void CameraCarCollisionCheck() {
+    for (int car = 0; car <= kLastTrafficCar; ++car) {
+        // Car record c is driven by traffic record c - 1.
+        if (car > 0 && civilian_ai_data[car - 1].state == kAiEmpty) continue;
+        const _CAR_DATA& c = car_data[car];
+        const float dx = camera_position.x - float(c.world_pos[0]);
+        const float dz = camera_position.z - float(c.world_pos[2]);
+        const float d2 = dx * dx + dz * dz;
+        if (d2 > kCarReachSquared) continue;
+        const float shortfall = (float(c.world_pos[1]) + kCarClearance) + camera_position.y;
+        if (shortfall <= 0.0f) continue;
+        const float k = kCarReachSquared - d2;
+        camera_position.y -= std::sqrt(std::fmin(k / kCarFullLiftSquared, 1.0f)) * shortfall;
+    }
 }

@@ -419,4 +419,5 @@ void InitReplayGlobals() {
     RecordingPads = 0;
     ReplayingPads = 0;
     RecordingCar = 0;
+    ReplayAnalogue = 0;   // set by a stream's trailer; it must not steer the next game's replay
 }

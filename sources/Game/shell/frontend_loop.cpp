@@ -69,7 +69,7 @@ int32_t gPlayRender = 0;
 
 namespace {
 constexpr int kClosingFrames = 6;
-constexpr int kGuiStoryHub = 1, kGuiMainMenu = 2, kGuiReleaseMenus = 3;
+constexpr int kGuiMainMenu = 2, kGuiReleaseMenus = 3;
 constexpr int kGameTypeMission = 9, kGameTypeTakeRide = 8, kGameTypeTraining = 10;
 constexpr int kLadderMission = 2, kLadderEnd = 12;
 constexpr int kReplaySlot = 8;

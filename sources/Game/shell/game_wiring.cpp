@@ -15,6 +15,7 @@
 #include "Game/hud/pad_stream_links.h"
 #include "Game/hud/tap_screen.h"
 #include "Game/hud/touch_input.h"
+#include "Game/hud/touch_state.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_script.h"
 #include "Game/replay/camera_control.h"
@@ -26,17 +27,20 @@
 #include "Game/shell/game_init.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/loadingbar.h"
+#include "Game/shell/screen_utils.h"
 #include "Game/shell/string_engine.h"
 #include "Game/sound/game_sound.h"
 #include "Game/sound/sound_tasks.h"
 #include "Game/sound/sound_wiring.h"
 #include "Game/vehicles/bcollide.h"
+#include "Game/vehicles/car_pad.h"
 #include "Game/vehicles/dent_queue.h"
+#include "Game/vehicles/pathfind.h"
 #include "Game/world/cut_scene.h"
 #include "Game/world/effects.h"
 #include "Game/world/level_file.h"
 #include "Game/world/map_stream.h"
-#include "SoundEngine/CSoundManager.h"
+#include "SoundEngine/sound_engine_links.h"
 #include "menus/CSwfMenuManager.h"
 #include "platform/display/desktop_keys.h"
 #include "saves/options.h"
@@ -114,13 +118,22 @@ void WireGame() {
     SetPadStreamHooks(pads);
     SetProfileFileHooks({OpenInProfile});
     SetDemoHooks({StartGameFromFrontend});
+    SetOccupancyGridHooks({DrawQuad});
+    SetCarPadHooks({[] {
+        const TouchState* touch = TouchState_GetCurrentConst();
+        return touch ? int(touch->scheme) : kDefaultControlScheme;
+    }});
 
     // The sound.
-    SOUND_MANAGER_HOOKS manager{};
-    manager.in_game_sounds = &gInGameSounds;
-    manager.fullscreen_map = &gbFullscreenMap;
-    manager.music_volume = &gMusicVolume;
-    SetSoundManagerHooks(manager);
+    SOUND_ENGINE_HOOKS engine{};
+    engine.in_game_sounds = &gInGameSounds;
+    engine.fullscreen_map = &gbFullscreenMap;
+    engine.music_volume = &gMusicVolume;
+    engine.sample_index = GetSampleNumberToSplitted;
+    engine.sample_id = GetSampleNumberFromSplitted;
+    engine.stop_game_sounds = StopGameSounds;
+    engine.restart_game_sounds = RestartGameSoundsAfterPause;
+    SetSoundEngineHooks(engine);
     GAME_SOUND_HOOKS game_sound{};
     game_sound.stop_pad_reads = &gStopPadReads;
     game_sound.add_to_opponent_bar = [](float amount) { OpponentBar.value += amount; };

@@ -36,7 +36,6 @@
 #include "Game/world/chairs.h"
 #include "Game/world/daylight.h"
 #include "Game/world/weather.h"
-#include "SoundEngine/CSoundManager.h"
 #include "SoundEngine/vomix.h"
 #include "menus/CSwfMenuManager.h"
 #include "menus/cheats.h"

@@ -12,7 +12,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/sound/sound_types.h"
+#include "SoundEngine/sound_types.h"
 
 struct IVECTOR;
 
@@ -130,6 +130,10 @@ void SetRadioSwitchClock(uint32_t (*clock)());
 // passenger and taxi state.
 void StartGameSounds();
 void StopGameSounds();      // StopSounds and UnlockAllSoundChannels
+// The game's sounds again after the sound engine's pause ends in a game: SoundTasks(1),
+// UnPauseSounds, StartGameSounds and SoundTasks(1), with car 0's record copied aside first and
+// written back after (the sound engine's restart_game_sounds link).
+void RestartGameSoundsAfterPause();
 void ReleaseGameSounds();   // and ReleaseSounds; clears the lose-the-tail lines
 // The per-tick logic: engine, police siren, speech queue, alarm, thunder. A non-zero `force` runs
 // the police-car search this tick.

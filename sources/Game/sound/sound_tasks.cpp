@@ -185,6 +185,16 @@ void StopGameSounds() {
     UnlockAllSoundChannels();
 }
 
+void RestartGameSoundsAfterPause() {
+    // Deliberate: the player's car record is put back as it was, whatever the passes wrote to it.
+    const _CAR_DATA saved = car_data[0];
+    SoundTasks(1);
+    UnPauseSounds();
+    StartGameSounds();
+    SoundTasks(1);
+    car_data[0] = saved;
+}
+
 void ReleaseGameSounds() {
     StopSounds();
     UnlockAllSoundChannels();

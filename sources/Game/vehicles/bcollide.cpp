@@ -1,5 +1,7 @@
 #include "Game/vehicles/bcollide.h"
 
+#include <algorithm>
+
 #include "Game/shell/game_flags.h"
 #include "Game/shell/maths.h"
 #include "Game/vehicles/car_data.h"
@@ -95,12 +97,13 @@ void Spill(_CAR_DATA& car, int zone) {
     if (car.zone_damage[pair] < half) car.zone_damage[pair] = half;
 }
 
-// Applies an impact of m to a zone with the carnage bookkeeping around it; the total is the
-// caller's.
+// Applies an impact of m to a zone with the carnage bookkeeping around it; the total's share is the
+// caller's. Deliberate: the total grows by the hits' amounts but stops at the wreck, so a heavy
+// hit cannot carry it past what six wrecked zones make (nor a long game wrap it round).
 void ApplyZoneDamage(_CAR_DATA& car, int zone, int32_t m, int32_t total_add) {
     const bool carnage = CountsCarnage(car);
     if (carnage) new_damage -= car.zone_damage[zone];
-    car.total_damage += total_add;
+    car.total_damage = int32_t(std::min<int64_t>(int64_t(car.total_damage) + total_add, kWreckDamage));
     car.zone_damage[zone] = Dent(car.zone_damage[zone], m);
     Spill(car, zone);
     if (carnage) {

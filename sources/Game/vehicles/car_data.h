@@ -51,7 +51,7 @@ struct _CAR_DATA {
     int32_t rear_slip;
     int32_t zone_damage[6];         // 0 to 4095 each; 4096 or more gives the full dent
     int32_t spare308;
-    int32_t total_damage;
+    int32_t total_damage;           // the hits' amounts added up, 0 to kWreckDamage
     int16_t collided;
     uint8_t cop_flag;
     uint8_t dent_pending;
@@ -75,6 +75,9 @@ static_assert(offsetof(_CAR_DATA, zone_damage) == 284);
 static_assert(offsetof(_CAR_DATA, total_damage) == 312);
 static_assert(offsetof(_CAR_DATA, collided) == 316);
 static_assert(offsetof(_CAR_DATA, revs) == 324);
+
+// The total damage of a wreck, six zones at 4095: the most a car's total reaches.
+inline constexpr int32_t kWreckDamage = 6 * 4095;
 
 inline constexpr int kCarDataRecords = 66;
 extern _CAR_DATA car_data[kCarDataRecords];

@@ -1,8 +1,8 @@
 // What the car simulation calls and reads of other subsystems: the dent queue, the car-to-car
-// pass, the traffic and police AI records, the training mode, carnage, the touch state's control
-// scheme and the settings of the options, missions and replays. Those not built yet live as
-// neutral stubs in sources/pending/; each owner takes over its declarations when it is built (a
-// function that is built is declared by its own module's header, never here). Game thread only.
+// pass, the traffic and police AI records, the training mode, carnage and the settings of the
+// options, missions and replays. Those not built yet live as neutral stubs in sources/pending/;
+// each owner takes over its declarations when it is built (a function that is built is declared by
+// its own module's header, never here). Game thread only.
 #pragma once
 #include "Game/shell/game_flags.h"
 #include <cstdint>
@@ -29,8 +29,6 @@ extern int32_t FelonyRating;           // the player's felony rating
 void QueueDentCar(int car);
 // The training mode, fed the player's controller bits.
 void DoTrainingMode(int bits);
-// The control scheme of the current touch state (0 to 5).
-int TouchControlScheme();
 
 // The traffic and police AI's view of a car record 1 to 64 (AI slot = record - 1): its police
 // slot (0 none) and whether a collision knocked it out of traffic. Records outside 1 to 64 have no

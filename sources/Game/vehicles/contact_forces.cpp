@@ -81,7 +81,7 @@ void GravityAndBlast(Pass& p) {
         }
         if (ExplosionJustHappened) {
             for (int32_t& z : c.zone_damage) z = 4095;
-            c.total_damage = 24570;
+            c.total_damage = kWreckDamage;
             QueueDentCar(c.id - 1);
             const int cop = CarAiCopSlot(p.index);
             if (cop != 0) CopSetWrecked(cop);

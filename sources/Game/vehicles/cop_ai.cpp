@@ -205,7 +205,7 @@ void ControlCops() {
     } else {
         cop_respawn_timer = 0;
     }
-    // The grid overlay is a drawing aid of the renderers; nothing to do in the simulation.
+    if (OverlayOccupancyGrid) DisplayOccupancyGrid();
 }
 
 void ControlCopDetection() {

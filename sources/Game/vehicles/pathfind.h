@@ -49,6 +49,19 @@ void AddOtherCarsToOccupancyGrid(COP_DATA* cop);
 int GetRouteAStar(COP_DATA* cop, int dx, int dz, int start_cell);
 // The search alone (no route): 1 when the centre was reached. The parent chain stays in `nodes`.
 int SearchAStar(int stamp, int dx, int dz, int start_cell);
+// The debug picture of the grid: 55 x 55 squares of 4 x 4 pixels at (4 col, 4 row) drawn with
+// the quad hook, coloured by cost as 0xRRGGBB: 3 (0, 0, 64), 7 (0, 127, 0), impassable (127, 0,
+// 0); a cell of cost 8 or 9 as four 2 x 2 quarters, a solid one in (127, 0, 0) for 8 or (127, 127,
+// 0) for 9 and a free one in (0, 127, 0); the centre cell in (127, 127, 127). Nothing without a
+// hook. ControlCops calls it while OverlayOccupancyGrid is set.
+void DisplayOccupancyGrid();
+// What the debug picture needs of the game above (the game's wiring installs it at start-up).
+struct OCCUPANCY_GRID_HOOKS {
+    // Draws a filled 2-D quad: x, y, width, height in landscape screen pixels, colour 0xRRGGBB.
+    // Null: the picture is not drawn.
+    void (*quad)(float x, float y, float w, float h, uint32_t colour) = nullptr;
+};
+void SetOccupancyGridHooks(const OCCUPANCY_GRID_HOOKS& hooks);
 // Area of the footprint polygon (road-map units) inside the axis-aligned square [x0, x0 + size) x
 // [z0, z0 + size).
 double ClippedFootprintArea(const double (*poly)[2], int count, double x0, double z0, double size);

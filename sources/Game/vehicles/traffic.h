@@ -3,7 +3,7 @@
 #include <cstdint>
 
 extern int32_t gTrafficDensity;   // traffic cars allowed; 21 at each game start
-extern int32_t gAutobrake;        // 1 while a mission chase is recorded
+extern int32_t gAutobrake;        // the player's brake assistance (option, 1 by default; 1 while a chase is recorded)
 
 void ControlAI();
 void InitialiseAI();

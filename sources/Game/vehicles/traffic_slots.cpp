@@ -36,6 +36,9 @@ CIVILIAN_AI_DATA civilian_ai_data[kAiRecords];
 int32_t civilian_slots[kAiRecords];
 int32_t num_civilian_ai_cars = 0;
 int32_t gTrafficDensity = 32;
+// Deliberate: on until the options record says otherwise, so every game, simulation run and
+// benchmark drives the player's car with the brake assistance.
+int32_t gAutobrake = 1;
 int32_t max_traffic_density = 64;
 int32_t num_ai_cars_active = 0, num_ai_cars_inactive = 0;
 int32_t SpareCarsUsed = 0;

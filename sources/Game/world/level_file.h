@@ -41,12 +41,15 @@ enum class LumpType : int32_t {
     // 3, 14, 18, 21 and above: not used, skipped by their size.
 };
 
-// Largest level file read: sizes and positions in the file are 32-bit.
-inline constexpr size_t kMaxLevelFileBytes = 0x7FFFFFFF;
+// Largest level file read; a longer one is refused by its size before it is read. The model tables
+// at their capacities take the bulk of a level: 1152 models of at most 128 KB and 511 event models
+// of at most 512 KB, about 420 MB with their words; the map, roads, names and the rest of a city fit
+// well inside the remaining 118 MB. A longer file is not a level these tables can hold.
+inline constexpr size_t kMaxLevelFileBytes = size_t(512) << 20;
 
 // Reads the current game's level file (GetLumpFileName): read, ParseLevelBytes, UploadLevel.
-// 1 after a complete load; 0 when the file cannot be opened or read, or is rejected by the parse
-// (logged), with nothing of the level left loaded.
+// 1 after a complete load; 0 when the file cannot be opened or read, is longer than
+// kMaxLevelFileBytes or is rejected by the parse (logged), with nothing of the level left loaded.
 int ReadLevelFile();
 // What loading a level asks of the layers above the world (the game's wiring installs it; a null
 // slot does nothing).

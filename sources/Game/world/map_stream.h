@@ -34,7 +34,8 @@ void SetMapStreamHooks(const MAP_STREAM_HOOKS& hooks);
 int LampPositionVisible(const VECTOR* position);
 // Loads region `region` into slot `slot`: its cell lists, cell table and objects (unless the roads-
 // only query says so), then its road grids. A region outside the map writes a line on
-// standard output and changes nothing. A block that cannot be read, has an unknown packing code or
+// standard output (once per slot and region in a row: a car off the map asks every tick) and
+// changes nothing. A block that cannot be read, has an unknown packing code or
 // exceeds the slot's capacity leaves the slot's cells empty (logged); the region still counts as
 // unpacked so that it is not read again every tick.
 void UnpackRegion(int region, int slot);

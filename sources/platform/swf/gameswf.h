@@ -198,7 +198,9 @@ private:
 
 class root {
 public:
-    root(std::shared_ptr<movie_definition> movie, player_context* context);
+    // `owner` is the player loading the movie; it is set before the first frame's actions run, so
+    // that a Flash command sent by frame 0 reaches the program as one from a later frame does.
+    root(std::shared_ptr<movie_definition> movie, player_context* context, std::weak_ptr<player*> owner = {});
     ~root();
 
     // Adds the time to the frame clock and runs a frame each time it passes the frame period:

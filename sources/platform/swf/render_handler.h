@@ -56,6 +56,7 @@ public:
 };
 
 class player_context;
+class video_handler;   // video inside a movie; no handler of this program offers one
 
 enum orientation_mode { ORIENTATION_0 = 0, ORIENTATION_90 = 1, ORIENTATION_180 = 2, ORIENTATION_270 = 3 };
 
@@ -63,6 +64,8 @@ class render_handler {
 public:
     // How a bitmap fill treats texture coordinates outside the bitmap.
     enum bitmap_wrap_mode { WRAP_REPEAT = 0, WRAP_CLAMP = 1 };
+    // The look of the pointer over a movie.
+    enum cursor_type { SYSTEM_CURSOR = 0, ACTIVE_CURSOR = 1 };
 
     virtual ~render_handler() = default;
 
@@ -73,15 +76,27 @@ public:
     virtual bitmap_info* create_bitmap_info_rgba(const image_rgba* image) = 0;
     virtual bitmap_info* create_bitmap_info_texture(const video_texture* texture) = 0;
     virtual bitmap_info* create_bitmap_info_native(int w, int h, const std::vector<uint8_t>* pixels) = 0;
+    // A bitmap to draw into; null when the handler offers no render targets.
+    virtual bitmap_info* create_bitmap_info_target(int w, int h) = 0;
+    // The player of video inside movies; null when the handler offers none.
+    virtual video_handler* create_video_handler() = 0;
 
     // One frame: viewport in screen pixels, frame rectangle x0..x1, y0..y1 in twips.
     virtual void begin_display(rgba background, int vx, int vy, int vw, int vh, float x0, float x1, float y0,
                                float y1) = 0;
     virtual void end_display() = 0;
     virtual void set_blend_mode(int mode) = 0;
+    // Draw into `target` (a render target) from now on; null: the screen.
+    virtual void set_target(bitmap_info* target) = 0;
     virtual void clear_frame_buffer() = 0;
     virtual void read_frame_buffer(int x, int y, int w, int h, uint8_t* out) = 0;
     virtual void set_context(player_context* context) = 0;
+    // Wire-frame drawing; how a handler shows it is its own.
+    virtual void set_wire_frame(bool on) = 0;
+    // A size hint for one of the handler's vertex buffers (`buffer` numbered by the handler).
+    virtual void set_buffer_capacity(int buffer, int capacity) = 0;
+    // Smoothed edges asked for or not.
+    virtual void set_antialiased(bool on) = 0;
 
     // Shapes: vertices are (x, y) pairs in shape coordinates (twips) under the current matrix.
     virtual void set_matrix(const matrix& m) = 0;
@@ -105,7 +120,11 @@ public:
     virtual void disable_mask() = 0;
 
     virtual void flush() {}
+    virtual void set_cursor(cursor_type) {}
     virtual bool is_visible(const rect&) { return true; }
+    // Called once after the handler is made, and when the movies it drew are unloaded.
+    virtual void open() = 0;
+    virtual void reset() {}
     virtual void set_orientation(orientation_mode) {}
     virtual orientation_mode get_orientation() const { return ORIENTATION_0; }
     virtual void begin_display_callback() {}

@@ -387,7 +387,9 @@ player* character::get_player() const {
 
 // ---- root ----
 
-root::root(std::shared_ptr<movie_definition> movie, player_context* context) : def_(std::move(movie)), context_(context) {
+root::root(std::shared_ptr<movie_definition> movie, player_context* context, std::weak_ptr<player*> owner)
+    : def_(std::move(movie)), context_(context) {
+    player_ = std::move(owner);
     viewport_[2] = def_->get_width_pixels();
     viewport_[3] = def_->get_height_pixels();
     movie_ = std::make_shared<sprite_instance>(nullptr, &def_->tl, def_, nullptr, this);
@@ -486,9 +488,7 @@ void root::display() {
 std::shared_ptr<root> player::load_memory(std::span<const uint8_t> bytes) {
     std::shared_ptr<movie_definition> movie = load_movie_definition(bytes);
     if (!movie) return nullptr;
-    auto r = std::make_shared<root>(std::move(movie), context_);
-    r->set_player(self_);
-    return r;
+    return std::make_shared<root>(std::move(movie), context_, self_);
 }
 
 std::shared_ptr<root> player::load_file(const char* path) {

@@ -14,6 +14,7 @@
 #include "fixtures/png_writer.h"
 #include "support/gl_fixture.h"
 #include "support/temp_root.h"
+#include "support/test_pictures.h"
 
 namespace {
 constexpr const char* kPath = "data\\hud\\description.txt";
@@ -100,7 +101,7 @@ TEST_F(HudRender, EntriesAreReadOnlyWithSpacesAroundEveryToken) {
         EXPECT_EQ(got.y0, c.want.y0);
         EXPECT_EQ(got.x1, c.want.x1);
         EXPECT_EQ(got.y1, c.want.y1);
-        if (c.log) EXPECT_NE(DebugLog().find(c.log), std::string::npos) << DebugLog();
+        if (c.log) { EXPECT_NE(DebugLog().find(c.log), std::string::npos) << DebugLog(); }
     }
 }
 
@@ -228,10 +229,58 @@ TEST(HudState, StoredFormRoundTripsAndKeepsItsByteLayout) {
     EXPECT_EQ(bytes[244], 0xB0);
     EXPECT_EQ(bytes[247], 0xFF);
     EXPECT_EQ(bytes[116], 0xFF);   // elementTouch[0] = -1
-    const SHudState back = DeserialiseHudState(bytes);
+    SHudState back{};
+    ASSERT_TRUE(DeserialiseHudState(bytes, &back));
     uint8_t again[kHudStateBytes];
     SerialiseHudState(back, again);
     EXPECT_EQ(std::memcmp(bytes, again, kHudStateBytes), 0);
+}
+// A stored HUD state is restored only when every control's owner is a finger 0..7 or -1 and its
+// layout is 0, 1 or 2; otherwise it is refused whole and the current state stays as it was.
+TEST(HudState, AStateWithAnOwnerOrLayoutOutOfRangeIsRefused) {
+    CHudRender& hud = CHudRender::Instance();
+    hud.Reset();
+    hud.SwitchControlScheme(1);
+    hud.SetElementTouch(3, kHudJoyTablet);
+    hud.SetAccZoneTouch(5);
+    uint8_t current[kHudStateBytes];
+    CHudRender_StoreCurrentState(current);
+    SHudState wanted = hud.Sel();
+    wanted.hudScheme = 2;
+    wanted.elementTouch[kHudPause] = 7;
+    wanted.accZoneTouch[0] = -1;
+    struct Case {
+        const char* name;
+        void (*damage)(SHudState&);
+    };
+    const Case cases[] = {
+        {"an owner of 8", [](SHudState& s) { s.elementTouch[kHudDPadLeft] = 8; }},
+        {"an owner of -2", [](SHudState& s) { s.elementTouch[kHudMinimapRight] = -2; }},
+        {"a pedal-cluster owner of 9", [](SHudState& s) { s.accZoneTouch[1] = 9; }},
+        {"a pedal-cluster owner of -5", [](SHudState& s) { s.accZoneTouch[0] = -5; }},
+        {"layout 3", [](SHudState& s) { s.hudScheme = 3; }},
+        {"layout -1", [](SHudState& s) { s.hudScheme = -1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SHudState damaged = wanted;
+        c.damage(damaged);
+        uint8_t bytes[kHudStateBytes];
+        SerialiseHudState(damaged, bytes);
+        SHudState read{};
+        EXPECT_FALSE(DeserialiseHudState(bytes, &read));
+        CHudRender_RestoreCurrentState(bytes, 1);
+        uint8_t after[kHudStateBytes];
+        CHudRender_StoreCurrentState(after);
+        EXPECT_EQ(std::memcmp(after, current, kHudStateBytes), 0);
+    }
+    // The same state in range is taken.
+    uint8_t bytes[kHudStateBytes];
+    SerialiseHudState(wanted, bytes);
+    CHudRender_RestoreCurrentState(bytes, 1);
+    EXPECT_EQ(hud.Sel().hudScheme, 2);
+    EXPECT_EQ(hud.GetElementTouch(kHudPause), 7);
+    hud.Reset();
 }
 }  // namespace
 
@@ -277,19 +326,18 @@ TEST_F(HudRender, TheControlsOfEachLayoutAreDrawnFromTheAtlas) {
         hud().Render_Pause();
         const SurfaceSnapshot shot;
         ASSERT_TRUE(shot.ok());
-        if (std::getenv("HUD_PNG_DIR")) {
+        {
             std::vector<uint8_t> rgb;
             for (int y = 0; y < 320; ++y)
                 for (int x = 0; x < 480; ++x) {
                     const Rgba c = shot.Landscape(x, y, orientation);
                     rgb.insert(rgb.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)});
                 }
-            const std::vector<uint8_t> png = PngBytes(480, 320, 3, rgb);
-            const std::string path = std::string(std::getenv("HUD_PNG_DIR")) + "/hud_layout_" + std::to_string(layout) + ".png";
-            if (FILE* f = std::fopen(path.c_str(), "wb")) {
-                std::fwrite(png.data(), 1, png.size(), f);
-                std::fclose(f);
-            }
+            const std::string path = TestPicturePath("hud_layout_" + std::to_string(layout) + ".png");
+            EXPECT_TRUE(WriteTestPicture(path, PngBytes(480, 320, 3, rgb),
+                                         "the touch HUD's layout " + std::to_string(layout) +
+                                             " alone on black, its burnout control highlighted in layout 0, with the pause screen's controls"))
+                << path;
         }
         for (const Probe& p : probes) {
             if (p.layout != layout) continue;

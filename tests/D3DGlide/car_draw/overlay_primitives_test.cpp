@@ -123,6 +123,30 @@ TEST_F(OverlayPrimitives, WithoutItsImagesTheLoadingScreenIsThePlainBar) {
     EXPECT_TRUE(NearRgb(At(shot, 20, 296), {0, 0, 0, 255}));   // left of the bar
 }
 
+// Without its images every frame of a load draws the plain bar, but the missing files are logged
+// on the first frame only; images that appear later are still taken up.
+TEST_F(OverlayPrimitives, MissingLoadingScreenImagesAreLoggedOnceAndLoadedWhenTheyAppear) {
+    auto lines = [&] {
+        const std::string log = ReadTextFile(root.documents("debug.log"));
+        size_t count = 0;
+        for (size_t at = log.find("LoadingBarScreen.pvr"); at != std::string::npos; at = log.find("LoadingBarScreen.pvr", at + 1))
+            ++count;
+        return count;
+    };
+    for (int frame = 0; frame < 5; ++frame)
+        DrawGouraudBar_NEW(48, 286, 382, 20, 0, 0, 0, 64, 192, 255, 64, 192, 255, 0, 0, 0);
+    EXPECT_EQ(lines(), 1u);
+    EXPECT_TRUE(NearRgb(At(SurfaceSnapshot(), 240, 296), {64, 192, 255, 255}, 16));
+
+    const PvrRgba red[4] = {{200, 0, 0, 255}, {200, 0, 0, 255}, {200, 0, 0, 255}, {200, 0, 0, 255}};
+    for (const char* name : {"data/tex/loadingbarscreen.pvr", "data/tex/loadingbarprogressbar.pvr"})
+        ASSERT_TRUE(WriteFixtureFile(root.path(), name,
+                                     PvrWriter(kPvrType8888, 64, 64).AddLevel(PvrQuadrantLevel(kPvrType8888, 64, 64, red)).Build()));
+    DrawGouraudBar_NEW(48, 286, 382, 20, 0, 0, 0, 64, 192, 255, 64, 192, 255, 0, 0, 0);
+    EXPECT_TRUE(NearRgb(At(SurfaceSnapshot(), 240, 100), {200, 0, 0, 255}));
+    EXPECT_EQ(lines(), 1u);
+}
+
 TEST_F(OverlayPrimitives, TheLoadingScreenImagesShowTheProgress) {
     const PvrRgba red[4] = {{200, 0, 0, 255}, {200, 0, 0, 255}, {200, 0, 0, 255}, {200, 0, 0, 255}};
     const PvrRgba green[4] = {{0, 200, 0, 255}, {0, 200, 0, 255}, {0, 200, 0, 255}, {0, 200, 0, 255}};

@@ -120,7 +120,7 @@ TEST_F(PngFiles, ChunkLongerThanTheFileIsRefusedBeforeDecoding) {
     std::free(image.pixels);
 }
 
-TEST_F(PngFiles, FoldersAndFilesOverTwoGigabytesAreRefusedByName) {
+TEST_F(PngFiles, FoldersAndFilesLongerThanAnyPictureAreRefusedByName) {
     Write("hud/inner/x.png", PngBytes(2, 2, 3, std::vector<uint8_t>(12, 1)));
     // A valid picture followed by a hole up to 2^31 bytes (sparse: nothing is stored for it).
     Write("hud/huge.png", PngBytes(2, 2, 3, std::vector<uint8_t>(12, 1)));
@@ -129,9 +129,15 @@ TEST_F(PngFiles, FoldersAndFilesOverTwoGigabytesAreRefusedByName) {
         const char* path;
         const char* log;
     };
+    // Past the longest file the largest picture needs (a 4096-pixel square of 16-bit RGBA is 128 MB
+    // of pixels; with as much again for its filter bytes, blocks and other chunks, 256 MB): a valid
+    // picture with a hole after it up to 256 MB and one byte is refused before it is read.
+    Write("hud/long.png", PngBytes(2, 2, 3, std::vector<uint8_t>(12, 1)));
+    ASSERT_EQ(truncate(root.install("hud/long.png").c_str(), (off_t(256) << 20) + 1), 0);
     const Case cases[] = {{"hud\\inner", "PNG hud\\inner: not a regular file"},
                           {".", "PNG .: not a regular file"},
-                          {"hud/huge.png", "PNG hud/huge.png: 2147483648 bytes, longer than the 2147483647"}};
+                          {"hud/huge.png", "PNG hud/huge.png: 2147483648 bytes, longer than any PNG file (268435456)"},
+                          {"hud/long.png", "PNG hud/long.png: 268435457 bytes, longer than any PNG file (268435456)"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         DECODED_IMAGE image{11, 12, 13, nullptr};

@@ -15,6 +15,7 @@
 #include "Game/shell/game_wiring.h"
 #include "Game/shell/keys.h"
 #include "Game/vehicles/car_data.h"
+#include "fixtures/fixture_files.h"
 #include "fixtures/hud_writer.h"
 #include "platform/display/desktop_keys.h"
 #include "support/gl_fixture.h"
@@ -91,7 +92,7 @@ TEST_F(DesktopKeys, KeysGiveTheCommandsOfFingersAtTheControlsCentres) {
         by_key.push_back(Tick());
         wheel_by_key.push_back(car_data[0].wheel_angle);
         bits_by_key.push_back(controller_bits);
-        if (t == 0) EXPECT_EQ(KeyMap[0xCB], 0x80);   // the key map holds the arrow's scan code
+        if (t == 0) { EXPECT_EQ(KeyMap[0xCB], 0x80); }   // the key map holds the arrow's scan code
     }
     EXPECT_EQ(KeyMap[0xCB], 0);
 
@@ -116,6 +117,37 @@ TEST_F(DesktopKeys, KeysGiveTheCommandsOfFingersAtTheControlsCentres) {
     EXPECT_EQ(by_key[0], first);
     EXPECT_EQ(wheel_by_key[1], -40);
     EXPECT_EQ(bits_by_key[1], 0x2);
+}
+
+// The D-pad's position in the description only decides whether it is shown; its wedges lie about
+// the fixed centre (81, 248). A layout that gives all eight D-pad entries one position still
+// steers each way: the keys press halfway from the centre to the middle of their wedge's outer
+// edge, at (81 - 118.26 / 2, 248) = (21, 248) and (81 + 118.26 / 2, 248) = (140, 248).
+TEST_F(DesktopKeys, SteeringKeysPressTheirWedgesWhereverTheDPadIsPlaced) {
+    HudDescriptionPlan plan = SampleHudDescription();
+    for (int e = kHudDPadUp; e <= kHudDPadLD; ++e) plan.place[0][e] = {81, 248};
+    ASSERT_TRUE(WriteFixtureText(root.path(), "data/hud/description.txt", HudDescriptionText(plan)));
+    struct Case {
+        SDLKey key;
+        int role;
+        std::vector<int> press;   // kind, x, y, finger of the first accepted command
+        int wheel;                // after two ticks of two steps of 10 each
+    };
+    const Case cases[] = {{SDLK_RIGHT, kDesktopSteerRight, {1, 140, 248, 2}, 40},
+                          {SDLK_LEFT, kDesktopSteerLeft, {1, 21, 248, 1}, -40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.role);
+        Restart();
+        Key(c.key, true);
+        const Rows first = Tick();
+        ASSERT_FALSE(first.empty());
+        EXPECT_EQ(first[0], c.press);
+        Tick();
+        EXPECT_EQ(car_data[0].wheel_angle, c.wheel);
+        EXPECT_EQ(controller_bits & 0x60, 0);   // neither the burnout nor the hand-brake bit
+        Key(c.key, false);
+        Tick();
+    }
 }
 
 TEST_F(DesktopKeys, InTheJoystickLayoutSteeringGrabsTheKnobAndDragsItToFullLock) {

@@ -48,6 +48,44 @@ TEST_F(LapTimes, LapIsTheExactDifferenceOfTheTimers) {
     EXPECT_EQ(best_lap->hundredths, 70);
 }
 
+TEST_F(LapTimes, LapsThatBorrowASecondOrAMinute) {
+    // The previous lap's mark (the score's race time) and the timer at the end of this lap; the
+    // lap is their exact difference, field by field with borrows, or from the frame counts when
+    // either timer shows a capped 59 minutes.
+    struct Case {
+        const char* name;
+        MISSION_TIMER mark, now;
+        int minutes, seconds, hundredths;
+    };
+    const Case cases[] = {
+        {"hundredths equal: no borrow", Time(0, 5, 50), Time(0, 10, 50), 0, 5, 0},
+        {"hundredths borrow a second", Time(0, 30, 70), Time(0, 31, 20), 0, 0, 50},
+        {"one hundredth short", Time(0, 30, 21), Time(0, 31, 20), 0, 0, 99},
+        {"seconds equal after the borrow", Time(0, 30, 20), Time(1, 30, 80), 1, 0, 60},
+        {"the borrowed second borrows a minute", Time(0, 30, 70), Time(1, 30, 20), 0, 59, 50},
+        {"seconds borrow a minute", Time(1, 45, 10), Time(3, 15, 10), 1, 30, 0},
+        {"both borrow across minutes", Time(2, 59, 99), Time(4, 0, 0), 1, 0, 1},
+        // Only the new timer capped: 183001 - 176999 = 6002 frames = 2:00.04 (not 1:00.01).
+        {"capped timer: frames", Time(58, 59, 98, 176999), Time(59, 59, 99, 183001), 2, 0, 4},
+        // Both capped: 49 frames.
+        {"both capped: frames", Time(59, 59, 99, 180500), Time(59, 59, 99, 180549), 0, 0, 98},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        global_score.race_time = c.mark;
+        Lap(c.now);
+        EXPECT_EQ(last_lap.minutes, c.minutes);
+        EXPECT_EQ(last_lap.seconds, c.seconds);
+        EXPECT_EQ(last_lap.hundredths, c.hundredths);
+        EXPECT_EQ(last_lap.flags, 8u);
+        // The end of this lap is the mark of the next one.
+        EXPECT_EQ(global_score.race_time.minutes, c.now.minutes);
+        EXPECT_EQ(global_score.race_time.seconds, c.now.seconds);
+        EXPECT_EQ(global_score.race_time.hundredths, c.now.hundredths);
+    }
+}
+
 TEST_F(LapTimes, AnEqualLapKeepsTheEarlierBest) {
     EXPECT_EQ(Lap(Time(0, 40, 0)), 1);
     EXPECT_EQ(Lap(Time(1, 20, 0)), 0);    // 0:40.00 again

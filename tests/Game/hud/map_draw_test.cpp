@@ -398,6 +398,8 @@ TEST_F(MapTargets, TheMiniMapArrowPointsAtTheTarget) {
 TEST_F(MapTargets, TheFullscreenPointerReachesFromThePlayerToTheTarget) {
     // The 256 x 256 map of level 4 over the whole screen: map pixel (u, v) is screen
     // (u / 256 x 480, v / 256 x 320); the player at the origin is pixel (128, 128), screen (240, 160).
+    // Drawn on level 2, whose map is not turned either, the angle takes the quarter-turn correction
+    // of levels 0 to 3, so the tip points at the target.
     struct Case {
         int32_t x, z;
         MAP_POINTER want;
@@ -411,6 +413,7 @@ TEST_F(MapTargets, TheFullscreenPointerReachesFromThePlayerToTheTarget) {
         // x 75000: pixel 178, screen 333.75; dx 93 is past 50: half-width 15.
         {75000, 0, {{240, 240, 333}, {175, 145, 160}}},
     };
+    GameLevel = 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << " " << c.z);
         Target(1, c.x, c.z);
@@ -418,6 +421,24 @@ TEST_F(MapTargets, TheFullscreenPointerReachesFromThePlayerToTheTarget) {
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(got.x[k], c.want.x[k]) << k;
             EXPECT_EQ(got.y[k], c.want.y[k]) << k;
+        }
+    }
+}
+
+// Outside levels 0 to 3 the angle takes no correction: level 7, whose city map is shown unturned,
+// and the other levels keep Arc_Tan as it is, so the pointer stands a quarter turn from the target.
+TEST_F(MapTargets, TheFullscreenPointerOfLevelSevenTakesNoCorrection) {
+    // The target of x 30000 again: dx 37, dy 0, angle 0: sine 0, cosine 1. Base (240 - 11, 160) and
+    // (240 + 11, 160), tip (240 - 37 x 0, 160 + 37 x 1) = (240, 197): below the player, not right.
+    const MAP_POINTER want{{229, 251, 240}, {160, 160, 197}};
+    Target(1, 30000, 0);
+    for (int level : {7, 4, 5, 6}) {
+        SCOPED_TRACE(level);
+        GameLevel = level;
+        const MAP_POINTER got = FullscreenMapPointer(1);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(got.x[k], want.x[k]) << k;
+            EXPECT_EQ(got.y[k], want.y[k]) << k;
         }
     }
 }

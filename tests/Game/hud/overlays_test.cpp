@@ -172,6 +172,22 @@ TEST_F(Overlays, WithTheNoDamageCheatTheDamageBarIsLeftAlone) {
     EXPECT_EQ(DamageBar.value, 0.0f);   // not updated either
 }
 
+// Each frame the opponent bar takes the mission's value: here the gang car's damage.
+TEST_F(Overlays, TheOpponentBarTakesTheGangCarsDamageFromTheMission) {
+    global_score.type = 9;
+    InitOverlays();
+    mission.objective = 8;
+    mission.gang_slot = 3;
+    civilian_ai_data[3].gang_car = 1;
+    car_data[4].total_damage = 1500;
+    DisplayOverlays();
+    EXPECT_EQ(OpponentBar.value, 1500.0f);
+    car_data[4].total_damage = 2100;
+    DisplayOverlays();
+    EXPECT_EQ(OpponentBar.value, 2100.0f);
+    mission = {};
+}
+
 TEST_F(Overlays, EachFrameRefreshesTheValuesLabelsAndRectangles) {
     global_score.type = 5;   // getaway
     InitOverlays();
@@ -357,6 +373,10 @@ std::string Describe(const std::vector<OVERLAY_TEXT>& texts) {
 
 class GameTexts : public Overlays {
 protected:
+    // Records that live as long as the test, for the overlay globals to point at until TearDown.
+    HIGH_SCORE_ENTRY race_record{};
+    MISSION_TIMER best_record{};
+
     void TearDown() override {
         record_race = record_lap = nullptr;
         best_lap = nullptr;
@@ -455,11 +475,11 @@ protected:
 };
 
 TEST_F(LanguageTexts, FrenchPutsASpaceBeforeEveryColon) {
-    HIGH_SCORE_ENTRY race{};
+    HIGH_SCORE_ENTRY& race = race_record;
     race.time.flags = 8;
     race.time.minutes = 2;
     race.time.seconds = 30;
-    MISSION_TIMER best{};   // no best lap yet
+    MISSION_TIMER& best = best_record;   // no best lap yet
     best_lap = &best;
     record_race = &race;
     record_lap = nullptr;

@@ -9,6 +9,7 @@
 #include "D3DGlide/car_draw/CHudRender.h"
 #include "D3DGlide/car_draw/overlay_primitives.h"
 #include "Game/glesDev/glesDev.h"
+#include "Game/shell/CTouchQueue.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/hud/touch_input.h"
 #include "Game/hud/touch_pad.h"
@@ -131,7 +132,8 @@ TEST_F(Touch, InitialisationGivesTheStoredDefaultsAndTheStateRoundTripsByteForBy
     EXPECT_EQ(bytes[5], 0x01);
     EXPECT_EQ(u32(32 + 8), 1u);                  // rawDown[2]
     EXPECT_EQ(u32(1580 + 8), 1u);                // padState[2]: pressed
-    const TouchState back = DeserialiseTouchState(bytes);
+    TouchState back{};
+    ASSERT_TRUE(DeserialiseTouchState(bytes, &back));
     uint8_t again[kTouchStateBytes];
     SerialiseTouchState(back, again);
     EXPECT_EQ(std::memcmp(bytes, again, kTouchStateBytes), 0);
@@ -152,6 +154,69 @@ TEST_F(Touch, AStoredStateRestoredIntoTheGhostDrivesTheChaseCar) {
     EXPECT_EQ(ghost_controller_bits, 0x40);
     EXPECT_EQ(controller_bits, 0);
     EXPECT_EQ(TouchState_Switch(1), 0);
+}
+
+// A stored touch state whose queue count lies outside 0..128, or one of whose queued commands names
+// a finger outside 0..7, is refused whole: the current state is left exactly as it was.
+TEST_F(Touch, AStoredStateWithOutOfRangeValuesIsRefused) {
+    Scheme(kDPad);
+    RecordDirtTrack();
+    Down(1, 141, 248);
+    Tick();
+    uint8_t current[kTouchStateBytes];
+    TouchState_StoreCurrentState(current);
+    ASSERT_GT(TouchState_GetCurrentConst()->queueCount, 0);
+    // The queue's 128 commands of 10 bytes start at 288 (finger word at 8 into each); its count at 1568.
+    struct Case {
+        const char* name;
+        int at;
+        int32_t value;
+        int bytes;
+    };
+    const Case cases[] = {
+        {"queue count 129", 1568, 129, 4},
+        {"queue count -1", 1568, -1, 4},
+        {"first command's finger 8", 288 + 8, 8, 2},
+        {"first command's finger -1", 288 + 8, -1, 2},
+        {"last command's finger 300", 288 + 127 * 10 + 8, 300, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint8_t damaged[kTouchStateBytes];
+        std::memcpy(damaged, current, kTouchStateBytes);
+        for (int k = 0; k < c.bytes; ++k) damaged[c.at + k] = uint8_t(uint32_t(c.value) >> (8 * k));
+        TouchState read{};
+        EXPECT_FALSE(DeserialiseTouchState(damaged, &read));
+        TouchState_RestoreCurrentState(damaged, 1);
+        uint8_t after[kTouchStateBytes];
+        TouchState_StoreCurrentState(after);
+        EXPECT_EQ(std::memcmp(after, current, kTouchStateBytes), 0);
+    }
+    // Count 128 is a full queue, taken.
+    uint8_t full[kTouchStateBytes];
+    std::memcpy(full, current, kTouchStateBytes);
+    full[1568] = 128;
+    TouchState_RestoreCurrentState(full, 1);
+    EXPECT_EQ(TouchState_GetCurrentConst()->queueCount, 128);
+}
+
+// A touch command naming a finger outside 0..7 is refused with nothing changed; the same command
+// from finger 7 steers.
+TEST_F(Touch, ACommandFromAFingerOutsideZeroToSevenIsRefused) {
+    Scheme(kDPad);
+    RecordDirtTrack();
+    for (int finger : {8, -1, 32767}) {
+        SCOPED_TRACE(finger);
+        Command(TouchCommandGuideUpdate, 141, 248, finger);
+        EXPECT_EQ(Car().wheel_angle, 0);
+        EXPECT_EQ(CHudRender_GetElementTouch(kHudDPadRight), -1);
+        EXPECT_TRUE(Queued().empty());
+        Command(TouchCommandGuideUpdate, 141, 248, finger, 1);   // as a replay plays it
+        EXPECT_EQ(Car().wheel_angle, 0);
+    }
+    Command(TouchCommandGuideUpdate, 141, 248, 7);
+    EXPECT_EQ(Car().wheel_angle, 10);
+    EXPECT_EQ(CHudRender_GetElementTouch(kHudDPadRight), 7);
 }
 
 TEST_F(Touch, APressADragAReleaseAndTwoFingersOnTheDPadLayout) {
@@ -383,6 +448,39 @@ TEST_F(Touch, PressesReachThePauseButtonTheRadioAndTheMiniMap) {
     EXPECT_EQ(CHudRender_GetElementTouch(kHudPause), -1);
     EXPECT_EQ(Car().wheel_angle, 20);
     EXPECT_EQ(gbFullscreenMap, 0);
+}
+
+// A queued touch event on a radio button steps the radio as the buttons do, only with the director
+// off and the game running; anywhere else, and for the track switch, nothing happens.
+TEST_F(Touch, AQueuedEventOnARadioButtonStepsTheRadio) {
+    Scheme(kDPad);
+    SoundEnabled = 1;
+    static uint32_t radio_now = 0;
+    SetRadioSwitchClock([] { return radio_now += 1000; });
+    struct Case { const char* what; int x, y; int paused, director; int want_result, want_playlist; };
+    const Case cases[] = {
+        {"the right button: one station on", 300, 300, 0, 0, 1, 3},
+        {"the left button: one station back", 180, 300, 0, 0, 1, 1},
+        {"the radio bar between them", 240, 300, 0, 0, 0, 2},
+        {"the right button while paused", 300, 300, 1, 0, 0, 2},
+        {"the right button while the director runs", 300, 300, 0, 3, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gCurrentPlaylist = 2;
+        GamePaused = c.paused;
+        Director.mode = c.director;
+        const STouchEvent event{0, 0, c.x, c.y, 0};
+        EXPECT_EQ(isSwitchRadio(&event), c.want_result);
+        EXPECT_EQ(gCurrentPlaylist, c.want_playlist);
+        EXPECT_EQ(isSwitchTrack(&event), 0);
+        EXPECT_EQ(gCurrentPlaylist, c.want_playlist);
+    }
+    GamePaused = 0;
+    Director.mode = 0;
+    EXPECT_EQ(isSwitchRadio(nullptr), 0);
+    SetRadioSwitchClock(nullptr);
+    SoundEnabled = 0;
 }
 
 TEST_F(Touch, AWantedPauseChangeHoldsBackTheReleasesAndTheSteps) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Core/FileSystem/FileSystem.h"
+#include "Game/missions/events.h"
 #include "Game/missions/lap_timing.h"
 #include "Game/missions/score_record.h"
 #include "Game/replay/camera_control.h"
@@ -16,11 +17,16 @@
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/cars.h"
+#include "Game/vehicles/cop_ai.h"
+#include "Game/vehicles/felony.h"
 #include "Game/vehicles/traffic_ai.h"
+#include "Game/vehicles/traffic_externals.h"
 #include "Game/world/cut_scene.h"
 #include "Game/world/lamps.h"
 #include "Game/world/daylight.h"
 #include "Game/world/weather.h"
+#include "Game/missions/set_pieces.h"
+#include "saves/detail_options.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/mission_script_writer.h"
 #include "support/temp_root.h"
@@ -167,6 +173,66 @@ TEST_F(MissionScript, CheckpointFlagsSitOneEntryAfterTheirRecord) {
     EXPECT_EQ(CheckpointCommandFlag(4), 1);   // QUICKRENDER marks the record before it
 }
 
+TEST_F(MissionScript, TheCompiledRecordsAreTheMissionList) {
+    ASSERT_EQ(LoadScript(root, "WAIT 2\nLABEL here\nINC USERVAR1\nGOTO here\n"), 1);
+    ASSERT_EQ(MissionList.size(), 3u);
+    EXPECT_EQ(MissionList[0].opcode, Op("WAIT"));
+    EXPECT_EQ(MissionList[0].params[0], 2);
+    EXPECT_EQ(MissionList[1].opcode, Op("INC"));
+    EXPECT_EQ(MissionList[2].opcode, Op("GOTO"));
+    EXPECT_EQ(MissionList[2].text, "here");
+    EXPECT_EQ(MissionRecord(1), &MissionList[1]);
+    DestroyMissionScript();
+    EXPECT_TRUE(MissionList.empty());
+}
+
+// A label written twice: GOTO takes the first. INC, the comparison and the jump run until USERVAR1
+// reaches 3 (1 < 3, 2 < 3 jump back; 3 < 3 fails and skips the GOTO), then the script waits on the
+// second label's record. Had the second label won, the jump would have gone to the WAIT at once.
+TEST_F(MissionScript, LabelsAreAddedInOrderAndTheFirstOfTwoWins) {
+    ASSERT_EQ(LoadScript(root, "LABEL twice\nINC USERVAR1\nIFLESSTHAN USERVAR1 3\nGOTO Twice\nLABEL TWICE\n"
+                               "WAIT 0\n"),
+              1);
+    EXPECT_EQ(GetLabelPosition("twice"), 0);
+    MissionHandler();
+    EXPECT_EQ(mission.user_var[0], 3);
+    EXPECT_EQ(execution_line, 3);
+    // Added afterwards, in any case, at the record given.
+    EXPECT_EQ(AddLabel("late", 2), 1);
+    EXPECT_EQ(GetLabelPosition("LATE"), 2);
+    EXPECT_EQ(AddLabel("TWICE", 3), 1);
+    EXPECT_EQ(GetLabelPosition("twice"), 0);
+    EXPECT_EQ(GetLabelPosition("nowhere"), -1);
+    EXPECT_EQ(AddLabel(nullptr, 1), 0);
+    // A new load starts with no labels.
+    ASSERT_EQ(LoadScript(root, "WAIT 0\n"), 1);
+    EXPECT_EQ(GetLabelPosition("late"), -1);
+}
+
+TEST_F(MissionScript, AStringVariableRowTakesAFreshCopyOfItsText) {
+    ASSERT_EQ(LoadScript(root, "SET FAILEDMESSAGE \"Too late\"\nWAIT 0\n"), 1);
+    const int row = GetVariableIndex("FAILEDMESSAGE");
+    ASSERT_GE(row, 0);
+    // The default until the script's assignment runs.
+    EXPECT_STREQ(GetStringMissionVariable(row), "The message for a failed mission \nhas not been set!");
+    MissionHandler();
+    EXPECT_STREQ(GetStringMissionVariable(row), "Too late");
+
+    char text[] = "Lost the tail";
+    SetMissionVariableString(&ZmsVars[size_t(row)], text);
+    text[0] = 'X';   // the row keeps its own copy
+    EXPECT_STREQ(GetStringMissionVariable(row), "Lost the tail");
+    SetMissionVariableString(&ZmsVars[size_t(row)], nullptr);
+    EXPECT_STREQ(GetStringMissionVariable(row), "Lost the tail");
+    SetMissionVariableString(nullptr, "nowhere");
+    // Not a string row: nothing changes.
+    const int user = GetVariableIndex("USERVAR1");
+    mission.user_var[0] = 41;
+    SetMissionVariableString(&ZmsVars[size_t(user)], "7");
+    EXPECT_EQ(mission.user_var[0], 41);
+    EXPECT_EQ(GetStringMissionVariable(user), nullptr);
+}
+
 // ---- The runner, through the handler ----
 
 TEST_F(MissionScript, ALoopWithoutAWaitIsCappedEachTick) {
@@ -255,6 +321,188 @@ TEST_F(MissionScript, ComparisonsSkipOneRecordAndGosubNestsAHundredDeep) {
     EXPECT_EQ(execution_line, 10);
 }
 
+TEST_F(MissionScript, EveryComparisonAtItsBoundary) {
+    // The variable holds v; the comparison with n decides whether the next record (USERVAR2 1)
+    // runs (true) or is skipped (false). Each command is tried below, at and above its value.
+    struct Case {
+        const char* command;
+        int32_t v, n;
+        bool runs_next;
+    };
+    const Case cases[] = {
+        {"IFEQUAL", 7, 6, false},           {"IFEQUAL", 7, 7, true},           {"IFEQUAL", 7, 8, false},
+        {"IFNOTEQUAL", 7, 6, true},         {"IFNOTEQUAL", 7, 7, false},       {"IFNOTEQUAL", 7, 8, true},
+        {"IFLESSTHAN", 7, 6, false},        {"IFLESSTHAN", 7, 7, false},       {"IFLESSTHAN", 7, 8, true},
+        {"IFGREATERTHAN", 7, 6, true},      {"IFGREATERTHAN", 7, 7, false},    {"IFGREATERTHAN", 7, 8, false},
+        {"IFLESSOREQUAL", 7, 6, false},     {"IFLESSOREQUAL", 7, 7, true},     {"IFLESSOREQUAL", 7, 8, true},
+        {"IFGREATEROREQUAL", 7, 6, true},   {"IFGREATEROREQUAL", 7, 7, true},  {"IFGREATEROREQUAL", 7, 8, false},
+        // Negative values compare as signed numbers.
+        {"IFLESSTHAN", -3, -2, true},       {"IFLESSTHAN", -3, -4, false},     {"IFGREATERTHAN", -3, -4, true},
+        {"IFGREATEROREQUAL", -3, -3, true}, {"IFLESSOREQUAL", -3, -4, false},  {"IFEQUAL", -3, -3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.v) + " vs " + std::to_string(c.n));
+        const std::string script = "USERVAR1 " + std::to_string(c.v) + "\n" + c.command + " USERVAR1 " +
+                                   std::to_string(c.n) + "\nUSERVAR2 1\nUSERVAR3 1\nWAIT 0\n";
+        ASSERT_EQ(LoadScript(root, script), 1);
+        MissionHandler();
+        EXPECT_EQ(mission.user_var[1], c.runs_next ? 1 : 0);
+        EXPECT_EQ(mission.user_var[2], 1);   // the record after the skipped one always runs
+        EXPECT_EQ(execution_line, 4);        // held on the WAIT
+    }
+}
+
+TEST_F(MissionScript, BooleanComparisonsTakeOnlyZeroOrOne) {
+    // USEBADGUYMODEL is a boolean row. With 0 or 1 it compares like a number; any other number
+    // is a type mismatch, and the next record runs whatever the command.
+    struct Case {
+        const char* command;
+        int32_t v, n;
+        bool runs_next;
+    };
+    const Case cases[] = {
+        {"IFEQUAL", 1, 1, true},         {"IFEQUAL", 1, 0, false},        {"IFNOTEQUAL", 0, 0, false},
+        {"IFLESSTHAN", 0, 1, true},      {"IFGREATERTHAN", 0, 1, false},  {"IFGREATEROREQUAL", 1, 1, true},
+        {"IFEQUAL", 1, 2, true},         {"IFNOTEQUAL", 1, 2, true},      {"IFGREATERTHAN", 1, 2, true},
+        {"IFLESSTHAN", 1, -1, true},     {"IFEQUAL", 0, -1, true},        {"IFLESSOREQUAL", 1, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.v) + " vs " + std::to_string(c.n));
+        const std::string script = "USEBADGUYMODEL " + std::to_string(c.v) + "\n" + c.command + " USEBADGUYMODEL " +
+                                   std::to_string(c.n) + "\nUSERVAR2 1\nWAIT 0\n";
+        ASSERT_EQ(LoadScript(root, script), 1);
+        MissionHandler();
+        EXPECT_EQ(mission.user_var[1], c.runs_next ? 1 : 0);
+    }
+}
+
+TEST_F(MissionScript, ForcedRatingsRaiseTheFelonyOnlyWhileThePoliceMayPursue) {
+    // FORCEFELONYRATING n raises the rating to at least n x 853 - 171, SPAWNCOPS n to at least
+    // (n - 1) x 853 + 682, and both set the cop respawn timer to COP_RESPAWN + 1; nothing with
+    // n = 0, nor under the no-police cheat unless the puppy-dog cop runs.
+    struct Case {
+        const char* name;
+        int32_t cheat;
+        const char* script;   // after COP_RESPAWN 40 and the starting rating
+        int32_t rating, timer;
+    };
+    const Case cases[] = {
+        {"force 1", 0, "COP_AGGRESSION 0\nFORCEFELONYRATING 1\n", 682, 41},
+        {"force 2", 0, "COP_AGGRESSION 0\nFORCEFELONYRATING 2\n", 1535, 41},
+        {"force 5", 0, "COP_AGGRESSION 0\nFORCEFELONYRATING 5\n", 4094, 41},
+        {"force 1 over a higher rating", 0, "COP_AGGRESSION 2000\nFORCEFELONYRATING 1\n", 2000, 41},
+        {"force 0", 0, "COP_AGGRESSION 100\nFORCEFELONYRATING 0\n", 100, 0},
+        {"force 3 under the cheat", 1, "COP_AGGRESSION 0\nFORCEFELONYRATING 3\n", 0, 0},
+        {"force 3 under the cheat with the puppy-dog cop", 1,
+         "COP_AGGRESSION 0\nDO_PUPPY_DOG_COP 1\nFORCEFELONYRATING 3\n", 2388, 41},
+        {"spawn 0", 0, "COP_AGGRESSION 7\nSPAWNCOPS 0\n", 7, 0},
+        {"spawn 1", 0, "COP_AGGRESSION 0\nSPAWNCOPS 1 0 0 0\n", 682, 41},
+        {"spawn 3", 0, "COP_AGGRESSION 0\nSPAWNCOPS 3 0 0 0 0 0 0 0 0 0\n", 2388, 41},
+        {"spawn 2 over a higher rating", 0, "COP_AGGRESSION 3000\nSPAWNCOPS 2 0 0 0 0 0 0\n", 3000, 41},
+        {"spawn 2 under the cheat", 1, "COP_AGGRESSION 0\nSPAWNCOPS 2 0 0 0 0 0 0\n", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gCheatFlags[2] = c.cheat;
+        cop_respawn_timer = 0;
+        ASSERT_EQ(LoadScript(root, std::string("COP_RESPAWN 40\n") + c.script + "WAIT 0\n"), 1);
+        MissionHandler();
+        EXPECT_EQ(FelonyRating, c.rating);
+        EXPECT_EQ(cop_respawn_timer, c.timer);
+    }
+    gCheatFlags[2] = 0;
+    FelonyRating = 0;
+    cop_respawn_timer = 0;
+}
+
+TEST_F(MissionScript, CountersAndArithmeticChangeTheirVariable) {
+    struct Case {
+        const char* script;
+        int32_t want;
+    };
+    const Case cases[] = {
+        {"USERVAR1 5\nINC USERVAR1\n", 6},
+        {"USERVAR1 5\nINCREASE USERVAR1\nINC USERVAR1\n", 7},
+        {"USERVAR1 5\nDEC USERVAR1\n", 4},
+        {"USERVAR1 0\nDECREASE USERVAR1\nDEC USERVAR1\n", -2},
+        {"USERVAR1 5\nADD USERVAR1 10\n", 15},
+        {"USERVAR1 5\nADD USERVAR1 -7\n", -2},
+        {"USERVAR1 5\nSUB USERVAR1 3\n", 2},
+        {"USERVAR1 5\nSUB USERVAR1 -3\n", 8},
+        {"USERVAR1 5\nINC USERVAR1\nINC USERVAR1\nDEC USERVAR1\nADD USERVAR1 10\nSUB USERVAR1 3\n", 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        ASSERT_EQ(LoadScript(root, std::string(c.script) + "WAIT 0\n"), 1);
+        MissionHandler();
+        EXPECT_EQ(mission.user_var[0], c.want);
+        EXPECT_EQ(mission.user_var[1], 0);
+    }
+}
+
+TEST_F(MissionScript, WaitUntilReleasesAtItsSecondOnTheClock) {
+    // The handler call on which the record after WAITUNTIL runs (0: not within 2000 calls). A
+    // countdown from 30 reaches 10 seconds (500 ticks) after 1000 ticks: it is checked at the
+    // start of the 1001st call. A running count-up timer releases at once; a stopped countdown
+    // never.
+    struct Case {
+        const char* timer;
+        int released_on;
+    };
+    const Case cases[] = {
+        {"COUNTDOWN 30\nWAITUNTIL 10\n", 1001},
+        {"COUNTDOWN 30\nWAITUNTIL 29\n", 51},
+        {"COUNTDOWN 30\nWAITUNTIL 30\n", 1},
+        {"COUNTDOWN 30\nWAITUNTIL 31\n", 1},
+        {"TIMEPLAYER\nWAITUNTIL 10\n", 1},
+        {"COUNTDOWN 30\nSTOPTIMER\nWAITUNTIL 10\n", 0},
+        // A stopped count-up timer releases once it shows the second or more.
+        {"TIMEPLAYER\nADDTOTIMER 10\nSTOPTIMER\nWAITUNTIL 10\n", 1},
+        {"TIMEPLAYER\nADDTOTIMER 11\nSTOPTIMER\nWAITUNTIL 10\n", 1},
+        {"TIMEPLAYER\nADDTOTIMER 9\nSTOPTIMER\nWAITUNTIL 10\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timer);
+        ASSERT_EQ(LoadScript(root, std::string(c.timer) + "USERVAR1 1\nWAIT 0\n"), 1);
+        int released = 0;
+        for (int call = 1; call <= 2000 && released == 0; ++call) {
+            MissionHandler();
+            if (mission.user_var[0] == 1) released = call;
+        }
+        EXPECT_EQ(released, c.released_on);
+    }
+}
+
+std::vector<int> g_events;
+void RecordEvent(int event) { g_events.push_back(event); }
+
+TEST_F(MissionScript, TimerCommandsMoveTheClockAndFireTheTimedEvent) {
+    MISSION_HOOKS hooks{};
+    hooks.trigger_event = RecordEvent;
+    SetMissionHooks(hooks);
+    // 30 s, plus 5, less 2, and the first tick: 1500 + 250 - 100 - 1.
+    ASSERT_EQ(LoadScript(root, "COUNTDOWN 30\nADDTOTIMER 5\nSUBFROMTIMER 2\nWAIT 0\n"), 1);
+    MissionHandler();
+    EXPECT_EQ(zms_countdown.ticks, 1649);
+    // The event fires in the tick the countdown shows 2 seconds (100 ticks): the 50th call.
+    g_events.clear();
+    ASSERT_EQ(LoadScript(root, "COUNTDOWN 3\nTRIGGEREVENTAT 2 7\nWAIT 0\n"), 1);
+    std::vector<int> fired_on;
+    for (int call = 1; call <= 160; ++call) {
+        const size_t before = g_events.size();
+        MissionHandler();
+        if (g_events.size() != before) fired_on.push_back(call);
+    }
+    EXPECT_EQ(fired_on, std::vector<int>{50});
+    EXPECT_EQ(g_events, std::vector<int>{7});
+    // A stopped clock holding at the event's time fires it every tick.
+    g_events.clear();
+    ASSERT_EQ(LoadScript(root, "COUNTDOWN 2\nSTOPTIMER\nTRIGGEREVENTAT 2 9\nWAIT 0\n"), 1);
+    for (int call = 0; call < 4; ++call) MissionHandler();
+    EXPECT_EQ(g_events, (std::vector<int>{9, 9, 9, 9}));
+    SetMissionHooks({});
+}
+
 TEST_F(MissionScript, ReachingTheTargetWinsTheMission) {
     ASSERT_EQ(LoadScript(root,
                          "COUNTDOWN 30\nSETTARGET 0 400 3000 6000\nENABLETARGET 0\nOBJECTIVE 2\n"
@@ -332,13 +580,31 @@ TEST_F(MissionScript, SnapshotRoundTripsByteForByte) {
 
     ASSERT_EQ(LoadScript(root, "WAIT 0\n"), 1);
     ASSERT_EQ(gEventTargetRange[9], 0);
-    MScriptLoadState(first);
+    EXPECT_TRUE(MScriptLoadState(first));
     EXPECT_STREQ(mission.message, "keep this");
     EXPECT_EQ(mission.timer, &zms_countdown);
     EXPECT_EQ(execution_line, 2);
     std::array<uint8_t, kMissionSnapshotBytes> second{};
     MScriptSaveState(second);
     EXPECT_EQ(first, second);
+}
+
+// A stored script line before the start of the script is refused with nothing changed; the next
+// tick runs on from the line the game was at.
+TEST_F(MissionScript, ASnapshotWithANegativeScriptLineIsRefused) {
+    ASSERT_EQ(LoadScript(root, "COUNTDOWN 30\nWAIT 0\n"), 1);
+    MissionHandler();
+    std::array<uint8_t, kMissionSnapshotBytes> before{};
+    MScriptSaveState(before);
+    std::array<uint8_t, kMissionSnapshotBytes> damaged = before;
+    damaged[624] = damaged[625] = damaged[626] = damaged[627] = 0xFF;   // the script line: -1
+    damaged[72] = 7;                                                   // and a different timer
+    EXPECT_FALSE(MScriptLoadState(damaged));
+    std::array<uint8_t, kMissionSnapshotBytes> after{};
+    MScriptSaveState(after);
+    EXPECT_EQ(after, before);
+    MissionHandler();
+    EXPECT_EQ(zms_countdown.ticks, 30 * 50 - 2);
 }
 
 }  // namespace
@@ -423,6 +689,180 @@ protected:
     }
 };
 
+// The opponent bar's value the HUD asks for every frame: the gang car's damage, or the damage of
+// the first car target not yet wrecked while the bar stands for a car to destroy; else none.
+TEST_F(MissionRules, TheOpponentBarShowsTheDamageOfTheCarToBeWrecked) {
+    struct Case {
+        const char* what;
+        int objective, gang_slot, gang_car, bar_for_destroy, damage_done;
+        int want_result;
+        float want_value;   // 77 when untouched
+    };
+    // Gang car in slot 5 (car record 6); car target 2 (id 4, wrecked at 5000) driven by slot 10
+    // (car record 11), which carries mission car id 4 + 1.
+    const Case cases[] = {
+        {"the gang car's damage", 8, 5, 1, 0, 2500, 1, 2500},
+        {"the gang car lost its mark", 8, 5, 0, 0, 2500, 0, 77},
+        {"no gang car", 8, -1, 1, 0, 2500, 0, 77},
+        {"a car target short of wrecked", 6, -1, 0, 1, 1200, 1, 1200},
+        {"the car target wrecked", 6, -1, 0, 1, 5000, 0, 77},
+        {"the bar not standing for the car", 6, -1, 0, 0, 1200, 0, 77},
+        {"another objective", 2, 5, 1, 1, 1200, 0, 77},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::memset(civilian_ai_data, 0, sizeof civilian_ai_data);
+        std::memset(car_data, 0, sizeof car_data);
+        for (MISSION_TARGET& t : MissionTargets) t = {};
+        mission.objective = c.objective;
+        mission.gang_slot = c.gang_slot;
+        civilian_ai_data[5].gang_car = uint8_t(c.gang_car);
+        car_data[6].total_damage = c.damage_done;
+        gOpponentBarForCarDestroy = c.bar_for_destroy;
+        MissionTargets[0].flags = 0x1;     // a plain target comes first and is passed over
+        MissionTargets[2] = {0, 5000, 4, 0, 0x101, {1, 2, 3}, 0, {}, 0};
+        MissionTargets[3] = {0, 5000, 7, 0, 0x101, {}, 0, {}, 0};   // a later car target: not asked
+        civilian_ai_data[10].mission_car_id = 5;
+        car_data[11].total_damage = c.damage_done;
+        car_data[11].world_pos[0] = 900;
+        float value = 77;
+        EXPECT_EQ(OpponentBarHackGetter(&value), c.want_result);
+        EXPECT_EQ(value, c.want_value);
+        // Asking whether the car is wrecked also moves its target to the car.
+        if (c.objective == 6 && c.bar_for_destroy) {
+            EXPECT_EQ(MissionTargets[2].pos[0], 900);
+        }
+    }
+    gOpponentBarForCarDestroy = 0;
+    EXPECT_EQ(OpponentBarHackGetter(nullptr), 0);
+}
+
+// A hand-built event list: key 11 (a ferry), a cell-triggered event that also carries key 12, key
+// 12 (a barge) and a second key-12 event that is never asked for; key 13 has no objects.
+class EventTargets : public MissionRules {
+protected:
+    void SetUp() override {
+        MissionRules::SetUp();
+        for (MISSION_TARGET& t : MissionTargets) t = {};
+        for (int32_t& r : gEventTargetRange) r = 0;
+        ferry.x = 100;
+        ferry.z = 200;
+        decoy.x = 5;
+        barge.x = 2500.7f;
+        barge.z = -3000.2f;
+        later.x = 9999;
+        events[0] = {kEventKeyTrigger | kEventActive, 1, 11, 0, 0, 0, 0, 0, &ferry, &events[1]};
+        events[1] = {kEventCellTrigger, 1, 12, 0, 0, 0, 0, 0, &decoy, &events[2]};
+        events[2] = {kEventKeyTrigger, 1, 12, 0, 0, 0, 0, 0, &barge, &events[3]};
+        events[3] = {kEventKeyTrigger, 1, 12, 0, 0, 0, 0, 0, &later, &events[4]};
+        events[4] = {kEventKeyTrigger, 0, 13, 0, 0, 0, 0, 0, nullptr, nullptr};
+        FirstEvent = events;
+    }
+    void TearDown() override {
+        FirstEvent = nullptr;
+        for (int32_t& r : gEventTargetRange) r = 0;
+        MissionRules::TearDown();
+    }
+    EVENT_OBJECT ferry{}, decoy{}, barge{}, later{};
+    EVENT_DATA events[5]{};
+};
+
+TEST_F(EventTargets, TargetsBoundToAnEventFollowItsFirstObject) {
+    struct Case { const char* what; uint32_t flags; int32_t event; int32_t want_x, want_z; };
+    const Case cases[] = {
+        {"the ferry", 0x9, 11, 100, 200},
+        {"the first key-triggered event of key 12, truncated", 0x9, 12, 2500, -3000},
+        {"an event without objects: stays", 0x9, 13, 7, 8},
+        {"no such event: stays", 0x9, 14, 7, 8},
+        {"not enabled: stays", 0x8, 11, 7, 8},
+        {"not bound to an event: stays", 0x1, 11, 7, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MissionTargets[4] = {};
+        MissionTargets[4].flags = c.flags;
+        MissionTargets[4].event = c.event;
+        MissionTargets[4].pos[0] = 7;
+        MissionTargets[4].pos[1] = 30;
+        MissionTargets[4].pos[2] = 8;
+        MissionTargetEvents();
+        EXPECT_EQ(MissionTargets[4].pos[0], c.want_x);
+        EXPECT_EQ(MissionTargets[4].pos[1], 30);
+        EXPECT_EQ(MissionTargets[4].pos[2], c.want_z);
+    }
+    FirstEvent = nullptr;   // no event script loaded: nothing moves
+    MissionTargets[4].event = 11;
+    MissionTargets[4].flags = 0x9;
+    MissionTargetEvents();
+    EXPECT_EQ(MissionTargets[4].pos[0], 7);
+}
+
+TEST_F(EventTargets, AnEventTargetBeyondItsRangeFailsTheMission) {
+    // The player at the origin; the ferry at (3000, 4000): 4000 + 3000 / 2 = 5500 away.
+    ferry.x = 3000;
+    ferry.z = 4000;
+    MissionTargets[6].flags = 0x9;
+    MissionTargets[6].event = 11;
+    struct Case { const char* what; int32_t range; int32_t already_failed; int want_reason; };
+    const Case cases[] = {
+        {"exactly at the range", 5500, 0, 0},
+        {"one beyond it", 5499, 0, 3},
+        {"no range: no check", 0, 0, 0},
+        {"a mission failed before keeps its reason", 5499, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mission = {};
+        if (c.already_failed) {
+            mission.objective = 0xFF0;
+            mission.fail_reason = c.already_failed;
+        }
+        gEventTargetRange[6] = c.range;
+        ControlRangedEvents();
+        EXPECT_EQ(mission.fail_reason, c.want_reason);
+        if (c.want_reason == 3) {
+            EXPECT_EQ(mission.objective, 0xFF0);
+            EXPECT_EQ(mission.end_ticks, 90);
+        }
+    }
+    // A target not bound to an event has no range check.
+    mission = {};
+    MissionTargets[6].flags = 0x1;
+    ControlRangedEvents();
+    EXPECT_EQ(mission.objective, 0);
+}
+
+// Through the script and the handler: target 0 follows the ferry (key 11) with a range of 3000;
+// the ferry sails east one tick at a time and the mission fails out of range once it is past 3000
+// (its target following it), with the out-of-range sound and text.
+TEST_F(EventTargets, TheScriptsFerryTargetIsFollowedAndLostOutOfRange) {
+    ASSERT_EQ(LoadScript(root, "OUTOFRANGEMESSAGE \"The ferry got away\"\nOUTOFRANGESOUND 4\n"
+                               "SETTARGET 0 500 0 0\nTARGETEVENT 0 11\nENABLETARGET 0\n"
+                               "EVENTTARGETRANGE0 3000\nWAIT 0\n"),
+              1);
+    ferry.x = 0;
+    ferry.z = 2000;
+    MissionHandler();   // the script's set-up burst
+    EXPECT_EQ(gEventTargetRange[0], 3000);
+    std::vector<int32_t> target_x;
+    int failed_at = -1;
+    for (int tick = 0; tick < 6 && failed_at < 0; ++tick) {
+        ferry.x += 1000;   // at x 1000, 2000, 3000: 2000 + 500, 2000 + 1000, 3000 + 1000 away
+        MissionHandler();
+        target_x.push_back(MissionTargets[0].pos[0]);
+        if (mission.objective == 0xFF0) failed_at = tick;
+    }
+    EXPECT_EQ(target_x, (std::vector<int32_t>{1000, 2000, 3000}));
+    EXPECT_EQ(failed_at, 2);
+    EXPECT_EQ(mission.fail_reason, 3);
+    EXPECT_EQ(MissionTargets[0].pos[2], 2000);
+    DisplayMissionData();
+    ASSERT_FALSE(g_drawn.empty());
+    EXPECT_EQ(g_drawn.back(), "The ferry got away");
+    ASSERT_EQ(g_played.size(), 1u);
+    EXPECT_EQ(g_played[0] / 100, 0xF000 + 4);
+}
+
 TEST_F(MissionRules, TheDamageLimitFailsOnlyWhileEnabledEvenWhenPaused) {
     ASSERT_EQ(LoadScript(root, "MAXPLAYERDAMAGE 1000\nWAIT 0\n"), 1);
     gPlayerCarDamage = 5000;
@@ -463,6 +903,49 @@ TEST_F(MissionRules, TheTimerAndMessageAreDrawn) {
     EXPECT_EQ(g_drawn[1], "Go");
 }
 
+TEST_F(MissionRules, TheClockPastItsFirstMinute) {
+    // One tick of the timer, then its digits: minutes = ticks / 3000, seconds = ticks / 50 -
+    // minutes x 60, hundredths = (ticks mod 50) x 2; past 59 minutes it shows 59:59.99.
+    constexpr uint32_t kUp = 0x80 | 0x8 | 0x4, kDown = 0x8 | 0x4, kStopped = 0x4;
+    struct Case {
+        uint32_t flags;
+        int32_t before, after;
+        int32_t minutes, seconds, hundredths;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {kUp, 2999, 3000, 1, 0, 0, "01:00"},
+        {kUp, 3024, 3025, 1, 0, 50, "01:00"},
+        {kUp, 3049, 3050, 1, 1, 0, "01:01"},
+        {kUp, 5999, 6000, 2, 0, 0, "02:00"},
+        {kUp, 7498, 7499, 2, 29, 98, "02:29"},
+        {kUp, 179998, 179999, 59, 59, 98, "59:59"},
+        {kUp, 179999, 180000, 59, 59, 99, "59:59"},   // 60 minutes: held at the top
+        {kUp, 200000, 200001, 59, 59, 99, "59:59"},
+        {kDown, 3001, 3000, 1, 0, 0, "01:00"},
+        {kDown, 3000, 2999, 0, 59, 98, "00:59"},
+        {kDown, 6050, 6049, 2, 0, 98, "02:00"},
+        {kStopped, 3600, 3600, 1, 12, 0, "01:12"},
+    };
+    ASSERT_EQ(LoadScript(root, "WAIT 0\n"), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        zms_countdown = {};
+        zms_countdown.flags = c.flags;
+        zms_countdown.ticks = c.before;
+        ZMSHandleTimer(&zms_countdown);
+        EXPECT_EQ(zms_countdown.ticks, c.after);
+        EXPECT_EQ(zms_countdown.minutes, c.minutes);
+        EXPECT_EQ(zms_countdown.seconds, c.seconds);
+        EXPECT_EQ(zms_countdown.hundredths, c.hundredths);
+        g_drawn.clear();
+        DisplayMissionData();
+        ASSERT_EQ(g_drawn.size(), 1u);
+        EXPECT_EQ(g_drawn[0], c.shown);
+    }
+    EXPECT_EQ(mission.objective, 0);
+}
+
 TEST_F(MissionRules, TooEarlyInsideTheWindowShowsTheWatchAndRaisesTheRating) {
     ASSERT_EQ(LoadScript(root,
                          "WINDOWMESSAGE \"Too early\"\nCOUNTDOWN 60\nMISSIONWINDOW 30\nENABLEWINDOW\nWINDOWRADIUS 5000\n"
@@ -478,6 +961,56 @@ TEST_F(MissionRules, TooEarlyInsideTheWindowShowsTheWatchAndRaisesTheRating) {
     EXPECT_EQ(g_drawn.back(), "Too early");
     EXPECT_EQ(mission.objective, 2);
     game_frame = 0;
+}
+
+// With NEEDTOLOSETAIL or MUSTBEHIDDEN set, a target inside its outer radius is not reached while the
+// police hunt the player (rating 682 or more, and a cop sees him or they know where he is): the
+// target shows the lose-tail marker, its text every frame and its sound once. Once they have lost
+// him the target is reached.
+TEST_F(MissionRules, ATargetWaitsWhileThePoliceHuntAPlayerWhoMustLoseThem) {
+    struct Hunt {
+        int32_t rating, sees, known;
+        bool hunted;
+    };
+    const Hunt hunts[] = {{682, 1, 0, true}, {4095, 0, 5, true}, {681, 1, 5, false}, {682, 0, 0, false}};
+    const char* const flags[] = {"NEEDTOLOSETAIL 1", "MUSTBEHIDDEN 1", nullptr};
+    for (const char* flag : flags) {
+        for (const Hunt& h : hunts) {
+            SCOPED_TRACE(testing::Message() << (flag ? flag : "no flag") << ", rating " << h.rating << ", sees "
+                                            << h.sees << ", known " << h.known);
+            ASSERT_EQ(LoadScript(root, std::string(flag ? flag : "") +
+                                           "\nLOSETAILMESSAGE \"Lose them\"\nLOSETAILSOUND 4\nOUTERRADIUS 3000\n"
+                                           "SETTARGET 0 500 0 2000\nENABLETARGET 0\nOBJECTIVE 2\n"
+                                           "WAITFOROBJECTIVECOMPLETE\nMISSIONEND\n"),
+                      1);
+            g_drawn.clear();
+            g_played.clear();
+            car_data[0].world_pos[0] = 0;
+            car_data[0].world_pos[2] = 2000;   // on the target
+            FelonyRating = h.rating;
+            CopsCanSeePlayer = h.sees;
+            player_position_known = h.known;
+            MissionHandler();
+            if (!flag || !h.hunted) {
+                EXPECT_EQ(mission.objective, 0x7FFF);
+                continue;
+            }
+            EXPECT_EQ(mission.objective, 2);
+            EXPECT_EQ(MissionTargets[0].flags & 0x4u, 0x4u);
+            DisplayMissionData();
+            MissionHandler();
+            DisplayMissionData();
+            EXPECT_EQ(mission.objective, 2);
+            EXPECT_EQ(g_drawn, (std::vector<std::string>{"Lose them", "Lose them"}));
+            EXPECT_EQ(g_played, (std::vector<int>{(0xF000 + 4) * 100 + 13}));
+            // The police lose him: the next tick reaches the target.
+            CopsCanSeePlayer = 0;
+            player_position_known = 0;
+            MissionHandler();
+            EXPECT_EQ(mission.objective, 0x7FFF);
+        }
+    }
+    FelonyRating = CopsCanSeePlayer = player_position_known = 0;
 }
 
 TEST_F(MissionRules, ChaseAndGangCarObjectives) {
@@ -657,6 +1190,198 @@ TEST_F(MiniCutSceneCommands, TheScriptWaitsForTheSceneItStarted) {
     MissionHandler();
     EXPECT_EQ(mission.user_var[0], 5);
     EXPECT_EQ(CutToCar, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// What the script asked of the game through its hooks, in order ("speech 61447", "pad 1").
+std::vector<std::string> g_asked;
+void AskSample(int sample, int channel) { g_asked.push_back("sample " + std::to_string(sample) + " " + std::to_string(channel)); }
+void AskSpeech(int sample) { g_asked.push_back("speech " + std::to_string(sample)); }
+void AskBank(int bank) { g_asked.push_back("bank " + std::to_string(bank)); }
+void AskPad(int on) { g_asked.push_back("pad " + std::to_string(on)); }
+void AskEvent(int event) { g_asked.push_back("event " + std::to_string(event)); }
+void AskKill(int event) { g_asked.push_back("kill " + std::to_string(event)); }
+void AskNavigator(int on) { g_asked.push_back("navigator " + std::to_string(on)); }
+
+// Each command's records do that command's work: a script compiled from its file, then run by the
+// handler for a given number of ticks, with the hooks recording what the game was asked.
+class CommandEffects : public MissionScript {
+protected:
+    void SetUp() override {
+        MissionScript::SetUp();
+        g_asked.clear();
+        MISSION_HOOKS h{};
+        h.play_sample = AskSample;
+        h.play_speech = AskSpeech;
+        h.load_sound_bank = AskBank;
+        h.set_stop_pad_reads = AskPad;
+        h.trigger_event = AskEvent;
+        h.kill_event = AskKill;
+        h.enable_navigator = AskNavigator;
+        SetMissionHooks(h);
+    }
+    void TearDown() override {
+        SetMissionHooks(MISSION_HOOKS{});
+        MissionScript::TearDown();
+    }
+};
+
+TEST_F(CommandEffects, EachCommandDoesItsOwnWork) {
+    using Check = void (*)();
+    struct Case {
+        const char* script;
+        int ticks;
+        Check check;
+    };
+    const Case cases[] = {
+        {"SETTARGET 3 700 90000 -90000\nTARGETARROW 3 1 2 3\nENABLETARGET 3\nDISABLETARGETPULSE 3\n"
+         "DISABLETARGETARROW 3\nDISABLETARGETTRACER 3\nDISABLEDETECTION 3\nDISABLETAILMESSAGE 3\nWAIT 0\n",
+         1,
+         [] {
+             const MISSION_TARGET& t = MissionTargets[3];
+             EXPECT_EQ(t.radius, 700);
+             EXPECT_EQ(t.pos[0], 90000);
+             EXPECT_EQ(t.pos[2], -90000);
+             EXPECT_EQ(t.arrow[0] * 100 + t.arrow[1] * 10 + t.arrow[2], 123);
+             EXPECT_EQ(t.flags, 0x1u | 0x10u | 0x20u | 0x40u | 0x80u | 0x400u);
+         }},
+        {"DISABLETARGETPULSE 3\nDISABLETARGETARROW 3\nDISABLETARGETTRACER 3\nDISABLEDETECTION 3\nDISABLETAILMESSAGE 3\n"
+         "ENABLETARGET 3\nENABLETARGETPULSE 3\nENABLETARGETARROW 3\nENABLETARGETTRACER 3\nENABLEDETECTION 3\n"
+         "ENABLETAILMESSAGE 3\nDISABLETARGET 3\nWAIT 0\n",
+         1, [] { EXPECT_EQ(MissionTargets[3].flags, 0u); }},
+        // An event target drops its arrow; event -1 takes the event flag away again. Indices
+        // outside 0 to 9 change nothing and the script goes on.
+        {"TARGETARROW 4 1 2 3\nTARGETEVENT 4 6\nTARGETEVENT 5 6\nTARGETEVENT 5 -1\nENABLETARGET 10\n"
+         "DISABLETARGETPULSE -1\nUSERVAR1 1\nWAIT 0\n",
+         1,
+         [] {
+             EXPECT_EQ(MissionTargets[4].event, 6);
+             EXPECT_EQ(MissionTargets[4].flags, 0x8u);
+             EXPECT_EQ(MissionTargets[4].arrow[0] | MissionTargets[4].arrow[1] | MissionTargets[4].arrow[2], 0);
+             EXPECT_EQ(MissionTargets[5].flags, 0u);
+             EXPECT_EQ(mission.user_var[0], 1);
+         }},
+        {"MISSIONWINDOW 12\nENABLEWINDOW\nENABLEPLAYERDAMAGE\nOPPONENT_BAR_FOR_CAR_DESTROY\nWAIT 0\n", 1,
+         [] {
+             EXPECT_EQ(mission.window_time, 12);
+             EXPECT_EQ(mission.flags, 0x5u);
+             EXPECT_EQ(gOpponentBarForCarDestroy, 1);
+         }},
+        {"ENABLEWINDOW\nENABLEPLAYERDAMAGE\nDISABLEWINDOW\nWAIT 0\n", 1, [] { EXPECT_EQ(mission.flags, 0x4u); }},
+        {"ENABLEPLAYERDAMAGE\nDISABLEPLAYERDAMAGE\nWAIT 0\n", 1, [] { EXPECT_EQ(mission.flags, 0u); }},
+        // 10 s, plus 2, less 1, then stopped: 550 ticks, shown but not running.
+        {"COUNTDOWN 10\nADDTOTIMER 2\nSUBFROMTIMER 1\nSTOPTIMER\nWAIT 0\n", 1,
+         [] {
+             EXPECT_EQ(zms_countdown.ticks, 550);
+             EXPECT_EQ(zms_countdown.flags, 0x4u);
+         }},
+        // Continued while shown: it runs the handler's tick; a killed timer is not continued.
+        {"COUNTDOWN 10\nSTOPTIMER\nCONTINUETIMER\nWAIT 0\n", 1,
+         [] {
+             EXPECT_EQ(zms_countdown.flags, 0xCu);
+             EXPECT_EQ(zms_countdown.ticks, 499);
+         }},
+        {"COUNTDOWN 10\nKILLTIMER\nCONTINUETIMER\nWAIT 0\n", 1, [] { EXPECT_EQ(zms_countdown.flags, 0u); }},
+        // A count-up timer starts at 0 and counts the handler's tick.
+        {"TIMEPLAYER\nWAIT 0\n", 1,
+         [] {
+             EXPECT_EQ(zms_countdown.flags, 0x8Cu);
+             EXPECT_EQ(zms_countdown.ticks, 1);
+         }},
+        // The timed event ends the tick: the next record waits for the next tick.
+        {"TRIGGEREVENTAT 7 3\nUSERVAR1 1\nWAIT 0\n", 1,
+         [] {
+             EXPECT_EQ(mission.event_time, 350);
+             EXPECT_EQ(mission.event_number, 3);
+             EXPECT_EQ(mission.flags, 0x8u);
+             EXPECT_EQ(mission.user_var[0], 0);
+             EXPECT_EQ(execution_line, 1);
+         }},
+        {"RESETCHECKPOINTS\nINITIALISERACE\nCHECKPOINTLOGO\nCHECKPOINT 4 1000 2000\nWAIT 0\n", 1,
+         [] {
+             EXPECT_EQ(mission.objective, 3);
+             EXPECT_EQ(Checkpoint.reached & 0x80u, 0u);
+             EXPECT_EQ(Checkpoint.number, 4);
+             EXPECT_EQ(Checkpoint.pos[0], 1000);
+             EXPECT_EQ(Checkpoint.pos[2], 2000);
+             EXPECT_EQ(Checkpoint.radius_sq, 250000);
+             EXPECT_EQ(Checkpoint.flags & 0x500u, 0x500u);
+             EXPECT_EQ(Checkpoint.index, 1);
+         }},
+        {"INITIALISERACE\nRESETCHECKPOINTS\nWAIT 0\n", 1,
+         [] {
+             EXPECT_EQ(Checkpoint.flags, 0u);
+             EXPECT_EQ(Checkpoint.index, 0);
+         }},
+        // Completed: the handler counts the completion from this tick on.
+        {"RACECOMPLETE\nWAIT 0\n", 1,
+         [] {
+             EXPECT_EQ(mission.objective, 0x80F1);
+             EXPECT_EQ(mission.complete_ticks, 1);
+             EXPECT_EQ(g_asked, (std::vector<std::string>{"pad 1"}));
+         }},
+        {"SETMAXIMUMCOPS 4\nCOPS_ON\nCOPS_OFF\nWAIT 0\n", 1,
+         [] {
+             EXPECT_EQ(max_active_cops, 4);
+             EXPECT_EQ(CopsAllowed, 0);
+         }},
+        {"COPS_OFF\nCOPS_ON\nWAIT 0\n", 1, [] { EXPECT_EQ(CopsAllowed, 1); }},
+        // PLAYSOUND alternates channels 13 and 14; the banked sounds and the bank go on in the tick.
+        {"SETFAILEDSOUND 5\nPLAYSOUND 3\nPLAYSOUND 4\nLOADSOUNDBANK 2\nPLAYBANKEDSOUND 7\nWAIT 0\n", 1,
+         [] {
+             EXPECT_EQ(MissionSounds[0], 5);
+             ASSERT_EQ(g_asked.size(), 4u);
+             EXPECT_EQ(g_asked[0].substr(0, 8), "sample 3");
+             EXPECT_EQ(g_asked[1].substr(0, 8), "sample 4");
+             EXPECT_NE(g_asked[0].back(), g_asked[1].back());
+             EXPECT_EQ(g_asked[2], "bank 2");
+             EXPECT_EQ(g_asked[3], "speech 61447");   // 0xF000 + 7
+         }},
+        // Events are 16-bit.
+        {"TRIGGEREVENT 65537\nKILLEVENT 4\nWAIT 0\n", 1,
+         [] { EXPECT_EQ(g_asked, (std::vector<std::string>{"event 1", "kill 4"})); }},
+        // Each of these ends its tick.
+        {"STOPPLAYER\nRELEASEPLAYER\nDISABLENAVIGATOR\nENABLENAVIGATOR\nWAIT 0\n", 3,
+         [] {
+             EXPECT_EQ(g_asked, (std::vector<std::string>{"pad 1", "pad 0", "navigator 0"}));
+             EXPECT_EQ(execution_line, 3);
+         }},
+        {"CHOPPER_START 9\nCHOPPER_FORCE\nNOLENSFLARE\nWAIT 0\n", 1,
+         [] {
+             EXPECT_EQ(chopper.start_second, 9);
+             EXPECT_EQ(ActivateChopper, 1);
+             EXPECT_EQ(gDoLensFlare, 0);
+         }},
+        {"USERVAR1 5\nADD USERVAR1 10\nSUB USERVAR1 3\nINC USERVAR1\nDEC USERVAR1\nDECREASE USERVAR1\n"
+         "INCREASE USERVAR1\nINCREASE USERVAR1\nWAIT 0\n",
+         1, [] { EXPECT_EQ(mission.user_var[0], 13); }},
+        // Text id -1 ends the tick and leaves the text as it was.
+        {"FAILEDMESSAGEID -1\nUSERVAR1 1\nWAIT 0\n", 1,
+         [] {
+             EXPECT_EQ(mission.user_var[0], 0);
+             EXPECT_STREQ(GetStringMissionVariable(GetVariableIndex("FAILEDMESSAGE")),
+                          "The message for a failed mission \nhas not been set!");
+         }},
+        // Commands that do nothing when run step on within the tick.
+        {"PLAYCUTSCENE\nSTARTGHOSTLAP\nENDGHOSTLAP\nUSERVAR1 2\nWAIT 0\n", 1,
+         [] { EXPECT_EQ(mission.user_var[0], 2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        g_asked.clear();
+        ActivateChopper = 0;
+        chopper.start_second = 0;
+        gDoLensFlare = 1;
+        max_active_cops = 0;
+        ASSERT_EQ(LoadScript(root, c.script), 1);
+        for (int tick = 0; tick < c.ticks; ++tick) MissionHandler();
+        c.check();
+    }
+    gDoLensFlare = 1;
+    ActivateChopper = 0;
 }
 
 }  // namespace

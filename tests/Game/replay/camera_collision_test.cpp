@@ -1,11 +1,12 @@
 // Camera collision: the push out of large scenery boxes, the follow distance pulled in and let
-// out, the ground clamp, the move test of the director's free camera, and a car driven along a
-// building with the follow camera swung toward it.
+// out, the ground clamp, the move test of the director's free camera, a car driven along a
+// building with the follow camera swung toward it, and the lift above nearby cars.
 #include "Game/replay/camera_collision.h"
 
 #include <gtest/gtest.h>
 
 #include "Game/replay/camera_test_support.h"
+#include "Game/vehicles/traffic_ai.h"
 
 namespace {
 
@@ -148,6 +149,65 @@ TEST_F(CameraCollision, AFollowCameraSwungTowardABuildingNeverEndsInsideIt) {
     }
     EXPECT_EQ(inside, 0);
     EXPECT_GT(pushed_ticks, 0) << "the building was never in the camera's way";
+}
+
+struct LiftCase {
+    const char* what;
+    int car;              // car record near the camera; its traffic record (car - 1) is in use
+    int32_t x, y, z;      // the car's world position (y up)
+    float camera_y;       // camera before (y down: -100 is 100 above the ground)
+    float want_y;         // camera after
+};
+
+// The camera stands at x = z = 0. Lift = sqrt(min((1020^2 - d^2) / 250000, 1)) * (car y + 300 + camera y).
+const LiftCase kLifts[] = {
+    {"right above the player's car: up to 300 above it", 0, 0, 0, 0, -100, -300},
+    {"1000 away: sqrt(40400 / 250000) = 0.40200 of the 200 missing", 0, 1000, 0, 0, -100, -180.399f},
+    {"900 away: sqrt(0.9216) = 0.96 of it", 0, 0, 0, 900, -100, -292},
+    {"889 away: still the full lift", 0, 889, 0, 0, -100, -300},
+    {"1021 away: out of reach", 0, 1021, 0, 0, -100, -100},
+    {"already 350 above the car", 0, 0, 0, 0, -350, -350},
+    {"exactly 300 above the car", 0, 0, 0, 0, -300, -300},
+    {"a car on a rise 500 up", 0, 0, 500, 0, -600, -800},
+    {"a traffic car in use", 7, 0, 0, 0, -100, -300},
+    {"the last traffic car looked at", 64, 0, 0, 0, -100, -300},
+    {"the chase car is not one of them", 65, 0, 0, 0, -100, -100},
+};
+
+TEST_F(CameraCollision, TheCameraIsLiftedAboveTheCarsNearIt) {
+    for (const LiftCase& c : kLifts) {
+        SCOPED_TRACE(c.what);
+        std::memset(car_data, 0, sizeof car_data);
+        std::memset(civilian_ai_data, 0, sizeof civilian_ai_data);
+        // The player's car, when it is not the car of the case, stands far away.
+        car_data[0].world_pos[0] = 50000;
+        car_data[c.car].world_pos[0] = c.x;
+        car_data[c.car].world_pos[1] = c.y;
+        car_data[c.car].world_pos[2] = c.z;
+        if (c.car >= 1) civilian_ai_data[c.car - 1].state = kAiMoving;
+        camera_position = {0, c.camera_y, 0, 0};
+        CameraCarCollisionCheck();
+        EXPECT_NEAR(camera_position.y, c.want_y, 0.01f);
+        EXPECT_FLOAT_EQ(camera_position.x, 0.0f);
+        EXPECT_FLOAT_EQ(camera_position.z, 0.0f);
+    }
+}
+
+TEST_F(CameraCollision, AnUnusedTrafficRecordDoesNotLiftTheCameraButEachCarInUseDoes) {
+    std::memset(civilian_ai_data, 0, sizeof civilian_ai_data);
+    car_data[0].world_pos[0] = 50000;
+    car_data[3].world_pos[1] = 1000;   // a car on a bridge right above, its record empty
+    camera_position = {0, -100, 0, 0};
+    CameraCarCollisionCheck();
+    EXPECT_FLOAT_EQ(camera_position.y, -100.0f);
+    // Two cars in use: 1000 away the first lifts the camera to 180.4 up; the second, right under it,
+    // then lifts it the rest of the way to 300.
+    car_data[2].world_pos[0] = 1000;
+    civilian_ai_data[1].state = kAiParked;
+    car_data[3].world_pos[1] = 0;
+    civilian_ai_data[2].state = kAiMoving;
+    CameraCarCollisionCheck();
+    EXPECT_NEAR(camera_position.y, -300.0f, 0.01f);
 }
 
 }  // namespace

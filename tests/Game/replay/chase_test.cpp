@@ -136,6 +136,97 @@ TEST_F(Chase, DesignersStreamHasItsHeaderFirst) {
     FreePingBuffer();
 }
 
+TEST_F(Chase, AnInputHeldPastARecordsRepeatIsSplitAndPlaysBackWhole) {
+    // Bits 2 held for `held` ticks, then bits 8 for three. One record repeats its bits for at most
+    // 255 further ticks (256 in all), so a longer hold takes more records.
+    struct Case {
+        int held;
+        std::vector<uint8_t> repeats;   // of the records of bits 2
+    };
+    const Case cases[] = {
+        {255, {254}},     {256, {255}},         {257, {255, 0}},
+        {300, {255, 43}}, {512, {255, 255}},    {513, {255, 255, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held);
+        SetUp();
+        JoyAnalogue = 0;
+        JoyAnalogueX = JoyAnalogueY = 0;
+        StartChaseRecording();
+        for (int t = 0; t < c.held; ++t) RecordChaseCarPad(2);
+        for (int t = 0; t < 3; ++t) RecordChaseCarPad(8);
+        Bytes want = Header(c.held + 3, uint32_t(c.repeats.size() + 1));
+        for (uint8_t repeat : c.repeats) want.insert(want.end(), {repeat, 0x02, 0x00, 0, 0});
+        want.insert(want.end(), {2, 0x08, 0x00, 0, 0});
+        const Bytes stream = BuildChasePadStream();
+        EXPECT_EQ(stream, want);
+        FreePingBuffer();
+
+        // Played back as a chase: every recorded tick in turn, then the neutral pad.
+        Save("ReplayData\\Chase\\run0.PADS", stream);
+        gMissionReplaying = 1;
+        ReplayMode = 3;
+        InitMissionReplay();
+        ASSERT_NE(PadStateRead[1].buffer, nullptr);
+        int twos = 0, eights = 0, tick = 0;
+        for (; tick < c.held + 3; ++tick) {
+            const int bits = GetRecordedPad(1);
+            if (bits == 2 && eights == 0) ++twos;
+            else if (bits == 8) ++eights;
+            else break;
+        }
+        EXPECT_EQ(twos, c.held);
+        EXPECT_EQ(eights, 3);
+        EXPECT_EQ(LeadCarFinished, 0);
+        EXPECT_EQ(GetRecordedPad(1), 32);
+        EXPECT_EQ(LeadCarFinished, 1);
+        DeInitPadPlayRec();
+    }
+}
+
+TEST_F(Chase, PingsWithSlotsOutOfRangeEndTheList) {
+    // Three pings at tick 5; the middle one is damaged in one field. The loader keeps the records
+    // before a refused one and none after it. Slots 0..64 are AI records (64 is the chase car's).
+    struct Case {
+        const char* name;
+        size_t at;         // byte offset in the middle record
+        int32_t value;     // written there (one byte for the AI and car fields)
+        bool four_bytes;
+        int32_t loaded;
+    };
+    const Case cases[] = {
+        {"slot 64: the last AI record", 4, 64, true, 3},
+        {"slot 65", 4, 65, true, 1},
+        {"slot -1", 4, -1, true, 1},
+        {"slot far out", 4, 0x7FFFFFFF, true, 1},
+        {"AI record's own slot 64", 8 + 0, 64, false, 3},
+        {"AI record's own slot 65", 8 + 0, 65, false, 1},
+        {"AI state 9, the last", 8 + 1, 9, false, 3},
+        {"AI state 10", 8 + 1, 10, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Save("ReplayData\\Chase\\run0.PADS", Header(10, 0));
+        Bytes middle = Ping(5, 7, 0, 0);
+        if (c.four_bytes) Put32(middle, c.at, c.value);
+        else middle[c.at] = uint8_t(c.value);
+        Bytes pings(4, 0);
+        Put32(pings, 0, 3);
+        for (const Bytes& p : {Ping(5, 3, 0, 0), middle, Ping(5, 9, 0, 0)}) pings.insert(pings.end(), p.begin(), p.end());
+        Save("ReplayData\\Chase\\run0.PINGS", pings);
+        gMissionReplaying = 1;
+        ReplayMode = 3;
+        InitMissionReplay();
+        EXPECT_EQ(PingBufferEnd, c.loaded);
+        game_frame = 5;
+        int made = 0;
+        while (DoControlledPing() >= 0) ++made;
+        EXPECT_EQ(made, c.loaded);
+        DeInitPadPlayRec();
+    }
+}
+
 TEST_F(Chase, ChaseCarFollowsItsRecordedPath) {
     const VehicleCity& city = DrivingCity();
     auto place = [&] {

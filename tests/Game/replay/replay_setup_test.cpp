@@ -324,6 +324,28 @@ TEST_F(ReplaySetup, PlayersStreamFromItsTrailer) {
     }
 }
 
+// Analogue steering set by one replay's stream ends with that game: the next game's replay globals
+// clear it, so a digital stream that follows is steered by its bits.
+TEST_F(ReplaySetup, AnalogueSteeringEndsWithItsGame) {
+    Bytes analogue(kInputStateBytes, 0);
+    analogue.insert(analogue.end(), {0x02, 0x00, 0x00, 0x00, 20, 0, 0, 0, 2, 0, 0, 0x80});
+    Save("ReplayData\\User\\P.PADS", 0, analogue);
+    CopyPadName(PlayerPadName, "ReplayData\\User\\P.PADS");
+    PlayerPadNameIsInAppDir = 0;
+    ReplayMode = 2;
+    InitReplayCars();
+    ASSERT_EQ(ReplayAnalogue, 1);
+    DeInitPadPlayRec();
+    InitReplayGlobals();   // the next game starts
+    EXPECT_EQ(ReplayAnalogue, 0);
+    Save("ReplayData\\User\\P.PADS", 0, {0, 0, 0, 0, 0, 0, 0, 0});
+    CopyPadName(PlayerPadName, "ReplayData\\User\\P.PADS");
+    PlayerPadNameIsInAppDir = 0;
+    ReplayMode = 2;
+    InitReplayCars();
+    EXPECT_EQ(ReplayAnalogue, 0);
+}
+
 TEST_F(ReplaySetup, TrainingDemonstrationStreamHasAHeader) {
     gbGameDemo = 1;
     Save("ReplayData\\User\\T.PADS", 1, {50, 0, 0, 0, 2, 0, 0, 0, 1, 0x02, 0, 0, 0, 0, 0x08, 0, 0, 0});

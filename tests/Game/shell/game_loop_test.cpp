@@ -65,7 +65,6 @@ FAKE(ControlAI)
 FAKE(ControlSaveTrail)
 FAKE(HandleCrossouts)
 FAKE(DrawMoveableObjects)
-FAKE_INT(DrawSmashable_sprites)
 FAKE(DisplayEvents)
 FAKE(DisplayTrainingData)
 FAKE(DrawReplayInterface)
@@ -442,7 +441,8 @@ TEST_F(GameLoopTest, AFrameDrawsInOrder) {
                         "DisplayCheckpointText",
                         "Draw3dText",
                         "DisplayTrainingData",
-                        "IfCopsCanPursuit",   // the overlays (their HUD calls are not kept)
+                        "OpponentBarHackGetter",   // the overlays: the opponent bar's value from the mission,
+                        "IfCopsCanPursuit",        // then the police (their HUD calls are not kept)
                         "ShowReplayStatus",
                         "DrawReplayInterface",
                         "DrawCredits",

@@ -16,10 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "Game/hud/touch_state.h"
 #include "Game/replay/camera_control.h"
 #include "Game/shell/app.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/startup.h"
+#include "Game/vehicles/car_data.h"
+#include "Game/vehicles/car_pad.h"
 #include "platform/hook_records.h"
 #include "support/temp_root.h"
 
@@ -40,9 +43,9 @@ const std::set<std::string> kRecords = {
     "COUNTDOWN_HOOKS",
     "CUT_SCENE_DRAW_HOOKS", "CUT_SCENE_HOOKS", "CAR_SOUND_HOOKS", "CAR_LIGHT_HOOKS",  // simulation
     "CAR_DAMAGE_HOOKS", "MISSION_HOOKS", "FLY_BY_HOOKS", "CAMERA_HOOKS", "PAD_STREAM_HOOKS",
-    "PROFILE_FILE_HOOKS", "DEMO_HOOKS",
+    "PROFILE_FILE_HOOKS", "DEMO_HOOKS", "OCCUPANCY_GRID_HOOKS", "CAR_PAD_HOOKS",
     "LOADING_SCREEN_HOOKS",                                                   // renderers
-    "SOUND_MANAGER_HOOKS", "GAME_SOUND_HOOKS",                                // sound
+    "SOUND_ENGINE_HOOKS", "GAME_SOUND_HOOKS",                                 // sound
 };
 
 std::set<std::string> InstalledRecords() {
@@ -133,6 +136,33 @@ TEST(GameWiring, AnInstallerReportsEachEmptySlot) {
     WireGame();
     EXPECT_TRUE(EmptyHookSlots().empty()) << Joined(EmptyHookSlots());
     EXPECT_EQ(InstalledRecords(), kRecords);
+}
+
+// Through the wiring the pad step reads the control scheme of the current touch state, which a
+// live touch command 16 switches: before a scheme is applied (0) the player's hand brake stays on
+// once pulled; in the D-pad, joystick and tilt schemes it lets go with its bit.
+TEST(GameWiring, ThePadStepReadsTheTouchControlsScheme) {
+    TempDataRoot root;
+    WireGame();
+    TouchState_ResetModule();
+    TouchState_Init();
+    const struct {
+        int apply;   // -1: none applied yet
+        int32_t after_release;
+    } cases[] = {{-1, 1}, {5, 0}, {1, 0}, {3, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.apply);
+        if (c.apply >= 0) {
+            const TouchCommand choose{TouchCommandSwitchControlScheme, int16_t(c.apply), 0, 0};
+            AcceptTouchCommand(&choose, 0);
+        }
+        ProcessCarPad(0, kPadHandBrake, 0);
+        ASSERT_EQ(car_data[0].hand_brake, 1);
+        ProcessCarPad(0, 0, 0);
+        EXPECT_EQ(car_data[0].hand_brake, c.after_release);
+        car_data[0].hand_brake = 0;
+    }
+    TouchState_ResetModule();
 }
 
 }  // namespace

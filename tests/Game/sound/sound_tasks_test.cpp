@@ -154,6 +154,29 @@ TEST_F(SoundTasksTest, EngineRevs) {
     EXPECT_EQ(car.revs, 0);
 }
 
+// The sound engine's restart after a pause in a game: the tick's tasks run (a burnout from low
+// revs would take the engine to 8800 in gear 0) and the permanent sounds are back on their
+// channels, yet the player's car record is the one it was before.
+TEST_F(SoundTasksTest, TheRestartAfterAPauseLeavesThePlayersCarAsItWas) {
+    _CAR_DATA& car = car_data[0];
+    car.burnout = 1;
+    car.revs = 100;
+    car.gear = 2;
+    car.changing_gear = 1;
+    car.world_pos[0] = 1234;
+    StopGameSounds();
+    PauseSounds();
+    ClearCallLog();
+    RestartGameSoundsAfterPause();
+    EXPECT_EQ(SoundPaused, 0);
+    EXPECT_EQ(GetChannelSample(0), 0);     // the engine sample, as StartGameSounds puts it
+    EXPECT_EQ(GetChannelSample(17), 35);
+    EXPECT_EQ(car.revs, 100);
+    EXPECT_EQ(car.gear, 2);
+    EXPECT_EQ(car.changing_gear, 1);
+    EXPECT_EQ(car.world_pos[0], 1234);
+}
+
 TEST_F(SoundTasksTest, GearsAndTargetRevs) {
     // Forward speed 300 << 11 under drive: gear 0 shifts up past 245 to gear 1 (300 < 390);
     // target 300 x 60 = 18000, reached by steps of 800.

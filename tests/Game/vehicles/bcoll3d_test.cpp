@@ -89,9 +89,9 @@ TEST_F(BuildingTest, CarsDrivenIntoAWallStopOrSlideAndNeverEndInside) {
         }
         EXPECT_TRUE(touched);
         const _CAR_DATA& c = car_data[0];
-        if (heading == 0) EXPECT_LT(std::abs(c.vel[2]), 30 * 8192);   // stopped against the wall
-        if (heading == 500) EXPECT_GT(c.pos[0], int32_t(b.x) + 2000); // slid along the wall (+x)
-        if (heading == 3500) EXPECT_LT(c.pos[0], int32_t(b.x) - 2000);
+        if (heading == 0) { EXPECT_LT(std::abs(c.vel[2]), 30 * 8192); }   // stopped against the wall
+        if (heading == 500) { EXPECT_GT(c.pos[0], int32_t(b.x) + 2000); } // slid along the wall (+x)
+        if (heading == 3500) { EXPECT_LT(c.pos[0], int32_t(b.x) - 2000); }
     }
 }
 
@@ -118,7 +118,7 @@ TEST_F(BuildingTest, ScrapingAlongAWallFor500TicksStaysOutside) {
         DriveTick(kPadAccelerate | (tick % 20 < 2 ? kPadSteerUp : 0));
         const _CAR_DATA& c = car_data[0];
         const bool beside = std::abs(float(c.pos[0]) - b.x) < half;
-        if (beside) ASSERT_LT(c.pos[2], face - 300) << "tick " << tick;
+        if (beside) { ASSERT_LT(c.pos[2], face - 300) << "tick " << tick; }
     }
 }
 

@@ -2,6 +2,7 @@
 #include "Game/vehicles/bcollide.h"
 
 #include "Game/vehicles/car_externals.h"
+#include "Game/vehicles/traffic_ai.h"
 #include "vehicle_test_env.h"
 
 namespace {
@@ -83,6 +84,64 @@ TEST_F(Collided3d, NormalPointsFromTheFirstBoxToTheSecond) {
     EXPECT_EQ(c.depth, 100);
     EXPECT_EQ(c.normal[2], -4096);
     EXPECT_EQ(c.normal[0], 0);
+}
+
+TEST_F(Collided3d, APursuingPoliceCarHasASmallerBoxOnlyAgainstTraffic) {
+    // Both cars upright and square to the axes: car a of model 3, half extents 800 across, 400 up
+    // and 2000 along; car b of model 4, 600, 400 and 1500. A car with the cop flag against a car
+    // that is neither the player's nor another flagged car takes 7 / 8 across and 9 / 10 along
+    // (model 3: 700 and 1800; model 4: 525 and 1350); the other keeps its box. Touching faces
+    // overlap with depth 0.
+    const CAR_MODEL_DATA kept3 = car_models[3], kept4 = car_models[4];
+    car_models[3].col_box[0] = 800, car_models[3].col_box[1] = 400, car_models[3].col_box[2] = 2000;
+    car_models[4].col_box[0] = 600, car_models[4].col_box[1] = 400, car_models[4].col_box[2] = 1500;
+    struct Case {
+        const char* name;
+        uint8_t a_id, a_cop, b_id, b_cop;
+        int32_t dx, dz;   // b's centre from a's
+        int hit;
+        int32_t depth;
+    };
+    const Case cases[] = {
+        {"cop against traffic, across: 700 + 600 touching", 5, 1, 6, 0, 1300, 0, 1, 0},
+        {"cop against traffic, one unit apart", 5, 1, 6, 0, 1301, 0, 0, 0},
+        {"cop against traffic, 50 deep", 5, 1, 6, 0, 1250, 0, 1, 50},
+        {"traffic against a cop: 800 + 525 touching", 6, 0, 5, 1, -1325, 0, 1, 0},
+        {"traffic against a cop, one unit apart", 6, 0, 5, 1, -1326, 0, 0, 0},
+        {"cop against traffic, along: 1800 + 1500 touching", 5, 1, 6, 0, 0, 3300, 1, 0},
+        {"cop against traffic, along, one unit apart", 5, 1, 6, 0, 0, 3301, 0, 0},
+        {"traffic against a cop, along: 2000 + 1350 touching", 6, 0, 5, 1, 0, -3350, 1, 0},
+        {"cop against the player: full boxes", 5, 1, 0, 0, 1350, 0, 1, 50},
+        {"cop against the player, touching", 5, 1, 0, 0, 1400, 0, 1, 0},
+        {"cop against the player, along", 5, 1, 0, 0, 0, 3450, 1, 50},
+        {"the player against a cop: full boxes", 0, 0, 5, 1, -1400, 0, 1, 0},
+        {"cop against a cop: full boxes", 5, 1, 6, 1, 1399, 0, 1, 1},
+        {"traffic against traffic: full boxes", 5, 0, 6, 0, 1400, 0, 1, 0},
+        {"traffic against traffic, one unit apart", 5, 0, 6, 0, 1401, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        _CAR_DATA& a = car_data[10];
+        _CAR_DATA& b = car_data[11];
+        const IVECTOR at_a{0, 500, 0, 0}, at_b{c.dx, 500, c.dz, 0};
+        InitCarPhysics(&a, &at_a);
+        InitCarPhysics(&b, &at_b);
+        a.model = 3, b.model = 4;
+        a.id = c.a_id, a.cop_flag = c.a_cop;
+        b.id = c.b_id, b.cop_flag = c.b_cop;
+        int32_t depth = -7, point[3] = {}, normal[3] = {}, lift[3] = {};
+        EXPECT_EQ(CarCarCollision3(&a, &b, &depth, point, normal, lift), c.hit);
+        if (c.hit) {
+            EXPECT_EQ(depth, c.depth);
+            // The normal points from a toward b along the axis they meet on.
+            EXPECT_EQ(normal[0], c.dx > 0 ? 4096 : c.dx < 0 ? -4096 : 0);
+            EXPECT_EQ(normal[2], c.dz > 0 ? 4096 : c.dz < 0 ? -4096 : 0);
+        } else {
+            EXPECT_EQ(depth, -7);
+        }
+    }
+    car_models[3] = kept3;
+    car_models[4] = kept4;
 }
 
 TEST_F(Ground2d, TimeOfImpactOfABoxClearUntilLateInTheStep) {
@@ -181,10 +240,32 @@ TEST_F(DamageTest, HeavyDamageModeNeverPushesAZonePast4095) {
     GameMode = 346;
     const int32_t side[3] = {-500, 0, 0};
     ASSERT_EQ(DamageCar3D(&car_data[5], side, 40000000), 1);
-    EXPECT_EQ(car_data[5].total_damage, (7 * (40000000 / 400) + 7168) >> 3);
+    // m = (7 x (40000000 / 400) + 7168) >> 3 = 88396: the total stops at the wreck, 24570.
+    EXPECT_EQ(car_data[5].total_damage, 24570);
     EXPECT_EQ(car_data[5].zone_damage[5], 4095);
     ASSERT_EQ(DamageCar3D(&car_data[5], side, 40000000), 1);
     EXPECT_EQ(car_data[5].zone_damage[5], 4095);
+}
+
+// The total grows by each hit's amount and stops at 24570, six zones at 4095: the wreck. A mission
+// car targeted at that damage counts as wrecked on the hit that takes it there, not before.
+TEST_F(DamageTest, TheTotalStopsAtTheWreck) {
+    civilian_ai_data[4].mission_car_id = 3 + 1;   // car 5 is mission car 3
+    const int32_t side[3] = {-500, 0, 0};          // zone 5
+    // A full hit on an AI car: k = 1024, m = (1048576 + 1048576) >> 10 + 16 = 2064.
+    for (int hit = 1; hit <= 11; ++hit) ASSERT_EQ(DamageCar3D(&car_data[5], side, 0x40000), 1);
+    EXPECT_EQ(car_data[5].total_damage, 11 * 2064);   // 22704
+    EXPECT_FALSE(IsMissionCarWrecked(3, 24570, nullptr));
+    ASSERT_EQ(DamageCar3D(&car_data[5], side, 0x40000), 1);   // 24768 would pass the wreck
+    EXPECT_EQ(car_data[5].total_damage, 24570);
+    EXPECT_TRUE(IsMissionCarWrecked(3, 24570, nullptr));
+    ASSERT_EQ(DamageCar3D(&car_data[5], side, 0x40000), 1);
+    BOX_2D_PAIR pair{};
+    pair.box[0] = Box2(0, 0, 0, 1000, 412);
+    const int32_t left[3] = {-300, 0, 0};
+    DamageCar(&car_data[5], &pair, left, 300 * 2048);   // a building hit: m 2048, total + 1024
+    EXPECT_EQ(car_data[5].total_damage, 24570);
+    civilian_ai_data[4].mission_car_id = 0;
 }
 
 TEST_F(DamageTest, BuildingHitsBelow40960DoNothing) {

@@ -2,6 +2,7 @@
 // wanted, the cop pursues, plans routes through open cells and closes in.
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "Game/shell/random.h"
 #include "Game/vehicles/cop_ai.h"
@@ -10,6 +11,7 @@
 #include "Game/vehicles/pathfind.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/traffic_externals.h"
+#include "Game/world/cut_scene.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_roads.h"
 #include "Game/world/roads.h"
@@ -220,6 +222,137 @@ TEST_F(CopStateTest, PoliceBlockRoundTripsAndRefusesDamage) {
     gBatterPlayer = 0;
     gCopData[5] = 0;
     RoadblockTimer = 450;
+}
+
+int g_grid_quads = 0;
+
+// The police tick draws the grid's debug picture only while its switch is on: with the grid made
+// around the player, one quad per cell at least (55 x 55), none otherwise.
+TEST_F(CopAiTest, ThePoliceTickDrawsTheGridPictureWhileItsSwitchIsOn) {
+    const int32_t col = (car_data[0].world_pos[0] + RoadMapUnitXMid + 750) / 1500;
+    const int32_t row = (RoadMapUnitZMid - car_data[0].world_pos[2] + 750) / 1500;
+    GenerateOccupancyGrid(col, row, &cop_data[0]);
+    SetOccupancyGridHooks({[](float, float, float, float, uint32_t) { ++g_grid_quads; }});
+    g_grid_quads = 0;
+    PoliceTick();
+    EXPECT_EQ(g_grid_quads, 0);
+    OverlayOccupancyGrid = 1;
+    PoliceTick();
+    EXPECT_GE(g_grid_quads, kGridCells);
+    EXPECT_LE(g_grid_quads, 4 * kGridCells);
+    OverlayOccupancyGrid = 0;
+    SetOccupancyGridHooks({});
+}
+
+}  // namespace
+
+namespace {
+
+// One pursuing cop car (AI record 4, cop record 0, car 5) standing against something, driven
+// directly by its pursuit step; the player far away (no chase point near, no route), and a tick
+// that is not the cop's planning turn.
+class CopUnstickTest : public VehicleTest {
+protected:
+    void SetUp() override {
+        VehicleTest::SetUp();
+        InitCops();
+        CopsAllowed = 1;
+        CutSceneActive = 0;
+        gbCopCarImmortality = 0;
+        gCopCarWipedOutDamage = 7000;
+        gDifficulty = 1;
+        gCopMaxPowerScale = 4096, autoMaxPowerScaleLimit = 819;
+        FelonyRating = 0;
+        gBatterPlayer = gPuppyDogCop = 0;
+        const VehicleCity& city = DrivingCity();
+        PlacePlayer(city.start.x + 50000, city.start.z);
+        ai_ = &civilian_ai_data[4];
+        *ai_ = {};
+        ai_->slot = 4;
+        ai_->state = kAiPursuit;
+        ai_->cop_slot = 1;
+        cop_ = &cop_data[0];
+        cop_->active = 1;
+        const IVECTOR at{city.start.x, 0, city.start.z, 0};
+        InitCarPhysics(&car_data[5], &at);
+        car_data[5].id = 5;
+        car_data[5].model = 1;
+        car_data[5].wheels_on_ground = 4;
+        game_frame = 1;   // the cop plans on frames 0 mod 8
+    }
+    void TearDown() override {
+        FelonyRating = 0;
+        VehicleTest::TearDown();
+    }
+    CIVILIAN_AI_DATA* ai_ = nullptr;
+    COP_DATA* cop_ = nullptr;
+};
+
+TEST_F(CopUnstickTest, AStuckCopReversesWithTheNextWheelAngleOfItsSequence) {
+    // Engine at rest: power (1 + 8) x 1024 = 9216, scaled by (0 + 80) / 128 below speed 48: 5760,
+    // pushing backwards when the wanted speed is below -50 and forwards above 50.
+    struct Case {
+        const char* name;
+        int32_t unstick_before, desired_before, stuck_before, reverse_before, speed;
+        int32_t unstick, desired, steer, reverse, stuck, torque, wheel;
+    };
+    const Case cases[] = {
+        // The eleventh tick at rest: the n-th manoeuvre steers (((5n) & 7) >> 1) x 256 - 384.
+        {"first: backwards", 0, 110, 10, 0, 0, 1, -300, 128, 21, 0, -5760, 128},
+        {"second: forwards after reversing", 1, -300, 10, 0, 0, 2, 300, -128, 21, 0, 5760, -128},
+        {"third", 2, 110, 10, 0, 0, 3, -300, 384, 21, 0, -5760, 200},
+        {"fourth", 3, 110, 10, 0, 0, 4, -300, 128, 21, 0, -5760, 128},
+        {"fifth", 4, 110, 10, 0, 0, 5, -300, -384, 21, 0, -5760, -200},
+        {"sixth", 5, 110, 10, 0, 0, 6, -300, 384, 21, 0, -5760, 200},
+        {"seventh", 6, 110, 10, 0, 0, 7, -300, -128, 21, 0, -5760, -128},
+        {"eighth", 7, 110, 10, 0, 0, 8, -300, -384, 21, 0, -5760, -200},
+        {"ninth: the sequence again", 8, 110, 10, 0, 0, 9, -300, 128, 21, 0, -5760, 128},
+        // The tenth tick at rest is not yet stuck: no steering point, so it stands.
+        {"ten ticks: not yet", 0, 110, 9, 0, 0, 0, 0, 0, 0, 10, 0, 0},
+        // Moving at 5 is not stuck.
+        {"speed 5", 0, 110, 10, 0, 5, 0, 0, 0, 0, 0, 0, 0},
+        // A manoeuvre under way runs on; it neither restarts nor changes its wish.
+        {"while reversing", 1, -300, 10, 5, 0, 1, -300, 77, 4, 11, -5760, 77},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        _CAR_DATA& car = car_data[5];
+        car.wheel_angle = 0;
+        car.speed = c.speed;
+        cop_->unstick_count = c.unstick_before;
+        cop_->desired_speed = c.desired_before;
+        cop_->stuck_ticks = c.stuck_before;
+        cop_->reverse_ticks = c.reverse_before;
+        cop_->steer = 77;
+        CopState_PURSUIT(ai_, 0);
+        EXPECT_EQ(cop_->unstick_count, c.unstick);
+        EXPECT_EQ(cop_->desired_speed, c.desired);
+        EXPECT_EQ(cop_->steer, c.steer);
+        EXPECT_EQ(cop_->reverse_ticks, c.reverse);
+        EXPECT_EQ(cop_->stuck_ticks, c.stuck);
+        EXPECT_EQ(car.wheel_angle, c.wheel);
+        if (c.speed == 0) EXPECT_EQ(car.drive_torque, c.torque);
+        else EXPECT_EQ(car.drive_torque, 0);
+    }
+}
+
+TEST_F(CopUnstickTest, ACopThatCannotMoveReversesForTwentyTwoTicksThenDrivesForward) {
+    _CAR_DATA& car = car_data[5];
+    cop_->desired_speed = 110;
+    cop_->stuck_ticks = 10;
+    std::vector<int32_t> wanted;
+    for (int t = 0; t < 46; ++t) {
+        car.speed = 0;
+        CopState_PURSUIT(ai_, 0);
+        wanted.push_back(cop_->desired_speed);
+    }
+    // Ticks 0 to 21 backwards; on tick 22 the manoeuvre is over and the car, still at rest for
+    // 22 ticks, is stuck again: forwards for 22 ticks; then backwards again.
+    for (int t = 0; t < 22; ++t) EXPECT_EQ(wanted[size_t(t)], -300) << t;
+    for (int t = 22; t < 44; ++t) EXPECT_EQ(wanted[size_t(t)], 300) << t;
+    EXPECT_EQ(wanted[44], -300);
+    EXPECT_EQ(cop_->unstick_count, 3);
+    EXPECT_EQ(cop_->steer, 384);
 }
 
 }  // namespace

@@ -52,6 +52,38 @@ TEST_F(FelonyTest, FirstOffenceLiftsToTheWantedBand) {
     EXPECT_EQ(FelonyRating, 1364);
 }
 
+TEST_F(FelonyTest, EveryOffenceByTheTable) {
+    // Per offence: the rating it adds while the player is unwanted (narrow sight) and once wanted
+    // (wide sight, the rating at 1000), and the recurrence timer it starts.
+    struct Case {
+        int offence;
+        int32_t unwanted, wanted, delay;
+    };
+    const Case cases[] = {
+        {0, 682, 0, 128},  {1, 682, 75, 0},   {2, 682, 0, 128},  {3, 682, 0, 64},
+        {4, 682, 682, 64}, {5, 682, 682, 32}, {6, 682, 682, 32}, {7, 682, 25, 64},
+        {8, 682, 0, 128},  {9, 682, 0, 256},  {10, 682, 0, 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offence);
+        InitialiseFelonyData(&gFelonyData);
+        ManageCopSightData(&CopSightData);
+        ASSERT_EQ(CopSightData.close_range, 4000);
+        NoteFelony(&gFelonyData, c.offence, 4096);
+        EXPECT_EQ(FelonyRating, c.unwanted);
+        EXPECT_EQ(gFelonyData.offence[c.offence].recurrence_timer, c.delay);
+        EXPECT_EQ(LastFelony, c.offence);
+
+        InitialiseFelonyData(&gFelonyData);
+        FelonyRating = 1000;
+        ManageCopSightData(&CopSightData);
+        ASSERT_EQ(CopSightData.close_range, 8000);
+        NoteFelony(&gFelonyData, c.offence, 4096);
+        EXPECT_EQ(FelonyRating, 1000 + c.wanted);
+    }
+    FelonyRating = 0;
+}
+
 TEST_F(FelonyTest, OffencesNeedACopWatching) {
     CopsCanSeePlayer = 0;
     NoteFelony(&gFelonyData, 4, 4096);

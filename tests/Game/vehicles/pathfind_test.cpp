@@ -1,7 +1,9 @@
-// The police's A* search over hand-made cost grids, and the routes built from its result.
+// The police's A* search over hand-made cost grids, the routes built from its result, and the
+// quads of the grid's debug picture.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "Game/shell/fpu.h"
 #include "Game/shell/game_clock.h"
@@ -198,6 +200,52 @@ TEST_F(PathFindTest, ZeroLengthSegmentGivesItsStart) {
     FindPointOnPath(&cop_, -50, &x, &z);
     EXPECT_EQ(x, 100);
     EXPECT_EQ(z, 200);
+}
+
+struct Quad {
+    float x, y, w, h;
+    uint32_t colour;
+    bool operator==(const Quad&) const = default;
+};
+std::vector<Quad> g_quads;
+void RecordQuad(float x, float y, float w, float h, uint32_t colour) { g_quads.push_back({x, y, w, h, colour}); }
+
+// The picture's quads for hand-made cells: each cell a 4 x 4 square at (4 col, 4 row) in its cost's
+// colour, cells of cost 8 and 9 as four 2 x 2 quarters (quarter q: column half q & 1, row half
+// q >> 1, solid when bit 1 + q of the cell value is set), the centre grey.
+TEST_F(PathFindTest, TheGridPictureColoursEachCellByItsCost) {
+    auto cell = [](int col, int row) { return row * kGridSide + col; };
+    CostGrid[cell(0, 0)] = 3;
+    CostGrid[cell(2, 1)] = kImpassable;
+    CostGrid[cell(5, 2)] = 8;
+    OccupancyGrid[cell(5, 2)] = (1 << 1) | (1 << 4);   // quarters 0 and 3 solid
+    CostGrid[cell(54, 54)] = 9;
+    OccupancyGrid[cell(54, 54)] = 32 | (1 << 3);       // a car over quarter 2
+    CostGrid[kGridCentre] = 8;                          // the centre is grey whatever its cost
+    g_quads.clear();
+    SetOccupancyGridHooks({RecordQuad});
+    DisplayOccupancyGrid();
+    SetOccupancyGridHooks({});
+    // 3025 cells, two of them in quarters: 3023 + 8 quads.
+    ASSERT_EQ(g_quads.size(), 3031u);
+    auto quads_at = [](float x0, float y0) {
+        std::vector<Quad> found;
+        for (const Quad& q : g_quads)
+            if (q.x >= x0 && q.x < x0 + 4 && q.y >= y0 && q.y < y0 + 4) found.push_back(q);
+        return found;
+    };
+    EXPECT_EQ(quads_at(0, 0), (std::vector<Quad>{{0, 0, 4, 4, 0x000040}}));
+    EXPECT_EQ(quads_at(4, 0), (std::vector<Quad>{{4, 0, 4, 4, 0x007F00}}));
+    EXPECT_EQ(quads_at(8, 4), (std::vector<Quad>{{8, 4, 4, 4, 0x7F0000}}));
+    EXPECT_EQ(quads_at(20, 8), (std::vector<Quad>{{20, 8, 2, 2, 0x7F0000}, {22, 8, 2, 2, 0x007F00},
+                                                  {20, 10, 2, 2, 0x007F00}, {22, 10, 2, 2, 0x7F0000}}));
+    EXPECT_EQ(quads_at(216, 216), (std::vector<Quad>{{216, 216, 2, 2, 0x007F00}, {218, 216, 2, 2, 0x007F00},
+                                                     {216, 218, 2, 2, 0x7F7F00}, {218, 218, 2, 2, 0x007F00}}));
+    EXPECT_EQ(quads_at(108, 108), (std::vector<Quad>{{108, 108, 4, 4, 0x7F7F7F}}));
+    // Without a drawer nothing happens.
+    g_quads.clear();
+    DisplayOccupancyGrid();
+    EXPECT_TRUE(g_quads.empty());
 }
 
 }  // namespace

@@ -141,6 +141,46 @@ TEST_F(TimeStepTest, EndPassDerivesAnglesAndGroundPoints) {
     EXPECT_EQ(car.in_water, 0);
 }
 
+TEST_F(TimeStepTest, EndPassProbesTheRoadUnderEachOfTheFirstFourBodyPoints) {
+    // The player's car flies 5000 above the road, moving (so the end of the tick finds it away
+    // from where the force pass probed), with four distinct body points of its model. Each road
+    // point lies under its body point where the car ends the tick: x' = x + m00 px + m02 pz,
+    // z' = z + m20 px + m22 pz, column 2 being the forward axis (sin h, cos h) and column 0
+    // (cos h, -sin h); the road lies at y 0.
+    const int16_t points[4][2] = {{-300, 1100}, {350, 900}, {-250, -1200}, {400, -1000}};
+    struct Case {
+        int32_t heading;
+        int sx_x, sx_z, sz_x, sz_z;   // world x = px sx_x + pz sx_z; world z = px sz_x + pz sz_z
+    };
+    // Headings whose matrices are exact (a quarter turn leaves rounding in the matrix).
+    const Case cases[] = {{0, 1, 0, 0, 1}, {2048, -1, 0, 0, -1}};
+    const VehicleCity& city = DrivingCity();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        PlacePlayer(city.start.x, city.start.z, c.heading);   // reloads the models
+        for (int i = 0; i < 4; ++i) {
+            car_models[0].body_points[i][0] = points[i][0];
+            car_models[0].body_points[i][1] = 0;
+            car_models[0].body_points[i][2] = points[i][1];
+        }
+        _CAR_DATA& car = car_data[0];
+        car.world_pos[1] = 5000;
+        TempBuildHandlingMatrix(&car, 1);
+        car.vel[0] = 100 << 13;    // 100 units a tick
+        car.vel[2] = -50 << 13;
+        Tick(0);
+        ASSERT_GE(car.world_pos[0] - city.start.x, 90);
+        ASSERT_LE(car.world_pos[2] - city.start.z, -40);
+        for (int i = 0; i < 4; ++i) {
+            const int px = points[i][0], pz = points[i][1];
+            EXPECT_EQ(car.ground_point[i][0], car.world_pos[0] + px * c.sx_x + pz * c.sx_z) << i;
+            EXPECT_EQ(car.ground_point[i][1], 0) << i;
+            EXPECT_EQ(car.ground_point[i][2], car.world_pos[2] + px * c.sz_x + pz * c.sz_z) << i;
+        }
+    }
+    LoadCarModels();
+}
+
 // ---- Drives on the driving city
 
 TEST_F(TimeStepTest, ACarAtRestOnFlatRoadStaysPutFor500Ticks) {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include <unistd.h>
+
 #include "Core/FileSystem/ByteIO.h"
 #include "D3DGlide/car_draw/GeometryProxy.h"
 #include "Engine/3dfx/TexturesLoader.h"
@@ -155,6 +157,20 @@ TEST_F(LevelFileTest, AFolderIsNoLevelFile) {
     const size_t before = Log().size();
     EXPECT_EQ(ReadLevelFile(), 0);
     EXPECT_NE(Log().find("Level file: \"Levels\\\" is not a regular file", before), std::string::npos)
+        << Log().substr(before);
+    ExpectNothingLoaded();
+}
+
+// A file longer than the largest level the tables can take is refused by its size before a byte
+// of it is read: a valid level followed by a hole up to 512 MB and one byte (sparse: nothing is
+// stored for it).
+TEST_F(LevelFileTest, AFileLongerThanAnyLevelIsRefusedBeforeItIsRead) {
+    ASSERT_TRUE(WriteLevelBytes(root_, LevelWithMapOnly().Build()));
+    ASSERT_EQ(truncate(root_.install("levels/miami_01.lev").c_str(), (off_t(512) << 20) + 1), 0);
+    const size_t before = Log().size();
+    EXPECT_EQ(ReadLevelFile(), 0);
+    EXPECT_NE(Log().find("Level file: \"Levels\\Miami_01.lev\" holds 536870913 bytes (at most 536870912)", before),
+              std::string::npos)
         << Log().substr(before);
     ExpectNothingLoaded();
 }

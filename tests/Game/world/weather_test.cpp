@@ -128,6 +128,62 @@ TEST_F(WeatherTest, DuskTurnsTheLampsOnAtPhaseSeventeenAndLowersTheBlueFirst) {
     EXPECT_NEAR(ambient_light_level, 0.1f, 0.01f);
 }
 
+TEST_F(WeatherTest, DuskLowersEachColourFromItsOwnPhaseAndSettlesAtFifty) {
+    // After phases 0 to 16 (510 steps), step c of the night phases has p = (509 + c) / 30: blue
+    // falls 1 a step from p 17 (c 1), green from p 20 (c 91), red 1 a step from p 23 (c 181) and
+    // 2 a step from p 26 (c 271), none below 50. The lamps rise 2 a step while below 253.
+    struct Row {
+        int step;   // c
+        int red, green, blue, lamps;
+    };
+    const Row rows[] = {
+        {90, 255, 255, 165, 180},    // the last step of phase 19
+        {91, 255, 254, 164, 182},    // green starts with phase 20
+        {126, 255, 219, 129, 252},
+        {127, 255, 218, 128, 254},   // 252 is below 253: one more rise
+        {128, 255, 217, 127, 254},
+        {180, 255, 165, 75, 254},    // the last step of phase 22
+        {181, 254, 164, 74, 254},    // red starts with phase 23
+        {205, 230, 140, 50, 254},    // blue reaches 50
+        {206, 229, 139, 50, 254},    // and stays
+        {270, 165, 75, 50, 254},     // the last step of phase 25
+        {271, 163, 74, 50, 254},     // red falls by 2 from phase 26
+        {295, 115, 50, 50, 254},     // green reaches 50
+        {296, 113, 50, 50, 254},
+        {327, 51, 50, 50, 254},
+        {328, 50, 50, 50, 254},      // 51 - 2 is held at 50
+        {400, 50, 50, 50, 254},
+    };
+    gDoDusk = 1;
+    light_source = gLightSourceDay;
+    ambient_light_level = gAmbientLightDay;
+    RampSteps(DoDusk, 4, 510);
+    ASSERT_EQ(gDawnTimer, 510);
+    int done = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.step);
+        RampSteps(DoDusk, 4, r.step - done);
+        done = r.step;
+        EXPECT_EQ(gDawnTimer, 510 + r.step);
+        EXPECT_EQ(gDuskRed, r.red);
+        EXPECT_EQ(gDuskGreen, r.green);
+        EXPECT_EQ(gDuskBlue, r.blue);
+        EXPECT_EQ(gLampDawnScale, r.lamps);
+        ASSERT_FALSE(skies.empty());
+        EXPECT_EQ(skies.back().r, r.red);
+        EXPECT_EQ(skies.back().g, r.green);
+        EXPECT_EQ(skies.back().b, r.blue);
+        EXPECT_EQ(gNight, 1);
+        EXPECT_EQ(lamp_looks.back(), 1);
+    }
+    // An odd lamp level (one a checkpoint brought back) stops at 253.
+    gLampDawnScale = 251;
+    RampSteps(DoDusk, 4, 1);
+    EXPECT_EQ(gLampDawnScale, 253);
+    RampSteps(DoDusk, 4, 1);
+    EXPECT_EQ(gLampDawnScale, 253);
+}
+
 TEST_F(WeatherTest, DawnMovesTheLightThreeHundredAndThirtyStepsThenTurnsToDay) {
     gDoDawn = 1;
     gLampDawnScale = 255;

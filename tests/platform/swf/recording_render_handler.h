@@ -52,6 +52,13 @@ public:
         log("native");
         return new RecordingBitmap(w, h, p ? *p : std::vector<uint8_t>());
     }
+    gameswf::bitmap_info* create_bitmap_info_target(int, int) override { return nullptr; }
+    gameswf::video_handler* create_video_handler() override { return nullptr; }
+    void set_target(gameswf::bitmap_info*) override {}
+    void set_wire_frame(bool) override {}
+    void set_buffer_capacity(int, int) override {}
+    void set_antialiased(bool) override {}
+    void open() override {}
     void begin_display(gameswf::rgba, int, int, int, int, float, float, float, float) override { log("begin_display"); }
     void end_display() override { log("end_display"); }
     void set_blend_mode(int mode) override { if (mode) log("blend %d", mode); }

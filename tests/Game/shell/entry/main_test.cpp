@@ -1,6 +1,7 @@
 // The game program itself: a fresh copy started headless beside freshly generated sample data runs
 // its front-end loop until the platform asks it to quit (SDL turns SIGTERM into the quit event),
 // then shuts down in order and ends with status 0.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -60,6 +61,57 @@ protected:
     fs::path dir;
 };
 
+// Starts the copy of the game with its standard output and error stream going to files of the
+// same names in `dir` ("<name>.out", "<name>.err").
+pid_t StartGame(const fs::path& dir, const std::string& name) {
+    const std::string program = (dir / "game").string();
+    const std::string out = (dir / (name + ".out")).string(), err = (dir / (name + ".err")).string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(126);
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+// Waits until `text` is in the file while the program runs; false when it ended or took too long.
+bool WaitForText(pid_t pid, const fs::path& file, const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (ReadFile(file).find(text) != std::string::npos) return true;
+        if (waitpid(pid, &status, WNOHANG) != 0) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+// Asks the program to quit as the platform does; its exit status, or -1 when it did not end
+// normally in time (then it is killed).
+int QuitGame(pid_t pid) {
+    if (kill(pid, SIGTERM) != 0) return -1;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    int status = 0;
+    pid_t done = 0;
+    while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (done == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
 TEST_F(GameProgram, RunsTheFrontEndAndShutsDownInOrderOnTheQuitRequest) {
     const std::string program = (dir / "game").string();
     const pid_t pid = fork();
@@ -105,5 +157,84 @@ TEST_F(GameProgram, RunsTheFrontEndAndShutsDownInOrderOnTheQuitRequest) {
     }
     // Start-up wired every hook record with no slot empty (an installer logs each empty one).
     EXPECT_EQ(text.find("Hook record"), std::string::npos) << text;
+}
+
+// A second instance started from the same folder while the first runs writes "debug-2.log": the
+// first one's log is neither emptied nor mixed into, and both shut down in order.
+TEST_F(GameProgram, ASecondInstanceKeepsToItsOwnLog) {
+    const pid_t first = StartGame(dir, "first");
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(WaitForText(first, log(), "Start-up: front end")) << ReadFile(log());
+    const pid_t second = StartGame(dir, "second");
+    ASSERT_GT(second, 0);
+    const fs::path second_log = dir / "Documents" / "debug-2.log";
+    const bool second_ran = WaitForText(second, second_log, "Start-up: front end");
+    const int second_status = QuitGame(second);
+    const int first_status = QuitGame(first);
+    ASSERT_TRUE(second_ran) << ReadFile(second_log) << ReadFile(dir / "second.out");
+    EXPECT_EQ(first_status, 0);
+    EXPECT_EQ(second_status, 0);
+
+    const std::string first_text = ReadFile(log()), second_text = ReadFile(second_log);
+    const std::string start = "Start-up: data root " + dir.string() + "/";
+    for (const std::string* text : {&first_text, &second_text}) {
+        EXPECT_EQ(Count(*text, start), 1u) << *text;   // one run in each file
+        EXPECT_EQ(text->find(start), text->find('\t', text->find('\t') + 1) + 1) << *text;   // its first line
+        EXPECT_EQ(Count(*text, "Shut-down complete"), 1u) << *text;
+    }
+    // Each file holds exactly its instance's console lines.
+    EXPECT_EQ(first_text, ReadFile(dir / "first.out"));
+    EXPECT_EQ(second_text, ReadFile(dir / "second.out"));
+    EXPECT_FALSE(fs::exists(dir / "Documents" / "debug-3.log"));
+}
+
+// Without a sound device (SDL's ALSA driver chosen, with an ALSA configuration that names no
+// device) the game runs its front end silent: one log line says so, on the console and in the
+// log, and none of the audio library's reports reach the terminal.
+TEST_F(GameProgram, WithoutASoundDeviceRunsSilentWithOneLogLine) {
+    const fs::path no_devices = dir / "no_devices.conf";
+    std::ofstream(no_devices) << "# no devices\n";
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("ALSA_CONFIG_PATH", no_devices.c_str(), 1);
+    const pid_t pid = StartGame(dir, "game");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("ALSA_CONFIG_PATH");
+    ASSERT_GT(pid, 0);
+    const bool ran = WaitForText(pid, log(), "Start-up: front end");
+    EXPECT_EQ(QuitGame(pid), 0);
+    ASSERT_TRUE(ran) << ReadFile(log()) << ReadFile(dir / "game.err");
+
+    const std::string line = "No sound device: the game runs silent (";
+    EXPECT_EQ(ReadFile(dir / "game.err"), "");
+    EXPECT_EQ(Count(ReadFile(dir / "game.out"), line), 1u) << ReadFile(dir / "game.out");
+    const std::string text = ReadFile(log());
+    EXPECT_EQ(Count(text, line), 1u) << text;
+    EXPECT_LT(text.find(line), text.find("Start-up: data root")) << text;   // kept from before the data root
+    EXPECT_NE(text.find("Shut-down complete"), std::string::npos) << text;
+}
+
+// The program takes no arguments: --help and -h print what it does; anything else is refused
+// before anything starts.
+TEST_F(GameProgram, AnswersHelpAndRefusesArguments) {
+    const std::string program = (dir / "game").string();
+    const std::string out = (dir / "help.out").string(), err = (dir / "help.err").string();
+    const std::string log_before = ReadFile(log());   // the sample-data program's
+    auto run = [&](const std::string& argument) {
+        const std::string command = "'" + program + "' '" + argument + "' > '" + out + "' 2> '" + err + "'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    for (const char* help : {"--help", "-h"}) {
+        EXPECT_EQ(run(help), 0) << help;
+        EXPECT_EQ(ReadFile(out).rfind("usage: game\n", 0), 0u) << ReadFile(out);
+        EXPECT_NE(ReadFile(out).find("Documents/debug.log"), std::string::npos);
+        EXPECT_EQ(ReadFile(err), "");
+    }
+    for (const char* wrong : {"--bogus", "10", "level"}) {
+        EXPECT_EQ(run(wrong), 2) << wrong;
+        EXPECT_EQ(ReadFile(out), "") << wrong;
+        EXPECT_NE(ReadFile(err).find("usage: game"), std::string::npos) << wrong;
+    }
+    EXPECT_EQ(ReadFile(log()), log_before);   // the game never started
 }
 }  // namespace

@@ -1,5 +1,6 @@
-// The sample record that crosses from the game's sound layer to the sound back end (the back end's
-// LoadSoundBuffer reads it to register the sample).
+// The sample record that crosses from the game's sound layer to the sound back end: the game keeps
+// its sample table in these records, and the back end's LoadSoundBuffer (sound_calls.h) reads one
+// to register the sample.
 #pragma once
 #include <cstdint>
 

@@ -1,4 +1,0 @@
-#include "Game/vehicles/traffic.h"
-#include "pending/pending.h"
-
-PENDING_WEAK int32_t gAutobrake = 0;
