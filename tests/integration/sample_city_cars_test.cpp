@@ -4,6 +4,7 @@
 // car must be darker with shadows on than with shadows off. The frame is written as a PNG.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -57,16 +58,21 @@
 
 namespace {
 
+constexpr int kRideHeight = 150;
+
 // A car standing level on the ground at (x, z), facing +z, its footprint corners `half_x` and
 // `half_z` out from its centre (corner 0 rear left, 1 rear right, 2 front left, 3 front right).
+// As the game stands a car on the road: its origin at the ride height (the wheel points' 150
+// below it), the wheels' suspension at 16.
 void PlaceCar(int record, int x, int z, int half_x, int half_z) {
     _CAR_DATA& c = car_data[record];
     std::memset(&c, 0, sizeof c);
     c.id = uint8_t(record);
     c.mat[0] = c.mat[4] = c.mat[8] = 4096;
     c.world_pos[0] = x;
-    c.world_pos[1] = 0;
+    c.world_pos[1] = kRideHeight;
     c.world_pos[2] = z;
+    for (_CAR_WHEEL& w : c.wheel) w.susp = 16;
     const int corner[4][2] = {{-half_x, -half_z}, {half_x, -half_z}, {-half_x, half_z}, {half_x, half_z}};
     for (int i = 0; i < 4; ++i) {
         c.ground_point[i][0] = x + corner[i][0];
@@ -136,6 +142,9 @@ protected:
     // set up and the traffic cleared: only the cars a test places are drawn.
     void StartGame() {
         ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
+        // The scene without the overlays (their detail option off): these frames do not load the
+        // HUD's layout, so the speedometer's reading would sit on its unplaced dial, in the corner.
+        gDrawMap = 0;
         const std::optional<CityPlan> plan = PlanCity(CityLayout{});
         ASSERT_TRUE(plan);
         MiddleJunction(*plan, &jx, &jz);
@@ -203,6 +212,9 @@ protected:
 
 TEST_F(SampleCityCars, ThePlayersCarAndATrafficCarStandOnTheStreetWithShadows) {
     ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
+    // The scene without the overlays (their detail option off): these frames do not load the
+    // HUD's layout, so the speedometer's reading would sit on its unplaced dial, in the corner.
+    gDrawMap = 0;
     const std::optional<CityPlan> plan = PlanCity(CityLayout{});
     ASSERT_TRUE(plan);
     MiddleJunction(*plan, &jx, &jz);
@@ -231,9 +243,17 @@ TEST_F(SampleCityCars, ThePlayersCarAndATrafficCarStandOnTheStreetWithShadows) {
     const std::vector<uint8_t> rgb = Landscape(with_shadows);
     WritePng(with_shadows, CARS_FRAME_PNG,
              "the player's car (green) and a traffic car (blue) standing on the street ahead, with their shadows",
-             With(With(SkyAndRoadAreas(0.15f, 0.5f), CarArea(0, 300.0f, 0.5f, "the player's car")),
-                  CarArea(1, 300.0f, 0.5f, "the traffic car")));
+             With(With(SkyAndRoadAreas(0.15f, 0.5f), CarArea(0, kCarBodyMiddle, 0.5f, "the player's car")),
+                  CarArea(1, kCarBodyMiddle, 0.5f, "the traffic car")));
     const int orientation = GetGameOrientation();
+    // Nothing is printed in the screen's top-left corner (no reading of an unplaced HUD dial).
+    int corner_text = 0;
+    for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const Rgba c = with_shadows.Landscape(x, y, orientation);
+            corner_text += c.r >= 235 && c.g >= 235 && c.b >= 235;
+        }
+    EXPECT_EQ(corner_text, 0);
 
     // The middle of the player's car's rear face: its paint (PLAYERCAR1, green), lit.
     float px = 0, py = 0;
@@ -273,21 +293,46 @@ TEST_F(SampleCityCars, TheCarFromTheFrontTheSideAndAbove) {
     StartGame();
     if (HasFatalFailure()) return;
     const float cx = jx, cz = jz + 8000.0f;
+    // What shows a car rather than a box (car_model_writer.h): pale lamps and number plates on
+    // its ends, a dark tyre round a light hub, windows of glass in its cabin.
+    enum class Look { kPale, kDark, kHub, kGlass, kPaint };
+    struct Feature {
+        const char* what;
+        float at[3];   // world offset from the car's ground centre, y up negative
+        Look look;
+    };
     struct View {
         const char* name;
         bool side_on;
         VECTOR eye, up;
         float inside[3];    // offsets from the car's ground centre: a point on its body
         float outside[3];   // a point on the road beyond its outline
+        Feature features[3];
     };
+    // The car faces +z, or +x turned; its model's front is its -z end, which the body matrix turns
+    // to the car's front, and its +x side the car's -x side.
     const View views[] = {
-        // The front face (z + 1000) at half height; the road 900 beside the car.
-        {"front", false, {cx, -1200.0f, cz + 4500.0f, 0}, {0, -1, 0, 0}, {0, -300, 1000}, {900, 0, 1000}},
+        // The front face (z + 1000) at half height; the road 900 beside the car. The headlamps 315
+        // either side, 137 above the ride height (150); the plate in the middle below them; the
+        // windscreen 200 ahead of the centre, 570 up.
+        {"front", false, {cx, -1200.0f, cz + 4500.0f, 0}, {0, -1, 0, 0}, {0, -300, 1000}, {900, 0, 1000},
+         {{"left headlamp", {315, -287, 1002}, Look::kPale},
+          {"number plate", {0, -182, 1002}, Look::kPale},
+          {"windscreen", {0, -570, 200}, Look::kGlass}}},
         // Turned across the street the car shows its 2000-long side: 800 along the street from its
-        // centre is body, 1300 is road.
-        {"side", true, {cx, -1200.0f, cz + 4500.0f, 0}, {0, -1, 0, 0}, {800, -300, 0}, {1300, 0, 0}},
-        // From above: the roof near the front end; the road 700 beside the centre.
-        {"above", false, {cx, -9000.0f, cz + 1.0f, 0}, {0, 0, 1, 0}, {0, -600, 800}, {700, 0, 0}},
+        // centre is body, 1300 is road. The front wheel 625 along, its centre 66 up (50 and the
+        // suspension's 16), its outer face 443 out: the tyre 110 above its centre, the hub in its
+        // middle; the side window 100 behind the centre, 575 up.
+        {"side", true, {cx, -1200.0f, cz + 4500.0f, 0}, {0, -1, 0, 0}, {800, -300, 0}, {1300, 0, 0},
+         {{"tyre", {625, -176, 445}, Look::kDark},
+          {"hub", {625, -66, 450}, Look::kHub},
+          {"side window", {-100, -575, 320}, Look::kGlass}}},
+        // From above: the bonnet near the front end; the road 700 beside the centre. The windscreen
+        // 200 ahead of the centre, the painted roof 135 behind it, the rear window 400 behind.
+        {"above", false, {cx, -9000.0f, cz + 1.0f, 0}, {0, 0, 1, 0}, {0, -600, 800}, {700, 0, 0},
+         {{"windscreen", {0, -570, 200}, Look::kGlass},
+          {"roof", {0, -700, -135}, Look::kPaint},
+          {"rear window", {0, -560, -400}, Look::kGlass}}},
     };
     for (const View& v : views) {
         SCOPED_TRACE(v.name);
@@ -305,7 +350,7 @@ TEST_F(SampleCityCars, TheCarFromTheFrontTheSideAndAbove) {
         ASSERT_TRUE(shot.ok());
         WritePng(shot, std::string(CARS_PNG_DIR) + "/cars_" + v.name + ".png",
                  std::string("the player's car seen from ") + (v.side_on ? "the side" : v.name) + ": its paint fills its body's outline",
-                 With(SkyAndRoadAreas(0.1f, 0.3f), CarArea(0, 300.0f, 0.5f, "the player's car")));
+                 With(SkyAndRoadAreas(0.1f, 0.3f), CarArea(0, kCarBodyMiddle, 0.5f, "the player's car")));
         // Along the street x is across and z along; turned, the car's length lies across the
         // street, so the probes' first offset goes along x.
         const float* in = v.inside;
@@ -320,12 +365,50 @@ TEST_F(SampleCityCars, TheCarFromTheFrontTheSideAndAbove) {
         }
         EXPECT_TRUE(IsPaint(body)) << ToString(body);
         EXPECT_FALSE(IsPaint(road)) << ToString(road);
+        // Nothing of the clear colour shows: every pixel is the city or the car.
+        int clear = 0;
+        for (int y = 0; y < 320; ++y)
+            for (int x = 0; x < 480; ++x) clear += Brightness(shot.Landscape(x, y, GetGameOrientation())) <= 6;
+        EXPECT_EQ(clear, 0);
+        for (const Feature& f : v.features) {
+            SCOPED_TRACE(f.what);
+            float px = 0, py = 0;
+            ASSERT_TRUE(Project(CameraSpace(cx + f.at[0], f.at[1], cz + f.at[2]), &px, &py));
+            const Rgba c = shot.Landscape(int(px), int(py), GetGameOrientation());
+            const int spread = std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+            switch (f.look) {
+                case Look::kPale:
+                    EXPECT_TRUE(std::min({c.r, c.g, c.b}) > 140 && spread < 70) << ToString(c);
+                    break;
+                case Look::kDark:
+                    EXPECT_TRUE(Brightness(c) < 200 && !IsPaint(c)) << ToString(c);
+                    break;
+                case Look::kHub: {
+                    // The hub's light spokes within a few pixels of the wheel's centre, grey.
+                    Rgba best = c;
+                    for (int dy = -4; dy <= 4; ++dy)
+                        for (int dx = -4; dx <= 4; ++dx) {
+                            const Rgba n = shot.Landscape(int(px) + dx, int(py) + dy, GetGameOrientation());
+                            if (Brightness(n) > Brightness(best)) best = n;
+                        }
+                    const int grey = std::max({best.r, best.g, best.b}) - std::min({best.r, best.g, best.b});
+                    EXPECT_TRUE(Brightness(best) > 300 && grey < 30) << ToString(best);
+                    break;
+                }
+                case Look::kGlass:
+                    EXPECT_TRUE(!IsPaint(c) && c.b > c.r + 10) << ToString(c);
+                    break;
+                case Look::kPaint:
+                    EXPECT_TRUE(IsPaint(c)) << ToString(c);
+                    break;
+            }
+        }
     }
 }
 
-// Hits in zones 0 and 1 dent the corners those zones hold (the model's +z end, which the body
-// matrix turns to the car's -z end) 150 units in; seen from above, the body's outline at that end
-// moves in, its paint fades there to the damaged set's rust, and the other end stays.
+// Hits in zones 0 and 1, the front zones of both sides, dent the car's front end (the car faces
+// +z) 150 units in; seen from above, the body's outline at that end moves in, its paint fades there
+// to the damaged set's rust, and the rear end stays.
 TEST_F(SampleCityCars, DentsInTwoZonesMoveThatEndOfTheBody) {
     StartGame();
     if (HasFatalFailure()) return;
@@ -336,7 +419,7 @@ TEST_F(SampleCityCars, DentsInTwoZonesMoveThatEndOfTheBody) {
     const SurfaceSnapshot clean = DrawView(eye, target, up);
     ASSERT_TRUE(clean.ok());
     WritePng(clean, std::string(CARS_PNG_DIR) + "/cars_clean_above.png", "the player's car from above, undamaged",
-             With(SkyAndRoadAreas(0.0f, 0.3f), CarArea(0, 300.0f, 0.5f, "the player's car")));
+             With(SkyAndRoadAreas(0.0f, 0.3f), CarArea(0, kCarBodyMiddle, 0.5f, "the player's car")));
 
     car_data[0].zone_damage[0] = 4096;
     car_data[0].zone_damage[1] = 4096;
@@ -345,25 +428,25 @@ TEST_F(SampleCityCars, DentsInTwoZonesMoveThatEndOfTheBody) {
     ASSERT_TRUE(dented.ok());
     WritePng(dented, std::string(CARS_PNG_DIR) + "/cars_dented_above.png",
              "the player's car from above, dented at one end: that end moved in and rusty",
-             With(SkyAndRoadAreas(0.0f, 0.3f), CarArea(0, 300.0f, 0.5f, "the player's car")));
+             With(SkyAndRoadAreas(0.0f, 0.3f), CarArea(0, kCarBodyMiddle, 0.5f, "the player's car")));
 
-    // The roof 70 inside the dented end: body when clean, road once dented (the end is 150 in).
+    // The bonnet 70 inside the dented end: body when clean, road once dented (the end is 150 in).
     for (float x : {-250.0f, 250.0f}) {
         SCOPED_TRACE(x);
         Rgba before{}, after{};
-        ASSERT_TRUE(At(clean, cx + x, -600.0f, cz - 930.0f, &before));
-        ASSERT_TRUE(At(dented, cx + x, -600.0f, cz - 930.0f, &after));
+        ASSERT_TRUE(At(clean, cx + x, -600.0f, cz + 930.0f, &before));
+        ASSERT_TRUE(At(dented, cx + x, -600.0f, cz + 930.0f, &after));
         EXPECT_TRUE(IsPaint(before)) << ToString(before);
         EXPECT_FALSE(IsPaint(after)) << ToString(after);
         // Near the dented end the body fades to the damaged paint (rust, red over green), which
         // the clean body does not show.
-        ASSERT_TRUE(At(clean, cx + x, -600.0f, cz - 700.0f, &before));
-        ASSERT_TRUE(At(dented, cx + x, -600.0f, cz - 700.0f, &after));
+        ASSERT_TRUE(At(clean, cx + x, -600.0f, cz + 700.0f, &before));
+        ASSERT_TRUE(At(dented, cx + x, -600.0f, cz + 700.0f, &after));
         EXPECT_TRUE(IsPaint(before)) << ToString(before);
         EXPECT_GT(after.r, after.g + 20) << ToString(after);
-        // The other end is untouched.
-        ASSERT_TRUE(At(clean, cx + x, -600.0f, cz + 930.0f, &before));
-        ASSERT_TRUE(At(dented, cx + x, -600.0f, cz + 930.0f, &after));
+        // The rear end is untouched.
+        ASSERT_TRUE(At(clean, cx + x, -600.0f, cz - 930.0f, &before));
+        ASSERT_TRUE(At(dented, cx + x, -600.0f, cz - 930.0f, &after));
         EXPECT_TRUE(IsPaint(before) && IsPaint(after)) << ToString(before) << " " << ToString(after);
     }
     car_data[0].zone_damage[0] = car_data[0].zone_damage[1] = 0;
@@ -386,7 +469,7 @@ TEST_F(SampleCityCars, SteeredFrontWheelsTurnOutOfTheBodysOutline) {
     ASSERT_TRUE(steered.ok());
     WritePng(steered, std::string(CARS_PNG_DIR) + "/cars_steered_above.png",
              "the player's car from above with its front wheels steered out of the body's outline",
-             With(SkyAndRoadAreas(0.0f, 0.3f), CarArea(0, 300.0f, 0.5f, "the player's car")));
+             With(SkyAndRoadAreas(0.0f, 0.3f), CarArea(0, kCarBodyMiddle, 0.5f, "the player's car")));
     // The front wheels stand 625 ahead of the centre, 368 out to each side; the rear ones 625
     // behind. Straight, a wheel (150 wide) ends at 443, under the body's edge at 400 but for a
     // sliver; turned by 600 (about 53 degrees) the 300-long wheel reaches out to about 530.
@@ -435,7 +518,7 @@ TEST_F(SampleCityCars, AShadowFollowsTheRampUnderACar) {
     ASSERT_TRUE(with_shadow.ok());
     WritePng(with_shadow, std::string(CARS_PNG_DIR) + "/cars_ramp_shadow.png",
              "a traffic car side on across a ramp, its shadow rising with the slope",
-             With(SkyAndRoadAreas(0.1f, 0.3f), CarArea(1, 300.0f, 0.5f, "the traffic car")));
+             With(SkyAndRoadAreas(0.1f, 0.3f), CarArea(1, kCarBodyMiddle, 0.5f, "the traffic car")));
     gDrawShadows = 0;
     place();
     const SurfaceSnapshot without = DrawView(eye, target, up);

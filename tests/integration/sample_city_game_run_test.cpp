@@ -4,9 +4,9 @@
 // driven by a recorded controller script (accelerate held, a swerve now and then). The game runs
 // 3,000 ticks, ten to a drawn frame as on a slow machine, then ends and the front end takes over.
 // Every subsystem the run reaches must be built: the log may name as not built yet only the entry
-// points of the subsystems this game does not have yet (menus and front-end screens, profiles,
-// saves and scores, the checkpoint manager, the film director, the mission ladder, the events,
-// the training and interview, carnage and trail blazer, moveable objects and the motel scene).
+// points of the subsystems this game does not have yet (menus and front-end screens, saved
+// replays, the checkpoint manager, the film director, the mission ladder, the events, the training
+// and interview, carnage and trail blazer, moveable objects and the motel scene).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,19 +56,14 @@ constexpr const char* kRunScript =
 
 // The entry points that may log "not built yet" in a game: those of the subsystems not built yet.
 const std::set<std::string> kNotBuiltSubsystems = {
-    // menus, front-end screens and logos
+    // menus, front-end screens and credits
     "CSwfMenuManager_SetUnknownLanguage", "CSwfMenuManager_InitWithFile", "CSwfMenuManager_Update",
     "CSwfMenuManager_Render", "CSwfMenuManager_UpdateWithCoordinate", "CSwfMenuManager_FirtsAppStart",
     "CSwfInGameMenuManager_Update", "CSwfInGameMenuManager_UpdateWithCoordinate",
     "CSwfInGameMenuManager_ReleaseMenus", "CGUIStateMachine_SetGuiState", "CGUIStateMachine_GetCurrentChapterFromRoom",
-    "ReadKeyTextFile", "PlayRender", "InitFlat", "QuitFlat", "DoMotelCarSelect", "GetGameOrientation",
-    "CLogo_GetInstance", "CLogo_StartDisplayWait", "ControlCredits", "DrawCredits", "HighScore_Update",
-    "Director_Update", "CarSelect_Update", "Cheats_Update",
-    // profiles, options, saves, scores, replays kept, the checkpoint manager
-    "CProfileManager_Init", "CProfileManager_LoadCompletedMissions", "CProfileManager_ExLoadCompletedMissions",
-    "CProfileManager_missionCompleted", "CProfileManager_ExMissionCompleted", "CProfileManager_getMissionDifficult",
-    "CProfileManager_GetPath", "CProfileManager_InternalFOpenProfile", "LoadSavedOptions", "SetDefaultOptions",
-    "UpdateSavedOptions", "ResetGameVariables", "LoadSavedScores", "UpdateSavedScores", "GetHighScoreTable",
+    "ReadKeyTextFile", "InitFlat", "QuitFlat", "DoMotelCarSelect", "ControlCredits", "DrawCredits",
+    "HighScore_Update", "Director_Update", "CarSelect_Update", "Cheats_Update",
+    // replays kept, the checkpoint manager
     "UpdateSavedReplay", "LoadSavedReplay", "LoadSavedReplayNew", "CCheckpointManager_loadCheckpoint",
     "CCheckpointManager_AutoCheckpointOnMissionStart", "CCheckpointManager_saveCheckpoint",
     // the film director
@@ -87,6 +82,7 @@ const std::set<std::string> kNotBuiltSubsystems = {
     // the moveable objects and the motel scene
     "DrawMoveableObjects", "SetMotelCamera",
 };
+
 // What the run saw, tick by tick.
 struct Run {
     int last_frame = -1;

@@ -145,7 +145,7 @@ void Film() {
             LookFrom({car.x - 3500.0f * fx, car.y - 1300.0f, car.z - 3500.0f * fz, 0.0f},
                      {car.x + 1500.0f * fx, car.y - 300.0f, car.z + 1500.0f * fz, 0.0f}, {0.0f, -1.0f, 0.0f, 0.0f});
             filming.areas = SkyAndRoadAreas(0.15f, 0.4f);
-            filming.areas.push_back(CarArea(0, 300.0f, 0.5f, "the player's car"));
+            filming.areas.push_back(CarArea(0, kCarBodyMiddle, 0.5f, "the player's car"));
             filming.car_x = car.x;
             filming.car_z = car.z;
             break;

@@ -65,6 +65,10 @@ inline std::vector<ExpectedArea> SkyAndRoadAreas(float sky, float road,
     return areas;
 }
 
+// The height above a car record's position (its origin, which the game stands at the ride height,
+// 150 above the road) of the middle of the sample car's body (car_model_writer.h).
+inline constexpr float kCarBodyMiddle = 130.0f;
+
 // A box of 13 x 13 pixels around where a point `height` world units above car record `car`'s
 // position projects (the renderers' frame has y downward: the car's world y is up), expected to
 // show the car (neither road nor sky). Empty when the point is off the screen: the check then fails.

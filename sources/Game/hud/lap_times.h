@@ -5,6 +5,7 @@
 
 #include "Game/missions/lap_timing.h"
 #include "Game/missions/mission_timer.h"
+#include "saves/high_scores.h"
 
 // One HUD bar in the 640 x 480 design layout.
 struct OVERLAY_BAR {
@@ -17,13 +18,9 @@ struct OVERLAY_BAR {
 };
 extern OVERLAY_BAR DamageBar, FelonyBar, OpponentBar;
 
-// One entry of a high-score table as the lap displays read it.
-struct HIGH_SCORE_ENTRY {
-    int32_t score;
-    MISSION_TIMER time;   // set when its flags word is 8
-};
-// The first entry of the high-score table of `type` and `variant`, null when there is none.
-HIGH_SCORE_ENTRY* GetHighScoreTable(int type, int variant);
+// One entry of a high-score table as the lap displays read it (score; time, set when its flags
+// word is 8); GetHighScoreTable gives the first entry of a table.
+using HIGH_SCORE_ENTRY = HIGHSCORE_ENTRY;
 
 extern HIGH_SCORE_ENTRY* record_race;   // the game type's table, or null
 extern HIGH_SCORE_ENTRY* record_lap;    // the best-lap table (kind 12), or null

@@ -33,6 +33,7 @@ extern int32_t MissionNumber;
 extern int32_t ChaseCarPalette;
 extern int32_t LeadCarFinished, LeadCarLost, LeadCarHit;
 extern int32_t SaveTrail, TestTrail;
+extern int32_t TrailSpacing, TrailStarted;   // the trail designer: ticks between cones, recording under way
 extern TRAIL_DATA* pTrailData;
 
 void CompileEventScript();

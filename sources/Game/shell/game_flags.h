@@ -49,8 +49,10 @@ extern int32_t gCheatFlags[kCheatFlagWords];
 extern int32_t gNightBrightness;
 
 // The landscape orientation the player chose in the options, as the drawing code needs it: 4 by
-// default, 2 the other side (1, 2 or 4 in play). Answered by the menus.
+// default, 2 the other side (1, 2 or 4 in play). Set by the options record when it is loaded or
+// defaulted (which start-up does before anything is drawn); 4 until then.
 int GetGameOrientation();
+void SetGameOrientation(int orientation);
 // 1 while the player's car sinks in water (no shadow, lights or smoke for it). Written by the game loop.
 extern int gSinking;
 

@@ -11,6 +11,7 @@
 #include "Game/world/dawn_lamps.h"
 #include "Game/world/daylight.h"
 #include "Game/world/light_levels.h"
+#include "saves/detail_options.h"
 
 _CAR_DATA car_data[kCarDataRecords] = {};
 MISSION_DATA mission = {};   // written by the mission handler, read by the level loader
@@ -36,3 +37,12 @@ VECTOR gLightSourceDay = {0.0f, 0.0f, -1.0f, 0.0f};
 VECTOR gLightSourceNight = {0.0f, 0.0f, -1.0f, 0.0f};
 int32_t gDawnTimer = 0;
 int32_t gLampDawnScale = 255;
+
+// The renderer's detail switches: written by the options record and the detail presets, read by
+// the renderers and the world below them.
+int32_t gDoRearViewMirror = 0;
+int32_t gDoDebris = 0, gDrawShadows = 0, gDoLensFlare = 0, gDoLightFlare = 0, gFogAllowed = 0;
+int32_t gDoMultiColouredCars = 0, gRealTimeLights = 0, gDrawMap = 0, gDoTexturedTyreTracks = 0;
+int32_t gDoTyreTracks = 0, gDoDetailedShadows = 1, gDoSmoke = 0, gDoShinyCars = 0, gUltraLamps = 0;
+int32_t DrawSubmergedObjects = 0;
+float mirror_far_clip = 15000.0f;

@@ -96,17 +96,18 @@ constexpr CAR_COSMETICS Encode(const RowFields& f) {
 // The made-up player cars, tuned to drive on the sample roads: a saloon 2000 long, 900 wide and
 // 650 high, and for type 10 a police car 2200 x 950 x 700 with a stronger engine. The wheel
 // points' y is the ride height; the first four body points are the footprint's corners. The
-// engine smokes and burns from the top of the body.
+// drawn body's origin is at the ride height: its bonnet lies 290 above the origin, where the
+// engine smokes and burns, the saloon's roof 550 and the top of the police car's light bar 640.
 constexpr RowFields kSaloon = {
     {{315, -130, -1000}, {-315, -130, -1000}},
     {{378, -130, -1000}, {-378, -130, -1000}},
     {{378, -162.5f, 1000}, {-378, -162.5f, 1000}},
     {{315, -162.5f, 1000}, {-315, -162.5f, 1000}},
     {180, -162.5f, 1000},
-    -650,
+    -550,
     {225, 0, 1000},
-    {0, -650, -600},
-    {0, -650, -600},
+    {0, -290, -600},
+    {0, -290, -600},
     {{393, -150, 625}, {393, -150, -625}, {-393, -150, 625}, {-393, -150, -625}},
     6000,
     0,
@@ -120,10 +121,10 @@ constexpr RowFields kPolice = {
     {{399, -175, 1100}, {-399, -175, 1100}},
     {{332.5f, -175, 1100}, {-332.5f, -175, 1100}},
     {190, -175, 1100},
-    -700,
+    -640,
     {237.5f, 0, 1100},
-    {0, -700, -660},
-    {0, -700, -660},
+    {0, -290, -660},
+    {0, -290, -660},
     {{415, -150, 687}, {415, -150, -687}, {-415, -150, 687}, {-415, -150, -687}},
     7500,
     0,

@@ -34,7 +34,7 @@ constexpr const char* kChildVariable = "GAME_WIRING_STARTUP_CHILD";
 // Every hook record of the game, by the layer whose module keeps it (bottom to top). A record
 // added to the game must be added here, so that its slots are checked.
 const std::set<std::string> kRecords = {
-    "DESKTOP_KEY_HOOKS",                                                      // platform
+    "DESKTOP_KEY_HOOKS", "CINEMA_HOOKS",                                      // platform
     "LOAD_PROGRESS_HOOKS", "STRING_HOOKS",                                    // runtime
     "GLES_TEXTURE_HOOKS", "GLES_QUAD_HOOKS",                                  // device
     "LAMP_HOOKS",                                                             // engine

@@ -55,13 +55,14 @@ TEST_F(CarCosmeticsTest, RowZeroBecomesThePlayersCarType) {
         bool logged;
     };
     const Case cases[] = {
-        // The roof lamps sit on the roof: y down in the drawn body's frame, so -650 (-700).
-        {0, 6000, {450, 325, 1000}, {393, -150, 625}, -650.0f, false},
-        {5, 6000, {450, 325, 1000}, {393, -150, 625}, -650.0f, false},
-        {10, 7500, {475, 350, 1100}, {415, -150, 687}, -700.0f, false},
-        {17, 6000, {450, 325, 1000}, {393, -150, 625}, -650.0f, false},
-        {18, 6000, {450, 325, 1000}, {393, -150, 625}, -650.0f, true},
-        {-1, 6000, {450, 325, 1000}, {393, -150, 625}, -650.0f, true},
+        // The roof lamps sit on the roof (the police car's on its light bar): y down in the drawn
+        // body's frame, whose origin is at the ride height, so -550 (-640).
+        {0, 6000, {450, 325, 1000}, {393, -150, 625}, -550.0f, false},
+        {5, 6000, {450, 325, 1000}, {393, -150, 625}, -550.0f, false},
+        {10, 7500, {475, 350, 1100}, {415, -150, 687}, -640.0f, false},
+        {17, 6000, {450, 325, 1000}, {393, -150, 625}, -550.0f, false},
+        {18, 6000, {450, 325, 1000}, {393, -150, 625}, -550.0f, true},
+        {-1, 6000, {450, 325, 1000}, {393, -150, 625}, -550.0f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
