@@ -116,9 +116,7 @@ TEST_F(SampleCityHud, AGameStartsWithOrWithoutItsOverheadMap) {
 }
 
 TEST_F(SampleCityHud, EachLayoutIsDrawnOverTheCity) {
-    // As start-up does: the device's 2-D quads go to the overlay renderer, then the input system.
-    glesDev_SetDraw2DTexturedQuadTarget(Draw2DTexturedQuadTC_NEW);
-    InitInputSys();
+    StartInputAsTheProgramDoes();
     // The player takes a ride in the sample city: the free drive's script names the bars, on its
     // first tick.
     ASSERT_TRUE(WriteSampleMissionScripts(root.path()));

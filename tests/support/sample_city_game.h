@@ -8,7 +8,10 @@
 
 #include <cmath>
 
+#include "D3DGlide/car_draw/overlay_primitives.h"
 #include "Engine/3dfx/gfxinit.h"
+#include "Game/glesDev/glesDev.h"
+#include "Game/hud/touch_input.h"
 #include "Game/replay/camera.h"
 #include "Game/replay/camera_position.h"
 #include "Game/shell/app.h"
@@ -64,6 +67,14 @@ protected:
     void TearDown() override {
         GameExit();
         ShutdownDrawingSystem();
+    }
+    // What the program's start-up does besides the drawing system before its front end runs, and
+    // what a game started from the front end relies on: the device's 2-D quads go to the overlay
+    // renderer, then the input system starts (the HUD's layout from its description file, which
+    // places the controls and the speed dial, and the keyboard's finger targets).
+    static void StartInputAsTheProgramDoes() {
+        glesDev_SetDraw2DTexturedQuadTarget(Draw2DTexturedQuadTC_NEW);
+        InitInputSys();
     }
 
     TempDataRoot root;
