@@ -162,13 +162,12 @@ protected:
         SetupFrustrum();
         DrawMap(0);
     }
-    // The frame's light lists emptied, then `before` (lamps the scenery would add while drawing),
-    // then the frame; written as a PNG when named.
+    // Frames from other cameras, then `before` (lamps the scenery would add while drawing), then
+    // the frame; written as a PNG when named.
     template <typename Before>
     Frame Draw(const char* name, Before before) {
         PlaceCamera();
-        DrawFramesFromOtherCameras();
-        StartOfEffectsFrame();
+        DrawFramesFromOtherCameras();   // which leaves the frame's light lists empty
         before();
         viewport_reset = 0;
         Game_Draw();

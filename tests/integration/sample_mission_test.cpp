@@ -82,7 +82,7 @@ struct Filming {
         int x, y;
     };
     std::vector<Point> road[2];          // the road 500 to the car's left and right, where the HUD leaves it
-    Point ahead{};                       // just above the horizon straight ahead, below the HUD
+    Point ahead{};                       // the sky straight ahead, clear of the HUD
     bool ahead_seen = false;
     std::vector<PixelBox> hud;           // where the HUD covers the scene
 } filming;
@@ -128,12 +128,14 @@ void Aim() {
                 filming.road[i].push_back({int(x), int(y)});
         }
     }
-    // The column straight ahead, from 3 rows above the horizon up to the first row the HUD leaves.
+    // The column straight ahead: its top row, or the first row below it that the HUD leaves,
+    // above the horizon (the street's gap between the buildings; the lens flare's discs lie
+    // lower, around the screen's centre).
     float horizon = 0;
-    filming.ahead_seen = HorizonRow(&horizon) && horizon >= 4;
-    filming.ahead = {240, int(horizon) - 3};
+    filming.ahead_seen = HorizonRow(&horizon);
+    filming.ahead = {240, 0};
     while (filming.ahead_seen && Inside(filming.hud, filming.ahead.x, filming.ahead.y))
-        filming.ahead_seen = --filming.ahead.y >= 0;
+        filming.ahead_seen = float(++filming.ahead.y) < horizon - 3.0f;
     camera_position = position;
     camera_angle = angle;
     camera_matrix = matrix;
@@ -192,8 +194,6 @@ void Wait(uint32_t microseconds) {
     for (const PadStep& s : kRecordedPad)
         if (game_frame >= s.tick) accelerate = s.accelerate;
     KeyMap[KeySet[6]] = accelerate ? 1 : 0;
-    // The sun ahead would wash its lens flare over the frames (the effects test shows it).
-    gDoLensFlare = 0;
     if (game_frame % 50 == 0)
         run.log.push_back("tick " + std::to_string(game_frame) + " car " + std::to_string(car_data[0].world_pos[0]) +
                           "," + std::to_string(car_data[0].world_pos[2]) + " objective " +

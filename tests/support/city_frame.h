@@ -21,6 +21,7 @@
 #include "Game/shell/maths.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/world/daylight.h"
+#include "Game/world/effects.h"
 #include "Game/world/weather.h"
 #include "Game/world/world_draw.h"
 #include "saves/detail_options.h"
@@ -120,7 +121,10 @@ inline std::vector<PixelBox> HudCover() {
 
 // Two whole frames from other cameras (from high over the camera's spot looking down, then from the
 // spot looking the other way), then the camera put back as it was, with its frustum and map
-// position, for the test's own frame. Needs a view that places nothing (cameraview 3) or a fly-by.
+// position, for the test's own frame. Each frame, and the test's own after them, starts with the
+// frame's light lists empty (the glows, flares and brake lights the drawing adds), as the game
+// empties them before the tick ahead of each frame: else one frame's glows would show again in
+// the next. Needs a view that places nothing (cameraview 3) or a fly-by.
 inline void DrawFramesFromOtherCameras() {
     const VECTOR position = camera_position;
     const auto angle = camera_angle;
@@ -139,8 +143,10 @@ inline void DrawFramesFromOtherCameras() {
         SetupFrustrum();
         DrawMap(0);
         viewport_reset = 0;
+        StartOfEffectsFrame();
         Game_Draw();
     }
+    StartOfEffectsFrame();
     camera_position = position;
     camera_angle = angle;
     camera_matrix = matrix;
