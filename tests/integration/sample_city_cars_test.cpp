@@ -251,13 +251,7 @@ TEST_F(SampleCityCars, ThePlayersCarAndATrafficCarStandOnTheStreetWithShadows) {
                   CarArea(1, kCarBodyMiddle, 0.5f, "the traffic car")));
     const int orientation = GetGameOrientation();
     // Nothing is printed in the screen's top-left corner (no reading of an unplaced HUD dial).
-    int corner_text = 0;
-    for (int y = 0; y < 14; ++y)
-        for (int x = 0; x < 16; ++x) {
-            const Rgba c = with_shadows.Landscape(x, y, orientation);
-            corner_text += c.r >= 235 && c.g >= 235 && c.b >= 235;
-        }
-    EXPECT_EQ(corner_text, 0);
+    EXPECT_EQ(TextInTheTopLeftCorner(with_shadows), 0);
 
     // The player's car's rear face above its number plate, 170 up: its paint (PLAYERCAR1, green), lit.
     float px = 0, py = 0;

@@ -156,6 +156,18 @@ inline void DrawFramesFromOtherCameras() {
     DrawMap(0);
 }
 
+// White pixels (every channel 235 or more) in the top-left corner of a frame, 16 x 14: where the
+// speed reading of a HUD dial that no layout placed would be printed, cut off by the screen's edge.
+inline int TextInTheTopLeftCorner(const SurfaceSnapshot& shot) {
+    int white = 0;
+    for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const Rgba c = shot.Landscape(x, y, GetGameOrientation());
+            white += c.r >= 235 && c.g >= 235 && c.b >= 235;
+        }
+    return white;
+}
+
 // The frame check: one failure for each fault, naming the picture.
 inline void ExpectCityFrame(const std::vector<uint8_t>& rgb, const std::vector<ExpectedArea>& areas,
                             const std::string& picture) {
