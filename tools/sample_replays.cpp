@@ -199,8 +199,8 @@ std::vector<uint8_t> AttractDemoDirectorFile(const std::vector<uint8_t>& recorde
         bumper.type = 8;
         DIRECTOR_CAMERA zoomed = BesideTheWay(std::min(4, Director.waypoint_count - 1), variant & 1 ? -1100 : 1100, 500);
         zoomed.perspective = 1;
-        shots = {BesideTheWay(1, variant & 1 ? 900 : -900, 650), Chase(2048, 3200, 1000), bumper, zoomed,
-                 Chase(variant & 1 ? 1024 : 3072, 2600, 1300)};
+        shots = {BesideTheWay(1, variant & 1 ? 900 : -900, 650), Chase(2048, 1280, 256), bumper, zoomed,
+                 Chase(variant & 1 ? 1024 : 3072, 1600, 500)};
     }
     std::vector<DIRECTOR_CAMERA> kept;
     for (size_t i = 0; i < shots.size(); ++i) {

@@ -3,7 +3,7 @@
 // the last). No window, no GL, no sound: it links the simulation, the world's road code and the
 // runtime only.
 //
-//   sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--pedestrians N]
+//   sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--pedestrians N] [--lap]
 //           [--spot start|ramp|water|grass] [--heading H] [--dump TICK] [--replay [--director]] SCRIPT
 //
 // The script is text, one range per line: "FIRST LAST BITS" holds the controller bits (decimal or
@@ -23,8 +23,12 @@
 // recorded one. --director (with --replay) replays it as a game's replay is watched: through the film
 // director in auto-director mode with the recording's director file, its cameras applied to the game
 // camera every tick; the hashes must still be the recorded ones, and "director: cameras at TICKS"
-// ends the output (not a hash line). --help prints all this; the game code's own log lines go to
-// the standard error stream.
+// ends the output (not a hash line). --lap runs a lap game beside the cars: a time trial of the
+// sample lap script (laps of 3, 2 and 4 seconds), its mission script run once at the start and then
+// at the end of every tick as the game runs it; the mission's state, its timer and the lap times are
+// part of each hash, and "lap: laps N best M:SS.HH last M:SS.HH" is printed at the end (not a hash
+// line). No layer above the simulation is linked: the lap times are stored all the same.
+// --help prints all this; the game code's own log lines go to the standard error stream.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/shell/fpu.h"
 #include "Game/shell/game_clock.h"
@@ -46,6 +51,10 @@
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/car_pad.h"
 #include "Game/vehicles/car_record.h"
+#include "Game/missions/lap_timing.h"
+#include "Game/missions/mission_record.h"
+#include "Game/missions/mission_script.h"
+#include "Game/missions/score_record.h"
 #include "Game/replay/camera_control.h"
 #include "Game/replay/director.h"
 #include "Game/replay/pad_streams.h"
@@ -62,6 +71,7 @@
 #include "Game/world/scenery.h"
 #include "Game/world/smashables.h"
 #include "Game/vehicles/sim_state.h"
+#include "Game/vehicles/simulation_wiring.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/cops.h"
 #include "Game/vehicles/felony.h"
@@ -71,6 +81,7 @@
 #include "Game/world/roads.h"
 #include "fixtures/fsin_writer.h"
 #include "fixtures/mcd_writer.h"
+#include "fixtures/mission_script_writer.h"
 #include "fixtures/vehicle_city_writer.h"
 #include "support/driving_city.h"
 
@@ -93,13 +104,14 @@ struct Options {
     long dump = -1;
     bool replay = false;
     bool director = false;
+    bool lap = false;
     std::string script;
 };
 
 const char kUsage[] =
     "usage: sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--pedestrians N]\n"
-    "               [--spot start|ramp|water|grass] [--heading H] [--dump TICK] [--replay [--director]]\n"
-    "               SCRIPT\n";
+    "               [--lap] [--spot start|ramp|water|grass] [--heading H] [--dump TICK]\n"
+    "               [--replay [--director]] SCRIPT\n";
 
 const char kAbout[] =
     "\n"
@@ -118,6 +130,10 @@ const char kAbout[] =
     "                   prints \"police: felony F pursuing P blocking B\" at the end\n"
     "  --pedestrians N  4, 8, 16 or 32 (with --traffic): pedestrians on the pavements, part of the\n"
     "                   hash; prints \"pedestrians: active A sitters S\" at the end\n"
+    "  --lap            a lap game beside the cars: a time trial of the sample lap script (laps of\n"
+    "                   3, 2 and 4 seconds) run as the game runs it; its state, timer and lap times\n"
+    "                   are part of the hash; prints \"lap: laps N best M:SS.HH last M:SS.HH\" at\n"
+    "                   the end\n"
     "  --spot S         where the player's car starts: start (default), ramp, water or grass\n"
     "  --heading H      its heading, 0 to 4095 (taken modulo 4096)\n"
     "  --dump TICK      after that tick print every field of every car record, the random state and\n"
@@ -130,7 +146,8 @@ const char kAbout[] =
     "                   game camera follows them; prints \"director: cameras at TICKS\" at the end\n"
     "  -h, --help       this text\n"
     "\n"
-    "Exit status 0, 1 when the script, the city or a replay fails, 2 on a wrong command line.\n"
+    "Exit status 0, 1 when the script, the city, the lap script or a replay fails, 2 on a wrong\n"
+    "command line.\n"
     "The game code's own log lines go to the standard error stream.\n";
 
 int Usage(const char* why = nullptr, const char* what = nullptr) {
@@ -241,6 +258,38 @@ uint64_t WithPedestrians(uint64_t hash) {
     return hash;
 }
 
+// The hash folded with the lap game's state: the mission's checkpoint block (its record, timers
+// and script position), the mission's best-lap answer, the lap count and the lap times.
+uint64_t WithLapGame(uint64_t hash) {
+    static uint8_t block[kMissionSnapshotBytes];
+    MScriptSaveState(block);
+    ByteWriter w;
+    w.bytes(block, sizeof block);
+    w.s32le(mission.best_lap);
+    w.s32le(gLapCount);
+    for (const MISSION_TIMER* t : {&zms_countdown, &global_score.best_lap, &global_score.race_time, &last_lap}) {
+        w.s32le(t->ticks);
+        w.u32le(t->flags);
+        w.s32le(t->ticks_run);
+        w.s32le(t->hundredths);
+        w.s32le(t->seconds);
+        w.s32le(t->minutes);
+    }
+    for (uint8_t b : w.data()) hash = (hash ^ b) * 0x100000001b3ull;
+    return hash;
+}
+
+// The lap game's start, as a game's initialisation runs it: a time trial's score record and lap
+// timing, the script loaded and its first burst run.
+bool StartLapGame() {
+    global_score = {};
+    global_score.type = 11;   // time trial
+    ResetLapTiming();
+    if (!LoadMission(kSampleLapMode)) return false;
+    MissionHandler();
+    return true;
+}
+
 // The sample data's clips read from the scratch root into buffers of the run's life; no level
 // models are needed to walk (the bodies are only drawn).
 bool LoadWalkingClips(const std::string& root) {
@@ -307,6 +356,7 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         TempBuildHandlingMatrix(&car, 1);
     }
 
+    if (o.lap && !StartLapGame()) return false;
     InitReplayGlobals();
     if (pass == Pass::kRecord) {
         ReplayMode = 1;
@@ -322,9 +372,21 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
             // director (the stream's length stands: the file is read first).
             const int32_t length = Director.replay_length;   // the stream's, set when it opened
             ResetDirector();
-            DirectorHooks hooks{};
-            hooks.exit_flag = [] { return 4; };   // the game starts as a replay
-            InstallDirectorHooks(hooks);
+            // No keys, no pause flow, no sound, no front end and no profile here: every slot is
+            // filled with its quiet answer, and the game starts as a replay (exit flag 4).
+            DIRECTOR_HOOKS hooks{};
+            hooks.check_key = [](int) { return 0; };
+            hooks.key_held = [](int) { return 0; };
+            hooks.pause_game = [](int) {};
+            hooks.pause_sounds = [] {};
+            hooks.unpause_sounds = [] {};
+            hooks.set_listener_position = [](float, float, float) {};
+            hooks.exit_flag = [] { return 4; };
+            hooks.set_wanted_exit_flag = [](int) {};
+            hooks.close_frontend_screen = [] {};
+            hooks.show_loading_bar = [] {};
+            hooks.profile_folder = []() -> const char* { return nullptr; };
+            SetDirectorHooks(hooks);
             InitialiseDirector();
             if (!LoadDirector("ReplayData\\User\\$TEMP$.CAMS", 0)) return false;
             Director.replay_length = length;
@@ -368,7 +430,9 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         DoScenaryCollisions();
         for (int i = 1; i < o.cars; ++i) CheckScenaryCollisions(i);
         GlobalTimeStep();
-        const uint64_t hash = o.pedestrians ? WithPedestrians(SimStateHash()) : SimStateHash();
+        if (o.lap) MissionHandler();
+        uint64_t hash = o.pedestrians ? WithPedestrians(SimStateHash()) : SimStateHash();
+        if (o.lap) hash = WithLapGame(hash);
         if (pass == Pass::kRecord) {
             hashes.push_back(hash);
             continue;
@@ -421,6 +485,8 @@ int main(int argc, char** argv) {
             o.replay = true;
         else if (a == "--director")
             o.director = true;
+        else if (a == "--lap")
+            o.lap = true;
         else if (!a.empty() && a[0] != '-' && o.script.empty())
             o.script = a;
         else if (a != argv[i])   // the option's value was read and refused
@@ -464,7 +530,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sim_run: the city does not fit\n");
         return 1;
     }
-    InstallCarSceneryHooks();
+    WireSimulation();
+    if (o.lap && !WriteSampleLapScript(root.path)) {
+        std::fprintf(stderr, "sim_run: the lap script cannot be written\n");
+        return 1;
+    }
     if (o.pedestrians && !LoadWalkingClips(root.path)) {
         std::fprintf(stderr, "sim_run: the walking clips cannot be loaded\n");
         return 1;
@@ -491,6 +561,13 @@ int main(int argc, char** argv) {
         for (int t : g_camera_starts) std::printf(" %d", t);
         std::printf("\n");
         ResetDirector();
+    }
+    if (o.lap) {
+        const MISSION_TIMER& best = global_score.best_lap;
+        std::printf("lap: laps %d best %d:%02d.%02d last %d:%02d.%02d\n", int(gLapCount), int(best.minutes),
+                    int(best.seconds), int(best.hundredths), int(last_lap.minutes), int(last_lap.seconds),
+                    int(last_lap.hundredths));
+        DestroyMissionScript();
     }
     FPURestore();
     UninstallCityScenery();

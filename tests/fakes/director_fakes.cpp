@@ -26,6 +26,5 @@ FAKE_WEAK void DestroyWaypoints() { FakeRecorder("DestroyWaypoints"); }
 FAKE_WEAK void DeleteWaypoints() { FakeRecorder("DeleteWaypoints"); }
 FAKE_WEAK void Director_Update(int, int, int) { FakeRecorder("Director_Update"); }
 FAKE_WEAK REPLAY_MENU_ITEM* GetMenuItemPtr(int) { return nullptr; }
-FAKE_WEAK void InstallDirectorHooks(const DirectorHooks&) {}   // hook installer: nothing to observe
-FAKE_WEAK void InstallDemoHooks(const DemoHooks&) {}
+FAKE_WEAK void SetDirectorHooks(const DIRECTOR_HOOKS&) {}   // hook installer: nothing to observe
 FAKE_WEAK void StartRollingDemo(int index) { FakeRecorder("StartRollingDemo(" + std::to_string(index) + ")"); }

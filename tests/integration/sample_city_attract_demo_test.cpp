@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "Game/hud/director_links.h"
 #include "Game/replay/demos.h"
 #include "Game/replay/director.h"
 #include "Game/replay/replay_setup.h"
@@ -65,7 +64,7 @@ void ShootDemoFrame() {
                                   "car on the main street, the blinking demonstration caption at the top left"))
         << path;
     std::vector<ExpectedArea> areas = SkyAndRoadAreas(0.15f, 0.3f);
-    areas.push_back(CarArea(0, 150.0f, 0.4f, "the player's car"));
+    areas.push_back(CarArea(0, kCarBodyMiddle, 0.4f, "the player's car"));
     ExpectCityFrame(rgb, areas, path);
     // The caption: red text (255, 0, 0) at the top left of the screen.
     for (int y = 0; y < 40; ++y)
@@ -130,13 +129,11 @@ protected:
         watch = Watch{};
         g_bAppExit = 0;
         InitStringMng();   // the texts, as the program's start-up loads them (the caption is one)
-        InstallDirectorLinks();
     }
     void TearDown() override {
         SetGameSleeper(nullptr);
         SetGameClock(nullptr);
         for (uint8_t& k : KeyMap) k = 0;
-        InstallDirectorHooks({});
         DeinitStringMng();
         g_bAppExit = 0;
         ShutdownDrawingSystem();   // the front end has quit: nothing to exit

@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/hud/director_links.h"
 #include "Game/replay/director.h"
 #include "Game/replay/pad_streams.h"
 #include "Game/replay/replay.h"
@@ -121,14 +120,12 @@ struct LiveCamera {
     }
 };
 
-// A chase camera behind the player's car, far enough and high enough to see the sample city's large
-// car whole (the generator's chase cameras stand 2000 to 3534 behind).
-DIRECTOR_CAMERA FarChaseCamera() {
+// The default chase camera behind the player's car (1280 behind, 256 up), as the director makes
+// one from the in-car view.
+DIRECTOR_CAMERA DefaultChaseCamera() {
     DIRECTOR_CAMERA chase{};
     chase.type = 2;   // asks for the default chase camera behind the car (its heading set)
     MakeChaseCamera(&chase);
-    chase.distance = chase.max_distance = 3300;
-    chase.offset[1] = -1100;
     CalculateChaseCameraPosition(&chase);
     return chase;
 }
@@ -152,7 +149,7 @@ void FilmThreeCameras() {
     const float a = float(car.heading & 4095) * 2.0f * 3.14159265f / 4096.0f;
     const float fx = std::sin(a), fz = std::cos(a);
 
-    DIRECTOR_CAMERA chase = FarChaseCamera();
+    DIRECTOR_CAMERA chase = DefaultChaseCamera();
     DIRECTOR_CAMERA watch{};
     watch.type = 17;
     watch.holding_position[0] = car.world_pos[0] + int32_t(2600.0f * fx + 900.0f * fz);
@@ -184,7 +181,7 @@ void FilmThreeCameras() {
                                                      " through the film director: " + s.what))
             << path;
         std::vector<ExpectedArea> areas = SkyAndRoadAreas(0.15f, 0.3f);
-        if (s.car_in_view) areas.push_back(CarArea(0, 150.0f, 0.4f, "the player's car"));
+        if (s.car_in_view) areas.push_back(CarArea(0, kCarBodyMiddle, 0.4f, "the player's car"));
         ExpectCityFrame(rgb, areas, path);
         run.shots.push_back(path);
         std::printf("Director camera frame: %s\n", path.c_str());
@@ -245,7 +242,7 @@ void Wait(uint32_t microseconds) {
 // framed in white.
 void ShootTheMenu() {
     const LiveCamera live;
-    DIRECTOR_CAMERA chase = FarChaseCamera();
+    DIRECTOR_CAMERA chase = DefaultChaseCamera();
     DrawFramesFrom(&chase);
     const SurfaceSnapshot shot;
     ASSERT_TRUE(shot.ok());
@@ -280,13 +277,11 @@ protected:
         SetGameSleeper(Wait);
         run = RunRecord{};
         for (int i = 0; i < kKeySetBytes; ++i) KeySet[i] = DefaultKeySet[i];
-        InstallDirectorLinks();
     }
     void TearDown() override {
         SetGameSleeper(nullptr);
         SetGameClock(nullptr);
         ReleaseKeys();
-        InstallDirectorHooks({});
         ShutdownDrawingSystem();   // the game ended in the front end: nothing to exit
     }
     // Every tick the replay ran: its hash is the recorded game's.

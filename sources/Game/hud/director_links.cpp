@@ -1,7 +1,6 @@
 #include "Game/hud/director_links.h"
 
 #include "Game/hud/pause.h"
-#include "Game/replay/demos.h"
 #include "Game/replay/director.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/keys.h"
@@ -24,8 +23,8 @@ const char* ProfileFolder() {
 }
 }  // namespace
 
-void InstallDirectorLinks() {
-    DirectorHooks hooks{};
+DIRECTOR_HOOKS GameDirectorHooks() {
+    DIRECTOR_HOOKS hooks{};
     hooks.check_key = CheckKey;
     hooks.key_held = KeyHeld;
     hooks.pause_game = PauseGame;
@@ -37,6 +36,5 @@ void InstallDirectorLinks() {
     hooks.close_frontend_screen = CloseFrontendScreen;
     hooks.show_loading_bar = ShowLoadingBar;
     hooks.profile_folder = ProfileFolder;
-    InstallDirectorHooks(hooks);
-    InstallDemoHooks({StartGameFromFrontend});
+    return hooks;
 }

@@ -13,13 +13,14 @@
 #include "Game/shell/game_clock.h"
 #include "Game/shell/log.h"
 #include "Game/world/roads.h"
+#include "platform/hook_records.h"
 
 DIRECTOR_DATA Director{};
 int32_t bOverlaysDisabled = 0;
 
 namespace {
 
-DirectorHooks hooks{};
+DIRECTOR_HOOKS hooks{};
 
 // The camera generator's seed: the wall clock in milliseconds. Deliberate: only the director's
 // camera generator draws from the standard library's generator, so auto-directed cameras differ
@@ -67,7 +68,16 @@ void EndViewedReplay() {
 
 }  // namespace
 
-void InstallDirectorHooks(const DirectorHooks& installed) { hooks = installed; }
+void SetDirectorHooks(const DIRECTOR_HOOKS& installed) {
+    static constexpr const char* kSlots[] = {"check_key",       "key_held",
+                                             "pause_game",      "pause_sounds",
+                                             "unpause_sounds",  "set_listener_position",
+                                             "exit_flag",       "set_wanted_exit_flag",
+                                             "close_frontend_screen", "show_loading_bar",
+                                             "profile_folder"};
+    hooks = installed;
+    InstallHookRecord("DIRECTOR_HOOKS", hooks, kSlots);
+}
 
 namespace director {
 

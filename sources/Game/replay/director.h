@@ -115,9 +115,9 @@ extern DIRECTOR_DATA Director;
 // 1 hides the whole replay interface; the overlay key flips it and every mode change clears it.
 extern int32_t bOverlaysDisabled;
 
-// What the director needs of the layers above it (installed by the game; a null slot does
+// What the director needs of the layers above it (the game's wiring installs it; a null slot does
 // nothing: keys read as up, no pause, no sound, exit flag 0, no profile folder).
-struct DirectorHooks {
+struct DIRECTOR_HOOKS {
     int (*check_key)(int code);                 // 1 when key `code` went down since the last read
     int (*key_held)(int code);                  // non-zero while key `code` is held
     void (*pause_game)(int pause);              // the pause flow's request: 1 pause, 0 resume
@@ -130,7 +130,7 @@ struct DirectorHooks {
     void (*show_loading_bar)();
     const char* (*profile_folder)();            // the current profile's folder; null none
 };
-void InstallDirectorHooks(const DirectorHooks& hooks);
+void SetDirectorHooks(const DIRECTOR_HOOKS& hooks);
 
 // ---- modes and the per-tick step ----------------------------------------------------------------
 

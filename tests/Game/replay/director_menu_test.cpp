@@ -151,7 +151,7 @@ TEST_F(DirectorTest, EachItemFiresItsCommand) {
         ClearCallLog();
         HandleMenuCommand(c.item);
         EXPECT_EQ(Director.mode, c.want_mode);
-        if (c.want_item >= 0) EXPECT_EQ(Director.menu_item, c.want_item);
+        if (c.want_item >= 0) { EXPECT_EQ(Director.menu_item, c.want_item); }
         if (c.item == 8) {
             // A soft switch-off: the cameras stay, and the game's pause menu opens.
             EXPECT_EQ(CallLog().back(), "PauseGame(1)");

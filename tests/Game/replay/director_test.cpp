@@ -74,7 +74,7 @@ TEST_F(DirectorTest, EachModeSetsItsMenuPauseSoundsAndCaption) {
         EXPECT_EQ(Director.debounce, c.debounce);
         EXPECT_EQ(bOverlaysDisabled, 0);
         EXPECT_EQ(Director.ff_target, c.mode == 6 ? 500 : 0);
-        if (c.debounce == 0) EXPECT_EQ(Director.select_latch, 1);
+        if (c.debounce == 0) { EXPECT_EQ(Director.select_latch, 1); }
         // Only the full switch-off frees the cameras and ends the replay.
         const bool full = c.mode == 0 && c.arg != 1;
         EXPECT_EQ(Director.camera_count, full ? 0 : 2);
@@ -128,7 +128,7 @@ TEST_F(DirectorTest, AtTheEndTheModesThatPlayFallBackToTheMenu) {
         EXPECT_EQ(SetDirectorMode(c.mode, c.arg, 0), 12);
         EXPECT_EQ(Director.mode, c.want_mode);
         EXPECT_EQ(Director.previous_mode, 12);   // the mode before the first call
-        if (c.want_item >= 0) EXPECT_EQ(Director.menu_item, c.want_item);
+        if (c.want_item >= 0) { EXPECT_EQ(Director.menu_item, c.want_item); }
         if (c.want_mode == 0) {
             // Switched off completely, then paused (the pause menu opens).
             EXPECT_EQ(Director.replay_over, 1);
@@ -244,16 +244,16 @@ TEST_F(DirectorTest, EscapeAndTheEndLeaveEachPlayingMode) {
         if (c.escape) Press(1);
         TickAt(c.escape ? 120 : 3000);
         EXPECT_EQ(Director.mode, c.want_mode);
-        if (c.want_item >= 0) EXPECT_EQ(Director.menu_item, c.want_item);
+        if (c.want_item >= 0) { EXPECT_EQ(Director.menu_item, c.want_item); }
         EXPECT_EQ(director_test::WantedExit, c.want_exit);
         EXPECT_EQ(quit, c.want_quit);
         if (c.mode == 7 || c.mode == 14) {
             EXPECT_EQ(Director.camera_count, 0);   // freed, and the game resumes to end
             EXPECT_EQ(CallLog().back(), "PauseGame(0)") << DescribeCalls();
         }
-        if (c.mode == 11 || c.mode == 13 || c.mode == 15) EXPECT_EQ(CallLog().back(), "PauseGame(1)");
+        if (c.mode == 11 || c.mode == 13 || c.mode == 15) { EXPECT_EQ(CallLog().back(), "PauseGame(1)"); }
         // The training demonstration switches off softly: its cameras stay.
-        if (c.mode == 15) EXPECT_EQ(Director.camera_count, 1);
+        if (c.mode == 15) { EXPECT_EQ(Director.camera_count, 1); }
     }
 }
 

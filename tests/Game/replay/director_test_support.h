@@ -31,7 +31,7 @@ inline int WantedExit = 0;
 inline const char* ProfileFolder = nullptr;
 
 inline void InstallRecordingHooks() {
-    DirectorHooks h{};
+    DIRECTOR_HOOKS h{};
     h.check_key = [](int code) { return code >= 0 && code < 256 && KeysNow[code] && !KeysBefore[code] ? 1 : 0; };
     h.key_held = [](int code) { return code >= 0 && code < 256 ? int(KeysNow[code]) : 0; };
     h.pause_game = [](int pause) { Record("PauseGame(" + std::to_string(pause) + ")"); };
@@ -46,7 +46,7 @@ inline void InstallRecordingHooks() {
     h.close_frontend_screen = [] { Record("CloseFrontendScreen"); };
     h.show_loading_bar = [] { Record("ShowLoadingBar"); };
     h.profile_folder = [] { return ProfileFolder; };
-    InstallDirectorHooks(h);
+    SetDirectorHooks(h);
 }
 
 }  // namespace director_test
@@ -76,7 +76,7 @@ protected:
     }
     void TearDown() override {
         ResetDirector();
-        InstallDirectorHooks({});
+        SetDirectorHooks({});
         UninstallCityScenery();
         VehicleTest::TearDown();
     }

@@ -13,6 +13,8 @@
 #include "Core/FileSystem/FileSystem.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/missions/mission.h"
+#include "Game/missions/mission_script.h"
+#include "Game/missions/score_record.h"
 #include "Game/replay/chase.h"
 #include "Game/replay/director.h"
 #include "Game/replay/pad_streams.h"
@@ -232,6 +234,29 @@ TEST_F(ReplaySetup, SettingsAreRestored) {
     gDifficulty = 0;
     gCheatFlags[0] = 0;
     ReplayCarEndPosition[0] = 0;
+}
+
+// The settings keep the score record's game type (byte 41); loading gives it back to the score
+// record, unless the running game is a training run (type 10), which keeps its own.
+TEST_F(ReplaySetup, TheScoreRecordsGameTypeIsKept) {
+    global_score.type = 6;   // dirt track
+    SaveReplayConfig();
+    EXPECT_EQ(ReadWholeFile(root_.documents("replaydata_user_temp.cfg"))[41], 6);
+    Bytes b = Settings(0, 2);
+    b[41] = 11;
+    Save("ReplayData\\User\\T.CFG", 0, b);
+    SaveDirector("ReplayData\\User\\T.CAMS", 0, 900);
+    struct Row {
+        int32_t before, after;
+    };
+    for (const Row& row : {Row{3, 11}, Row{10, 10}}) {
+        SCOPED_TRACE(row.before);
+        global_score.type = row.before;
+        ASSERT_EQ(InitReplay("T", 0), 1);
+        EXPECT_EQ(global_score.type, row.after);
+        DeInitPadPlayRec();
+    }
+    global_score = {};
 }
 
 TEST_F(ReplaySetup, BadSettingsAreRefusedWhole) {

@@ -357,7 +357,7 @@ TEST_F(Frontend, AnIdleFrontEndPlaysTheNextAttractDemoAndAPressPutsItOff) {
         };
         DoFrontend();
         EXPECT_EQ(CountCalls("StartRollingDemo(-1)"), c.want_demos) << DescribeCalls();
-        if (c.want_demos) EXPECT_EQ(demo_timer_count, 0);
+        if (c.want_demos) { EXPECT_EQ(demo_timer_count, 0); }
     }
     SetGameSleeper(nullptr);
 }
