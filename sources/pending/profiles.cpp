@@ -20,6 +20,10 @@ PENDING_WEAK int CProfileManager_getMissionDifficult() {
     PENDING_ONCE("CProfileManager_getMissionDifficult");
     return 0;
 }
+PENDING_WEAK bool CProfileManager_isFirstScreenPassed() {
+    PENDING_ONCE("CProfileManager_isFirstScreenPassed");
+    return false;
+}
 PENDING_WEAK void CProfileManager_GetPath(int, const char** path) {
     PENDING_ONCE("CProfileManager_GetPath");
     if (path) *path = nullptr;

@@ -23,3 +23,8 @@ PENDING_WEAK void UpdateSavedOptions() {
 PENDING_WEAK void ResetGameVariables() {
     PENDING_ONCE("ResetGameVariables");
 }
+PENDING_WEAK int32_t gDetailLevel = 4;
+PENDING_WEAK int32_t gAllowFMV = 1;
+PENDING_WEAK void SetDetailLevel(int, int) {
+    PENDING_ONCE("SetDetailLevel");
+}

@@ -11,6 +11,12 @@ int LoadSavedOptions();
 void SetDefaultOptions();
 // Writes the option globals to the current profile's options record (nothing while gDisableConfig).
 void UpdateSavedOptions();
+// Applies detail preset `level` (0 to 3; others change nothing); with `keep_counts` 0 the preset's
+// pedestrian and traffic counts too.
+void SetDetailLevel(int level, int keep_counts);
+// The detail preset in force (0 to 3, 4 custom) and whether videos play; kept in the record.
+extern int32_t gDetailLevel;
+extern int32_t gAllowFMV;
 // Clears the per-game flags (mission recording, training, police, pedestrians, trails, chases).
 void ResetGameVariables();
 

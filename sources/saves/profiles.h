@@ -11,6 +11,8 @@ void CProfileManager_missionCompleted(int game_mode);
 void CProfileManager_ExMissionCompleted(int game_mode, int level, int chapter, int difficulty);
 // 0 normal, 1 easy.
 int CProfileManager_getMissionDifficult();
+// Whether the first screen was passed; nothing sets it, so false (read by the first edition's menus).
+bool CProfileManager_isFirstScreenPassed();
 // The current profile's folder through `path` (kind 0); `path` stays null when there is none.
 void CProfileManager_GetPath(int kind, const char** path);
 // Opens a file of the current profile's folder; `file` is null on failure.

@@ -137,3 +137,6 @@ CIVILIAN_AI_DATA civilian_ai_data[kAiRecords] = {};
 int IfCopsCanPursuit() { FakeRecorder("IfCopsCanPursuit"); return 0; }
 #include "Game/vehicles/cop_ai.h"
 COP_DATA cop_data[kCopRecords] = {};
+
+// The attract demos that the first edition's replay screen starts.
+void StartRollingDemo(int index) { FakeRecorder("StartRollingDemo(" + std::to_string(index) + ")"); }

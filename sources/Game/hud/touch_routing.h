@@ -14,6 +14,7 @@ int MinimapKeyControlTouch(int x, int y);
 void SwitchRadioStation(int step);
 void Director_Update(int x, int y, int touch);
 void CarSelect_Update(int x, int y, int touch);
-void Cheats_Update(int x, int y, int touch);
+// Nonzero when the touch ended the first edition's cheats menu.
+int Cheats_Update(int x, int y, int touch);
 // Nonzero when this game offers touch cruise control.
 int IsNeedTouchCruiseControl();
