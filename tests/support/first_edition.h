@@ -88,6 +88,10 @@ private:
     bool Step(const FrontendPass& p) {
         const std::string loop = p.loop;
         if (p.pass == 0) runs_.push_back(loop);
+        if (p.pass >= kRunaway) {   // a loop the test forgot to end: fail rather than hang
+            ADD_FAILURE() << loop << " ran " << kRunaway << " passes";
+            return true;
+        }
         auto end = end_at_.find(loop);
         if (end != end_at_.end() && p.pass >= end->second) return true;
         for (SDL_Event e : events_[{loop, p.pass}]) SDL_PushEvent(&e);
@@ -95,6 +99,7 @@ private:
         ++passes_[loop];
         return false;
     }
+    static constexpr int kRunaway = 2000;
     std::map<std::pair<std::string, int>, std::vector<SDL_Event>> events_;
     std::map<std::pair<std::string, int>, std::vector<std::function<void(const FrontendPass&)>>> actions_;
     std::map<std::string, int> end_at_;
