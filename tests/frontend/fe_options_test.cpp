@@ -142,7 +142,9 @@ TEST_F(Options, EachDetailChoiceChangesItsSettingAndMakesTheLevelCustom) {
         InDetail([&](FMENU* rows, FTEXT* t) {
             EXPECT_EQ(rows[c.row].choose(), 0);
             EXPECT_EQ(*c.first, c.after1);
-            if (c.second) EXPECT_EQ(*c.second, c.after2);
+            if (c.second) {
+                EXPECT_EQ(*c.second, c.after2);
+            }
             EXPECT_EQ(Str(t[2 * c.row + 1].text), Text(c.text));
             EXPECT_EQ(gDetailLevel, 4);
             EXPECT_EQ(Str(t[1].text), Text(195));   // "custom"

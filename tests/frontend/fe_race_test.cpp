@@ -143,7 +143,9 @@ TEST_F(Race, TheRaceChoiceOffersTheRowsOfTheOpenCities) {
                 SCOPED_TRACE(i);
                 EXPECT_EQ(Str(t[1 + i].text), Text(c.first_label + i));
                 EXPECT_EQ((t[1 + i].placement & kPlaceUnavailable) != 0, i >= c.available);
-                if (c.mode == 2) EXPECT_EQ(t[1 + i].placement & 3, kPlaceCentred);
+                if (c.mode == 2) {
+                    EXPECT_EQ(t[1 + i].placement & 3, kPlaceCentred);
+                }
             }
             EXPECT_EQ(t[1 + c.labels].x, kTextEndMark);
             EXPECT_EQ(Rows(p.rows), c.menu_rows);
