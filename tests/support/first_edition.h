@@ -49,7 +49,11 @@ public:
     LoopScript() {
         SetFrontendPassHook([this](const FrontendPass& p) { return Step(p); });
     }
-    ~LoopScript() { SetFrontendPassHook(nullptr); }
+    // Keys still held when the loops ended are let go.
+    ~LoopScript() {
+        SetFrontendPassHook(nullptr);
+        std::memset(KeyMap, 0, sizeof KeyMap);
+    }
     LoopScript(const LoopScript&) = delete;
     LoopScript& operator=(const LoopScript&) = delete;
 
