@@ -9,6 +9,7 @@
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/keys.h"
+#include "Game/shell/log.h"
 #include "Game/shell/string_engine.h"
 #include "Game/sound/game_sound.h"
 #include "Game/vehicles/car_externals.h"
@@ -232,7 +233,26 @@ MotelSceneCalls DefaultMotelSceneCalls() {
     return MotelSceneCalls{InitFlat,      QuitFlat,      DrawMotel,    FadeOutMotel,
                            PlaceCameraAt, MoveCameraTo,  CameraMoving, DoMotelAnswerphone};
 }
-void SetMotelSceneCalls(const MotelSceneCalls& calls) { s.calls = calls; }
+void SetMotelSceneCalls(const MotelSceneCalls& calls) {
+    // An empty slot keeps the scene's own call, and says so.
+    const MotelSceneCalls own = DefaultMotelSceneCalls();
+    MotelSceneCalls use = calls;
+#define KEEP_OWN(slot)                                                       \
+    if (!use.slot) {                                                         \
+        LogTextF("Motel scene: no %s call handed in; the scene's own is kept", #slot); \
+        use.slot = own.slot;                                                 \
+    }
+    KEEP_OWN(enter)
+    KEEP_OWN(leave)
+    KEEP_OWN(draw)
+    KEEP_OWN(fade_out)
+    KEEP_OWN(place_camera)
+    KEEP_OWN(move_camera)
+    KEEP_OWN(camera_moving)
+    KEEP_OWN(answerphone)
+#undef KEEP_OWN
+    s.calls = use;
+}
 const MotelSceneCalls& MotelScene() { return s.calls; }
 
 void PlayMotelClickSound() { SimplePlaySound(kClickSample, kClickChannel, kClickRate); }

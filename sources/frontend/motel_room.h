@@ -26,6 +26,7 @@ struct MotelSceneCalls {
     int (*answerphone)();                            // DoMotelAnswerphone
 };
 MotelSceneCalls DefaultMotelSceneCalls();
+// Installs `calls`; an empty slot is logged and keeps the scene's own call.
 void SetMotelSceneCalls(const MotelSceneCalls& calls);
 const MotelSceneCalls& MotelScene();
 

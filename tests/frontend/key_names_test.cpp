@@ -14,6 +14,10 @@
 namespace {
 class KeyNames : public FirstEditionTest {
 protected:
+    void SetUp() override {
+        FirstEditionTest::SetUp();
+        gUserLanguage = 5;   // as start-up sets it
+    }
     void TearDown() override {
         gUserLanguage = 5;
         FirstEditionTest::TearDown();

@@ -57,12 +57,11 @@ public:
     LoopScript(const LoopScript&) = delete;
     LoopScript& operator=(const LoopScript&) = delete;
 
-    // The keys go down together before pass `pass` of `loop` and up again before its next pass.
-    LoopScript& Type(const std::string& loop, int pass, std::vector<SDLKey> keys) {
-        for (SDLKey k : keys) {
-            events_[{loop, pass}].push_back(KeyEvent(k, true));
-            events_[{loop, pass + 1}].push_back(KeyEvent(k, false));
-        }
+    // The keys go down together before pass `pass` of `loop` and up again before the next pass of
+    // whichever loop runs then (a screen opened by the key sees it let go). `run` picks one run of
+    // the loop (0 the first), -1 every run.
+    LoopScript& Type(const std::string& loop, int pass, std::vector<SDLKey> keys, int run = -1) {
+        for (SDLKey k : keys) downs_[{loop, pass}].push_back({run, k});
         return *this;
     }
     // Types the characters of `text` (lower-case letters, digits, space) one per pass from `pass`,
@@ -91,20 +90,40 @@ public:
 private:
     bool Step(const FrontendPass& p) {
         const std::string loop = p.loop;
-        if (p.pass == 0) runs_.push_back(loop);
+        if (p.pass == 0) {
+            runs_.push_back(loop);
+            ++run_of_[loop];
+        }
+        const int run = run_of_[loop] - 1;
+        for (SDLKey k : release_) {
+            SDL_Event e = KeyEvent(k, false);
+            SDL_PushEvent(&e);
+        }
+        release_.clear();
+
         if (p.pass >= kRunaway) {   // a loop the test forgot to end: fail rather than hang
             ADD_FAILURE() << loop << " ran " << kRunaway << " passes";
             return true;
         }
         auto end = end_at_.find(loop);
         if (end != end_at_.end() && p.pass >= end->second) return true;
-        for (SDL_Event e : events_[{loop, p.pass}]) SDL_PushEvent(&e);
-        for (auto& action : actions_[{loop, p.pass}]) action(p);
+        if (auto it = downs_.find({loop, p.pass}); it != downs_.end()) {
+            for (const auto& [in_run, k] : it->second) {
+                if (in_run != -1 && in_run != run) continue;
+                SDL_Event e = KeyEvent(k, true);
+                SDL_PushEvent(&e);
+                release_.push_back(k);
+            }
+        }
+        if (auto it = actions_.find({loop, p.pass}); it != actions_.end())
+            for (auto& action : it->second) action(p);
         ++passes_[loop];
         return false;
     }
     static constexpr int kRunaway = 2000;
-    std::map<std::pair<std::string, int>, std::vector<SDL_Event>> events_;
+    std::map<std::pair<std::string, int>, std::vector<std::pair<int, SDLKey>>> downs_;
+    std::map<std::string, int> run_of_;   // runs started of each loop
+    std::vector<SDLKey> release_;   // keys pushed down on the last pass
     std::map<std::pair<std::string, int>, std::vector<std::function<void(const FrontendPass&)>>> actions_;
     std::map<std::string, int> end_at_;
     std::map<std::string, int> passes_;
