@@ -231,3 +231,21 @@ TEST_F(FrontendMain, EachScoresRowChoosesItsTableKind) {
     EXPECT_EQ(SelectScores(), 0);
 }
 }  // namespace
+
+namespace {
+// The attract demo step nothing calls: it plays the chosen demo, or the next in turn and then
+// reopens the main menu.
+TEST_F(FrontendMain, TheRollingDemoStepReopensTheMainMenuAfterTheNextDemo) {
+    FTEXT other[] = {TextEnd()};
+    OpenFrontendScreen(nullptr, other);
+    const int next = NextRollingDemo();
+    DoRollingDemo(1);
+    EXPECT_EQ(CurrentFrontendTexts(), other);
+    EXPECT_EQ(NextRollingDemo(), next);
+    DoRollingDemo(-1);
+    EXPECT_EQ(CurrentFrontendTexts(), FrontendMainMenuTexts());
+    EXPECT_EQ(CurrentFrontendPictures(), FrontendMainMenuPictures());
+    EXPECT_EQ(NextRollingDemo(), (next + 1) % 4);
+    EXPECT_NE(Log().find("DEMO1"), std::string::npos);
+}
+}  // namespace
