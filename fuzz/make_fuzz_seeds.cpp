@@ -3,6 +3,7 @@
 //                               DIR/swf_reader/<seed> for the SWF reader's program (not a row)
 //   make_fuzz_seeds --list      prints each row and what it drives
 //   make_fuzz_seeds --hex FILE  prints FILE as the hexadecimal text of the stored crash inputs
+//   make_fuzz_seeds --help      prints this
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,9 +16,22 @@
 #include "fuzz/fuzz_local.h"
 
 namespace {
-int Usage(const char* program) {
-    std::fprintf(stderr, "usage: %s DIR | --list | --hex FILE\n", program);
+const char kUsage[] = "usage: make_fuzz_seeds DIR | --list | --hex FILE | --help\n";
+
+int Usage(const char*) {
+    std::fputs(kUsage, stderr);
     return 2;
+}
+
+int Help() {
+    std::fputs(kUsage, stdout);
+    std::fputs("\n"
+               "  DIR         writes the seed corpus of every fuzz row into DIR/<row>/ (and the SWF reader's\n"
+               "              into DIR/swf_reader/), folders made as needed; prints nothing\n"
+               "  --list      prints each row and the loader it drives, tab-separated\n"
+               "  --hex FILE  prints FILE as the hexadecimal text of the stored crash inputs\n",
+               stdout);
+    return 0;
 }
 
 bool WriteSeedFolder(const std::filesystem::path& folder, const std::vector<FuzzSeed>& seeds) {
@@ -60,6 +74,7 @@ int WriteSeeds(const std::filesystem::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) return Help();
     if (argc == 2 && std::string(argv[1]) == "--list") {
         for (const FuzzTarget& row : FuzzTargets()) std::printf("%s\t%s\n", row.name, row.loader);
         return 0;

@@ -1,29 +1,45 @@
 // Writes the sample data set into a directory (the directory of the game's executable), so that
-// the game starts and runs without the original data. Usage: make_sample_data <directory>/
+// the game starts and runs without the original data. Usage: make_sample_data DIRECTORY/
 #include <cstdio>
+#include <cstring>
 #include <string>
 
-#include "fixtures/bar_writer.h"
-#include "fixtures/city_writer.h"
 #include "fixtures/fixture_files.h"
-#include "fixtures/flyby_writer.h"
-#include "fixtures/font_writer.h"
-#include "fixtures/fsin_writer.h"
-#include "fixtures/menu_movie_writer.h"
-#include "fixtures/hud_writer.h"
-#include "fixtures/map_bmp_writer.h"
-#include "fixtures/mcd_writer.h"
-#include "fixtures/mesh_writer.h"
-#include "fixtures/sample_list_writer.h"
-#include "fixtures/mission_script_writer.h"
-#include "fixtures/wav_writer.h"
+#include "fixtures/sample_data_set.h"
+#include "fixtures/video_writer.h"
+#include "Game/shell/log.h"
+#include "fixtures/menu_fonts.h"
 #include "sample_replays.h"
 
+namespace {
+void PrintUsage(FILE* to) {
+    std::fprintf(to, "usage: make_sample_data DIRECTORY/\n");
+}
+
+const char kAbout[] =
+    "\nWrites the sample data set the game runs on when no game data is installed into DIRECTORY\n"
+    "(made when missing; normally build/bin/, beside the game): the sine table, texts, fonts,\n"
+    "meshes, the first city, sounds and radio, menus, a chase recording, mission scripts, the\n"
+    "touch HUD, overhead maps and motion-capture clips, the opening video (encoded with FFmpeg's\n"
+    "libraries) with its subtitles, the start-up logos and the skip button, and the stamp\n"
+    "\"sample_data.txt\" that lets scripts/play regenerate it. Files of the same names are\n"
+    "replaced. It prints \"Sample data written to DIRECTORY/\"; the game code's own log lines of\n"
+    "the chase recording go to DIRECTORY/Documents/debug.log.\n";
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <data directory>/\n", argv[0]);
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        PrintUsage(stdout);
+        std::fputs(kAbout, stdout);
+        return 0;
+    }
+    // A directory whose name starts with '-' is given as "./-name".
+    if (argc != 2 || argv[1][0] == '-' || argv[1][0] == '\0') {
+        if (argc >= 2 && argv[1][0] == '-') std::fprintf(stderr, "make_sample_data: unknown option \"%s\"\n", argv[1]);
+        PrintUsage(stderr);
         return 2;
     }
+    SetLogConsole(LogConsole::kOff);
     std::string root = argv[1];
     if (!root.empty() && root.back() != '/') root += '/';
     // The stamp tells the play script this is generated data that may be regenerated.
@@ -31,32 +47,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write into %s\n", root.c_str());
         return 1;
     }
-    struct Step {
-        const char* what;
-        bool (*write)(const std::string& root);
-    };
-    const Step steps[] = {
-        {"sine table", WriteSampleSineTable},
-        {"texts", WriteSampleTexts},
-        {"sprite fonts", WriteSampleFonts},
-        {"meshes", WriteSampleModels},
-        {"city", WriteSampleCity},
-        {"sounds and radio", WriteSampleSounds},
-        {"sample lists", WriteSampleLists},
-        {"fly-by", WriteSampleFlyBy},
-        {"menus", WriteSampleMenus},
-        {"chase recording", WriteSampleChaseRecording},
-        {"mission scripts", WriteSampleMissionScripts},
-        {"touch HUD", WriteSampleHud},
-        {"overhead maps", WriteSampleMaps},
-        {"map markers", WriteSampleMapMarkers},
-        {"motion-capture clips", WriteSampleMcdClips},
-    };
-    for (const Step& step : steps) {
-        if (!step.write(root)) {
-            std::fprintf(stderr, "cannot write the %s into %s\n", step.what, root.c_str());
-            return 1;
-        }
+    if (const char* failed = WriteSampleDataSet(root)) {
+        std::fprintf(stderr, "cannot write the %s into %s\n", failed, root.c_str());
+        return 1;
+    }
+    // The game's own start-up and front end read these; the sample-city tests that share the set
+    // above do not, so they are written here alone.
+    if (!WriteSampleVideo(root) || !WriteSampleLogos(root)) {
+        std::fprintf(stderr, "cannot write the opening video or the logos into %s\n", root.c_str());
+        return 1;
+    }
+    if (!WriteSampleMenuFonts(root)) {
+        std::fprintf(stderr, "cannot write the menu fonts into %s\n", root.c_str());
+        return 1;
+    }
+    if (!WriteSampleChaseRecording(root)) {
+        std::fprintf(stderr, "cannot write the chase recording into %s\n", root.c_str());
+        return 1;
     }
     std::printf("Sample data written to %s\n", root.c_str());
     return 0;

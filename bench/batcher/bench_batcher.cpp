@@ -2,7 +2,8 @@
 // proxy, transformed and lit in software (sun, ambient and two lamps) straight into the batcher's
 // buckets, and drawn at the end of each pass into the headless 320 x 480 surface. Prints the
 // figures for the CPU part alone (buckets emptied without drawing) and for whole frames (drawn,
-// glFinish), as medians and spreads over repeated runs. Usage: bench_batcher [frames per run] [runs]
+// glFinish), as medians and spreads over repeated runs. Usage: bench_batcher [FRAMES [RUNS]] (frames
+// per run)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -26,6 +27,7 @@
 #include "Game/shell/maths.h"
 #include "Game/world/daylight.h"
 #include "Game/world/weather.h"
+#include "common/bench_args.h"
 #include "common/bench_stats.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/fsin_writer.h"
@@ -92,8 +94,19 @@ std::vector<uint8_t> GridModel(int seed) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
+    long frames_given = 100, runs_given = 9;
+    if (const int status = ParseBenchArgs(
+            argc, argv, "bench_batcher",
+            "Converts level models through the geometry proxy, transforms and lights them in\n"
+            "software straight into the batcher's buckets and draws them into the headless surface;\n"
+            "prints the scene's triangles per frame, the milliseconds per frame and million\n"
+            "triangles per second of the processor part alone and of whole drawn frames (medians\n"
+            "and spreads over the runs), and the share of the surface the last frame covers.\n",
+            {{"FRAMES", "frames per run", &frames_given, 1, 100000}, {"RUNS", "runs", &runs_given, 1, 1000}});
+        status >= 0)
+        return status;
+    SetLogConsole(LogConsole::kOff);
+    const int frames = int(frames_given), runs = int(runs_given);
 
     std::string root = (std::filesystem::temp_directory_path() / "bench-batcher-XXXXXX").string();
     if (!mkdtemp(root.data())) return 1;

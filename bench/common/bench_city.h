@@ -1,7 +1,11 @@
-// Cities for the benchmarks: a planned city written under the names the game opens for its first
-// city, with everything else the sample data has (sine table, texts, fonts, meshes), into a new
-// temporary data root.
+// Cities for the benchmarks: the sample data set as the sample-data program writes it, into a new
+// temporary data root, with a planned city written over the first city's files. The benchmark's
+// program is built with SAMPLE_DATA_PROGRAM naming that program.
 #pragma once
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -33,8 +37,25 @@ inline std::string NewBenchRoot(const char* name) {
     return root + "/";
 }
 
+// Runs the sample-data program on `root` (its report kept off the terminal; its errors shown).
+// False when it fails.
+inline bool WriteSampleDataSet(const std::string& root) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (quiet < 0 || dup2(quiet, STDOUT_FILENO) < 0) _exit(127);
+        execl(SAMPLE_DATA_PROGRAM, SAMPLE_DATA_PROGRAM, root.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // The sample data with `plan` as the first city.
 inline bool WriteBenchData(const std::string& root, const CityPlan& plan) {
-    return WriteSampleSineTable(root) && WriteSampleTexts(root) && WriteSampleFonts(root) && WriteSampleModels(root) &&
-           WriteBenchCity(root, plan);
+    return WriteSampleDataSet(root) && WriteBenchCity(root, plan);
 }
+
+// Where the game's log lines of a benchmark run on `root` are found: the benchmarks print only
+// their figures, the game's lines go to its log file alone.
+inline std::string GameLogOf(const std::string& root) { return root + "Documents/debug.log"; }

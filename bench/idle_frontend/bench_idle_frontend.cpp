@@ -2,7 +2,7 @@
 // sample data and started headless, is left in its front-end loop for ten seconds while its
 // processor time (user and system, all threads, from /proc/<pid>/stat) is read once a second.
 // Prints the share of one core over the ten seconds and the median and spread of the one-second
-// shares. Usage: bench_idle_frontend [seconds]
+// shares. Usage: bench_idle_frontend [SECONDS]
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/bench_args.h"
 #include "common/bench_stats.h"
 
 namespace fs = std::filesystem;
@@ -45,9 +46,11 @@ double ProcessorSeconds(pid_t pid) {
     return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
 }
 
+// Runs a program with its standard output kept off the terminal; its exit status, or -1.
 int Run(const std::vector<std::string>& args) {
     const pid_t pid = fork();
     if (pid == 0) {
+        if (!freopen("/dev/null", "w", stdout)) _exit(127);
         std::vector<char*> argv;
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -61,7 +64,16 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    long seconds_given = 10;
+    if (const int status = ParseBenchArgs(argc, argv, "bench_idle_frontend",
+                                          "Starts the game program headless beside freshly generated sample data and leaves\n"
+                                          "it in its front end; prints its processor use (user and system, all threads) as a\n"
+                                          "share of one core over the whole time, and the median and spread of the\n"
+                                          "one-second shares.\n",
+                                          {{"SECONDS", "seconds measured", &seconds_given, 1, 3600}});
+        status >= 0)
+        return status;
+    const int seconds = int(seconds_given);
     char pattern[] = "/tmp/bench-idle-frontend-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     const fs::path dir = pattern;

@@ -8,7 +8,7 @@
 //
 // Costs are user-space instructions of this thread (perf_event_open) where the machine allows,
 // else wall-clock time; the bench prints which. Figures are medians and spreads over the runs.
-// Usage: bench_level_load [runs]
+// Usage: bench_level_load [RUNS]
 #include <fcntl.h>
 #include <linux/perf_event.h>
 #include <sys/ioctl.h>
@@ -36,12 +36,10 @@
 #include "Game/shell/game_init.h"
 #include "Game/shell/game_flags.h"
 #include "Game/shell/game_loop.h"
+#include "Game/shell/log.h"
+#include "common/bench_args.h"
+#include "common/bench_city.h"
 #include "common/bench_stats.h"
-#include "fixtures/bar_writer.h"
-#include "fixtures/city_writer.h"
-#include "fixtures/font_writer.h"
-#include "fixtures/fsin_writer.h"
-#include "fixtures/mesh_writer.h"
 #include "Game/shell/game_flags.h"
 #include "platform/display/display.h"
 #include "saves/options.h"
@@ -183,16 +181,22 @@ bool LoadSampleCity() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
-    std::string root = (std::filesystem::temp_directory_path() / "bench-level-load-XXXXXX").string();
-    if (!mkdtemp(root.data())) return 1;
-    root += "/";
-    SetFSRootPath(root.c_str());
-    if (!WriteSampleSineTable(root) || !WriteSampleTexts(root) || !WriteSampleFonts(root) ||
-        !WriteSampleModels(root) || !WriteSampleCity(root)) {
+    long runs = 9;
+    if (const int status = ParseBenchArgs(argc, argv, "bench_level_load",
+                                          "Loads the sample city (the game's level start, headless) and, in the same run,\n"
+                                          "inflates and copies every file that load reads; prints the files and bytes read,\n"
+                                          "the cost of each (user-space instructions where the machine counts them, else\n"
+                                          "milliseconds) and their ratio, as medians and spreads over the runs.\n",
+                                          {{"RUNS", "loads measured", &runs, 1, 1000}});
+        status >= 0)
+        return status;
+    SetLogConsole(LogConsole::kOff);
+    const std::string root = NewBenchRoot("bench-level-load");
+    if (root.empty() || !WriteSampleDataSet(root)) {
         std::fprintf(stderr, "bench_level_load: cannot write the sample data\n");
         return 1;
     }
+    SetFSRootPath(root.c_str());
     display_width = 480;
     display_height = 320;
     Display_ForceHeadless(true);
@@ -207,7 +211,7 @@ int main(int argc, char** argv) {
     const bool first = LoadSampleCity();
     Listing = false;
     if (!first) {
-        std::fprintf(stderr, "bench_level_load: the sample city did not load\n");
+        std::fprintf(stderr, "bench_level_load: the sample city did not load (see %s)\n", GameLogOf(root).c_str());
         return 1;
     }
     GameExit();
@@ -229,7 +233,7 @@ int main(int argc, char** argv) {
         const bool loaded = LoadSampleCity();
         const double l = counter.Stop();
         if (!loaded) {
-            std::fprintf(stderr, "bench_level_load: the sample city did not load\n");
+            std::fprintf(stderr, "bench_level_load: the sample city did not load (see %s)\n", GameLogOf(root).c_str());
             return 1;
         }
         GameExit();

@@ -2,6 +2,7 @@
 // channel-sample with pitch and volume, and the callback time for 0, 1, 8, 18, 32 and 63 sources
 // against the 23.2 ms period of a 512-sample callback at 22050 Hz (mean and 99.9th percentile).
 // Goals: at most 16 instructions per channel-sample; the 99.9th percentile under 10% of the period.
+// Usage: bench_mixer (no arguments).
 #include <linux/perf_event.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
@@ -13,7 +14,9 @@
 #include <cstring>
 #include <vector>
 
+#include "Game/shell/log.h"
 #include "SoundEngine/vomix.h"
+#include "common/bench_args.h"
 
 namespace {
 
@@ -53,7 +56,16 @@ std::vector<uint32_t> StartSources(int n) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (const int status = ParseBenchArgs(argc, argv, "bench_mixer",
+                                          "Mixes looping sources through the software mixer; prints the nanoseconds (and,\n"
+                                          "where the counter is readable, instructions) per channel-sample with pitch and\n"
+                                          "gain, and the mean and 99.9th percentile callback time of 512 samples for 0, 1, 8,\n"
+                                          "18, 32 and 63 sources against the 23.2 ms period.\n",
+                                          {});
+        status >= 0)
+        return status;
+    SetLogConsole(LogConsole::kOff);
     constexpr double kPeriodMs = 1000.0 * kVomixCallbackSamples / kVomixOutputRate;
     std::vector<int16_t> out(kVomixCallbackSamples);
     const int counter = OpenInstructionCounter();

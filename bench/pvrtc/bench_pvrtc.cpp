@@ -3,7 +3,7 @@
 // modulation modes and every 2 bpp sub-mode are exercised). Each figure is the median and spread
 // of repeated runs of about 16 megapixels each; the 2 bpp rate is also given as a ratio to the
 // 4 bpp rate at the same size (runs paired in time). Prints figures only.
-// Usage: bench_pvrtc [runs]
+// Usage: bench_pvrtc [RUNS]
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Engine/images_support/pvrtc_decoder.h"
+#include "common/bench_args.h"
 #include "common/bench_stats.h"
 
 namespace {
@@ -45,7 +46,15 @@ double MegapixelsPerSecond(int bits, uint32_t side) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    long runs_given = 9;
+    if (const int status = ParseBenchArgs(argc, argv, "bench_pvrtc",
+                                          "Decodes pseudo-random PVRTC blocks in software; prints megapixels per second\n"
+                                          "for 2 and 4 bits per pixel at 256 x 256 and 1024 x 1024, and the 2 bpp rate\n"
+                                          "over the 4 bpp rate, as medians and spreads over the runs.\n",
+                                          {{"RUNS", "runs of about 16 megapixels each", &runs_given, 1, 1000}});
+        status >= 0)
+        return status;
+    const int runs = int(runs_given);
     std::printf("PVRTC software decoding (megapixels per second; median, smallest .. largest of %d runs)\n", runs);
     for (uint32_t side : {256u, 1024u}) {
         std::vector<double> two, four, ratio;

@@ -4,7 +4,9 @@
 // time (50 ticks a second); the police route search for 8 cops on open, maze and walled-in grids,
 // and 8 cops chasing the player in traffic; with instructions per
 // tick where the machine lets a process count them, and heap allocations per tick (should be 0).
-// Prints figures; asserts nothing. The final state hash shows that runs compare.
+// Prints figures; asserts nothing. The final state hash shows that runs compare. Usage: bench_sim
+// [TICKS] (measured ticks of each scenario; the traffic, replay and pursuit runs take a quarter,
+// the route searches a twentieth as rounds).
 #include <linux/perf_event.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -30,8 +32,10 @@
 #include "Game/replay/replay.h"
 #include "Game/replay/replay_setup.h"
 #include "Game/shell/game_flags.h"
+#include "Game/shell/log.h"
 #include "Game/vehicles/bcoll3d.h"
 #include "Game/vehicles/car_handling.h"
+#include "Game/vehicles/simulation_wiring.h"
 #include "Game/world/scenery.h"
 #include "Game/world/smashables.h"
 #include "Game/vehicles/car_pad.h"
@@ -46,6 +50,7 @@
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/world/level_map.h"
 #include "Game/world/roads.h"
+#include "common/bench_args.h"
 #include "fixtures/fsin_writer.h"
 #include "fixtures/vehicle_city_writer.h"
 #include "support/driving_city.h"
@@ -70,13 +75,14 @@ void* __wrap_realloc(void* p, size_t n) {
     return __real_realloc(p, n);
 }
 }
-void* operator new(size_t n) {
+// Out of line, so that the compiler never pairs an inlined malloc or free with the other operator.
+__attribute__((noinline)) void* operator new(size_t n) {
     if (counting) ++allocations;
     if (void* p = __real_malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -400,7 +406,20 @@ void ReplayScenario(const char* name, int density, long ticks) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const long ticks = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 20000;
+    long ticks = 20000;
+    if (const int status = ParseBenchArgs(
+            argc, argv, "bench_sim",
+            "Steps the car simulation on the driving city: the player's car alone, 8 cars, 21 and\n"
+            "64 traffic cars (AI and physics apart), the replay of a recorded game with 64 traffic\n"
+            "cars, a 20-car pile-up, a wall scrape, the police route search on open, maze and\n"
+            "walled-in grids and 8 cops chasing the player in traffic; prints per scenario ticks\n"
+            "per second and the multiple of real time or microseconds per tick, instructions per\n"
+            "tick where the machine counts them, heap allocations per tick (should be 0) and the\n"
+            "final state hash.\n",
+            {{"TICKS", "measured ticks per scenario", &ticks, 20, 100000000}});
+        status >= 0)
+        return status;
+    SetLogConsole(LogConsole::kOff);
     char pattern[] = "/tmp/bench_sim-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     const std::string root = std::string(pattern) + "/";
@@ -408,7 +427,7 @@ int main(int argc, char** argv) {
     if (!WriteSampleSineTable(root) || !SetFSRootPath(root.c_str()) || !LoadSineTable()) return 1;
     FPUInit();
     if (!InstallCity(DrivingCity().plan, DrivingCarRows()) || !InstallCityScenery(DrivingCity().plan)) return 1;
-    InstallCarSceneryHooks();
+    WireSimulation();
     FindSmashableModels();
     Tick(0, 8);   // the pending stubs log once, outside the measured runs
     Place(20, Layout::kPileUp);

@@ -5,8 +5,8 @@
 // unpacking happens on the game thread, inside the tick), so the figures watch how long a tick can
 // take as cities grow: per drive the longest tick and the 99th percentile of tick time, and the
 // same of the frames; printed as medians and spreads over repeated drives, each from a freshly
-// loaded city. Usage: bench_streaming [drives] [blocks across and down: 4, the sample city's, unless
-// given; larger cities take more regions]
+// loaded city. Usage: bench_streaming [DRIVES [BLOCKS]], BLOCKS the blocks across and down (4, the
+// sample city's, unless given; larger cities take more regions).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -29,8 +29,10 @@
 #include "Game/shell/game_init.h"
 #include "Game/shell/game_flags.h"
 #include "Game/shell/game_loop.h"
+#include "Game/shell/log.h"
 #include "Game/shell/maths.h"
 #include "Game/world/effects.h"
+#include "common/bench_args.h"
 #include "common/bench_city.h"
 #include "common/bench_stats.h"
 #include "Game/shell/game_flags.h"
@@ -118,12 +120,21 @@ std::optional<CityPlan> PlanBenchCity(int blocks) {
 }
 
 int main(int argc, char** argv) {
-    const int drives = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    const int blocks = argc > 2 ? std::max(1, std::atoi(argv[2])) : 4;   // 4: the sample city
-    const std::optional<CityPlan> plan = PlanBenchCity(blocks);
+    long drives = 7, blocks = 4;   // 4: the sample city
+    if (const int status = ParseBenchArgs(argc, argv, "bench_streaming",
+                                          "Drives the camera at top speed across a city of the sample city's kind (west to\n"
+                                          "east, then north to south), one game tick and one frame at a time, headless;\n"
+                                          "prints the longest tick, the 99th percentile of tick time, the longest frame and\n"
+                                          "the 99th percentile of frame time (ms), as medians and spreads over the drives.\n",
+                                          {{"DRIVES", "drives, each on a freshly loaded city", &drives, 1, 1000},
+                                           {"BLOCKS", "city blocks across and down", &blocks, 1, 32}});
+        status >= 0)
+        return status;
+    SetLogConsole(LogConsole::kOff);
+    const std::optional<CityPlan> plan = PlanBenchCity(int(blocks));
     const std::string root = NewBenchRoot("bench-streaming");
     if (!plan || root.empty() || !WriteBenchData(root, *plan)) {
-        std::fprintf(stderr, "bench_streaming: cannot write a city of %d x %d blocks\n", blocks, blocks);
+        std::fprintf(stderr, "bench_streaming: cannot write a city of %ld x %ld blocks\n", blocks, blocks);
         return 1;
     }
     SetFSRootPath(root.c_str());
@@ -153,7 +164,7 @@ int main(int argc, char** argv) {
     int ticks = 0;
     for (int d = 0; d < drives; ++d) {
         if (!LoadCity()) {
-            std::fprintf(stderr, "bench_streaming: the sample city did not load\n");
+            std::fprintf(stderr, "bench_streaming: the city did not load (see %s)\n", GameLogOf(root).c_str());
             return 1;
         }
         const DriveFigures f = Drive(legs);
@@ -169,8 +180,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
 
-    std::printf("driving across a city of %d x %d blocks on %d x %d regions at %.0f world units a tick, headless: "
-                "%d ticks a drive, %d drives (ms; median, smallest .. largest over the drives)\n",
+    std::printf("driving across a city of %ld x %ld blocks on %d x %d regions at %.0f world units a tick, headless: "
+                "%d ticks a drive, %ld drives (ms; median, smallest .. largest over the drives)\n",
                 blocks, blocks, plan->layout.regions_across, plan->layout.regions_down, double(kTopSpeed), ticks, drives);
     std::printf("  longest tick      %s\n", Describe(Summarise(longest_tick), "%.3f").c_str());
     std::printf("  99th percentile   %s\n", Describe(Summarise(p99_tick), "%.3f").c_str());

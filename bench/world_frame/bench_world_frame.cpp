@@ -14,7 +14,7 @@
 // frames and as many replays; printed are the medians and spreads over the runs of milliseconds
 // per frame, of the engine-to-replay ratio, the model draws and GL calls a frame makes, and the GL
 // state calls that only repeat a value already set (counted by the GL call log).
-// Usage: bench_world_frame [frames per run] [runs]; with BENCH_PRINT_GL_CALLS set in the environment
+// Usage: bench_world_frame [FRAMES [RUNS]] (frames per run); with BENCH_PRINT_GL_CALLS set in the environment
 // it also prints the captured frame's GL calls per position to the standard error stream.
 #include <GLES/gl.h>
 
@@ -40,6 +40,7 @@
 #include "Game/shell/game_flags.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/game_loop.h"
+#include "Game/shell/log.h"
 #include "Game/shell/maths.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/car_handling.h"
@@ -52,6 +53,7 @@
 #include "Game/world/light_levels.h"
 #include "Game/world/weather.h"
 #include "Game/world/world_draw.h"
+#include "common/bench_args.h"
 #include "common/bench_city.h"
 #include "common/bench_stats.h"
 #include "platform/display/display.h"
@@ -288,7 +290,7 @@ bool MeasureScene(const char* title, const std::string& root, const CityPlan& pl
     exit_flag = 0;
     gDoMotelRoom = 0;
     if (GameInit() != 1) {
-        std::fprintf(stderr, "bench_world_frame: the %s did not load\n", title);
+        std::fprintf(stderr, "bench_world_frame: the %s did not load (see %s)\n", title, GameLogOf(root).c_str());
         return false;
     }
     quit = 1;   // the game runs
@@ -345,8 +347,21 @@ bool MeasureScene(const char* title, const std::string& root, const CityPlan& pl
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+    long frames_given = 50, runs_given = 7;
+    if (const int status = ParseBenchArgs(
+            argc, argv, "bench_world_frame",
+            "Runs whole game frames (tick, drawing, buffer swap, sound and navigator steps) of the\n"
+            "sample city, a dense city, the sample city with eight cars and the same cars at night\n"
+            "with effects, from fixed camera positions on the headless 480 x 320 surface, against\n"
+            "a replay of each frame's GL calls alone; prints per position the milliseconds per\n"
+            "frame of both and their ratio (medians and spreads over the runs), the model draws and\n"
+            "GL calls a frame makes and the state calls that repeat a value already set. With\n"
+            "BENCH_PRINT_GL_CALLS set it also prints each captured frame's GL calls to stderr.\n",
+            {{"FRAMES", "frames per run", &frames_given, 1, 100000}, {"RUNS", "runs per position", &runs_given, 1, 1000}});
+        status >= 0)
+        return status;
+    SetLogConsole(LogConsole::kOff);
+    const int frames = int(frames_given), runs = int(runs_given);
 
     const std::optional<CityPlan> sample = PlanCity(CityLayout{});
     if (!sample) return 1;
@@ -374,8 +389,9 @@ int main(int argc, char** argv) {
                                  runs, kCarSpots, true, true);
     ShutdownDrawingSystem();
     Display_Shutdown();
+    if (!ok) return 1;   // the data and the game's log stay for a look
     std::error_code ec;
     std::filesystem::remove_all(small_root, ec);
     std::filesystem::remove_all(dense_root, ec);
-    return ok ? 0 : 1;
+    return 0;
 }

@@ -21,5 +21,5 @@ public:
 private:
     uint32_t buffer_ = 0;
     uint8_t* data_ = nullptr;
-    uint8_t cross_ = 0;
+    [[maybe_unused]] uint8_t cross_ = 0;   // kept as the resource gives it; nothing reads it
 };

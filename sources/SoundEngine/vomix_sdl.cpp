@@ -2,9 +2,11 @@
 #include "SoundEngine/vomix_sdl.h"
 
 #include <SDL/SDL.h>
+#include <dlfcn.h>
 
 #include <cstring>
 
+#include "Game/shell/log.h"
 #include "SoundEngine/vomix.h"
 #include "SoundEngine/vomix_local.h"
 
@@ -13,13 +15,48 @@ struct OutputState {
     bool open = false;
     int frame_bytes = 2;   // bytes per output frame (sdl_al_framesize)
 } output;
+
+// The ALSA library, which SDL loads for its ALSA driver, prints every failed step of looking for
+// a missing device to the standard error stream (eight lines on a machine without sound cards).
+// While SDL looks for and opens its device, the library's reports go to a handler that drops them
+// (the program's own log line tells of a missing device); the library's printing comes back
+// afterwards. The library is reached by name, as SDL reaches it, so that the program does not
+// link it; where it is missing nothing needs silencing.
+class QuietAudioLibrary {
+public:
+    QuietAudioLibrary() {
+        library_ = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        if (!library_) return;
+        set_handler_ = reinterpret_cast<SetHandler>(dlsym(library_, "snd_lib_error_set_handler"));
+        if (set_handler_) set_handler_(Drop);
+    }
+    ~QuietAudioLibrary() {
+        if (set_handler_) set_handler_(nullptr);   // the library's own printing again
+        if (library_) dlclose(library_);
+    }
+    QuietAudioLibrary(const QuietAudioLibrary&) = delete;
+    QuietAudioLibrary& operator=(const QuietAudioLibrary&) = delete;
+
+private:
+    // The library's error handler: source file, line, function, error number, printf format.
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    static void Drop(const char*, int, const char*, int, const char*, ...) {}
+
+    void* library_ = nullptr;
+    SetHandler set_handler_ = nullptr;
+};
 }  // namespace
 
 int alSoundOpenPlayback() { return 1; }
 
 int alSoundResetPlayback() {
     if (output.open) return 1;
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) return 0;
+    QuietAudioLibrary quiet;
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+        LogTextF("No sound device: the game runs silent (%s)", SDL_GetError());
+        return 0;
+    }
     SDL_AudioSpec wanted;
     std::memset(&wanted, 0, sizeof wanted);
     wanted.freq = kVomixOutputRate;
@@ -32,7 +69,10 @@ int alSoundResetPlayback() {
     output.frame_bytes = wanted.channels * 2;
     // No obtained structure: SDL converts to whatever the device takes, so the callback always
     // gets the format asked for.
-    if (SDL_OpenAudio(&wanted, nullptr) < 0) return 0;
+    if (SDL_OpenAudio(&wanted, nullptr) < 0) {
+        LogTextF("No sound device: the game runs silent (%s)", SDL_GetError());
+        return 0;
+    }
     output.open = true;
     SDL_PauseAudio(0);
     return 1;

@@ -15,7 +15,7 @@
 #include "menus/high_scores.h"
 #include "saves/game_data.h"
 #include "saves/replays.h"
-#include "saves/scores.h"
+#include "saves/high_scores.h"
 
 namespace {
 constexpr int kTextError = 0, kTextEmpty = 13, kTextCancel = 3, kTextQuit = 4;

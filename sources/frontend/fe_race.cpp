@@ -12,7 +12,7 @@
 #include "menus/cheats.h"
 #include "saves/game_data.h"
 #include "saves/options.h"
-#include "saves/scores.h"
+#include "saves/high_scores.h"
 
 int32_t want_score = 1;
 
@@ -317,6 +317,9 @@ int32_t CarRowUnselect(int32_t) {
 }
 int32_t ChooseCheatCar() {
     gCheatFlags[kCheatCarFlag] = current_car + 1;
+    // The game loads the options record as it starts: the car goes into it first, as carnage's
+    // settings do, or the ride would start without it.
+    UpdateSavedOptions();
     CloseFrontendScreen();
     if (GameMode == kLosAngelesRide) {
         StartChosenGame();
@@ -447,7 +450,10 @@ int32_t SelectTakeARide() {
     OpenFrontendScreen(ride_polyitems, ride_textitems);
     const int32_t r = RunFrontendScreen("SelectTakeARide", rows, &ride_selection);
     global_score.type = kTypeNone;
-    gCheatFlags[kCheatCarFlag] = 0;
+    if (gCheatFlags[kCheatCarFlag] != 0) {
+        gCheatFlags[kCheatCarFlag] = 0;
+        UpdateSavedOptions();   // the record too, so that the next game does not bring the car back
+    }
     return r;
 }
 

@@ -30,11 +30,11 @@ extern uint8_t DIK_ShiftLookup[kKeyCodes];
 // Key-name file suffixes by user language 0 to 5: "ENG", "FRE", "GER", "SPA", "ITA", "USA".
 extern const char* const KeyFiles[kKeyLanguages];
 
-// Loads the key names of the user language (gUserLanguage, held to 5): the lines of "KEYS.<suffix>"
+// The key-name file is read by ReadKeyTextFile (menus/front_end.h), the front-end loop's first step:
+// it loads the names of the user language (gUserLanguage, held to 5): the lines of "KEYS.<suffix>"
 // fill the slots in order (each cut to 15 characters, trailing control characters dropped; CR and
 // LF each end a line), then the slots' codes name them and, for French and German, the keys that
 // those layouts swap are renamed and retyped. A missing or empty file leaves every name as it was.
-void ReadKeyTextFile();
 
 // The name of key `code`, null for a key without one (or a code outside 0 to 255).
 const char* GetKeyName(int code);

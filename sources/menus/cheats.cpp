@@ -93,6 +93,9 @@ int32_t ChooseNewcastle() {
     CloseFrontendScreen();
     GameMode = kNewcastleRide;
     global_score.type = kGameTypeTakeARide;
+    // The game loads the options record as it starts and again as it ends: the switches set on
+    // this screen go into it first, or the game would run without them and undo them.
+    UpdateSavedOptions();
     StartGameFromFrontend(1, 0);
     OpenFrontendScreen(polyitems, textitems);
     return kChooseStay;
@@ -110,6 +113,7 @@ int32_t ChooseCredits() {
         return kChooseStay;
     }
     InitCredits();
+    UpdateSavedOptions();   // as for Newcastle: the switches set here survive the game's reloads
     StartGameFromFrontend(1, 1);
     gDoCredits = 0;
     gbPlayingDemo = 0;

@@ -32,9 +32,9 @@ extern int32_t gCheatsFrontend;
 int32_t SelectCheats();
 // Writes each row's value text: on or off for the switches, empty for the actions.
 void SetOptionsCheats();
-// The touch hook (x, y in the 480 x 320 landscape screen; the touch number is not used): while the
-// cheats menu runs, a touch below y 280 ends it and returns 1; otherwise 0.
-int Cheats_Update(int x, int y, int touch);
+// The touch hook Cheats_Update (Game/hud/touch_routing.h; x, y in the 480 x 320 landscape screen,
+// the touch number not used): while the cheats menu runs, a touch below y 280 ends it and returns
+// 1; otherwise 0.
 int32_t IsCheatsFrontend();
 void SetIsCheatsFrontend(int32_t value);
 // Unlocks every slot of the name-code table and saves the options.

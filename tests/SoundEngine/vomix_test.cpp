@@ -1,10 +1,19 @@
 #include "SoundEngine/vomix.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "SoundEngine/vomix_sdl.h"
@@ -440,6 +449,47 @@ TEST(MixerOutput, DummyDeviceRunsTheCallback) {
     EXPECT_EQ(block, std::vector<int16_t>(kVomixCallbackSamples, 0));
     vomixDestroy();
     vomixDestroy();   // twice is harmless
+}
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// With no device (SDL's ALSA driver over an ALSA configuration that names none) the output stays
+// closed, one log line tells why, and the audio library's own reports stay off the terminal. Run in
+// a child process, whose standard output and error stream go to files.
+TEST(MixerOutput, NoDeviceLeavesTheOutputClosedWithOneLogLine) {
+    char pattern[] = "/tmp/vomix_no_device_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path dir = pattern;
+    std::ofstream(dir / "asound.conf") << "# no devices\n";
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const int out = open((dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open((dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(100);
+        setenv("SDL_AUDIODRIVER", "alsa", 1);
+        setenv("ALSA_CONFIG_PATH", (dir / "asound.conf").c_str(), 1);
+        const int opened = vomixInitialize();
+        vomixDestroy();
+        _exit(opened);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);   // vomixInitialize returned 0
+    const std::string out = ReadAll(dir / "out"), err = ReadAll(dir / "err");
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(err, "");
+    const std::string line = "No sound device: the game runs silent (";
+    const size_t at = out.find(line);
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_EQ(out.find(line, at + 1), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 }
 
 }  // namespace

@@ -250,7 +250,7 @@ TEST_F(PradixInput, RefusedRollsAndReleaseAreNotActedOn) {
         got += events.Take();
         EXPECT_EQ(got, c.tap) << c.refused;
         // A refused release plays no animation and leaves no click waiting.
-        if (c.refused == Pradix::EVENT_RELEASE) EXPECT_EQ(ui->GetController(0).pendingClick, nullptr);
+        if (c.refused == Pradix::EVENT_RELEASE) { EXPECT_EQ(ui->GetController(0).pendingClick, nullptr); }
         ui->GetController(0).pendingClick.reset();
         Sprite("btnOne")->set_play_state(sprite_instance::STOP);
     }

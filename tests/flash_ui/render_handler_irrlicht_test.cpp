@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "platform/display/display.h"
 #include "platform/swf/gameswf.h"
 #include "support/gl_fixture.h"
+#include "support/test_pictures.h"
 
 namespace {
 
@@ -40,13 +40,32 @@ protected:
     void TearDown() override { gameswf::set_render_handler(nullptr); }
 
     // Loads the movie, clears the surface to white and draws the movie's current frame over the
-    // whole 320 x 480 surface; writes the frame as flash_<name>.png.
+    // whole 320 x 480 surface; writes the frame as flash_<name>.png in the build folder.
     std::shared_ptr<gameswf::root> Load(const SwfWriter& w) {
         gameswf::player p;
         auto root = p.load_memory(w.Bytes());
         EXPECT_TRUE(root);
         if (root) root->set_display_viewport(0, 0, 320, 480);
         return root;
+    }
+    // What each picture is meant to show, for the gallery.
+    static std::string Shows(const std::string& name) {
+        const std::pair<const char*, const char*> shows[] = {
+            {"curve", "a filled shape with a curved edge"},
+            {"bitmap_fill", "a bitmap fill, its edge pixels stretched past the bitmap"},
+            {"nested_off", "a nested sprite at its first frame"},
+            {"nested_on", "the nested sprite moved to its label"},
+            {"mask", "a masked sprite: its lines kept inside the mask"},
+            {"nested_mask", "two nested masks: only their intersection shows"},
+            {"cxform", "colour transforms: shapes tinted and faded"},
+            {"sample_menu", "the sample menu's buttons at rest"},
+            {"sample_menu_pressed", "the sample menu with a button pressed"},
+            {"orientation", "a frame turned a quarter as the window shows it"},
+            {"state", "a masked, multiply-blended bitmap sprite (the GL state is put back afterwards)"},
+        };
+        for (const auto& [picture, what] : shows)
+            if (name == picture) return what;
+        return name;
     }
     SurfaceSnapshot Draw(gameswf::root& root, const char* name) {
         // The device leaves a landscape scissor box and alpha writes off; the whole surface is cleared.
@@ -58,9 +77,10 @@ protected:
         SurfaceSnapshot snap;
         std::vector<uint8_t> rgba(size_t(320) * 480 * 4);
         if (Display_ReadSurfaceRGBA(rgba.data())) {
-            std::vector<uint8_t> png = PngBytes(320, 480, 4, rgba);
-            std::ofstream(testing::TempDir() + "flash_" + name + ".png", std::ios::binary)
-                .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+            const std::string path = TestPicturePath(std::string("flash_") + name + ".png");
+            EXPECT_TRUE(WriteTestPicture(path, PngBytes(320, 480, 4, rgba),
+                                         std::string("a Flash movie frame over white, on the portrait surface: ") + Shows(name)))
+                << path;
         }
         return snap;
     }
@@ -438,6 +458,27 @@ TEST_F(FlashRender, GlStateIsPutBackAfterTheFrame) {
     glGetIntegerv(GL_VIEWPORT, viewport_after);
     EXPECT_EQ(std::vector<GLint>(viewport_after, viewport_after + 4), std::vector<GLint>(viewport_before, viewport_before + 4));
     EXPECT_EQ(handler->mask_level(), 0);
+}
+
+// Drawn over the game's 2-D projection (the pause menu over the HUD), a masked frame writes and
+// tests depth for its masks and still leaves depth writes and the depth test off as it found
+// them, so that the device's record of them stays true.
+TEST_F(FlashRender, TheDepthStateOfTheTwoDimensionalProjectionIsPutBack) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    auto root = Load(MaskedMovie(true));
+    ASSERT_TRUE(root);
+    GlCallRecorder log;
+    root->display();
+    EXPECT_GE(log.Count("glDepthMask"), 2) << log.Describe();   // the masks did write depth
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    GLboolean writes = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+    EXPECT_EQ(writes, GL_FALSE);
+    GLint function = 0;
+    glGetIntegerv(GL_DEPTH_FUNC, &function);
+    EXPECT_EQ(function, GL_LEQUAL);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "Game/replay/demos.h"
 #include "Game/shell/startup.h"
-#include "saves/scores.h"
+#include "saves/high_scores.h"
 #include "support/first_edition.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "Game/vehicles/traffic.h"
 #include "saves/game_data.h"
+#include "saves/options.h"
 #include "support/first_edition.h"
 
 namespace {
@@ -200,9 +201,9 @@ TEST_F(Race, ChoosingARaceStartsTheGameOfItsTypeAndVariant) {
     };
     const Case cases[] = {{2, 3, true}, {1, 6, true}, {3, 2, true}, {7, 1, true}, {11, 2, true},
                           {4, 7, true}, {5, 0, true}, {6, 1, true}};
-    gNumCitiesOpen = 4;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " row " << c.row);
+        gNumCitiesOpen = 4;   // each game reloads the options record, which opens two
         global_score.type = c.type;
         GameMode = 777;
         LoopScript script;
@@ -373,10 +374,12 @@ TEST_F(Race, AnUnlockedCheatCarIsChosenBeforeTheRide) {
         p.rows[2].choose();
     });
     SelectTakeARide();
-    EXPECT_EQ(stored, 4);
+    EXPECT_EQ(stored, 4);   // saved before the ride, so the game's reload of the options kept it
     EXPECT_TRUE(Started(48)) << Log();
     EXPECT_EQ(script.Runs(), (std::vector<std::string>{"SelectTakeARide", "SelectCheatCars"}));
     EXPECT_EQ(gCheatFlags[0], 0);   // leaving take a ride clears the cheat car
+    LoadSavedOptions();
+    EXPECT_EQ(gCheatFlags[0], 0);   // in the record too
     EXPECT_EQ(g_bAppExit, 0);
 }
 

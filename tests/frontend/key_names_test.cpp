@@ -8,6 +8,7 @@
 #include "Game/shell/event_pump.h"
 #include "Game/shell/startup.h"
 #include "fixtures/fixture_files.h"
+#include "menus/front_end.h"
 #include "platform/display/desktop_keys.h"
 #include "support/first_edition.h"
 

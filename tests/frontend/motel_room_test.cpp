@@ -82,6 +82,7 @@ protected:
 
 TEST_F(MotelRoom, TheRoomOpensAtTheAnsweringMachineWithTheLightComingUp) {
     screen_scale = 0.6f;
+    UpdateSavedOptions();   // the room reloads the options record first: the player's scale is 0.6
     LoopScript script;
     float scale_inside = 0.0f;
     script.At("DoFlat", 0, [&](const FrontendPass&) {

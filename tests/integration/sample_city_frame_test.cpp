@@ -38,6 +38,7 @@
 #include "support/sample_city_game.h"
 #include "support/temp_root.h"
 #include "support/landscape_png.h"
+#include "support/city_frame.h"
 
 #ifndef WORLD_FRAME_PNG
 #define WORLD_FRAME_PNG "world_frame.png"
@@ -89,12 +90,15 @@ std::vector<int> SkyRowsBelowTheHorizon(const SurfaceSnapshot& shot, int orienta
 }
 
 // The frames look north with the sun ahead and above: its lens flare would wash over the colours
-// probed here, so it is switched off (the effects tests show it).
+// probed here, so it is switched off (the effects tests show it). They show the scene without the
+// overlays (their detail option off): these frames do not load the HUD's layout, so the
+// speedometer's reading would sit on its unplaced dial, in the top-left corner, cut off.
 class SampleCityFrame : public SampleCityGame {
 protected:
     void StartGame() {
         ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
         gDoLensFlare = 0;
+        gDrawMap = 0;
     }
 };
 
@@ -126,6 +130,7 @@ TEST_F(SampleCityFrame, AStreetOfTheSampleCityIsDrawn) {
     // The load asks for two viewport resets, each clearing the screen after the frame is shown; on
     // the headless surface (one buffer) that would clear the very frame read back here.
     viewport_reset = 0;
+    DrawFramesFromOtherCameras();
     Game_Draw();
 
     const SurfaceSnapshot shot;
@@ -133,9 +138,13 @@ TEST_F(SampleCityFrame, AStreetOfTheSampleCityIsDrawn) {
     const int orientation = GetGameOrientation();
     const std::vector<uint8_t> rgb = LandscapeRgb(shot, orientation);
     {
-        EXPECT_TRUE(WriteLandscapePng(WORLD_FRAME_PNG, rgb)) << "could not write " << WORLD_FRAME_PNG;
+        EXPECT_TRUE(WriteLandscapePng(WORLD_FRAME_PNG, rgb, "a street of the sample city from the middle junction, looking north: buildings, the road, the sky at its end"))
+            << "could not write " << WORLD_FRAME_PNG;
     }
+    ExpectCityFrame(rgb, SkyAndRoadAreas(0.15f, 0.5f), WORLD_FRAME_PNG);
 
+    // Nothing is printed in the screen's top-left corner (no reading of an unplaced HUD dial).
+    EXPECT_EQ(TextInTheTopLeftCorner(shot), 0);
     // The clear colour (black) is nowhere inside the view: scenery or sky covers every pixel.
     int cleared = 0;
     for (size_t i = 0; i < rgb.size(); i += 3) cleared += rgb[i] == 0 && rgb[i + 1] == 0 && rgb[i + 2] == 0;
@@ -183,6 +192,7 @@ TEST_F(SampleCityFrame, TheSeaLiesBeyondTheEdgeOfTheMap) {
     SetupFrustrum();
     DrawMap(0);
     viewport_reset = 0;
+    DrawFramesFromOtherCameras();
     Game_Draw();
     const SurfaceSnapshot shot;
     ASSERT_TRUE(shot.ok());
@@ -213,7 +223,9 @@ TEST_F(SampleCityFrame, TheSeaLiesBeyondTheEdgeOfTheMap) {
     std::string path = WORLD_FRAME_PNG;
     path.insert(path.size() - 4, "_sea");
     const std::vector<uint8_t> rgb = LandscapeRgb(shot, orientation);
-    EXPECT_TRUE(WriteLandscapePng(path, rgb)) << "could not write " << path;
+    EXPECT_TRUE(WriteLandscapePng(path, rgb, "from the map's last row of cells looking out over its edge: the shore, the sea into the haze, the sky"))
+        << "could not write " << path;
+    ExpectCityFrame(rgb, SkyAndRoadAreas(0.6f, 0.0f), path);   // below: the shore and the sea, probed above
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "support/sample_city_game.h"
 #include "support/temp_root.h"
 #include "support/landscape_png.h"
+#include "support/city_frame.h"
 
 #ifndef PEDESTRIAN_FRAME_DIR
 #define PEDESTRIAN_FRAME_DIR "."
@@ -63,6 +64,10 @@ protected:
         ASSERT_TRUE(WriteSampleMcdClips(root.path()));
         ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
         ASSERT_EQ(pedestrian_data_ok, 1) << ReadTextFile(root.documents("debug.log"));
+        // The scene without the overlays (their detail option off): these close views do not load
+        // the HUD's layout, so the speedometer's reading would sit on its unplaced dial, in the
+        // top-left corner, cut off by the screen's edge.
+        gDrawMap = 0;
     }
     // Camera at `eye` looking level at the world point `at`.
     void LookAt(const VECTOR& eye, const VECTOR& at) {
@@ -80,10 +85,18 @@ protected:
     void Draw(const char* name) {
         DrawMap(0);
         viewport_reset = 0;   // keep the single headless buffer from being cleared after the frame
+        DrawFramesFromOtherCameras();
         Game_Draw();
         SurfaceSnapshot shot;
         EXPECT_TRUE(shot.ok());
-        SaveLandscapeFrame(shot, GetGameOrientation(), PEDESTRIAN_FRAME_DIR, name);
+        const std::vector<uint8_t> rgb = SaveLandscapeFrame(shot, GetGameOrientation(), PEDESTRIAN_FRAME_DIR, name,
+                                                            std::string(name) == "neon_frame.png"
+                                                                ? "a building's lit neon sign, close up"
+                                                                : "pedestrians in mid-stride on the pavement");
+        // Both views face a building across the pavement: no sky in them.
+        ExpectCityFrame(rgb, SkyAndRoadAreas(0.0f, 0.3f), name);
+        // Nothing is printed in the screen's top-left corner (no reading of an unplaced HUD dial).
+        EXPECT_EQ(TextInTheTopLeftCorner(shot), 0) << name;
     }
     // The landscape pixel of a world point, which must be in view.
     Rgba Pixel(const SurfaceSnapshot& shot, float x, float y, float z) {

@@ -12,6 +12,7 @@
 #include "D3DGlide/car_draw/CHudRender.h"
 #include "D3DGlide/car_draw/text_print.h"
 #include "Game/hud/touch_input.h"
+#include "Game/hud/touch_routing.h"
 #include "Game/hud/touch_state.h"
 #include "Game/missions/mission.h"
 #include "Game/shell/event_pump.h"
@@ -166,6 +167,21 @@ TEST_F(Cheats, TheActionRowsOpenTheCitiesAndStartTheirGames) {
     });
     EXPECT_NE(Log().find("StartGame: game 261 could not be initialised"), std::string::npos);
     EXPECT_NE(Log().find("Credits: the replay CREDITS cannot be played"), std::string::npos);
+}
+
+// The game loads the options record as it starts and ends; a switch set on the menu before a
+// Newcastle ride is saved first, so the ride keeps it and so does the menu afterwards.
+TEST_F(Cheats, ASwitchSetBeforeARideSurvivesTheGame) {
+    gCheatsAllowed[0] = gCheatsAllowed[8] = 1;
+    gCheatFlags[1] = 0;
+    InMenu([](FMENU* rows, FTEXT* t) {
+        rows[0].choose();   // super fast on
+        rows[1].choose();   // Newcastle
+        EXPECT_EQ(gCheatFlags[1], 1);
+        EXPECT_EQ(Str(t[2].text), Text(1));
+    });
+    EXPECT_EQ(GameMode, 261);
+    EXPECT_EQ(gCheatFlags[1], 1);
 }
 
 TEST_F(Cheats, NothingUnlockedLeavesWithOne) {

@@ -159,6 +159,8 @@ protected:
         std::memset(gCheatsAllowed, 0, sizeof gCheatsAllowed);
         std::memset(gCheatFlags, 0, sizeof gCheatFlags);
         gDoMotelRoom = 0;
+        gDoFrontend = 1;   // as start-up sets it: the options record is written
+        gDisableConfig = 0;
         g_bAppExit = 0;
         want_score = 1;
     }

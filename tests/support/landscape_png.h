@@ -11,6 +11,7 @@
 
 #include "fixtures/png_writer.h"
 #include "support/gl_fixture.h"
+#include "support/test_pictures.h"
 
 inline std::vector<uint8_t> LandscapeRgb(const SurfaceSnapshot& shot, int orientation) {
     std::vector<uint8_t> rgb;
@@ -23,22 +24,20 @@ inline std::vector<uint8_t> LandscapeRgb(const SurfaceSnapshot& shot, int orient
     return rgb;
 }
 
-// False when the file cannot be written.
-inline bool WriteLandscapePng(const std::string& path, const std::vector<uint8_t>& rgb) {
-    const std::vector<uint8_t> png = PngBytes(480, 320, 3, rgb);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    return out.good();
+// Written with its note for the gallery (support/test_pictures.h): `what` the picture is meant to
+// show. False when the file cannot be written.
+inline bool WriteLandscapePng(const std::string& path, const std::vector<uint8_t>& rgb, const std::string& what = "") {
+    return WriteTestPicture(path, PngBytes(480, 320, 3, rgb), what);
 }
 
 // The landscape frame of a snapshot; when `name` is given also written to dir/name (a failure to
-// write fails the test) and the path printed for people to look at.
+// write fails the test) with `what` it shows, and the path printed for people to look at.
 inline std::vector<uint8_t> SaveLandscapeFrame(const SurfaceSnapshot& shot, int orientation, const std::string& dir,
-                                               const char* name) {
+                                               const char* name, const std::string& what = "") {
     std::vector<uint8_t> rgb = LandscapeRgb(shot, orientation);
     if (name) {
         const std::string path = dir + "/" + name;
-        EXPECT_TRUE(WriteLandscapePng(path, rgb)) << "could not write " << path;
+        EXPECT_TRUE(WriteLandscapePng(path, rgb, what)) << "could not write " << path;
         std::printf("The frame is in %s\n", path.c_str());
     }
     return rgb;

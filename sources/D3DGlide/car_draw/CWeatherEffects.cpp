@@ -141,9 +141,9 @@ void CWeatherEffects::SetWeatherFog(bool weather) {
     const GLfloat colour[4] = {0.75f, 0.75f, 0.75f, 1.0f};
     glFogfv(GL_FOG_COLOR, colour);
     glHint(GL_FOG_HINT, GL_FASTEST);
-    // The device's fog cache no longer holds what GL holds: the frame's fog set-up sends its own
-    // range and colour again.
-    glesDev_FogRangeChanged();
+    // The device's fog cache no longer holds what GL holds: the frame's fog set-up sends all of
+    // its own fog again (the enable included).
+    glesDev_FogChanged();
 }
 
 void CWeatherEffects_DrawSnow_NEW() { CWeatherEffects::Instance().DrawSnow(); }
@@ -153,7 +153,3 @@ void CWeatherEffects_SetWeatherFog(int weather) { CWeatherEffects::Instance().Se
 void DrawSnow() { CWeatherEffects_DrawSnow_NEW(); }
 void DrawRainDrops() { CWeatherEffects_DrawRainDrops_NEW(); }
 
-void CWeatherEffects_InstallHooks() {
-    SetSkyColourHook(ChangeSkyRGB_NEW);
-    SetStreetLampHook(SetStreetLampPolys_NEW);
-}

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "D3DGlide/gl_calls.h"
+#include "Game/glesDev/glesDev.h"
 #include "Game/replay/camera.h"
 #include "Game/replay/camera_position.h"
 #include "Game/replay/camera_projection.h"
@@ -135,8 +136,9 @@ void Begin2DProjection() {
         glRotatef(-90.0f, 0.0f, 0.0f, 1.0f);
     }
     CHECK_GL();
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
+    // Through the device, whose caches of the depth state must keep saying what GL has.
+    glesDev_SetDepthTest(0);
+    glesDev_SetDepthWrites(0);
     glDisable(GL_CULL_FACE);
     CHECK_GL();
     s.is2DProjNow = true;
@@ -147,9 +149,9 @@ void End2DProjection() {
     if (!s.is2DProjNow) return;
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
-    glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
     CHECK_GL();
+    glesDev_SetDepthWrites(1);
+    glesDev_SetDepthTest(1);
     s.is2DProjNow = false;
 }
 

@@ -24,10 +24,12 @@ void End3DProjection();
 // End3DProjection, then Begin3DProjection.
 void ForceBegin3DProjection();
 // Screen-pixel projection: pushes the model-view matrix, turns depth test, depth writes and face
-// culling off. Does nothing when already active.
+// culling off (the depth state through the device, so that its caches follow). Does nothing when
+// already active.
 void Begin2DProjection();
-// Pops the model-view matrix, turns depth test and depth writes back on. Does nothing when the
-// 2-D projection is not active. The projection matrix is left for the next Begin3DProjection.
+// Pops the model-view matrix, turns depth test and depth writes back on (through the device). Does
+// nothing when the 2-D projection is not active. The projection matrix is left for the next
+// Begin3DProjection.
 void End2DProjection();
 
 // Culls back faces, counter-clockwise faces being the front faces.

@@ -1,7 +1,9 @@
 #include "D3DGlide/car_draw/overlay_primitives.h"
 
+#include <cstdio>
 #include <utility>
 
+#include "Core/FileSystem/FileSystem.h"
 #include "D3DGlide/car_draw/common_for_new_render.h"
 #include "D3DGlide/car_draw/ogl_vertex.h"
 #include "D3DGlide/gl_calls.h"
@@ -12,18 +14,31 @@
 #include "Game/glesDev/glesDev_textures.h"
 #include "Game/shell/app.h"
 #include "Game/world/texture_details_types.h"
+#include "platform/hook_records.h"
 
 namespace {
 constexpr float kPageTexels = 256.0f;
+
+constexpr const char* kLoadingScreenImage = "data/tex/LoadingBarScreen.pvr";
+constexpr const char* kLoadingProgressImage = "data/tex/LoadingBarProgressBar.pvr";
 
 struct LoadingBarImages {
     _tag_ImageTexture_GL screen;
     uint8_t loaded = 0;
     _tag_ImageTexture_GL progress;
+    // A load failed (logged by the image loader): later frames try again only once both files
+    // open, so a data set without the images logs its failure once, not on every frame of a load.
+    bool failed = false;
 } gLoadingBar;
 
-TapScreenHook gTapScreen = nullptr;
-const float* gPercentage = nullptr;   // the loading bar's filled fraction, installed with the hooks
+LOADING_SCREEN_HOOKS gLoadingScreenHooks{};   // the loading bar's fraction and the tap screen
+
+bool FileOpens(const char* path) {
+    FILE* f = InternalFOpen(path, 1, "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
 
 _OGLSMPVERTEX V(float x, float y, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255, float u = 0, float v = 0) {
     return {x, y, 0.0f, r, g, b, a, u, v};
@@ -203,18 +218,21 @@ void RadioSwitch() {
     Submit(v, GL_TRIANGLES, 6, 0);
 }
 
-void SetLoadingBarHooks(const float* percentage, TapScreenHook tap_screen) {
-    gPercentage = percentage;
-    gTapScreen = tap_screen;
+void SetLoadingScreenHooks(const LOADING_SCREEN_HOOKS& hooks) {
+    static constexpr const char* kSlots[] = {"percentage", "tap_screen"};
+    gLoadingScreenHooks = hooks;
+    InstallHookRecord("LOADING_SCREEN_HOOKS", gLoadingScreenHooks, kSlots);
 }
 
 void DrawGouraudBar_NEW(float x, float y, float w, float h, unsigned char r0, unsigned char g0, unsigned char b0,
                         unsigned char r1, unsigned char g1, unsigned char b1, unsigned char r2, unsigned char g2,
                         unsigned char b2, unsigned char r3, unsigned char g3, unsigned char b3) {
-    if (!gLoadingBar.loaded) {
-        const int a = Image_LoadPVR_To_GL_Texture("data/tex/LoadingBarScreen.pvr", &gLoadingBar.screen);
-        const int b = Image_LoadPVR_To_GL_Texture("data/tex/LoadingBarProgressBar.pvr", &gLoadingBar.progress);
+    if (!gLoadingBar.loaded &&
+        (!gLoadingBar.failed || (FileOpens(kLoadingScreenImage) && FileOpens(kLoadingProgressImage)))) {
+        const int a = Image_LoadPVR_To_GL_Texture(kLoadingScreenImage, &gLoadingBar.screen);
+        const int b = Image_LoadPVR_To_GL_Texture(kLoadingProgressImage, &gLoadingBar.progress);
         gLoadingBar.loaded = a && b;
+        gLoadingBar.failed = !gLoadingBar.loaded;
         // One image alone is not kept: the next call tries both again.
         if (!gLoadingBar.loaded) {
             Image_Unload_GL_Texture(&gLoadingBar.screen);
@@ -235,8 +253,8 @@ void DrawGouraudBar_NEW(float x, float y, float w, float h, unsigned char r0, un
         Submit(lower, GL_TRIANGLE_STRIP, 4, 0);
         return;
     }
-    const float p = gPercentage ? *gPercentage : 0.0f;
-    if (p >= 1.0f && gTapScreen && gTapScreen()) return;
+    const float p = gLoadingScreenHooks.percentage ? *gLoadingScreenHooks.percentage : 0.0f;
+    if (p >= 1.0f && gLoadingScreenHooks.tap_screen && gLoadingScreenHooks.tap_screen()) return;
     DrawLoadingImages(p);
 }
 
@@ -245,6 +263,7 @@ void DrawLoadingScreenImages(float percentage) {
 }
 
 void KillLoadingBarImages() {
+    gLoadingBar.failed = false;   // the next loading screen tries, and says so, again
     if (!gLoadingBar.loaded) return;
     Image_Unload_GL_Texture(&gLoadingBar.screen);
     Image_Unload_GL_Texture(&gLoadingBar.progress);

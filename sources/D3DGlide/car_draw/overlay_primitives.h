@@ -30,7 +30,9 @@ void DrawTexturedQuad_NEW(float x, float y, float x_scale, float y_scale, const 
 void Draw2DTexturedQuadTC_NEW(int x0, int y0, int x1, int y1, float tu0, float tv0, float tu1, float tv1,
                               const _tag_ImageTexture_GL* texture);
 // Draws one frame of the loading screen: the bar (x, y, w, h) in landscape pixels with four
-// corner colours (red, green, blue each), or the screen images when they are loaded.
+// corner colours (red, green, blue each), or the screen images when they are loaded. The images
+// are loaded on the first call; after a failed load (logged once) a later call tries again once
+// both image files open.
 void DrawGouraudBar_NEW(float x, float y, float w, float h, unsigned char r0, unsigned char g0, unsigned char b0,
                         unsigned char r1, unsigned char g1, unsigned char b1, unsigned char r2, unsigned char g2,
                         unsigned char b2, unsigned char r3, unsigned char g3, unsigned char b3);
@@ -65,14 +67,18 @@ void CopIndicator_NEW(int position, int intensity);
 // Two white arrow heads (alpha 128) of the radio switch, additive.
 void RadioSwitch();
 
-// What the loading screen takes from the shell, installed by start-up: the bar's filled fraction
-// (0.0 to 1.0) and the tap screen, run at 100 %, which shows the screen with a blinking prompt
-// until a tap or a quit request and returns nonzero when it ran (zero: draw the full bar instead).
-// Without them the bar reads 0 and no tap screen runs.
-using TapScreenHook = int (*)();
-void SetLoadingBarHooks(const float* percentage, TapScreenHook tap_screen);
+// What the loading screen takes from the shell (the game's wiring installs it). While a slot is
+// empty the bar reads 0 and no tap screen runs.
+struct LOADING_SCREEN_HOOKS {
+    const float* percentage;   // the bar's filled fraction, 0.0 to 1.0 (the loading bar's)
+    // The tap screen, run at 100 %: shows the screen with a blinking prompt until a tap or a quit
+    // request; nonzero when it ran (zero: draw the full bar instead).
+    int (*tap_screen)();
+};
+void SetLoadingScreenHooks(const LOADING_SCREEN_HOOKS& hooks);
 // The loading screen's two images over the whole screen with the bar at `percentage`; nothing
 // while they are not loaded (the tap screen draws its frames with this).
 void DrawLoadingScreenImages(float percentage);
-// Releases the loading screen's images when they are loaded.
+// Releases the loading screen's images when they are loaded; the next loading screen tries to
+// load them again.
 void KillLoadingBarImages();

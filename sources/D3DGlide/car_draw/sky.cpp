@@ -165,7 +165,7 @@ void DrawHorizon_NEW() {
         CHECK_GL();
         glFogf(GL_FOG_END, kNightFogEnd);
         CHECK_GL();
-        glesDev_FogRangeChanged();
+        glesDev_FogChanged();
     }
     if (newer)
         DrawSkyDome(models, offset, *rotation);

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "D3DGlide/car_draw/CGameDrawFuncs.h"
+#include "D3DGlide/car_draw/common_for_new_render.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/object.h"
@@ -73,18 +74,8 @@ void InitEngineGlobals() {
     gPreviousAlpha = -1;
 }
 
-namespace {
-int LastPalette() { return LastPaletteNo; }
-}
-
-void HandDeviceTextureServices() {
-    glesDev_SetTextureServices({CTexturesLoader_GetGLTextureByTSet, CTexturesLoader_IsOld8bitTexture, LastPalette,
-                                GameDrawFuncs_IsFreeSlot});
-}
-
 int InitDrawingSystem(uint32_t window, int mode, int keep_viewport) {
     InitEngineGlobals();
-    HandDeviceTextureServices();
     if (!got_3d_device) {
         LogTextF("InitDrawingSystem: no drawing device has been chosen");
         return 0;
@@ -190,6 +181,10 @@ void ExpandViewport() {
 
 void StartOfFrame() {
     if (!got_3d_device) return;
+    // The last frame may have ended in the 2-D projection (the HUD, the texts), with depth writes
+    // off: the clear below would then leave the last frame's depth in place, and the new frame's
+    // farther scenery would fail the depth test against it.
+    End2DProjection();
     grFogMode(do_fogging ? kGrFogLinear : kGrFogOff);
     if (!do_clear) grColorMask(0, 0);
     grBufferClear(0, 0, 0xFFFF);

@@ -14,6 +14,7 @@
 #include "Game/world/daylight.h"
 #include "platform/device/PDL.h"
 #include "platform/display/display.h"
+#include "platform/hook_records.h"
 
 uint16_t texlookup16[65536];
 float gles_screen_scale = 1.0f;
@@ -67,8 +68,8 @@ struct DeviceState {
     int colour_masked = 0;          // grBufferClear leaves colour alone
     int depth_masked = 0;           // depth writes are off: grBufferClear leaves depth alone
     // Fog as last sent to GL, so that grFogMode sends only what changed: -1 unknown, else the
-    // enable; the linear mode and the hint once sent stay; the range until something else sets it
-    // (glesDev_FogRangeChanged); the colour as sent. Unknown again when a window opens.
+    // enable; the linear mode and the hint once sent stay; the range as sent; the colour as sent.
+    // Unknown again when a window opens or something else sets fog (glesDev_FogChanged).
     int fog_enabled = -1;
     bool fog_mode_sent = false, fog_hint_sent = false, fog_range_sent = false, fog_colour_sent = false;
     float fog_colour[4] = {};
@@ -406,6 +407,19 @@ void FillTexelFormat() {
     }
 }
 
+// A new context holds GL's defaults and then SetupRenderStates' state, whatever the caches
+// remember of the last window: every cache becomes invalid, so that the next call of each entry
+// point reaches GL, and the depth mask says what SetupRenderStates set (writes on).
+void ForgetRenderStateCaches() {
+    s.last_blend_source = s.last_blend_destination = -1;
+    s.last_alpha_test = -1;
+    s.last_combine_local = s.last_combine_other = -1;
+    s.last_depth_mode = s.last_depth_function = -1;
+    s.alphacompare_changed = 0;
+    s.depth_masked = 0;
+    ForgetFog();
+}
+
 // The GL state every frame starts from. The context is new: the projection is built whatever
 // the projection module remembers of an earlier one.
 void SetupRenderStates() {
@@ -454,7 +468,6 @@ int ogles_SstWinOpen(uint32_t, int resolution, int, int, int, int, int) {
         return 0;
     }
     FillTexelFormat();
-    ForgetFog();
     s.textures_allocated = 1;
     s.open = 1;
     ogles_ClearTextureSlot(0);
@@ -462,6 +475,7 @@ int ogles_SstWinOpen(uint32_t, int resolution, int, int, int, int, int) {
     s.height = height;
     StoreClipRectangle(0, 0, width, height);
     SetupRenderStates();
+    ForgetRenderStateCaches();
     for (int i = 0; i < 2; ++i) {   // both buffers of the swap chain start black
         ogles_BufferClear(0, 0, 0xFFFF);
         ogles_BufferSwap(0);
@@ -697,14 +711,18 @@ void FlushBatchedPrims_NoTexture() {}
 int ogles_LfbLock2() { return 0; }
 
 namespace {
-Draw2DTexturedQuadTarget draw_2d_textured_quad = nullptr;   // installed once by the start-up
-}
+GLES_QUAD_HOOKS quad_hooks{};
+constexpr const char* kGlesQuadHookSlots[] = {"draw_2d_textured_quad"};
+}  // namespace
 
-void glesDev_SetDraw2DTexturedQuadTarget(Draw2DTexturedQuadTarget target) { draw_2d_textured_quad = target; }
+void SetGlesQuadHooks(const GLES_QUAD_HOOKS& hooks) {
+    quad_hooks = hooks;
+    InstallHookRecord("GLES_QUAD_HOOKS", quad_hooks, kGlesQuadHookSlots);
+}
 
 void glesDev_Draw2DTexturedQuadTC(int x0, int y0, int x1, int y1, float tu0, float tv0, float tu1, float tv1,
                                   const _tag_ImageTexture_GL* texture) {
-    if (draw_2d_textured_quad) draw_2d_textured_quad(x0, y0, x1, y1, tu0, tv0, tu1, tv1, texture);
+    if (quad_hooks.draw_2d_textured_quad) quad_hooks.draw_2d_textured_quad(x0, y0, x1, y1, tu0, tv0, tu1, tv1, texture);
 }
 
 void glesDev_Draw2DTexturedQuad(int x0, int y0, int x1, int y1, const _tag_ImageTexture_GL* texture) {
@@ -713,7 +731,10 @@ void glesDev_Draw2DTexturedQuad(int x0, int y0, int x1, int y1, const _tag_Image
 
 int glesDev_IsWindowOpen() { return s.open; }
 
-void glesDev_FogRangeChanged() { s.fog_range_sent = false; }
+void glesDev_SetDepthTest(int on) { ogles_DepthBufferMode(on ? kGrDepthBufferOn : kGrDepthBufferOff); }
+void glesDev_SetDepthWrites(int on) { ogles_DepthMask(on ? 1 : 0); }
+
+void glesDev_FogChanged() { ForgetFog(); }
 
 void ResetGLESDevice() {
     s = {};

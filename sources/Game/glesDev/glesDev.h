@@ -46,21 +46,30 @@ int ogles_LfbLock2();
 // that range) under the 2-D screen projection with no texture; the 3-D projection is not restored.
 // The Glide-style line entry points forward here.
 void DrawSimpleLine(const GrVertex* a, const GrVertex* b);
-// The textured 2-D quad of the overlay renderer, which lives above the device: the start-up
-// installs it, and the device's 2-D quads forward to it. While none is installed (null) they draw
+// The textured 2-D quad of the overlay renderer, which lives above the device: the renderers'
+// wiring installs it, and the device's 2-D quads forward to it. While the slot is empty they draw
 // nothing. Not touched by ResetGLESDevice.
-using Draw2DTexturedQuadTarget = void (*)(int x0, int y0, int x1, int y1, float tu0, float tv0, float tu1, float tv1,
-                                          const _tag_ImageTexture_GL* texture);
-void glesDev_SetDraw2DTexturedQuadTarget(Draw2DTexturedQuadTarget target);
+struct GLES_QUAD_HOOKS {
+    void (*draw_2d_textured_quad)(int x0, int y0, int x1, int y1, float tu0, float tv0, float tu1, float tv1,
+                                  const _tag_ImageTexture_GL* texture);
+};
+void SetGlesQuadHooks(const GLES_QUAD_HOOKS& hooks);
 // grDraw2DTexturedQuadTC: forwards every argument unchanged to the installed target.
 void glesDev_Draw2DTexturedQuadTC(int x0, int y0, int x1, int y1, float tu0, float tv0, float tu1, float tv1,
                                   const _tag_ImageTexture_GL* texture);
 // grDraw2DTexturedQuad: the same over the whole texture, (0, 0) to (1, 1).
 void glesDev_Draw2DTexturedQuad(int x0, int y0, int x1, int y1, const _tag_ImageTexture_GL* texture);
-// Tells the device that the fog start and end were set outside grFogMode (the night sky does), so
-// that its next grFogMode sends its own range again. Otherwise grFogMode sends only the fog
-// state that differs from what it last sent in this window.
-void glesDev_FogRangeChanged();
+// Tells the device that fog was set outside grFogMode (the night sky's range, the weather's whole
+// fog), so that its next grFogMode sends all of its own fog again. Otherwise grFogMode sends only
+// the fog state that differs from what it last sent in this window.
+void glesDev_FogChanged();
+
+// Depth test and depth writes for the screen projections, which switch them between 2-D and 3-D
+// drawing: the same as grDepthBufferMode(on ? 2 : 0) and grDepthMask(on) without the table. GL
+// state that the device caches is changed only through the device, so that its caches (and the
+// depth mask that grBufferClear obeys) always say what GL has.
+void glesDev_SetDepthTest(int on);
+void glesDev_SetDepthWrites(int on);
 
 // 1 while the window is open (between a successful grSstWinOpen and its close), else 0.
 int glesDev_IsWindowOpen();

@@ -28,7 +28,6 @@ namespace {
 constexpr int kRoadUnit = 1500;
 constexpr int kDotReach = 61;           // road units from the player a mini-map dot may be
 constexpr int kCopReach = 44999;        // world units (octagonal distance) a police arrow may be
-constexpr int kFelonySeen = 682;
 
 struct MarkerTexture {
     const char* path;

@@ -25,6 +25,7 @@
 #include "Game/shell/log.h"
 #include "SoundEngine/CSoundManager.h"
 #include "menus/CSwfInGameMenuManager.h"
+#include "saves/high_scores.h"
 #include "saves/options.h"
 #include "saves/profiles.h"
 #include "saves/scores.h"
@@ -452,11 +453,8 @@ void RealDestroyDirector() {
     DestroyWaypoints();
 }
 int RealNoFlag() { return 0; }
-void* RealCheckForRecord(int*, int) {
-    PAUSE_NOT_CONNECTED("CheckForRecord");
-    return nullptr;
-}
-void RealAddScore(int) { PAUSE_NOT_CONNECTED("AddScore"); }
+void* RealCheckForRecord(int* rank, int best_lap) { return CheckForRecord(rank, best_lap); }
+void RealAddScore(int) { AddScore(); }   // the result's kind is global_score's
 int RealCheckpointExists(int) {
     PAUSE_NOT_CONNECTED("CCheckpointManager_isCheckpointExist");
     return 0;

@@ -1,6 +1,7 @@
 // The per-tick mission handler, targets, objectives, the mission timer, completion and failure,
 // the per-frame mission texts, and the mission block of a game checkpoint (mission_script.h).
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -46,8 +47,12 @@ int32_t LeadCarFinished = 0, LeadCarLost = 0, LeadCarHit = 0;
 namespace {
 int32_t g_sound_toggle = 0;
 
-void Log(const char* fmt, auto... args) {
-    if (gDebugLogKeyMission) LogTextF(fmt, args...);
+__attribute__((format(printf, 1, 2))) void Log(const char* fmt, ...) {
+    if (!gDebugLogKeyMission) return;
+    va_list args;
+    va_start(args, fmt);
+    LogTextV(fmt, args);
+    va_end(args);
 }
 
 const _CAR_DATA& Player() { return car_data[0]; }

@@ -5,6 +5,7 @@
 #include "Game/missions/mission_script.h"
 
 #include <cctype>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 
 #include "Core/FileSystem/FileSystem.h"
 #include "Engine/3dfx/gfxinit.h"
+#include "Game/missions/lap_timing.h"
 #include "Game/missions/mission_local.h"
 #include "Game/missions/set_pieces.h"
 #include "Game/replay/camera_control.h"
@@ -41,6 +43,7 @@
 #include "Game/world/level_models.h"
 #include "Game/world/smashables.h"
 #include "Game/world/weather.h"
+#include "platform/hook_records.h"
 #include "saves/detail_options.h"
 
 int32_t execution_line = 0;
@@ -180,11 +183,20 @@ struct ScriptState {
 MISSION_HOOKS g_hooks{};
 bool IsRestart() { return g_hooks.is_restart && g_hooks.is_restart(); }
 
-void Log(const char* fmt, auto... args) {
-    if (gDebugLogKeyMissionScript) LogTextF(fmt, args...);
+__attribute__((format(printf, 1, 2))) void Log(const char* fmt, ...) {
+    if (!gDebugLogKeyMissionScript) return;
+    va_list args;
+    va_start(args, fmt);
+    LogTextV(fmt, args);
+    va_end(args);
 }
 // Errors the designer must see are logged whatever the switch.
-void LogError(const char* fmt, auto... args) { LogTextF(fmt, args...); }
+__attribute__((format(printf, 1, 2))) void LogError(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    LogTextV(fmt, args);
+    va_end(args);
+}
 
 // ---- Words ----
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -1112,7 +1124,7 @@ void RunTriggerEventAt(Exec& x) {
 }
 
 void RunUpdateBestLap(Exec& x) {
-    mission.best_lap = g_hooks.update_best_lap ? g_hooks.update_best_lap() : 0;
+    mission.best_lap = UpdateBestLap();
     x.result = kZmsCompiled;
 }
 
@@ -1590,7 +1602,14 @@ int FindCommandRow(const char* word) {
 int CommandOpcode(const char* name) { return Opcode(FindCommandRow(name)); }
 const MISSION_HOOKS& MissionHooks() { return g_hooks; }
 
-void SetMissionHooks(const MISSION_HOOKS& hooks) { g_hooks = hooks; }
+void SetMissionHooks(const MISSION_HOOKS& hooks) {
+    static constexpr const char* kSlots[] = {"play_sample",   "play_speech",   "load_sound_bank", "draw_text",
+                                             "set_stop_pad_reads", "score_valid", "save_checkpoint",
+                                             "enable_navigator", "trigger_event", "kill_event",    "play_render",
+                                             "is_restart",    "stored_car_type"};
+    g_hooks = hooks;
+    InstallHookRecord("MISSION_HOOKS", g_hooks, kSlots);
+}
 
 int FindMissionCommand(const char* word) {
     const int row = FindCommandRow(word);

@@ -43,7 +43,6 @@
 #include "saves/replays.h"
 #include "saves/scores.h"
 
-GAME_SCORE global_score = {};
 
 const int32_t mission_lookup[kGameTypes][kGameIndices] = {
     {0, 0, 0, 0, 0, 0, 0, 0},
@@ -60,7 +59,6 @@ const int32_t mission_lookup[kGameTypes][kGameIndices] = {
     {257, 258, 259, 260, 0, 0, 0, 0},           // time trial
 };
 
-int32_t GameMode = 0;
 int32_t wanted_exit_flag = 0;
 int32_t exit_flag = 0;
 int32_t WantedGameMode = -1;
@@ -72,7 +70,7 @@ int32_t gPlayRender = 0;
 
 namespace {
 constexpr int kClosingFrames = 6;
-constexpr int kGuiStoryHub = 1, kGuiMainMenu = 2, kGuiReleaseMenus = 3;
+constexpr int kGuiMainMenu = 2, kGuiReleaseMenus = 3;
 constexpr int kGameTypeMission = 9, kGameTypeTakeRide = 8, kGameTypeTraining = 10;
 constexpr int kLadderMission = 2, kLadderEnd = 12;
 constexpr int kReplaySlot = 8;

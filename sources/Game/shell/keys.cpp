@@ -17,6 +17,7 @@ uint8_t PrevKeyMap[kKeyMapBytes] = {};
 uint8_t KeySet[kKeySetBytes] = {};
 uint8_t UserKeys[kKeySetBytes] = {};
 uint8_t JoySet[kJoySetBytes] = {};
+uint8_t InputDevice = 0;
 uint8_t moveup = 0, movedown = 0, camerarotateright = 0, camerarotateleft = 0, cameraforward = 0, cameraback = 0;
 int32_t gHeadTurnTarget = 0;
 int32_t gTicksTillKeysActive = 0;

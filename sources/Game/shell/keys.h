@@ -24,15 +24,14 @@ extern uint8_t KeySet[kKeySetBytes];
 inline constexpr uint8_t DefaultKeySet[kKeySetBytes] = {0x3B, 0x3C, 0x3D, 0x3E, 0x2C, 0x2D, 0x28, 0x35,
                                                         0x39, 0x1C, 0x2B, 0x24, 0x25, 0x26, 0x2E, 0x23,
                                                         0x02, 0x03, 0, 0, 0, 0};
-// The player's own key per action as the key-definition screen edits it (same positions as KeySet,
-// which is a copy of it once the definitions are accepted); stored in the options record.
-extern uint8_t UserKeys[kKeySetBytes];
-// Joystick button per action (0 to 31 the buttons, 32 up, 33 down, 34 none); stored in the options
-// record. Positions: 0 accelerate, 1 brake, 2 fast steering, 3 hand brake, 4 burnout, 5 look back,
-// 6 and 7 look one way and the other, 8 cruise control, 9 horn, 10 next view, 11 hold the camera.
+// The player's own key set (the options record keeps it; KeySet is loaded as a copy of it), the
+// joystick button of each action and its default, and the selected input device. The first
+// edition's key and joystick screens edit them; on this platform nothing else reads them.
 inline constexpr int kJoySetBytes = 12;
+extern uint8_t UserKeys[kKeySetBytes];
 extern uint8_t JoySet[kJoySetBytes];
 inline constexpr uint8_t DefaultJoySet[kJoySetBytes] = {32, 33, 0, 2, 1, 3, 4, 5, 6, 7, 8, 9};
+extern uint8_t InputDevice;
 
 // Pad word of the player's car for the current tick (0x1 brake, 0x2 accelerate, 0x4 and 0x8 steer,
 // 0x10 fast steering, 0x20 hand brake, 0x40 burnout, 0x80 cruise control, 0x100 horn or siren).

@@ -1,10 +1,16 @@
 #include "Game/shell/log.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
-#include <sys/time.h>
 #include <vector>
 
 #include "Core/FileSystem/ByteIO.h"
@@ -19,6 +25,7 @@ namespace {
 enum TraceState { kTraceNotStarted = 0, kTraceRecording = 1, kTraceChecking = 2, kTraceStopped = 3 };
 
 constexpr const char* kDebugLogName = "debug.log";
+constexpr int kLogFiles = 9;   // "debug.log" and its siblings "debug-2.log" .. "debug-9.log"
 constexpr const char* kTraceName = "physics.log";
 constexpr size_t kTraceHeaderBytes = 12;
 
@@ -93,54 +100,102 @@ struct LogFile {
     std::string root;                 // the data root it was opened under
 } log_file;
 
+LogConsole log_console = LogConsole::kStdout;
+
 void CloseLogFile() {
-    if (log_file.file) std::fclose(log_file.file);
+    if (log_file.file) std::fclose(log_file.file);   // also gives up its lock
     log_file = {};
 }
 
-// The open log of the current data root, or null when it cannot be opened.
+// The user-data file `name` opened for appending and locked for this process alone: null when
+// another process holds it (or it cannot be opened). A file system without locks counts as
+// unshared. `start_anew` empties it once it is this process's. Not inherited by programs the game
+// starts. Opened past the file layer, which would log the opening through this log.
+FILE* OpenOwnLogFile(const char* root, const std::string& name, bool start_anew) {
+    const std::optional<std::string> path = MapGamePath(root, name, 0);
+    if (!path) return nullptr;
+    const int fd = open(path->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        close(fd);
+        return nullptr;
+    }
+    if (start_anew && ftruncate(fd, 0) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    FILE* f = fdopen(fd, "a");
+    if (!f) close(fd);
+    return f;
+}
+
+// The open log of the current data root, or null when it cannot be opened. Several instances of
+// the game may run from one data root: each keeps the log it writes locked while it has it open,
+// and an instance that finds "debug.log" held by another writes "debug-2.log" (or the next free
+// of "debug-3.log" .. "debug-9.log") instead, so that no instance empties or mixes into another's
+// log. With every one of them held, lines reach the console only.
 FILE* LogFileOfRoot(const char* root) {
     if (log_file.file && log_file.root == root) return log_file.file;
     CloseLogFile();
     // The first line of a run starts the file anew; later lines (also after a change of data
-    // root) append. Not inherited by programs the game starts.
-    log_file.file = InternalFOpen(kDebugLogName, 0, s.log_position == 0 ? "we" : "ae");
+    // root) append.
+    for (int n = 1; n <= kLogFiles && !log_file.file; ++n) {
+        const std::string name = n == 1 ? kDebugLogName : "debug-" + std::to_string(n) + ".log";
+        log_file.file = OpenOwnLogFile(root, name, s.log_position == 0);
+    }
     if (log_file.file) log_file.root = root;
     return log_file.file;
 }
 }  // namespace
 
+void SetLogConsole(LogConsole where) { log_console = where; }
+
+namespace {
+// Lines written before the data root is set (the first steps of start-up, such as a missing
+// sound device) reach the console at once and the file ahead of the run's first line written
+// there; up to kEarlyLogBytes of them, later ones the console only.
+constexpr size_t kEarlyLogBytes = 16384;
+std::string early_lines;
+}  // namespace
+
 void ResetLog() {
     CloseLogFile();
     s = {};
+    early_lines.clear();
     ResetLogOnce();
 }
 
 void LogText(const char* text) {
     uint32_t ms = timeGetTime();
     int frame = game_frame;
-    // Before the data root is set (the first steps of start-up) lines reach the console only.
     const char* root = GetFSRootPath();
     if (root[0]) {
         if (FILE* f = LogFileOfRoot(root)) {
+            std::fputs(early_lines.c_str(), f);
+            early_lines.clear();
             std::fprintf(f, "%u\t%d\t%s\n", ms, frame, text);
             std::fflush(f);   // whole lines reach the file at once, as a reader or a crash finds them
             s.log_position = std::ftell(f);
         }
+    } else {
+        char head[32];
+        std::snprintf(head, sizeof head, "%u\t%d\t", ms, frame);
+        const size_t bytes = std::strlen(head) + std::strlen(text) + 1;
+        if (early_lines.size() + bytes <= kEarlyLogBytes) early_lines += std::string(head) + text + "\n";
     }
-    std::printf("%u\t%d\t", ms, frame);
-    std::fputs(text, stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    if (log_console == LogConsole::kOff) return;
+    FILE* console = log_console == LogConsole::kStderr ? stderr : stdout;
+    std::fprintf(console, "%u\t%d\t", ms, frame);
+    std::fputs(text, console);
+    std::fputc('\n', console);
+    std::fflush(console);
 }
 
-namespace {
 void LogTextV(const char* format, va_list args) {
     static char buffer[kLogTextBytes];
     std::vsnprintf(buffer, sizeof buffer, format, args);
     LogText(buffer);
 }
-}  // namespace
 
 void LogTextF(const char* format, ...) {
     va_list args;

@@ -2,11 +2,15 @@
 // "%u\t%d\t%s\n" (wall-clock ms, game_frame, text) to "debug.log" in the user-data directory and
 // to the console. The first line of a run starts the file anew; later lines append. The file stays
 // open between lines (each line is flushed whole) and is opened again when the data root changes
-// (appending, unless no line of the run was written yet) or after ResetLog. Call sites
+// (appending, unless no line of the run was written yet) or after ResetLog. A process keeps the
+// log it has open locked; another process of the same data root meanwhile writes the first free
+// of "debug-2.log" .. "debug-9.log" instead (started anew in the same way). Lines written before
+// the data root is set go to the file ahead of the first line written there. Call sites
 // test an area switch first (`if (gDebugLogKeyX) LogTextF(...)`), so a silent area costs one byte
 // test. The trace records tagged state blocks to "physics.log" on the first game of a process and
 // compares them on a game restarted from tick 0 (see PhysicsEngineCheckPoint). Game thread only.
 #pragma once
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 
@@ -36,6 +40,8 @@ inline constexpr size_t kTraceTagBytes = 1024;     // trace tag, NUL included
 void LogText(const char* text);
 // printf-style; output past 65535 characters is cut.
 void LogTextF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// LogTextF with the values in a va_list, for a module's own printf-style wrappers.
+void LogTextV(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 // Logs `text` under gDebugLogKeyFatalError and returns false, for loaders that fail on bad data:
 // `return LogFailure("texts.bar: %u entries", n);`
 bool LogFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -68,9 +74,15 @@ void PrintHex(const void* data, size_t count, char* out);
 // Logs the block's hex form as one line.
 void LogHex(const void* data, size_t count);
 
-// Start state of one run: the log file is closed, the next line starts "debug.log" anew and the
-// trace is not started.
+// Start state of one run: the log file is closed, the next line starts "debug.log" anew, lines
+// held from before the data root are dropped and the trace is not started.
 void ResetLog();
+
+// Where the lines go besides the file: the standard output (from program start), the standard
+// error stream (programs whose standard output is their result), or nowhere (programs that print
+// their own figures, whose lines are then found in the file only). Kept across ResetLog.
+enum class LogConsole { kStdout, kStderr, kOff };
+void SetLogConsole(LogConsole where);
 
 // Wall-clock milliseconds (seconds * 1000 + microseconds / 1000 of the time of day), wrapping.
 uint32_t timeGetTime();

@@ -1,6 +1,7 @@
 #include "Game/world/map_stream.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <span>
 
@@ -18,6 +19,7 @@
 #include "Game/world/roads.h"
 #include "Game/world/scenery_counters.h"
 #include "Game/world/visibility.h"
+#include "platform/hook_records.h"
 
 int32_t regions_unpacked[kRegionSlots] = {-1, -1, -1, -1};
 
@@ -30,6 +32,7 @@ constexpr int kChaseCar = 65;
 // region_size - 19 of its high side (19 cells).
 constexpr int kStreamCells = 19;
 constexpr int kMaxRegionCells = (kMaxRoadRegionUnits / 2) * (kMaxRoadRegionUnits / 2);
+constexpr int32_t kNoRegion = INT32_MIN;
 
 // Where the parts of one region block lie, found and checked before anything is written.
 struct RegionBlock {
@@ -45,6 +48,10 @@ struct MapStreamState {
     uint16_t entry_object[kSlotCellData];   // the cell-list entries of one region block
     uint16_t entry_next[kSlotCellData];
     int32_t heads[kMaxRegionCells];   // the decoded cell table of one region
+    // Per slot, the region outside the map last refused for it, so that a car standing or driving
+    // off the map, which asks for the same regions every tick, gives one line per region and not
+    // one per tick. Forgotten when the map starts again.
+    int32_t refused[kRegionSlots] = {kNoRegion, kNoRegion, kNoRegion, kNoRegion};
 } s;
 
 // Decodes the cell table into s.heads (region_size^2 first entries, kListEnd for empty cells).
@@ -252,30 +259,35 @@ void CheckUnpackNewRegions() {
 }
 
 namespace {
-int (*roads_only_query)() = nullptr;
+MAP_STREAM_HOOKS stream_hooks{};
+constexpr const char* kMapStreamHookSlots[] = {"roads_only"};
+}  // namespace
 
-// The lamps' visibility test: the camera cell's visibility set.
 int LampPositionVisible(const VECTOR* position) {
     return PositionVisible(position, CurrentPVS, camera.cell_x, camera.cell_z);
 }
-}  // namespace
 
 void UnpackRegion(int region, int slot) {
     if (region < 0 || region >= num_regions || slot < 0 || slot >= kRegionSlots) {
-        std::printf("UnpackRegion: region %d (slot %d) is not on the map of %d regions\n", region, slot, num_regions);
+        const bool said = slot >= 0 && slot < kRegionSlots && s.refused[slot] == region;
+        if (slot >= 0 && slot < kRegionSlots) s.refused[slot] = region;
+        if (!said) std::printf("UnpackRegion: region %d (slot %d) is not on the map of %d regions\n", region, slot, num_regions);
         return;
     }
-    if (!(roads_only_query && roads_only_query())) {
+    if (!(stream_hooks.roads_only && stream_hooks.roads_only())) {
         regions_unpacked[slot] = region;
         UnpackRegionCells(region, slot);
     }
     UnpackRoadData(region, slot);
 }
 
-void SetRoadsOnlyQuery(int (*roads_only)()) { roads_only_query = roads_only; }
+void SetMapStreamHooks(const MAP_STREAM_HOOKS& hooks) {
+    stream_hooks = hooks;
+    InstallHookRecord("MAP_STREAM_HOOKS", stream_hooks, kMapStreamHookSlots);
+}
 
 void InitMap() {
-    SetLampVisibilityTest(LampPositionVisible);
+    std::fill(s.refused, s.refused + kRegionSlots, kNoRegion);
     gTreeCount = 0;
     gAlleyCount = 0;
     ground_debris_ptr = ground_debris;
@@ -288,6 +300,7 @@ void InitMap() {
 }
 
 void ResetMap() {
+    std::fill(s.refused, s.refused + kRegionSlots, kNoRegion);
     EmptySlots();
     camera.previous_region = -1;
     player.previous_region = -1;

@@ -21,6 +21,9 @@ struct VisibilityState {
     // The last damaged set logged: its mapping, region and cell.
     uint32_t damaged_mapping = 0;
     int damaged_region = -1, damaged_cell = -1;
+    // A cell off the map was logged for this mapping and no cell on the map was asked for since.
+    bool off_map_said = false;
+    uint32_t off_map_mapping = 0;
 } s;
 
 // Flags a decode produces: the square, plus one when that is not a whole number of bytes.
@@ -40,6 +43,17 @@ void Damaged(int region, int cell, const char* what, uint8_t* out) {
     LogFailure("Visibility: the set of cell %d of region %d is damaged (%s)", cell, region, what);
 }
 
+// A region or cell outside the map: the camera has left it (a car drove off the edge) and asks
+// for a new cell every few ticks, so one line is logged until it is back on the map.
+void OffTheMap(int region, int cell, uint8_t* out) {
+    std::memset(out, 0, DecodeCount());
+    const uint32_t mapping = CPVSLoader_GetMappingNumber();
+    if (s.off_map_said && s.off_map_mapping == mapping) return;
+    s.off_map_said = true;
+    s.off_map_mapping = mapping;
+    LogFailure("Visibility: the set of cell %d of region %d is damaged (%s)", cell, region, "no such region or cell");
+}
+
 }  // namespace
 
 void SendFullCell(uint8_t* out) {
@@ -49,7 +63,8 @@ void SendFullCell(uint8_t* out) {
 void DecodePVSCell(std::span<const uint8_t> pvs, int region, int cell, uint8_t* out) {
     if (!out) return;
     if (region < 0 || region >= num_regions || cell < 0 || cell >= region_size * region_size)
-        return Damaged(region, cell, "no such region or cell", out);
+        return OffTheMap(region, cell, out);
+    s.off_map_said = false;
     const size_t length = pvs.size();
     ByteReader directory(pvs);
     directory.skip(kRegionTableAt + 4 * size_t(region));

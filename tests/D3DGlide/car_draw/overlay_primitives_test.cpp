@@ -30,12 +30,12 @@ protected:
         ASSERT_TRUE(screen.open());
         grClipWindow(0, 0, 480, 320);
         grBufferClear(0, 0, 0xFFFF);
-        glesDev_SetDraw2DTexturedQuadTarget(Draw2DTexturedQuadTC_NEW);
+        SetGlesQuadHooks({Draw2DTexturedQuadTC_NEW});
     }
     void TearDown() override {
         KillLoadingBarImages();
-        SetLoadingBarHooks(nullptr, nullptr);
-        glesDev_SetDraw2DTexturedQuadTarget(nullptr);
+        SetLoadingScreenHooks({nullptr, nullptr});
+        SetGlesQuadHooks({nullptr});
     }
     Rgba At(const SurfaceSnapshot& shot, int x, int y) const { return shot.Landscape(x, y, GetGameOrientation()); }
 
@@ -123,6 +123,30 @@ TEST_F(OverlayPrimitives, WithoutItsImagesTheLoadingScreenIsThePlainBar) {
     EXPECT_TRUE(NearRgb(At(shot, 20, 296), {0, 0, 0, 255}));   // left of the bar
 }
 
+// Without its images every frame of a load draws the plain bar, but the missing files are logged
+// on the first frame only; images that appear later are still taken up.
+TEST_F(OverlayPrimitives, MissingLoadingScreenImagesAreLoggedOnceAndLoadedWhenTheyAppear) {
+    auto lines = [&] {
+        const std::string log = ReadTextFile(root.documents("debug.log"));
+        size_t count = 0;
+        for (size_t at = log.find("LoadingBarScreen.pvr"); at != std::string::npos; at = log.find("LoadingBarScreen.pvr", at + 1))
+            ++count;
+        return count;
+    };
+    for (int frame = 0; frame < 5; ++frame)
+        DrawGouraudBar_NEW(48, 286, 382, 20, 0, 0, 0, 64, 192, 255, 64, 192, 255, 0, 0, 0);
+    EXPECT_EQ(lines(), 1u);
+    EXPECT_TRUE(NearRgb(At(SurfaceSnapshot(), 240, 296), {64, 192, 255, 255}, 16));
+
+    const PvrRgba red[4] = {{200, 0, 0, 255}, {200, 0, 0, 255}, {200, 0, 0, 255}, {200, 0, 0, 255}};
+    for (const char* name : {"data/tex/loadingbarscreen.pvr", "data/tex/loadingbarprogressbar.pvr"})
+        ASSERT_TRUE(WriteFixtureFile(root.path(), name,
+                                     PvrWriter(kPvrType8888, 64, 64).AddLevel(PvrQuadrantLevel(kPvrType8888, 64, 64, red)).Build()));
+    DrawGouraudBar_NEW(48, 286, 382, 20, 0, 0, 0, 64, 192, 255, 64, 192, 255, 0, 0, 0);
+    EXPECT_TRUE(NearRgb(At(SurfaceSnapshot(), 240, 100), {200, 0, 0, 255}));
+    EXPECT_EQ(lines(), 1u);
+}
+
 TEST_F(OverlayPrimitives, TheLoadingScreenImagesShowTheProgress) {
     const PvrRgba red[4] = {{200, 0, 0, 255}, {200, 0, 0, 255}, {200, 0, 0, 255}, {200, 0, 0, 255}};
     const PvrRgba green[4] = {{0, 200, 0, 255}, {0, 200, 0, 255}, {0, 200, 0, 255}, {0, 200, 0, 255}};
@@ -135,7 +159,7 @@ TEST_F(OverlayPrimitives, TheLoadingScreenImagesShowTheProgress) {
     int taps = 0;
     static int* tap_count = nullptr;
     tap_count = &taps;
-    SetLoadingBarHooks(&percentage, [] { ++*tap_count; return 1; });
+    SetLoadingScreenHooks({&percentage, [] { ++*tap_count; return 1; }});
     DrawGouraudBar_NEW(48, 286, 382, 20, 0, 0, 0, 64, 192, 255, 64, 192, 255, 0, 0, 0);
     const SurfaceSnapshot shot;
     // The progress image from x 133 to 135 + 0.5 x 230 = 250, rows 270 to 285; the screen elsewhere.

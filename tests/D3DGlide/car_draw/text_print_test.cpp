@@ -65,8 +65,8 @@ TEST_F(TextPrint, FontsAreMeasuredFromTheLevelsGlyphEntries) {
     EXPECT_EQ(GetFontHeight(0), 12);   // the lowest-coded present glyph
     EXPECT_EQ(GetFontHeight(2), 0);
     InitFontDrawing();
-    EXPECT_EQ(fontdata[1].glyphs['7'].present, 1);
-    EXPECT_EQ(fontdata[1].glyphs['7'].h, 20);
+    EXPECT_EQ(fontdata[1].glyphs[size_t('7')].present, 1);
+    EXPECT_EQ(fontdata[1].glyphs[size_t('7')].h, 20);
     EXPECT_EQ(fontdata[1].spacing, -1);
     EXPECT_EQ(fontdata[1].gap, 5);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "D3DGlide/car_draw/CGameDrawFuncs.h"
+#include "D3DGlide/car_draw/common_for_new_render.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
@@ -218,6 +219,63 @@ TEST_F(DrawingSystem, FrameStartClearsColourOnlyWithDoClear) {
     do_clear = 1;   // and the next clearing frame clears colour again
     StartOfFrame();
     EXPECT_TRUE(NearColour(SurfaceSnapshot().Landscape(240, 160, 4), {0, 0, 0, 255}));
+}
+
+// A square facing the camera, `half` world units to each side of the view's centre at depth z
+// (camera space: x right, y down, z ahead), in one colour, drawn under the 3-D projection.
+void DrawFacingSquare(float z, float half, GLubyte r, GLubyte g, GLubyte b) {
+    Begin3DProjection();
+    DisableFaceCulling();
+    const GLfloat positions[] = {-half, -half, z, half, -half, z, -half, half, z, half, half, z};
+    const GLubyte colours[] = {r, g, b, 255, r, g, b, 255, r, g, b, 255, r, g, b, 255};
+    const GLfloat texcoords[8] = {};
+    glDisable(GL_TEXTURE_2D);
+    glVertexPointer(3, GL_FLOAT, 0, positions);
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours);
+    glTexCoordPointer(2, GL_FLOAT, 0, texcoords);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+// A HUD-like rectangle in the top left corner under the 2-D projection, which stays on to the
+// frame's end as the HUD and the texts leave it.
+void DrawCornerRectangle() {
+    Begin2DProjection();
+    const GLfloat positions[] = {0, 0, 60, 0, 0, 40, 60, 40};
+    const GLubyte colours[16] = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+    const GLfloat texcoords[8] = {};
+    glVertexPointer(2, GL_FLOAT, 0, positions);
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours);
+    glTexCoordPointer(2, GL_FLOAT, 0, texcoords);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+// Every frame starts from an empty depth buffer, whatever the last frame drew and although it
+// ended in the 2-D projection: a square farther away than the last frame's is seen whole.
+TEST_F(DrawingSystem, EveryFrameClearsDepthAfterTheLastEndedInTwoDimensions) {
+    struct Frame {
+        const char* name;
+        float z, half;
+        Rgba colour;
+    };
+    const Frame frames[] = {{"near red", 1000.0f, 1000.0f, {255, 0, 0, 255}},
+                            {"far blue", 20000.0f, 20000.0f, {0, 0, 255, 255}},
+                            {"farther white", 40000.0f, 40000.0f, {255, 255, 255, 255}},
+                            {"near red again", 1000.0f, 1000.0f, {255, 0, 0, 255}},
+                            {"far blue again", 20000.0f, 20000.0f, {0, 0, 255, 255}}};
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.name);
+        StartOfFrame();
+        DrawFacingSquare(f.z, f.half, GLubyte(f.colour.r), GLubyte(f.colour.g), GLubyte(f.colour.b));
+        DrawCornerRectangle();
+        const SurfaceSnapshot shot;
+        ASSERT_TRUE(shot.ok());
+        EXPECT_TRUE(NearColour(shot.Landscape(240, 160, 4), f.colour)) << ToString(shot.Landscape(240, 160, 4));
+        EXPECT_TRUE(NearColour(shot.Landscape(20, 20, 4), {0, 255, 0, 255})) << ToString(shot.Landscape(20, 20, 4));
+        GLboolean writes = GL_TRUE;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+        EXPECT_EQ(writes, GL_FALSE);   // the frame ends in the 2-D projection
+        EndOfFrame();
+    }
 }
 
 TEST_F(DrawingSystem, FrameStartSetsFog) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "D3DGlide/car_draw/CGameDrawFuncs.h"
+#include "D3DGlide/car_draw/common_for_new_render.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Game/shell/game_flags.h"
@@ -415,6 +416,73 @@ TEST_F(GlesDevice, DepthStateAndItsCaches) {
     EXPECT_EQ(log.calls().size(), 1u) << log.Describe();
 }
 
+GLboolean DepthWrites() {
+    GLboolean writes = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+    return writes;
+}
+
+// The screen projections switch the depth test and depth writes through the device: its caches
+// and the depth mask its clear obeys keep saying what GL has, so the entry points still reach GL
+// after a 2-D projection and a clear after its end clears depth.
+TEST_F(GlesDevice, ScreenProjectionsSwitchDepthThroughTheCaches) {
+    ASSERT_TRUE(screen.open());
+    grClipWindow(0, 0, 480, 320);
+    grDepthBufferMode(2);
+    grDepthMask(1);
+
+    Begin2DProjection();
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_EQ(DepthWrites(), GL_FALSE);
+    GlCallRecorder log;
+    grBufferClear(0, 0, 0xFFFF);   // depth writes are off: GL could not clear depth, and is not asked to
+    ASSERT_GE(log.Find("glClear"), 0) << log.Describe();
+    EXPECT_EQ(log.calls()[size_t(log.Find("glClear"))].args, std::vector<double>{double(GL_COLOR_BUFFER_BIT)});
+    grDepthBufferMode(2);          // the cache knows the test is off: this reaches GL
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    grDepthBufferMode(0);
+    End2DProjection();
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_EQ(DepthWrites(), GL_TRUE);
+
+    log.Clear();
+    grBufferClear(0, 0, 0xFFFF);
+    ASSERT_GE(log.Find("glClear"), 0) << log.Describe();
+    EXPECT_EQ(log.calls()[size_t(log.Find("glClear"))].args,
+              std::vector<double>{double(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT)});
+    grDepthBufferMode(0);          // the cache knows the projection's end turned it on
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+}
+
+// A window opened again has a fresh context: whatever the caches held before, each entry point
+// reaches GL again, and the clear clears depth since the new context writes depth.
+TEST_F(GlesDevice, AWindowOpenedAgainStartsWithCachesThatMatchGL) {
+    ASSERT_TRUE(screen.open());
+    grDepthBufferMode(0);
+    grDepthBufferFunction(1);
+    grDepthMask(0);
+    grAlphaBlendFunction(1, 5, 4, 4);
+    grAlphaTestFunction(4);
+    ASSERT_EQ(grSstWinOpen(0, 2, 0, 0, 0, 2, 1), 1);
+    ASSERT_TRUE(glIsEnabled(GL_DEPTH_TEST));   // as the window open sets it
+    ASSERT_FALSE(glIsEnabled(GL_BLEND));
+
+    grDepthBufferMode(0);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    grDepthBufferFunction(1);
+    EXPECT_EQ(Int(GL_DEPTH_FUNC), GL_LESS);
+    grAlphaBlendFunction(1, 5, 4, 4);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_EQ(Int(GL_BLEND_SRC), GL_SRC_ALPHA);
+    grAlphaTestFunction(4);
+    EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST));
+    GlCallRecorder log;
+    grBufferClear(0, 0, 0xFFFF);
+    ASSERT_GE(log.Find("glClear"), 0) << log.Describe();
+    EXPECT_EQ(log.calls()[size_t(log.Find("glClear"))].args,
+              std::vector<double>{double(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT)});
+}
+
 TEST(GlesDeviceState, DepthBiasIsStoredOnly) {
     ResetGlideDeviceForTest();
     grSetDevice(0, 0, 0);
@@ -493,13 +561,38 @@ TEST_F(GlesDevice, FogSendsOnlyWhatChanged) {
 
     log.Clear();
     glFogf(GL_FOG_START, 0.0f);   // the night sky sets its own range and says so
-    glesDev_FogRangeChanged();
+    glesDev_FogChanged();
     log.Clear();
     grFogMode(2);
-    ASSERT_EQ(log.calls().size(), 2u) << log.Describe();
-    EXPECT_EQ(log.calls()[0].args, (std::vector<double>{GL_FOG_START, double(16.192f)}));
+    bool range_sent = false;
+    for (const GlCall& c : log.calls())
+        range_sent = range_sent || (std::string(c.name) == "glFogf" && c.args == std::vector<double>{GL_FOG_START, double(16.192f)});
+    EXPECT_TRUE(range_sent) << log.Describe();
     EXPECT_NEAR(Float(GL_FOG_START), 16.192f, 1e-4);
     gNight = 0;
+}
+
+// Fog set wholly outside the device (the weather's): once told, the device no longer trusts what
+// it sent, so switching fog off reaches GL and switching it on sends the level's colour again.
+TEST_F(GlesDevice, FogSetOutsideTheDeviceIsSentAgain) {
+    ASSERT_TRUE(screen.open());
+    GameLevel = 0;
+    gNight = 0;
+    grFogMode(0);
+    EXPECT_FALSE(glIsEnabled(GL_FOG));
+    glEnable(GL_FOG);   // the weather's fog: grey and near
+    const GLfloat grey[4] = {0.75f, 0.75f, 0.75f, 1.0f};
+    glFogfv(GL_FOG_COLOR, grey);
+    glFogf(GL_FOG_END, 2.2f);
+    glesDev_FogChanged();
+    grFogMode(0);
+    EXPECT_FALSE(glIsEnabled(GL_FOG));
+    grFogMode(2);
+    GLfloat colour[4] = {};
+    glGetFloatv(GL_FOG_COLOR, colour);
+    EXPECT_NEAR(colour[0], 169 / 255.0f, 1e-5);
+    EXPECT_NEAR(colour[2], 239 / 255.0f, 1e-5);
+    EXPECT_NEAR(Float(GL_FOG_END), 81.726f, 1e-4);
 }
 
 TEST_F(GlesDevice, ClipWindowTurnsLandscapeIntoPortraitViewportAndScissor) {
@@ -636,7 +729,7 @@ TEST_F(GlesDevice, LinesAreDrawnAtOnceUntextured) {
     gDrawLine(&b, &a);
     int lines = 0;
     for (const GlCall& call : gl_call_log::Calls()) {
-        if (std::string(call.name) == "glBindTexture") EXPECT_EQ(call.args[1], 0.0);
+        if (std::string(call.name) == "glBindTexture") { EXPECT_EQ(call.args[1], 0.0); }
         if (std::string(call.name) == "glDrawArrays" && call.args == std::vector<double>{double(GL_LINES), 0.0, 2.0}) ++lines;
     }
     EXPECT_EQ(lines, 2);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -36,6 +35,7 @@
 #include "support/quadrant_pages.h"
 #include "support/temp_root.h"
 #include "support/hud_screen.h"
+#include "support/test_pictures.h"
 
 namespace {
 constexpr Rgba kBlack{0, 0, 0, 255};
@@ -379,22 +379,15 @@ protected:
         const Rgba c = shot.Landscape(x, y, GetGameOrientation());
         return c.r > 200 && c.g < 60 && c.b < 60;
     }
-    static void Save(const SurfaceSnapshot& shot, const char* name) {
-#ifdef MAP_FRAME_DIR
+    static void Save(const SurfaceSnapshot& shot, const char* name, const std::string& what) {
         std::vector<uint8_t> rgb;
         for (int y = 0; y < 320; ++y)
             for (int x = 0; x < 480; ++x) {
                 const Rgba c = shot.Landscape(x, y, GetGameOrientation());
                 rgb.insert(rgb.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)});
             }
-        const std::vector<uint8_t> png = PngBytes(480, 320, 3, rgb);
-        std::ofstream out(std::string(MAP_FRAME_DIR) + "/" + name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-        EXPECT_TRUE(bool(out));
-#else
-        (void)shot;
-        (void)name;
-#endif
+        const std::string path = TestPicturePath(name);
+        EXPECT_TRUE(WriteTestPicture(path, PngBytes(480, 320, 3, rgb), what)) << path;
     }
     TEXTURE_DETAILS window{};
 };
@@ -403,7 +396,7 @@ TEST_F(SampleCityMaps, TheMiniMapShowsTheCarsWhereTheirRoadUnitsPutThem) {
     gMapDotScale = 0.75f;   // dots 12 pixels square
     DrawOverlayMap();
     const SurfaceSnapshot shot;
-    Save(shot, "mini_map.png");
+    Save(shot, "mini_map.png", "the mini map alone on black: the player's yellow dot at its centre, the red dots of two cars followed as mission targets (a third target hidden)");
     // Facing east (sin 1, cos 0): east is up, north is left.
     // Car 1: (75750 / 1500) - (30750 / 1500) = 50 - 20 = 30 east and (15750 / 1500) - (45750 / 1500)
     // = 10 - 30 = -20 rows; p = -20, q = -30: (int(-14.4) + 46, int(-21.6) + 47) = (32, 26).
@@ -468,7 +461,7 @@ TEST_F(SampleCityMaps, TheFullscreenMapShowsTheCarsThroughItsQuarterTurn) {
     gFSMDotScale = -0.5f;   // the size is its magnitude: 8 pixels square
     DrawFullscreenMap();
     const SurfaceSnapshot shot;
-    Save(shot, "fullscreen_map.png");
+    Save(shot, "fullscreen_map.png", "the full-screen map: the player's yellow dot and the red dots of two cars followed as mission targets (a third target hidden)");
     // World (x, z) is map pixel (x / 1500 + 420, -z / 1500 + 540), turned to (1080 - row, column)
     // and stretched from the crop (163, 172) + (794, 489) over 480 x 320:
     // screen ((377 + z / 1500) / 794 x 480, (248 + x / 1500) / 489 x 320).

@@ -27,7 +27,6 @@
 #include "support/hud_screen.h"
 
 namespace {
-constexpr Rgba kBlack{0, 0, 0, 255};
 
 // On the mini map (centre (240, 160), 1.5 pixels per 1500 world units, the player at the origin
 // facing north) world (x, z) is screen (240 + x / 1000, 160 - z / 1000). The target is at

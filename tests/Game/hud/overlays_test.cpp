@@ -373,6 +373,10 @@ std::string Describe(const std::vector<OVERLAY_TEXT>& texts) {
 
 class GameTexts : public Overlays {
 protected:
+    // Records that live as long as the test, for the overlay globals to point at until TearDown.
+    HIGH_SCORE_ENTRY race_record{};
+    MISSION_TIMER best_record{};
+
     void TearDown() override {
         record_race = record_lap = nullptr;
         best_lap = nullptr;
@@ -471,11 +475,11 @@ protected:
 };
 
 TEST_F(LanguageTexts, FrenchPutsASpaceBeforeEveryColon) {
-    HIGH_SCORE_ENTRY race{};
+    HIGH_SCORE_ENTRY& race = race_record;
     race.time.flags = 8;
     race.time.minutes = 2;
     race.time.seconds = 30;
-    MISSION_TIMER best{};   // no best lap yet
+    MISSION_TIMER& best = best_record;   // no best lap yet
     best_lap = &best;
     record_race = &race;
     record_lap = nullptr;

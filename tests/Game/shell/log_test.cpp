@@ -1,6 +1,10 @@
 #include "Game/shell/log.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <new>
@@ -17,20 +21,21 @@
 // This program's memory is small: any single allocation above 256 MB fails, as it would on the
 // phone, so a loader that sizes a buffer from a damaged count fails its test instead of paging.
 constexpr size_t kLargestAllocation = size_t(256) << 20;
-void* operator new(size_t n) {
+// Out of line, so that the compiler never pairs an inlined malloc or free with the other operator.
+__attribute__((noinline)) void* operator new(size_t n) {
     void* p = n <= kLargestAllocation ? std::malloc(n ? n : 1) : nullptr;
     if (!p) throw std::bad_alloc();
     return p;
 }
-void* operator new[](size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void* operator new[](size_t n) { return operator new(n); }
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete[](void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 namespace {
-std::vector<std::string> LogLines(const TempDataRoot& root) {
-    std::string text = ReadTextFile(root.documents("debug.log"));
+std::vector<std::string> LogLines(const TempDataRoot& root, const std::string& name = "debug.log") {
+    std::string text = ReadTextFile(root.documents(name));
     std::vector<std::string> lines;
     size_t start = 0;
     for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
@@ -141,6 +146,123 @@ TEST(DebugLog, BeforeTheDataRootOnlyTheConsole) {
     LogText("early");
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("\tearly\n"), std::string::npos);
+}
+
+namespace {
+std::vector<std::string> Messages(const TempDataRoot& root, const std::string& name) {
+    std::vector<std::string> messages;
+    for (const std::string& line : LogLines(root, name)) messages.push_back(Message(line));
+    return messages;
+}
+
+// Another instance of the game: a child process of the same data root that writes its first line,
+// says so on `ready`, waits for a byte on `go`, writes a second line and ends.
+pid_t StartOtherInstance(int ready, int go) {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    ResetLog();   // a run of its own
+    LogText("other instance starts");
+    char byte = 1;
+    if (write(ready, &byte, 1) != 1 || read(go, &byte, 1) != 1) _exit(1);
+    LogText("other instance ends");
+    _exit(0);
+}
+}  // namespace
+
+TEST(DebugLog, ASecondInstanceWritesTheNextFreeLogAndLeavesTheFirstOnesAlone) {
+    TempDataRoot root;
+    ASSERT_TRUE(WriteFixtureText(root.path(), "Documents/debug-2.log", "an older second instance\n"));
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    std::fflush(stdout);
+    const pid_t other = StartOtherInstance(ready[1], go[0]);
+    ASSERT_GT(other, 0);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+
+    // This process starts while the other runs: its run starts "debug-2.log" anew.
+    LogText("this instance starts");
+    LogText("this instance goes on");
+    ASSERT_EQ(write(go[1], &byte, 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    LogText("this instance after the other ended");   // stays with its own file
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+
+    EXPECT_EQ(Messages(root, "debug.log"), (std::vector<std::string>{"other instance starts", "other instance ends"}));
+    EXPECT_EQ(Messages(root, "debug-2.log"), (std::vector<std::string>{"this instance starts", "this instance goes on",
+                                                                      "this instance after the other ended"}));
+    EXPECT_FALSE(FileExists(root.documents("debug-3.log")));
+
+    // Alone again, a new run has "debug.log" to itself and starts it anew.
+    ResetLog();
+    LogText("a later run");
+    EXPECT_EQ(Messages(root, "debug.log"), (std::vector<std::string>{"a later run"}));
+    EXPECT_EQ(Messages(root, "debug-2.log").size(), 3u);
+    ResetLog();
+}
+
+TEST(DebugLog, EveryLogHeldByOthersLeavesTheConsoleOnly) {
+    TempDataRoot root;
+    // Other instances hold "debug.log" and "debug-2.log" .. "debug-9.log" (locks of other open
+    // files count as another process's).
+    std::vector<int> held;
+    for (int n = 1; n <= 9; ++n) {
+        const std::string name = n == 1 ? "debug.log" : "debug-" + std::to_string(n) + ".log";
+        ASSERT_TRUE(WriteFixtureText(root.path(), "Documents/" + name, "held\n"));
+        const int fd = open(root.documents(name).c_str(), O_RDWR);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+        held.push_back(fd);
+    }
+    testing::internal::CaptureStdout();
+    LogText("nowhere to write");
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("\tnowhere to write\n"), std::string::npos);
+    EXPECT_FALSE(FileExists(root.documents("debug-10.log")));
+    for (int n = 1; n <= 9; ++n) {
+        const std::string name = n == 1 ? "debug.log" : "debug-" + std::to_string(n) + ".log";
+        EXPECT_EQ(LogLines(root, name), (std::vector<std::string>{"held"})) << name;
+    }
+    // The ninth is given up: the next run writes it.
+    close(held.back());
+    ResetLog();
+    LogText("ninth free");
+    EXPECT_EQ(Messages(root, "debug-9.log"), (std::vector<std::string>{"ninth free"}));
+    ResetLog();
+    for (size_t i = 0; i + 1 < held.size(); ++i) close(held[i]);
+}
+
+TEST(DebugLog, TheConsoleLineGoesToTheChosenStreamOrNowhere) {
+    TempDataRoot root;
+    struct Case {
+        LogConsole where;
+        bool on_stdout, on_stderr;
+    };
+    const Case cases[] = {
+        {LogConsole::kStderr, false, true},
+        {LogConsole::kOff, false, false},
+        {LogConsole::kStdout, true, false},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        const std::string text = "line " + std::to_string(k++);
+        SetLogConsole(c.where);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        LogText(text.c_str());
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        SetLogConsole(LogConsole::kStdout);
+        EXPECT_EQ(out.find("\t" + text + "\n") != std::string::npos, c.on_stdout) << text;
+        EXPECT_EQ(err.find("\t" + text + "\n") != std::string::npos, c.on_stderr) << text;
+    }
+    // The file has every line whatever the console.
+    EXPECT_EQ(Messages(root, "debug.log"), (std::vector<std::string>{"line 0", "line 1", "line 2"}));
+    ResetLog();
 }
 
 TEST(Hex, UpperCaseHighNibbleFirst) {

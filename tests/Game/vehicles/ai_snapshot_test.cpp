@@ -7,6 +7,7 @@
 
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_record.h"
+#include "Game/replay/replay_setup.h"
 #include "Game/shell/fpu.h"
 #include "Game/shell/game_flags.h"
 #include "Game/shell/maths.h"
@@ -26,9 +27,6 @@ namespace {
 
 int32_t Le32(const std::vector<uint8_t>& b, size_t at) {
     return int32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24);
-}
-void Put32(std::vector<uint8_t>& b, size_t at, int32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(uint32_t(v) >> (8 * i));
 }
 
 class AiSnapshotTest : public ::testing::Test {

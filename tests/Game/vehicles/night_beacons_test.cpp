@@ -41,7 +41,7 @@ TEST_F(NightBeaconsTest, ThePlayersCarShowsItsBeaconOnlyAsAPoliceCarWithTheSiren
         gPlayerSirenOn = c.siren;
         int records[4] = {-1, -1, -1, -1};
         ASSERT_EQ(NightBeaconCars(0, records, 4), c.count) << c.model_type << " " << c.siren;
-        if (c.count) EXPECT_EQ(records[0], 0);
+        if (c.count) { EXPECT_EQ(records[0], 0); }
     }
 }
 
@@ -62,7 +62,7 @@ TEST_F(NightBeaconsTest, PursuingPoliceCarsWithALitBeaconAreNamedByTheirCarRecor
         Pursuer(c.state, c.cop_slot, c.model, c.light);
         int records[4] = {-1, -1, -1, -1};
         ASSERT_EQ(NightBeaconCars(1, records, 4), c.count) << int(c.state) << " " << int(c.cop_slot);
-        if (c.count) EXPECT_EQ(records[0], 6);
+        if (c.count) { EXPECT_EQ(records[0], 6); }
     }
     // The player's car is not among the pursuers, nor are pursuers named for the player.
     Pursuer(4, 2, 1, 1.0f);

@@ -54,7 +54,7 @@ TEST_F(TrafficAi, PingPointsLieOnTheRingAroundThePlayer) {
         const double units = std::hypot(p.x - px, p.z - pz) / 1500.0;
         EXPECT_GT(units, 21.5) << k;   // 23 road units, give or take a cell
         EXPECT_LT(units, 24.5) << k;
-        if (p.road >= 0) EXPECT_GE(Roads[p.road].length, 4);
+        if (p.road >= 0) { EXPECT_GE(Roads[p.road].length, 4); }
     }
 }
 

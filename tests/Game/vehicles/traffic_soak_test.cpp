@@ -43,7 +43,7 @@ protected:
     }
     void Run(int ticks, bool check, std::vector<uint64_t>& hashes) {
         int green_wait[kTrafficSlots] = {};
-        int max_live = 0, placed_parked = 0;
+        int max_live = 0;
         for (int t = 0; t < ticks; ++t) {
             TrafficTick();
             hashes.push_back(AiHash());
@@ -56,7 +56,6 @@ protected:
                     continue;
                 }
                 ++live;
-                placed_parked += a.state == kAiParked;
                 const _CAR_DATA& c = car_data[i + 1];
                 // On a road, a junction or a car-park cell.
                 const int16_t under = ROADS_GetRoadOrJunction(c.world_pos[0], c.world_pos[2]);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -59,11 +61,11 @@ class MapStreamTest : public StreamedCityTest {
 protected:
     void SetUp() override {
         StreamedCityTest::SetUp();
-        SetRoadsOnlyQuery(RoadsOnly);
+        SetMapStreamHooks({RoadsOnly});
     }
     void TearDown() override {
         g_roads_only = 0;
-        SetRoadsOnlyQuery(nullptr);
+        SetMapStreamHooks({nullptr});
         gDoMotelRoom = 0;
         FlyBy = 0;
         gMissionRecording = gMissionReplaying = 0;
@@ -263,6 +265,42 @@ TEST_F(MapStreamTest, ARegionOffTheMapWritesALineAndChangesNothing) {
         EXPECT_EQ(UnpackedRegions(), (std::set<int>{4}));
         EXPECT_EQ(RoadMapRegions[0], -1);
     }
+}
+
+// A car off the map asks for the same regions off the map on every tick: each is written once,
+// not once a tick, and written again when it is asked for after another.
+TEST_F(MapStreamTest, ACarOffTheMapWritesItsRegionsOnceNotEveryTick) {
+    ASSERT_TRUE(LoadCityFiles(root_, TestCityFiles(StreamingCity(CellTablePacking::kSmallest))));
+    PlaceCarInCell(60, 60);
+    InitMap();
+    auto lines = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
+    testing::internal::CaptureStdout();
+    for (int tick = 0; tick < 5; ++tick) UnpackRegion(9, 0);
+    EXPECT_EQ(lines(testing::internal::GetCapturedStdout()), 1);
+    testing::internal::CaptureStdout();
+    UnpackRegion(13, 0);
+    UnpackRegion(9, 0);
+    UnpackRegion(9, 0);
+    UnpackRegion(11, 2);
+    EXPECT_EQ(lines(testing::internal::GetCapturedStdout()), 3);
+
+    // Past the map's far edge: the streaming asks for the neighbour behind, itself beyond the edge.
+    car_data[0].world_pos[0] = int32_t(CellCentre(cells_across / 2, cells_across));
+    car_data[0].world_pos[2] = int32_t(CellCentre(cells_down + 2 * region_size + 5, cells_down));
+    testing::internal::CaptureStdout();
+    ControlMap(0);
+    const std::string first = testing::internal::GetCapturedStdout();
+    EXPECT_NE(first, "");
+    testing::internal::CaptureStdout();
+    for (int tick = 0; tick < 10; ++tick) ControlMap(0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "after a first tick of\n" << first;
+
+    // A new map start forgets what was said.
+    PlaceCarInCell(60, 60);
+    InitMap();
+    testing::internal::CaptureStdout();
+    UnpackRegion(9, 0);
+    EXPECT_EQ(lines(testing::internal::GetCapturedStdout()), 1);
 }
 
 TEST_F(MapStreamTest, GetCellNumbersTheCellOfAPosition) {

@@ -161,6 +161,31 @@ TEST_F(VisibilityTest, DamagedSetsLogALineAndShowNothing) {
     }
 }
 
+// A camera that has driven off the map asks for a new cell outside it every few ticks: one line
+// while it stays off, and one again when it leaves a second time.
+TEST_F(VisibilityTest, LeavingTheMapLogsOneLineUntilTheCameraIsBack) {
+    LoadWith(HandMadePvs({16, 0, 0, 0}, {200, 0}));
+    auto damaged_lines = [&] {
+        size_t count = 0;
+        for (size_t at = Log().find("is damaged"); at != std::string::npos; at = Log().find("is damaged", at + 1)) ++count;
+        return count;
+    };
+    const size_t before = damaged_lines();
+    const int off_the_map[][2] = {{4, 0}, {4, 1}, {6, 0}, {6, 3}, {8, 2}, {-1, 0}, {0, 4}};
+    for (const auto& [region, cell] : off_the_map) {
+        GetPVSRegionCell(region, cell, out_);
+        for (int i = 0; i < 962; ++i) ASSERT_EQ(out_[i], 0) << i;
+    }
+    EXPECT_EQ(damaged_lines(), before + 1) << Log();
+    EXPECT_NE(Log().find("the set of cell 0 of region 4 is damaged (no such region or cell)"), std::string::npos) << Log();
+
+    GetPVSRegionCell(0, 1, out_);   // back on the map
+    EXPECT_EQ(out_[0], 1);
+    GetPVSRegionCell(5, 0, out_);
+    GetPVSRegionCell(5, 1, out_);
+    EXPECT_EQ(damaged_lines(), before + 2) << Log();
+}
+
 TEST_F(VisibilityTest, TheLoadNamesAVisibilityFileThatIsMissingOrCutShort) {
     struct Case {
         const char* name;

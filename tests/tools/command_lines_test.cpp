@@ -1,0 +1,185 @@
+// The command lines of the programs beside the game in build/bin (the sample-data tool, the headless
+// simulation runner and the benchmarks): --help and -h print the usage and what the program prints;
+// an unknown option, a non-number or an out-of-range count is refused with the usage on the standard
+// error stream and status 2, and nothing is written; what a program prints is its own output only,
+// the game code's log lines kept off it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs a program of build/bin with arguments in `cwd`.
+class Programs : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/command_lines_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    Result Run(const std::string& program, const std::vector<std::string>& args) {
+        Result r;
+        const fs::path out = dir / "run.out", err = dir / "run.err";
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (chdir(dir.c_str()) != 0 || !freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr))
+                _exit(126);
+            const std::string path = std::string(PROGRAM_DIR) + "/" + program;
+            std::vector<char*> argv{const_cast<char*>(path.c_str())};
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.status = WEXITSTATUS(status);
+        r.out = ReadAll(out);
+        r.err = ReadAll(err);
+        fs::remove(out);
+        fs::remove(err);
+        return r;
+    }
+
+    // The names in the working folder (the runs' files excepted).
+    std::vector<std::string> Left() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        return names;
+    }
+
+    fs::path dir;
+};
+
+// A line of the game code's log: "<ms>\t<tick>\t<text>".
+bool HasLogLine(const std::string& text) { return std::regex_search(text, std::regex("(^|\n)[0-9]+\t-?[0-9]+\t")); }
+
+const char* const kPrograms[] = {"make_sample_data", "sim_run",          "bench_batcher",       "bench_idle_frontend",
+                                 "bench_level_load", "bench_mixer",      "bench_pvrtc",         "bench_sim",
+                                 "bench_streaming",  "bench_world_frame"};
+
+TEST_F(Programs, HelpPrintsTheUsageAndWhatTheProgramPrints) {
+    for (const char* program : kPrograms) {
+        for (const char* help : {"--help", "-h"}) {
+            SCOPED_TRACE(std::string(program) + " " + help);
+            const Result r = Run(program, {help});
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.out.rfind(std::string("usage: ") + program, 0), 0u) << r.out;
+            // Past the usage, a description of what it does and prints.
+            EXPECT_GT(std::count(r.out.begin(), r.out.end(), '\n'), 3) << r.out;
+            EXPECT_NE(r.out.find("print"), std::string::npos) << r.out;
+            EXPECT_EQ(r.err, "");
+        }
+    }
+    EXPECT_TRUE(Left().empty());
+}
+
+TEST_F(Programs, WrongCommandLinesAreRefusedWithTheUsage) {
+    struct Case {
+        const char* program;
+        std::vector<std::string> args;
+        const char* says;   // in the first line on the standard error stream; "" for the usage alone
+    };
+    const Case cases[] = {
+        {"make_sample_data", {}, ""},
+        {"make_sample_data", {"--bogus"}, "unknown option \"--bogus\""},
+        {"make_sample_data", {"-x"}, "unknown option \"-x\""},
+        {"make_sample_data", {"one/", "two/"}, ""},
+        {"sim_run", {}, "no script given"},
+        {"sim_run", {"--ticks"}, "a value must follow \"--ticks\""},
+        {"sim_run", {"--ticks", "ten", "drive.pad"}, "a number in range must follow \"--ticks\""},
+        {"sim_run", {"--cars", "9", "drive.pad"}, "a number in range must follow \"--cars\""},
+        {"sim_run", {"--bogus", "drive.pad"}, "unknown option \"--bogus\""},
+        {"sim_run", {"one.pad", "two.pad"}, "one script only, also given \"two.pad\""},
+        {"sim_run", {"--police", "2", "drive.pad"}, "--police needs --traffic"},
+        {"bench_sim", {"--help-me"}, "unknown option \"--help-me\""},
+        {"bench_sim", {"x"}, "TICKS must be a whole number from 20 to 100000000, not \"x\""},
+        {"bench_sim", {"19"}, "TICKS must be a whole number from 20 to 100000000, not \"19\""},
+        {"bench_sim", {"100", "7"}, "one argument too many: \"7\""},
+        {"bench_pvrtc", {"0"}, "RUNS must be a whole number from 1 to 1000, not \"0\""},
+        {"bench_pvrtc", {"3.5"}, "RUNS must be a whole number from 1 to 1000, not \"3.5\""},
+        {"bench_mixer", {"3"}, "one argument too many: \"3\""},
+        {"bench_batcher", {"10", "abc"}, "RUNS must be a whole number from 1 to 1000, not \"abc\""},
+        {"bench_world_frame", {"-v"}, "unknown option \"-v\""},
+        {"bench_streaming", {"1", "33"}, "BLOCKS must be a whole number from 1 to 32, not \"33\""},
+        {"bench_level_load", {"1e3"}, "RUNS must be a whole number from 1 to 1000, not \"1e3\""},
+        {"bench_idle_frontend", {"-5"}, "SECONDS must be a whole number from 1 to 3600, not \"-5\""},
+    };
+    for (const Case& c : cases) {
+        std::string line = c.program;
+        for (const std::string& a : c.args) line += " " + a;
+        SCOPED_TRACE(line);
+        const Result r = Run(c.program, c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(std::string("usage: ") + c.program), std::string::npos) << r.err;
+        const std::string first = r.err.substr(0, r.err.find('\n'));
+        if (*c.says) { EXPECT_EQ(first, std::string(c.program) + ": " + c.says); }
+        // The defaults, not a value given before the wrong one, are in the usage.
+        if (std::string(c.program) == "bench_batcher") { EXPECT_NE(r.err.find("(default 100)"), std::string::npos); }
+    }
+    EXPECT_TRUE(Left().empty());   // no folder named after an option, nothing written
+}
+
+TEST_F(Programs, TheSampleDataToolPrintsOneLine) {
+    const Result r = Run("make_sample_data", {"data/"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Sample data written to data/\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(fs::exists(dir / "data" / "sample_data.txt"));
+    EXPECT_TRUE(fs::exists(dir / "data" / "levels" / "miami_01.lev"));
+}
+
+TEST_F(Programs, TheSimulationRunnerPrintsHashLinesOnly) {
+    std::ofstream(dir / "drive.pad") << "# accelerate, then steer\n0 9 0x2\n5 9 4\n";
+    const Result r = Run("sim_run", {"--ticks", "10", "--traffic", "8", "drive.pad"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string line;
+    int n = 0;
+    for (; std::getline(lines, line); ++n) EXPECT_TRUE(std::regex_match(line, std::regex("[0-9]+ [0-9a-f]{16}"))) << line;
+    EXPECT_EQ(n, 10);
+}
+
+TEST_F(Programs, BenchmarksPrintTheirFiguresOnly) {
+    struct Case {
+        const char* program;
+        std::vector<std::string> args;
+        std::vector<std::string> figures;   // texts of its own output
+    };
+    const Case cases[] = {
+        {"bench_sim", {"20"}, {"player only", "replay 64", "replay matches", "8 cops chase"}},
+        {"bench_level_load", {"1"}, {"level loading of the sample city", "files read by the load", "GameInit"}},
+        {"bench_pvrtc", {"1"}, {"PVRTC software decoding", "2 bpp / 4 bpp rate"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        const Result r = Run(c.program, c.args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        for (const std::string& f : c.figures) EXPECT_NE(r.out.find(f), std::string::npos) << f << "\n" << r.out;
+        EXPECT_FALSE(HasLogLine(r.out)) << r.out;
+        EXPECT_FALSE(HasLogLine(r.err)) << r.err;
+    }
+}
+}  // namespace
