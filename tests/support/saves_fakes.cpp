@@ -44,6 +44,7 @@ WEAK void CProfileManager_InternalFOpenProfile(const char*, const char*, FILE** 
     if (file) *file = nullptr;
 }
 WEAK void CProfileManager_setFlyByDifficultLevelName(char*, size_t) {}
+WEAK int CProfileManager_isFirstScreenPassed() { return 0; }
 
 WEAK HIGHSCORE_ENTRY* GetHighScoreTable(int, int) { return nullptr; }
 WEAK HIGHSCORE_ENTRY* CheckForRecord(int* position, int) {
@@ -51,3 +52,5 @@ WEAK HIGHSCORE_ENTRY* CheckForRecord(int* position, int) {
     return nullptr;
 }
 WEAK void AddScore() {}
+WEAK int32_t highscore_type = 1;
+WEAK int32_t highscore_index = 0;

@@ -11,6 +11,7 @@ int HighScore_Update(int x, int y, int touch);
 // A press on the mini map: nonzero when taken.
 int MinimapKeyControlTouch(int x, int y);
 void CarSelect_Update(int x, int y, int touch);
-void Cheats_Update(int x, int y, int touch);
+// Nonzero when the touch ended the first edition's cheats menu.
+int Cheats_Update(int x, int y, int touch);
 // Nonzero when this game offers touch cruise control.
 int IsNeedTouchCruiseControl();

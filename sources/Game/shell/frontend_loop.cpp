@@ -34,6 +34,7 @@
 #include "Game/world/weather.h"
 #include "SoundEngine/CSoundManager.h"
 #include "SoundEngine/sound_calls.h"
+#include "frontend/fe_main.h"
 #include "menus/CSwfMenuManager.h"
 #include "menus/cheats.h"
 #include "menus/front_end.h"
@@ -298,6 +299,7 @@ void DoFrontend() {
         return;
     }
     global_score.type = 0;
+    ResetFrontendMainMenu();   // the first edition's main menu: its rows reset once, never drawn
     for (;;) {
         if (g_bAppExit) {
             StopBackgroundMusic();
@@ -557,6 +559,8 @@ void FE_ClickSoundWait() {
     }
     StopSound(kClickChannel);
 }
+
+void FE_PlayErrorSound() {}
 
 void ResetFrontendState() {
     global_score = GAME_SCORE{};

@@ -86,6 +86,8 @@ void FE_PlayClickSound();
 // Waits (at most 1000 ms, ticking the sound engine) until the menu click on channel 9 has played,
 // then stops channel 9; only stops it when sound is off.
 void FE_ClickSoundWait();
+// The first edition's error sound: plays nothing.
+void FE_PlayErrorSound();
 
 // Start state of the game-start state and the score record.
 void ResetFrontendState();
