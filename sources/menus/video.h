@@ -27,9 +27,6 @@ int SubtitleSplitIndex(const char* text);
 // there is none). Not called by the game.
 int GetLastSpaceIndex(const char* s, int n);
 
-// Installs the video library's hooks: its sound goes to the mixer (video_sound.h), its lines to the
-// log. Called by the start-up where it wires the game.
-void InstallVideoHooks();
 
 // The skip area on the 320 x 480 portrait surface (touch positions), inclusive.
 inline constexpr int kSkipAreaLeft = 271, kSkipAreaRight = 309, kSkipAreaTop = 11, kSkipAreaBottom = 79;

@@ -23,6 +23,7 @@
 #include "Game/shell/app.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
+#include "Game/shell/game_wiring.h"
 #include "Game/shell/startup.h"
 #include "Game/shell/string_engine.h"
 #include "SoundEngine/video_sound.h"
@@ -179,7 +180,7 @@ protected:
         ASSERT_TRUE(WriteSampleLogos(root.path()));
         InitStringMng();
         vomixInitializeTables();
-        InstallVideoHooks();
+        WireGame();   // as start-up does: the video's sound goes to the mixer
         observer = Observer{};
         observer.png_dir = VIDEO_FRAME_DIR;
         g_bAppExit = 0;

@@ -5,6 +5,7 @@
 // its own, which wins. They record nothing and answer "nothing stored", as the stores do before
 // any file exists.
 #include <cstdint>
+#include <cstdio>
 
 #include "Game/shell/frontend_loop.h"
 #include "saves/high_scores.h"
@@ -39,7 +40,11 @@ WEAK int CProfileManager_getMissionDifficult() { return 0; }
 WEAK void CProfileManager_GetPath(int, const char** path) {
     if (path) *path = nullptr;
 }
+WEAK void CProfileManager_InternalFOpenProfile(const char*, const char*, FILE** file) {
+    if (file) *file = nullptr;
+}
 WEAK void CProfileManager_setFlyByDifficultLevelName(char*, size_t) {}
+WEAK int CProfileManager_isFirstScreenPassed() { return 0; }
 
 WEAK HIGHSCORE_ENTRY* GetHighScoreTable(int, int) { return nullptr; }
 WEAK HIGHSCORE_ENTRY* CheckForRecord(int* position, int) {
@@ -47,3 +52,5 @@ WEAK HIGHSCORE_ENTRY* CheckForRecord(int* position, int) {
     return nullptr;
 }
 WEAK void AddScore() {}
+WEAK int32_t highscore_type = 1;
+WEAK int32_t highscore_index = 0;

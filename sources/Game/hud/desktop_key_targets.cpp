@@ -21,8 +21,9 @@ bool Place(int element, int* x, int* y) {
     if (element >= kHudDPadUp && element <= kHudDPadLD) CHudRender_GetDPadWedgeMiddle(element, x, y);
     return true;
 }
+}  // namespace
 
-bool KeyTarget(int role, int* press_x, int* press_y, int* hold_x, int* hold_y) {
+bool DesktopKeyTarget(int role, int* press_x, int* press_y, int* hold_x, int* hold_y) {
     // While the front end's menus are on screen the arrows and Return work the menus' focus
     // (menus/menu_keys.h): no finger lands on the menus where a pedal would be.
     if (CSwfMenuManager_IsLoaded()) return false;
@@ -50,6 +51,3 @@ bool KeyTarget(int role, int* press_x, int* press_y, int* hold_x, int* hold_y) {
     *hold_y = *press_y;
     return true;
 }
-}  // namespace
-
-void InstallDesktopKeyTargets() { DesktopKeys_SetTargetHook(KeyTarget); }

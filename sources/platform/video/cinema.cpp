@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/hook_records.h"
 #include "platform/video/cinema_decoder.h"
 
 namespace {
@@ -33,7 +34,8 @@ void NoLog(const char*) {}
 // Everything the decoding thread and the game thread share is guarded by `lock`; the decoder itself
 // belongs to the thread while it runs and to the game thread otherwise.
 struct CinemaState {
-    CIN_HOOKS hooks{NoOpenSound, NoQueueSound, NoCloseSound, NoLog};
+    CINEMA_HOOKS installed{};   // as the wiring handed it in (registered: its empty slots are reported)
+    CINEMA_HOOKS hooks{NoOpenSound, NoQueueSound, NoCloseSound, NoLog};   // with each empty slot doing nothing
     bool ready = false;        // CIN_Init done
     bool opened = false;       // a video is opened and not yet played
     bool playing = false;      // CIN_Play started the thread; until CIN_Stop
@@ -226,19 +228,14 @@ void ResetShared() {
 }
 }  // namespace
 
-void CIN_SetHooks(const CIN_HOOKS& hooks) {
-    s.hooks = CIN_HOOKS{NoOpenSound, NoQueueSound, NoCloseSound, NoLog};
-    if (hooks.Log) s.hooks.Log = hooks.Log;
-    auto empty = [&](const char* slot) {
-        if (hooks.Log)
-            Logf("Video library: hook %s is empty; it does nothing", slot);
-        else
-            std::fprintf(stderr, "Video library: hook %s is empty; it does nothing\n", slot);
-    };
-    if (!hooks.Log) empty("Log");
-    if (hooks.OpenSound) s.hooks.OpenSound = hooks.OpenSound; else empty("OpenSound");
-    if (hooks.QueueSound) s.hooks.QueueSound = hooks.QueueSound; else empty("QueueSound");
-    if (hooks.CloseSound) s.hooks.CloseSound = hooks.CloseSound; else empty("CloseSound");
+void SetCinemaHooks(const CINEMA_HOOKS& hooks) {
+    static constexpr const char* kSlots[] = {"OpenSound", "QueueSound", "CloseSound", "Log"};
+    s.installed = hooks;
+    InstallHookRecord("CINEMA_HOOKS", s.installed, kSlots);
+    s.hooks.OpenSound = hooks.OpenSound ? hooks.OpenSound : NoOpenSound;
+    s.hooks.QueueSound = hooks.QueueSound ? hooks.QueueSound : NoQueueSound;
+    s.hooks.CloseSound = hooks.CloseSound ? hooks.CloseSound : NoCloseSound;
+    s.hooks.Log = hooks.Log ? hooks.Log : NoLog;
 }
 
 int CIN_Init() {

@@ -13,9 +13,9 @@
 inline constexpr int kCinemaEndEvent = 24;     // SDL_USEREVENT: the video has ended
 inline constexpr int kCinemaFrameEvent = 25;   // a new picture is due (at most one waits in the queue)
 
-// What the layer needs from above, installed by the game's start-up. Every slot is called on the
-// game thread.
-struct CIN_HOOKS {
+// What the layer needs from above, installed by the game's wiring (the sound layer's). Every slot
+// is called on the game thread.
+struct CINEMA_HOOKS {
     // Opens the video's sound output: mono signed 16-bit at `rate_hz` (22050). False: the video
     // plays without sound.
     bool (*OpenSound)(int rate_hz);
@@ -28,9 +28,9 @@ struct CIN_HOOKS {
     void (*Log)(const char* line);
 };
 
-// Installs the hooks. Each empty slot is logged (through the Log slot, or the standard error stream
-// when that one is empty) and does nothing: no sound taken, no log line.
-void CIN_SetHooks(const CIN_HOOKS& hooks);
+// Installs the hooks: reports each empty slot and registers the record (platform/hook_records.h).
+// An empty slot does nothing: no sound taken, no log line.
+void SetCinemaHooks(const CINEMA_HOOKS& hooks);
 
 // Makes the library ready. Non-zero when ready; 0 when SDL's event queue is not running (the end
 // of a video could not be reported). A second call while ready changes nothing.

@@ -19,6 +19,7 @@
 #include "fixtures/video_writer.h"
 #include "fixtures/wav_writer.h"
 #include "platform/display/display.h"
+#include "platform/hook_records.h"
 #include "platform/video/cinema_decoder.h"
 
 namespace fs = std::filesystem;
@@ -140,7 +141,7 @@ protected:
         sink_samples.clear();
         sink_room = 1 << 30;
         sink_opens = sink_closes = 0;
-        CIN_SetHooks(CIN_HOOKS{SinkOpen, SinkQueue, SinkClose, RecordLog});
+        SetCinemaHooks(CINEMA_HOOKS{SinkOpen, SinkQueue, SinkClose, RecordLog});
         ASSERT_NE(CIN_Init(), 0);
     }
     void TearDown() override {
@@ -292,15 +293,21 @@ TEST_F(CinemaPlayer, WithoutSdlTheLibraryIsNotReady) {
     EXPECT_NE(log_lines.back().find("not ready"), std::string::npos) << log_lines.back();
 }
 
-TEST(CinemaHooks, EachEmptySlotIsLoggedAndDoesNothing) {
-    log_lines.clear();
-    CIN_SetHooks(CIN_HOOKS{nullptr, SinkQueue, nullptr, RecordLog});
-    ASSERT_EQ(log_lines.size(), 2u);
-    EXPECT_EQ(log_lines[0], "Video library: hook OpenSound is empty; it does nothing");
-    EXPECT_EQ(log_lines[1], "Video library: hook CloseSound is empty; it does nothing");
-    log_lines.clear();
-    CIN_SetHooks(CIN_HOOKS{SinkOpen, SinkQueue, SinkClose, RecordLog});
-    EXPECT_TRUE(log_lines.empty());
+TEST(CinemaHooks, EachEmptySlotIsReportedAndDoesNothing) {
+    static std::vector<std::string> reports;
+    reports.clear();
+    SetHookRecordLog([](const char* line) { reports.push_back(line); });
+    SetCinemaHooks(CINEMA_HOOKS{nullptr, SinkQueue, nullptr, RecordLog});
+    EXPECT_EQ(reports, (std::vector<std::string>{"Hook record CINEMA_HOOKS: slot OpenSound is empty",
+                                                 "Hook record CINEMA_HOOKS: slot CloseSound is empty"}));
+    reports.clear();
+    SetCinemaHooks(CINEMA_HOOKS{SinkOpen, SinkQueue, SinkClose, RecordLog});
+    SetHookRecordLog(nullptr);
+    EXPECT_TRUE(reports.empty());
+    std::vector<std::string> cinema_slots;
+    for (const std::string& slot : EmptyHookSlots())
+        if (slot.rfind("CINEMA_HOOKS.", 0) == 0) cinema_slots.push_back(slot);
+    EXPECT_TRUE(cinema_slots.empty());
 }
 
 // ---- Files that are not videos the library can play: each refused with one line naming it.

@@ -187,8 +187,8 @@ TEST_F(GameProgram, RunsTheFrontEndAndShutsDownInOrderOnTheQuitRequest) {
         ASSERT_NE(found, std::string::npos) << "missing or out of order: " << m << "\n" << text;
         at = found + m.size();
     }
-    // Start-up handed the sound engine every link it reads of the game (an empty one is logged).
-    EXPECT_EQ(text.find("Sound engine links:"), std::string::npos) << text;
+    // Start-up wired every hook record with no slot empty (an installer logs each empty one).
+    EXPECT_EQ(text.find("Hook record"), std::string::npos) << text;
 }
 
 // A second instance started from the same folder while the first runs writes "debug-2.log": the
