@@ -8,7 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "D3DGlide/car_draw/CHudRender.h"
+#include "Game/hud/touch_input.h"
+#include "Game/hud/touch_state.h"
 #include "Game/shell/CTouchQueue.h"
+#include "Game/shell/frontend_loop.h"
+#include "fixtures/hud_writer.h"
+#include "platform/display/desktop_keys.h"
 #include "menus/front_end_screens.h"
 #include "menu_movies/menu_movie_builder.h"
 #include "support/front_end_menus.h"
@@ -205,6 +211,27 @@ TEST_F(MainScreens, TheArrowsMoveTheFocusHighlightAndReturnPressesTheFocusedButt
     CSwfMenuManager_SwitchMenu("GameInfo");
     Key(SDLK_UP);
     EXPECT_EQ(Menu()->GetController(0).focus.get(), At("GameInfo", "backBtn"));
+}
+
+// The driving keys hold no virtual finger while the front end's menus are on screen (the arrows
+// work the menus instead); in a game, or with the menus released, they press the HUD's controls.
+TEST_F(MainScreens, TheDrivingKeysHoldNoFingerOverTheFrontEndMenus) {
+    ASSERT_TRUE(WriteSampleHud(root.path()));
+    CHudRender::Instance().Reset();
+    TouchState_ResetModule();
+    InitInputSys();
+    int px = 0, py = 0, hx = 0, hy = 0;
+    const int roles[] = {kDesktopSteerLeft, kDesktopSteerRight, kDesktopAccelerate, kDesktopBrake, kDesktopPause};
+    for (int role : roles) EXPECT_TRUE(DesktopKeyTarget(role, &px, &py, &hx, &hy)) << role;
+    Load();
+    for (int role : roles) EXPECT_FALSE(DesktopKeyTarget(role, &px, &py, &hx, &hy)) << role;
+    gIsIngame = 1;
+    for (int role : roles) EXPECT_TRUE(DesktopKeyTarget(role, &px, &py, &hx, &hy)) << role;
+    gIsIngame = 0;
+    CSwfMenuManager_ReleaseMenus();
+    EXPECT_TRUE(DesktopKeyTarget(kDesktopBrake, &px, &py, &hx, &hy));
+    TouchState_ResetModule();
+    CHudRender::Instance().Reset();
 }
 
 TEST_F(MainScreens, AFirstStartChoosesFrenchOnTheLanguageScreenAndGoesOnToTheSplash) {
