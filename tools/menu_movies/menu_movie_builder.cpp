@@ -377,7 +377,8 @@ private:
         const int dark = Rectangle(n.w, n.h, {60, 10, 10, 255}, {120, 60, 60, 255});
         const int lit = Rectangle(n.w, n.h, {255, 40, 40, 255}, {255, 160, 160, 255});
         Timeline t;
-        const int looks[kBlinkFrames] = {dark, lit, lit, dark, dark};
+        // The last frame only leads back to frame 1: it is left as soon as it is reached.
+        const int looks[kBlinkFrames] = {dark, lit, lit, dark, dark, dark};
         for (int frame = 0; frame < kBlinkFrames; ++frame) {
             Place p;
             p.character = looks[frame];

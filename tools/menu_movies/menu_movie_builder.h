@@ -31,7 +31,8 @@ enum class NodeKind {
     Box,      // a filled rectangle with an edge
     Bar,      // a value bar: frame k (0-based) shows the first (k + 1) hundredths filled; 100 frames
     Arrow,    // a scroll arrow: frames 0 to 3 dim ("no more this way"), frame 4 bright; 5 frames
-    Blink,    // a message light: frame 0 dark and stopped, frames 1 to 4 blink in a loop
+    Blink,    // a message light: frame 0 dark and stopped, frames 1 to 4 blink in a loop (lit, lit,
+              // dark, dark); 6 frames, the last leading back to frame 1
 };
 
 struct Command {
@@ -86,7 +87,7 @@ std::vector<uint8_t> WriteMenuMovie(const std::vector<Screen>& screens, int widt
 // Frames of the button labels, 0-based; each label's look lasts two frames.
 inline constexpr int kButtonFocusOut = 0, kButtonFocusIn = 2, kButtonPressed = 4, kButtonReleased = 6,
                      kButtonClicked = 8, kButtonDisabled = 10, kButtonActivated = 12, kButtonFrames = 14;
-inline constexpr int kBarFrames = 100, kArrowFrames = 5, kBlinkFrames = 5;
+inline constexpr int kBarFrames = 100, kArrowFrames = 5, kBlinkFrames = 6;
 
 // The colours of a button's panel in its states.
 inline constexpr Colour kButtonIdle{34, 44, 78, 255}, kButtonIdleEdge{96, 110, 160, 255};
