@@ -1,6 +1,11 @@
 // The front-end screens whose own modules are not built yet: each accessor gives a plain screen
-// bound to its clip, which writes no texts and passes every Flash command to the common ones (so
-// the movie's own navigation works), and the calls on particular screens do nothing.
+// bound to its clip, which passes every Flash command to the common ones (so the movie's own
+// navigation works) and keeps the movie's own texts (written again when the texts of every screen
+// are, after a language change emptied them); the calls on particular screens do nothing.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "menus/CSwfMenu.h"
 #include "menus/CSwfMenuManager.h"
 #include "menus/front_end_screens.h"
@@ -9,9 +14,23 @@
 namespace {
 class PendingFrontEndScreen final : public CSwfMenu {
 public:
-    explicit PendingFrontEndScreen(const char* name) : CSwfMenu(name) { CSwfMenuManager::GetInstance().RegisterMenu(this); }
-    void ReloadMenu() override { CSwfMenuManager::GetInstance().RegisterMenu(this); }
-    void ProcessLocalization() override {}
+    explicit PendingFrontEndScreen(const char* name) : CSwfMenu(name) { ReloadMenu(); }
+    void ReloadMenu() override {
+        CSwfMenuManager::GetInstance().RegisterMenu(this);
+        m_texts.clear();
+        PradixMenu* menu = Menu();
+        if (!menu) return;
+        const std::vector<gameswf::character*> all = menu->FindCharacters(GetClip(), nullptr, 0);
+        for (gameswf::character* c : all)
+            if (const char* text = menu->GetText(c)) m_texts.emplace_back(menu->Hold(c), text);
+    }
+    void ProcessLocalization() override {
+        if (PradixMenu* menu = Menu())
+            for (const auto& [field, text] : m_texts) menu->SetText(field.get(), text.c_str());
+    }
+
+private:
+    std::vector<std::pair<Pradix::CharacterRef, std::string>> m_texts;   // the movie's own texts
 };
 }  // namespace
 
