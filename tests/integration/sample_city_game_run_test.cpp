@@ -56,12 +56,16 @@ constexpr const char* kRunScript =
 
 // The entry points that may log "not built yet" in a game: those of the subsystems not built yet.
 const std::set<std::string> kNotBuiltSubsystems = {
-    // menus, front-end screens and credits
-    "CSwfMenuManager_SetUnknownLanguage", "CSwfMenuManager_InitWithFile", "CSwfMenuManager_Update",
-    "CSwfMenuManager_Render", "CSwfMenuManager_UpdateWithCoordinate", "CSwfMenuManager_FirtsAppStart",
-    "CSwfInGameMenuManager_Update", "CSwfInGameMenuManager_UpdateWithCoordinate",
-    "CSwfInGameMenuManager_ReleaseMenus", "CGUIStateMachine_SetGuiState", "CGUIStateMachine_GetCurrentChapterFromRoom",
-    "ReadKeyTextFile", "InitFlat", "QuitFlat", "DoMotelCarSelect", "ControlCredits", "DrawCredits",
+    // the front-end screens not built yet (their placeholders bind the movie's clips), the GUI state
+    // machine, the motel scene and credits
+    "CSwfVavavovidoTemplate_Screen", "CSwfSelectCity_Screen", "CSwfDayOrNightMenu_Screen",
+    "CSwfDrivingGamesMenu_Screen", "CSwfDrivingCityMenu_Screen", "CSwfCutCityMenu_Screen", "CSwfDirtTrackMenu_Screen",
+    "CSwfHighScoresMenu_Screen", "CSwfHighScoresTable_Screen", "CSwfCheatsMenu_Screen", "CSwfMiamiTree_Screen",
+    "CSwfSanFranTree_Screen", "CSwfLATree_Screen", "CSwfNYTree_Screen", "CSwfOptionsMenu_Screen",
+    "CSwfTrainingMenu_Screen", "CSwfExtrasMenu_Screen", "CSwfProfilesMenu_Screen", "CSwfGameInfoMenu_Screen",
+    "CSwfAudioSettings_Screen", "CSwfHelpMainMenu_Screen", "CSwfHelpMenu_Screen", "CSwfAboutMenu_Screen",
+    "CGUIStateMachine_SetGuiState", "CGUIStateMachine_GetCurrentChapterFromRoom",
+    "InitFlat", "QuitFlat", "DoMotelCarSelect", "ControlCredits", "DrawCredits",
     "HighScore_Update", "CarSelect_Update", "Cheats_Update",
     // replays kept, the checkpoint manager
     "UpdateSavedReplay", "LoadSavedReplay", "LoadSavedReplayNew", "CCheckpointManager_loadCheckpoint",
