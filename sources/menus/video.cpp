@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "D3DGlide/car_draw/common_for_new_render.h"
-#include "D3DGlide/car_draw/ogl_vertex.h"
+#include "D3DGlide/car_draw/device/common_for_new_render.h"
+#include "D3DGlide/car_draw/device/ogl_vertex.h"
 #include "D3DGlide/car_draw/text_print.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Game/shell/log.h"
-#include "Game/shell/sprite_font.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/engine/sprite_font.h"
 #include "Game/shell/startup.h"
 #include "SoundEngine/CSoundManager.h"
 #include "menus/front_end.h"

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "D3DGlide/car_draw/CGameDrawFuncs.h"
-#include "D3DGlide/car_draw/common_for_new_render.h"
+#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
+#include "D3DGlide/car_draw/device/common_for_new_render.h"
 #include "D3DGlide/car_draw/effects_draw_local.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
@@ -14,20 +14,20 @@
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
 #include "Game/glesDev/glesDev_textures.h"
-#include "Game/replay/camera.h"
-#include "Game/replay/camera_position.h"
-#include "Game/replay/camera_projection.h"
-#include "Game/shell/app.h"
-#include "Game/shell/log.h"
-#include "Game/shell/maths.h"
+#include "Game/shared/camera.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shared/camera_projection.h"
+#include "Game/shell/runtime/app.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
 #include "Game/vehicles/road_surface.h"
-#include "Game/world/daylight.h"
+#include "Game/shared/daylight.h"
 #include "Game/world/effects.h"
 #include "Game/world/light_flares.h"
-#include "Game/world/texture_details_types.h"
+#include "Game/shared/texture_details_types.h"
 #include "Game/world/weather.h"
-#include "Game/world/world_draw.h"
-#include "saves/detail_options.h"
+#include "D3DGlide/car_draw/world_draw.h"
+#include "Game/shared/detail_options.h"
 
 using namespace effects_draw;
 

@@ -1,17 +1,17 @@
 // The animated-object drawer of CGameDrawFuncs: traffic-light heads, glowing lamps and poles,
 // bobbing boats and smoking drums, driven by the level's animated-object table.
-#include "D3DGlide/car_draw/CGameDrawFuncs.h"
+#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "Engine/3dfx/model.h"
 #include "Engine/3dfx/object.h"
-#include "Game/replay/camera.h"
-#include "Game/replay/camera_position.h"
-#include "Game/shell/game_clock.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/maths.h"
+#include "Game/shared/camera.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/maths.h"
 #include "Game/world/animated_objects.h"
 #include "Game/world/effects.h"
 #include "Game/world/level_map.h"

@@ -1,15 +1,15 @@
 #include "D3DGlide/car_draw/CShadowsDraw.h"
 
-#include "D3DGlide/car_draw/CGameDrawFuncs.h"
+#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
-#include "Game/replay/camera.h"
-#include "Game/replay/camera_position.h"
-#include "Game/shell/maths.h"
+#include "Game/shared/camera.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shell/runtime/maths.h"
 #include "Game/vehicles/tyre_tracks.h"
-#include "Game/world/texture_details_types.h"
-#include "saves/detail_options.h"
+#include "Game/shared/texture_details_types.h"
+#include "Game/shared/detail_options.h"
 
 CShadowsDraw CShadowsDraw::m_Instance;
 

@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdint>
 
-#include "D3DGlide/car_draw/ogl_vertex.h"
-#include "Game/shell/math_types.h"
+#include "D3DGlide/car_draw/device/ogl_vertex.h"
+#include "Game/shell/runtime/math_types.h"
 #include "Game/world/effect_shading.h"
 
 struct TEXTURE_DETAILS;

@@ -4,16 +4,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "D3DGlide/car_draw/CGameDrawFuncs.h"
+#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
 #include "D3DGlide/car_draw/CMapRender.h"
 #include "D3DGlide/car_draw/map_render_local.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/model.h"
 #include "Engine/3dfx/object.h"
-#include "Game/replay/camera.h"
-#include "Game/replay/camera_position.h"
-#include "Game/shell/maths.h"
-#include "Game/shell/quaternion.h"
+#include "Game/shared/camera.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shell/runtime/quaternion.h"
 #include "Game/vehicles/road_surface.h"
 #include "Game/world/effects.h"
 #include "Game/world/level_models.h"

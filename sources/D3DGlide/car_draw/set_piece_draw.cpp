@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "D3DGlide/car_draw/CGameDrawFuncs.h"
+#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
@@ -12,11 +12,11 @@
 #include "Engine/3dfx/object.h"
 #include "Game/missions/set_pieces.h"
 #include "Game/missions/mission.h"
-#include "Game/replay/camera.h"
-#include "Game/replay/camera_position.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/maths.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shared/camera.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/car_data.h"
 #include "Game/world/level_models.h"
 #include "Game/world/map_position.h"
 #include "Game/world/visibility.h"

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "Game/missions/mission.h"
-#include "Game/shell/math_types.h"
-#include "Game/missions/mission_timer.h"
+#include "Game/shell/runtime/math_types.h"
+#include "Game/shared/mission_timer.h"
 
 // ---- Upward hooks (the game's wiring installs them; a null slot does nothing) ----
 struct MISSION_HOOKS {

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/missions/mission_timer.h"
+#include "Game/shared/mission_timer.h"
 
 // The score record of the current game (68 bytes with a 32-bit table pointer).
 struct GAME_SCORE {

@@ -1,17 +1,17 @@
 // The records the whole game shares that their subsystems write and lower layers read (the car
 // table and its denting tables, the running mission and the score record, the camera's
 // projection), defined at the bottom so that every layer that reads one links without its writer.
-#include "Game/replay/camera_projection.h"
-#include "Game/missions/mission_record.h"
-#include "Game/missions/score_record.h"
-#include "Game/vehicles/car_data.h"
-#include "Game/vehicles/car_level_data.h"
-#include "Game/vehicles/denting.h"
-#include "Game/vehicles/shiny_texture.h"
-#include "Game/world/dawn_lamps.h"
-#include "Game/world/daylight.h"
-#include "Game/world/light_levels.h"
-#include "saves/detail_options.h"
+#include "Game/shared/camera_projection.h"
+#include "Game/shared/mission_record.h"
+#include "Game/shared/score_record.h"
+#include "Game/shared/car_data.h"
+#include "Game/shared/car_level_data.h"
+#include "Game/shared/denting.h"
+#include "Game/shared/shiny_texture.h"
+#include "Game/shared/dawn_lamps.h"
+#include "Game/shared/daylight.h"
+#include "Game/shared/light_levels.h"
+#include "Game/shared/detail_options.h"
 
 _CAR_DATA car_data[kCarDataRecords] = {};
 MISSION_DATA mission = {};   // written by the mission handler, read by the level loader

@@ -1,6 +1,6 @@
 #include "Game/vehicles/sim_state.h"
 
-#include "Game/shell/random.h"
+#include "Game/shell/runtime/random.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/car_record.h"
 #include "Game/vehicles/cars.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/shell/game_clock.h"
-#include "Game/shell/log.h"
-#include "Game/shell/memory.h"
-#include "Game/shell/random.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/memory.h"
+#include "Game/shell/runtime/random.h"
 #include "Game/world/level_map.h"
 #include "Game/world/map_stream.h"
 

@@ -3,14 +3,14 @@
 #include <cstdlib>
 
 #include "Engine/3dfx/object.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/shell/memory.h"
-#include "Game/vehicles/car_data.h"
-#include "Game/world/daylight.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/memory.h"
+#include "Game/shared/car_data.h"
+#include "Game/shared/daylight.h"
 #include "Game/world/lamp_chunk.h"
 #include "Game/world/level_map.h"
-#include "saves/detail_options.h"
+#include "Game/shared/detail_options.h"
 
 STREET_LAMP MissionLamps[kMissionLamps] = {};
 int32_t MissionLampsStatus[kMissionLamps] = {};

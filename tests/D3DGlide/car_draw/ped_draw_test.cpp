@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "D3DGlide/car_draw/CGameDrawFuncs.h"
+#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
 #include "Engine/3dfx/TexturesLoader.h"
-#include "Game/shell/fpu.h"
+#include "Game/shell/runtime/fpu.h"
 #include "Game/world/effects.h"
 #include "Game/world/pedestrians.h"
 #include "support/gl_fixture.h"

@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "Engine/3dfx/object.h"
-#include "Game/missions/mission_record.h"
-#include "Game/replay/camera.h"
-#include "Game/replay/camera_position.h"
-#include "Game/shell/game_clock.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/maths.h"
-#include "Game/vehicles/car_data.h"
-#include "Game/world/dawn_lamps.h"
-#include "Game/world/daylight.h"
-#include "Game/world/light_levels.h"
-#include "saves/detail_options.h"
+#include "Game/shared/mission_record.h"
+#include "Game/shared/camera.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/car_data.h"
+#include "Game/shared/dawn_lamps.h"
+#include "Game/shared/daylight.h"
+#include "Game/shared/light_levels.h"
+#include "Game/shared/detail_options.h"
 
 namespace {
 

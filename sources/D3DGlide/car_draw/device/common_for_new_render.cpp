@@ -1,15 +1,15 @@
-#include "D3DGlide/car_draw/common_for_new_render.h"
+#include "D3DGlide/car_draw/device/common_for_new_render.h"
 
 #include <cmath>
 #include <numbers>
 
 #include "D3DGlide/gl_calls.h"
 #include "Game/glesDev/glesDev.h"
-#include "Game/replay/camera.h"
-#include "Game/replay/camera_position.h"
-#include "Game/replay/camera_projection.h"
-#include "Game/shell/app.h"
-#include "Game/shell/game_flags.h"
+#include "Game/shared/camera.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shared/camera_projection.h"
+#include "Game/shell/runtime/app.h"
+#include "Game/shell/runtime/game_flags.h"
 
 namespace {
 constexpr const char* kModulePath = "..\\Win32/..\\..\\sources\\D3DGlide\\car_draw\\common_for_new_render";

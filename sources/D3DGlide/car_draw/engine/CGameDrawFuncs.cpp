@@ -1,9 +1,9 @@
-#include "D3DGlide/car_draw/CGameDrawFuncs.h"
+#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
 
-#include "D3DGlide/car_draw/common_for_new_render.h"
+#include "D3DGlide/car_draw/device/common_for_new_render.h"
 #include "D3DGlide/gl_calls.h"
 #include "Game/glesDev/glesDev_textures.h"
-#include "Game/shell/log.h"
+#include "Game/shell/runtime/log.h"
 
 namespace {
 constexpr const char* kModulePath = "..\\Win32/..\\..\\sources\\D3DGlide\\car_draw\\CGameDrawFuncs";

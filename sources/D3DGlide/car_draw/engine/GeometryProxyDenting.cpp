@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "D3DGlide/car_draw/GeometryProxy.h"
+#include "D3DGlide/car_draw/engine/GeometryProxy.h"
 #include "Engine/3dfx/model.h"
-#include "Game/shell/log.h"
-#include "Game/vehicles/car_data.h"
-#include "Game/vehicles/denting.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shared/car_data.h"
+#include "Game/shared/denting.h"
 
 namespace {
 

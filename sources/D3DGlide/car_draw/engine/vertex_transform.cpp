@@ -1,15 +1,15 @@
-#include "D3DGlide/car_draw/vertex_transform.h"
+#include "D3DGlide/car_draw/engine/vertex_transform.h"
 
 #include <cstdint>
 
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/object.h"
-#include "Game/shell/log.h"
-#include "Game/shell/maths.h"
-#include "Game/vehicles/car_data.h"
-#include "Game/vehicles/shiny_texture.h"
-#include "Game/world/daylight.h"
-#include "Game/world/texture_details_types.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/car_data.h"
+#include "Game/shared/shiny_texture.h"
+#include "Game/shared/daylight.h"
+#include "Game/shared/texture_details_types.h"
 
 namespace {
 

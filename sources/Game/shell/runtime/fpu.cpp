@@ -1,4 +1,4 @@
-#include "Game/shell/fpu.h"
+#include "Game/shell/runtime/fpu.h"
 
 #include <cfenv>
 

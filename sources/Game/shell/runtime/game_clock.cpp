@@ -1,6 +1,6 @@
-#include "Game/shell/game_clock.h"
+#include "Game/shell/runtime/game_clock.h"
 
-#include "Game/shell/log.h"
+#include "Game/shell/runtime/log.h"
 
 int game_frame = 0;
 int gBobIndex = 0;

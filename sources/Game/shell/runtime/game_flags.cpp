@@ -1,4 +1,4 @@
-#include "Game/shell/game_flags.h"
+#include "Game/shell/runtime/game_flags.h"
 
 int GameLevel = 0;
 int gDoMotelRoom = 0;

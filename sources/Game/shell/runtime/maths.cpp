@@ -1,14 +1,14 @@
-#include "Game/shell/maths.h"
+#include "Game/shell/runtime/maths.h"
 
 #include <cmath>
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/replay/camera.h"
-#include "Game/replay/camera_position.h"
-#include "Game/shell/log.h"
-#include "Game/shell/maths_local.h"
-#include "Game/world/daylight.h"
+#include "Game/shared/camera.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths_local.h"
+#include "Game/shared/daylight.h"
 
 // The camera's place and rotation (BuildWorldMatrix derives the rotation from its angles;
 // PointCameraAtTarget aims it from its place), and the light direction that BuildWorldMatrix and

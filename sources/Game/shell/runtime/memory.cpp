@@ -1,4 +1,4 @@
-#include "Game/shell/memory.h"
+#include "Game/shell/runtime/memory.h"
 
 #include <cstdlib>
 

@@ -1,8 +1,8 @@
-#include "Game/shell/quaternion.h"
+#include "Game/shell/runtime/quaternion.h"
 
 #include <cmath>
 
-#include "Game/shell/maths_local.h"
+#include "Game/shell/runtime/maths_local.h"
 
 namespace {
 float SquaredLength(const QUATERNION* q) { return q->x * q->x + q->y * q->y + q->z * q->z + q->w * q->w; }

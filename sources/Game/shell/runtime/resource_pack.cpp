@@ -1,11 +1,11 @@
-#include "Game/shell/resource_pack.h"
+#include "Game/shell/runtime/resource_pack.h"
 
 #include <cstdio>
 #include <new>
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/CFile.h"
-#include "Game/shell/log.h"
+#include "Game/shell/runtime/log.h"
 
 namespace {
 constexpr int kOpenReadBinary = 6;   // CFile mask of "rb"

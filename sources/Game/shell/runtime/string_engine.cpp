@@ -1,12 +1,12 @@
-#include "Game/shell/string_engine.h"
+#include "Game/shell/runtime/string_engine.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/shell/resource_pack.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/resource_pack.h"
 #include "platform/device/PDL.h"
 #include "platform/hook_records.h"
 

@@ -1,4 +1,4 @@
-#include "Game/shell/string_names.h"
+#include "Game/shell/runtime/string_names.h"
 
 #include <cstddef>
 

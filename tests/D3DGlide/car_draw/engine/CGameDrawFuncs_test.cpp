@@ -1,4 +1,4 @@
-#include "D3DGlide/car_draw/CGameDrawFuncs.h"
+#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "D3DGlide/car_draw/GeometryProxy.h"
-#include "D3DGlide/car_draw/common_for_new_render.h"
-#include "D3DGlide/car_draw/vertex_transform.h"
+#include "D3DGlide/car_draw/engine/GeometryProxy.h"
+#include "D3DGlide/car_draw/device/common_for_new_render.h"
+#include "D3DGlide/car_draw/engine/vertex_transform.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
@@ -17,13 +17,13 @@
 #include "Engine/3dfx/object.h"
 #include "Game/glesDev/glesDev.h"
 #include "Game/glesDev/glesDev_textures.h"
-#include "Game/replay/camera_projection.h"
-#include "Game/shell/app.h"
-#include "Game/shell/fpu.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/maths.h"
-#include "Game/vehicles/player_car_model.h"
-#include "Game/world/daylight.h"
+#include "Game/shared/camera_projection.h"
+#include "Game/shell/runtime/app.h"
+#include "Game/shell/runtime/fpu.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/player_car_model.h"
+#include "Game/shared/daylight.h"
 #include "Game/world/weather.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/model_writer.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "D3DGlide/car_draw/GeometryProxy.h"
+#include "D3DGlide/car_draw/engine/GeometryProxy.h"
 #include "Engine/3dfx/model.h"
-#include "Game/vehicles/car_data.h"
-#include "Game/vehicles/denting.h"
+#include "Game/shared/car_data.h"
+#include "Game/shared/denting.h"
 #include "fixtures/model_writer.h"
 #include "support/model_block.h"
 #include "support/temp_root.h"

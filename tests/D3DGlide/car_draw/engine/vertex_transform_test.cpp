@@ -1,4 +1,4 @@
-#include "D3DGlide/car_draw/vertex_transform.h"
+#include "D3DGlide/car_draw/engine/vertex_transform.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/object.h"
-#include "Game/shell/fpu.h"
-#include "Game/shell/maths.h"
-#include "Game/vehicles/car_data.h"
-#include "Game/vehicles/shiny_texture.h"
-#include "Game/world/daylight.h"
+#include "Game/shell/runtime/fpu.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/car_data.h"
+#include "Game/shared/shiny_texture.h"
+#include "Game/shared/daylight.h"
 #include "Game/world/texture_details.h"
 #include "Game/world/weather.h"
 

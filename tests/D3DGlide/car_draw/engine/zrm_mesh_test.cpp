@@ -1,4 +1,4 @@
-#include "D3DGlide/car_draw/zrm_mesh.h"
+#include "D3DGlide/car_draw/engine/zrm_mesh.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Game/shell/maths.h"
+#include "Game/shell/runtime/maths.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "Game/replay/camera.h"
-#include "Game/replay/camera_position.h"
-#include "Game/shell/fpu.h"
-#include "Game/shell/log.h"
-#include "Game/world/daylight.h"
+#include "Game/shared/camera.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shell/runtime/fpu.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shared/daylight.h"
 #include "Game/world/weather.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/fsin_writer.h"

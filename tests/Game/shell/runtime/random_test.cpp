@@ -1,11 +1,11 @@
-#include "Game/shell/random.h"
+#include "Game/shell/runtime/random.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "Game/replay/replay.h"
-#include "Game/shell/game_flags.h"
+#include "Game/shell/runtime/game_flags.h"
 #include "Game/shell/game_loop.h"
 
 namespace {
