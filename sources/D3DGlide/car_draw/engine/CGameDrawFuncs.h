@@ -25,7 +25,6 @@
 struct MODEL;
 struct _CAR_DATA;
 struct _OUT_CELL_OBJECT;
-struct PEDESTRIAN;
 
 inline constexpr int kBatcherBuckets = 33;
 inline constexpr int kUntexturedBucket = 32;
@@ -141,13 +140,6 @@ public:
     // parked-car row with the table rotation for `angle`, and its glass. False, with nothing
     // drawn, when m is in no row (the object drawers then draw it as an ordinary model).
     bool DrawMotelFlatCar(const MODEL* m, int angle, const VECTOR* position);
-
-    // One pedestrian of the pool, posed from its clip frame (blended while it changes clip), into
-    // the open pass (ped_draw.cpp). Skipped beyond 15000 units (octagonal) from the camera, outside
-    // the frustum or in a cell the camera cannot see. While it blends, a countdown outside 0..5 is
-    // clamped into the record; a record drawn through a const pointer is only read.
-    void DrawPedestrian(PEDESTRIAN* p);
-    void DrawPedestrian(const PEDESTRIAN* p);
 
     // ---- Car model drawing (CGameDrawFuncs_cars.cpp). Each draws block 0 of a model's converted
     // data (or a mesh) at once with one glDrawElements through the vertex storage of bucket 0:
