@@ -88,16 +88,20 @@ void Sprite::Clear() {
 }
 
 bool Sprite::Load(CFile* stream, bool with_images, const char* name) {
+    return Parse(stream, name ? name : "(sprite)", false, with_images);
+}
+
+bool Sprite::Parse(CFile* stream, const char* name, bool modules_only, bool with_images) {
     Clear();
-    if (!name) name = "(sprite)";
-    if (!stream || !stream->Valid()) return LogFailure("%s: sprite stream not open", name);
+    const std::string who = name ? std::string(name) + ": " : std::string();
+    if (!stream || !stream->Valid()) return LogFailure("%ssprite stream not open", who.c_str());
     const long start = stream->Tell();
     std::vector<uint8_t> bytes;
-    if (!ReadRest(stream, bytes)) return LogFailure("%s: sprite file unreadable or too large", name);
+    if (!ReadRest(stream, bytes)) return LogFailure("%ssprite file unreadable or too large", who.c_str());
 
     auto fail = [&](const char* why) {
         Clear();
-        return LogFailure("%s: damaged sprite file: %s", name, why);
+        return LogFailure("%sdamaged sprite file: %s", who.c_str(), why);
     };
     ByteReader r(bytes);
     m_flags = r.s16le();
@@ -112,6 +116,10 @@ bool Sprite::Load(CFile* stream, bool with_images, const char* name) {
         m.height = r.u16le();
     }
     if (!r.ok()) return fail("modules cut short");
+    if (modules_only) {
+        m_filePosition = int(start + long(r.position()));
+        return true;
+    }
 
     const int16_t frame_module_count = r.s16le();
     if (frame_module_count < 0) return fail("negative frame-module count");
@@ -335,30 +343,7 @@ void Sprite::InitSprite() {
     m_scaleX = m_scaleY = 1.0f;
 }
 
-bool Sprite::loadSprite_0(CFile* stream) {
-    Clear();
-    if (!stream || !stream->Valid()) return LogFailure("sprite stream not open");
-    const long start = stream->Tell();
-    std::vector<uint8_t> bytes;
-    if (!ReadRest(stream, bytes)) return LogFailure("sprite file unreadable or too large");
-    ByteReader r(bytes);
-    m_flags = r.s16le();
-    m_modules.resize(r.u16le());
-    for (SpriteModule& m : m_modules) {
-        m.type = r.u16le();
-        m.image = r.u16le();
-        m.x = r.u16le();
-        m.y = r.u16le();
-        m.width = r.u16le();
-        m.height = r.u16le();
-    }
-    if (!r.ok()) {
-        Clear();
-        return LogFailure("damaged sprite file: modules cut short");
-    }
-    m_filePosition = int(start + long(r.position()));
-    return true;
-}
+bool Sprite::loadSprite_0(CFile* stream) { return Parse(stream, nullptr, true, false); }
 
 const SpriteFrameModule* Sprite::FrameModule(int frame, int fmodule) const {
     if (frame < 0 || frame >= int(m_frames.size())) return nullptr;

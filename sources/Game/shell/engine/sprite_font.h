@@ -190,6 +190,10 @@ public:
 private:
     void Clear();
     void UnloadImages();
+    // The one parser of the sprite format, from the stream's position: the flags value and the
+    // modules, then (unless `modules_only`) every further table and the image names, loading the
+    // images when `with_images`. Log lines start with "name: " when a name is given.
+    bool Parse(CFile* stream, const char* name, bool modules_only, bool with_images);
     // The frame-module `fmodule` of frame `frame`, or null when it or its module does not exist.
     const SpriteFrameModule* FrameModule(int frame, int fmodule) const;
     // Glyph `g` itself, or 0 when g is outside the frame-module table or its module is outside the
