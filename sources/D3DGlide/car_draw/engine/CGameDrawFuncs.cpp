@@ -129,28 +129,16 @@ void CGameDrawFuncs::DrawSimplePoly4(const _OGLSMPVERTEX* a, const _OGLSMPVERTEX
 
 _OGLSMPVERTEX* CGameDrawFuncs::AddBlockToCache(int bucket, int vertex_count, const uint16_t* indices,
                                                int index_count) {
-    if (vertex_count <= 0 && index_count <= 0) return nullptr;
-    if (!ValidBucket(bucket)) {
-        LogTextF("AddBlockToCache: no bucket %d", bucket);
-        return nullptr;
-    }
-    if (vertex_count <= 0 || vertex_count > kBucketMaxVertices || index_count < 0 ||
-        index_count > kBucketMaxIndices || (index_count > 0 && !indices)) {
-        LogTextF("AddBlockToCache: a block of %d vertices and %d indices does not fit a bucket", vertex_count,
-                 index_count);
-        return nullptr;
-    }
-    for (int i = 0; i < index_count; ++i) {
-        if (indices[i] >= vertex_count) {
-            LogTextF("AddBlockToCache: index %d of a block of %d vertices", int(indices[i]), vertex_count);
-            return nullptr;
-        }
-    }
-    return AppendBlock(bucket, vertex_count, indices, index_count);
+    return AddBlock(bucket, vertex_count, indices, index_count, true);
 }
 
 _OGLSMPVERTEX* CGameDrawFuncs::AddCheckedBlockToCache(int bucket, int vertex_count, const uint16_t* indices,
                                                       int index_count) {
+    return AddBlock(bucket, vertex_count, indices, index_count, false);
+}
+
+_OGLSMPVERTEX* CGameDrawFuncs::AddBlock(int bucket, int vertex_count, const uint16_t* indices, int index_count,
+                                        bool check_indices) {
     if (vertex_count <= 0 && index_count <= 0) return nullptr;
     if (!ValidBucket(bucket)) {
         LogTextF("AddBlockToCache: no bucket %d", bucket);
@@ -162,10 +150,14 @@ _OGLSMPVERTEX* CGameDrawFuncs::AddCheckedBlockToCache(int bucket, int vertex_cou
                  index_count);
         return nullptr;
     }
-    return AppendBlock(bucket, vertex_count, indices, index_count);
-}
-
-_OGLSMPVERTEX* CGameDrawFuncs::AppendBlock(int bucket, int vertex_count, const uint16_t* indices, int index_count) {
+    if (check_indices) {
+        for (int i = 0; i < index_count; ++i) {
+            if (indices[i] >= vertex_count) {
+                LogTextF("AddBlockToCache: index %d of a block of %d vertices", int(indices[i]), vertex_count);
+                return nullptr;
+            }
+        }
+    }
     if (m_numVertexes[bucket] + vertex_count > kBucketMaxVertices ||
         m_numIndexes[bucket] + index_count > kBucketMaxIndices)
         CACHING_FlushTSET(bucket);

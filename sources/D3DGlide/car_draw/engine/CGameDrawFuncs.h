@@ -179,8 +179,10 @@ private:
 
     // Binds the bucket's texture, points the arrays at its storage, draws its indices, empties it.
     void DrawBucket(int k);
-    // The shared tail of the block appends: counts and indices already checked.
-    _OGLSMPVERTEX* AppendBlock(int bucket, int vertex_count, const uint16_t* indices, int index_count);
+    // The one block adder behind AddBlockToCache and AddCheckedBlockToCache: checks the bucket and
+    // the counts, the indices too when `check_indices`, then appends.
+    _OGLSMPVERTEX* AddBlock(int bucket, int vertex_count, const uint16_t* indices, int index_count,
+                            bool check_indices);
 
 
     uint8_t m_caching = 0;    // 1 while a batching pass is open
