@@ -46,13 +46,6 @@ const TrafficLamps kTrafficLamps[3][3] = {
      {1, {{-717, -1355, -78}}, kTrafficAmber}},
 };
 
-// A float as an int, truncated, held to +-2^30 so that adding the frame counter cannot overflow
-// (positions come from level files and may be anything).
-int ToInt(float v) {
-    constexpr float kLimit = 1073741824.0f;
-    if (v != v) return 0;
-    return int(std::clamp(v, -kLimit, kLimit));
-}
 
 // The phase of the junction lights that a head at angle a (0 to 4095) shows.
 int JunctionPhase(int a) {
@@ -83,7 +76,9 @@ void CGameDrawFuncs::DrawAnimatingObject(const MODEL* m, _OUT_CELL_OBJECT* o) {
         GameLevel >= 0 && GameLevel < kAnimatedObjectLevels ? Level_AnimatingObjectPtrs[GameLevel] : nullptr;
     const int rows = table ? num_anim_objects : 0;
     const int master = m->instance_of != -1 ? m->instance_of : o->model;
-    const int bob_phase = ToInt(o->x + o->z) + game_frame;
+    // WholeUnits holds the sum to +-2^30, so adding the frame counter cannot overflow (positions
+    // come from level files and may be anything).
+    const int bob_phase = WholeUnits(o->x + o->z) + game_frame;
     float bob_sum = 0.0f;
 
     for (int i = 0; i < rows; ++i) {

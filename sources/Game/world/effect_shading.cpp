@@ -16,12 +16,6 @@ int AngleOff(int a) {
     return w >= 2048 ? w - 4096 : w;
 }
 
-int WholeUnits(float v) {
-    constexpr float kLimit = 1073741824.0f;
-    if (!(v == v)) return 0;
-    return static_cast<int>(v < -kLimit ? -kLimit : v > kLimit ? kLimit : v);
-}
-
 uint8_t ColourByte(float v) {
     if (!(v > 0.0f)) return 0;
     return v >= 255.0f ? 255 : static_cast<uint8_t>(static_cast<unsigned>(v));

@@ -23,7 +23,6 @@
 
 using effect_shading::CosA;
 using effect_shading::SinA;
-using effect_shading::WholeUnits;
 
 LEAF leaf[kLeafRecords];
 int16_t leaf_alloc[kLeafRecords];

@@ -83,12 +83,6 @@ bool WalkValueAt(const Unit& from, int ux, int uz, int16_t& v) {
 bool IsRoad(int road) { return road >= 0 && road < NumRoads; }
 bool IsJunction(int junction) { return junction >= 0 && junction < NumJunctions; }
 
-// A float world coordinate as a whole number (truncated), kept inside the int range.
-int WholeUnits(float v) {
-    if (!(v == v)) return 0;
-    return int(std::clamp(v, -2.0e9f, 2.0e9f));
-}
-
 // True when `road` leaves its first junction along z (exit 0 or 2).
 bool RunsAlongZ(int road) {
     const int exit = ROADS_GetJunctionExit(Roads[road].junction[0], road);

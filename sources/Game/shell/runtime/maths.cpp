@@ -111,6 +111,11 @@ int SquareRoot0(uint32_t n) {
     return int(result);
 }
 
+int WholeUnits(float v) {
+    if (!(v == v)) return 0;
+    return int(v < -kWholeUnitsLimit ? -kWholeUnitsLimit : v > kWholeUnitsLimit ? kWholeUnitsLimit : v);
+}
+
 void CrossProduct(VECTOR* out, const VECTOR* a, const VECTOR* b) {
     const float x = a->y * b->z - a->z * b->y;
     const float y = a->z * b->x - a->x * b->z;

@@ -59,6 +59,13 @@ int Arc_Tan(int x, int z);
 // floor(sqrt(n)) for every unsigned 32-bit n (0 to 65535).
 int SquareRoot0(uint32_t n);
 
+// A float coordinate (world, camera or screen units) as a whole number, truncated toward zero. A
+// coordinate from damaged data (a lamp, a chair, a scenery object or a car's lamp points placed
+// anywhere) is held to +-kWholeUnitsLimit, half the int range, so that adding a smaller value (a
+// frame counter, an offset) cannot overflow; no number gives 0.
+inline constexpr float kWholeUnitsLimit = 1073741824.0f;   // 2^30
+int WholeUnits(float v);
+
 // ---- Float vectors
 
 // out = a x b; out->pad = 0. out may be a or b.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <string>
@@ -183,6 +184,27 @@ TEST(SquareRoot, FloorOfTheRootOnSampledInputs) {
     EXPECT_EQ(SquareRoot0(3), 1);
     EXPECT_EQ(SquareRoot0(4), 2);
     EXPECT_EQ(SquareRoot0(0xFFFFFFFFu), 65535);
+}
+
+// Coordinates as whole numbers: truncated toward zero, held to +-2^30 (1073741824), no number 0.
+TEST(WholeUnits, TruncatesTowardZeroAndHoldsToTwoToTheThirty) {
+    struct Case { const char* name; float in; int want; };
+    const Case cases[] = {
+        {"whole", 1500.0f, 1500},
+        {"positive fraction", 2.9f, 2},
+        {"negative fraction", -2.9f, -2},
+        {"just below one", 0.999f, 0},
+        {"the limit", 1073741824.0f, 1073741824},
+        {"past the limit", 3.0e9f, 1073741824},
+        {"far past the limit below", -1.0e30f, -1073741824},
+        {"infinity", std::numeric_limits<float>::infinity(), 1073741824},
+        {"minus infinity", -std::numeric_limits<float>::infinity(), -1073741824},
+        {"no number", std::numeric_limits<float>::quiet_NaN(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WholeUnits(c.in), c.want);
+    }
 }
 
 // ---- The sine table file
