@@ -356,11 +356,8 @@ void StartGame(int playback) {
         }
     }
 
-    gDoTraining = 0;
-    gNight = 0;
-    gDoRain = 0;
-    gDoSnow = 0;
-    gDoInterview = 0;
+    ResetGameModeFlags();
+    ResetWeatherChoice();
     RemoveWaypointFile();
     gDisableConfig = 0;
     std::memcpy(gCheatFlags, saved_cheats, sizeof saved_cheats);

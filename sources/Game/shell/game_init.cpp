@@ -658,8 +658,7 @@ bool LoadCarPark() {
     PlayerCar = kPlayerCar;
     gStopPadReads = 0;
     gTicksTillKeysActive = 0;
-    gDoTraining = 0;
-    gDoInterview = 0;
+    ResetGameModeFlags();
     gDoLightFlare = 0;
     gNight = 0;
     gDarkNight = 0;

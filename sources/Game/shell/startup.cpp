@@ -159,11 +159,8 @@ void RemoveWaypointFile() {
 
 void EndGame() {
     GameExit();
-    gDoTraining = 0;
-    gDoRain = 0;
-    gDoSnow = 0;
-    gNight = 0;
-    gDoInterview = 0;
+    ResetGameModeFlags();
+    ResetWeatherChoice();
     RemoveWaypointFile();
     gDisableConfig = 0;
     LoadSavedOptions();

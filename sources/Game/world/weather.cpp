@@ -185,6 +185,12 @@ void NightSky() {
 
 }  // namespace
 
+void ResetWeatherChoice() {
+    gNight = 0;
+    gDoRain = 0;
+    gDoSnow = 0;
+}
+
 void InitEffectGlobals() {
     num_pending_lamps = 0;
     gLightFrame = 0;

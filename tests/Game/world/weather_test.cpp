@@ -337,6 +337,15 @@ TEST_F(WeatherTest, AxisIntensitiesLightTheSideTheSourcePointsTo) {
     EXPECT_FLOAT_EQ(axis_light_intensity_back, 0.3f);
 }
 
+// After a game the front end is back to a dry day: no night, rain or snow.
+TEST_F(WeatherTest, TheWeatherChoiceResetsToADryDay) {
+    gNight = gDoRain = gDoSnow = 1;
+    ResetWeatherChoice();
+    EXPECT_EQ(gNight, 0);
+    EXPECT_EQ(gDoRain, 0);
+    EXPECT_EQ(gDoSnow, 0);
+}
+
 TEST_F(WeatherTest, TheWetRoadStoreHoldsAHundredLights) {
     gNumLightReflections = 0;
     const VECTOR at{1.0f, 2.0f, 3.0f, 0.0f};

@@ -24,3 +24,8 @@ int32_t gAllowSounds = 1;
 float gMasterVolume = 1.0f;
 float gMusicVolume = 1.0f;
 int32_t gUseDoppler = 0;
+
+void ResetGameModeFlags() {
+    gDoInterview = 0;
+    gDoTraining = 0;
+}

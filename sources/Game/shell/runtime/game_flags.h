@@ -34,6 +34,8 @@ extern int32_t gDoInterview;
 extern int32_t gDoTraining;
 extern int32_t gRecordTraining;
 extern int32_t gTrainingMode;
+// No interview and no training run: what the end of every game and the car-park scene start from.
+void ResetGameModeFlags();
 // 1 while a training demonstration replay runs / while the rolling (attract) demo runs. Written by
 // the game starts.
 extern int32_t gbGameDemo;
