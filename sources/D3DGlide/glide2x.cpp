@@ -25,8 +25,8 @@ int got_3d_device = 0;
 int got_3d_hardware = 0;
 int glide_origin = 0;
 
-int last_state = -1;
-unsigned char last_trans_on = 255;
+int last_state = kCombineUnknown;
+unsigned char last_trans_on = kBlendUnknown;
 int last_tset = -1;
 int gPreviousAlpha = -1;
 

@@ -118,8 +118,8 @@ void CLogo::Render() {
     if (!texture_) return;
     Begin2DProjection();
     // The fade darkens the picture itself: blending off, the vertex colour modulates the texels.
-    grAlphaBlendFunction(4, 0, 4, 0);
-    last_trans_on = 255;
+    grAlphaBlendFunction(kGrBlendOne, kGrBlendZero, kGrBlendOne, kGrBlendZero);
+    last_trans_on = kBlendUnknown;
     DrawTextureQuad(0, 0, float(display_width), float(display_height), texture_);
     End2DProjection();
 }

@@ -53,9 +53,9 @@ constexpr int kPalettes = 50;
 constexpr int32_t kGlassDamagedFrom = 12000;
 
 void SetOpaqueBlend() {
-    if (last_trans_on == 0) return;
-    grAlphaBlendFunction(4, 0, 4, 0);
-    last_trans_on = 0;
+    if (last_trans_on == kBlendOpaque) return;
+    grAlphaBlendFunction(kGrBlendOne, kGrBlendZero, kGrBlendOne, kGrBlendZero);
+    last_trans_on = kBlendOpaque;
 }
 
 // The player's paint on this level: the first row for a level the table has no row for.
@@ -125,8 +125,8 @@ void DrawPlayerBody(int car, const MODEL* m, const MATRIX* combined, MATRIX* bod
     CGameDrawFuncs& draw = CGameDrawFuncs::Instance();
     const CarTexSetsPair paint = PlayerPaint();
     draw.Cars_DrawCarModel(m, combined, body, position, paint.clean, paint.damaged);
-    grAlphaBlendFunction(1, 5, 0, 0);
-    last_trans_on = 255;
+    grAlphaBlendFunction(kGrBlendSrcAlpha, kGrBlendOneMinusSrcAlpha, kGrBlendZero, kGrBlendZero);
+    last_trans_on = kBlendUnknown;
     if (cameraview != kViewInCar) {
         const int32_t* damage = data->GetDamage();
         const int set = damage && *damage >= kGlassDamagedFrom ? paint.damaged : paint.clean;

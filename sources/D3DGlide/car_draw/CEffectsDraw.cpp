@@ -81,9 +81,9 @@ void StandingQuad(float x, float y, float z, int w, const uint8_t rgb[3], const 
 }  // namespace
 
 void CEffectsDraw::DisplayDebris() const {
-    if (last_trans_on != 0) {
-        grAlphaBlendFunction(4, 0, 4, 0);
-        last_trans_on = 0;
+    if (last_trans_on != kBlendOpaque) {
+        grAlphaBlendFunction(kGrBlendOne, kGrBlendZero, kGrBlendOne, kGrBlendZero);
+        last_trans_on = kBlendOpaque;
     }
     if (debris_texture == nullptr) return;
     CGameDrawFuncs& draw = CGameDrawFuncs::Instance();
@@ -161,9 +161,9 @@ void CEffectsDraw::DisplaySortedEffectsList() const {
     draw.CACHING_FrameEnd();
     if (dark_first) {
         dark_last->next = nullptr;
-        if (last_trans_on != 2) {
-            grAlphaBlendFunction(0, 6, 4, 0);
-            last_trans_on = 2;
+        if (last_trans_on != kBlendDarkening) {
+            grAlphaBlendFunction(kGrBlendZero, kGrBlendOneMinusSrcColor, kGrBlendOne, kGrBlendZero);
+            last_trans_on = kBlendDarkening;
         }
         draw.CACHING_FrameBegin();
         for (_SMOKE* e = dark_first; e != nullptr; e = e->next) DisplaySmoke(e);

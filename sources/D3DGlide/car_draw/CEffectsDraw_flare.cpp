@@ -90,7 +90,7 @@ void CEffectsDraw::DrawLensFlare() const {
     const float h = DIST * std::sqrt(x * x + y * y);
     const float a = screen_scale * float(display_width);
     if (a <= h) {
-        last_state = -1;
+        last_state = kCombineUnknown;
         return;
     }
     const float r = (a - h) / (2.0f * a);
@@ -105,7 +105,7 @@ void CEffectsDraw::DrawLensFlare() const {
     }
     if (h < a / 2.0f) DrawPseudoHDRFlare(static_cast<unsigned char>(140.0f - 140.0f * h / (a / 2.0f)));
     // The discs and the wash went to GL directly: the cached combine state is no longer known.
-    last_state = -1;
+    last_state = kCombineUnknown;
 }
 
 void CEffectsDraw::DisplayFlare(_FLARE_DATA* flare, float) const {
@@ -137,9 +137,9 @@ void CEffectsDraw::DrawPseudoHDRFlare(unsigned char level) const {
     strip[1] = Vertex(clipxmax, clipymin, 1.0f, rgb, 0, 0);
     strip[2] = Vertex(clipxmin, clipymax, 1.0f, rgb, 0, 0);
     strip[3] = Vertex(clipxmax, clipymax, 1.0f, rgb, 0, 0);
-    if (last_state != 0) {
+    if (last_state != kCombineIterated) {
         grColorCombine(1, 0, 0, 2, 0);
-        last_state = 0;
+        last_state = kCombineIterated;
     }
     UseAdditiveBlend();
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -209,9 +209,9 @@ void CEffectsDraw::DisplayLightReflections() const {
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 0) {
             UseAdditiveBlend();
-        } else if (last_trans_on != 5) {
-            grAlphaBlendFunction(2, 4, 0, 0);
-            last_trans_on = 5;
+        } else if (last_trans_on != kBlendMultiplyAdd) {
+            grAlphaBlendFunction(kGrBlendDstColor, kGrBlendOne, kGrBlendZero, kGrBlendZero);
+            last_trans_on = kBlendMultiplyAdd;
         }
         draw.CACHING_FrameBegin();
         for (int i = first; i >= 0; i = streaks[i].next) {

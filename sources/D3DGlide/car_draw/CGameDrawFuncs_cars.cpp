@@ -234,8 +234,8 @@ bool CGameDrawFuncs::DrawMotelFlatCar(const MODEL* m, int angle, const VECTOR* p
     MulMatrixB(&camera_matrix, rotation, &combined);
     // Parked cars are never dented: their vertex alpha of 255 shows the clean set alone.
     Cars_DrawCarModel(m, &combined, rotation, position, row->texture_set, 0);
-    grAlphaBlendFunction(1, 5, 0, 0);
-    last_trans_on = 255;
+    grAlphaBlendFunction(kGrBlendSrcAlpha, kGrBlendOneMinusSrcAlpha, kGrBlendZero, kGrBlendZero);
+    last_trans_on = kBlendUnknown;
     if (CAR_GLASS_MESH* glass = Singleton<CCarRender>::Instance().GetGlassGeometry(row->glass_car))
         Cars_DrawCarGlass(glass->vertices, glass->indices, glass->normals, glass->vertex_count, glass->index_count,
                           &combined, rotation, position, row->texture_set);

@@ -200,9 +200,9 @@ void CMapRender::DrawShadowPass() {
     grAlphaCombine(kGrCombineFunctionScaleOtherAddLocal, kGrCombineFactorOne, kGrCombineLocalConstant, kGrCombineOtherTexture, 1);
     grAlphaTestFunction(kGrCompareAlways);
     gPreviousAlpha = 2;
-    if (last_trans_on != 1) {
+    if (last_trans_on != kBlendMaskedDarkening) {
         grAlphaBlendFunction(kGrBlendZero, kGrBlendOneMinusSrcAlpha, kGrBlendOne, kGrBlendZero);
-        last_trans_on = 1;
+        last_trans_on = kBlendMaskedDarkening;
     }
     m_savedDepthMask = EnableDepthMask(0);
     DrawList(shadow_objects, m_shadowCount, [](CGameDrawFuncs& b, _OUT_CELL_OBJECT* o) {
@@ -219,14 +219,14 @@ void CMapRender::DrawTransparentObjects() {
     if (!m_transCount || !got_3d_device) return;
     SetRotMatrix(&inv_camera_matrix);
     EnableFaceCulling();
-    last_trans_on = 255;
+    last_trans_on = kBlendUnknown;
     grAlphaBlendFunction(kGrBlendZero, kGrBlendOneMinusSrcColor, kGrBlendOne, kGrBlendZero);
-    last_trans_on = 2;
+    last_trans_on = kBlendDarkening;
     CGameDrawFuncs& batcher = CGameDrawFuncs::Instance();
     batcher.SetLightingEnabled(false);
     DrawList(trans_objects, m_transCount, [](CGameDrawFuncs& b, _OUT_CELL_OBJECT* o) { b.DrawCellObject(o); });
     batcher.SetLightingEnabled(true);
-    last_trans_on = 255;
+    last_trans_on = kBlendUnknown;
     DisableFaceCulling();
 }
 

@@ -53,20 +53,20 @@ void CShadowsDraw::DrawTyreTracks() {
     SetRotMatrix(&inv_camera_matrix);
     const int kept_depth = EnableDepthMask(0);
     if (gDoTexturedTyreTracks && t) {
-        last_trans_on = 255;
-        last_state = -1;
+        last_trans_on = kBlendUnknown;
+        last_state = kCombineUnknown;
         grColorCombine(3, 1, 0, 1, 0);
-        last_state = 4;
-        grAlphaBlendFunction(0, 6, 4, 0);
-        last_trans_on = 2;
+        last_state = kCombineTextureTimesIterated;
+        grAlphaBlendFunction(kGrBlendZero, kGrBlendOneMinusSrcColor, kGrBlendOne, kGrBlendZero);
+        last_trans_on = kBlendDarkening;
     } else {
-        if (last_state != 0) {
+        if (last_state != kCombineIterated) {
             grColorCombine(1, 0, 0, 2, 0);
-            last_state = 0;
+            last_state = kCombineIterated;
         }
-        if (last_trans_on != 2) {
-            grAlphaBlendFunction(0, 6, 4, 0);
-            last_trans_on = 2;
+        if (last_trans_on != kBlendDarkening) {
+            grAlphaBlendFunction(kGrBlendZero, kGrBlendOneMinusSrcColor, kGrBlendOne, kGrBlendZero);
+            last_trans_on = kBlendDarkening;
         }
     }
     CGameDrawFuncs& draw = CGameDrawFuncs::Instance();

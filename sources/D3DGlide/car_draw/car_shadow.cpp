@@ -49,15 +49,15 @@ void ResetAlpha() {
 
 // The destination times one minus the source colour.
 void SetDarkeningBlend() {
-    if (last_trans_on == 2) return;
-    grAlphaBlendFunction(0, 6, 4, 0);
-    last_trans_on = 2;
+    if (last_trans_on == kBlendDarkening) return;
+    grAlphaBlendFunction(kGrBlendZero, kGrBlendOneMinusSrcColor, kGrBlendOne, kGrBlendZero);
+    last_trans_on = kBlendDarkening;
 }
 
 void SetOpaqueBlend() {
-    if (last_trans_on == 0) return;
-    grAlphaBlendFunction(4, 0, 4, 0);
-    last_trans_on = 0;
+    if (last_trans_on == kBlendOpaque) return;
+    grAlphaBlendFunction(kGrBlendOne, kGrBlendZero, kGrBlendOne, kGrBlendZero);
+    last_trans_on = kBlendOpaque;
 }
 
 // True when the road piece under (x, z) names a level model that casts no shadow on it.

@@ -22,8 +22,8 @@ void DrawWord_NEW(unsigned int index) {
 void DrawFlag_NEW(const MODEL* model, const VECTOR* position) {
     if (!model || !position) return;
     const int angle = CMapRender::Instance().SpinFlag();
-    grAlphaBlendFunction(4, 4, 0, 0);
-    last_trans_on = 3;
+    grAlphaBlendFunction(kGrBlendOne, kGrBlendOne, kGrBlendZero, kGrBlendZero);
+    last_trans_on = kBlendAdditive;
     CGameDrawFuncs& batcher = CGameDrawFuncs::Instance();
     const bool own_pass = !batcher.IsCaching();
     if (own_pass) batcher.CACHING_FrameBegin();

@@ -31,8 +31,8 @@ void DrawWater_NEW() {
         default: break;
     }
 
-    last_trans_on = 255;
-    last_state = -1;
+    last_trans_on = kBlendUnknown;
+    last_state = kCombineUnknown;
     SetOpaqueTexturedState();
 
     glMatrixMode(GL_TEXTURE);

@@ -106,7 +106,7 @@ int InitDrawingSystem(uint32_t window, int mode, int keep_viewport) {
     }
 
     last_tset = -1;
-    last_state = -1;
+    last_state = kCombineUnknown;
     grAlphaTestReferenceValue(130);
     grConstantColorValue(0xBB000000u);
     SetFogType();
@@ -214,13 +214,13 @@ int EnableDepthMask(int flag) {
 
 void DrawScaledLine(float x0, float y0, float x1, float y1, int colour) {
     if (!got_3d_device) return;
-    if (last_state != 0) {
+    if (last_state != kCombineIterated) {
         grColorCombine(kGrCombineFunctionLocal, kGrCombineFactorZero, kGrCombineLocalIterated, kGrCombineOtherConstant, 0);
-        last_state = 0;
+        last_state = kCombineIterated;
     }
-    if (last_trans_on != 0) {
+    if (last_trans_on != kBlendOpaque) {
         grAlphaBlendFunction(kGrBlendOne, kGrBlendZero, kGrBlendOne, kGrBlendZero);
-        last_trans_on = 0;
+        last_trans_on = kBlendOpaque;
     }
     const float w = float(display_width), h = float(display_height), scale = screen_scale;
     const float r = float((colour >> 16) & 0xFF), g = float((colour >> 8) & 0xFF), b = float(colour & 0xFF);
@@ -237,8 +237,8 @@ void DrawScaledLine(float x0, float y0, float x1, float y1, int colour) {
         v->oow = 1.0f / 64.0f;
     }
     grDrawLine(&a, &z);
-    last_trans_on = 255;
-    last_state = -1;
+    last_trans_on = kBlendUnknown;
+    last_state = kCombineUnknown;
 }
 
 void RenderBegin() {}

@@ -61,7 +61,7 @@ _OGLSMPVERTEX V(float x, float y, float u, float v) { return {x, y, 0.0f, 255, 2
 
 // Four corners as one strip, blended by the texture's alpha.
 void DrawStrip(const _OGLSMPVERTEX v[4], unsigned texture) {
-    grAlphaBlendFunction(1, 5, 4, 4);
+    grAlphaBlendFunction(kGrBlendSrcAlpha, kGrBlendOneMinusSrcAlpha, kGrBlendOne, kGrBlendOne);
     Begin2DProjection();
     glBindTexture(GL_TEXTURE_2D, texture);
     glVertexPointer(3, GL_FLOAT, GLsizei(kOglVertexBytes), &v[0].x);
@@ -72,9 +72,9 @@ void DrawStrip(const _OGLSMPVERTEX v[4], unsigned texture) {
 
 // Blending back off after a marker.
 void Opaque() {
-    last_trans_on = 255;
-    grAlphaBlendFunction(4, 0, 4, 0);
-    last_trans_on = 0;
+    last_trans_on = kBlendUnknown;
+    grAlphaBlendFunction(kGrBlendOne, kGrBlendZero, kGrBlendOne, kGrBlendZero);
+    last_trans_on = kBlendOpaque;
 }
 
 // A square of half size h about (x, y), texture corners (1, 1), (1, 0), (0, 1), (0, 0).
@@ -156,7 +156,7 @@ void DrawCopsOnOverlayMap_NEW() {
         const float Y = overlay_map_y_centre + map_factor * (float(dz) * c + float(dx) * s) * road_recip - h;
         const int theta = (car.heading - int(player.angles[1]) - 1026) & 4095;
         DrawTurnedSquare(X, Y, 7.0f, theta, atlas, u0, 0.0f, u1, 0.234375f);
-        last_trans_on = 255;
+        last_trans_on = kBlendUnknown;
     }
 }
 

@@ -410,7 +410,7 @@ bool BeginGameLoad() {
     StartLoadingBarNormal(1);
     UpdateLoadingBar();
     FE_ClickSoundWait();
-    last_state = -1;
+    last_state = kCombineUnknown;
     last_tset = -1;
     if (exit_flag == 0) DeleteWaypoints();
     if (gMissionRecording && (GameLevel == kLevelInterview || GameLevel == kLevelTraining)) gDoTraining = 1;

@@ -72,9 +72,10 @@ void DrawSpotLights() {
         last_tset = spotlight_texture->tpage;
         if (grTexSource) grTexSource(0, 0, 3, nullptr);
     }
-    if (last_trans_on != 4) {
-        if (grAlphaBlendFunction) grAlphaBlendFunction(4, 6, 4, 0);
-        last_trans_on = 4;
+    if (last_trans_on != kBlendScreen) {
+        if (grAlphaBlendFunction)
+            grAlphaBlendFunction(kGrBlendOne, kGrBlendOneMinusSrcColor, kGrBlendOne, kGrBlendZero);
+        last_trans_on = kBlendScreen;
     }
     // The beams go to the device's clipped-triangle entry point, which draws nothing; only the
     // state above remains.

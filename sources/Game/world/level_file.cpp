@@ -215,7 +215,7 @@ int LoadSkyTexture(const char* path, _tag_ImageTexture_GL* texture) {
 
 int ReadLevelFile() {
     last_tset = -1;
-    last_state = -1;
+    last_state = kCombineUnknown;
     SwapPalette(-1);
     ReleaseLevelTables();
 
