@@ -97,10 +97,19 @@ GLuint PageTexture(int page) {
     return GLuint(bound);
 }
 
+// The loading screen's layout on the 480 x 320 display: the screen image over all of it, the
+// progress image's strip from (133, 270) to (135 + 230 x fraction, 285), which at a full bar shows
+// the image's left 233 of its 256 texels.
+constexpr int kLoadingScreenWidth = 480, kLoadingScreenHeight = 320;
+constexpr int kProgressLeft = 133, kProgressTop = 270, kProgressBottom = 285;
+constexpr float kProgressStart = 135.0f, kProgressLength = 230.0f;
+constexpr float kProgressImageUsed = 233.0f / 256.0f;
+
 void DrawLoadingImages(float p) {
-    grDraw2DTexturedQuadTC(0, 0, 480, 320, 0.0f, 0.0f, 1.0f, 1.0f, &gLoadingBar.screen);
-    grDraw2DTexturedQuadTC(133, 270, int(135.0f + p * 230.0f), 285, 0.0f, 0.0f, p * 0.91015625f, 1.0f,
-                           &gLoadingBar.progress);
+    grDraw2DTexturedQuadTC(0, 0, kLoadingScreenWidth, kLoadingScreenHeight, 0.0f, 0.0f, 1.0f, 1.0f,
+                           &gLoadingBar.screen);
+    grDraw2DTexturedQuadTC(kProgressLeft, kProgressTop, int(kProgressStart + p * kProgressLength), kProgressBottom,
+                           0.0f, 0.0f, p * kProgressImageUsed, 1.0f, &gLoadingBar.progress);
 }
 }  // namespace
 
