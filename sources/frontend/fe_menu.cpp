@@ -9,7 +9,6 @@
 #include "Game/shell/keys.h"
 #include "saves/profiles.h"
 
-int32_t demo_timer_count = 0;
 int32_t on_slider = 0;
 int32_t flashsel1 = -1;
 int32_t flashsel2 = -1;

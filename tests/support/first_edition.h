@@ -49,10 +49,11 @@ public:
     LoopScript() {
         SetFrontendPassHook([this](const FrontendPass& p) { return Step(p); });
     }
-    // Keys still held when the loops ended are let go.
+    // Keys still held when the loops ended are let go, and the input layer forgets its last read
+    // (a key still down there would not be seen as newly pressed by the next script).
     ~LoopScript() {
         SetFrontendPassHook(nullptr);
-        std::memset(KeyMap, 0, sizeof KeyMap);
+        ResetInput();
     }
     LoopScript(const LoopScript&) = delete;
     LoopScript& operator=(const LoopScript&) = delete;
