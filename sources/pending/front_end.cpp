@@ -7,13 +7,6 @@ PENDING_WEAK void ReadKeyTextFile() {
 PENDING_WEAK void PlayRender(int, int) {
     PENDING_ONCE("PlayRender");
 }
-PENDING_WEAK void CGUIStateMachine_SetGuiState(int) {
-    PENDING_ONCE("CGUIStateMachine_SetGuiState");
-}
-PENDING_WEAK int CGUIStateMachine_GetCurrentChapterFromRoom() {
-    PENDING_ONCE("CGUIStateMachine_GetCurrentChapterFromRoom");
-    return 0;
-}
 PENDING_WEAK void InitFlat() {
     PENDING_ONCE("InitFlat");
 }

@@ -7,6 +7,9 @@
 #include <cstdint>
 
 #include "Game/shell/frontend_loop.h"
+#include "menus/front_end.h"
+#include "saves/checkpoints.h"
+#include "saves/replays.h"
 #include "saves/high_scores.h"
 #include "saves/options.h"
 #include "saves/profiles.h"
@@ -47,3 +50,15 @@ WEAK HIGHSCORE_ENTRY* CheckForRecord(int* position, int) {
     return nullptr;
 }
 WEAK void AddScore() {}
+
+WEAK void CCheckpointManager_saveCheckpoint(int) {}
+WEAK void CCheckpointManager_AutoCheckpointOnMissionStart() {}
+WEAK void CCheckpointManager_loadCheckpoint(int) {}
+WEAK void CCheckpointManager_enableCheckpointNextRestart() {}
+WEAK int CCheckpointManager_isCheckpointExist(int) { return 0; }
+WEAK void CCheckpointManager_drawCheckpointText() {}
+WEAK int UpdateSavedReplay(int) { return 0; }
+WEAK int LoadSavedReplay(int) { return 0; }
+WEAK int LoadSavedReplayNew(const char*) { return 0; }
+WEAK void CGUIStateMachine_SetGuiState(int) {}
+WEAK int CGUIStateMachine_GetCurrentChapterFromRoom() { return 0; }

@@ -11,6 +11,7 @@
 #include "Game/sound/game_sound.h"
 #include "Game/world/weather.h"
 #include "menus/front_end.h"
+#include "saves/checkpoints.h"
 
 namespace {
 void PlaySample(int sample, int channel) { SimplePlaySound(sample, channel, 0); }
@@ -26,6 +27,10 @@ void ScoreValid() { global_score.valid = 1; }
 int IsRestart() { return exit_flag != 0; }
 void PlayCountdownSound(int sample, int channel, int frequency) { SimplePlaySound(sample, channel, frequency); }
 void CountdownReachedGo() { mission.objective = 0x7FFF; }
+// SETCHECKPOINT: not for a mission started from the mission select.
+void SaveCheckpoint(int mission_number) {
+    if (!gbUseMissionCheat) CCheckpointManager_saveCheckpoint(mission_number);
+}
 void DrawCountdownWord(int word) { DrawWord_NEW(unsigned(word)); }
 }  // namespace
 
@@ -36,8 +41,8 @@ void InstallMissionHooks() {
     h.draw_text = DrawText;
     h.set_stop_pad_reads = StopPadReads;
     h.score_valid = ScoreValid;
-    // The checkpoint manager's save is not built yet: its hook stays empty and SETCHECKPOINT only
-    // ends the tick.
+    h.save_checkpoint = SaveCheckpoint;
+    h.draw_checkpoint_text = CCheckpointManager_drawCheckpointText;
     h.enable_navigator = CGPSNavigator_enableNavigator;
     h.play_render = PlayRender;
     h.is_restart = IsRestart;
