@@ -1,10 +1,16 @@
 #include "saves/checkpoints.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
@@ -82,6 +88,124 @@ uint32_t Crc(const std::vector<uint8_t>& bytes) {
     return uint32_t(crc32(crc32(0L, Z_NULL, 0), bytes.data(), uInt(bytes.size())));
 }
 
+// ---- The checkpoint files' writer ---------------------------------------------------------------
+
+// One file of a checkpoint: its real path (mapped on the game thread: the path mapping is not
+// shared between threads) and its bytes.
+struct WriteJob {
+    std::string name;       // the game path, for the log
+    std::string real;       // the mapped path
+    std::vector<uint8_t> bytes;
+};
+
+// The durable save of FileSave (temporary file, flushed, renamed, folder flushed) with plain POSIX
+// calls, on the writer thread: an empty text, or why it failed.
+std::string WriteDurably(const WriteJob& job) {
+    const std::string temp = job.real + kSaveTempSuffix;
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return std::strerror(errno);
+    size_t done = 0;
+    while (done < job.bytes.size()) {
+        const ssize_t n = write(fd, job.bytes.data() + done, job.bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    std::string why = done == job.bytes.size() ? "" : std::strerror(errno);
+    if (why.empty() && fsync(fd) != 0) why = std::strerror(errno);
+    if (close(fd) != 0 && why.empty()) why = std::strerror(errno);
+    if (why.empty() && std::rename(temp.c_str(), job.real.c_str()) != 0) why = std::strerror(errno);
+    if (!why.empty()) {
+        std::remove(temp.c_str());
+        return why;
+    }
+    const size_t slash = job.real.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : job.real.substr(0, slash);
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return std::strerror(errno);
+    const bool synced = fsync(dir) == 0;
+    close(dir);
+    return synced ? "" : std::strerror(errno);
+}
+
+// Batches of files written in order on one thread; a file of a batch is written only when the
+// files before it in the batch were. The game thread submits and waits; the thread never logs
+// (the log is the game thread's): it hands its failures back.
+class CheckpointWriter {
+public:
+    ~CheckpointWriter() {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            stop_ = true;
+        }
+        work_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+    void Submit(std::vector<WriteJob> batch) {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            batches_.push_back(std::move(batch));
+            ++submitted_;
+            if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        }
+        work_.notify_all();
+    }
+    // Waits for every batch; the failures since the last call, and whether the last batch was
+    // written whole.
+    std::vector<std::string> Wait(bool* last_whole = nullptr) {
+        std::unique_lock<std::mutex> lock(m_);
+        idle_.wait(lock, [this] { return finished_ == submitted_; });
+        if (last_whole) *last_whole = last_whole_;
+        return std::move(failures_);
+    }
+
+private:
+    void Run() {
+        std::unique_lock<std::mutex> lock(m_);
+        for (;;) {
+            work_.wait(lock, [this] { return stop_ || !batches_.empty(); });
+            if (batches_.empty()) return;
+            std::vector<WriteJob> batch = std::move(batches_.front());
+            batches_.pop_front();
+            lock.unlock();
+            std::vector<std::string> failed;
+            for (const WriteJob& job : batch) {
+                const std::string why = WriteDurably(job);
+                if (!why.empty()) {
+                    failed.push_back(job.name + " could not be written (" + why + ")");
+                    break;
+                }
+            }
+            lock.lock();
+            last_whole_ = failed.empty();
+            for (std::string& f : failed) failures_.push_back(std::move(f));
+            ++finished_;
+            idle_.notify_all();
+        }
+    }
+
+    std::mutex m_;
+    std::condition_variable work_, idle_;
+    std::deque<std::vector<WriteJob>> batches_;
+    std::vector<std::string> failures_;
+    uint64_t submitted_ = 0, finished_ = 0;
+    bool last_whole_ = true;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+CheckpointWriter& Writer() {
+    static CheckpointWriter writer;
+    return writer;
+}
+
+bool MakeJob(const std::string& path, std::vector<uint8_t> bytes, WriteJob& job) {
+    const char* real = CorrectFileName(path.c_str(), 0);
+    if (!real) return false;
+    job = WriteJob{path, real, std::move(bytes)};
+    return true;
+}
+
 // What the layers above the simulation hold of the running game.
 void FillUpperState(SnapshotUpperState& u) {
     u.mission_difficulty = CProfileManager_getMissionDifficult();
@@ -110,7 +234,16 @@ bool IsCheckpointMission(int game_mode) {
     return false;
 }
 
+void WaitForCheckpointWrites() {
+    bool whole = true;
+    for (const std::string& failure : Writer().Wait(&whole)) LogTextF("Checkpoint: %s", failure.c_str());
+    CCheckpointManager& m = CCheckpointManager::GetInstance();
+    if (m.m_pendingSpillIndex >= 0 && whole) m.m_padSpillIndex = m.m_pendingSpillIndex;
+    m.m_pendingSpillIndex = -1;
+}
+
 int ReadCheckpointFile(std::vector<uint8_t>& bytes, GameSnapshot& out) {
+    WaitForCheckpointWrites();
     const std::string path = ProfileFilePath(kCheckpointFile);
     switch (ReadStoreFile(path.c_str(), kSnapshotBytes, bytes)) {
         case StoreRead::kMissing: return 0;
@@ -131,35 +264,49 @@ CCheckpointManager& CCheckpointManager::GetInstance() {
     return m_instance;
 }
 
-void CCheckpointManager::Reset() { *this = CCheckpointManager(); }
+void CCheckpointManager::Reset() {
+    WaitForCheckpointWrites();
+    *this = CCheckpointManager();
+}
 
 // ---- Snapshots ----------------------------------------------------------------------------------
 
-std::vector<uint8_t> CCheckpointManager::TakeSnapshot(bool key_frame) {
+CCheckpointManager::Taken CCheckpointManager::Take(bool key_frame) {
     if (gDebugLogKeySnapshot) LogTextF("Start save Snapshot");
+    Taken t;
     SnapshotUpperState upper;
     FillUpperState(upper);
     // The replay part: the recording's buffer goes to its pad file first; a checkpoint keeps that
-    // file aside with it, in the spill file the previous checkpoint does not use.
-    upper.pad_spill_index = -1;
+    // file with it, in the spill file the checkpoint on disk does not use.
     if (PadStateRecord.buffer) {
         RecordCurrentPadUpdateBuffer();
-        std::vector<uint8_t> pads;
-        if (!key_frame && ReadReplayFile(PadStateRecord.name, pads)) {
-            const int index = m_padSpillIndex == 0 ? 1 : 0;
-            if (WriteStoreFile(SpillPath(index).c_str(), pads)) {
-                upper.pad_spill_index = index;
-                upper.pad_spill_bytes = uint32_t(pads.size());
-                upper.pad_spill_crc = Crc(pads);
-            } else {
-                LogTextF("Checkpoint: the pad stream could not be kept aside; the checkpoint keeps the stream as it is");
-            }
+        if (!key_frame && ReadReplayFile(PadStateRecord.name, t.spill)) {
+            t.spill_index = m_padSpillIndex == 0 ? 1 : 0;
+            upper.pad_spill_index = t.spill_index;
+            upper.pad_spill_bytes = uint32_t(t.spill.size());
+            upper.pad_spill_crc = Crc(t.spill);
         }
     }
-    std::vector<uint8_t> image(kSnapshotBytes);
-    BuildGameSnapshot(upper, image.data());
+    t.image.resize(kSnapshotBytes);
+    BuildGameSnapshot(upper, t.image.data());
     if (gDebugLogKeySnapshot) LogTextF("Snapshot. Save replay data. Saved %u", unsigned(kSnapshotReplayBytes));
-    return image;
+    return t;
+}
+
+std::vector<uint8_t> CCheckpointManager::TakeSnapshot(bool key_frame) {
+    WaitForCheckpointWrites();
+    Taken t = Take(key_frame);
+    if (t.spill_index < 0) return std::move(t.image);
+    if (WriteStoreFile(SpillPath(t.spill_index).c_str(), t.spill)) {
+        m_padSpillIndex = t.spill_index;
+        return std::move(t.image);
+    }
+    // Without its stream kept aside the snapshot names none.
+    LogTextF("Checkpoint: the pad stream could not be kept aside; the snapshot is taken without it");
+    SnapshotUpperState upper;
+    FillUpperState(upper);
+    BuildGameSnapshot(upper, t.image.data());
+    return std::move(t.image);
 }
 
 bool CCheckpointManager::saveGameSnapshot(FILE* file, bool key_frame) {
@@ -254,6 +401,7 @@ bool CCheckpointManager::ApplyLoaded(const GameSnapshot& s, bool key_frame, cons
 
 bool CCheckpointManager::LoadSnapshot(std::span<const uint8_t> image, bool key_frame) {
     if (gDebugLogKeySnapshot) LogTextF("Start Load Snapshot");
+    WaitForCheckpointWrites();
     bool applied = false;
     GameSnapshot s;
     std::string why;
@@ -303,27 +451,29 @@ bool CCheckpointManager::loadGameSnapshot(FILE* file, bool key_frame) {
 
 // ---- Checkpoints --------------------------------------------------------------------------------
 
-bool CCheckpointManager::WriteCheckpointFile() {
-    const std::vector<uint8_t> image = TakeSnapshot(false);
-    if (!WriteStoreFile(ProfileFilePath(kCheckpointFile).c_str(), image)) return false;
-    GameSnapshot s;
-    if (ParseGameSnapshot(image, s, nullptr) && s.upper.pad_spill_index >= 0) m_padSpillIndex = s.upper.pad_spill_index;
-    return true;
-}
-
 void CCheckpointManager::saveCheckpoint(int mission) {
     if (CProfileManager_getMissionDifficult() != kEasy && !m_autoCheckpoint && mission != kMissionAlwaysCheckpoints)
         return;
     m_autoCheckpoint = 0;
     if (m_loading) return;
     m_noticeFrames = kCheckpointNoticeFrames;
-    // Deliberate: slot 0 is marked only once the checkpoint it points at is on disk.
-    if (!WriteCheckpointFile()) {
-        LogTextF("Checkpoint could not be written; the previous one and save slot 0 stay as they were");
+    WaitForCheckpointWrites();
+    Taken t = Take(false);
+    game_data.checkpoint_mark = 1;
+    // Deliberate: the files go in this order, each only when the one before it was written: the
+    // pad stream, the checkpoint that names it, then save slot 0 marked for that checkpoint. A
+    // checkpoint that cannot be written leaves the previous one and slot 0 as they were.
+    std::vector<WriteJob> batch;
+    WriteJob job;
+    if (t.spill_index >= 0 && MakeJob(SpillPath(t.spill_index), std::move(t.spill), job)) batch.push_back(std::move(job));
+    if (!MakeJob(ProfileFilePath(kCheckpointFile), std::move(t.image), job)) {
+        LogTextF("Checkpoint: no file name in the user data; nothing written");
         return;
     }
-    game_data.checkpoint_mark = 1;
-    UpdateSavedGame(0, "autosave");
+    batch.push_back(std::move(job));
+    if (MakeJob(SavedGamePath(0), BuildSavedGame("autosave"), job)) batch.push_back(std::move(job));
+    m_pendingSpillIndex = t.spill_index;
+    Writer().Submit(std::move(batch));
 }
 
 void CCheckpointManager::AutoCheckpointOnMissionStart() {

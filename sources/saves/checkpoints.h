@@ -79,16 +79,30 @@ public:
     bool m_loading = false;         // a checkpoint is being loaded: no checkpoint is taken
     bool m_loadOnRestart = false;   // load the checkpoint at the next game start
     bool m_skipRender = false;      // set after a checkpoint load
-    int32_t m_padSpillIndex = 0;    // the spill file the last checkpoint kept its pad stream in
+    int32_t m_padSpillIndex = 0;    // the spill file of the checkpoint on disk
+    int32_t m_pendingSpillIndex = -1;   // the spill file of the checkpoint being written; -1 none
 
 private:
-    bool WriteCheckpointFile();
+    // A snapshot taken, not yet written: the image and, for a checkpoint with a recording, the pad
+    // stream and the spill file it goes to (-1 none).
+    struct Taken {
+        std::vector<uint8_t> image, spill;
+        int spill_index = -1;
+    };
+    Taken Take(bool key_frame);
     bool ApplyLoaded(const GameSnapshot& s, bool key_frame, const std::vector<uint8_t>& spill);
 };
 
 // True for the games that take a mission-start checkpoint: 1 to 44, 401, 402, 53, 54, 301, 341,
 // 342, 151, 161, 221, 222 and 223.
 bool IsCheckpointMission(int game_mode);
+
+// A checkpoint's files (its pad stream, the checkpoint, save slot 0) are written in that order by a
+// writer thread through the same durable save, so that the tick that takes a checkpoint never waits
+// for the disk; a file is written only when the one before it was. Everything that reads or writes
+// those files waits first: this returns once every write asked for is done, after logging any that
+// failed.
+void WaitForCheckpointWrites();
 
 // Reads and checks the profile's checkpoint file: 1 with the snapshot in `bytes` and `out`; 0 when
 // there is none; -1 when it is damaged (refused, kept aside and logged).

@@ -412,8 +412,14 @@ bool MapPositionOk(const MAP_POSITION& p) {
 // ---- Applying -----------------------------------------------------------------------------------
 
 // Applies every state block; false as soon as an owner refuses (the caller puts the game back).
-bool ApplyContent(const GameSnapshot& s, SnapshotKind kind) {
+// With `all` it goes on past a refusal (putting the game back: every block it can).
+bool ApplyContent(const GameSnapshot& s, SnapshotKind kind, bool all = false) {
     const uint8_t* b = s.image.data();
+    bool ok = true;
+    auto accepted = [&](bool yes, const char* block) {
+        if (!yes) ok = LogFailure("Snapshot: the %s block is refused", block);
+        return yes || all;
+    };
     GameMode = s.header.game_mode;
     gChaseOverridePrev = gChaseOverride = s.header.chase_override;
     GameLevel = s.header.level;
@@ -428,22 +434,23 @@ bool ApplyContent(const GameSnapshot& s, SnapshotKind kind) {
     ReadMissionRecord(b + kSnapAtMission, mission);
     if (mission.timer) ReadMissionTimer(b + kSnapAtMissionTimer, *mission.timer);
     if (mission.checkpoint) ReadCheckpointRecord(b + kSnapAtCheckpointRace, *mission.checkpoint);
-    if (!MScriptLoadState(std::span<const uint8_t, kMissionSnapshotBytes>(b + kSnapAtScript, kMissionSnapshotBytes)))
-        return LogFailure("Snapshot: the mission script block is refused");
+    if (!accepted(MScriptLoadState(std::span<const uint8_t, kMissionSnapshotBytes>(b + kSnapAtScript, kMissionSnapshotBytes)),
+                  "mission script"))
+        return false;
     execution_line = s.script_line;
-    if (!HandlingStateLoad(b + kSnapAtHandling)) return LogFailure("Snapshot: the car handling block is refused");
+    if (!accepted(HandlingStateLoad(b + kSnapAtHandling), "car handling")) return false;
     RoadsStateLoad(b + kSnapAtRoads);
-    if (!PedStateLoad(b + kSnapAtPedestrians)) return LogFailure("Snapshot: the pedestrian block is refused");
-    if (!AiStateLoad(b + kSnapAtTrafficAi)) return LogFailure("Snapshot: the traffic AI block is refused");
-    if (!ChairsStateLoad(b + kSnapAtChairs)) return LogFailure("Snapshot: the chairs block is refused");
-    if (!CopAiStateLoad(b + kSnapAtPoliceAi)) return LogFailure("Snapshot: the police AI block is refused");
+    if (!accepted(PedStateLoad(b + kSnapAtPedestrians), "pedestrian")) return false;
+    if (!accepted(AiStateLoad(b + kSnapAtTrafficAi), "traffic AI")) return false;
+    if (!accepted(ChairsStateLoad(b + kSnapAtChairs), "chairs")) return false;
+    if (!accepted(CopAiStateLoad(b + kSnapAtPoliceAi), "police AI")) return false;
     ByteReader g(b + kSnapAtCameraPosition, kSnapAtCars - kSnapAtCameraPosition);
     GetVector(g, camera_position);
     int32_t ten[10];
     for (int32_t& v : ten) v = g.s32le();
     gChaseModeHits = ten[0], gHubcapTime = ten[1], gBobIndex = ten[2], gSinking = ten[3];
     gLampDawnScale = ten[7], CopsAllowed = ten[8], gCopCarWipedOutDamage = ten[9];
-    if (!FelonyStateLoad(b + kSnapAtFelony)) return LogFailure("Snapshot: the felony block is refused");
+    if (!accepted(FelonyStateLoad(b + kSnapAtFelony), "felony")) return false;
     g.skip(kFelonyStateBytes + 4);   // the siren car is the caller's
     gDifficulty = g.s32le();
     gLastModelCollisionCheck = g.s16le();
@@ -519,10 +526,10 @@ bool ApplyContent(const GameSnapshot& s, SnapshotKind kind) {
         const uint8_t* block = b + s.count_at + 4 + x.position();
         x.skip(length);
         if (tag == kSnapBlockSmashables &&
-            !SmashableStateLoad(std::span<const uint8_t>(block, length)))
-            return LogFailure("Snapshot: the smashed objects block is refused");
+            !accepted(SmashableStateLoad(std::span<const uint8_t>(block, length)), "smashed objects"))
+            return false;
     }
-    return true;
+    return ok;
 }
 
 }  // namespace
@@ -691,7 +698,7 @@ struct KeptAside {
         return LogFailure("Snapshot: the running game cannot be kept aside (%s); nothing is loaded", why.c_str());
     }
     void PutBack(SnapshotKind kind) {
-        ApplyContent(parsed, kind);
+        ApplyContent(parsed, kind, true);
         gTrafficDensity = density;
         mladder.city = ladder_city;
     }

@@ -40,6 +40,7 @@ std::string Text(int id) {
 
 // The slot file read and checked: 1 read into `out`, 0 missing, -1 refused (logged, kept aside).
 int ReadSlot(int slot, GAME_DATA& out) {
+    WaitForCheckpointWrites();
     const std::string path = SavedGamePath(slot);
     if (path.empty()) {
         LogFailure("Saved game: no slot %d", slot);
@@ -141,11 +142,7 @@ std::string SavedGamePath(int slot) {
 
 // ---- Slots --------------------------------------------------------------------------------------
 
-void UpdateSavedGame(int slot, const char* name) {
-    if (slot < 0 || slot >= kSaveSlots) {
-        LogFailure("Saved game: no slot %d; nothing written", slot);
-        return;
-    }
+std::vector<uint8_t> BuildSavedGame(const char* name) {
     const int32_t mark = game_data.checkpoint_mark;
     game_data = GAME_DATA{};
     game_data.checkpoint_mark = mark;
@@ -162,7 +159,16 @@ void UpdateSavedGame(int slot, const char* name) {
     const std::vector<uint8_t> bytes = SerialiseSavedGame(game_data);
     const uint8_t* record = bytes.data() + kSaveHeaderBytes;
     game_header = {kSavedGameMagic, SaveChecksum(std::span<const uint8_t>(record, kGameDataBytes))};
-    WriteStoreFile(SavedGamePath(slot).c_str(), bytes);
+    return bytes;
+}
+
+void UpdateSavedGame(int slot, const char* name) {
+    if (slot < 0 || slot >= kSaveSlots) {
+        LogFailure("Saved game: no slot %d; nothing written", slot);
+        return;
+    }
+    WaitForCheckpointWrites();
+    WriteStoreFile(SavedGamePath(slot).c_str(), BuildSavedGame(name));
 }
 
 int LoadSavedGame(int slot) {
@@ -197,6 +203,7 @@ uint32_t GetSavedGameTime(int slot) {
 }
 
 int DeleteSavedGame(int slot) {
+    WaitForCheckpointWrites();
     const std::string path = SavedGamePath(slot);
     if (path.empty()) return 0;
     const char* real = CorrectFileName(path.c_str(), 0);

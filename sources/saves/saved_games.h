@@ -50,6 +50,8 @@ std::string SavedGamePath(int slot);
 // characters of `name`), stamps the time and writes slot `slot` (0..4; another slot is refused,
 // logged). Nothing is reported when it cannot be written but the file layer's log line.
 void UpdateSavedGame(int slot, const char* name);
+// The first half of UpdateSavedGame: game_data built and the slot file's bytes, not written.
+std::vector<uint8_t> BuildSavedGame(const char* name);
 // Reads slot `slot` into game_data and applies it: cities open, the ladder's trigger bits, cursor
 // and city, the stored car type, the mission difficulty (which rewrites "difficulty.bin") and the
 // hub's chapter. 1 when applied; 0 for a missing or refused slot (game_data untouched).
