@@ -4,7 +4,8 @@
 // runtime only.
 //
 //   sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--pedestrians N]
-//           [--spot start|ramp|water|grass] [--heading H] [--dump TICK] [--replay] SCRIPT
+//           [--spot start|ramp|water|grass] [--heading H] [--dump TICK] [--replay]
+//           [--save-snapshot TICK FILE] [--from-snapshot FILE] SCRIPT
 //
 // The script is text, one range per line: "FIRST LAST BITS" holds the controller bits (decimal or
 // 0x hex) from tick FIRST to tick LAST inclusive; ranges that overlap add their bits; '#' starts a
@@ -20,7 +21,11 @@
 // the game's car control step while recording its pad stream, closes the recording as a game's end
 // does, runs the same start again driven from the recorded file and prints the replayed run's
 // hashes; it fails (exit 1, "replay differs at tick N") when a replayed tick's hash is not the
-// recorded one. --help prints all this; the game code's own log lines go to the standard error stream.
+// recorded one. --save-snapshot writes the game snapshot (the image a checkpoint stores) of the run
+// as it stands after the given tick to FILE; --from-snapshot sets the run up as the other options
+// say, loads FILE's snapshot over it and goes on from the tick after the one it was saved at, so a
+// resumed run prints the same lines from there as the run that was never stopped. --help prints
+// all this; the game code's own log lines go to the standard error stream.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,12 +65,14 @@
 #include "Game/vehicles/cops.h"
 #include "Game/vehicles/felony.h"
 #include "Game/vehicles/traffic.h"
+#include "Game/world/chairs.h"
 #include "Game/world/motion_capture.h"
 #include "Game/world/pedestrians.h"
 #include "Game/world/roads.h"
 #include "fixtures/fsin_writer.h"
 #include "fixtures/mcd_writer.h"
 #include "fixtures/vehicle_city_writer.h"
+#include "saves/game_snapshot.h"
 #include "support/driving_city.h"
 
 namespace {
@@ -86,12 +93,16 @@ struct Options {
     int heading = 0;
     long dump = -1;
     bool replay = false;
+    long save_at = -1;             // --save-snapshot: after this tick
+    std::string save_file;
+    std::string from_file;         // --from-snapshot
     std::string script;
 };
 
 const char kUsage[] =
     "usage: sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--pedestrians N]\n"
-    "               [--spot start|ramp|water|grass] [--heading H] [--dump TICK] [--replay] SCRIPT\n";
+    "               [--spot start|ramp|water|grass] [--heading H] [--dump TICK] [--replay]\n"
+    "               [--save-snapshot TICK FILE] [--from-snapshot FILE] SCRIPT\n";
 
 const char kAbout[] =
     "\n"
@@ -117,9 +128,15 @@ const char kAbout[] =
     "  --replay         record the player's pad stream through the game's car control, then replay\n"
     "                   the run from the recording and print the replayed run's hashes; fails with\n"
     "                   \"replay differs at tick N\" when a replayed hash is not the recorded one\n"
+    "  --save-snapshot TICK FILE\n"
+    "                   after that tick write the run's game snapshot (327680 bytes) to FILE\n"
+    "  --from-snapshot FILE\n"
+    "                   set the run up, load FILE's snapshot over it and go on from the tick after\n"
+    "                   the one it was saved at (its lines are those of the run never stopped)\n"
     "  -h, --help       this text\n"
     "\n"
-    "Exit status 0, 1 when the script, the city or a replay fails, 2 on a wrong command line.\n"
+    "Exit status 0, 1 when the script, the city, a replay or a snapshot fails, 2 on a wrong command\n"
+    "line.\n"
     "The game code's own log lines go to the standard error stream.\n";
 
 int Usage(const char* why = nullptr, const char* what = nullptr) {
@@ -129,7 +146,8 @@ int Usage(const char* why = nullptr, const char* what = nullptr) {
 }
 
 bool TakesValue(const std::string& option) {
-    for (const char* o : {"--ticks", "--cars", "--traffic", "--police", "--pedestrians", "--spot", "--heading", "--dump"})
+    for (const char* o : {"--ticks", "--cars", "--traffic", "--police", "--pedestrians", "--spot", "--heading", "--dump",
+                          "--save-snapshot", "--from-snapshot"})
         if (option == o) return true;
     return false;
 }
@@ -241,6 +259,39 @@ bool LoadWalkingClips(const std::string& root) {
     return true;
 }
 
+// The run's game snapshot after the tick just run, written to `path`.
+bool SaveSnapshotFile(const std::string& path) {
+    std::vector<uint8_t> image(kSnapshotBytes);
+    BuildGameSnapshot(SnapshotUpperState{}, image.data());
+    FILE* f = std::fopen(path.c_str(), "wb");
+    const bool ok = f && std::fwrite(image.data(), 1, image.size(), f) == image.size();
+    if ((f && std::fclose(f) != 0) || !ok) {
+        std::fprintf(stderr, "sim_run: the snapshot cannot be written to %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Loads the snapshot in `path` over the run just set up.
+bool LoadSnapshotFile(const std::string& path) {
+    std::vector<uint8_t> image(kSnapshotBytes + 1);
+    FILE* f = std::fopen(path.c_str(), "rb");
+    const size_t n = f ? std::fread(image.data(), 1, image.size(), f) : 0;
+    if (f) std::fclose(f);
+    image.resize(n);
+    GameSnapshot s;
+    std::string why;
+    if (!f) why = "it cannot be opened";
+    else if (!ParseGameSnapshot(image, s, &why)) {
+    } else if (!ApplyGameSnapshot(s, SnapshotKind::kCheckpoint)) {
+        why = "a block of it is refused";
+    } else {
+        return true;
+    }
+    std::fprintf(stderr, "sim_run: snapshot %s refused: %s\n", path.c_str(), why.c_str());
+    return false;
+}
+
 // One run from the start position: plain, recording the pad stream, or replaying it.
 bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& city, const VehicleCitySpot& spot,
          Pass pass, std::vector<uint64_t>& hashes) {
@@ -273,10 +324,10 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         // the player is, so the cops the traffic brings pursue at once and road blocks are asked for.
         gCheatFlags[6] = 1;
     }
-    if (o.pedestrians) {
-        max_pedestrians = o.pedestrians;
-        InitPedestrians();
-    }
+    // Every game starts its pedestrians and chairs, walking or not (a snapshot holds them).
+    if (o.pedestrians) max_pedestrians = o.pedestrians;
+    InitPedestrians();
+    InitialiseChairs();
     InitialiseCarHandling();
     ResetCarPad();
     // Traffic cars on the neighbouring roads along z, one road unit apart, standing on the road.
@@ -304,7 +355,12 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         InitReplayCars();
         if (!PadStateRead[0].buffer) return false;
     }
-    for (long tick = 0; tick < o.ticks; ++tick) {
+    long first = 0;
+    if (!o.from_file.empty()) {
+        if (!LoadSnapshotFile(o.from_file)) return false;
+        first = long(game_frame) + 1;
+    }
+    for (long tick = first; tick < o.ticks; ++tick) {
         game_frame = int(tick);
         MoveSmashable_object();
         num_active_cars = 0;
@@ -345,6 +401,7 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         }
         if (!o.last_only || tick + 1 == o.ticks) std::printf("%ld %016" PRIx64 "\n", tick, hash);
         if (tick == o.dump) Dump();
+        if (tick == o.save_at && !SaveSnapshotFile(o.save_file)) return false;
     }
     game_frame = int(o.ticks);
     if (pass != Pass::kPlain) DeInitPadPlayRec();
@@ -385,6 +442,10 @@ int main(int argc, char** argv) {
             o.dump = v;
         else if (a == "--replay")
             o.replay = true;
+        else if (a == "--save-snapshot" && value(v) && v >= 0 && i + 1 < argc)
+            o.save_at = v, o.save_file = argv[++i];
+        else if (a == "--from-snapshot" && i + 1 < argc)
+            o.from_file = argv[++i];
         else if (!a.empty() && a[0] != '-' && o.script.empty())
             o.script = a;
         else if (a != argv[i])   // the option's value was read and refused
@@ -399,6 +460,7 @@ int main(int argc, char** argv) {
     if (o.script.empty()) return Usage("no script given");
     if (o.police && !o.traffic) return Usage("--police needs --traffic");
     if (o.pedestrians && !o.traffic) return Usage("--pedestrians needs --traffic");
+    if (o.replay && (o.save_at >= 0 || !o.from_file.empty())) return Usage("snapshots are for runs without --replay");
     // The hash lines are the output: the game code's log lines go to the standard error stream.
     SetLogConsole(LogConsole::kStderr);
     std::vector<Range> ranges;
@@ -438,7 +500,7 @@ int main(int argc, char** argv) {
         ok = Run(o, ranges, city, spot, Pass::kRecord, hashes) && Run(o, ranges, city, spot, Pass::kReplay, hashes);
         if (!ok) std::fprintf(stderr, "sim_run: the replay did not repeat the recorded run\n");
     } else {
-        Run(o, ranges, city, spot, Pass::kPlain, hashes);
+        ok = Run(o, ranges, city, spot, Pass::kPlain, hashes);
     }
     if (o.police) {
         int pursuing = 0, blocking = 0;
