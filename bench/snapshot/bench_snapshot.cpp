@@ -303,12 +303,13 @@ int main(int argc, char** argv) {
     long ticks = 20000, runs = 100;
     if (const int status = ParseBenchArgs(
             argc, argv, "bench_snapshot",
-            "On the driving city: the 8-car tick and the state hash that determinism checks take\n"
-            "each tick (their ratio, goal at most 0.1); in traffic with the police and the pad\n"
-            "stream recorded, a game snapshot's size, its save and load (parse, check, apply) in\n"
-            "milliseconds (goal at most 2 ms) and whether the state hash survives the round trip,\n"
-            "and the tick that takes a whole mission checkpoint against the 20 ms of a tick. Prints\n"
-            "instructions where the machine counts them.\n",
+            "On the driving city it prints the 8-car tick and the state hash that determinism\n"
+            "checks take each tick (their ratio, goal at most 0.1); in traffic with the police and\n"
+            "the pad stream recorded, a game snapshot's size, its save and load (parse, check,\n"
+            "apply) in milliseconds (goal at most 2 ms) and whether the state hash survives the\n"
+            "round trip, and the tick that takes a whole mission checkpoint against the 20 ms of a\n"
+            "tick, with the time its files take to reach the disk; instructions where the machine\n"
+            "counts them.\n",
             {{"TICKS", "measured 8-car ticks", &ticks, 20, 100000000}, {"RUNS", "snapshot and checkpoint rounds", &runs, 1, 100000}});
         status >= 0)
         return status;
