@@ -42,7 +42,9 @@ CityLayout SmallLayout() {
 std::span<const FuzzTarget> FuzzTargets() {
     if (s.targets.empty()) {
         for (auto area : {LevelFuzzTargets(), WorldFuzzTargets(), EngineFuzzTargets(), ShellFuzzTargets(),
-                          SavesFuzzTargets()})
+                          SavesFuzzTargets(),
+                          MenusFuzzTargets(),
+                          FlashFuzzTargets()})
             s.targets.insert(s.targets.end(), area.begin(), area.end());
     }
     return s.targets;

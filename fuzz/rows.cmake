@@ -8,6 +8,8 @@ set(FUZZ_ROW_SOURCES
   ${CMAKE_SOURCE_DIR}/fuzz/fuzz_engine.cpp
   ${CMAKE_SOURCE_DIR}/fuzz/fuzz_shell.cpp
   ${CMAKE_SOURCE_DIR}/fuzz/fuzz_saves.cpp
+  ${CMAKE_SOURCE_DIR}/fuzz/fuzz_menus.cpp
+  ${CMAKE_SOURCE_DIR}/fuzz/fuzz_flash.cpp
   ${CMAKE_SOURCE_DIR}/fuzz/crash_inputs.cpp
 )
 
@@ -21,4 +23,6 @@ set(FUZZ_TARGET_NAMES
   resource_pack string_pack sprite_font sine_table trace overhead_map
   options_file profile_list profile_number completed_list completed_extended high_scores saved_game
   replay_slot game_snapshot
+  subtitles
+  swf_font_tags bitmap_font html_text
 )

@@ -6,7 +6,9 @@
 
 #include "fixtures/fixture_files.h"
 #include "fixtures/sample_data_set.h"
+#include "fixtures/video_writer.h"
 #include "Game/shell/log.h"
+#include "fixtures/menu_fonts.h"
 #include "sample_replays.h"
 
 namespace {
@@ -18,10 +20,11 @@ const char kAbout[] =
     "\nWrites the sample data set the game runs on when no game data is installed into DIRECTORY\n"
     "(made when missing; normally build/bin/, beside the game): the sine table, texts, fonts,\n"
     "meshes, the first city, sounds and radio, menus, a chase recording, mission scripts, the\n"
-    "touch HUD, overhead maps and motion-capture clips, and the stamp \"sample_data.txt\" that\n"
-    "lets scripts/play regenerate it. Files of the same names are replaced. It prints \"Sample\n"
-    "data written to DIRECTORY/\"; the game code's own log lines of the chase recording go to\n"
-    "DIRECTORY/Documents/debug.log.\n";
+    "touch HUD, overhead maps and motion-capture clips, the opening video (encoded with FFmpeg's\n"
+    "libraries) with its subtitles, the start-up logos and the skip button, and the stamp\n"
+    "\"sample_data.txt\" that lets scripts/play regenerate it. Files of the same names are\n"
+    "replaced. It prints \"Sample data written to DIRECTORY/\"; the game code's own log lines of\n"
+    "the chase recording go to DIRECTORY/Documents/debug.log.\n";
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,6 +49,16 @@ int main(int argc, char** argv) {
     }
     if (const char* failed = WriteSampleDataSet(root)) {
         std::fprintf(stderr, "cannot write the %s into %s\n", failed, root.c_str());
+        return 1;
+    }
+    // The game's own start-up and front end read these; the sample-city tests that share the set
+    // above do not, so they are written here alone.
+    if (!WriteSampleVideo(root) || !WriteSampleLogos(root)) {
+        std::fprintf(stderr, "cannot write the opening video or the logos into %s\n", root.c_str());
+        return 1;
+    }
+    if (!WriteSampleMenuFonts(root)) {
+        std::fprintf(stderr, "cannot write the menu fonts into %s\n", root.c_str());
         return 1;
     }
     if (!WriteSampleChaseRecording(root)) {

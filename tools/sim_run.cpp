@@ -3,7 +3,7 @@
 // the last). No window, no GL, no sound: it links the simulation, the world's road code and the
 // runtime only.
 //
-//   sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--pedestrians N]
+//   sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--pedestrians N] [--lap]
 //           [--spot start|ramp|water|grass] [--heading H] [--dump TICK] [--replay]
 //           [--save-snapshot TICK FILE] [--from-snapshot FILE] SCRIPT
 //
@@ -21,11 +21,16 @@
 // the game's car control step while recording its pad stream, closes the recording as a game's end
 // does, runs the same start again driven from the recorded file and prints the replayed run's
 // hashes; it fails (exit 1, "replay differs at tick N") when a replayed tick's hash is not the
-// recorded one. --save-snapshot writes the game snapshot (the image a checkpoint stores) of the run
-// as it stands after the given tick to FILE; --from-snapshot sets the run up as the other options
-// say, loads FILE's snapshot over it and goes on from the tick after the one it was saved at, so a
-// resumed run prints the same lines from there as the run that was never stopped. --help prints
-// all this; the game code's own log lines go to the standard error stream.
+// recorded one. --lap runs a lap game beside the cars: a time trial of the sample lap script
+// (laps of 3, 2 and 4 seconds), its mission script run once at the start and then at the end of
+// every tick as the game runs it; the mission's state, its timer and the lap times are part of each
+// hash, and "lap: laps N best M:SS.HH last M:SS.HH" is printed at the end (not a hash line). No
+// layer above the simulation is linked: the lap times are stored all the same. --save-snapshot
+// writes the game snapshot (the image a checkpoint stores) of the run as it stands after the given
+// tick to FILE; --from-snapshot sets the run up as the other options say, loads FILE's snapshot over
+// it and goes on from the tick after the one it was saved at, so a resumed run prints the same lines
+// from there as the run that was never stopped. --help prints all this; the game code's own log
+// lines go to the standard error stream.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +43,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/shell/fpu.h"
 #include "Game/shell/game_clock.h"
@@ -47,6 +53,10 @@
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/car_pad.h"
 #include "Game/vehicles/car_record.h"
+#include "Game/missions/lap_timing.h"
+#include "Game/missions/mission_record.h"
+#include "Game/missions/mission_script.h"
+#include "Game/missions/score_record.h"
 #include "Game/replay/pad_streams.h"
 #include "Game/replay/replay.h"
 #include "Game/replay/replay_setup.h"
@@ -61,6 +71,7 @@
 #include "Game/world/scenery.h"
 #include "Game/world/smashables.h"
 #include "Game/vehicles/sim_state.h"
+#include "Game/vehicles/simulation_wiring.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/cops.h"
 #include "Game/vehicles/felony.h"
@@ -71,6 +82,7 @@
 #include "Game/world/roads.h"
 #include "fixtures/fsin_writer.h"
 #include "fixtures/mcd_writer.h"
+#include "fixtures/mission_script_writer.h"
 #include "fixtures/vehicle_city_writer.h"
 #include "saves/game_snapshot.h"
 #include "support/driving_city.h"
@@ -93,6 +105,7 @@ struct Options {
     int heading = 0;
     long dump = -1;
     bool replay = false;
+    bool lap = false;
     long save_at = -1;             // --save-snapshot: after this tick
     std::string save_file;
     std::string from_file;         // --from-snapshot
@@ -101,7 +114,7 @@ struct Options {
 
 const char kUsage[] =
     "usage: sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--pedestrians N]\n"
-    "               [--spot start|ramp|water|grass] [--heading H] [--dump TICK] [--replay]\n"
+    "               [--lap] [--spot start|ramp|water|grass] [--heading H] [--dump TICK] [--replay]\n"
     "               [--save-snapshot TICK FILE] [--from-snapshot FILE] SCRIPT\n";
 
 const char kAbout[] =
@@ -121,6 +134,10 @@ const char kAbout[] =
     "                   prints \"police: felony F pursuing P blocking B\" at the end\n"
     "  --pedestrians N  4, 8, 16 or 32 (with --traffic): pedestrians on the pavements, part of the\n"
     "                   hash; prints \"pedestrians: active A sitters S\" at the end\n"
+    "  --lap            a lap game beside the cars: a time trial of the sample lap script (laps of\n"
+    "                   3, 2 and 4 seconds) run as the game runs it; its state, timer and lap times\n"
+    "                   are part of the hash; prints \"lap: laps N best M:SS.HH last M:SS.HH\" at\n"
+    "                   the end\n"
     "  --spot S         where the player's car starts: start (default), ramp, water or grass\n"
     "  --heading H      its heading, 0 to 4095 (taken modulo 4096)\n"
     "  --dump TICK      after that tick print every field of every car record, the random state and\n"
@@ -135,8 +152,8 @@ const char kAbout[] =
     "                   the one it was saved at (its lines are those of the run never stopped)\n"
     "  -h, --help       this text\n"
     "\n"
-    "Exit status 0, 1 when the script, the city, a replay or a snapshot fails, 2 on a wrong command\n"
-    "line.\n"
+    "Exit status 0, 1 when the script, the city, the lap script, a replay or a snapshot fails, 2 on a\n"
+    "wrong command line.\n"
     "The game code's own log lines go to the standard error stream.\n";
 
 int Usage(const char* why = nullptr, const char* what = nullptr) {
@@ -245,6 +262,38 @@ uint64_t WithPedestrians(uint64_t hash) {
     return hash;
 }
 
+// The hash folded with the lap game's state: the mission's checkpoint block (its record, timers
+// and script position), the mission's best-lap answer, the lap count and the lap times.
+uint64_t WithLapGame(uint64_t hash) {
+    static uint8_t block[kMissionSnapshotBytes];
+    MScriptSaveState(block);
+    ByteWriter w;
+    w.bytes(block, sizeof block);
+    w.s32le(mission.best_lap);
+    w.s32le(gLapCount);
+    for (const MISSION_TIMER* t : {&zms_countdown, &global_score.best_lap, &global_score.race_time, &last_lap}) {
+        w.s32le(t->ticks);
+        w.u32le(t->flags);
+        w.s32le(t->ticks_run);
+        w.s32le(t->hundredths);
+        w.s32le(t->seconds);
+        w.s32le(t->minutes);
+    }
+    for (uint8_t b : w.data()) hash = (hash ^ b) * 0x100000001b3ull;
+    return hash;
+}
+
+// The lap game's start, as a game's initialisation runs it: a time trial's score record and lap
+// timing, the script loaded and its first burst run.
+bool StartLapGame() {
+    global_score = {};
+    global_score.type = 11;   // time trial
+    ResetLapTiming();
+    if (!LoadMission(kSampleLapMode)) return false;
+    MissionHandler();
+    return true;
+}
+
 // The sample data's clips read from the scratch root into buffers of the run's life; no level
 // models are needed to walk (the bodies are only drawn).
 bool LoadWalkingClips(const std::string& root) {
@@ -344,6 +393,7 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         TempBuildHandlingMatrix(&car, 1);
     }
 
+    if (o.lap && !StartLapGame()) return false;
     InitReplayGlobals();
     if (pass == Pass::kRecord) {
         ReplayMode = 1;
@@ -390,7 +440,9 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         DoScenaryCollisions();
         for (int i = 1; i < o.cars; ++i) CheckScenaryCollisions(i);
         GlobalTimeStep();
-        const uint64_t hash = o.pedestrians ? WithPedestrians(SimStateHash()) : SimStateHash();
+        if (o.lap) MissionHandler();
+        uint64_t hash = o.pedestrians ? WithPedestrians(SimStateHash()) : SimStateHash();
+        if (o.lap) hash = WithLapGame(hash);
         if (pass == Pass::kRecord) {
             hashes.push_back(hash);
             continue;
@@ -442,6 +494,8 @@ int main(int argc, char** argv) {
             o.dump = v;
         else if (a == "--replay")
             o.replay = true;
+        else if (a == "--lap")
+            o.lap = true;
         else if (a == "--save-snapshot" && value(v) && v >= 0 && i + 1 < argc)
             o.save_at = v, o.save_file = argv[++i];
         else if (a == "--from-snapshot" && i + 1 < argc)
@@ -460,7 +514,8 @@ int main(int argc, char** argv) {
     if (o.script.empty()) return Usage("no script given");
     if (o.police && !o.traffic) return Usage("--police needs --traffic");
     if (o.pedestrians && !o.traffic) return Usage("--pedestrians needs --traffic");
-    if (o.replay && (o.save_at >= 0 || !o.from_file.empty())) return Usage("snapshots are for runs without --replay");
+    if ((o.replay || o.lap) && (o.save_at >= 0 || !o.from_file.empty()))
+        return Usage("snapshots are for runs without --replay or --lap");
     // The hash lines are the output: the game code's log lines go to the standard error stream.
     SetLogConsole(LogConsole::kStderr);
     std::vector<Range> ranges;
@@ -489,7 +544,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sim_run: the city does not fit\n");
         return 1;
     }
-    InstallCarSceneryHooks();
+    WireSimulation();
+    if (o.lap && !WriteSampleLapScript(root.path)) {
+        std::fprintf(stderr, "sim_run: the lap script cannot be written\n");
+        return 1;
+    }
     if (o.pedestrians && !LoadWalkingClips(root.path)) {
         std::fprintf(stderr, "sim_run: the walking clips cannot be loaded\n");
         return 1;
@@ -511,6 +570,13 @@ int main(int argc, char** argv) {
         std::printf("police: felony %d pursuing %d blocking %d\n", FelonyRating, pursuing, blocking);
     }
     if (o.pedestrians) std::printf("pedestrians: active %d sitters %d\n", pedestrian_count, sitter_count);
+    if (o.lap) {
+        const MISSION_TIMER& best = global_score.best_lap;
+        std::printf("lap: laps %d best %d:%02d.%02d last %d:%02d.%02d\n", int(gLapCount), int(best.minutes),
+                    int(best.seconds), int(best.hundredths), int(last_lap.minutes), int(last_lap.seconds),
+                    int(last_lap.hundredths));
+        DestroyMissionScript();
+    }
     FPURestore();
     UninstallCityScenery();
     UninstallCity();

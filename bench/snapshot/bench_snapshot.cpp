@@ -32,6 +32,7 @@
 #include "Game/shell/maths.h"
 #include "Game/shell/random.h"
 #include "Game/vehicles/bcoll3d.h"
+#include "Game/vehicles/simulation_wiring.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/car_pad.h"
@@ -321,7 +322,7 @@ int main(int argc, char** argv) {
     if (!WriteSampleSineTable(root) || !SetFSRootPath(root.c_str()) || !LoadSineTable()) return 1;
     FPUInit();
     if (!InstallCity(DrivingCity().plan, DrivingCarRows()) || !InstallCityScenery(DrivingCity().plan)) return 1;
-    InstallCarSceneryHooks();
+    WireSimulation();
     FindSmashableModels();
     HashAgainstTick(ticks);
     Snapshots(runs);

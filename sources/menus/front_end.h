@@ -5,7 +5,7 @@
 
 // The key-name texts of the first edition's menus for the current language.
 void ReadKeyTextFile();
-// Plays full-screen video `render` with subtitles (only 0, the opening video, plays).
+// Plays full-screen video `render` with subtitles (only 0, the opening video, plays); menus/video.h.
 void PlayRender(int render, int value);
 // 1 story hub screen, 2 main menu, 3 release the menus, 4 reload the menus.
 void CGUIStateMachine_SetGuiState(int state);

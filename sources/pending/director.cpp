@@ -30,3 +30,11 @@ PENDING_WEAK void DeleteWaypoints() {
 PENDING_WEAK void DrawReplayInterface() {
     PENDING_ONCE("DrawReplayInterface");
 }
+PENDING_WEAK int LoadWaypoints() {
+    PENDING_ONCE("LoadWaypoints");
+    return 0;
+}
+PENDING_WEAK int LoadDirector(const char*, int) {
+    PENDING_ONCE("LoadDirector");
+    return 0;
+}

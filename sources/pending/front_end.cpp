@@ -4,9 +4,6 @@
 PENDING_WEAK void ReadKeyTextFile() {
     PENDING_ONCE("ReadKeyTextFile");
 }
-PENDING_WEAK void PlayRender(int, int) {
-    PENDING_ONCE("PlayRender");
-}
 PENDING_WEAK void InitFlat() {
     PENDING_ONCE("InitFlat");
 }

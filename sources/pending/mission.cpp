@@ -11,6 +11,19 @@ PENDING_WEAK EVENT_DATA* FirstEvent = nullptr;
 PENDING_WEAK void CompileEventScript() {
     PENDING_ONCE("CompileEventScript");
 }
+PENDING_WEAK void TriggerEvent(int) {
+    PENDING_ONCE("TriggerEvent");
+}
+PENDING_WEAK void KillEvent(int) {
+    PENDING_ONCE("KillEvent");
+}
+PENDING_WEAK int EventCollisionObjects(_OUT_CELL_OBJECT*, MODEL**, int) {
+    PENDING_ONCE("EventCollisionObjects");
+    return 0;
+}
+PENDING_WEAK void EndOfTrainingReplay() {
+    PENDING_ONCE("EndOfTrainingReplay");
+}
 PENDING_WEAK void InitEventGlobals() {
     PENDING_ONCE("InitEventGlobals");
 }

@@ -23,6 +23,7 @@
 #include "Game/shell/game_flags.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/game_loop.h"
+#include "Game/shell/game_wiring.h"
 #include "Game/shell/keys.h"
 #include "Game/shell/log.h"
 #include "Game/vehicles/car_data.h"
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     SetLogConsole(LogConsole::kOff);
+    WireGame();   // as start-up does
     ResetGameInitState();
     ResetFrontendState();
     ResetGameLoop();

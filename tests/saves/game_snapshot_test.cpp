@@ -21,6 +21,7 @@
 #include "Game/shell/random.h"
 #include "Game/vehicles/car_record.h"
 #include "Game/vehicles/bcoll3d.h"
+#include "Game/vehicles/simulation_wiring.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/cops.h"
 #include "Game/vehicles/felony.h"
@@ -58,7 +59,7 @@ protected:
         VehicleTest::SetUp();
         ASSERT_TRUE(SetFSRootPath(root_.path().c_str()));
         ASSERT_TRUE(InstallCityScenery(DrivingCity().plan));
-        InstallCarSceneryHooks();
+        WireSimulation();
         FindSmashableModels();
     }
     void TearDown() override {

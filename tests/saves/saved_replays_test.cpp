@@ -28,7 +28,13 @@ void* OpenThroughProfile(const char* name, const char* mode) {
     return f;
 }
 
-int LoadDirector(const char*, int) { return 1; }   // the film director stands in: its file "loads"
+}  // namespace
+
+// The film director is not built here: until it is, its camera-file loader stands in (weak, so the
+// director's own loader takes over once it is linked) and takes the file as loaded.
+__attribute__((weak)) int LoadDirector(const char*, int) { return 1; }
+
+namespace {
 
 // A settings file the replay code accepts: a free drive (type 0) in level 0.
 Bytes Settings() {
@@ -48,18 +54,14 @@ protected:
     void SetUp() override {
         StoreTest::SetUp();
         CProfileManager_Init();
-        InstallProfileFileHook({OpenThroughProfile});
-        ReplaySetupHooks hooks{};
-        hooks.load_director = LoadDirector;
-        InstallReplaySetupHooks(hooks);
+        SetProfileFileHooks({OpenThroughProfile});
         replay_data = REPLAY_SLOT_DATA{};
-        cameras_ = {'Z', 'R', 'L', 'P', 1, 2, 3};
+        cameras_ = BuildRecordingDirectorBlock(100);   // a camera list as a recording leaves it
         pads_ = {9, 8, 7, 6, 5, 4, 3, 2, 1};
     }
     void TearDown() override {
         DeInitPadPlayRec();
-        InstallReplaySetupHooks({});
-        InstallProfileFileHook({});
+        SetProfileFileHooks({});
         StoreTest::TearDown();
     }
     std::string ProfileDocName(const std::string& name) const {
@@ -243,15 +245,11 @@ protected:
         ASSERT_TRUE(SetFSRootPath(root_.path().c_str()));
         CProfileManager::GetInstance().Reset();
         CProfileManager_Init();
-        InstallProfileFileHook({OpenThroughProfile});
-        ReplaySetupHooks hooks{};
-        hooks.load_director = LoadDirector;
-        InstallReplaySetupHooks(hooks);
+        SetProfileFileHooks({OpenThroughProfile});
     }
     void TearDown() override {
         DeInitPadPlayRec();
-        InstallReplaySetupHooks({});
-        InstallProfileFileHook({});
+        SetProfileFileHooks({});
         CProfileManager::GetInstance().Reset();
         VehicleTest::TearDown();
     }

@@ -5,6 +5,7 @@
 // its own, which wins. They record nothing and answer "nothing stored", as the stores do before
 // any file exists.
 #include <cstdint>
+#include <cstdio>
 
 #include "Game/shell/frontend_loop.h"
 #include "menus/front_end.h"
@@ -41,6 +42,9 @@ WEAK void CProfileManager_ExMissionCompleted(int, int, int, int) {}
 WEAK int CProfileManager_getMissionDifficult() { return 0; }
 WEAK void CProfileManager_GetPath(int, const char** path) {
     if (path) *path = nullptr;
+}
+WEAK void CProfileManager_InternalFOpenProfile(const char*, const char*, FILE** file) {
+    if (file) *file = nullptr;
 }
 WEAK void CProfileManager_setFlyByDifficultLevelName(char*, size_t) {}
 

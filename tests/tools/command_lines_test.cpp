@@ -115,7 +115,7 @@ TEST_F(Programs, WrongCommandLinesAreRefusedWithTheUsage) {
         {"sim_run", {"--police", "2", "drive.pad"}, "--police needs --traffic"},
         {"sim_run", {"--save-snapshot", "-1", "s.bin", "drive.pad"}, "a number in range must follow \"--save-snapshot\""},
         {"sim_run", {"--from-snapshot"}, "a value must follow \"--from-snapshot\""},
-        {"sim_run", {"--replay", "--from-snapshot", "s.bin", "drive.pad"}, "snapshots are for runs without --replay"},
+        {"sim_run", {"--replay", "--from-snapshot", "s.bin", "drive.pad"}, "snapshots are for runs without --replay or --lap"},
         {"bench_snapshot", {"10"}, "TICKS must be a whole number from 20 to 100000000, not \"10\""},
         {"bench_snapshot", {"100", "0"}, "RUNS must be a whole number from 1 to 100000, not \"0\""},
         {"bench_sim", {"--help-me"}, "unknown option \"--help-me\""},

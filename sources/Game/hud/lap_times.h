@@ -1,8 +1,9 @@
-// The overlay bars' records, the lap-time bookkeeping of the driving games and the pulses of the
-// map dots. Game thread only.
+// The overlay bars' records, the high-score tables the lap displays compare with and the pulses of
+// the map dots (the lap times themselves are the missions' lap timing, lap_timing.h). Game thread only.
 #pragma once
 #include <cstdint>
 
+#include "Game/missions/lap_timing.h"
 #include "Game/missions/mission_timer.h"
 #include "saves/high_scores.h"
 
@@ -23,8 +24,7 @@ using HIGH_SCORE_ENTRY = HIGHSCORE_ENTRY;
 
 extern HIGH_SCORE_ENTRY* record_race;   // the game type's table, or null
 extern HIGH_SCORE_ENTRY* record_lap;    // the best-lap table (kind 12), or null
-extern MISSION_TIMER* best_lap;         // global_score's best-lap timer in lap games, else null
-extern MISSION_TIMER last_lap;          // flags 8 once a lap has been recorded
+// (best_lap and last_lap, the lap times the HUD shows, are the missions' lap timing.)
 
 extern float gMapDotScale, gFSMDotScale;   // pulses of the mini-map and full-screen dots, -1 to 1
 extern int32_t map_flash_timer;            // the mini map's cop flash, 0 to 127
@@ -34,13 +34,3 @@ void InitPercentageBar(OVERLAY_BAR* bar, float maximum, uint32_t colour, const c
 void ResetPercentageBar(OVERLAY_BAR* bar);
 void SetPercentageBarText(OVERLAY_BAR* bar, const char* label);
 
-// (minutes << 16) | (seconds << 8) | hundredths: compares like the time.
-int32_t TimeToInt(const MISSION_TIMER* t);
-// 1 when a holds no lap (flags not 8) or is slower than b.
-int CompareLapTimes(const MISSION_TIMER* a, const MISSION_TIMER* b);
-// out = a - b in minutes, seconds and hundredths.
-void SubtractTime(const MISSION_TIMER* a, const MISSION_TIMER* b, MISSION_TIMER* out);
-// At the end of a lap, with the running mission timer: records the lap in last_lap and returns 1
-// when it is a new best lap. Logs and returns 0 when the game keeps no best lap (best_lap null) or
-// no mission timer runs.
-int UpdateBestLap();

@@ -36,12 +36,16 @@ extern int32_t SaveTrail, TestTrail;
 extern int32_t TrailSpacing, TrailStarted;   // the trail designer: ticks between cones, recording under way
 extern TRAIL_DATA* pTrailData;
 
-// Loads and compiles the mission script of a game mode (0: only the level's event script).
-int LoadMission(int game_mode);   // 1 the game can start, 0 not (logged)
-// One step of the mission script (once at game initialisation, then every live tick).
-void MissionHandler();
-void DestroyMissionScript();
 void CompileEventScript();
+// Fires / stops event `event` (the script's TRIGGEREVENT and KILLEVENT).
+void TriggerEvent(int event);
+void KillEvent(int event);
+// The active event objects that collide: up to `room` object views and their models; the count.
+struct _OUT_CELL_OBJECT;
+struct MODEL;
+int EventCollisionObjects(_OUT_CELL_OBJECT* views, MODEL** models, int room);
+// The end of a training run's replayed stream.
+void EndOfTrainingReplay();
 void InitEventGlobals();
 void EventHandler();
 void DisplayEvents();
@@ -49,7 +53,6 @@ void DestroyEvents();
 void InitCheckPointMode();
 void DisplayCheckpointData(CHECKPOINT_DATA* checkpoint);
 void DisplayCheckpointText(CHECKPOINT_DATA* checkpoint);
-void DisplayMissionData();
 void DisplayTrainingData();
 void InitInterview();
 void InitRecTrainingModeCounter();
@@ -57,7 +60,6 @@ void HandleCrossouts();
 void UnloadIviewTaskTexture();
 void ZMSInitTimerFrames(MISSION_TIMER* timer, int frames);
 void InitCarnage();
-void InitJobFXGlobals();
 void ResetBoxes();
 void HandleTrailBlazer(TRAIL_DATA* trail);
 void DrawTrailblazer(TRAIL_DATA* trail);

@@ -15,6 +15,7 @@
 
 #include "Core/FileSystem/FileSystem.h"
 #include "Engine/3dfx/gfxinit.h"
+#include "Game/missions/lap_timing.h"
 #include "Game/missions/mission_local.h"
 #include "Game/missions/set_pieces.h"
 #include "Game/replay/camera_control.h"
@@ -42,6 +43,7 @@
 #include "Game/world/level_models.h"
 #include "Game/world/smashables.h"
 #include "Game/world/weather.h"
+#include "platform/hook_records.h"
 #include "saves/detail_options.h"
 
 int32_t execution_line = 0;
@@ -1122,7 +1124,7 @@ void RunTriggerEventAt(Exec& x) {
 }
 
 void RunUpdateBestLap(Exec& x) {
-    mission.best_lap = g_hooks.update_best_lap ? g_hooks.update_best_lap() : 0;
+    mission.best_lap = UpdateBestLap();
     x.result = kZmsCompiled;
 }
 
@@ -1600,7 +1602,14 @@ int FindCommandRow(const char* word) {
 int CommandOpcode(const char* name) { return Opcode(FindCommandRow(name)); }
 const MISSION_HOOKS& MissionHooks() { return g_hooks; }
 
-void SetMissionHooks(const MISSION_HOOKS& hooks) { g_hooks = hooks; }
+void SetMissionHooks(const MISSION_HOOKS& hooks) {
+    static constexpr const char* kSlots[] = {"play_sample",   "play_speech",   "load_sound_bank", "draw_text",
+                                             "set_stop_pad_reads", "score_valid", "save_checkpoint",
+                                             "draw_checkpoint_text", "enable_navigator", "trigger_event", "kill_event",    "play_render",
+                                             "is_restart",    "stored_car_type"};
+    g_hooks = hooks;
+    InstallHookRecord("MISSION_HOOKS", g_hooks, kSlots);
+}
 
 int FindMissionCommand(const char* word) {
     const int row = FindCommandRow(word);

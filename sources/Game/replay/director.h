@@ -40,4 +40,8 @@ void DestroyCameras();
 void DestroyWaypoints();
 void DeleteWaypoints();           // removes the profile's waypoint file and the waypoints
 void DrawReplayInterface();       // each frame
-void ShowReplayStatus();          // empty
+// The director's files: the profile's waypoint file (1 when it was read) and a replay's director
+// file ("RPDR", "WYPT" and camera chunks; 1 when it opened, in the install directory when
+// `in_app_dir`, else the profile folder). The replay set-up loads one of them.
+int LoadWaypoints();
+int LoadDirector(const char* path, int in_app_dir);

@@ -16,6 +16,7 @@
 #include "Game/shell/log.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/car_externals.h"
+#include "platform/hook_records.h"
 
 PAD_STATE PadStateRecord{};
 PAD_STATE PadStateRead[kPadRows]{};
@@ -39,8 +40,8 @@ constexpr uint16_t kCommandBlockMark = 0xFFFF;
 constexpr int32_t kFlushAbove = kPadWindowBytes - kPadRecordReserve;   // 127515
 
 struct PadStreamState {
-    PadStreamHooks hooks{};
-    FileOpenHook files{};
+    PAD_STREAM_HOOKS hooks{};
+    PROFILE_FILE_HOOKS files{};
     RECORDED_WAYPOINT waypoints[kMaxRecordedWaypoints]{};
     int waypoint_count = 0;
 } s;
@@ -201,8 +202,18 @@ void AppendTrailer() {
 
 }  // namespace
 
-void InstallPadStreamHooks(const PadStreamHooks& hooks) { s.hooks = hooks; }
-void InstallProfileFileHook(FileOpenHook hook) { s.files = hook; }
+void SetPadStreamHooks(const PAD_STREAM_HOOKS& hooks) {
+    static constexpr const char* kSlots[] = {"store_input_state",  "restore_input_state", "take_touch_commands",
+                                             "begin_touch_replay", "replay_touch_command", "derive_touch_steering",
+                                             "end_touch_replay",   "pause_sounds",        "end_of_training_replay"};
+    s.hooks = hooks;
+    InstallHookRecord("PAD_STREAM_HOOKS", s.hooks, kSlots);
+}
+void SetProfileFileHooks(const PROFILE_FILE_HOOKS& hooks) {
+    static constexpr const char* kSlots[] = {"open_profile"};
+    s.files = hooks;
+    InstallHookRecord("PROFILE_FILE_HOOKS", s.files, kSlots);
+}
 void* OpenProfileFile(const char* name, const char* mode) {
     return s.files.open_profile ? s.files.open_profile(name, mode) : DefaultOpenProfile(name, mode);
 }

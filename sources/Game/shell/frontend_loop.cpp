@@ -42,7 +42,6 @@
 #include "saves/replays.h"
 #include "saves/scores.h"
 
-GAME_SCORE global_score = {};
 
 const int32_t mission_lookup[kGameTypes][kGameIndices] = {
     {0, 0, 0, 0, 0, 0, 0, 0},
@@ -59,7 +58,6 @@ const int32_t mission_lookup[kGameTypes][kGameIndices] = {
     {257, 258, 259, 260, 0, 0, 0, 0},           // time trial
 };
 
-int32_t GameMode = 0;
 int32_t wanted_exit_flag = 0;
 int32_t exit_flag = 0;
 int32_t WantedGameMode = -1;

@@ -5,25 +5,13 @@
 // the loading bar, record the kind of game in global_score, release the front end, run the game
 // through StartGame (directly or through the mission ladder) and bring the front end back.
 // StartGame runs one game with its continuations (restart, replay, next training script). Owns the
-// score record of the current game and the game-start state. Game thread only.
+// game-start state; the score record of the current game (score_record.h) is shared. Game thread only.
 #pragma once
 #include <cstdint>
 
 #include "Game/missions/mission_timer.h"
-
-// The score record of the current game (68 bytes with a 32-bit table pointer).
-struct GAME_SCORE {
-    int32_t type;            // 0 none, 1 trail blazer, 2 checkpoint, 3 survival, 4 pursuit, 5 getaway,
-                             // 6 dirt track, 7 carnage, 8 take a ride, 9 mission, 10 training,
-                             // 11 time trial; also the high-score table kind
-    int32_t index;           // variant: the column of mission_lookup; the high-score table index
-    int32_t score;           // points or count of the game mode
-    void* table;             // high-score table of this type and index, set by the lookup; null: none
-    MISSION_TIMER race_time;
-    MISSION_TIMER best_lap;
-    int32_t valid;           // 1 when the result counts for the high-score tables
-};
-extern GAME_SCORE global_score;
+#include "Game/missions/score_record.h"   // global_score
+#include "Game/shell/game_flags.h"        // GameMode
 
 inline constexpr int kGameTypes = 12;
 inline constexpr int kGameIndices = 8;
@@ -33,7 +21,6 @@ extern const int32_t mission_lookup[kGameTypes][kGameIndices];
 int32_t LookupMissionMode(int type, int index);
 
 // Game-start state.
-extern int32_t GameMode;            // the mission or game-script number of the game to start
 extern int32_t wanted_exit_flag;    // how the running game wants to end: 1 leave (set at every start),
                                     // 2 mission completed, 3 restart, 4 save the replay and play it,
                                     // 5 the same in the director, 6 run the next training script

@@ -11,6 +11,9 @@ extern int GameLevel;
 // 1 while the car-park (motel) scene runs; the texture loader and the converted models then use
 // the car-park handling. Set and cleared by the front end's motel scene.
 extern int gDoMotelRoom;
+// The mission or game-script number of the game to start and of the running game. Written by the
+// front end's game starts and the replays; read by the simulation and the renderers.
+extern int32_t GameMode;
 // 1 while a game is loading (the view then fills the screen). Written by GameInit.
 extern int gGameLoading;
 // 1: the program runs its Flash front end (always, once started). Written by start-up.

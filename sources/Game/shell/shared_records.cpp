@@ -1,7 +1,9 @@
 // The records the whole game shares that their subsystems write and lower layers read (the car
-// table and its denting tables, the camera's projection), defined at the bottom so that every layer that reads one links without its writer.
+// table and its denting tables, the running mission and the score record, the camera's
+// projection), defined at the bottom so that every layer that reads one links without its writer.
 #include "Game/replay/camera_projection.h"
 #include "Game/missions/mission_record.h"
+#include "Game/missions/score_record.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/car_level_data.h"
 #include "Game/vehicles/denting.h"
@@ -13,6 +15,7 @@
 
 _CAR_DATA car_data[kCarDataRecords] = {};
 MISSION_DATA mission = {};   // written by the mission handler, read by the level loader
+GAME_SCORE global_score = {};   // written by the game starts and the lap timing, read by the replays
 
 // The denting tables: filled by the level's denting file and the denting set-up, read by the
 // renderer's denting and shine of the player's car.

@@ -3,20 +3,17 @@
 #include <algorithm>
 
 #include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
 #include "Game/shell/maths.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_fixed.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/cars.h"
+#include "platform/hook_records.h"
 
 int32_t player_damage_factor = 100;
 
 namespace {
-
-int (*g_mission_difficulty)() = nullptr;   // SetMissionDifficultyHook's
-int MissionDifficulty() { return g_mission_difficulty ? g_mission_difficulty() : 0; }
 
 using carfx::Abs;
 
@@ -335,6 +332,17 @@ int DamageCar3D(_CAR_DATA* car, const int32_t hit[3], int32_t strength) {
     return 1;
 }
 
+namespace {
+CAR_DAMAGE_HOOKS damage_hooks{};
+constexpr const char* kCarDamageHookSlots[] = {"mission_difficulty"};
+bool EasyMissions() { return damage_hooks.mission_difficulty && damage_hooks.mission_difficulty() == 1; }
+}  // namespace
+
+void SetCarDamageHooks(const CAR_DAMAGE_HOOKS& hooks) {
+    damage_hooks = hooks;
+    InstallHookRecord("CAR_DAMAGE_HOOKS", damage_hooks, kCarDamageHookSlots);
+}
+
 void DamageCar(_CAR_DATA* car, const BOX_2D_PAIR* pair, const int32_t point[3], int32_t strength) {
     if (strength < 40960) return;
     const BOX_2D& b = pair->box[0];
@@ -343,11 +351,6 @@ void DamageCar(_CAR_DATA* car, const BOX_2D_PAIR* pair, const int32_t point[3], 
     const int32_t l = Rnd(dx * b.forward[0] + dz * b.forward[2]);
     const int zone = DamageZone(x, l, CarModel(*car).col_box[2] >> 1);
     const int32_t amount = carfx::Min(strength / 300, 2048);
-    const int32_t total = car->id == 0 && MissionDifficulty() == 1 ? amount / 6 : amount >> 1;
+    const int32_t total = car->id == 0 && EasyMissions() ? amount / 6 : amount >> 1;
     ApplyZoneDamage(*car, zone, amount, total);
-}
-
-void SetMissionDifficultyHook(int (*mission_difficulty)()) {
-    if (!mission_difficulty) LogTextF("SetMissionDifficultyHook: no hook; the difficulty reads as normal");
-    g_mission_difficulty = mission_difficulty;
 }

@@ -9,6 +9,13 @@
 
 struct _CAR_DATA;
 
+// What the damage model asks of the game above it (the game's wiring installs it; a null slot
+// counts as the normal difficulty).
+struct CAR_DAMAGE_HOOKS {
+    int (*mission_difficulty)();   // the profile's mission difficulty: 1 easy (the player's car takes less)
+};
+void SetCarDamageHooks(const CAR_DAMAGE_HOOKS& hooks);
+
 // One oriented box of the three-dimensional test. The scaled axes (axis x half extent, rounded)
 // are filled by collided3d.
 struct BOX_3D {
@@ -95,7 +102,3 @@ int DamageCar3D(_CAR_DATA* car, const int32_t hit[3], int32_t strength);
 // Damages the zone of a car (box 0 of `pair`) hit at the world point `point` by a building with
 // impact `strength`; hits below 40960 do nothing. Checks no cheats.
 void DamageCar(_CAR_DATA* car, const BOX_2D_PAIR* pair, const int32_t point[3], int32_t strength);
-// The profile's mission difficulty as DamageCar reads it (1 easy: the player's car takes a sixth of
-// a building hit where other cars take half): the profile manager's answer, installed by the game
-// initialisation; without it the difficulty reads as normal (0).
-void SetMissionDifficultyHook(int (*mission_difficulty)());

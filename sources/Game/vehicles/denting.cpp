@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "D3DGlide/car_draw/GeometryProxy.h"
 #include "Game/shell/log.h"
 #include "Game/shell/random.h"
 #include "Game/vehicles/car_externals.h"

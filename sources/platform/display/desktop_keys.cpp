@@ -2,6 +2,8 @@
 
 #include <deque>
 
+#include "platform/hook_records.h"
+
 namespace {
 struct KeyFinger {
     bool down = false;
@@ -12,7 +14,7 @@ struct KeyFinger {
 };
 
 struct DesktopKeysState {
-    DesktopKeyTargetHook hook = nullptr;
+    DESKTOP_KEY_HOOKS hooks{};
     KeyFinger fingers[kDesktopRoles];
     std::deque<SDL_Event> queue;   // synthetic finger events waiting for delivery
     unsigned pump = 0;             // count of finished pumps
@@ -46,7 +48,14 @@ SDL_Event Motion(int role, int lx, int ly) {
 }
 }  // namespace
 
-void DesktopKeys_SetTargetHook(DesktopKeyTargetHook hook) { s.hook = hook; }
+namespace {
+constexpr const char* kDesktopKeyHookSlots[] = {"key_target"};
+}
+
+void SetDesktopKeyHooks(const DESKTOP_KEY_HOOKS& hooks) {
+    s.hooks = hooks;
+    InstallHookRecord("DESKTOP_KEY_HOOKS", s.hooks, kDesktopKeyHookSlots);
+}
 
 int DesktopKeys_Role(SDLKey key) {
     switch (key) {
@@ -107,9 +116,9 @@ void DesktopKeys_OnKey(const SDL_KeyboardEvent& key) {
     if (role < 0) return;
     KeyFinger& f = s.fingers[role];
     if (key.type == SDL_KEYDOWN) {
-        if (f.down || !s.hook) return;
+        if (f.down || !s.hooks.key_target) return;
         int px = 0, py = 0, hx = 0, hy = 0;
-        if (!s.hook(role, &px, &py, &hx, &hy)) return;
+        if (!s.hooks.key_target(role, &px, &py, &hx, &hy)) return;
         f = {};
         f.down = true;
         f.held_x = px;
@@ -145,7 +154,7 @@ bool DesktopKeys_Pending(SDL_Event* event) {
 void DesktopKeys_EndOfPump() { ++s.pump; }
 
 void DesktopKeys_Reset() {
-    const DesktopKeyTargetHook hook = s.hook;
+    const DESKTOP_KEY_HOOKS hooks = s.hooks;
     s = {};
-    s.hook = hook;
+    s.hooks = hooks;
 }

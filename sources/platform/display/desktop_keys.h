@@ -21,9 +21,12 @@ enum DesktopKeyRole : int {
 // Where the finger of a role goes, in the 480 x 320 landscape frame: it lands at (press_x,
 // press_y) and, from the next event pump on while the key is held, is dragged to (hold_x, hold_y).
 // False when the current layout has no control for the role (the key then holds no finger).
-using DesktopKeyTargetHook = bool (*)(int role, int* press_x, int* press_y, int* hold_x, int* hold_y);
-// Installed by the game's input start-up; null (the default) disables the virtual fingers.
-void DesktopKeys_SetTargetHook(DesktopKeyTargetHook hook);
+// What the keys ask of the game's HUD above (the game's wiring installs it; a null slot, the
+// default, disables the virtual fingers).
+struct DESKTOP_KEY_HOOKS {
+    bool (*key_target)(int role, int* press_x, int* press_y, int* hold_x, int* hold_y);
+};
+void SetDesktopKeyHooks(const DESKTOP_KEY_HOOKS& hooks);
 
 // The role of an SDL key, or -1.
 int DesktopKeys_Role(SDLKey key);

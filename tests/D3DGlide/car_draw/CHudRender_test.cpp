@@ -305,7 +305,7 @@ Rgba AtlasColour(int element, bool highlighted) {
 
 TEST_F(HudRender, TheControlsOfEachLayoutAreDrawnFromTheAtlas) {
     LoadSample();
-    glesDev_SetDraw2DTexturedQuadTarget(Draw2DTexturedQuadTC_NEW);
+    SetGlesQuadHooks({Draw2DTexturedQuadTC_NEW});
     struct Probe {
         int layout, element, x, y;   // a point well inside the element's picture
         bool drawn;
@@ -349,12 +349,12 @@ TEST_F(HudRender, TheControlsOfEachLayoutAreDrawnFromTheAtlas) {
         // The pause button in every layout.
         EXPECT_TRUE(NearRgb(shot.Landscape(450, 30, orientation), AtlasColour(kHudPause, false)));
     }
-    glesDev_SetDraw2DTexturedQuadTarget(nullptr);
+    SetGlesQuadHooks({nullptr});
 }
 
 TEST_F(HudRender, BarsFillTheirFrameByTheFractionAndTheSpeedometerIsDrawn) {
     LoadSample();
-    glesDev_SetDraw2DTexturedQuadTarget(Draw2DTexturedQuadTC_NEW);
+    SetGlesQuadHooks({Draw2DTexturedQuadTC_NEW});
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     // BAR_DAMAGE at (356, 20), 128 x 16: the fill starts at x 356 - 64 + 3 = 295, is 2 x 60 x 0.5 =
@@ -374,6 +374,6 @@ TEST_F(HudRender, BarsFillTheirFrameByTheFractionAndTheSpeedometerIsDrawn) {
     // The dial's picture away from its printed texts.
     EXPECT_TRUE(NearRgb(shot.Landscape(214, 14, o), AtlasColour(kHudSpeedometer, false)))
         << ToString(shot.Landscape(214, 14, o));
-    glesDev_SetDraw2DTexturedQuadTarget(nullptr);
+    SetGlesQuadHooks({nullptr});
 }
 }  // namespace

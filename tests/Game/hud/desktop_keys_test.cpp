@@ -12,6 +12,7 @@
 #include "Game/replay/replay.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
+#include "Game/shell/game_wiring.h"
 #include "Game/shell/keys.h"
 #include "Game/vehicles/car_data.h"
 #include "fixtures/fixture_files.h"
@@ -28,6 +29,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(screen.open());
         ASSERT_TRUE(WriteSampleHud(root.path()));
+        WireGame();   // the keys' finger targets, as start-up installs them
         Restart();
     }
     void TearDown() override {

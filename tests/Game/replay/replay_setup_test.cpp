@@ -13,6 +13,8 @@
 #include "Core/FileSystem/FileSystem.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/missions/mission.h"
+#include "Game/missions/mission_script.h"
+#include "Game/missions/score_record.h"
 #include "Game/replay/chase.h"
 #include "Game/replay/director.h"
 #include "Game/replay/pad_streams.h"
@@ -33,6 +35,16 @@ using Bytes = std::vector<uint8_t>;
 
 int g_director_loads = 1;
 std::string g_director_path;
+}  // namespace
+
+// The director is not built: the test stands in for its file loader (this definition takes the
+// place of the not-built entry point).
+int LoadDirector(const char* path, int) {
+    g_director_path = path;
+    return g_director_loads;
+}
+
+namespace {
 
 void Put32(Bytes& b, size_t at, int32_t v) {
     for (int k = 0; k < 4; ++k) b[at + size_t(k)] = uint8_t(uint32_t(v) >> (8 * k));
@@ -63,17 +75,8 @@ protected:
         gChaseOverride = 0;
         ReplayAnalogue = 0;
         g_director_loads = 1;
-        ReplaySetupHooks hooks{};
-        hooks.load_director = [](const char* path, int) {
-            g_director_path = path;
-            return g_director_loads;
-        };
-        InstallReplaySetupHooks(hooks);
     }
-    void TearDown() override {
-        DeInitPadPlayRec();
-        InstallReplaySetupHooks({});
-    }
+    void TearDown() override { DeInitPadPlayRec(); }
     void Save(const char* path, int in_app_dir, const Bytes& b) {
         std::filesystem::create_directories(root_.install("replaydata/user"));
         ASSERT_EQ(FileSave(path, in_app_dir, b.data(), b.size()), 1) << path;
@@ -217,6 +220,28 @@ TEST_F(ReplaySetup, SettingsAreRestored) {
     gDifficulty = 0;
     gCheatFlags[0] = 0;
     ReplayCarEndPosition[0] = 0;
+}
+
+// The settings keep the score record's game type (byte 41); loading gives it back to the score
+// record, unless the running game is a training run (type 10), which keeps its own.
+TEST_F(ReplaySetup, TheScoreRecordsGameTypeIsKept) {
+    global_score.type = 6;   // dirt track
+    SaveReplayConfig();
+    EXPECT_EQ(ReadWholeFile(root_.documents("replaydata_user_temp.cfg"))[41], 6);
+    Bytes b = Settings(0, 2);
+    b[41] = 11;
+    Save("ReplayData\\User\\T.CFG", 0, b);
+    struct Row {
+        int32_t before, after;
+    };
+    for (const Row& row : {Row{3, 11}, Row{10, 10}}) {
+        SCOPED_TRACE(row.before);
+        global_score.type = row.before;
+        ASSERT_EQ(InitReplay("T", 0), 1);
+        EXPECT_EQ(global_score.type, row.after);
+        DeInitPadPlayRec();
+    }
+    global_score = {};
 }
 
 TEST_F(ReplaySetup, BadSettingsAreRefusedWhole) {

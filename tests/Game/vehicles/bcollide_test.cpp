@@ -289,15 +289,15 @@ TEST_F(DamageTest, OnEasyThePlayersCarTakesASixthOfABuildingHit) {
     pair.box[0] = Box2(0, 0, 0, 1000, 412);
     const int32_t left[3] = {-300, 0, 0};
     car_data[0].id = 0;
-    SetMissionDifficultyHook([] { return 1; });
+    SetCarDamageHooks({[] { return 1; }});
     DamageCar(&car_data[0], &pair, left, 300 * 600);   // m = 600: 600 / 6
     EXPECT_EQ(car_data[0].total_damage, 100);
     DamageCar(&car_data[5], &pair, left, 300 * 600);   // any other car: 600 >> 1
     EXPECT_EQ(car_data[5].total_damage, 300);
-    SetMissionDifficultyHook([] { return 0; });
+    SetCarDamageHooks({[] { return 0; }});
     DamageCar(&car_data[0], &pair, left, 300 * 600);
     EXPECT_EQ(car_data[0].total_damage, 100 + 300);
-    SetMissionDifficultyHook(nullptr);   // no profile: normal
+    SetCarDamageHooks({});   // no profile: normal
     DamageCar(&car_data[0], &pair, left, 300 * 600);
     EXPECT_EQ(car_data[0].total_damage, 100 + 300 + 300);
 }

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -185,8 +187,8 @@ TEST_F(GameProgram, RunsTheFrontEndAndShutsDownInOrderOnTheQuitRequest) {
         ASSERT_NE(found, std::string::npos) << "missing or out of order: " << m << "\n" << text;
         at = found + m.size();
     }
-    // Start-up handed the sound engine every link it reads of the game (an empty one is logged).
-    EXPECT_EQ(text.find("Sound engine links:"), std::string::npos) << text;
+    // Start-up wired every hook record with no slot empty (an installer logs each empty one).
+    EXPECT_EQ(text.find("Hook record"), std::string::npos) << text;
 }
 
 // A second instance started from the same folder while the first runs writes "debug-2.log": the
@@ -308,5 +310,61 @@ TEST_F(GameProgram, AFirstStartMakesThePlayersStoresAndALaterStartKeepsADamagedO
     EXPECT_EQ(kept[40], 8);
     EXPECT_EQ(ReadBytes(doc("users_users.dat")), users);
     for (const auto& entry : fs::directory_iterator(dir / "Documents")) EXPECT_NE(entry.path().extension(), ".SAVING");
+}
+// Runs the program with its standard output in "stdout.txt" until its log holds `wanted`, then asks
+// it to quit; its exit status, or -1 when it did not get there or end.
+int RunUntilLogged(const fs::path& dir, const std::string& wanted) {
+    const std::string program = (dir / "game").string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = open((dir / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out >= 0) dup2(out, 1);
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (pid < 0) return -1;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    int status = 0;
+    bool seen = false;
+    while (!seen && std::chrono::steady_clock::now() < deadline && waitpid(pid, &status, WNOHANG) == 0) {
+        seen = ReadFile(dir / "Documents" / "debug.log").find(wanted) != std::string::npos;
+        if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGTERM);
+    while (waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!seen || !WIFEXITED(status)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+// The start-up shows the two logos, then the front end plays the opening video to its end, with
+// its sound through the mixer, before its menus.
+TEST_F(GameProgram, ShowsTheLogosThenPlaysTheOpeningVideoToItsEnd) {
+    ASSERT_EQ(RunUntilLogged(dir, "render00.mp4 played to its end"), 0) << ReadFile(log());
+    const std::string text = ReadFile(log());
+    const std::string steps[] = {"Start-up: drawing system started", "Start-up: front end",
+                                 "Video: " + dir.string() + "/videos/render00.mp4 opened (240 x 160, ",
+                                 "with sound)", "render00.mp4 played to its end (", "Shut-down complete"};
+    size_t at = 0;
+    for (const std::string& step : steps) {
+        const size_t found = text.find(step, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << step << "\n" << text;
+        at = found + step.size();
+    }
+    EXPECT_EQ(text.find("Video sound:"), std::string::npos) << text;
+    EXPECT_EQ(ReadFile(dir / "stdout.txt").find("not loaded"), std::string::npos);
+}
+
+// Without the first logo's image the start-up names it and goes on to the second.
+TEST_F(GameProgram, AMissingLogoIsNamedAndSkipped) {
+    fs::remove(dir / "logoq.pvr");
+    ASSERT_EQ(RunUntilLogged(dir, "Start-up: front end"), 0) << ReadFile(log());
+    const std::string out = ReadFile(dir / "stdout.txt");
+    EXPECT_NE(out.find("CLogo::DisplayInit() - image \"logoq\" not loaded!!!"), std::string::npos) << out;
+    EXPECT_EQ(out.find("\"logoz\" not loaded"), std::string::npos) << out;
 }
 }  // namespace
