@@ -428,7 +428,7 @@ bool CCheckpointManager::LoadSnapshot(std::span<const uint8_t> image, bool key_f
     CutSceneActive = 0;
     StartCutScene = 0;
     if (gDebugLogKeySnapshot) LogTextF("Snapshot loaded. Read count = %u", unsigned(applied ? s.count_at : 0));
-    if (!key_frame && applied) {
+    if (!key_frame) {
         TouchCommand reset{};
         reset.command = TouchCommandResetAll;
         AcceptTouchCommand(&reset, 0);

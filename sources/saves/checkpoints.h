@@ -57,7 +57,8 @@ public:
     // Reads one snapshot from the file's current position and applies it with the steps around a
     // load (script replay, touch states, options, pad stream, dents, region, silent ticks or sounds,
     // cut scene, touches). A null file, a short read or a refused snapshot applies nothing but the
-    // closing steps (cut scene off, the touch queue emptied); false then.
+    // closing steps (cut scene off, a checkpoint's touches reset, the touch queue emptied); false
+    // then.
     bool loadGameSnapshot(FILE* file, bool key_frame);
     // The same on bytes in memory.
     std::vector<uint8_t> TakeSnapshot(bool key_frame);
