@@ -130,6 +130,9 @@ void DrawGouraudBar_NEW(float x, float y, float w, float h, unsigned char r0, un
 void SetLoadingScreenHooks(const LOADING_SCREEN_HOOKS&) {}   // a hook installer: nothing to observe
 void DrawLoadingScreenImages(float percentage) { FakeRecorder("DrawLoadingScreenImages" + Args({percentage})); }
 void KillLoadingBarImages() { FakeRecorder("KillLoadingBarImages"); }
+void SetTextColour(uint8_t r, uint8_t g, uint8_t b) {
+    FakeRecorder("SetTextColour" + Args({double(r), double(g), double(b)}));
+}
 void WriteDropShadowedString(int x, int y, const char* text, int font, int mode, int r, int g, int b) {
     FakeRecorder(std::string("WriteDropShadowedString(") + std::to_string(x) + "," + std::to_string(y) + "," + text +
                  "," + std::to_string(font) + "," + std::to_string(mode) + "," + std::to_string(r) + "," +

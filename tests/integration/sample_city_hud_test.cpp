@@ -122,7 +122,9 @@ TEST_F(SampleCityHud, EachLayoutIsDrawnOverTheCity) {
     ASSERT_TRUE(WriteSampleMissionScripts(root.path()));
     GameMode = kSampleFreeDriveMode;
     ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
-    Game_Control();
+    // A second of the game: the follow camera eases its heading round behind the car over the
+    // first ticks (the director is off and smooths the follow), as the player sees at a start.
+    for (int tick = 0; tick < 50; ++tick) Game_Control();
     const int orientation = GetGameOrientation();
     struct Layout {
         int scheme;

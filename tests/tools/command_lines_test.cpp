@@ -113,6 +113,7 @@ TEST_F(Programs, WrongCommandLinesAreRefusedWithTheUsage) {
         {"sim_run", {"--bogus", "drive.pad"}, "unknown option \"--bogus\""},
         {"sim_run", {"one.pad", "two.pad"}, "one script only, also given \"two.pad\""},
         {"sim_run", {"--police", "2", "drive.pad"}, "--police needs --traffic"},
+        {"sim_run", {"--director", "drive.pad"}, "--director needs --replay"},
         {"sim_run", {"--save-snapshot", "-1", "s.bin", "drive.pad"}, "a number in range must follow \"--save-snapshot\""},
         {"sim_run", {"--from-snapshot"}, "a value must follow \"--from-snapshot\""},
         {"sim_run", {"--replay", "--from-snapshot", "s.bin", "drive.pad"}, "snapshots are for runs without --replay or --lap"},
@@ -185,6 +186,18 @@ TEST_F(Programs, TheSimulationRunnerResumesFromASnapshot) {
     EXPECT_NE(refused.err.find("sim_run: snapshot s.bin refused: 1000 bytes"), std::string::npos) << refused.err;
     fs::remove(dir / "s.bin");
     fs::remove(dir / "drive.pad");
+}
+
+// A replay watched through the film director repeats the recorded run; the auto director's cameras
+// take over at tick 2 and at each waypoint tick 2 + 150 k while 150 ticks of the 797-tick replay
+// (800 recorded ticks and the closing record, less 4) are left.
+TEST_F(Programs, TheSimulationRunnerReplaysThroughTheDirector) {
+    std::ofstream(dir / "drive.pad") << "0 799 0x2\n200 230 4\n";
+    const Result r = Run("sim_run", {"--ticks", "800", "--traffic", "16", "--replay", "--director", "drive.pad"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("replay differs"), std::string::npos);
+    EXPECT_NE(r.out.find("\n799 "), std::string::npos);
+    EXPECT_NE(r.out.find("director: cameras at 2 152 302 452 602\n"), std::string::npos) << r.out.substr(r.out.size() - 200);
 }
 
 TEST_F(Programs, BenchmarksPrintTheirFiguresOnly) {

@@ -453,7 +453,10 @@ void RealDestroyDirector() {
     DestroyCameras();
     DestroyWaypoints();
 }
-int RealNoFlag() { return 0; }
+// The director's demonstration flag (its caption is on: a training or attract demonstration
+// plays) and its mode parameter (the item its menu selects).
+int RealDirectorDemo() { return Director.caption_on; }
+int RealDirectorModeParam() { return Director.menu_item; }
 void* RealCheckForRecord(int* rank, int best_lap) { return CheckForRecord(rank, best_lap); }
 void RealAddScore(int) { AddScore(); }   // the result's kind is global_score's
 int RealCheckpointExists(int mode) { return CCheckpointManager_isCheckpointExist(mode); }
@@ -486,8 +489,8 @@ PauseBridge DefaultPauseBridge() {
     b.reset_pause_button = TouchScreen_ResetPause;
     b.set_director_mode = SetDirectorMode;
     b.destroy_director = RealDestroyDirector;
-    b.director_demo = RealNoFlag;
-    b.director_mode_param = RealNoFlag;
+    b.director_demo = RealDirectorDemo;
+    b.director_mode_param = RealDirectorModeParam;
     b.mission_difficult = CProfileManager_getMissionDifficult;
     b.check_for_record = RealCheckForRecord;
     b.add_score = RealAddScore;

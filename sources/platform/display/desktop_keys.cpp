@@ -91,7 +91,10 @@ int DesktopKeys_ScanCode(SDLKey key) {
     case SDLK_LCTRL: return 0x1D;
     case SDLK_LSHIFT: return 0x2A;
     case SDLK_RSHIFT: return 0x36;
+    case SDLK_PERIOD: return 0x34;
     case SDLK_LALT: return 0x38;
+    case SDLK_KP_MINUS: return 0x4A;
+    case SDLK_KP_PLUS: return 0x4E;
     case SDLK_SPACE: return 0x39;
     case SDLK_F11: return 0x57;
     case SDLK_F12: return 0x58;
