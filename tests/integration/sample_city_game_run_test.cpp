@@ -60,12 +60,13 @@ const std::set<std::string> kNotBuiltSubsystems = {
     "CSwfMenuManager_SetUnknownLanguage", "CSwfMenuManager_InitWithFile", "CSwfMenuManager_Update",
     "CSwfMenuManager_Render", "CSwfMenuManager_UpdateWithCoordinate", "CSwfMenuManager_FirtsAppStart",
     "CSwfInGameMenuManager_Update", "CSwfInGameMenuManager_UpdateWithCoordinate",
-    "CSwfInGameMenuManager_ReleaseMenus", "CGUIStateMachine_SetGuiState", "CGUIStateMachine_GetCurrentChapterFromRoom",
-    "ReadKeyTextFile", "InitFlat", "QuitFlat", "DoMotelCarSelect", "ControlCredits", "DrawCredits",
-    "HighScore_Update", "CarSelect_Update", "Cheats_Update",
-    // replays kept, the checkpoint manager
-    "UpdateSavedReplay", "LoadSavedReplay", "LoadSavedReplayNew", "CCheckpointManager_loadCheckpoint",
-    "CCheckpointManager_AutoCheckpointOnMissionStart", "CCheckpointManager_saveCheckpoint",
+    "CSwfInGameMenuManager_ReleaseMenus", "CSwfMenuManager_SwitchMenu", "CSwfMenuManager_ReleaseMenus",
+    "CSwfMenuManager_ReloadFromReserv", "ReadKeyTextFile", "InitFlat", "QuitFlat", "DoMotelCarSelect",
+    "ControlCredits", "DrawCredits", "HighScore_Update", "CarSelect_Update", "Cheats_Update",
+    // the story hub screen
+    "CSwfVavavovidoTemplate_SetVavavovidoState", "CSwfVavavovidoTemplate_SendGameData",
+    "CSwfVavavovidoTemplate_GetDataFromRoom", "CSwfVavavovidoTemplate_SaveGame",
+    "CSwfVavavovidoTemplate_GetCurrentChapter", "CSwfVavavovidoTemplate_SetCurrentChapter",
     // the mission ladder
     "InitMissionLadder", "RunMissionLadder", "FreeMissionLadder",
     // the events

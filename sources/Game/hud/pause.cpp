@@ -25,6 +25,7 @@
 #include "Game/shell/log.h"
 #include "SoundEngine/CSoundManager.h"
 #include "menus/CSwfInGameMenuManager.h"
+#include "saves/checkpoints.h"
 #include "saves/high_scores.h"
 #include "saves/options.h"
 #include "saves/profiles.h"
@@ -458,11 +459,8 @@ int RealDirectorDemo() { return Director.caption_on; }
 int RealDirectorModeParam() { return Director.menu_item; }
 void* RealCheckForRecord(int* rank, int best_lap) { return CheckForRecord(rank, best_lap); }
 void RealAddScore(int) { AddScore(); }   // the result's kind is global_score's
-int RealCheckpointExists(int) {
-    PAUSE_NOT_CONNECTED("CCheckpointManager_isCheckpointExist");
-    return 0;
-}
-void RealEnableCheckpoint() { PAUSE_NOT_CONNECTED("CCheckpointManager_enableCheckpointNextRestart"); }
+int RealCheckpointExists(int mode) { return CCheckpointManager_isCheckpointExist(mode); }
+void RealEnableCheckpoint() { CCheckpointManager_enableCheckpointNextRestart(); }
 void RealShowLoadingBar() {
     StartLoadingBarNormal(1);
     UpdateLoadingBar();
