@@ -19,12 +19,12 @@ void PrintUsage(FILE* to) {
 const char kAbout[] =
     "\nWrites the sample data set the game runs on when no game data is installed into DIRECTORY\n"
     "(made when missing; normally build/bin/, beside the game): the sine table, texts, fonts,\n"
-    "meshes, the first city, sounds and radio, menus, a chase recording, mission scripts, the\n"
-    "touch HUD, overhead maps and motion-capture clips, the opening video (encoded with FFmpeg's\n"
-    "libraries) with its subtitles, the start-up logos and the skip button, and the stamp\n"
-    "\"sample_data.txt\" that lets scripts/play regenerate it. Files of the same names are\n"
-    "replaced. It prints \"Sample data written to DIRECTORY/\"; the game code's own log lines of\n"
-    "the chase recording go to DIRECTORY/Documents/debug.log.\n";
+    "meshes, the first city, sounds and radio, menus, a chase recording, four attract demos with\n"
+    "their director files, mission scripts, the touch HUD, overhead maps and motion-capture clips,\n"
+    "the opening video (encoded with FFmpeg's libraries) with its subtitles, the start-up logos and\n"
+    "the skip button, and the stamp \"sample_data.txt\" that lets scripts/play regenerate it. Files\n"
+    "of the same names are replaced. It prints \"Sample data written to DIRECTORY/\"; the game code's\n"
+    "own log lines of the recordings go to DIRECTORY/Documents/debug.log.\n";
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,6 +63,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteSampleChaseRecording(root)) {
         std::fprintf(stderr, "cannot write the chase recording into %s\n", root.c_str());
+        return 1;
+    }
+    if (!WriteSampleAttractDemos(root)) {
+        std::fprintf(stderr, "cannot write the attract demos into %s\n", root.c_str());
         return 1;
     }
     std::printf("Sample data written to %s\n", root.c_str());

@@ -4,7 +4,8 @@
 // runtime only.
 //
 //   sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--pedestrians N] [--lap]
-//           [--spot start|ramp|water|grass] [--heading H] [--dump TICK] [--replay] SCRIPT
+//           [--spot start|ramp|water|grass] [--heading H] [--dump TICK] [--replay [--director]]
+//           [--save-snapshot TICK FILE] [--from-snapshot FILE] SCRIPT
 //
 // The script is text, one range per line: "FIRST LAST BITS" holds the controller bits (decimal or
 // 0x hex) from tick FIRST to tick LAST inclusive; ranges that overlap add their bits; '#' starts a
@@ -20,12 +21,19 @@
 // the game's car control step while recording its pad stream, closes the recording as a game's end
 // does, runs the same start again driven from the recorded file and prints the replayed run's
 // hashes; it fails (exit 1, "replay differs at tick N") when a replayed tick's hash is not the
-// recorded one. --lap runs a lap game beside the cars: a time trial of the sample lap script
-// (laps of 3, 2 and 4 seconds), its mission script run once at the start and then at the end of
-// every tick as the game runs it; the mission's state, its timer and the lap times are part of each
-// hash, and "lap: laps N best M:SS.HH last M:SS.HH" is printed at the end (not a hash line). No
-// layer above the simulation is linked: the lap times are stored all the same.
-// --help prints all this; the game code's own log lines go to the standard error stream.
+// recorded one. --director (with --replay) replays it as a game's replay is watched: through the film
+// director in auto-director mode with the recording's director file, its cameras applied to the game
+// camera every tick; the hashes must still be the recorded ones, and "director: cameras at TICKS"
+// ends the output (not a hash line). --lap runs a lap game beside the cars: a time trial of the
+// sample lap script (laps of 3, 2 and 4 seconds), its mission script run once at the start and then
+// at the end of every tick as the game runs it; the mission's state, its timer and the lap times are
+// part of each hash, and "lap: laps N best M:SS.HH last M:SS.HH" is printed at the end (not a hash
+// line). No layer above the simulation is linked: the lap times are stored all the same.
+// --save-snapshot writes the game snapshot (the image a checkpoint stores) of the run as it stands
+// after the given tick to FILE; --from-snapshot sets the run up as the other options say, loads
+// FILE's snapshot over it and goes on from the tick after the one it was saved at, so a resumed run
+// prints the same lines from there as the run that was never stopped. --help prints all this; the
+// game code's own log lines go to the standard error stream.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,6 +60,8 @@
 #include "Game/shared/mission_record.h"
 #include "Game/missions/mission_script.h"
 #include "Game/shared/score_record.h"
+#include "Game/replay/camera_control.h"
+#include "Game/replay/director.h"
 #include "Game/replay/pad_streams.h"
 #include "Game/replay/replay.h"
 #include "Game/replay/replay_setup.h"
@@ -71,6 +81,7 @@
 #include "Game/vehicles/cops.h"
 #include "Game/vehicles/felony.h"
 #include "Game/vehicles/traffic.h"
+#include "Game/world/chairs.h"
 #include "Game/world/motion_capture.h"
 #include "Game/world/pedestrians.h"
 #include "Game/world/roads.h"
@@ -78,6 +89,7 @@
 #include "fixtures/mcd_writer.h"
 #include "fixtures/mission_script_writer.h"
 #include "fixtures/vehicle_city_writer.h"
+#include "Game/snapshot/game_snapshot.h"
 #include "support/driving_city.h"
 
 namespace {
@@ -98,14 +110,18 @@ struct Options {
     int heading = 0;
     long dump = -1;
     bool replay = false;
+    bool director = false;
     bool lap = false;
+    long save_at = -1;             // --save-snapshot: after this tick
+    std::string save_file;
+    std::string from_file;         // --from-snapshot
     std::string script;
 };
 
 const char kUsage[] =
     "usage: sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--pedestrians N]\n"
-    "               [--lap] [--spot start|ramp|water|grass] [--heading H] [--dump TICK] [--replay]\n"
-    "               SCRIPT\n";
+    "               [--lap] [--spot start|ramp|water|grass] [--heading H] [--dump TICK]\n"
+    "               [--replay [--director]] [--save-snapshot TICK FILE] [--from-snapshot FILE] SCRIPT\n";
 
 const char kAbout[] =
     "\n"
@@ -135,10 +151,18 @@ const char kAbout[] =
     "  --replay         record the player's pad stream through the game's car control, then replay\n"
     "                   the run from the recording and print the replayed run's hashes; fails with\n"
     "                   \"replay differs at tick N\" when a replayed hash is not the recorded one\n"
+    "  --director       (with --replay) replay through the film director as a watched replay:\n"
+    "                   the auto director places its cameras along the recording's waypoints and the\n"
+    "                   game camera follows them; prints \"director: cameras at TICKS\" at the end\n"
+    "  --save-snapshot TICK FILE\n"
+    "                   after that tick write the run's game snapshot (327680 bytes) to FILE\n"
+    "  --from-snapshot FILE\n"
+    "                   set the run up, load FILE's snapshot over it and go on from the tick after\n"
+    "                   the one it was saved at (its lines are those of the run never stopped)\n"
     "  -h, --help       this text\n"
     "\n"
-    "Exit status 0, 1 when the script, the city, the lap script or a replay fails, 2 on a wrong\n"
-    "command line.\n"
+    "Exit status 0, 1 when the script, the city, the lap script, a replay or a snapshot fails, 2 on a\n"
+    "wrong command line.\n"
     "The game code's own log lines go to the standard error stream.\n";
 
 int Usage(const char* why = nullptr, const char* what = nullptr) {
@@ -148,7 +172,8 @@ int Usage(const char* why = nullptr, const char* what = nullptr) {
 }
 
 bool TakesValue(const std::string& option) {
-    for (const char* o : {"--ticks", "--cars", "--traffic", "--police", "--pedestrians", "--spot", "--heading", "--dump"})
+    for (const char* o : {"--ticks", "--cars", "--traffic", "--police", "--pedestrians", "--spot", "--heading", "--dump",
+                          "--save-snapshot", "--from-snapshot"})
         if (option == o) return true;
     return false;
 }
@@ -238,6 +263,9 @@ bool CarAiInUse(int car) { return car >= 1 && car < g_cars; }
 
 enum class Pass { kPlain, kRecord, kReplay };
 
+// The start ticks of the director's cameras as they took over (--director).
+static std::vector<int> g_camera_starts;
+
 // The car state hash folded with the pedestrians' snapshot block (FNV-1a over its bytes).
 uint64_t WithPedestrians(uint64_t hash) {
     static uint8_t block[kPedStateBytes];
@@ -292,6 +320,39 @@ bool LoadWalkingClips(const std::string& root) {
     return true;
 }
 
+// The run's game snapshot after the tick just run, written to `path`.
+bool SaveSnapshotFile(const std::string& path) {
+    std::vector<uint8_t> image(kSnapshotBytes);
+    BuildGameSnapshot(SnapshotUpperState{}, image.data());
+    FILE* f = std::fopen(path.c_str(), "wb");
+    const bool ok = f && std::fwrite(image.data(), 1, image.size(), f) == image.size();
+    if ((f && std::fclose(f) != 0) || !ok) {
+        std::fprintf(stderr, "sim_run: the snapshot cannot be written to %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Loads the snapshot in `path` over the run just set up.
+bool LoadSnapshotFile(const std::string& path) {
+    std::vector<uint8_t> image(kSnapshotBytes + 1);
+    FILE* f = std::fopen(path.c_str(), "rb");
+    const size_t n = f ? std::fread(image.data(), 1, image.size(), f) : 0;
+    if (f) std::fclose(f);
+    image.resize(n);
+    GameSnapshot s;
+    std::string why;
+    if (!f) why = "it cannot be opened";
+    else if (!ParseGameSnapshot(image, s, &why)) {
+    } else if (!ApplyGameSnapshot(s, SnapshotKind::kCheckpoint)) {
+        why = "a block of it is refused";
+    } else {
+        return true;
+    }
+    std::fprintf(stderr, "sim_run: snapshot %s refused: %s\n", path.c_str(), why.c_str());
+    return false;
+}
+
 // One run from the start position: plain, recording the pad stream, or replaying it.
 bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& city, const VehicleCitySpot& spot,
          Pass pass, std::vector<uint64_t>& hashes) {
@@ -324,10 +385,10 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         // the player is, so the cops the traffic brings pursue at once and road blocks are asked for.
         gCheatFlags[6] = 1;
     }
-    if (o.pedestrians) {
-        max_pedestrians = o.pedestrians;
-        InitPedestrians();
-    }
+    // Every game starts its pedestrians and chairs, walking or not (a snapshot holds them).
+    if (o.pedestrians) max_pedestrians = o.pedestrians;
+    InitPedestrians();
+    InitialiseChairs();
     InitialiseCarHandling();
     ResetCarPad();
     // Traffic cars on the neighbouring roads along z, one road unit apart, standing on the road.
@@ -355,9 +416,46 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         ReplayMode = 2;
         InitReplayCars();
         if (!PadStateRead[0].buffer) return false;
+        if (o.director) {
+            // As a replay watched after its game: the recording's director file, then the auto
+            // director (the stream's length stands: the file is read first).
+            const int32_t length = Director.replay_length;   // the stream's, set when it opened
+            ResetDirector();
+            // No keys, no pause flow, no sound, no front end and no profile here: every slot is
+            // filled with its quiet answer, and the game starts as a replay (exit flag 4).
+            DIRECTOR_HOOKS hooks{};
+            hooks.check_key = [](int) { return 0; };
+            hooks.key_held = [](int) { return 0; };
+            hooks.pause_game = [](int) {};
+            hooks.pause_sounds = [] {};
+            hooks.unpause_sounds = [] {};
+            hooks.set_listener_position = [](float, float, float) {};
+            hooks.exit_flag = [] { return 4; };
+            hooks.set_wanted_exit_flag = [](int) {};
+            hooks.close_frontend_screen = [] {};
+            hooks.show_loading_bar = [] {};
+            hooks.profile_folder = []() -> const char* { return nullptr; };
+            SetDirectorHooks(hooks);
+            InitialiseDirector();
+            if (!LoadDirector("ReplayData\\User\\$TEMP$.CAMS", 0)) return false;
+            Director.replay_length = length;
+            InitCameraGlobals();
+            SetDirectorMode(11, 0, 0);
+        }
     }
-    for (long tick = 0; tick < o.ticks; ++tick) {
+    long first = 0;
+    if (!o.from_file.empty()) {
+        if (!LoadSnapshotFile(o.from_file)) return false;
+        first = long(game_frame) + 1;
+    }
+    for (long tick = first; tick < o.ticks; ++tick) {
         game_frame = int(tick);
+        if (pass == Pass::kReplay && o.director) {
+            HandleDirector();
+            ControlCamera(0);
+            if (Director.mode != 0 && (g_camera_starts.empty() || g_camera_starts.back() != Director.current_camera.start_frame))
+                g_camera_starts.push_back(Director.current_camera.start_frame);
+        }
         MoveSmashable_object();
         num_active_cars = 0;
         if (pass == Pass::kPlain) {
@@ -399,6 +497,7 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         }
         if (!o.last_only || tick + 1 == o.ticks) std::printf("%ld %016" PRIx64 "\n", tick, hash);
         if (tick == o.dump) Dump();
+        if (tick == o.save_at && !SaveSnapshotFile(o.save_file)) return false;
     }
     game_frame = int(o.ticks);
     if (pass != Pass::kPlain) DeInitPadPlayRec();
@@ -439,8 +538,14 @@ int main(int argc, char** argv) {
             o.dump = v;
         else if (a == "--replay")
             o.replay = true;
+        else if (a == "--director")
+            o.director = true;
         else if (a == "--lap")
             o.lap = true;
+        else if (a == "--save-snapshot" && value(v) && v >= 0 && i + 1 < argc)
+            o.save_at = v, o.save_file = argv[++i];
+        else if (a == "--from-snapshot" && i + 1 < argc)
+            o.from_file = argv[++i];
         else if (!a.empty() && a[0] != '-' && o.script.empty())
             o.script = a;
         else if (a != argv[i])   // the option's value was read and refused
@@ -455,6 +560,9 @@ int main(int argc, char** argv) {
     if (o.script.empty()) return Usage("no script given");
     if (o.police && !o.traffic) return Usage("--police needs --traffic");
     if (o.pedestrians && !o.traffic) return Usage("--pedestrians needs --traffic");
+    if (o.director && !o.replay) return Usage("--director needs --replay");
+    if ((o.replay || o.lap) && (o.save_at >= 0 || !o.from_file.empty()))
+        return Usage("snapshots are for runs without --replay or --lap");
     // The hash lines are the output: the game code's log lines go to the standard error stream.
     SetLogConsole(LogConsole::kStderr);
     std::vector<Range> ranges;
@@ -498,7 +606,7 @@ int main(int argc, char** argv) {
         ok = Run(o, ranges, city, spot, Pass::kRecord, hashes) && Run(o, ranges, city, spot, Pass::kReplay, hashes);
         if (!ok) std::fprintf(stderr, "sim_run: the replay did not repeat the recorded run\n");
     } else {
-        Run(o, ranges, city, spot, Pass::kPlain, hashes);
+        ok = Run(o, ranges, city, spot, Pass::kPlain, hashes);
     }
     if (o.police) {
         int pursuing = 0, blocking = 0;
@@ -509,6 +617,12 @@ int main(int argc, char** argv) {
         std::printf("police: felony %d pursuing %d blocking %d\n", FelonyRating, pursuing, blocking);
     }
     if (o.pedestrians) std::printf("pedestrians: active %d sitters %d\n", pedestrian_count, sitter_count);
+    if (o.director) {
+        std::printf("director: cameras at");
+        for (int t : g_camera_starts) std::printf(" %d", t);
+        std::printf("\n");
+        ResetDirector();
+    }
     if (o.lap) {
         const MISSION_TIMER& best = global_score.best_lap;
         std::printf("lap: laps %d best %d:%02d.%02d last %d:%02d.%02d\n", int(gLapCount), int(best.minutes),

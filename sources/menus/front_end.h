@@ -3,7 +3,8 @@
 #pragma once
 #include <cstdint>
 
-// The key-name texts of the first edition's menus for the current language.
+// The key-name texts of the first edition's menus for the current language (frontend/key_names.h
+// holds the names it fills).
 void ReadKeyTextFile();
 // Plays full-screen video `render` with subtitles (only 0, the opening video, plays); menus/video.h.
 void PlayRender(int render, int value);

@@ -1,4 +1,7 @@
-// The saved-game record: where the mission ladder stands, the cities open, the city and the car.
+// The saved-game record (168 bytes): where the mission ladder stands, the cities open, the city, the
+// car, the difficulty, the time of saving, the chapter and the checkpoint mark; shared by the
+// mission ladder, the story hub and the saved games (saves/saved_games.h reads and writes its slot
+// files). The globals live in game_data.cpp.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +16,7 @@ struct GAME_DATA {
     int32_t car_type;           // gStoredPlayerCarType
     uint8_t zero128[20];
     int32_t difficulty;
-    int32_t save_time;
+    int32_t save_time;          // seconds since 1970; read unsigned
     int32_t city_name_id;
     int32_t chapter;
     int32_t checkpoint_mark;

@@ -84,6 +84,16 @@ void CHudRender_LoadHudAtlas(const char* path) { FakeRecorder(std::string("CHudR
 void CHudRender_Render() { FakeRecorder("CHudRender_Render"); }
 void CHudRender_RenderPause() { FakeRecorder("CHudRender_RenderPause"); }
 void InitFontDrawing() { FakeRecorder("InitFontDrawing"); }
+void PrintReset() { FakeRecorder("PrintReset"); }
+void SetTextColour(uint8_t r, uint8_t g, uint8_t b) { FakeRecorder("SetTextColour" + Args({double(r), double(g), double(b)})); }
+int GetFontHeight(int slot) {
+    FakeRecorder("GetFontHeight" + Args({double(slot)}));
+    return 0;
+}
+void WriteScaledStringWithMode(float x, float y, const char* text, int font, int mode) {
+    FakeRecorder(std::string("WriteScaledStringWithMode(") + std::to_string(x) + "," + std::to_string(y) + "," + text +
+                 "," + std::to_string(font) + "," + std::to_string(mode) + ")");
+}
 int LoadFont(const char* name, int slot, int spacing, int gap, int size) {
     FakeRecorder(std::string("LoadFont(") + name + "," + std::to_string(slot) + "," + std::to_string(spacing) + "," +
                  std::to_string(gap) + "," + std::to_string(size) + ")");

@@ -148,3 +148,6 @@ int IfCopsCanPursuit() { FakeRecorder("IfCopsCanPursuit"); return 0; }
 #include "Game/vehicles/cop_ai.h"
 int32_t player_position_known = 0;
 COP_DATA cop_data[kCopRecords] = {};
+
+// The attract demos that the first edition's replay screen starts.
+void StartRollingDemo(int index) { FakeRecorder("StartRollingDemo(" + std::to_string(index) + ")"); }

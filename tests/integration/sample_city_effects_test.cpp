@@ -113,7 +113,7 @@ void PlaceCar(int record, int x, int z, bool toward) {
     c.world_pos[1] = kRideHeight;
     c.world_pos[2] = z;
     for (_CAR_WHEEL& w : c.wheel) w.susp = 16;
-    const int corner[4][2] = {{-400, -1000}, {400, -1000}, {-400, 1000}, {400, 1000}};
+    const int corner[4][2] = {{-210, -480}, {210, -480}, {-210, 480}, {210, 480}};   // the saloon's outline
     for (int i = 0; i < 4; ++i) {
         c.ground_point[i][0] = x + corner[i][0];
         c.ground_point[i][2] = z + corner[i][1];
@@ -163,13 +163,12 @@ protected:
         SetupFrustrum();
         DrawMap(0);
     }
-    // The frame's light lists emptied, then `before` (lamps the scenery would add while drawing),
-    // then the frame; written as a PNG when named.
+    // Frames from other cameras, then `before` (lamps the scenery would add while drawing), then
+    // the frame; written as a PNG when named.
     template <typename Before>
     Frame Draw(const char* name, Before before) {
         PlaceCamera();
-        DrawFramesFromOtherCameras();
-        StartOfEffectsFrame();
+        DrawFramesFromOtherCameras();   // which leaves the frame's light lists empty
         before();
         viewport_reset = 0;
         Game_Draw();
@@ -419,10 +418,12 @@ TEST_F(SampleCityEffects, CarLampsAndStreetLampsGlowAtNight) {
     EXPECT_EQ(num_light_flares, 6 + city_hazes);
     EXPECT_EQ(num_brake_lights, 4);
 
-    // Headlights: white flares (kind 4), seen nearly head on at depth 3000.
-    for (float side : {-315.0f, 315.0f}) {
+    // Headlights: white flares (kind 4) where the cosmetics put them, on the lamp faces of the
+    // saloon's front (165 either side of its middle, 4 above its origin, 480 ahead of it), seen
+    // nearly head on at depth 3520.
+    for (float side : {-164.85f, 164.85f}) {
         int x = 0, y = 0;
-        ASSERT_TRUE(Pixel(jx - 500 + side, -(kRideHeight + 130), jz + 3000, &x, &y));
+        ASSERT_TRUE(Pixel(jx - 500 + side, -(kRideHeight + 4), jz + 3520, &x, &y));
         const Rgba rise = lit.RiseNear(dark, x, y);
         EXPECT_TRUE(rise.r >= 60 && rise.g >= 60 && rise.b >= 60) << "headlight at " << x << "," << y << ": "
                                                                    << ToString(rise);
@@ -436,10 +437,11 @@ TEST_F(SampleCityEffects, CarLampsAndStreetLampsGlowAtNight) {
         }
         EXPECT_LT(step * 5, peak * 2) << "headlight at " << x << "," << y << ": a step of " << step << " in " << peak;
     }
-    // Brake lights of the car going away: red glows and red flares (kind 5).
-    for (float side : {-315.0f, 315.0f}) {
+    // Brake lights of the car going away: red glows and red flares (kind 5), on its rear lamp
+    // faces (14 above its origin, 480 behind it).
+    for (float side : {-164.85f, 164.85f}) {
         int x = 0, y = 0;
-        ASSERT_TRUE(Pixel(jx + 500 + side, -(kRideHeight + 162), jz + 6000, &x, &y));
+        ASSERT_TRUE(Pixel(jx + 500 + side, -(kRideHeight + 14), jz + 6520, &x, &y));
         const Rgba rise = lit.RiseNear(dark, x, y);
         EXPECT_TRUE(rise.r >= 60 && rise.r >= 3 * std::max(rise.g, 1)) << "brake light at " << x << "," << y << ": "
                                                                         << ToString(rise);
@@ -524,11 +526,11 @@ TEST_F(SampleCityEffects, InTheRainAtNightBrakeLightsThrowStreaksAlongTheWetRoad
     EXPECT_GE(lamp_streaks, 1);
     EXPECT_EQ(gNumLightReflections, brake_streaks + lamp_streaks);
 
-    // A brake lamp (kind 5, added) at depth 4000 throws its red streak from the road under it
-    // toward the camera, to the point 30 % of the way from the camera (0.7 - 4000 / 8000 is below
+    // A brake lamp (kind 5, added) at depth 4520 throws its red streak from the road under it
+    // toward the camera, to the point 30 % of the way from the camera (0.7 - 4520 / 8000 is below
     // 0.3): half way along it, the road is redder.
-    for (float side : {-315.0f, 315.0f}) {
-        const float lx = jx + 300 + side, lz = jz + 4000;
+    for (float side : {-164.85f, 164.85f}) {
+        const float lx = jx + 300 + side, lz = jz + 4520;
         const float mx = jx + (lx - jx) * 0.65f, mz = jz + (lz - jz) * 0.65f;
         int x = 0, y = 0;
         ASSERT_TRUE(Pixel(mx, 0, mz, &x, &y));

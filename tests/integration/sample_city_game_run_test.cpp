@@ -5,8 +5,8 @@
 // 3,000 ticks, ten to a drawn frame as on a slow machine, then ends and the front end takes over.
 // Every subsystem the run reaches must be built: the log may name as not built yet only the entry
 // points of the subsystems this game does not have yet (menus and front-end screens, saved
-// replays, the checkpoint manager, the film director, the mission ladder, the events, the training
-// and interview, carnage and trail blazer, moveable objects and the motel scene).
+// replays, the checkpoint manager, the mission ladder, the events, the training and interview,
+// carnage and trail blazer, moveable objects and the motel scene).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,15 +60,13 @@ const std::set<std::string> kNotBuiltSubsystems = {
     "CSwfMenuManager_SetUnknownLanguage", "CSwfMenuManager_InitWithFile", "CSwfMenuManager_Update",
     "CSwfMenuManager_Render", "CSwfMenuManager_UpdateWithCoordinate", "CSwfMenuManager_FirtsAppStart",
     "CSwfInGameMenuManager_Update", "CSwfInGameMenuManager_UpdateWithCoordinate",
-    "CSwfInGameMenuManager_ReleaseMenus", "CGUIStateMachine_SetGuiState", "CGUIStateMachine_GetCurrentChapterFromRoom",
-    "ReadKeyTextFile", "InitFlat", "QuitFlat", "DoMotelCarSelect", "ControlCredits", "DrawCredits",
-    "HighScore_Update", "Director_Update", "CarSelect_Update", "Cheats_Update",
-    // replays kept, the checkpoint manager
-    "UpdateSavedReplay", "LoadSavedReplay", "LoadSavedReplayNew", "CCheckpointManager_loadCheckpoint",
-    "CCheckpointManager_AutoCheckpointOnMissionStart", "CCheckpointManager_saveCheckpoint",
-    // the film director
-    "SetDirectorMode", "HandleDirector", "InitialiseDirector", "InitialiseDirectorMenus", "ShutdownDirector",
-    "DestroyCameras", "DestroyWaypoints", "DeleteWaypoints", "DrawReplayInterface", "LoadWaypoints", "LoadDirector",
+    "CSwfInGameMenuManager_ReleaseMenus", "CSwfMenuManager_SwitchMenu", "CSwfMenuManager_ReleaseMenus",
+    "CSwfMenuManager_ReloadFromReserv", "ReadKeyTextFile", "InitFlat", "QuitFlat", "DoMotelCarSelect",
+    "ControlCredits", "DrawCredits", "HighScore_Update", "CarSelect_Update", "Cheats_Update",
+    // the story hub screen
+    "CSwfVavavovidoTemplate_SetVavavovidoState", "CSwfVavavovidoTemplate_SendGameData",
+    "CSwfVavavovidoTemplate_GetDataFromRoom", "CSwfVavavovidoTemplate_SaveGame",
+    "CSwfVavavovidoTemplate_GetCurrentChapter", "CSwfVavavovidoTemplate_SetCurrentChapter",
     // the mission ladder
     "InitMissionLadder", "RunMissionLadder", "FreeMissionLadder",
     // the events

@@ -116,15 +116,15 @@ TEST_F(SampleCityHud, AGameStartsWithOrWithoutItsOverheadMap) {
 }
 
 TEST_F(SampleCityHud, EachLayoutIsDrawnOverTheCity) {
-    // As start-up does: the device's 2-D quads go to the overlay renderer, then the input system.
-    SetGlesQuadHooks({Draw2DTexturedQuadTC_NEW});
-    InitInputSys();
+    StartInputAsTheProgramDoes();
     // The player takes a ride in the sample city: the free drive's script names the bars, on its
     // first tick.
     ASSERT_TRUE(WriteSampleMissionScripts(root.path()));
     GameMode = kSampleFreeDriveMode;
     ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
-    Game_Control();
+    // A second of the game: the follow camera eases its heading round behind the car over the
+    // first ticks (the director is off and smooths the follow), as the player sees at a start.
+    for (int tick = 0; tick < 50; ++tick) Game_Control();
     const int orientation = GetGameOrientation();
     struct Layout {
         int scheme;
@@ -144,16 +144,14 @@ TEST_F(SampleCityHud, EachLayoutIsDrawnOverTheCity) {
         SCOPED_TRACE(l.name);
         const TouchCommand choose{TouchCommandSwitchControlScheme, int16_t(l.scheme), 0, 0};
         AcceptTouchCommand(&choose, 0);
-        camera_position = {0.0f, -1500.0f, 0.0f, 0.0f};
-        camera_angle = {0, 0, 0, 0};
-        BuildWorldMatrix();
+        // The game's own view, as the tick placed it (the follow camera behind the player's car),
+        // after frames from other cameras (which need a view that places nothing).
+        const uint8_t view = cameraview;
         cameraview = 3;
-        DIST = 384.0f;
         FlyBy = 0;
-        SetupFrustrum();
-        DrawMap(0);
         viewport_reset = 0;
         DrawFramesFromOtherCameras();
+        cameraview = view;
         Game_Draw();
         CHudRender_RenderSpeedometer(0.0f, 42, 255);
 
@@ -161,9 +159,12 @@ TEST_F(SampleCityHud, EachLayoutIsDrawnOverTheCity) {
         ASSERT_TRUE(shot.ok());
         const std::vector<uint8_t> rgb = LandscapeRgb(shot, orientation);
         const std::string path = std::string(HUD_FRAME_DIR) + "/hud_" + l.name + ".png";
-        EXPECT_TRUE(WriteLandscapePng(path, rgb, std::string("the touch HUD's ") + l.name + " layout over a street of the city, with the speed dial and the pause button"))
+        EXPECT_TRUE(WriteLandscapePng(path, rgb, std::string("the touch HUD's ") + l.name + " layout over the game's own view of the player's car on a street of the city, with the speed dial and the pause button"))
             << path;
-        ExpectCityFrame(rgb, SkyAndRoadAreas(0.1f, 0.3f), path);
+        std::vector<ExpectedArea> areas = SkyAndRoadAreas(0.1f, 0.3f);
+        areas.push_back(CarArea(0, kCarBodyMiddle, 0.5f, "the player's car"));
+        for (ExpectedArea& area : areas) area.except = HudCover();
+        ExpectCityFrame(rgb, areas, path);
 
         // The speed dial away from its texts, the pause button and the layout's own control.
         EXPECT_TRUE(NearRgb(shot.Landscape(214, 14, orientation), AtlasColour(kHudSpeedometer)))

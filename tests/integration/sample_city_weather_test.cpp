@@ -125,9 +125,6 @@ protected:
     Frame Draw(const char* name) {
         PlaceCamera();
         DrawFramesFromOtherCameras();
-        // The frame's light lists emptied, as the game does before the tick ahead of each frame
-        // (else the glows the scenery added in the other cameras' frames would show again).
-        StartOfEffectsFrame();
         viewport_reset = 0;
         Game_Draw();
         const SurfaceSnapshot shot;

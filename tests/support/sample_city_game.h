@@ -9,7 +9,10 @@
 
 #include <cmath>
 
+#include "D3DGlide/car_draw/overlay_primitives.h"
 #include "Engine/3dfx/gfxinit.h"
+#include "Game/glesDev/glesDev.h"
+#include "Game/hud/touch_input.h"
 #include "Game/shared/camera.h"
 #include "Game/shared/camera_position.h"
 #include "Game/shell/runtime/app.h"
@@ -68,6 +71,11 @@ protected:
         GameExit();
         ShutdownDrawingSystem();
     }
+    // What the program's start-up does after wiring the game (SetUp wires it) and before its front
+    // end runs, and what a game started from the front end relies on: the input system starts (the
+    // HUD's layout from its description file, which places the controls and the speed dial, and
+    // the keyboard's finger targets).
+    static void StartInputAsTheProgramDoes() { InitInputSys(); }
 
     TempDataRoot root;
     HeadlessGlesScreen screen{false};

@@ -1605,7 +1605,7 @@ const MISSION_HOOKS& MissionHooks() { return g_hooks; }
 void SetMissionHooks(const MISSION_HOOKS& hooks) {
     static constexpr const char* kSlots[] = {"play_sample",   "play_speech",   "load_sound_bank", "draw_text",
                                              "set_stop_pad_reads", "score_valid", "save_checkpoint",
-                                             "enable_navigator", "trigger_event", "kill_event",    "play_render",
+                                             "draw_checkpoint_text", "enable_navigator", "trigger_event", "kill_event",    "play_render",
                                              "is_restart",    "stored_car_type"};
     g_hooks = hooks;
     InstallHookRecord("MISSION_HOOKS", g_hooks, kSlots);

@@ -28,7 +28,8 @@ inline constexpr int kPadRows = 5;
 inline constexpr size_t kPadStateBytes = 84;             // a descriptor as stored in a snapshot
 inline constexpr size_t kReplayBlockBytes = 448;         // the replay block of a checkpoint
 inline constexpr int kMaxRecordedWaypoints = 4096;
-inline constexpr int kWaypointInterval = 32;             // ticks between two recorded waypoints
+inline constexpr int kWaypointInterval = 150;            // ticks between two recorded waypoints
+inline constexpr int kFirstWaypointTick = 2;             // the tick of the first
 
 // One open stream. Reading: file_pos is the file offset after the window, buffer_len the valid
 // bytes, end_of_file 1 once the file holds nothing past the window. Writing: file_pos is the file's
@@ -57,6 +58,8 @@ extern int32_t LastJoyAnalogueY[kPadRows];
 extern int32_t PadSameCount[kPadRows];
 extern int32_t JoyAnalogueY;
 extern int32_t num_replay_frames;                // ticks of the game when the recording closed
+extern int32_t iNumWaypoints;                    // waypoints recorded in this game
+extern int32_t bWaypointsStarted;                // 1 once the first was recorded
 
 // A point of the player's path, recorded while the game is recorded; the director's waypoints.
 struct RECORDED_WAYPOINT {

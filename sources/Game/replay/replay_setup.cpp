@@ -258,6 +258,10 @@ int InitReplay(const char* name, int in_app_dir) {
         !FormatName(PlayerCamName, "ReplayData\\User\\%s.CAMS", name))
         return 0;
     PlayerPadNameIsInAppDir = PlayerCamNameIsInAppDir = in_app_dir;
+    // The game's length from its settings, until the director file's "RPDR" or the stream's count
+    // gives it: the director picks its first mode before the stream is opened, and a director file
+    // without its length (or refused as damaged) must not end the replay before it starts.
+    Director.replay_length = i.frames;
     const bool director = LoadWaypoints() || LoadDirector(PlayerCamName, in_app_dir);
     if (!director) {
         LogTextF("InitReplay: no director data for %s", name);

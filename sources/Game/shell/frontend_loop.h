@@ -31,6 +31,10 @@ extern int32_t gDisableConfig;      // 1 while the options must not be saved
 extern int32_t gbUseMissionCheat;   // 1 when a mission was started straight from the menu
 extern int32_t gInPresentation;     // 1 while the front end (a full-screen presentation) is loaded
 extern int32_t gPlayRender;         // nonzero: the mission load plays its opening videos
+// Seconds the front end has been idle (no finger or key went down); past 44 it plays an attract
+// demo. Every press clears it.
+extern int32_t demo_timer_count;
+inline constexpr int32_t kDemoIdleSeconds = 44;
 
 // The two blend lookups of the first edition's 8-bit front-end screen (Engine/3dfx/cpupoly.h), each
 // kCPUBlendLookupEntries bytes: InitFrontend builds lookup 0 from palette 3 and lookup 1 from palette
@@ -39,7 +43,9 @@ extern int32_t gPlayRender;         // nonzero: the mission load plays its openi
 const uint8_t* FrontendPaletteLookup(int which);
 
 // The front-end loop, one pass per 20 ms tick (it waits for the next tick after each pass);
-// returns when the application is asked to quit.
+// returns when the application is asked to quit. Idle for more than kDemoIdleSeconds (counted in
+// passes), it closes the front-end screen and plays the next attract demo (StartRollingDemo(-1)),
+// which brings the front end back when it ends.
 void DoFrontend();
 // Loads the front end; 1, or 0 when the application is quitting. Ends the program through
 // DisplayErrorAndExit when the 2-D polygon interface cannot start.
@@ -53,7 +59,9 @@ void CloseFrontendScreen();
 // Clip window to the whole display, then clear and swap `count` times.
 void ClearFullDisplay(int count);
 
-// Runs one game with its continuations; `playback` 1 plays back a loaded replay.
+// Runs one game with its continuations; `playback` 1 plays back a loaded replay. A game that ends
+// asking for its replay (exit flags 4, 5) is stored in replay slot 8 and played again from it;
+// when the slot cannot be stored, it plays from the working files the game left.
 void StartGame(int playback);
 
 // The start functions called by the menu manager's request queue and the profile code.
@@ -78,6 +86,8 @@ void FE_PlayClickSound();
 // Waits (at most 1000 ms, ticking the sound engine) until the menu click on channel 9 has played,
 // then stops channel 9; only stops it when sound is off.
 void FE_ClickSoundWait();
+// The first edition's error sound: plays nothing.
+void FE_PlayErrorSound();
 
 // Start state of the game-start state and the score record.
 void ResetFrontendState();

@@ -12,6 +12,7 @@
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
 #include "Game/hud/camera_links.h"
+#include "Game/hud/director_draw.h"
 #include "Game/hud/navigator.h"
 #include "Game/hud/overlays.h"
 #include "Game/hud/pause.h"
@@ -241,7 +242,7 @@ void ResetTickTimer() { lasttime = 0; }
 void Game_Sound() { UpdateOpenAl(timeGetTime()); }
 
 void Game_Control() {
-    const bool live = !FlyBy || InitialFrames;
+    bool live = !FlyBy || InitialFrames;
     FPUMaintain();
     ReadInput();
     if (!FlyBy) {
@@ -281,6 +282,9 @@ void Game_Control() {
             RunFlyBy();
         TraceCar(__LINE__);
         if (EndofFlyBy && FlyBy) EndFlyBy();
+        // The tick that ends the fly-by is live from here on: its cars move and it counts, as in a
+        // replay of the game, which has no fly-by.
+        live = !FlyBy || InitialFrames;
         TraceCar(__LINE__);
         SetupFrustrum();
         if (gDoCredits) ControlCredits();

@@ -6,6 +6,7 @@
 #include "D3DGlide/car_draw/overlay_primitives.h"
 #include "D3DGlide/car_draw/text_print.h"
 #include "Game/hud/camera_links.h"
+#include "Game/hud/director_links.h"
 #include "Game/hud/lap_times.h"
 #include "Game/hud/level_overlays.h"
 #include "Game/hud/mission_hooks.h"
@@ -20,6 +21,7 @@
 #include "Game/missions/mission_script.h"
 #include "Game/replay/camera_control.h"
 #include "Game/replay/demos.h"
+#include "Game/replay/director.h"
 #include "Game/replay/flyby.h"
 #include "Game/replay/pad_streams.h"
 #include "Game/shell/frontend_loop.h"
@@ -118,6 +120,7 @@ void WireGame() {
     SetPadStreamHooks(pads);
     SetProfileFileHooks({OpenInProfile});
     SetDemoHooks({StartGameFromFrontend});
+    SetDirectorHooks(GameDirectorHooks());
     SetOccupancyGridHooks({DrawQuad});
     SetCarPadHooks({[] {
         const TouchState* touch = TouchState_GetCurrentConst();

@@ -6,9 +6,11 @@
 // targets, the device-drawn loading screen, the level's set-up, the map streaming's roads-only
 // question, the effects', cut scene's, fly-bys', camera's, mission script's and damage model's
 // questions to the game, the pad streams' touch and HUD state, the profile folder's files, the
-// attract demos' game start, the pad step's touch control scheme, the police grid picture's quads
-// and what the sound layer (the sound engine and the game's sound) reads of the game. Each installer reports an empty slot in the
-// log; after WireGame no slot of any record is empty. Tests that need the whole game call it too.
+// attract demos' game start, what the film director needs of the game (its keys, the pause, the
+// sounds, the exit flags, the front end, the loading bar and the profile's folder), the pad step's
+// touch control scheme, the police grid picture's quads and what the sound layer (the sound engine
+// and the game's sound) reads of the game. Each installer reports an empty slot in the log; after
+// WireGame no slot of any record is empty. Tests that need the whole game call it too.
 // Game thread only.
 #pragma once
 

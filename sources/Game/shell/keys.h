@@ -1,8 +1,9 @@
 // The input layer below the touch controls: the key map of the first edition's keyboard input, the
 // pad word of the player's car filled from it at the start of every tick, the input-device stubs,
 // and the accelerometer (joystick 0) that the tilt controls read every tick. On this platform the
-// event pump delivers no key events, so the key maps stay empty and the key functions only clear
-// their outputs; the touch controls then supply the pad bits. Game thread only.
+// event pump writes the key map from the desktop keys (their set-1 scan codes) and the per-tick
+// read keeps the previous map, so a press is seen once; the touch controls supply the driving
+// input (the keyboard drives them through virtual fingers). Game thread only.
 #pragma once
 #include <cstdint>
 
@@ -11,7 +12,8 @@ struct _SDL_Joystick;
 inline constexpr int kKeyMapBytes = 256;
 inline constexpr int kKeySetBytes = 22;
 
-// Per scan code, nonzero while the key is down now / at the previous poll. Nothing writes them here.
+// Per scan code, nonzero while the key is down now (written by the event pump) / at the previous
+// read (ReadInput).
 extern uint8_t KeyMap[kKeyMapBytes];
 extern uint8_t PrevKeyMap[kKeyMapBytes];
 
@@ -65,7 +67,7 @@ void FillPad(int32_t* pad);
 void CheckMiscKeys();
 
 // Input-device stubs of the first edition: no device to poll here.
-int ReadInput();                       // 1
+int ReadInput();                       // 1; the key map of the last read becomes PrevKeyMap
 int InitDirectInput();                 // 1
 int SetJoystickDevice(int device);     // 1
 int SetJoystickDeadZone(int zone);     // 1

@@ -93,44 +93,46 @@ constexpr CAR_COSMETICS Encode(const RowFields& f) {
     return w.Row();
 }
 
-// The made-up player cars, tuned to drive on the sample roads: a saloon 2000 long, 900 wide and
-// 650 high, and for type 10 a police car 2200 x 950 x 700 with a stronger engine. The wheel
-// points' y is the ride height; the first four body points are the footprint's corners. The
-// drawn body's origin is at the ride height: its bonnet lies 290 above the origin, where the
-// engine smokes and burns, the saloon's roof 550 and the top of the police car's light bar 640.
+// The made-up player cars, tuned to drive on the sample roads and sized for the game's camera
+// views: a saloon 960 long, 420 wide and 305 high, and for type 10 a police car 1040 x 440 x 315
+// with a stronger engine. The wheel points' y is the ride height (150); the first four body
+// points are the footprint's corners. The drawn body's origin is at the ride height: its lamps
+// lie in the middle of its lamp faces, its exhaust under the rear bumper, its bonnet 45 above
+// the origin, where the engine smokes and burns, the saloon's roof 155 and the top of the police
+// car's light bar 197.
 constexpr RowFields kSaloon = {
-    {{315, -130, -1000}, {-315, -130, -1000}},
-    {{378, -130, -1000}, {-378, -130, -1000}},
-    {{378, -162.5f, 1000}, {-378, -162.5f, 1000}},
-    {{315, -162.5f, 1000}, {-315, -162.5f, 1000}},
-    {180, -162.5f, 1000},
-    -550,
-    {225, 0, 1000},
-    {0, -290, -600},
-    {0, -290, -600},
-    {{393, -150, 625}, {393, -150, -625}, {-393, -150, 625}, {-393, -150, -625}},
+    {{164.85f, -4, -480}, {-164.85f, -4, -480}},
+    {{189, -4, -480}, {-189, -4, -480}},
+    {{189, -14, 480}, {-189, -14, 480}},
+    {{164.85f, -14, 480}, {-164.85f, -14, 480}},
+    {84, -14, 480},
+    -155,
+    {105, 65, 480},
+    {0, -45, -288},
+    {0, -45, -288},
+    {{218, -150, 300}, {218, -150, -300}, {-218, -150, 300}, {-218, -150, -300}},
     6000,
     0,
-    {{450, -70, 900}, {450, -70, -900}, {-450, -70, 900}, {-450, -70, -900}, {0, 0, 1000}, {0, 0, -1000},
-     {450, 0, 0}, {-450, 0, 0}, {450, 500, 1000}, {-450, 500, 1000}, {450, 500, -1000}, {-450, 500, -1000}},
-    {450, 325, 1000},
+    {{210, -70, 380}, {210, -70, -380}, {-210, -70, 380}, {-210, -70, -380}, {0, 0, 480}, {0, 0, -480},
+     {210, 0, 0}, {-210, 0, 0}, {210, 155, 480}, {-210, 155, 480}, {210, 155, -480}, {-210, 155, -480}},
+    {210, 152, 480},
 };
 constexpr RowFields kPolice = {
-    {{332.5f, -140, -1100}, {-332.5f, -140, -1100}},
-    {{399, -140, -1100}, {-399, -140, -1100}},
-    {{399, -175, 1100}, {-399, -175, 1100}},
-    {{332.5f, -175, 1100}, {-332.5f, -175, 1100}},
-    {190, -175, 1100},
-    -640,
-    {237.5f, 0, 1100},
-    {0, -290, -660},
-    {0, -290, -660},
-    {{415, -150, 687}, {415, -150, -687}, {-415, -150, 687}, {-415, -150, -687}},
+    {{172.7f, -4, -520}, {-172.7f, -4, -520}},
+    {{198, -4, -520}, {-198, -4, -520}},
+    {{198, -14, 520}, {-198, -14, 520}},
+    {{172.7f, -14, 520}, {-172.7f, -14, 520}},
+    {88, -14, 520},
+    -197,
+    {110, 65, 520},
+    {0, -45, -312},
+    {0, -45, -312},
+    {{228, -150, 325}, {228, -150, -325}, {-228, -150, 325}, {-228, -150, -325}},
     7500,
     0,
-    {{475, -70, 1000}, {475, -70, -1000}, {-475, -70, 1000}, {-475, -70, -1000}, {0, 0, 1100}, {0, 0, -1100},
-     {475, 0, 0}, {-475, 0, 0}, {475, 550, 1100}, {-475, 550, 1100}, {475, 550, -1100}, {-475, 550, -1100}},
-    {475, 350, 1100},
+    {{220, -70, 420}, {220, -70, -420}, {-220, -70, 420}, {-220, -70, -420}, {0, 0, 520}, {0, 0, -520},
+     {220, 0, 0}, {-220, 0, 0}, {220, 165, 520}, {-220, 165, 520}, {220, 165, -520}, {-220, 165, -520}},
+    {220, 157, 520},
 };
 constexpr int kPlayerPoliceType = 10;
 

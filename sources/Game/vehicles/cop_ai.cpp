@@ -608,14 +608,14 @@ void CopAiStateSave(uint8_t* block) {
     std::memcpy(block, w.data().data(), kCopAiStateBytes);
 }
 
-void CopAiStateLoad(const uint8_t* block) {
+bool CopAiStateLoad(const uint8_t* block) {
     ByteReader r(block, kCopAiStateBytes);
     int32_t v[27];
     for (int32_t& x : v) x = r.s32le();
     const bool flag_ok = (v[5] == 0 || v[5] == 1) && (v[9] == 0 || v[9] == 1);
     if (!r.ok() || v[4] < 0 || !flag_ok) {
         LogTextF("CopAiStateLoad: damaged police block refused");
-        return;
+        return false;
     }
     last_carx = v[0], last_carz = v[1], last_known_x = v[2], last_known_z = v[3], RoadblockTimer = v[4];
     pathStraight = v[5], gPuppyDogCop = v[6], gOpponentBarForCarDestroy = v[7], LastHeading = v[8];
@@ -623,4 +623,5 @@ void CopAiStateLoad(const uint8_t* block) {
     for (int i = 0; i < 15; ++i) gCopData[i] = v[10 + i];
     gbCopCarImmortality = v[25];
     gBatterPlayer = v[26];
+    return true;
 }

@@ -33,7 +33,8 @@ int DesktopKeys_Role(SDLKey key);
 // The finger a role's key holds (1 + role).
 int DesktopKeys_Finger(int role);
 // Set-1 scan code of an SDL key (extended keys as 0x80 | code: arrow up 0xC8, down 0xD0, left 0xCB,
-// right 0xCD), 0 for a key without one.
+// right 0xCD; keypad Enter 0x9C, keypad / 0xB5, right Alt 0xB8), 0 for a key without one. Every key
+// of a US desktop keyboard that the first edition's key names know has its code here.
 int DesktopKeys_ScanCode(SDLKey key);
 
 // For Display_PollEvent: a pending synthetic finger event (the drag of a held key, once per pump)

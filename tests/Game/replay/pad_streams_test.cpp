@@ -210,11 +210,11 @@ TEST_F(PadStreams, RecordingWritesTheStreamTrailerSettingsAndDirectorFile) {
     EXPECT_EQ(ReadWholeFile(root_.documents("replaydata_user_temp.pads")), want);
     EXPECT_EQ(ReadWholeFile(root_.documents("replaydata_user_temp.cfg")).size(), 136u);
 
-    // One waypoint (tick 0), the replay length 3.
+    // One waypoint (the first is taken at tick 2), the replay length 3.
     const Bytes director = {'Z', 'R', 'L', 'P', 56, 0, 0, 0, 1, 0, 0, 0,
                             'R', 'P', 'D', 'R', 16, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0,
                             'W', 'Y', 'P', 'T', 28, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0,
-                            0x04, 0x03, 0x02, 0x01, 0xFE, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0};
+                            0x04, 0x03, 0x02, 0x01, 0xFE, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0};
     EXPECT_EQ(ReadWholeFile(root_.documents("replaydata_user_temp.cams")), director);
 }
 

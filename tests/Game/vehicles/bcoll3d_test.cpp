@@ -84,8 +84,9 @@ TEST_F(BuildingTest, CarsDrivenIntoAWallStopOrSlideAndNeverEndInside) {
         for (int tick = 0; tick < 200; ++tick) {
             DriveTick(kPadAccelerate);
             const _CAR_DATA& c = car_data[0];
-            ASSERT_LT(c.pos[2], face - 300) << "tick " << tick;   // the centre stays outside
-            touched = touched || c.pos[2] > face - 1200;
+            // The car is 960 long: its centre stays outside, its nose comes within 220 of the wall.
+            ASSERT_LT(c.pos[2], face - 150) << "tick " << tick;
+            touched = touched || c.pos[2] > face - 700;
         }
         EXPECT_TRUE(touched);
         const _CAR_DATA& c = car_data[0];
@@ -98,7 +99,7 @@ TEST_F(BuildingTest, CarsDrivenIntoAWallStopOrSlideAndNeverEndInside) {
 TEST_F(BuildingTest, AHardHitDentsTheFrontAndAGentleLeanDoesNothing) {
     const Building b = AnyBuilding();
     const int32_t face = int32_t(b.z - WallHalf(b));
-    PlacePlayer(int32_t(b.x), face - 1030, 0);   // nose 30 from the wall, at rest
+    PlacePlayer(int32_t(b.x), face - 510, 0);   // nose 30 from the wall, at rest
     for (int tick = 0; tick < 20; ++tick) DriveTick(0);
     EXPECT_EQ(car_data[0].total_damage, 0);
     PlacePlayer(int32_t(b.x), face - 6000, 0);
@@ -113,12 +114,12 @@ TEST_F(BuildingTest, ScrapingAlongAWallFor500TicksStaysOutside) {
     const float half = WallHalf(b);
     const int32_t face = int32_t(b.z - half);
     // Heading a little toward the wall while driving along it (+x).
-    PlacePlayer(int32_t(b.x - half + 1000), face - 700, 1000);
+    PlacePlayer(int32_t(b.x - half + 1000), face - 460, 1000);   // its side 250 from the wall
     for (int tick = 0; tick < 500; ++tick) {
         DriveTick(kPadAccelerate | (tick % 20 < 2 ? kPadSteerUp : 0));
         const _CAR_DATA& c = car_data[0];
         const bool beside = std::abs(float(c.pos[0]) - b.x) < half;
-        if (beside) { ASSERT_LT(c.pos[2], face - 300) << "tick " << tick; }
+        if (beside) { ASSERT_LT(c.pos[2], face - 150) << "tick " << tick; }
     }
 }
 

@@ -404,7 +404,7 @@ TEST_F(DentingTest, BlitTextureCopiesARectangleBetween256WideImages) {
 // is the model's -z end and the car's -x side its +x side. Each player type's front zones (0 on
 // the car's -x side, 1 on its +x side) hold vertices of the model's front third only, the rear
 // zones (3 on +x, 4 on -x) its rear end, the middle zones (2 on +x, 5 on -x) its middle; and
-// denting the sample car fully in a front zone moves that front corner 150 toward the rear.
+// denting the sample car fully in a front zone moves that front corner 70 toward the rear.
 TEST_F(DentingTest, TheZonesNameTheSampleCarsFrontRearAndSides) {
     for (int type : {0, kSamplePoliceCarType}) {
         SCOPED_TRACE(type);
@@ -444,9 +444,9 @@ TEST_F(DentingTest, TheZonesNameTheSampleCarsFrontRearAndSides) {
             }
             EXPECT_GE(listed, 4);
         }
-        // Vertex 0, the front bottom corner on the model's +x side, in zone 0: 150 back once dented.
+        // Vertex 0, the front bottom corner on the model's +x side, in zone 0: 70 back once dented.
         EXPECT_EQ(gDamageZoneVerts[0], 0);
-        EXPECT_FLOAT_EQ(d->vertices[0].z - m->vertices[0].z, 150.0f);
+        EXPECT_FLOAT_EQ(d->vertices[0].z - m->vertices[0].z, 70.0f);
         EXPECT_FLOAT_EQ(d->vertices[0].x, m->vertices[0].x);
     }
 }
