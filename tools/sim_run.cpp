@@ -4,7 +4,8 @@
 // runtime only.
 //
 //   sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--pedestrians N] [--lap]
-//           [--spot start|ramp|water|grass] [--heading H] [--dump TICK] [--replay [--director]] SCRIPT
+//           [--spot start|ramp|water|grass] [--heading H] [--dump TICK] [--replay [--director]]
+//           [--save-snapshot TICK FILE] [--from-snapshot FILE] SCRIPT
 //
 // The script is text, one range per line: "FIRST LAST BITS" holds the controller bits (decimal or
 // 0x hex) from tick FIRST to tick LAST inclusive; ranges that overlap add their bits; '#' starts a
@@ -28,7 +29,11 @@
 // at the end of every tick as the game runs it; the mission's state, its timer and the lap times are
 // part of each hash, and "lap: laps N best M:SS.HH last M:SS.HH" is printed at the end (not a hash
 // line). No layer above the simulation is linked: the lap times are stored all the same.
-// --help prints all this; the game code's own log lines go to the standard error stream.
+// --save-snapshot writes the game snapshot (the image a checkpoint stores) of the run as it stands
+// after the given tick to FILE; --from-snapshot sets the run up as the other options say, loads
+// FILE's snapshot over it and goes on from the tick after the one it was saved at, so a resumed run
+// prints the same lines from there as the run that was never stopped. --help prints all this; the
+// game code's own log lines go to the standard error stream.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,25 +48,25 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/shell/fpu.h"
-#include "Game/shell/game_clock.h"
-#include "Game/shell/maths.h"
-#include "Game/shell/random.h"
+#include "Game/shell/runtime/fpu.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shell/runtime/random.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/car_pad.h"
 #include "Game/vehicles/car_record.h"
 #include "Game/missions/lap_timing.h"
-#include "Game/missions/mission_record.h"
+#include "Game/shared/mission_record.h"
 #include "Game/missions/mission_script.h"
-#include "Game/missions/score_record.h"
+#include "Game/shared/score_record.h"
 #include "Game/replay/camera_control.h"
 #include "Game/replay/director.h"
 #include "Game/replay/pad_streams.h"
 #include "Game/replay/replay.h"
 #include "Game/replay/replay_setup.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
 #include "Game/vehicles/bcoll3d.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/traffic_ai.h"
@@ -76,6 +81,7 @@
 #include "Game/vehicles/cops.h"
 #include "Game/vehicles/felony.h"
 #include "Game/vehicles/traffic.h"
+#include "Game/world/chairs.h"
 #include "Game/world/motion_capture.h"
 #include "Game/world/pedestrians.h"
 #include "Game/world/roads.h"
@@ -83,6 +89,7 @@
 #include "fixtures/mcd_writer.h"
 #include "fixtures/mission_script_writer.h"
 #include "fixtures/vehicle_city_writer.h"
+#include "Game/snapshot/game_snapshot.h"
 #include "support/driving_city.h"
 
 namespace {
@@ -105,13 +112,16 @@ struct Options {
     bool replay = false;
     bool director = false;
     bool lap = false;
+    long save_at = -1;             // --save-snapshot: after this tick
+    std::string save_file;
+    std::string from_file;         // --from-snapshot
     std::string script;
 };
 
 const char kUsage[] =
     "usage: sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--pedestrians N]\n"
     "               [--lap] [--spot start|ramp|water|grass] [--heading H] [--dump TICK]\n"
-    "               [--replay [--director]] SCRIPT\n";
+    "               [--replay [--director]] [--save-snapshot TICK FILE] [--from-snapshot FILE] SCRIPT\n";
 
 const char kAbout[] =
     "\n"
@@ -144,10 +154,15 @@ const char kAbout[] =
     "  --director       (with --replay) replay through the film director as a watched replay:\n"
     "                   the auto director places its cameras along the recording's waypoints and the\n"
     "                   game camera follows them; prints \"director: cameras at TICKS\" at the end\n"
+    "  --save-snapshot TICK FILE\n"
+    "                   after that tick write the run's game snapshot (327680 bytes) to FILE\n"
+    "  --from-snapshot FILE\n"
+    "                   set the run up, load FILE's snapshot over it and go on from the tick after\n"
+    "                   the one it was saved at (its lines are those of the run never stopped)\n"
     "  -h, --help       this text\n"
     "\n"
-    "Exit status 0, 1 when the script, the city, the lap script or a replay fails, 2 on a wrong\n"
-    "command line.\n"
+    "Exit status 0, 1 when the script, the city, the lap script, a replay or a snapshot fails, 2 on a\n"
+    "wrong command line.\n"
     "The game code's own log lines go to the standard error stream.\n";
 
 int Usage(const char* why = nullptr, const char* what = nullptr) {
@@ -157,7 +172,8 @@ int Usage(const char* why = nullptr, const char* what = nullptr) {
 }
 
 bool TakesValue(const std::string& option) {
-    for (const char* o : {"--ticks", "--cars", "--traffic", "--police", "--pedestrians", "--spot", "--heading", "--dump"})
+    for (const char* o : {"--ticks", "--cars", "--traffic", "--police", "--pedestrians", "--spot", "--heading", "--dump",
+                          "--save-snapshot", "--from-snapshot"})
         if (option == o) return true;
     return false;
 }
@@ -304,6 +320,39 @@ bool LoadWalkingClips(const std::string& root) {
     return true;
 }
 
+// The run's game snapshot after the tick just run, written to `path`.
+bool SaveSnapshotFile(const std::string& path) {
+    std::vector<uint8_t> image(kSnapshotBytes);
+    BuildGameSnapshot(SnapshotUpperState{}, image.data());
+    FILE* f = std::fopen(path.c_str(), "wb");
+    const bool ok = f && std::fwrite(image.data(), 1, image.size(), f) == image.size();
+    if ((f && std::fclose(f) != 0) || !ok) {
+        std::fprintf(stderr, "sim_run: the snapshot cannot be written to %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Loads the snapshot in `path` over the run just set up.
+bool LoadSnapshotFile(const std::string& path) {
+    std::vector<uint8_t> image(kSnapshotBytes + 1);
+    FILE* f = std::fopen(path.c_str(), "rb");
+    const size_t n = f ? std::fread(image.data(), 1, image.size(), f) : 0;
+    if (f) std::fclose(f);
+    image.resize(n);
+    GameSnapshot s;
+    std::string why;
+    if (!f) why = "it cannot be opened";
+    else if (!ParseGameSnapshot(image, s, &why)) {
+    } else if (!ApplyGameSnapshot(s, SnapshotKind::kCheckpoint)) {
+        why = "a block of it is refused";
+    } else {
+        return true;
+    }
+    std::fprintf(stderr, "sim_run: snapshot %s refused: %s\n", path.c_str(), why.c_str());
+    return false;
+}
+
 // One run from the start position: plain, recording the pad stream, or replaying it.
 bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& city, const VehicleCitySpot& spot,
          Pass pass, std::vector<uint64_t>& hashes) {
@@ -336,10 +385,10 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         // the player is, so the cops the traffic brings pursue at once and road blocks are asked for.
         gCheatFlags[6] = 1;
     }
-    if (o.pedestrians) {
-        max_pedestrians = o.pedestrians;
-        InitPedestrians();
-    }
+    // Every game starts its pedestrians and chairs, walking or not (a snapshot holds them).
+    if (o.pedestrians) max_pedestrians = o.pedestrians;
+    InitPedestrians();
+    InitialiseChairs();
     InitialiseCarHandling();
     ResetCarPad();
     // Traffic cars on the neighbouring roads along z, one road unit apart, standing on the road.
@@ -394,7 +443,12 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
             SetDirectorMode(11, 0, 0);
         }
     }
-    for (long tick = 0; tick < o.ticks; ++tick) {
+    long first = 0;
+    if (!o.from_file.empty()) {
+        if (!LoadSnapshotFile(o.from_file)) return false;
+        first = long(game_frame) + 1;
+    }
+    for (long tick = first; tick < o.ticks; ++tick) {
         game_frame = int(tick);
         if (pass == Pass::kReplay && o.director) {
             HandleDirector();
@@ -443,6 +497,7 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         }
         if (!o.last_only || tick + 1 == o.ticks) std::printf("%ld %016" PRIx64 "\n", tick, hash);
         if (tick == o.dump) Dump();
+        if (tick == o.save_at && !SaveSnapshotFile(o.save_file)) return false;
     }
     game_frame = int(o.ticks);
     if (pass != Pass::kPlain) DeInitPadPlayRec();
@@ -487,6 +542,10 @@ int main(int argc, char** argv) {
             o.director = true;
         else if (a == "--lap")
             o.lap = true;
+        else if (a == "--save-snapshot" && value(v) && v >= 0 && i + 1 < argc)
+            o.save_at = v, o.save_file = argv[++i];
+        else if (a == "--from-snapshot" && i + 1 < argc)
+            o.from_file = argv[++i];
         else if (!a.empty() && a[0] != '-' && o.script.empty())
             o.script = a;
         else if (a != argv[i])   // the option's value was read and refused
@@ -502,6 +561,8 @@ int main(int argc, char** argv) {
     if (o.police && !o.traffic) return Usage("--police needs --traffic");
     if (o.pedestrians && !o.traffic) return Usage("--pedestrians needs --traffic");
     if (o.director && !o.replay) return Usage("--director needs --replay");
+    if ((o.replay || o.lap) && (o.save_at >= 0 || !o.from_file.empty()))
+        return Usage("snapshots are for runs without --replay or --lap");
     // The hash lines are the output: the game code's log lines go to the standard error stream.
     SetLogConsole(LogConsole::kStderr);
     std::vector<Range> ranges;
@@ -545,7 +606,7 @@ int main(int argc, char** argv) {
         ok = Run(o, ranges, city, spot, Pass::kRecord, hashes) && Run(o, ranges, city, spot, Pass::kReplay, hashes);
         if (!ok) std::fprintf(stderr, "sim_run: the replay did not repeat the recorded run\n");
     } else {
-        Run(o, ranges, city, spot, Pass::kPlain, hashes);
+        ok = Run(o, ranges, city, spot, Pass::kPlain, hashes);
     }
     if (o.police) {
         int pursuing = 0, blocking = 0;

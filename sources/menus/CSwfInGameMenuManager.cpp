@@ -7,12 +7,12 @@
 
 #include "D3DGlide/glide2x.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Game/shell/log.h"
+#include "Game/shell/runtime/log.h"
 #include "Game/shell/startup.h"
 #include "SoundEngine/CSoundManager.h"
+#include "menus/CAsyncRq.h"
 #include "menus/CSwfInGameMenu.h"
 #include "menus/in_game_screens.h"
-#include "menus/menu_requests.h"
 #include "platform/swf/render_handler.h"
 #include "platform/swf/swf_log.h"
 
@@ -196,7 +196,7 @@ void CSwfInGameMenuManager::RegisterMenu(CSwfInGameMenu* screen) {
     screen->BindToLoad(m_loadNumber);
 }
 
-void CSwfInGameMenuManager::GenerateAsyncRelease() { PushInGameReleaseRequest(); }
+void CSwfInGameMenuManager::GenerateAsyncRelease() { CAsyncRq::GetInstance().PushRequest({kRqInGameRelease, 0, nullptr}); }
 
 void CSwfInGameMenuManager::InitInGameMenu(const char* name, const PMENU* table) {
     char path[1028];

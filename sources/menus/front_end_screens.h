@@ -41,8 +41,6 @@ CSwfMenu& CSwfAboutMenu_Screen();             // "about"
 // forgets its clip handles when the movie is released.
 void CSwfVavavovidoTemplate_UpdateCursor(int x, int y, int pressed);
 void CSwfVavavovidoTemplate_Finalize();
-// Puts the hub into layer `state` (3 the room view, 5 the start layer ...).
-void CSwfVavavovidoTemplate_SetVavavovidoState(int state);
 // The cheats screen follows every finger position (its corner taps).
 void CSwfCheatsMenu_UpdateCursor(int x, int y, int pressed);
 // Tells the city screen who opened it: 0 the main menu (a free ride), 1 the cheats screen.

@@ -5,10 +5,11 @@
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/shell/CTouchQueue.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/string_engine.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/string_engine.h"
 #include "menus/CSwfMenuManager.h"
 #include "menus/front_end_screens.h"
+#include "menus/story_hub.h"
 #include "saves/options.h"
 
 namespace {

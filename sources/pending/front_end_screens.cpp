@@ -67,8 +67,5 @@ PENDING_SCREEN(CSwfAboutMenu_Screen, "about")
 
 PENDING_WEAK void CSwfVavavovidoTemplate_UpdateCursor(int, int, int) {}
 PENDING_WEAK void CSwfVavavovidoTemplate_Finalize() {}
-PENDING_WEAK void CSwfVavavovidoTemplate_SetVavavovidoState(int) {
-    PENDING_ONCE("CSwfVavavovidoTemplate_SetVavavovidoState");
-}
 PENDING_WEAK void CSwfCheatsMenu_UpdateCursor(int, int, int) {}
 PENDING_WEAK void CSwfSelectCity_SetCalledFrom(int) { PENDING_ONCE("CSwfSelectCity_SetCalledFrom"); }

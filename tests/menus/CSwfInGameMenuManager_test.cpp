@@ -18,10 +18,10 @@
 #include "fixtures/pvr_writer.h"
 #include "fixtures/swf_writer.h"
 #include "menu_movies/menu_movies.h"
+#include "menus/CAsyncRq.h"
 #include "menus/CSwfInGameMenu.h"
 #include "menus/CSwfMenuManager.h"
 #include "menus/in_game_screens.h"
-#include "menus/menu_requests.h"
 #include "platform/swf/glyph_provider.h"
 #include "support/gl_fixture.h"
 #include "support/landscape_png.h"
@@ -37,7 +37,6 @@ extern "C" void __wrap__Z20CSoundManager_Resumeb(bool no_restart);
 namespace {
 std::vector<std::string> g_sound;          // "pause", "resume restart" / "resume no restart"
 std::vector<const PMENU*> g_tables;        // the tables handed to the pause screen
-int g_release_requests = 0;                // waiting release requests of the stand-in queue
 }  // namespace
 
 void __wrap__Z19CSoundManager_Pausev() {
@@ -49,15 +48,8 @@ void __wrap__Z20CSoundManager_Resumeb(bool no_restart) {
     __real__Z20CSoundManager_Resumeb(no_restart);
 }
 
-// The pause screen's table (its own module is not built yet) and a stand-in request queue holding
-// the in-game menu's release requests.
+// The pause screen's table (its own module is not built yet).
 void CSwfInGameMenuPause_SetOldStyleMenu(const PMENU* table) { g_tables.push_back(table); }
-void PushInGameReleaseRequest() { ++g_release_requests; }
-int ExecuteInGameRequests() {
-    const int release = g_release_requests > 0 ? 1 : 0;
-    g_release_requests = 0;
-    return release;
-}
 
 namespace {
 
@@ -77,7 +69,7 @@ protected:
         Manager().Reset();
         g_sound.clear();
         g_tables.clear();
-        g_release_requests = 0;
+        CAsyncRq::GetInstance().Clear();
     }
     void TearDown() override {
         Manager().Reset();
@@ -197,12 +189,20 @@ TEST_F(InGameMenus, TheContinueButtonsReleaseWaitsForTheNextTick) {
     // The continue handler asks for the release from inside the movie's command: nothing is
     // released then, nor while the menu is drawn.
     CSwfInGameMenuManager_GenerateAsyncRelease();
+    // It waits on the menus' request queue as the one request {14, 0}.
+    SRqs waiting;
+    ASSERT_TRUE(CAsyncRq::GetInstance().PopRequest(waiting));
+    EXPECT_EQ(waiting.kind, 14);
+    EXPECT_EQ(waiting.payload, 0);
+    EXPECT_EQ(CAsyncRq::GetInstance().Count(), 0);
+    CAsyncRq::GetInstance().PushRequest(waiting);
     EXPECT_TRUE(Manager().IsLoaded());
     EXPECT_EQ(g_sound, std::vector<std::string>{"pause"});
     Frames(1);
     EXPECT_TRUE(Manager().IsLoaded());
     CSwfInGameMenuManager_Update();   // the game's next tick
     EXPECT_FALSE(Manager().IsLoaded());
+    EXPECT_EQ(CAsyncRq::GetInstance().Count(), 0);
     EXPECT_EQ(g_sound, (std::vector<std::string>{"pause", "resume restart"}));
     // Without a request the tick changes nothing; a request while released releases nothing.
     CSwfInGameMenuManager_Update();

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "Game/shell/event_pump.h"
-#include "Game/shell/game_flags.h"
+#include "Game/shell/runtime/game_flags.h"
 #include "Game/shell/startup.h"
-#include "Game/shell/string_engine.h"
+#include "Game/shell/runtime/string_engine.h"
 #include "fixtures/bar_writer.h"
 #include "fixtures/menu_fonts.h"
 #include "flash_ui/pradix_menu.h"

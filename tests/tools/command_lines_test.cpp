@@ -77,7 +77,7 @@ bool HasLogLine(const std::string& text) { return std::regex_search(text, std::r
 
 const char* const kPrograms[] = {"make_sample_data", "sim_run",          "bench_batcher",       "bench_idle_frontend",
                                  "bench_level_load", "bench_mixer",      "bench_pvrtc",         "bench_sim",
-                                 "bench_streaming",  "bench_world_frame"};
+                                 "bench_streaming",  "bench_world_frame", "bench_snapshot"};
 
 TEST_F(Programs, HelpPrintsTheUsageAndWhatTheProgramPrints) {
     for (const char* program : kPrograms) {
@@ -114,6 +114,11 @@ TEST_F(Programs, WrongCommandLinesAreRefusedWithTheUsage) {
         {"sim_run", {"one.pad", "two.pad"}, "one script only, also given \"two.pad\""},
         {"sim_run", {"--police", "2", "drive.pad"}, "--police needs --traffic"},
         {"sim_run", {"--director", "drive.pad"}, "--director needs --replay"},
+        {"sim_run", {"--save-snapshot", "-1", "s.bin", "drive.pad"}, "a number in range must follow \"--save-snapshot\""},
+        {"sim_run", {"--from-snapshot"}, "a value must follow \"--from-snapshot\""},
+        {"sim_run", {"--replay", "--from-snapshot", "s.bin", "drive.pad"}, "snapshots are for runs without --replay or --lap"},
+        {"bench_snapshot", {"10"}, "TICKS must be a whole number from 20 to 100000000, not \"10\""},
+        {"bench_snapshot", {"100", "0"}, "RUNS must be a whole number from 1 to 100000, not \"0\""},
         {"bench_sim", {"--help-me"}, "unknown option \"--help-me\""},
         {"bench_sim", {"x"}, "TICKS must be a whole number from 20 to 100000000, not \"x\""},
         {"bench_sim", {"19"}, "TICKS must be a whole number from 20 to 100000000, not \"19\""},
@@ -163,6 +168,26 @@ TEST_F(Programs, TheSimulationRunnerPrintsHashLinesOnly) {
     EXPECT_EQ(n, 10);
 }
 
+// A run resumed by another process from the snapshot a run wrote after tick 5 prints, from tick 6
+// on, the lines of the run that was never stopped; a damaged snapshot is refused (exit status 1).
+TEST_F(Programs, TheSimulationRunnerResumesFromASnapshot) {
+    std::ofstream(dir / "drive.pad") << "0 19 0x2\n8 12 4\n";
+    const Result whole = Run("sim_run", {"--ticks", "20", "--traffic", "8", "drive.pad"});
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    const Result saved = Run("sim_run", {"--ticks", "6", "--traffic", "8", "--save-snapshot", "5", "s.bin", "drive.pad"});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(fs::file_size(dir / "s.bin"), 327680u);
+    const Result resumed = Run("sim_run", {"--ticks", "20", "--traffic", "8", "--from-snapshot", "s.bin", "drive.pad"});
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_EQ(resumed.out, whole.out.substr(whole.out.find("\n6 ") + 1));
+    fs::resize_file(dir / "s.bin", 1000);
+    const Result refused = Run("sim_run", {"--ticks", "20", "--from-snapshot", "s.bin", "drive.pad"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("sim_run: snapshot s.bin refused: 1000 bytes"), std::string::npos) << refused.err;
+    fs::remove(dir / "s.bin");
+    fs::remove(dir / "drive.pad");
+}
+
 // A replay watched through the film director repeats the recorded run; the auto director's cameras
 // take over at tick 2 and at each waypoint tick 2 + 150 k while 150 ticks of the 797-tick replay
 // (800 recorded ticks and the closing record, less 4) are left.
@@ -185,6 +210,8 @@ TEST_F(Programs, BenchmarksPrintTheirFiguresOnly) {
         {"bench_sim", {"20"}, {"player only", "replay 64", "replay matches", "8 cops chase"}},
         {"bench_level_load", {"1"}, {"level loading of the sample city", "files read by the load", "GameInit"}},
         {"bench_pvrtc", {"1"}, {"PVRTC software decoding", "2 bpp / 4 bpp rate"}},
+        {"bench_snapshot", {"20", "2"}, {"8-car tick", "state hash", "snapshot save", "snapshot load",
+                                          "round trip matches", "tick with a checkpoint", "checkpoint on disk"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);

@@ -6,7 +6,7 @@
 #include "Game/hud/text_print.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_script.h"
-#include "Game/missions/score_record.h"
+#include "Game/shared/score_record.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_loop.h"
 #include "Game/sound/game_sound.h"
@@ -36,6 +36,10 @@ void StopPadReads(int on) { gStopPadReads = on; }
 void ScoreValid() { global_score.valid = 1; }
 int IsRestart() { return exit_flag != 0; }
 int StoredCarType() { return gStoredPlayerCarType; }
+// SETCHECKPOINT: not for a mission started from the mission select.
+void SaveCheckpoint(int mission_number) {
+    if (!gbUseMissionCheat) CCheckpointManager_saveCheckpoint(mission_number);
+}
 }  // namespace
 
 MISSION_HOOKS GameMissionHooks() {
@@ -46,7 +50,8 @@ MISSION_HOOKS GameMissionHooks() {
     h.draw_text = DrawText;
     h.set_stop_pad_reads = StopPadReads;
     h.score_valid = ScoreValid;
-    h.save_checkpoint = CCheckpointManager_saveCheckpoint;
+    h.save_checkpoint = SaveCheckpoint;
+    h.draw_checkpoint_text = CCheckpointManager_drawCheckpointText;
     h.enable_navigator = CGPSNavigator_enableNavigator;
     h.trigger_event = TriggerEvent;
     h.kill_event = KillEvent;
