@@ -43,5 +43,3 @@ void CSwfVavavovidoTemplate_UpdateCursor(int x, int y, int pressed);
 void CSwfVavavovidoTemplate_Finalize();
 // The cheats screen follows every finger position (its corner taps).
 void CSwfCheatsMenu_UpdateCursor(int x, int y, int pressed);
-// Tells the city screen who opened it: 0 the main menu (a free ride), 1 the cheats screen.
-void CSwfSelectCity_SetCalledFrom(int caller);

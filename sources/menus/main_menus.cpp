@@ -8,6 +8,7 @@
 #include "Game/shell/runtime/game_flags.h"
 #include "Game/shell/runtime/string_engine.h"
 #include "menus/CSwfMenuManager.h"
+#include "menus/choice_screens.h"
 #include "menus/front_end_screens.h"
 #include "menus/story_hub.h"
 #include "saves/options.h"
@@ -17,7 +18,6 @@ constexpr int TEXT_TAP_SXREEN = 345;
 constexpr int OPT_LANGUAGE = 329;
 constexpr int LANGUAGE_ENGLISH_STR = 318;   // to 323 Japanese, in pack order
 constexpr int kHubStartLayer = 5;
-constexpr int kCalledFromMainMenu = 0;
 
 bool Is(const char* a, const char* b) { return a && stricmp_internal(a, b) == 0; }
 
@@ -85,7 +85,7 @@ void CSwfMainMenu::OnFSCommand(const char* command, const char* arguments) {
         return;
     }
     if (Is(arguments, "SelectCityMenu")) {
-        CSwfSelectCity_SetCalledFrom(kCalledFromMainMenu);
+        CSwfSelectCity::Instance().SetCalledFrom(CSwfSelectCity::kFromMainMenu);
         CSwfMenu::OnFSCommand(command, arguments);
         return;
     }

@@ -42,8 +42,6 @@ private:
     }
 
 PENDING_SCREEN(CSwfVavavovidoTemplate_Screen, "VavavovidoTemplate")
-PENDING_SCREEN(CSwfSelectCity_Screen, "SelectCityMenu")
-PENDING_SCREEN(CSwfDayOrNightMenu_Screen, "DayOrNightMenu")
 PENDING_SCREEN(CSwfDrivingGamesMenu_Screen, "DrivingGamesMenu")
 PENDING_SCREEN(CSwfDrivingCityMenu_Screen, "DrivingCityMenu")
 PENDING_SCREEN(CSwfCutCityMenu_Screen, "CutCityMenu")
@@ -56,7 +54,6 @@ PENDING_SCREEN(CSwfSanFranTree_Screen, "SanFranTreeMenu")
 PENDING_SCREEN(CSwfLATree_Screen, "LosAngelesTreeMenu")
 PENDING_SCREEN(CSwfNYTree_Screen, "NewYorkTreeMenu")
 PENDING_SCREEN(CSwfOptionsMenu_Screen, "OptionsMenu")
-PENDING_SCREEN(CSwfTrainingMenu_Screen, "TrainingMenu")
 PENDING_SCREEN(CSwfExtrasMenu_Screen, "ExtrasMenu")
 PENDING_SCREEN(CSwfProfilesMenu_Screen, "ProfileMenu")
 PENDING_SCREEN(CSwfGameInfoMenu_Screen, "GameInfo")
@@ -68,4 +65,3 @@ PENDING_SCREEN(CSwfAboutMenu_Screen, "about")
 PENDING_WEAK void CSwfVavavovidoTemplate_UpdateCursor(int, int, int) {}
 PENDING_WEAK void CSwfVavavovidoTemplate_Finalize() {}
 PENDING_WEAK void CSwfCheatsMenu_UpdateCursor(int, int, int) {}
-PENDING_WEAK void CSwfSelectCity_SetCalledFrom(int) { PENDING_ONCE("CSwfSelectCity_SetCalledFrom"); }

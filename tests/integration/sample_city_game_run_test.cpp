@@ -58,8 +58,7 @@ constexpr const char* kRunScript =
 const std::set<std::string> kNotBuiltSubsystems = {
     // the front-end screens not built yet (their placeholders bind the movie's clips), the story hub's
     // bridges, the motel scene and credits
-    "CSwfVavavovidoTemplate_Screen", "CSwfSelectCity_Screen", "CSwfDayOrNightMenu_Screen", "CSwfTrainingMenu_Screen",
-    "CSwfDrivingGamesMenu_Screen", "CSwfDrivingCityMenu_Screen",
+    "CSwfVavavovidoTemplate_Screen", "CSwfDrivingGamesMenu_Screen", "CSwfDrivingCityMenu_Screen",
     "CSwfCutCityMenu_Screen", "CSwfDirtTrackMenu_Screen", "CSwfHighScoresMenu_Screen", "CSwfHighScoresTable_Screen",
     "CSwfCheatsMenu_Screen", "CSwfMiamiTree_Screen", "CSwfSanFranTree_Screen", "CSwfLATree_Screen", "CSwfNYTree_Screen",
     "CSwfOptionsMenu_Screen", "CSwfExtrasMenu_Screen", "CSwfProfilesMenu_Screen", "CSwfGameInfoMenu_Screen",

@@ -15,16 +15,16 @@
 #include "Game/shell/frontend_loop.h"
 #include "fixtures/hud_writer.h"
 #include "platform/display/desktop_keys.h"
+#include "menus/choice_screens.h"
 #include "menus/front_end_screens.h"
 #include "menu_movies/menu_movie_builder.h"
 #include "support/front_end_menus.h"
 
 namespace {
-std::vector<std::string> g_calls;   // the story hub's and the city screen's calls from the main menu
+std::vector<std::string> g_calls;   // the story hub's calls from the main menu, and the city screen's caller
 }  // namespace
 
 void CSwfVavavovidoTemplate_SetVavavovidoState(int state) { g_calls.push_back("hub state " + std::to_string(state)); }
-void CSwfSelectCity_SetCalledFrom(int caller) { g_calls.push_back("city called from " + std::to_string(caller)); }
 
 namespace {
 using front_end_test::Commands;
@@ -40,6 +40,7 @@ protected:
     void SetUp() override {
         FrontEndMenus::SetUp();
         g_calls.clear();
+        CSwfSelectCity::Instance().Reset();
         CSwfLanguageMenu::Instance().Reset();
     }
     // From the splash to the main menu with a tap anywhere.
@@ -124,9 +125,13 @@ TEST_F(MainScreens, AWindowClickOnEachButtonSendsItsCommandAndShowsItsScreen) {
         CSwfMenuManager_SwitchMenu("MenuMain");
         Commands().clear();
         g_calls.clear();
+        // The city screen as the cheats screen leaves it: only the take-a-ride button sets it back.
+        CSwfSelectCity::Instance().SetCalledFrom(CSwfSelectCity::kFromCheats);
         int x = 0, y = 0;
         ASSERT_TRUE(front_end_test::CentreOf(At("MenuMain", r.button), x, y));
         Click(x, y);
+        if (CSwfSelectCity::Instance().GetCalledFrom() == CSwfSelectCity::kFromMainMenu)
+            g_calls.push_back("city called from 0");
         ASSERT_EQ(Commands().size(), 1u);
         EXPECT_EQ(Commands()[0], r.command);
         EXPECT_EQ(g_calls.empty() ? "" : g_calls[0], std::string(r.call));

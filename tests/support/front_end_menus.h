@@ -21,6 +21,7 @@
 #include "fixtures/menu_fonts.h"
 #include "flash_ui/pradix_menu.h"
 #include "menu_movies/menu_movies.h"
+#include "menus/CAsyncRq.h"
 #include "menus/CSwfMenuManager.h"
 #include "menus/menu_keys.h"
 #include "platform/swf/as_value.h"
@@ -72,11 +73,13 @@ protected:
         gameswf::register_fontfile_callback(get_fontfile);
         CSwfMenuManager::GetInstance().Reset();
         MenuKeys_Reset();
+        CAsyncRq::GetInstance().Clear();
         Commands().clear();
     }
     void TearDown() override {
         CSwfMenuManager::GetInstance().Reset();
         MenuKeys_Reset();
+        CAsyncRq::GetInstance().Clear();
         gameswf::register_fontfile_callback(nullptr);
         DeinitStringMng();
         SetCurrentStringMngPack(0);

@@ -76,7 +76,7 @@ std::vector<ScreenNames> FrontEndNames() {
                 "DownArrowNew", "BriefStory", "BriefStory.txtBrief", "cm0t", "cm1.cm1i.cm1t", "cm2.cm2i.cm2t",
                 "ComplMissBubleInstance.UpArrowNew", "ComplMissBubleInstance.DownArrowNew"},
                Numbered("l%dt.s3t", 0, 4), Numbered("s%d.s%ds.s3t", 1, 5)})},
-        {"SelectCityMenu", Join({Both("miami"), Both("sanfran"), Both("losang"), Both("newy"),
+        {"SelectCityMenu", Join({{"miami.textfield.txt", "sanfran.textfield.txt", "losang.textfield.txt", "newy.textfield.txt"},
                                  {"laLocker", "nyLock", "SelectCityMenu.losang", "SelectCityMenu.newy"}})},
         {"DayOrNightMenu", {"Day", "Night"}},
         {"TrainingMenu", {"TainingCarPark.txt", "TrainingDesert.txt"}},

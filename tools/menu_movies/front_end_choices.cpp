@@ -11,6 +11,14 @@ Node Padlock(const std::string& name, int x, int y) {
                              Label("LockText", 0, 1, 26, 18, "LOCK", 8, kShadow)});
 }
 
+// A button labelled by "<name>.textfield.txt" alone (a screen that sets no shadow under it).
+Node FieldButton(const std::string& name, int x, int y, int w, int h, const std::string& caption,
+                 std::vector<Command> commands) {
+    Node button = LabelButton(name, x, y, w, h, caption, std::move(commands));
+    std::erase_if(button.children, [](const Node& n) { return n.name == "text_shadow"; });
+    return button;
+}
+
 // A scrolling list: clip `list` holding the buttons, the two arrows beside it.
 void ScrollArrows(Nodes& n) {
     n.push_back(Arrow("UpArrowNew", 440, 60, true));
@@ -24,7 +32,7 @@ Screen SelectCityScreen() {
     const char* names[] = {"miami", "sanfran", "losang", "newy"};
     const char* captions[] = {"Miami", "San Francisco", "Los Angeles", "New York"};
     for (int i = 0; i < 4; ++i)
-        n.push_back(LabelButton(names[i], i % 2 == 0 ? 50 : 250, 80 + (i / 2) * 90, 180, 60, captions[i],
+        n.push_back(FieldButton(names[i], i % 2 == 0 ? 50 : 250, 80 + (i / 2) * 90, 180, 60, captions[i],
                                 {Cmd("SelectIndex", std::to_string(i))}));
     n.push_back(Padlock("laLocker", 54, 174));
     n.push_back(Padlock("nyLock", 254, 174));
