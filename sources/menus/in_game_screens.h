@@ -1,6 +1,7 @@
 // The screens of the in-game movie as the in-game menu manager reaches them: one accessor per
 // screen, building it on first use (its constructor registers it with the manager), and the pause
-// screen's menu table. Each screen's own module defines its accessor.
+// screen's menu table. Each screen's own module defines its accessor (in_game_pause,
+// in_game_options, in_game_audio_help).
 #pragma once
 
 struct PMENU;

@@ -3,6 +3,7 @@
 #include "pending/pending.h"
 
 PENDING_WEAK int32_t gSkipInterview = 0;
+PENDING_WEAK int32_t giInterviewState = 0;
 PENDING_WEAK int32_t SaveTrail = 0;
 PENDING_WEAK int32_t TestTrail = 0;
 PENDING_WEAK TRAIL_DATA* pTrailData = nullptr;

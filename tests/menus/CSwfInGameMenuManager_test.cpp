@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "Game/hud/pause_menus.h"
+#include "Game/shell/runtime/string_engine.h"
 #include "Game/shell/startup.h"
+#include "fixtures/bar_writer.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/menu_fonts.h"
 #include "fixtures/pvr_writer.h"
@@ -28,7 +30,11 @@
 #include "support/temp_root.h"
 #include "support/test_pictures.h"
 
-// The sound engine's pause and resume, routed through this file by the linker.
+struct PMENU;
+// The sound engine's pause and resume and the pause screen's table, routed through this file by
+// the linker.
+extern "C" void __real__Z35CSwfInGameMenuPause_SetOldStyleMenuPK5PMENU(const PMENU* table);
+extern "C" void __wrap__Z35CSwfInGameMenuPause_SetOldStyleMenuPK5PMENU(const PMENU* table);
 extern "C" void __real__Z19CSoundManager_Pausev();
 extern "C" void __wrap__Z19CSoundManager_Pausev();
 extern "C" void __real__Z20CSoundManager_Resumeb(bool no_restart);
@@ -48,12 +54,18 @@ void __wrap__Z20CSoundManager_Resumeb(bool no_restart) {
     __real__Z20CSoundManager_Resumeb(no_restart);
 }
 
-// The pause screen's table (its own module is not built yet).
-void CSwfInGameMenuPause_SetOldStyleMenu(const PMENU* table) { g_tables.push_back(table); }
+void __wrap__Z35CSwfInGameMenuPause_SetOldStyleMenuPK5PMENU(const PMENU* table) {
+    g_tables.push_back(table);
+    __real__Z35CSwfInGameMenuPause_SetOldStyleMenuPK5PMENU(table);
+}
 
 namespace {
 
-const PMENU kTable[] = {{0, 0, 1, PMENU_CAPTION, 160, nullptr}, {-1, -1, 0, PMENU_END, 0, nullptr}};
+// A caption ("Paused") and five buttons without handlers.
+const PMENU kTable[] = {{0, 0, 1, PMENU_CAPTION, 149, nullptr}, {0, 0, 1, PMENU_BUTTON, 161, nullptr},
+                        {0, 0, 1, PMENU_BUTTON, 144, nullptr},  {0, 0, 1, PMENU_BUTTON, 347, nullptr},
+                        {0, 0, 1, PMENU_BUTTON, 26, nullptr},   {0, 0, 1, PMENU_BUTTON, 402, nullptr},
+                        {-1, -1, 0, PMENU_END, 0, nullptr}};
 const PMENU kOtherTable[] = {{0, 0, 1, PMENU_CAPTION, 161, nullptr}, {-1, -1, 0, PMENU_END, 0, nullptr}};
 
 const char* const kInGameScreens[] = {"InGameMenuMain", "InGameMenuOptions", "IgmAudioMenu", "IGMHelp"};
@@ -63,7 +75,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(screen.open());
         std::snprintf(gAppPath, sizeof gAppPath, "%s", root.path().c_str());
+        ASSERT_TRUE(WriteSampleTexts(root.path()));
         ASSERT_TRUE(WriteSampleMenuFonts(root.path()));
+        InitStringMng();
+        SetCurrentStringMngPack(0);
         ASSERT_TRUE(WriteMenuMovies(root.path()));
         gameswf::register_fontfile_callback(get_fontfile);
         Manager().Reset();
@@ -74,6 +89,7 @@ protected:
     void TearDown() override {
         Manager().Reset();
         gameswf::register_fontfile_callback(nullptr);
+        DeinitStringMng();
     }
     static CSwfInGameMenuManager& Manager() { return CSwfInGameMenuManager::GetInstance(); }
     static PradixMenu* Menu() { return Manager().GetMenu(); }
@@ -115,8 +131,8 @@ TEST_F(InGameMenus, OpeningPausesTheSoundAndShowsThePauseScreenWithTheTable) {
     SurfaceSnapshot s;
     std::vector<uint8_t> rgb =
         SaveLandscapeFrame(s, 0, TestPictureDir(), "menus_in_game_pause.png",
-                           "the in-game movie's pause screen as it opens (its caption and five buttons; the pause "
-                           "screen's own texts come with its own screen)");
+                           "the in-game movie's pause screen as it opens with a table of a caption and five "
+                           "buttons: \"Paused\" over Restart, Options, Help, Next and Quit");
     // The caption in yellow at the top of the shaded panel, and the first button's white label.
     int caption = 0, label = 0;
     for (int y = 16; y < 46; ++y)

@@ -33,24 +33,23 @@ Screen InGameOptionsScreen() {
     n.push_back(Button("AudioButton", 120, 56, 240, 36, {Switch("IgmAudioMenu")},
                        {Text("AudioDark", 1, 8, 240, 22, "Audio", 15, kShadow),
                         Text("AudioLit", 0, 7, 240, 22, "Audio", 15, kWhite)}));
-    // A section: its label, the choice shown (addressed from the section too) and its two arrows.
+    // A section: its label, its two arrows and the choice shown between them in two looks. The
+    // screen writes the choice as "ControlNameLit" (found from the screen, the nearest of that name)
+    // and colours it as "Controls.ControlNameLit": one text, reached both ways.
     auto section = [](const std::string& name, int y, const std::string& label, const std::string& lit,
                       const std::string& dark, const std::string& left, const std::string& right,
-                      const std::string& choice_lit, const std::string& value) {
+                      const std::string& choice, const std::string& value) {
         return Clip(name, 40, y,
                     {Text(dark, 1, 5, 150, 22, label, 15, kShadow), Text(lit, 0, 4, 150, 22, label, 15, kWhite),
-                     ArrowButton(left, 170, 0, false, {Cmd(left)}), Text(choice_lit, 206, 4, 150, 22, value, 14, kValue),
+                     ArrowButton(left, 170, 0, false, {Cmd(left)}),
+                     Text(choice + "Dark", 207, 5, 150, 22, value, 14, kShadow),
+                     Text(choice + "Lit", 206, 4, 150, 22, value, 14, kValue),
                      ArrowButton(right, 360, 0, true, {Cmd(right)})});
     };
     n.push_back(section("Controls", 110, "Controls", "ControlsLit", "ControlsDark", "LeftControl", "RightControl",
-                        "ControlNameLit", "D-pad"));
+                        "ControlName", "D-pad"));
     n.push_back(section("Cameras", 160, "Camera", "CameraLit", "CameraDark", "LeftCamera", "RightCamera",
-                        "CameraNameLit", "Follow"));
-    // The choices as the screen writes them, in two looks under the sections.
-    n.push_back(Text("ControlNameDark", 247, 137, 150, 20, "D-pad", 12, kShadow));
-    n.push_back(Text("ControlNameLit", 246, 136, 150, 20, "D-pad", 12, kDim));
-    n.push_back(Text("CameraNameDark", 247, 187, 150, 20, "Follow", 12, kShadow));
-    n.push_back(Text("CameraNameLit", 246, 186, 150, 20, "Follow", 12, kDim));
+                        "CameraName", "Follow"));
     // Deliberate: the screen compares its commands with case; its back button sends "Back".
     n.push_back(TxtButton("backBtn", 30, 20, 40, 30, "<", {Cmd("Back")}, 18));
     return {"InGameMenuOptions", n};
@@ -59,8 +58,15 @@ Screen InGameOptionsScreen() {
 Screen InGameAudioScreen() {
     Nodes n = Shade();
     for (Node& t : LitDarkTitle("AudioCaption", "AudioCaptionShadow", "Audio")) n.push_back(t);
+    // Deliberate: the screen reads a press on a bar as 100 pixels right of where it is: the bars'
+    // origin is their middle, so that the press's place along the bar gives the value.
     for (Node& row : AudioRows()) {
         row.x += 20;
+        for (Node& part : row.children)
+            if (part.kind == NodeKind::Bar) {
+                part.centred = true;
+                part.x += part.w / 2;
+            }
         n.push_back(row);
     }
     n.push_back(TxtButton("backBtn", 30, 20, 40, 30, "<", {Switch("InGameMenuOptions")}, 18));

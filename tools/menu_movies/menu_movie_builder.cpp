@@ -209,11 +209,12 @@ public:
     SwfWriter& swf() { return w_; }
 
 private:
-    int Rectangle(int width, int height, Colour fill, Colour edge) {
+    // A rectangle from (left, 0) in pixels of its sprite.
+    int Rectangle(int width, int height, Colour fill, Colour edge, int left = 0) {
         ShapeBuilder s;
         const int f = s.Solid(fill);
         const int l = edge.a ? s.Line(Px(2), edge) : 0;
-        s.Rectangle(0, 0, Px(std::max(width, 1)), Px(std::max(height, 1)), f, l);
+        s.Rectangle(Px(left), 0, Px(left + std::max(width, 1)), Px(std::max(height, 1)), f, l);
         return w_.DefineShape(s);
     }
 
@@ -318,13 +319,15 @@ private:
     }
 
     int DefineBar(const Node& n) {
-        const int trough = Rectangle(n.w, n.h, {20, 20, 30, 255}, {120, 120, 150, 255});
+        const int left = n.centred ? -n.w / 2 : 0;
+        const int trough = Rectangle(n.w, n.h, {20, 20, 30, 255}, {120, 120, 150, 255}, left);
         Timeline t;
         t.PlaceAt(trough, 1);
         // A press or a drag on the bar reaches the screen as the bar's own events.
         Actions first = TouchHandlers(n.commands);
         for (int frame = 0; frame < kBarFrames; ++frame) {
-            const int fill = Rectangle(std::max(1, n.w * (frame + 1) / kBarFrames), n.h, {236, 150, 40, 255}, {0, 0, 0, 0});
+            const int fill =
+                Rectangle(std::max(1, n.w * (frame + 1) / kBarFrames), n.h, {236, 150, 40, 255}, {0, 0, 0, 0}, left);
             Place p;
             p.character = fill;
             p.depth = 2;

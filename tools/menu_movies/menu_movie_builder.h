@@ -53,6 +53,7 @@ struct Node {
     bool multiline = false;                 // Text: wraps over several lines
     bool html = false;                      // Text: the default text is HTML
     bool up = true;                         // Arrow: points up (else down)
+    bool centred = false;                   // Bar: drawn across its origin (the origin at its middle)
     std::vector<Command> commands;          // Button
     bool hidden = false;                    // hidden by the parent's first frame
     std::vector<Node> children;             // Clip and Button

@@ -432,18 +432,9 @@ int MinimapKeyControlTouch(int x, int y) {
     return 1;
 }
 
-// ---- the bridge over the real subsystems; services not built yet log once and answer "nothing" ------
+// ---- the bridge over the real subsystems ------------------------------------------------------------
 
 namespace {
-#define PAUSE_NOT_CONNECTED(name)                                      \
-    do {                                                               \
-        static LogOnce once_;                                          \
-        once_("%s: not connected to the pause flow yet", name);       \
-    } while (0)
-
-void RealInitMenu(const char*, const PMENU*) { PAUSE_NOT_CONNECTED("CSwfInGameMenuManager_InitInGameMenu"); }
-void RealAsyncRelease() { PAUSE_NOT_CONNECTED("CSwfInGameMenuManager_GenerateAsyncRelease"); }
-void RealRenderMenu() { PAUSE_NOT_CONNECTED("CSwfInGameMenuManager_Render"); }
 void RealResetAllTouches() {
     TouchCommand command{};
     command.command = TouchCommandResetAll;
@@ -481,10 +472,10 @@ void RealDepthFunction(int function) {
 PauseBridge DefaultPauseBridge() {
     PauseBridge b{};
     b.click_wait = FE_ClickSoundWait;
-    b.init_in_game_menu = RealInitMenu;
+    b.init_in_game_menu = CSwfInGameMenuManager_InitInGameMenu;
     b.release_menus = CSwfInGameMenuManager_ReleaseMenus;
-    b.async_release = RealAsyncRelease;
-    b.render_menu = RealRenderMenu;
+    b.async_release = CSwfInGameMenuManager_GenerateAsyncRelease;
+    b.render_menu = CSwfInGameMenuManager_Render;
     b.reset_all_touches = RealResetAllTouches;
     b.reset_pause_button = TouchScreen_ResetPause;
     b.set_director_mode = SetDirectorMode;

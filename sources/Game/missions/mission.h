@@ -26,6 +26,7 @@ static_assert(sizeof(PLAYER_CAR_STATE) == 64);
 extern PLAYER_CAR_STATE MStart, MNext;
 
 extern int32_t gSkipInterview;
+extern int32_t giInterviewState;      // the interview or training: 0 starting, 1 running, 2 passed, 3 failed
 extern int32_t giNextScript, giTryItScript, giDemoScript;
 extern int32_t gPlayerForceDamage;     // damage to carry into the next game
 extern int32_t Reuse_player_data;      // the mission script asks to start from MNext
