@@ -1,4 +1,3 @@
-#include "Game/missions/events.h"
 #include "Game/missions/mission.h"
 #include "pending/pending.h"
 
@@ -6,23 +5,6 @@ PENDING_WEAK int32_t gSkipInterview = 0;
 PENDING_WEAK int32_t SaveTrail = 0;
 PENDING_WEAK int32_t TestTrail = 0;
 PENDING_WEAK TRAIL_DATA* pTrailData = nullptr;
-// No event script is compiled yet: the list stays empty.
-PENDING_WEAK EVENT_DATA* FirstEvent = nullptr;
-PENDING_WEAK void CompileEventScript() {
-    PENDING_ONCE("CompileEventScript");
-}
-PENDING_WEAK void InitEventGlobals() {
-    PENDING_ONCE("InitEventGlobals");
-}
-PENDING_WEAK void EventHandler() {
-    PENDING_ONCE("EventHandler");
-}
-PENDING_WEAK void DisplayEvents() {
-    PENDING_ONCE("DisplayEvents");
-}
-PENDING_WEAK void DestroyEvents() {
-    PENDING_ONCE("DestroyEvents");
-}
 PENDING_WEAK void InitCheckPointMode() {
     PENDING_ONCE("InitCheckPointMode");
 }
@@ -49,9 +31,6 @@ PENDING_WEAK void UnloadIviewTaskTexture() {
 }
 PENDING_WEAK void InitCarnage() {
     PENDING_ONCE("InitCarnage");
-}
-PENDING_WEAK void ResetBoxes() {
-    PENDING_ONCE("ResetBoxes");
 }
 PENDING_WEAK void HandleTrailBlazer(TRAIL_DATA*) {
     PENDING_ONCE("HandleTrailBlazer");

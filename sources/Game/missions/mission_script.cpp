@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Core/FileSystem/FileSystem.h"
+#include "Game/missions/events.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/missions/mission_local.h"
 #include "Game/missions/set_pieces.h"
@@ -1245,11 +1246,18 @@ void RunPlayBankedSound(Exec& x) {
 
 // ---- Events, models and the map
 
+// The event runner is the default; a hook installed in its place observes the events instead.
 void RunTriggerEvent(Exec& x) {
-    if (g_hooks.trigger_event) g_hooks.trigger_event(x.p[0] & 0xFFFF);
+    if (g_hooks.trigger_event)
+        g_hooks.trigger_event(x.p[0] & 0xFFFF);
+    else
+        TriggerEvent(x.p[0] & 0xFFFF);
 }
 void RunKillEvent(Exec& x) {
-    if (g_hooks.kill_event) g_hooks.kill_event(x.p[0]);
+    if (g_hooks.kill_event)
+        g_hooks.kill_event(x.p[0]);
+    else
+        KillEvent(x.p[0]);
 }
 
 // ENABLEMODEL, DISABLEMODEL: a level model by name (names longer than 88 characters match none).

@@ -28,7 +28,8 @@ struct MISSION_HOOKS {
     void (*score_valid)();                             // the score record's valid flag := 1
     void (*save_checkpoint)(int mission);              // SETCHECKPOINT
     void (*enable_navigator)(int on);                  // DISABLENAVIGATOR / ENABLENAVIGATOR
-    void (*trigger_event)(int event);                  // TRIGGEREVENT, the timed event
+    // TRIGGEREVENT and the timed event / KILLEVENT; null: the event runner's TriggerEvent / KillEvent.
+    void (*trigger_event)(int event);
     void (*kill_event)(int event);
     void (*play_render)(int a, int b);                 // the QUICKRENDER videos at load
     int (*is_restart)();                               // the game is a restart (exit_flag non-zero)

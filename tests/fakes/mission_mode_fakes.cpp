@@ -1,0 +1,17 @@
+// The game modes' fakes (fakes.h): the event runner, the interview and training, the checkpoint
+// race, trail blazer, carnage and the mission ladder, as the game's loops and starts call them.
+// Weak, so that a test's own recording definition wins.
+#include "fakes/fakes.h"
+
+#include "D3DGlide/car_draw/events_draw.h"
+#include "Game/missions/mission.h"
+#include "Game/missions/set_pieces.h"
+
+__attribute__((weak)) void DisplayEvents() { FakeRecorder("DisplayEvents"); }
+__attribute__((weak)) void DrawMoveableObjects() { FakeRecorder("DrawMoveableObjects"); }
+__attribute__((weak)) void InstallEventDrawing() {}   // a hook installer: nothing to observe
+__attribute__((weak)) void InitEventGlobals() { FakeRecorder("InitEventGlobals"); }
+__attribute__((weak)) void ResetBoxes() { FakeRecorder("ResetBoxes"); }
+__attribute__((weak)) void CompileEventScript() { FakeRecorder("CompileEventScript"); }
+__attribute__((weak)) void DestroyEvents() { FakeRecorder("DestroyEvents"); }
+__attribute__((weak)) void EventHandler() { FakeRecorder("EventHandler"); }
