@@ -4,7 +4,8 @@
 // runtime only.
 //
 //   sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--pedestrians N]
-//           [--spot start|ramp|water|grass] [--heading H] [--dump TICK] [--replay] SCRIPT
+//           [--spot start|ramp|water|grass] [--heading H] [--dump TICK] [--replay] [--events]
+//           [--resume TICK] SCRIPT
 //
 // The script is text, one range per line: "FIRST LAST BITS" holds the controller bits (decimal or
 // 0x hex) from tick FIRST to tick LAST inclusive; ranges that overlap add their bits; '#' starts a
@@ -20,7 +21,12 @@
 // the game's car control step while recording its pad stream, closes the recording as a game's end
 // does, runs the same start again driven from the recorded file and prints the replayed run's
 // hashes; it fails (exit 1, "replay differs at tick N") when a replayed tick's hash is not the
-// recorded one. --help prints all this; the game code's own log lines go to the standard error stream.
+// recorded one. --events puts a lifting barrier driven by its event script across the road 6000
+// units ahead of the start spot (its event list is part of the hash). --resume keeps the run's
+// state after the given tick (car records, handling block, random state, event list), runs on to
+// the end, puts the state back and runs the rest again; it fails (exit 1, "resumed run differs at
+// tick N") when a resumed tick's hash is not the first one's. --help prints all this; the game
+// code's own log lines go to the standard error stream.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +62,10 @@
 #include "Game/world/scenery.h"
 #include "Game/world/smashables.h"
 #include "Game/vehicles/sim_state.h"
+#include "Game/missions/events.h"
+#include "Game/missions/mission.h"
+#include "Game/missions/mission_script.h"
+#include "Game/shell/random.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/cops.h"
 #include "Game/vehicles/felony.h"
@@ -63,6 +73,8 @@
 #include "Game/world/motion_capture.h"
 #include "Game/world/pedestrians.h"
 #include "Game/world/roads.h"
+#include "fixtures/event_script_writer.h"
+#include "fixtures/fixture_files.h"
 #include "fixtures/fsin_writer.h"
 #include "fixtures/mcd_writer.h"
 #include "fixtures/vehicle_city_writer.h"
@@ -86,12 +98,15 @@ struct Options {
     int heading = 0;
     long dump = -1;
     bool replay = false;
+    bool events = false;
+    long resume = -1;
     std::string script;
 };
 
 const char kUsage[] =
     "usage: sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--pedestrians N]\n"
-    "               [--spot start|ramp|water|grass] [--heading H] [--dump TICK] [--replay] SCRIPT\n";
+    "               [--spot start|ramp|water|grass] [--heading H] [--dump TICK] [--replay] [--events]\n"
+    "               [--resume TICK] SCRIPT\n";
 
 const char kAbout[] =
     "\n"
@@ -117,6 +132,12 @@ const char kAbout[] =
     "  --replay         record the player's pad stream through the game's car control, then replay\n"
     "                   the run from the recording and print the replayed run's hashes; fails with\n"
     "                   \"replay differs at tick N\" when a replayed hash is not the recorded one\n"
+    "  --events         a lifting barrier, driven by its event script, across the road 6000 units\n"
+    "                   ahead of the start spot; its event list is part of the hash\n"
+    "  --resume TICK    keep the state after that tick (cars, handling, random state, events), run to\n"
+    "                   the end, put it back and run the rest again; fails with \"resumed run differs\n"
+    "                   at tick N\" when a resumed hash is not the first one (not with --traffic,\n"
+    "                   --pedestrians or --replay)\n"
     "  -h, --help       this text\n"
     "\n"
     "Exit status 0, 1 when the script, the city or a replay fails, 2 on a wrong command line.\n"
@@ -129,7 +150,8 @@ int Usage(const char* why = nullptr, const char* what = nullptr) {
 }
 
 bool TakesValue(const std::string& option) {
-    for (const char* o : {"--ticks", "--cars", "--traffic", "--police", "--pedestrians", "--spot", "--heading", "--dump"})
+    for (const char* o : {"--ticks", "--cars", "--traffic", "--police", "--pedestrians", "--spot", "--heading", "--dump",
+                          "--resume"})
         if (option == o) return true;
     return false;
 }
@@ -212,6 +234,52 @@ void Dump() {
 }
 
 }  // namespace
+
+// The run's state after a tick, kept for --resume: every car record, the handling block, the
+// random state and the event list, each through its own serialiser.
+struct RunState {
+    std::vector<std::vector<uint8_t>> cars;
+    std::vector<uint8_t> handling;
+    RANDOM_STATE random{};
+    std::vector<uint8_t> events;
+    bool with_events = false;
+    void Keep(bool keep_events) {
+        cars.assign(kCarDataRecords, std::vector<uint8_t>(kCarDataBytes));
+        for (int i = 0; i < kCarDataRecords; ++i) WriteCarData(car_data[i], cars[size_t(i)].data());
+        handling.assign(kHandlingStateBytes, 0);
+        HandlingStateSave(handling.data());
+        random = gRandomState;
+        with_events = keep_events;
+        if (keep_events) events = StoreEventKeyframe();
+    }
+    bool Restore() const {
+        if (cars.empty()) return false;
+        for (int i = 0; i < kCarDataRecords; ++i) {
+            static const _CAR_DATA empty{};
+            _CAR_DATA car = empty;
+            if (!ReadCarData(cars[size_t(i)], car)) return false;
+            car_data[i] = car;
+        }
+        if (!HandlingStateLoad(handling.data())) return false;
+        gRandomState = random;
+        return !with_events || ReadEventKeyframe(events);
+    }
+};
+
+// The barrier of --events: the event model and its script, 6000 units ahead of the start spot.
+std::string g_event_script;
+void StartEvents() {
+    InitEventGlobals();
+    ResetMissionVariables();
+    SetStringMissionVariable(GetVariableIndex("EVENTSCRIPT"), "sim_run.zes");
+    CompileEventScript();
+}
+
+// The hash folded with the event list's keyframe (FNV-1a over its bytes).
+uint64_t WithEvents(uint64_t hash) {
+    for (uint8_t b : StoreEventKeyframe()) hash = (hash ^ b) * 0x100000001b3ull;
+    return hash;
+}
 
 // The traffic cars of the run take part in the car-to-car contacts as AI cars do.
 static int g_cars = 1;
@@ -304,9 +372,11 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         InitReplayCars();
         if (!PadStateRead[0].buffer) return false;
     }
-    for (long tick = 0; tick < o.ticks; ++tick) {
+    if (o.events) StartEvents();
+    auto step = [&](long tick) {
         game_frame = int(tick);
         MoveSmashable_object();
+        if (o.events) EventHandler();
         num_active_cars = 0;
         if (pass == Pass::kPlain) {
             ProcessCarPad(0, BitsAt(ranges, tick), 0);
@@ -334,7 +404,14 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         DoScenaryCollisions();
         for (int i = 1; i < o.cars; ++i) CheckScenaryCollisions(i);
         GlobalTimeStep();
-        const uint64_t hash = o.pedestrians ? WithPedestrians(SimStateHash()) : SimStateHash();
+        uint64_t hash = o.pedestrians ? WithPedestrians(SimStateHash()) : SimStateHash();
+        if (o.events) hash = WithEvents(hash);
+        return hash;
+    };
+    std::vector<uint64_t> first;   // the plain run's hashes, for a resumed run
+    RunState kept;
+    for (long tick = 0; tick < o.ticks; ++tick) {
+        const uint64_t hash = step(tick);
         if (pass == Pass::kRecord) {
             hashes.push_back(hash);
             continue;
@@ -345,6 +422,19 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         }
         if (!o.last_only || tick + 1 == o.ticks) std::printf("%ld %016" PRIx64 "\n", tick, hash);
         if (tick == o.dump) Dump();
+        if (o.resume >= 0) first.push_back(hash);
+        if (tick == o.resume) kept.Keep(o.events);
+    }
+    if (o.resume >= 0) {
+        if (!kept.Restore()) {
+            std::printf("the state kept after tick %ld could not be put back\n", o.resume);
+            return false;
+        }
+        for (long tick = o.resume + 1; tick < o.ticks; ++tick)
+            if (step(tick) != first[size_t(tick)]) {
+                std::printf("resumed run differs at tick %ld\n", tick);
+                return false;
+            }
     }
     game_frame = int(o.ticks);
     if (pass != Pass::kPlain) DeInitPadPlayRec();
@@ -385,6 +475,10 @@ int main(int argc, char** argv) {
             o.dump = v;
         else if (a == "--replay")
             o.replay = true;
+        else if (a == "--events")
+            o.events = true;
+        else if (a == "--resume" && value(v) && v >= 0)
+            o.resume = v;
         else if (!a.empty() && a[0] != '-' && o.script.empty())
             o.script = a;
         else if (a != argv[i])   // the option's value was read and refused
@@ -399,6 +493,9 @@ int main(int argc, char** argv) {
     if (o.script.empty()) return Usage("no script given");
     if (o.police && !o.traffic) return Usage("--police needs --traffic");
     if (o.pedestrians && !o.traffic) return Usage("--pedestrians needs --traffic");
+    if (o.resume >= 0 && (o.traffic || o.pedestrians || o.replay))
+        return Usage("--resume does not go with --traffic, --pedestrians or --replay");
+    if (o.resume >= o.ticks) return Usage("--resume must be before the last tick");
     // The hash lines are the output: the game code's log lines go to the standard error stream.
     SetLogConsole(LogConsole::kStderr);
     std::vector<Range> ranges;
@@ -428,6 +525,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     InstallCarSceneryHooks();
+    if (o.events) {
+        CityPlan barrier;
+        AddSampleBarrier(barrier);
+        InstallCityEventModels(barrier);
+        if (!WriteFixtureText(root.path, "scripts/events/sim_run.zes", BarrierEventScript(spot.x, spot.z + 6000))) {
+            std::fprintf(stderr, "sim_run: the event script cannot be written\n");
+            return 1;
+        }
+    }
     if (o.pedestrians && !LoadWalkingClips(root.path)) {
         std::fprintf(stderr, "sim_run: the walking clips cannot be loaded\n");
         return 1;
@@ -438,7 +544,8 @@ int main(int argc, char** argv) {
         ok = Run(o, ranges, city, spot, Pass::kRecord, hashes) && Run(o, ranges, city, spot, Pass::kReplay, hashes);
         if (!ok) std::fprintf(stderr, "sim_run: the replay did not repeat the recorded run\n");
     } else {
-        Run(o, ranges, city, spot, Pass::kPlain, hashes);
+        ok = Run(o, ranges, city, spot, Pass::kPlain, hashes);
+        if (!ok) std::fprintf(stderr, "sim_run: the resumed run did not repeat the first\n");
     }
     if (o.police) {
         int pursuing = 0, blocking = 0;
@@ -450,6 +557,10 @@ int main(int argc, char** argv) {
     }
     if (o.pedestrians) std::printf("pedestrians: active %d sitters %d\n", pedestrian_count, sitter_count);
     FPURestore();
+    if (o.events) {
+        UninstallCityEventModels();
+        DestroyEvents();
+    }
     UninstallCityScenery();
     UninstallCity();
     return ok ? 0 : 1;

@@ -4,6 +4,8 @@
 // error stream and status 2, and nothing is written; what a program prints is its own output only,
 // the game code's log lines kept off it.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,6 +115,9 @@ TEST_F(Programs, WrongCommandLinesAreRefusedWithTheUsage) {
         {"sim_run", {"--bogus", "drive.pad"}, "unknown option \"--bogus\""},
         {"sim_run", {"one.pad", "two.pad"}, "one script only, also given \"two.pad\""},
         {"sim_run", {"--police", "2", "drive.pad"}, "--police needs --traffic"},
+        {"sim_run", {"--resume", "5", "--traffic", "2", "drive.pad"},
+         "--resume does not go with --traffic, --pedestrians or --replay"},
+        {"sim_run", {"--ticks", "10", "--resume", "10", "drive.pad"}, "--resume must be before the last tick"},
         {"bench_sim", {"--help-me"}, "unknown option \"--help-me\""},
         {"bench_sim", {"x"}, "TICKS must be a whole number from 20 to 100000000, not \"x\""},
         {"bench_sim", {"19"}, "TICKS must be a whole number from 20 to 100000000, not \"19\""},
@@ -160,6 +165,28 @@ TEST_F(Programs, TheSimulationRunnerPrintsHashLinesOnly) {
     int n = 0;
     for (; std::getline(lines, line); ++n) EXPECT_TRUE(std::regex_match(line, std::regex("[0-9]+ [0-9a-f]{16}"))) << line;
     EXPECT_EQ(n, 10);
+}
+
+// The barrier 6000 units ahead of the start spot holds the car accelerating at it: at tick 200 (the
+// barrier lifts from tick 150 to 210) the car stands in front of it, where without the barrier it
+// is far beyond. A run resumed from the state kept at tick 170 repeats the first.
+TEST_F(Programs, TheSimulationRunnerDrivesIntoTheBarrierAndResumesAlike) {
+    std::ofstream(dir / "drive.pad") << "0 399 2\n";
+    auto z_at_200 = [](const std::string& out) {
+        const size_t at = out.find("car[0] +208 world_pos ");
+        return at == std::string::npos ? 0 : std::atoi(out.c_str() + at + 22);
+    };
+    const Result plain = Run("sim_run", {"--ticks", "400", "--dump", "200", "drive.pad"});
+    const Result barrier = Run("sim_run", {"--ticks", "400", "--events", "--dump", "200", "--resume", "170", "drive.pad"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(barrier.status, 0) << barrier.err << barrier.out;
+    const Result start = Run("sim_run", {"--ticks", "1", "--dump", "0", "drive.pad"});
+    const int z0 = z_at_200(start.out);   // the start spot, after one tick
+    ASSERT_NE(z0, 0) << start.out;
+    EXPECT_LT(z_at_200(barrier.out), z0 + 6000 - 100) << barrier.out;   // short of the barrier's face
+    EXPECT_GT(z_at_200(barrier.out), z0 + 6000 - 2500);                  // against it
+    EXPECT_GT(z_at_200(plain.out), z0 + 8000);
+    EXPECT_EQ(barrier.out.find("resumed run differs"), std::string::npos);
 }
 
 TEST_F(Programs, BenchmarksPrintTheirFiguresOnly) {
