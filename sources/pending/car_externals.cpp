@@ -17,9 +17,6 @@ PENDING_WEAK int TouchControlScheme() {
 
 PENDING_WEAK int32_t GameMode = 0;
 PENDING_WEAK int32_t giCurrentMissionNumber = 0;
-PENDING_WEAK int32_t carnage_flags = 0;
-PENDING_WEAK int32_t new_damage = 0;
-PENDING_WEAK void ReportCarnage(int) { PENDING_ONCE("ReportCarnage"); }
 PENDING_WEAK bool CarAiInUse(int) { return false; }
 PENDING_WEAK void NotifyAIRunAFewFrames(int) { PENDING_ONCE("NotifyAIRunAFewFrames"); }
 PENDING_WEAK void NotifyAIOfCarCollision(int, int, int) { PENDING_ONCE("NotifyAIOfCarCollision"); }

@@ -5,15 +5,6 @@ PENDING_WEAK int32_t gSkipInterview = 0;
 PENDING_WEAK int32_t SaveTrail = 0;
 PENDING_WEAK int32_t TestTrail = 0;
 PENDING_WEAK TRAIL_DATA* pTrailData = nullptr;
-PENDING_WEAK void InitCheckPointMode() {
-    PENDING_ONCE("InitCheckPointMode");
-}
-PENDING_WEAK void DisplayCheckpointData(CHECKPOINT_DATA*) {
-    PENDING_ONCE("DisplayCheckpointData");
-}
-PENDING_WEAK void DisplayCheckpointText(CHECKPOINT_DATA*) {
-    PENDING_ONCE("DisplayCheckpointText");
-}
 PENDING_WEAK void DisplayTrainingData() {
     PENDING_ONCE("DisplayTrainingData");
 }
@@ -28,9 +19,6 @@ PENDING_WEAK void HandleCrossouts() {
 }
 PENDING_WEAK void UnloadIviewTaskTexture() {
     PENDING_ONCE("UnloadIviewTaskTexture");
-}
-PENDING_WEAK void InitCarnage() {
-    PENDING_ONCE("InitCarnage");
 }
 PENDING_WEAK void HandleTrailBlazer(TRAIL_DATA*) {
     PENDING_ONCE("HandleTrailBlazer");

@@ -15,3 +15,10 @@ __attribute__((weak)) void ResetBoxes() { FakeRecorder("ResetBoxes"); }
 __attribute__((weak)) void CompileEventScript() { FakeRecorder("CompileEventScript"); }
 __attribute__((weak)) void DestroyEvents() { FakeRecorder("DestroyEvents"); }
 __attribute__((weak)) void EventHandler() { FakeRecorder("EventHandler"); }
+__attribute__((weak)) int InitCarnage() {
+    FakeRecorder("InitCarnage");
+    return -1;
+}
+__attribute__((weak)) void InitCheckPointMode() { FakeRecorder("InitCheckPointMode"); }
+__attribute__((weak)) void DisplayCheckpointData(CHECKPOINT_DATA*) { FakeRecorder("DisplayCheckpointData"); }
+__attribute__((weak)) void DisplayCheckpointText(CHECKPOINT_DATA*) { FakeRecorder("DisplayCheckpointText"); }

@@ -27,6 +27,9 @@ int IsRestart() { return exit_flag != 0; }
 void PlayCountdownSound(int sample, int channel, int frequency) { SimplePlaySound(sample, channel, frequency); }
 void CountdownReachedGo() { mission.objective = 0x7FFF; }
 void DrawCountdownWord(int word) { DrawWord_NEW(unsigned(word)); }
+int GameType() { return global_score.type; }
+void SetScore(int32_t score) { global_score.score = score; }
+void SetRaceTime(const MISSION_TIMER* time) { global_score.race_time = time ? *time : MISSION_TIMER{}; }
 }  // namespace
 
 void InstallMissionHooks() {
@@ -42,6 +45,9 @@ void InstallMissionHooks() {
     h.play_render = PlayRender;
     h.is_restart = IsRestart;
     h.update_best_lap = UpdateBestLap;
+    h.game_type = GameType;
+    h.set_score = SetScore;
+    h.set_race_time = SetRaceTime;
     SetMissionHooks(h);
     // The countdown's sound, its GO and its words.
     COUNTDOWN_HOOKS c = CountdownHooks();

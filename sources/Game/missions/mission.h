@@ -49,13 +49,17 @@ void InitCheckPointMode();
 void DisplayCheckpointData(CHECKPOINT_DATA* checkpoint);
 void DisplayCheckpointText(CHECKPOINT_DATA* checkpoint);
 void DisplayMissionData();
+// Draws a timer's minutes and seconds at the top of the screen (lower while the rear-view mirror
+// shows); nothing while the film director runs.
+void DisplayTimer(const MISSION_TIMER* timer);
 void DisplayTrainingData();
 void InitInterview();
 void InitRecTrainingModeCounter();
 void HandleCrossouts();
 void UnloadIviewTaskTexture();
 void ZMSInitTimerFrames(MISSION_TIMER* timer, int frames);
-void InitCarnage();
+// Game start: carnage scoring on in the carnage game (carnage.h); 0 when on, -1 otherwise.
+int InitCarnage();
 void InitJobFXGlobals();
 void ResetBoxes();
 void HandleTrailBlazer(TRAIL_DATA* trail);

@@ -10,3 +10,5 @@ void ResetMissionState();                        // the per-game handler state (
 void FailMission(int reason, int end_ticks, const char* log_line);
 void PlayMissionSound(int sample);               // channel 13 or 14, alternating
 bool MissionHasFailed();
+// Score kinds of the game (the score record's type) that the mission rules tell apart.
+inline constexpr int kGameTypeTrailBlazer = 1, kGameTypeCheckpoint = 2, kGameTypeCarnage = 7;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Core/FileSystem/FileSystem.h"
+#include "Game/missions/checkpoint_race.h"
 #include "Game/missions/events.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/missions/mission_local.h"
@@ -1107,7 +1108,13 @@ void RunTimePlayer(Exec&) {
     zms_countdown.ticks = 0;
     zms_countdown.flags = 0x80 | 0x8 | 0x4;
 }
-void RunStopTimer(Exec&) { zms_countdown.flags &= ~0x8u; }
+// In the checkpoint game the race timer is the one that stops.
+void RunStopTimer(Exec&) {
+    if (g_hooks.game_type && g_hooks.game_type() == kGameTypeCheckpoint)
+        Checkpoint.race_timer.flags &= ~0x8u;
+    else
+        zms_countdown.flags &= ~0x8u;
+}
 void RunContinueTimer(Exec&) {
     if (zms_countdown.flags & 0x4) zms_countdown.flags |= 0x8;
 }
@@ -1130,13 +1137,10 @@ void RunUpdateBestLap(Exec& x) {
 // ---- Checkpoints and races
 
 void RunCheckpoint(Exec& x) {
+    AddCheckPoint(x.p[1], x.p[2]);
     Checkpoint.reached &= ~0x80u;
     Checkpoint.number = x.p[0];
-    Checkpoint.pos[0] = x.p[1];
-    Checkpoint.pos[2] = x.p[2];
-    Checkpoint.flags |= 0x200;
-    Checkpoint.state = 2;
-    Checkpoint.radius_sq = 250000;
+    Checkpoint.radius_sq = kCheckpointPassRadiusSq;
 }
 void RunResetCheckpoints(Exec&) { Checkpoint = {}; }
 void RunInitialiseRace(Exec&) {
@@ -1155,6 +1159,7 @@ void RunRaceComplete(Exec&) {
     mission.complete_ticks = 0;
     Checkpoint.flags &= ~0x4u;
     if (g_hooks.score_valid) g_hooks.score_valid();
+    if (g_hooks.set_race_time) g_hooks.set_race_time(&Checkpoint.race_timer);
 }
 void RunDraw321Go(Exec&) {
     text3d = {0, 1};

@@ -35,6 +35,12 @@ struct MISSION_HOOKS {
     int (*is_restart)();                               // the game is a restart (exit_flag non-zero)
     int (*stored_car_type)();                          // USESTOREDCARTYPE: the stored player car
     int (*update_best_lap)();                          // UPDATEBESTLAP: ends a lap; 1 on a new best lap
+    // The score record of the game (the front end's global_score): the kind of game (1 trail blazer,
+    // 2 checkpoint, 7 carnage ...; 0 without the hook), its score word, and its race time (null: the
+    // race time cleared).
+    int (*game_type)();
+    void (*set_score)(int32_t score);
+    void (*set_race_time)(const MISSION_TIMER* time);
 };
 void SetMissionHooks(const MISSION_HOOKS& hooks);
 

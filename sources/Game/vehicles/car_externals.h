@@ -4,6 +4,7 @@
 // their owners exist these live as neutral stubs in sources/pending/; each owner takes over its
 // declarations when it is built. Game thread only.
 #pragma once
+#include "Game/missions/carnage.h"   // carnage_flags, new_damage, ReportCarnage
 #include "Game/shell/game_flags.h"
 #include <cstdint>
 
@@ -59,10 +60,6 @@ void ResolveCarContacts(int k, int half, const int32_t* state, int32_t* delta);
 
 extern int32_t GameMode;               // the mission or game-script number of the running game
 extern int32_t giCurrentMissionNumber; // the running mission's number
-extern int32_t carnage_flags;          // bit 0: carnage scoring on
-extern int32_t new_damage;             // traffic damage gathered since the last carnage report
-// Scores one carnage event: a model number, or 0xFF00 for the damage gathered in new_damage.
-void ReportCarnage(int model);
 // True when AI slot `car` - 1 is in use (records 1 to 65); false for any other record.
 bool CarAiInUse(int car);
 // A parked AI car touched by another gets physics again for a few ticks (records 1 to 65).
