@@ -3,13 +3,13 @@
 // Weak, so that a test's own recording definition wins.
 #include "fakes/fakes.h"
 
-#include "D3DGlide/car_draw/events_draw.h"
+#include "D3DGlide/car_draw/game_modes_draw.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/set_pieces.h"
 
 __attribute__((weak)) void DisplayEvents() { FakeRecorder("DisplayEvents"); }
 __attribute__((weak)) void DrawMoveableObjects() { FakeRecorder("DrawMoveableObjects"); }
-__attribute__((weak)) void InstallEventDrawing() {}   // a hook installer: nothing to observe
+__attribute__((weak)) void InstallGameModeDrawing() {}   // a hook installer: nothing to observe
 __attribute__((weak)) void InitEventGlobals() { FakeRecorder("InitEventGlobals"); }
 __attribute__((weak)) void ResetBoxes() { FakeRecorder("ResetBoxes"); }
 __attribute__((weak)) void CompileEventScript() { FakeRecorder("CompileEventScript"); }
@@ -22,3 +22,13 @@ __attribute__((weak)) int InitCarnage() {
 __attribute__((weak)) void InitCheckPointMode() { FakeRecorder("InitCheckPointMode"); }
 __attribute__((weak)) void DisplayCheckpointData(CHECKPOINT_DATA*) { FakeRecorder("DisplayCheckpointData"); }
 __attribute__((weak)) void DisplayCheckpointText(CHECKPOINT_DATA*) { FakeRecorder("DisplayCheckpointText"); }
+__attribute__((weak)) TRAIL_DATA* pTrailData = nullptr;
+__attribute__((weak)) int32_t SaveTrail = 0;
+__attribute__((weak)) int32_t TestTrail = 0;
+__attribute__((weak)) void HandleTrailBlazer(TRAIL_DATA*) { FakeRecorder("HandleTrailBlazer"); }
+__attribute__((weak)) void DrawTrailblazer(TRAIL_DATA*) { FakeRecorder("DrawTrailblazer"); }
+__attribute__((weak)) void InitSaveTrail() { FakeRecorder("InitSaveTrail"); }
+__attribute__((weak)) void ControlSaveTrail() { FakeRecorder("ControlSaveTrail"); }
+__attribute__((weak)) void ExitSaveTrail() { FakeRecorder("ExitSaveTrail"); }
+__attribute__((weak)) void InitTestTrail() { FakeRecorder("InitTestTrail"); }
+__attribute__((weak)) void ExitTestTrail() { FakeRecorder("ExitTestTrail"); }

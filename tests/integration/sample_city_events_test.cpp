@@ -35,7 +35,7 @@
 namespace {
 
 constexpr int kMode = 61;
-constexpr int kStartZ = -2500;
+constexpr int kStartZ = int(kSampleBarrierZ) + 3500;
 
 bool IsBarrierRed(const Rgba& c) { return c.r > 90 && c.r > 2 * c.g && c.r > 2 * c.b; }
 
@@ -45,7 +45,8 @@ protected:
         SampleCityGame::SetUp();
         ASSERT_TRUE(WriteFixtureText(root.path(), "scripts/missions/mission" + std::to_string(kMode) + ".zms",
                                      "// On the middle road north of the barrier, facing south.\n"
-                                     "COPS_OFF\nSETPLAYERPOSITION 0 " + std::to_string(kStartZ) +
+                                     "COPS_OFF\nSETPLAYERPOSITION " + std::to_string(int(kSampleBarrierX)) + " " +
+                                         std::to_string(kStartZ) +
                                          "\nSETPLAYERYROTATION 2048\nLABEL drive\nWAIT 60\nGOTO drive\n"));
         for (int i = 0; i < kKeySetBytes; ++i) KeySet[i] = DefaultKeySet[i];
         GameMode = kMode;
@@ -63,10 +64,10 @@ protected:
     // from other cameras; written, checked and probed: the barrier's red where its middle shows at
     // `shown_lift` units up, and none where it would show at `gone_lift`.
     void Film(const char* name, float eye_z, float shown_lift, float gone_lift) {
-        camera_position = {0.0f, -1300.0f, eye_z, 0.0f};
+        camera_position = {kSampleBarrierX, -1300.0f, eye_z, 0.0f};
         camera_angle = {0, 2048, 0, 0};
         BuildWorldMatrix();
-        const VECTOR target{0.0f, -600.0f, kSampleBarrierZ, 0.0f};
+        const VECTOR target{kSampleBarrierX, -600.0f, kSampleBarrierZ, 0.0f};
         const VECTOR up{0.0f, -1.0f, 0.0f, 0.0f};
         PointCameraAtTarget(&target, &up);
         SetupFrustrum();
@@ -91,8 +92,8 @@ protected:
             // edge and the horizon, over the road.
             areas = SkyAndRoadAreas(0.0f, 0.3f);
             float x0 = 0, x1 = 0, top = 0, unused = 0, horizon = 0;
-            ASSERT_TRUE(Project(CameraSpace(-kSampleBarrierWidth / 3, -shown_lift, kSampleBarrierZ), &x0, &top));
-            ASSERT_TRUE(Project(CameraSpace(kSampleBarrierWidth / 3, -shown_lift, kSampleBarrierZ), &x1, &unused));
+            ASSERT_TRUE(Project(CameraSpace(kSampleBarrierX - kSampleBarrierWidth / 3, -shown_lift, kSampleBarrierZ), &x0, &top));
+            ASSERT_TRUE(Project(CameraSpace(kSampleBarrierX + kSampleBarrierWidth / 3, -shown_lift, kSampleBarrierZ), &x1, &unused));
             ASSERT_TRUE(HorizonRow(&horizon));
             areas.push_back({"sky under the lifted barrier", int(std::min(x0, x1)), int(top) + 3, int(std::max(x0, x1)),
                              int(horizon) - 3, IsSkyColour, 0.5f});
@@ -102,7 +103,7 @@ protected:
         // Near the barrier's west end (the car stands in front of its middle).
         auto red_at = [&](float lift, float* px, float* py) {
             float x = 0, y = 0;
-            if (!Project(CameraSpace(-kSampleBarrierWidth * 0.35f, -kSampleBarrierHeight / 2 - lift, kSampleBarrierZ), &x, &y))
+            if (!Project(CameraSpace(kSampleBarrierX - kSampleBarrierWidth * 0.35f, -kSampleBarrierHeight / 2 - lift, kSampleBarrierZ), &x, &y))
                 return -1;
             *px = x, *py = y;
             int red = 0;

@@ -8,6 +8,7 @@
 #include "Game/missions/mission_script.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_loop.h"
+#include "Game/shell/keys.h"
 #include "Game/sound/game_sound.h"
 #include "Game/world/weather.h"
 #include "menus/front_end.h"
@@ -30,6 +31,7 @@ void DrawCountdownWord(int word) { DrawWord_NEW(unsigned(word)); }
 int GameType() { return global_score.type; }
 void SetScore(int32_t score) { global_score.score = score; }
 void SetRaceTime(const MISSION_TIMER* time) { global_score.race_time = time ? *time : MISSION_TIMER{}; }
+int KeyHeld(int code) { return code >= 0 && code < kKeyMapBytes && KeyMap[code] != 0; }
 }  // namespace
 
 void InstallMissionHooks() {
@@ -48,6 +50,7 @@ void InstallMissionHooks() {
     h.game_type = GameType;
     h.set_score = SetScore;
     h.set_race_time = SetRaceTime;
+    h.key_held = KeyHeld;
     SetMissionHooks(h);
     // The countdown's sound, its GO and its words.
     COUNTDOWN_HOOKS c = CountdownHooks();

@@ -5,9 +5,9 @@
 
 #include "Game/missions/mission_record.h"
 #include "Game/missions/mission_timer.h"
+#include "Game/missions/trail_blazer.h"
 
 
-struct TRAIL_DATA;        // the trail-blazer cone array
 
 inline constexpr int32_t kObjectiveFailed = 0xFF0;
 inline constexpr int32_t kObjectiveCompleted = 0x8000;
@@ -32,8 +32,6 @@ extern int32_t Reuse_player_data;      // the mission script asks to start from 
 extern int32_t MissionNumber;
 extern int32_t ChaseCarPalette;
 extern int32_t LeadCarFinished, LeadCarLost, LeadCarHit;
-extern int32_t SaveTrail, TestTrail;
-extern TRAIL_DATA* pTrailData;
 
 // Loads and compiles the mission script of a game mode (0: only the level's event script).
 int LoadMission(int game_mode);   // 1 the game can start, 0 not (logged)

@@ -703,6 +703,7 @@ int CompileMissionLineText(const std::string& line) {
 }
 
 void DestroyMissionScript() {
+    FreeTrailData();
     MissionList.clear();
     s.labels.clear();
     ClearDashData();
@@ -759,6 +760,7 @@ int LoadMission(int game_mode) {
     MissionNotSoQuickRender[0] = MissionNotSoQuickRender[1] = -1;
     for (int32_t& w : MissionSounds) w = -1;
     giCurrentMissionNumber = game_mode;
+    next_cone = 0;
     s.stack_position = 0;
     s.sound_toggle = 0;
     s.error = {};
@@ -1296,6 +1298,8 @@ void RunResetMap(Exec& x) {
     x.EndTick();
 }
 
+void RunLoadTrail(Exec& x) { LoadTrailData(x.r.text.c_str()); }
+
 // ---- Mission lamps (an index outside the lamps does nothing)
 
 STREET_LAMP* MissionLamp(int32_t l) { return l >= 0 && l < kMissionLamps ? &MissionLamps[l] : nullptr; }
@@ -1495,7 +1499,7 @@ constexpr CommandRow kCommands[] = {
     {"ENABLEDETECTION", 1, 0, CompilePlain, RunEnableDetection},
     {"DISABLEDETECTION", 1, 0, CompilePlain, RunDisableDetection},
     {"TARGETARROW", 4, 0, CompilePlain, RunTargetArrow},
-    {"LOADTRAIL", 0, 0, CompileText, RunNoEffect},
+    {"LOADTRAIL", 0, 0, CompileText, RunLoadTrail},
     {"DARKNIGHT", 0, 0, CompileDarkNight, RunNoEffect},
     {"KILLEVENT", 1, 0, CompilePlain, RunKillEvent},
     {"CHOPPER", 4, 0, CompilePlain, RunChopper},

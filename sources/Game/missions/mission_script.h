@@ -41,6 +41,8 @@ struct MISSION_HOOKS {
     int (*game_type)();
     void (*set_score)(int32_t score);
     void (*set_race_time)(const MISSION_TIMER* time);
+    // Whether the key of a key-map code (a PC scan code) is held now: the trail recorder's keys.
+    int (*key_held)(int code);
 };
 void SetMissionHooks(const MISSION_HOOKS& hooks);
 

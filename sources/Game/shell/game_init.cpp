@@ -5,7 +5,7 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
-#include "D3DGlide/car_draw/events_draw.h"
+#include "D3DGlide/car_draw/game_modes_draw.h"
 #include "D3DGlide/car_draw/CEffectsDraw.h"
 #include "D3DGlide/car_draw/CWeatherEffects.h"
 #include "D3DGlide/car_draw/cut_scene_draw.h"
@@ -369,7 +369,7 @@ void InstallWorldHooks() {
     InstallCutSceneDrawing();
     SetCutSceneOptionsLoader(LoadSavedOptions);
     CEffectsDraw_InstallHooks();
-    InstallEventDrawing();
+    InstallGameModeDrawing();
     EFFECTS_GAME_HOOKS effects{};
     effects.ClearCameraFlags = [] {
         CamerasChanged = 0;

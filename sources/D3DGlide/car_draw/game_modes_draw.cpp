@@ -1,4 +1,4 @@
-#include "D3DGlide/car_draw/events_draw.h"
+#include "D3DGlide/car_draw/game_modes_draw.h"
 
 #include "D3DGlide/car_draw/CGameDrawFuncs.h"
 #include "D3DGlide/glide2x.h"
@@ -6,6 +6,7 @@
 #include "Engine/3dfx/model.h"
 #include "Engine/3dfx/object.h"
 #include "Game/missions/events.h"
+#include "Game/missions/trail_blazer.h"
 #include "Game/replay/camera.h"
 #include "Game/replay/camera_position.h"
 #include "Game/shell/maths.h"
@@ -63,8 +64,38 @@ int DisplayEvents_NEW() {
     return drawn;
 }
 
-void InstallEventDrawing() {
-    EVENT_DRAW_HOOKS hooks{};
-    hooks.DisplayEvents = [] { DisplayEvents_NEW(); };
-    SetEventDrawHooks(hooks);
+int DrawTrailblazer_NEW(const TRAIL_DATA* cones, int first, int count, int model) {
+    if (!cones || model < 0 || model >= num_level_models || model >= kMaxLevelModels || !model_pointers[model]) return 0;
+    const MODEL* m = model_pointers[model];
+    CGameDrawFuncs& batcher = CGameDrawFuncs::Instance();
+    bool own_pass = false;
+    int drawn = 0;
+    for (int i = first; i < first + count; ++i) {
+        const VECTOR world{float(cones[i].x), float(cones[i].y), float(cones[i].z), 0.0f};
+        if (!FrustrumCheck(&world, m->radius)) continue;
+        if (!own_pass && !batcher.IsCaching()) {
+            if (last_trans_on != 0) {
+                grAlphaBlendFunction(4, 0, 4, 0);
+                last_trans_on = 0;
+            }
+            batcher.CACHING_FrameBegin();
+            own_pass = true;
+        }
+        const VECTOR position = ToCamera(world);
+        batcher.DrawObjectOSReuseMatrices(m, 0, &position);
+        ++drawn;
+    }
+    if (own_pass) batcher.CACHING_FrameEnd();
+    return drawn;
+}
+
+void InstallGameModeDrawing() {
+    EVENT_DRAW_HOOKS events{};
+    events.DisplayEvents = [] { DisplayEvents_NEW(); };
+    SetEventDrawHooks(events);
+    TRAIL_DRAW_HOOKS trail{};
+    trail.DrawCones = [](const TRAIL_DATA* cones, int first, int count, int model) {
+        DrawTrailblazer_NEW(cones, first, count, model);
+    };
+    SetTrailDrawHooks(trail);
 }
