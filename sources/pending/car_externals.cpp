@@ -9,7 +9,6 @@ PENDING_WEAK int32_t JoyAnalogue = 0;
 PENDING_WEAK int32_t JoyAnalogueX = 0;
 PENDING_WEAK int32_t ReplayAnalogue = 0;
 
-PENDING_WEAK void DoTrainingMode(int) { PENDING_ONCE("DoTrainingMode"); }
 PENDING_WEAK int TouchControlScheme() {
     PENDING_ONCE("TouchControlScheme");
     return 1;   // the default scheme: the hand brake lets go with its bit

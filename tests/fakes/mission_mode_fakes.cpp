@@ -4,6 +4,10 @@
 #include "fakes/fakes.h"
 
 #include "D3DGlide/car_draw/game_modes_draw.h"
+#include "Game/missions/interview.h"
+#include "Game/missions/interview_display.h"
+#include "Game/replay/pad_streams.h"
+#include "Game/sound/game_sound.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/set_pieces.h"
 
@@ -32,3 +36,14 @@ __attribute__((weak)) void ControlSaveTrail() { FakeRecorder("ControlSaveTrail")
 __attribute__((weak)) void ExitSaveTrail() { FakeRecorder("ExitSaveTrail"); }
 __attribute__((weak)) void InitTestTrail() { FakeRecorder("InitTestTrail"); }
 __attribute__((weak)) void ExitTestTrail() { FakeRecorder("ExitTestTrail"); }
+__attribute__((weak)) void InitInterview() { FakeRecorder("InitInterview"); }
+__attribute__((weak)) void InitRecTrainingModeCounter() { FakeRecorder("InitRecTrainingModeCounter"); }
+__attribute__((weak)) void UnloadIviewTaskTexture() { FakeRecorder("UnloadIviewTaskTexture"); }
+__attribute__((weak)) void HandleCrossouts() { FakeRecorder("HandleCrossouts"); }
+__attribute__((weak)) void DisplayTrainingData() { FakeRecorder("DisplayTrainingData"); }
+__attribute__((weak)) void EndOfTrainingReplay() { FakeRecorder("EndOfTrainingReplay"); }
+__attribute__((weak)) int DrawGhostTrail_NEW(const int (*)[2], int) { return 0; }
+__attribute__((weak)) void AddToSpeechQueue(int) {}
+// Hook installers: nothing to observe.
+__attribute__((weak)) void SetInterviewDrawHooks(const INTERVIEW_DRAW_HOOKS&) {}
+__attribute__((weak)) void InstallPadStreamHooks(const PadStreamHooks&) {}

@@ -5,7 +5,10 @@
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/model.h"
 #include "Engine/3dfx/object.h"
+#include "D3DGlide/car_draw/ogl_vertex.h"
 #include "Game/missions/events.h"
+#include "Game/missions/interview.h"
+#include "Game/world/texture_details_types.h"
 #include "Game/missions/trail_blazer.h"
 #include "Game/replay/camera.h"
 #include "Game/replay/camera_position.h"
@@ -86,6 +89,55 @@ int DrawTrailblazer_NEW(const TRAIL_DATA* cones, int first, int count, int model
         ++drawn;
     }
     if (own_pass) batcher.CACHING_FrameEnd();
+    return drawn;
+}
+
+int DrawGhostTrail_NEW(const int (*pairs)[2], int count) {
+    if (!pairs || count <= 0) return 0;
+    const TEXTURE_DETAILS* t = gGhostTexture;
+    // The inset rectangle (width and height hold its right and bottom edges after the set-up).
+    const float u0 = t ? t->x / 256.0f : 0.0f, v0 = t ? t->y / 256.0f : 0.0f;
+    const float u1 = t ? t->width / 256.0f : 0.0f, v1 = t ? t->height / 256.0f : 0.0f;
+    const int tset = t ? t->tpage : -1;
+    const int kept_depth = EnableDepthMask(0);
+    if (t) {
+        if (last_state != 4 && grColorCombine) grColorCombine(3, 1, 0, 1, 0);
+        last_state = 4;
+    } else if (last_state != 0) {
+        if (grColorCombine) grColorCombine(1, 0, 0, 2, 0);
+        last_state = 0;
+    }
+    grAlphaBlendFunction(4, 4, 0, 0);
+    last_trans_on = 3;
+    CGameDrawFuncs& batcher = CGameDrawFuncs::Instance();
+    const bool own_pass = !batcher.IsCaching();
+    if (own_pass) batcher.CACHING_FrameBegin();
+    auto vertex = [](const float* p, const GHOST_TRAIL_ENTRY& e, float u, float v) {
+        _OGLSMPVERTEX out{};
+        out.x = p[0];
+        out.y = p[1];
+        out.z = p[2];
+        out.r = e.red;
+        out.g = e.green;
+        out.b = e.blue;
+        out.a = 255;
+        out.u = u;
+        out.v = v;
+        return out;
+    };
+    int drawn = 0;
+    for (int i = 0; i < count; ++i) {
+        const int b = pairs[i][0], r = pairs[i][1];
+        if (b < 0 || b >= kGhostTrailEntries || r < 0 || r >= kGhostTrailEntries) continue;
+        const GHOST_TRAIL_ENTRY& eb = gGhostTrail[b];
+        const GHOST_TRAIL_ENTRY& er = gGhostTrail[r];
+        const _OGLSMPVERTEX b1 = vertex(eb.first_view, eb, u0, v0), r1 = vertex(er.first_view, er, u1, v0);
+        const _OGLSMPVERTEX r2 = vertex(er.second_view, er, u1, v1), b2 = vertex(eb.second_view, eb, u0, v1);
+        batcher.AddPolygon4ToCache(&b1, &r1, &r2, &b2, tset);
+        ++drawn;
+    }
+    if (own_pass) batcher.CACHING_FrameEnd();
+    EnableDepthMask(kept_depth);
     return drawn;
 }
 

@@ -12,5 +12,9 @@ int DisplayEvents_NEW();
 // Draws `count` cones from `first` with level model `model`, each culled by the view frustum; the
 // cones drawn (for tests).
 int DrawTrailblazer_NEW(const TRAIL_DATA* cones, int first, int count, int model);
+// The ghost trail's ribbon (interview.h): each pair (b, r) of gGhostTrail entries whose view points
+// this frame's DrawGhostTrail set, as a quad from b's edge points to r's in their colours,
+// additively, depth writes off, textured with "GHOST" when the level has it. The quads drawn.
+int DrawGhostTrail_NEW(const int (*pairs)[2], int count);
 // Installs the drawers into the event and trail-blazer modules.
 void InstallGameModeDrawing();

@@ -1,15 +1,22 @@
 #include "Game/hud/mission_hooks.h"
 
+#include <cstdio>
+
+#include "D3DGlide/car_draw/game_modes_draw.h"
 #include "D3DGlide/car_draw/map_markers.h"
+#include "D3DGlide/car_draw/overlay_primitives.h"
 #include "Game/hud/lap_times.h"
 #include "Game/hud/navigator_class.h"
 #include "Game/hud/text_print.h"
+#include "Game/missions/interview.h"
+#include "Game/missions/interview_display.h"
 #include "Game/missions/mission_record.h"
 #include "Game/missions/mission_script.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/keys.h"
 #include "Game/sound/game_sound.h"
+#include "Game/replay/pad_streams.h"
 #include "Game/world/weather.h"
 #include "menus/front_end.h"
 
@@ -32,6 +39,18 @@ int GameType() { return global_score.type; }
 void SetScore(int32_t score) { global_score.score = score; }
 void SetRaceTime(const MISSION_TIMER* time) { global_score.race_time = time ? *time : MISSION_TIMER{}; }
 int KeyHeld(int code) { return code >= 0 && code < kKeyMapBytes && KeyMap[code] != 0; }
+void LoadSoundBank(int bank) {
+    char name[32];
+    std::snprintf(name, sizeof name, "bank%d.zss", bank);
+    LoadSounds(name, 0xF000);
+}
+void QueueSpeech(int sample) { AddToSpeechQueue(sample); }
+void InterviewText(const char* text, int x, int y, int font, int mode, int r, int g, int b) {
+    WriteDropShadowedString(x, y, text, font, mode, r, g, b);
+}
+void InterviewPageQuad(float x, float y, float x_scale, float y_scale, const TEXTURE_DETAILS* t, int r, int g, int b) {
+    DrawTexturedQuad_NEW(x, y, x_scale, y_scale, t, r, g, b, 1);
+}
 }  // namespace
 
 void InstallMissionHooks() {
@@ -51,7 +70,21 @@ void InstallMissionHooks() {
     h.set_score = SetScore;
     h.set_race_time = SetRaceTime;
     h.key_held = KeyHeld;
+    h.load_sound_bank = LoadSoundBank;
+    h.queue_speech = QueueSpeech;
+    h.speech_playing = IsSpeechPlaying;
     SetMissionHooks(h);
+    // The interview's texts, sheet quads and the ghost trail's ribbon.
+    INTERVIEW_DRAW_HOOKS draw{};
+    draw.text = InterviewText;
+    draw.page_quad = InterviewPageQuad;
+    draw.ghost_strips = [](const int (*pairs)[2], int count) { DrawGhostTrail_NEW(pairs, count); };
+    SetInterviewDrawHooks(draw);
+    // The end of a training run's recorded stream passes the stage. (The pad streams' other slots,
+    // the touch and HUD state, are not installed by the game yet.)
+    PadStreamHooks pads{};
+    pads.end_of_training_replay = EndOfTrainingReplay;
+    InstallPadStreamHooks(pads);
     // The countdown's sound, its GO and its words.
     COUNTDOWN_HOOKS c = CountdownHooks();
     c.PlaySound = PlayCountdownSound;

@@ -43,6 +43,10 @@ struct MISSION_HOOKS {
     void (*set_race_time)(const MISSION_TIMER* time);
     // Whether the key of a key-map code (a PC scan code) is held now: the trail recorder's keys.
     int (*key_held)(int code);
+    // The speech queue: a sample queued (dropped when the queue is full), and whether speech plays
+    // or is queued (the interview's comments).
+    void (*queue_speech)(int sample);
+    int (*speech_playing)();
 };
 void SetMissionHooks(const MISSION_HOOKS& hooks);
 

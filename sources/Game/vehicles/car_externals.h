@@ -5,6 +5,7 @@
 // declarations when it is built. Game thread only.
 #pragma once
 #include "Game/missions/carnage.h"   // carnage_flags, new_damage, ReportCarnage
+#include "Game/missions/interview.h"   // DoTrainingMode
 #include "Game/shell/game_flags.h"
 #include <cstdint>
 
@@ -33,8 +34,6 @@ void Setup_Sparks(VECTOR* position, VECTOR* velocity, int count, int kind);
 void Setup_Debris(VECTOR* position, VECTOR* velocity, int count, int kind, int model);
 // Pedestrians near the car jump aside.
 void CheckHornReaction(_CAR_DATA* car);
-// The training mode, fed the player's controller bits.
-void DoTrainingMode(int bits);
 // The control scheme of the current touch state (0 to 5).
 int TouchControlScheme();
 
