@@ -6,6 +6,7 @@
 #include "D3DGlide/car_draw/game_modes_draw.h"
 #include "Game/missions/interview.h"
 #include "Game/missions/interview_display.h"
+#include <string>
 #include "Game/replay/pad_streams.h"
 #include "Game/sound/game_sound.h"
 #include "Game/missions/mission.h"
@@ -38,12 +39,26 @@ __attribute__((weak)) void InitTestTrail() { FakeRecorder("InitTestTrail"); }
 __attribute__((weak)) void ExitTestTrail() { FakeRecorder("ExitTestTrail"); }
 __attribute__((weak)) void InitInterview() { FakeRecorder("InitInterview"); }
 __attribute__((weak)) void InitRecTrainingModeCounter() { FakeRecorder("InitRecTrainingModeCounter"); }
-__attribute__((weak)) void UnloadIviewTaskTexture() { FakeRecorder("UnloadIviewTaskTexture"); }
 __attribute__((weak)) void HandleCrossouts() { FakeRecorder("HandleCrossouts"); }
-__attribute__((weak)) void DisplayTrainingData() { FakeRecorder("DisplayTrainingData"); }
+__attribute__((weak)) int HandleHelpMessages() { return 0; }
+__attribute__((weak)) std::string StopwatchText() { return ""; }
+__attribute__((weak)) std::string IviewTaskTextureName(int, int) { return ""; }
 __attribute__((weak)) void EndOfTrainingReplay() { FakeRecorder("EndOfTrainingReplay"); }
 __attribute__((weak)) int DrawGhostTrail_NEW(const int (*)[2], int) { return 0; }
 __attribute__((weak)) void AddToSpeechQueue(int) {}
 // Hook installers: nothing to observe.
-__attribute__((weak)) void SetInterviewDrawHooks(const INTERVIEW_DRAW_HOOKS&) {}
 __attribute__((weak)) void InstallPadStreamHooks(const PadStreamHooks&) {}
+// The interview's and training's state as the display reads it.
+__attribute__((weak)) TEXTURE_DETAILS* gGhostTexture = nullptr;
+__attribute__((weak)) GHOST_TRAIL_ENTRY gGhostTrail[kGhostTrailEntries] = {};
+__attribute__((weak)) int32_t gCurrentGhostTrail = 0;
+__attribute__((weak)) int32_t giStopwatchFlash = 0;
+__attribute__((weak)) int32_t giStopwatchFlashDir = 0;
+__attribute__((weak)) uint8_t TaskStatus[kInterviewTasks] = {};
+__attribute__((weak)) int32_t CrossoutTimers[11] = {};
+__attribute__((weak)) TEXTURE_DETAILS* gTasksTexture = nullptr;
+__attribute__((weak)) TEXTURE_DETAILS* gLineTexture = nullptr;
+__attribute__((weak)) TEXTURE_DETAILS* gCrossTexture = nullptr;
+__attribute__((weak)) int32_t giInterviewDamage = 0;
+__attribute__((weak)) int32_t giTrainingSpeechCounter = 0;
+__attribute__((weak)) char gszTrainingSpeechBuffer[256] = {};

@@ -2,14 +2,11 @@
 
 #include <cstdio>
 
-#include "D3DGlide/car_draw/game_modes_draw.h"
 #include "D3DGlide/car_draw/map_markers.h"
-#include "D3DGlide/car_draw/overlay_primitives.h"
 #include "Game/hud/lap_times.h"
 #include "Game/hud/navigator_class.h"
 #include "Game/hud/text_print.h"
 #include "Game/missions/interview.h"
-#include "Game/missions/interview_display.h"
 #include "Game/missions/mission_record.h"
 #include "Game/missions/mission_script.h"
 #include "Game/shell/frontend_loop.h"
@@ -45,12 +42,6 @@ void LoadSoundBank(int bank) {
     LoadSounds(name, 0xF000);
 }
 void QueueSpeech(int sample) { AddToSpeechQueue(sample); }
-void InterviewText(const char* text, int x, int y, int font, int mode, int r, int g, int b) {
-    WriteDropShadowedString(x, y, text, font, mode, r, g, b);
-}
-void InterviewPageQuad(float x, float y, float x_scale, float y_scale, const TEXTURE_DETAILS* t, int r, int g, int b) {
-    DrawTexturedQuad_NEW(x, y, x_scale, y_scale, t, r, g, b, 1);
-}
 }  // namespace
 
 void InstallMissionHooks() {
@@ -74,12 +65,6 @@ void InstallMissionHooks() {
     h.queue_speech = QueueSpeech;
     h.speech_playing = IsSpeechPlaying;
     SetMissionHooks(h);
-    // The interview's texts, sheet quads and the ghost trail's ribbon.
-    INTERVIEW_DRAW_HOOKS draw{};
-    draw.text = InterviewText;
-    draw.page_quad = InterviewPageQuad;
-    draw.ghost_strips = [](const int (*pairs)[2], int count) { DrawGhostTrail_NEW(pairs, count); };
-    SetInterviewDrawHooks(draw);
     // The end of a training run's recorded stream passes the stage. (The pad streams' other slots,
     // the touch and HUD state, are not installed by the game yet.)
     PadStreamHooks pads{};

@@ -409,7 +409,7 @@ void HandleInterviewTasks(int bits, _CAR_DATA* car) {
     if (s > 50 && (bits & 0x20)) TaskCompleted(kTaskHandBrake);
     if (bits & 0x80) TaskCompleted(kTaskCruise);
     if (s > 50 && (bits & 0x2)) TaskCompleted(kTaskAccelerator);
-    // 10. The help line.
+    // 10. The help line (counted here, drawn by the frame).
     HandleHelpMessages();
 }
 

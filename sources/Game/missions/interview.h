@@ -96,6 +96,7 @@ int CheckZoneTask(const int* list, int n);
 void AddToGhostTrail();
 void CloseToTrail();
 void EndOfTrainingReplay();
+// Game start while a training demonstration is recorded: gInterviewFrames = 180.
 void InitRecTrainingModeCounter();
 // The zone lists.
 inline constexpr int kSlalomLeft[16] = {0, 1, 4, 3, 6, 7, 10, 9, 12, 13, 10, 9, 6, 7, 4, 3};

@@ -1,15 +1,10 @@
-// The interview's and the training's display: the stopwatch counting down the 90 seconds, the
-// paper task sheet (an image per language and difficulty) whose lines are struck through as tasks
-// are done, red crosses for the damage marks, on the easy difficulty a help line for the next task,
-// the test's messages, and the ghost trail's ribbon. The frame calls DisplayTrainingData (after the
-// mission displays), the tick HandleCrossouts; every game start UnloadIviewTaskTexture (mission.h).
-// The text printing and the renderers' quads and ribbon come through INTERVIEW_DRAW_HOOKS, which
-// the game layer installs. Game thread only.
+// The interview's task sheet and help line as the simulation keeps them: the sheet's textures of
+// the level, each task's strike-through length (grown each tick), the help line's countdown and
+// the stopwatch's text. The drawing of the stopwatch, sheet, crosses, help line, messages and the
+// ghost trail is the game layer's (Game/hud/interview_draw.h). Game thread only.
 #pragma once
 #include <cstdint>
 #include <string>
-
-#include "Engine/images_support/image_loaders.h"
 
 struct TEXTURE_DETAILS;
 
@@ -19,8 +14,6 @@ extern TEXTURE_DETAILS* gLineTexture;
 extern TEXTURE_DETAILS* gCrossTexture;
 extern TEXTURE_DETAILS* gStopwatchTexture;
 extern int32_t CrossoutTimers[11];        // each task's strike-through length in LINE texels
-extern int32_t bIsIviewTextureLoaded;
-extern _tag_ImageTexture_GL glTexture_IviewTexture;
 
 // The strike-through of each task on each difficulty's sheet: x0, x1, y0, y1 in design units
 // (-100 four times: not on that sheet).
@@ -43,40 +36,18 @@ struct HELP_ENTRY {
 inline constexpr HELP_ENTRY kHelpOrder[11] = {{371, 9}, {369, 7}, {362, 0}, {363, 1}, {364, 2}, {365, 3},
                                              {366, 4}, {367, 5}, {368, 6}, {370, 8}, {372, 10}};
 
-// What the display needs of the layers above (a null slot draws nothing of that kind).
-struct INTERVIEW_DRAW_HOOKS {
-    // A text at a 640 x 480 design point, font and justification mode as the HUD's printer takes them.
-    void (*text)(const char* text, int x, int y, int font, int mode, int red, int green, int blue);
-    // The texture rectangle `t` of its page at screen (x, y) (landscape pixels), each texel scaled by
-    // (x_scale, y_scale), tinted by the colour, alpha tested.
-    void (*page_quad)(float x, float y, float x_scale, float y_scale, const TEXTURE_DETAILS* t, int red, int green,
-                      int blue);
-    // The ghost trail's ribbon: the pairs (b, r) of gGhostTrail entries whose view points were set by
-    // this frame's DrawGhostTrail, `count` of them, additively in the 3-D view.
-    void (*ghost_strips)(const int (*pairs)[2], int count);
-};
-void SetInterviewDrawHooks(const INTERVIEW_DRAW_HOOKS& hooks);
-
 // Strike-throughs back to 0 (each interview start).
 void ResetCrossouts();
 // Looks up the sheet's and the stopwatch's textures in the level.
 void FindInterviewTextures();
-void DisplayTrainingData();
-void DrawStopwatch();
-void DrawTasks();
-void HandleHelpMessages();
+// Each tick on level 4: each done task's strike-through grows by 3 up to the LINE width.
 void HandleCrossouts();
-void DrawGhostTrail();
-// The stopwatch's text: " %02d:%02d" of the time left.
+// One call of the help line (the tick's and the frame's alike; easy difficulty only): the text id
+// of the line to show now, or 0 when none shows. The entry shown last and the appear countdown are
+// kept from game to game.
+int HandleHelpMessages();
+// The stopwatch's text: " %02d:%02d" of the time left (00:00 once the hand is round or the test
+// has failed).
 std::string StopwatchText();
 // The sheet image's file name for a language pack and difficulty (0 normal, 1 easy).
 std::string IviewTaskTextureName(int language, int difficulty);
-int LoadIviewTaskTexture();
-void UnloadIviewTaskTexture();
-// The help line shown now (its text id), or 0 when none is; for tests.
-int HelpLineShown();
-// Part of a texture (`shown` of its `full` texels across) at a sheet position.
-void DrawTexturedQuadEx(const TEXTURE_DETAILS* t, int shown, int full, float x, float y);
-// A texture rectangle at a 640 x 480 design position, scaled.
-void DrawScaledTexturedQuadSize(float x, float y, float x_scale, float y_scale, const TEXTURE_DETAILS* t, uint32_t colour);
-void DrawScaledTexturedQuad(float x, float y, const TEXTURE_DETAILS* t, int red, int green, int blue);

@@ -50,11 +50,8 @@ void DisplayMissionData();
 // Draws a timer's minutes and seconds at the top of the screen (lower while the rear-view mirror
 // shows); nothing while the film director runs.
 void DisplayTimer(const MISSION_TIMER* timer);
-void DisplayTrainingData();
+// Game start on levels 4 and 5: the interview and the training (interview.h).
 void InitInterview();
-void InitRecTrainingModeCounter();
-void HandleCrossouts();
-void UnloadIviewTaskTexture();
 void ZMSInitTimerFrames(MISSION_TIMER* timer, int frames);
 // Game start: carnage scoring on in the carnage game (carnage.h); 0 when on, -1 otherwise.
 int InitCarnage();

@@ -10,6 +10,7 @@
 #include "Game/hud/overlays.h"
 #include "Game/hud/pause.h"
 #include "Game/hud/text_print.h"
+#include "Game/hud/interview_draw.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_ladder.h"
 #include "Game/replay/camera.h"
