@@ -8,6 +8,7 @@
 #include "fixtures/sample_data_set.h"
 #include "Game/shell/log.h"
 #include "sample_replays.h"
+#include "support/ghost_run.h"
 
 namespace {
 void PrintUsage(FILE* to) {
@@ -17,8 +18,10 @@ void PrintUsage(FILE* to) {
 const char kAbout[] =
     "\nWrites the sample data set the game runs on when no game data is installed into DIRECTORY\n"
     "(made when missing; normally build/bin/, beside the game): the sine table, texts, fonts,\n"
-    "meshes, the first city, sounds and radio, menus, a chase recording, mission scripts, the\n"
-    "touch HUD, overhead maps and motion-capture clips, and the stamp \"sample_data.txt\" that\n"
+    "meshes, the first city with its lifting barrier, the test and training grounds, sounds and\n"
+    "radio, menus, a chase recording and the training's ghost run, mission scripts (the driving\n"
+    "games, the training stage, the story's ladder), the touch HUD, overhead maps and motion-capture\n"
+    "clips, and the stamp \"sample_data.txt\" that\n"
     "lets scripts/play regenerate it. Files of the same names are replaced. It prints \"Sample\n"
     "data written to DIRECTORY/\"; the game code's own log lines of the chase recording go to\n"
     "DIRECTORY/Documents/debug.log.\n";
@@ -50,6 +53,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteSampleChaseRecording(root)) {
         std::fprintf(stderr, "cannot write the chase recording into %s\n", root.c_str());
+        return 1;
+    }
+    if (!RecordGhostRun(root)) {
+        std::fprintf(stderr, "cannot write the training's ghost run into %s\n", root.c_str());
         return 1;
     }
     std::printf("Sample data written to %s\n", root.c_str());

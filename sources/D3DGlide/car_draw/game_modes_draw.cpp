@@ -133,7 +133,9 @@ int DrawGhostTrail_NEW(const int (*pairs)[2], int count) {
         const GHOST_TRAIL_ENTRY& er = gGhostTrail[r];
         const _OGLSMPVERTEX b1 = vertex(eb.first_view, eb, u0, v0), r1 = vertex(er.first_view, er, u1, v0);
         const _OGLSMPVERTEX r2 = vertex(er.second_view, er, u1, v1), b2 = vertex(eb.second_view, eb, u0, v1);
+        // Both windings: the ribbon shows from above and below whatever the renderer culls.
         batcher.AddPolygon4ToCache(&b1, &r1, &r2, &b2, tset);
+        batcher.AddPolygon4ToCache(&b2, &r2, &r1, &b1, tset);
         ++drawn;
     }
     if (own_pass) batcher.CACHING_FrameEnd();

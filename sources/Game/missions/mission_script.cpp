@@ -20,6 +20,7 @@
 #include "Game/missions/mission_local.h"
 #include "Game/missions/set_pieces.h"
 #include "Game/replay/camera_control.h"
+#include "Game/replay/chase.h"
 #include "Game/replay/director.h"
 #include "Game/replay/replay.h"
 #include "Game/shell/game_flags.h"
@@ -493,11 +494,31 @@ int CompileLoadMap(const CompileCall&) {
 
 int CompileOverheadMap(const CompileCall&) { return ScanNameInto(s.overhead_map, sizeof s.overhead_map, false); }
 
+// RANDOMCHASE "name": the recorded chases "ReplayData\Chase\<name>0.leader", 1, 2 ... up to the
+// first missing one; with at least one, the next of them plays (the same one on a restart).
 int CompileRandomChase(const CompileCall&) {
     std::string chase;
     int rc = fScanString(chase);
     if (rc != kZmsOk) return rc;
-    Log("RANDOMCHASE %s: chase recordings are not played by this build", chase.c_str());
+    int count = 0;
+    for (; count < 256; ++count) {
+        char path[160];
+        snprintf(path, sizeof path, "ReplayData\\Chase\\%s%d.leader", chase.c_str(), count);
+        FILE* f = InternalFOpen(path, 1, "rb");
+        if (!f) break;
+        fclose(f);
+    }
+    if (count == 0) {
+        Log("RANDOMCHASE %s: no recorded chase", chase.c_str());
+        return kZmsCompiled;
+    }
+    if (!IsRestart()) {
+        gChaseOverridePrev = gChaseOverride;
+        gChaseOverride = uint8_t((uint8_t(gChaseOverride + 1)) % count);
+    }
+    snprintf(MissionName, sizeof MissionName, "%.50s%d", chase.c_str(), int(gChaseOverride));
+    gMissionReplaying = 1;
+    ReplayMode = 3;
     return kZmsCompiled;
 }
 
