@@ -10,6 +10,7 @@ PENDING_WEAK int32_t gSoundHardware = 0;
 PENDING_WEAK int32_t gSoundCompatability = 0;
 PENDING_WEAK int32_t gUseEAX = 0;
 PENDING_WEAK int32_t gUseCDAudio = 0;
+PENDING_WEAK int32_t gUserCheatsEnabled = 0;
 PENDING_WEAK int LoadSavedOptions() {
     PENDING_ONCE("LoadSavedOptions");
     return 0;

@@ -18,6 +18,7 @@ void ResetGameVariables();
 extern int32_t gDoAutoInterpolation;
 extern int32_t gDoInterpolation;
 extern int32_t max_frame_skip;
+extern int32_t gUserCheatsEnabled;      // 1 once the story has been finished
 // Display and sound settings of the record.
 extern int32_t current_display_device;
 extern int32_t gSoundHardware;

@@ -25,7 +25,6 @@ struct PLAYER_CAR_STATE {
 static_assert(sizeof(PLAYER_CAR_STATE) == 64);
 extern PLAYER_CAR_STATE MStart, MNext;
 
-extern int32_t gSkipInterview;
 extern int32_t giNextScript, giTryItScript, giDemoScript;
 extern int32_t gPlayerForceDamage;     // damage to carry into the next game
 extern int32_t Reuse_player_data;      // the mission script asks to start from MNext

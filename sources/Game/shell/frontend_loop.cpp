@@ -12,7 +12,7 @@
 #include "Game/hud/text_print.h"
 #include "Game/hud/interview_draw.h"
 #include "Game/missions/mission.h"
-#include "Game/missions/mission_ladder.h"
+#include "Game/shell/mission_ladder.h"
 #include "Game/replay/camera.h"
 #include "Game/replay/camera_position.h"
 #include "Game/replay/director.h"

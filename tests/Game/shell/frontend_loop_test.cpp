@@ -15,7 +15,7 @@
 #include "Game/hud/overlays.h"
 #include "Game/hud/pause.h"
 #include "Game/missions/mission.h"
-#include "Game/missions/mission_ladder.h"
+#include "Game/shell/mission_ladder.h"
 #include "Game/shell/app.h"
 #include "Game/shell/game_flags.h"
 #include "Game/shell/game_init.h"
@@ -118,6 +118,10 @@ int InitMissionLadder() {
     return 1;
 }
 void RunMissionLadder() { Record("RunMissionLadder from " + N(mladder.current - mladder.commands)); }
+// The rest of the ladder's interface, so that the fake ladder stands in for the whole module.
+MLADDER mladder = {};
+int32_t gSkipInterview = 0;
+void FreeMissionLadder() {}
 
 
 namespace {

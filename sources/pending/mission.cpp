@@ -1,4 +1,0 @@
-#include "Game/missions/mission.h"
-#include "pending/pending.h"
-
-PENDING_WEAK int32_t gSkipInterview = 0;
