@@ -46,3 +46,6 @@ std::span<const FuzzTarget> LevelFuzzTargets();     // fuzz_level.cpp: the level
 std::span<const FuzzTarget> WorldFuzzTargets();     // fuzz_world.cpp: companions of the level file
 std::span<const FuzzTarget> EngineFuzzTargets();    // fuzz_engine.cpp: models, meshes, images, texture lists
 std::span<const FuzzTarget> ShellFuzzTargets();     // fuzz_shell.cpp: packs, fonts, sine table, trace
+std::span<const FuzzTarget> SavesFuzzTargets();     // fuzz_saves.cpp: options, profiles, completed missions, scores
+std::span<const FuzzTarget> MenusFuzzTargets();     // fuzz_menus.cpp: the videos' subtitle files
+std::span<const FuzzTarget> FlashFuzzTargets();     // fuzz_flash.cpp: font and text tags, bitmap fonts, HTML

@@ -41,7 +41,10 @@ CityLayout SmallLayout() {
 
 std::span<const FuzzTarget> FuzzTargets() {
     if (s.targets.empty()) {
-        for (auto area : {LevelFuzzTargets(), WorldFuzzTargets(), EngineFuzzTargets(), ShellFuzzTargets()})
+        for (auto area : {LevelFuzzTargets(), WorldFuzzTargets(), EngineFuzzTargets(), ShellFuzzTargets(),
+                          SavesFuzzTargets(),
+                          MenusFuzzTargets(),
+                          FlashFuzzTargets()})
             s.targets.insert(s.targets.end(), area.begin(), area.end());
     }
     return s.targets;

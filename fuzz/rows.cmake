@@ -7,6 +7,9 @@ set(FUZZ_ROW_SOURCES
   ${CMAKE_SOURCE_DIR}/fuzz/fuzz_world.cpp
   ${CMAKE_SOURCE_DIR}/fuzz/fuzz_engine.cpp
   ${CMAKE_SOURCE_DIR}/fuzz/fuzz_shell.cpp
+  ${CMAKE_SOURCE_DIR}/fuzz/fuzz_saves.cpp
+  ${CMAKE_SOURCE_DIR}/fuzz/fuzz_menus.cpp
+  ${CMAKE_SOURCE_DIR}/fuzz/fuzz_flash.cpp
   ${CMAKE_SOURCE_DIR}/fuzz/crash_inputs.cpp
 )
 
@@ -18,4 +21,7 @@ set(FUZZ_TARGET_NAMES
   regions visibility view_arcs cosmetics denting motion_clip ped_snapshot
   model mesh pvr png texture_list atlas_list
   resource_pack string_pack sprite_font sine_table trace overhead_map
+  options_file profile_list profile_number completed_list completed_extended high_scores
+  subtitles
+  swf_font_tags bitmap_font html_text
 )

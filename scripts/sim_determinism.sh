@@ -17,14 +17,18 @@ trap 'status=$?; if [ $status -ne 0 ] && [ -s "$work/sim_run.log" ]; then tail -
 # Eight scripted cars, then the traffic AI with 64 cars, then a police pursuit in the traffic, then
 # the traffic run recorded as the player's pad stream and replayed from it (sim_run fails when the
 # replay parts from the recording), then the traffic with sixteen pedestrians walking the pavements
-# (their records are part of the hash).
-runs=5
+# (their records are part of the hash), then a lap game in the traffic (the mission script's
+# state, timer and lap times are part of the hash), then the recorded traffic run replayed as a
+# watched replay, through the film director's auto director and its cameras.
+runs=7
 run() {
   "$1/bin/sim_run" --ticks "$ticks" --cars 8 "$script" 2>> "$work/sim_run.log" | grep -E '^[0-9]+ [0-9a-f]{16}$'
   "$1/bin/sim_run" --ticks "$ticks" --traffic 64 "$script" 2>> "$work/sim_run.log" | grep -E '^[0-9]+ [0-9a-f]{16}$'
   "$1/bin/sim_run" --ticks "$ticks" --traffic 21 --police 4 "$script" 2>> "$work/sim_run.log" | grep -E '^[0-9]+ [0-9a-f]{16}$'
   "$1/bin/sim_run" --ticks "$ticks" --traffic 64 --replay "$script" 2>> "$work/sim_run.log" | grep -E '^[0-9]+ [0-9a-f]{16}$'
   "$1/bin/sim_run" --ticks "$ticks" --traffic 21 --pedestrians 16 "$script" 2>> "$work/sim_run.log" | grep -E '^[0-9]+ [0-9a-f]{16}$'
+  "$1/bin/sim_run" --ticks "$ticks" --traffic 21 --lap "$script" 2>> "$work/sim_run.log" | grep -E '^[0-9]+ [0-9a-f]{16}$'
+  "$1/bin/sim_run" --ticks "$ticks" --traffic 64 --replay --director "$script" 2>> "$work/sim_run.log" | grep -E '^[0-9]+ [0-9a-f]{16}$'
 }
 dump() { "$1/bin/sim_run" --ticks "$(($2 + 1))" --cars 8 --dump "$2" "$script" 2>> "$work/sim_run.log" | grep -E '^(car\[|random |queue )'; }
 

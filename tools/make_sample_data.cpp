@@ -6,7 +6,9 @@
 
 #include "fixtures/fixture_files.h"
 #include "fixtures/sample_data_set.h"
+#include "fixtures/video_writer.h"
 #include "Game/shell/log.h"
+#include "fixtures/menu_fonts.h"
 #include "sample_replays.h"
 #include "support/ghost_run.h"
 
@@ -19,12 +21,13 @@ const char kAbout[] =
     "\nWrites the sample data set the game runs on when no game data is installed into DIRECTORY\n"
     "(made when missing; normally build/bin/, beside the game): the sine table, texts, fonts,\n"
     "meshes, the first city with its lifting barrier, the test and training grounds, sounds and\n"
-    "radio, menus, a chase recording and the training's ghost run, mission scripts (the driving\n"
-    "games, the training stage, the story's ladder), the touch HUD, overhead maps and motion-capture\n"
-    "clips, and the stamp \"sample_data.txt\" that\n"
-    "lets scripts/play regenerate it. Files of the same names are replaced. It prints \"Sample\n"
-    "data written to DIRECTORY/\"; the game code's own log lines of the chase recording go to\n"
-    "DIRECTORY/Documents/debug.log.\n";
+    "radio, menus, a chase recording and the training's ghost run, four attract demos with their\n"
+    "director files, mission scripts (the driving games, the training stage, the story's ladder),\n"
+    "the touch HUD, overhead maps and motion-capture clips, the opening video (encoded with FFmpeg's\n"
+    "libraries) with its subtitles, the start-up logos and the skip button, and the stamp\n"
+    "\"sample_data.txt\" that lets scripts/play regenerate it. Files of the same names are replaced.\n"
+    "It prints \"Sample data written to DIRECTORY/\"; the game code's own log lines of the\n"
+    "recordings go to DIRECTORY/Documents/debug.log.\n";
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,12 +54,26 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write the %s into %s\n", failed, root.c_str());
         return 1;
     }
+    // The game's own start-up and front end read these; the sample-city tests that share the set
+    // above do not, so they are written here alone.
+    if (!WriteSampleVideo(root) || !WriteSampleLogos(root)) {
+        std::fprintf(stderr, "cannot write the opening video or the logos into %s\n", root.c_str());
+        return 1;
+    }
+    if (!WriteSampleMenuFonts(root)) {
+        std::fprintf(stderr, "cannot write the menu fonts into %s\n", root.c_str());
+        return 1;
+    }
     if (!WriteSampleChaseRecording(root)) {
         std::fprintf(stderr, "cannot write the chase recording into %s\n", root.c_str());
         return 1;
     }
     if (!RecordGhostRun(root)) {
         std::fprintf(stderr, "cannot write the training's ghost run into %s\n", root.c_str());
+        return 1;
+    }
+    if (!WriteSampleAttractDemos(root)) {
+        std::fprintf(stderr, "cannot write the attract demos into %s\n", root.c_str());
         return 1;
     }
     std::printf("Sample data written to %s\n", root.c_str());

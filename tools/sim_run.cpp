@@ -3,9 +3,9 @@
 // the last). No window, no GL, no sound: it links the simulation, the world's road code and the
 // runtime only.
 //
-//   sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--pedestrians N]
-//           [--spot start|ramp|water|grass] [--heading H] [--dump TICK] [--replay] [--events]
-//           [--resume TICK] SCRIPT
+//   sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--pedestrians N] [--lap]
+//           [--spot start|ramp|water|grass] [--heading H] [--dump TICK] [--replay [--director]]
+//           [--events] [--resume TICK] SCRIPT
 //
 // The script is text, one range per line: "FIRST LAST BITS" holds the controller bits (decimal or
 // 0x hex) from tick FIRST to tick LAST inclusive; ranges that overlap add their bits; '#' starts a
@@ -21,12 +21,20 @@
 // the game's car control step while recording its pad stream, closes the recording as a game's end
 // does, runs the same start again driven from the recorded file and prints the replayed run's
 // hashes; it fails (exit 1, "replay differs at tick N") when a replayed tick's hash is not the
-// recorded one. --events puts a lifting barrier driven by its event script across the road 6000
-// units ahead of the start spot (its event list is part of the hash). --resume keeps the run's
-// state after the given tick (car records, handling block, random state, event list), runs on to
-// the end, puts the state back and runs the rest again; it fails (exit 1, "resumed run differs at
-// tick N") when a resumed tick's hash is not the first one's. --help prints all this; the game
-// code's own log lines go to the standard error stream.
+// recorded one. --director (with --replay) replays it as a game's replay is watched: through the film
+// director in auto-director mode with the recording's director file, its cameras applied to the game
+// camera every tick; the hashes must still be the recorded ones, and "director: cameras at TICKS"
+// ends the output (not a hash line). --lap runs a lap game beside the cars: a time trial of the
+// sample lap script (laps of 3, 2 and 4 seconds), its mission script run once at the start and then
+// at the end of every tick as the game runs it; the mission's state, its timer and the lap times are
+// part of each hash, and "lap: laps N best M:SS.HH last M:SS.HH" is printed at the end (not a hash
+// line). No layer above the simulation is linked: the lap times are stored all the same.
+// --events puts a lifting barrier driven by its event script across the road 6000 units ahead of
+// the start spot (its event list is part of the hash). --resume keeps the run's state after the
+// given tick (car records, handling block, random state, event list), runs on to the end, puts the
+// state back and runs the rest again; it fails (exit 1, "resumed run differs at tick N") when a
+// resumed tick's hash is not the first one's. --help prints all this; the game code's own log lines
+// go to the standard error stream.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +47,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/shell/fpu.h"
 #include "Game/shell/game_clock.h"
@@ -48,6 +57,12 @@
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/car_pad.h"
 #include "Game/vehicles/car_record.h"
+#include "Game/missions/lap_timing.h"
+#include "Game/missions/mission_record.h"
+#include "Game/missions/mission_script.h"
+#include "Game/missions/score_record.h"
+#include "Game/replay/camera_control.h"
+#include "Game/replay/director.h"
 #include "Game/replay/pad_streams.h"
 #include "Game/replay/replay.h"
 #include "Game/replay/replay_setup.h"
@@ -64,8 +79,7 @@
 #include "Game/vehicles/sim_state.h"
 #include "Game/missions/events.h"
 #include "Game/missions/mission.h"
-#include "Game/missions/mission_script.h"
-#include "Game/shell/random.h"
+#include "Game/vehicles/simulation_wiring.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/cops.h"
 #include "Game/vehicles/felony.h"
@@ -77,6 +91,7 @@
 #include "fixtures/fixture_files.h"
 #include "fixtures/fsin_writer.h"
 #include "fixtures/mcd_writer.h"
+#include "fixtures/mission_script_writer.h"
 #include "fixtures/vehicle_city_writer.h"
 #include "support/driving_city.h"
 
@@ -98,6 +113,8 @@ struct Options {
     int heading = 0;
     long dump = -1;
     bool replay = false;
+    bool director = false;
+    bool lap = false;
     bool events = false;
     long resume = -1;
     std::string script;
@@ -105,8 +122,8 @@ struct Options {
 
 const char kUsage[] =
     "usage: sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--pedestrians N]\n"
-    "               [--spot start|ramp|water|grass] [--heading H] [--dump TICK] [--replay] [--events]\n"
-    "               [--resume TICK] SCRIPT\n";
+    "               [--lap] [--spot start|ramp|water|grass] [--heading H] [--dump TICK]\n"
+    "               [--replay [--director]] [--events] [--resume TICK] SCRIPT\n";
 
 const char kAbout[] =
     "\n"
@@ -125,6 +142,10 @@ const char kAbout[] =
     "                   prints \"police: felony F pursuing P blocking B\" at the end\n"
     "  --pedestrians N  4, 8, 16 or 32 (with --traffic): pedestrians on the pavements, part of the\n"
     "                   hash; prints \"pedestrians: active A sitters S\" at the end\n"
+    "  --lap            a lap game beside the cars: a time trial of the sample lap script (laps of\n"
+    "                   3, 2 and 4 seconds) run as the game runs it; its state, timer and lap times\n"
+    "                   are part of the hash; prints \"lap: laps N best M:SS.HH last M:SS.HH\" at\n"
+    "                   the end\n"
     "  --spot S         where the player's car starts: start (default), ramp, water or grass\n"
     "  --heading H      its heading, 0 to 4095 (taken modulo 4096)\n"
     "  --dump TICK      after that tick print every field of every car record, the random state and\n"
@@ -132,15 +153,19 @@ const char kAbout[] =
     "  --replay         record the player's pad stream through the game's car control, then replay\n"
     "                   the run from the recording and print the replayed run's hashes; fails with\n"
     "                   \"replay differs at tick N\" when a replayed hash is not the recorded one\n"
+    "  --director       (with --replay) replay through the film director as a watched replay:\n"
+    "                   the auto director places its cameras along the recording's waypoints and the\n"
+    "                   game camera follows them; prints \"director: cameras at TICKS\" at the end\n"
     "  --events         a lifting barrier, driven by its event script, across the road 6000 units\n"
     "                   ahead of the start spot; its event list is part of the hash\n"
     "  --resume TICK    keep the state after that tick (cars, handling, random state, events), run to\n"
     "                   the end, put it back and run the rest again; fails with \"resumed run differs\n"
     "                   at tick N\" when a resumed hash is not the first one (not with --traffic,\n"
-    "                   --pedestrians or --replay)\n"
+    "                   --pedestrians, --replay or --lap)\n"
     "  -h, --help       this text\n"
     "\n"
-    "Exit status 0, 1 when the script, the city or a replay fails, 2 on a wrong command line.\n"
+    "Exit status 0, 1 when the script, the city, the lap script or a replay fails, 2 on a wrong\n"
+    "command line.\n"
     "The game code's own log lines go to the standard error stream.\n";
 
 int Usage(const char* why = nullptr, const char* what = nullptr) {
@@ -287,12 +312,47 @@ bool CarAiInUse(int car) { return car >= 1 && car < g_cars; }
 
 enum class Pass { kPlain, kRecord, kReplay };
 
+// The start ticks of the director's cameras as they took over (--director).
+static std::vector<int> g_camera_starts;
+
 // The car state hash folded with the pedestrians' snapshot block (FNV-1a over its bytes).
 uint64_t WithPedestrians(uint64_t hash) {
     static uint8_t block[kPedStateBytes];
     PedStateSave(block);
     for (uint8_t b : block) hash = (hash ^ b) * 0x100000001b3ull;
     return hash;
+}
+
+// The hash folded with the lap game's state: the mission's checkpoint block (its record, timers
+// and script position), the mission's best-lap answer, the lap count and the lap times.
+uint64_t WithLapGame(uint64_t hash) {
+    static uint8_t block[kMissionSnapshotBytes];
+    MScriptSaveState(block);
+    ByteWriter w;
+    w.bytes(block, sizeof block);
+    w.s32le(mission.best_lap);
+    w.s32le(gLapCount);
+    for (const MISSION_TIMER* t : {&zms_countdown, &global_score.best_lap, &global_score.race_time, &last_lap}) {
+        w.s32le(t->ticks);
+        w.u32le(t->flags);
+        w.s32le(t->ticks_run);
+        w.s32le(t->hundredths);
+        w.s32le(t->seconds);
+        w.s32le(t->minutes);
+    }
+    for (uint8_t b : w.data()) hash = (hash ^ b) * 0x100000001b3ull;
+    return hash;
+}
+
+// The lap game's start, as a game's initialisation runs it: a time trial's score record and lap
+// timing, the script loaded and its first burst run.
+bool StartLapGame() {
+    global_score = {};
+    global_score.type = 11;   // time trial
+    ResetLapTiming();
+    if (!LoadMission(kSampleLapMode)) return false;
+    MissionHandler();
+    return true;
 }
 
 // The sample data's clips read from the scratch root into buffers of the run's life; no level
@@ -361,6 +421,7 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         TempBuildHandlingMatrix(&car, 1);
     }
 
+    if (o.lap && !StartLapGame()) return false;
     InitReplayGlobals();
     if (pass == Pass::kRecord) {
         ReplayMode = 1;
@@ -371,10 +432,42 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         ReplayMode = 2;
         InitReplayCars();
         if (!PadStateRead[0].buffer) return false;
+        if (o.director) {
+            // As a replay watched after its game: the recording's director file, then the auto
+            // director (the stream's length stands: the file is read first).
+            const int32_t length = Director.replay_length;   // the stream's, set when it opened
+            ResetDirector();
+            // No keys, no pause flow, no sound, no front end and no profile here: every slot is
+            // filled with its quiet answer, and the game starts as a replay (exit flag 4).
+            DIRECTOR_HOOKS hooks{};
+            hooks.check_key = [](int) { return 0; };
+            hooks.key_held = [](int) { return 0; };
+            hooks.pause_game = [](int) {};
+            hooks.pause_sounds = [] {};
+            hooks.unpause_sounds = [] {};
+            hooks.set_listener_position = [](float, float, float) {};
+            hooks.exit_flag = [] { return 4; };
+            hooks.set_wanted_exit_flag = [](int) {};
+            hooks.close_frontend_screen = [] {};
+            hooks.show_loading_bar = [] {};
+            hooks.profile_folder = []() -> const char* { return nullptr; };
+            SetDirectorHooks(hooks);
+            InitialiseDirector();
+            if (!LoadDirector("ReplayData\\User\\$TEMP$.CAMS", 0)) return false;
+            Director.replay_length = length;
+            InitCameraGlobals();
+            SetDirectorMode(11, 0, 0);
+        }
     }
     if (o.events) StartEvents();
     auto step = [&](long tick) {
         game_frame = int(tick);
+        if (pass == Pass::kReplay && o.director) {
+            HandleDirector();
+            ControlCamera(0);
+            if (Director.mode != 0 && (g_camera_starts.empty() || g_camera_starts.back() != Director.current_camera.start_frame))
+                g_camera_starts.push_back(Director.current_camera.start_frame);
+        }
         MoveSmashable_object();
         if (o.events) EventHandler();
         num_active_cars = 0;
@@ -404,7 +497,9 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         DoScenaryCollisions();
         for (int i = 1; i < o.cars; ++i) CheckScenaryCollisions(i);
         GlobalTimeStep();
+        if (o.lap) MissionHandler();
         uint64_t hash = o.pedestrians ? WithPedestrians(SimStateHash()) : SimStateHash();
+        if (o.lap) hash = WithLapGame(hash);
         if (o.events) hash = WithEvents(hash);
         return hash;
     };
@@ -475,6 +570,10 @@ int main(int argc, char** argv) {
             o.dump = v;
         else if (a == "--replay")
             o.replay = true;
+        else if (a == "--director")
+            o.director = true;
+        else if (a == "--lap")
+            o.lap = true;
         else if (a == "--events")
             o.events = true;
         else if (a == "--resume" && value(v) && v >= 0)
@@ -493,8 +592,9 @@ int main(int argc, char** argv) {
     if (o.script.empty()) return Usage("no script given");
     if (o.police && !o.traffic) return Usage("--police needs --traffic");
     if (o.pedestrians && !o.traffic) return Usage("--pedestrians needs --traffic");
-    if (o.resume >= 0 && (o.traffic || o.pedestrians || o.replay))
-        return Usage("--resume does not go with --traffic, --pedestrians or --replay");
+    if (o.director && !o.replay) return Usage("--director needs --replay");
+    if (o.resume >= 0 && (o.traffic || o.pedestrians || o.replay || o.lap))
+        return Usage("--resume does not go with --traffic, --pedestrians, --replay or --lap");
     if (o.resume >= o.ticks) return Usage("--resume must be before the last tick");
     // The hash lines are the output: the game code's log lines go to the standard error stream.
     SetLogConsole(LogConsole::kStderr);
@@ -524,7 +624,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sim_run: the city does not fit\n");
         return 1;
     }
-    InstallCarSceneryHooks();
+    WireSimulation();
+    if (o.lap && !WriteSampleLapScript(root.path)) {
+        std::fprintf(stderr, "sim_run: the lap script cannot be written\n");
+        return 1;
+    }
     if (o.events) {
         CityPlan barrier;
         AddSampleBarrier(barrier);
@@ -556,6 +660,19 @@ int main(int argc, char** argv) {
         std::printf("police: felony %d pursuing %d blocking %d\n", FelonyRating, pursuing, blocking);
     }
     if (o.pedestrians) std::printf("pedestrians: active %d sitters %d\n", pedestrian_count, sitter_count);
+    if (o.director) {
+        std::printf("director: cameras at");
+        for (int t : g_camera_starts) std::printf(" %d", t);
+        std::printf("\n");
+        ResetDirector();
+    }
+    if (o.lap) {
+        const MISSION_TIMER& best = global_score.best_lap;
+        std::printf("lap: laps %d best %d:%02d.%02d last %d:%02d.%02d\n", int(gLapCount), int(best.minutes),
+                    int(best.seconds), int(best.hundredths), int(last_lap.minutes), int(last_lap.seconds),
+                    int(last_lap.hundredths));
+        DestroyMissionScript();
+    }
     FPURestore();
     if (o.events) {
         UninstallCityEventModels();

@@ -35,6 +35,7 @@
 #include "Game/shell/log.h"
 #include "Game/vehicles/bcoll3d.h"
 #include "Game/vehicles/car_handling.h"
+#include "Game/vehicles/simulation_wiring.h"
 #include "Game/world/scenery.h"
 #include "Game/world/smashables.h"
 #include "Game/vehicles/car_pad.h"
@@ -426,7 +427,7 @@ int main(int argc, char** argv) {
     if (!WriteSampleSineTable(root) || !SetFSRootPath(root.c_str()) || !LoadSineTable()) return 1;
     FPUInit();
     if (!InstallCity(DrivingCity().plan, DrivingCarRows()) || !InstallCityScenery(DrivingCity().plan)) return 1;
-    InstallCarSceneryHooks();
+    WireSimulation();
     FindSmashableModels();
     Tick(0, 8);   // the pending stubs log once, outside the measured runs
     Place(20, Layout::kPileUp);

@@ -1,27 +1,19 @@
 #include "SoundEngine/sound_engine_links.h"
 
-#include "Game/shell/log.h"
+#include "platform/hook_records.h"
 
 namespace {
-SOUND_ENGINE_LINKS links;
+SOUND_ENGINE_HOOKS links;
+constexpr const char* kSlots[] = {"in_game_sounds", "fullscreen_map",   "music_volume",       "sample_index",
+                                  "sample_id",      "stop_game_sounds", "restart_game_sounds"};
 }  // namespace
 
-void InstallSoundEngineLinks(const SOUND_ENGINE_LINKS& given) {
-    links = given;
-    const struct {
-        const char* name;
-        bool empty;
-    } slots[] = {
-        {"in_game_sounds", !links.in_game_sounds},   {"fullscreen_map", !links.fullscreen_map},
-        {"music_volume", !links.music_volume},       {"sample_index", !links.sample_index},
-        {"sample_id", !links.sample_id},             {"stop_game_sounds", !links.stop_game_sounds},
-        {"restart_game_sounds", !links.restart_game_sounds},
-    };
-    for (const auto& slot : slots)
-        if (slot.empty) LogTextF("Sound engine links: the slot %s is empty; the engine does without it", slot.name);
+void SetSoundEngineHooks(const SOUND_ENGINE_HOOKS& hooks) {
+    links = hooks;
+    InstallHookRecord("SOUND_ENGINE_HOOKS", links, kSlots);
 }
 
-const SOUND_ENGINE_LINKS& SoundEngineLinks() { return links; }
+const SOUND_ENGINE_HOOKS& SoundEngineHooks() { return links; }
 
 bool SoundEngineInGame() { return links.in_game_sounds && *links.in_game_sounds; }
 bool SoundEngineFullscreenMap() { return links.fullscreen_map && *links.fullscreen_map; }

@@ -1,12 +1,13 @@
-// What the sound engine needs of the game above it, handed to it at start-up in one record: three
-// values it reads and four operations of the game's sound layer. The engine includes no game
-// header; it reaches the game only through these slots. Until the record is installed, and for
-// any slot left empty, the engine behaves as outside a game: no full-screen map, music at volume
-// 1.0, sample numbers used as they are, nothing to stop or restart on a pause. Game thread only.
+// What the sound engine needs of the game above it, one hook record the game's wiring installs at
+// start-up: three values it reads and four operations of the game's sound layer. The engine
+// includes no game header; it reaches the game only through these slots. Until the record is
+// installed, and for any slot left empty, the engine behaves as outside a game: no full-screen map,
+// music at volume 1.0, sample numbers used as they are, nothing to stop or restart on a pause.
+// Game thread only.
 #pragma once
 #include <cstdint>
 
-struct SOUND_ENGINE_LINKS {
+struct SOUND_ENGINE_HOOKS {
     // 1 from a game's initialisation to its exit (gInGameSounds): the counted pause then stops
     // the game's sounds and its resume restarts them.
     const int32_t* in_game_sounds = nullptr;
@@ -27,10 +28,11 @@ struct SOUND_ENGINE_LINKS {
     void (*restart_game_sounds)() = nullptr;
 };
 
-// Copies the record in (it stays until the next install); logs each empty slot by name.
-void InstallSoundEngineLinks(const SOUND_ENGINE_LINKS& links);
+// Copies the record in (it stays until the next install); reports each empty slot and registers
+// the record (platform/hook_records.h).
+void SetSoundEngineHooks(const SOUND_ENGINE_HOOKS& hooks);
 // The record in use (all empty before the first install).
-const SOUND_ENGINE_LINKS& SoundEngineLinks();
+const SOUND_ENGINE_HOOKS& SoundEngineHooks();
 
 // The engine's readings through the record, with the neutral answer for an empty slot.
 bool SoundEngineInGame();                  // in a game

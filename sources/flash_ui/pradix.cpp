@@ -7,6 +7,9 @@
 #include <cstring>
 
 #include "flash_ui/render_handler_irrlicht.h"
+#include "platform/swf/bitmap_glyph_provider.h"
+#include "platform/swf/bitmap_glyph_texture_cache.h"
+#include "platform/swf/glyph_provider.h"
 #include "platform/swf/swf_movie.h"
 #include "platform/swf/swf_stream.h"
 
@@ -126,9 +129,23 @@ void Pradix::Initialize(gameswf::video_driver* videoDriver) {
     Initialize(p);
 }
 
-gameswf::player_context* Pradix::CreateContext(InitializationParameters&) {
-    // The glyph providers and their caches join the context with the text drawing.
-    return new gameswf::player_context();
+gameswf::player_context* Pradix::CreateContext(InitializationParameters& parameters) {
+    auto* context = new gameswf::player_context();
+    context->m_glyph_provider = new gameswf::glyph_provider(parameters.glyphCacheWidth, parameters.glyphCacheHeight,
+                                                            parameters.fontsInMemory);
+    auto* bitmaps = new gameswf::default_bitmap_glyph_provider(parameters.fontsInMemory);
+    if (parameters.bitmapGlyphCacheWidth > 0 && parameters.bitmapGlyphCacheHeight > 0)
+        bitmaps->set_texture_cache(std::make_unique<gameswf::bitmap_glyph_texture_cache>(
+            parameters.bitmapGlyphCacheWidth, parameters.bitmapGlyphCacheHeight));
+    context->m_bitmap_glyph_provider = bitmaps;
+    return context;
+}
+
+std::vector<Pradix*> Pradix::LoadedObjects(gameswf::player_context* context) {
+    std::vector<Pradix*> out;
+    for (Pradix* o : s_runtime.live)
+        if (o->m_root && o->m_playerContext == context) out.push_back(o);
+    return out;
 }
 
 void Pradix::DestroyContext(gameswf::player_context* context) { delete context; }

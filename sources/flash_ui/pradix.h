@@ -128,7 +128,9 @@ public:
     // rule, the render handler, the texture loader, the script tables and the default context.
     static void Initialize(InitializationParameters& parameters);
     static void Initialize(gameswf::video_driver* videoDriver);
-    // A new player context; its glyph providers come with the text drawing.
+    // A new player context with both glyph providers: the TrueType one with a glyph cache of the
+    // first width and height (none when either is 0) and the bitmap-font one, with a cache of the
+    // bitmap sizes when both are above 0. Caches are made on the installed render handler.
     static gameswf::player_context* CreateContext(InitializationParameters& parameters);
     static void DestroyContext(gameswf::player_context* context);
     // Deletes the default context and the render handler Initialize made; clears the kit's tables.
@@ -263,6 +265,29 @@ public:
     void TraceHierarchy(gameswf::character* start, int flags, int depth);
     void DBG_TraceContextInformation(gameswf::character* character);
 
+    // ---- glyph preloading and fonts ----
+    // Renders the glyphs of every edit text under `start` (null: the root movie) into the glyph
+    // caches at the field's size (text height / 20, truncated), once per filter of the text and
+    // once plainly, so that showing the texts later renders nothing. True.
+    bool PreloadGlyphs(gameswf::character* start);
+    // The glyphs of a UTF-8 text in a font of this object's player; the number of characters
+    // processed (0 for an empty text).
+    int PreloadGlyphs(const char* text, const char* font, int size, bool bold, bool italic,
+                      const gameswf::filter* filter);
+    // The glyphs of character codes; `count` (0 when not above 0). A code no glyph source has is
+    // skipped. A glow renders the glyph's glow variant (its larger blur), a drop shadow or blur
+    // its blurred variant (blur x and y), both truncated and held to 255.
+    int PreloadGlyphs(unsigned short* codes, int count, const char* font, int size, bool bold, bool italic,
+                      const gameswf::filter* filter);
+    // Only logs that it is deprecated: the caches are sized by Initialize.
+    static void InitializeGlyphTextureCache(int width, int height);
+    // Empties both glyph caches of the context (null: the default one), each when it exists.
+    static void ClearGlyphTextureCaches(gameswf::player_context* context);
+    // Drops every font face and bitmap font of the context (null: the default one), empties both
+    // caches and sets every edit text of the context's movies to the empty string: the callers set
+    // the texts again, which then open the fonts of the new language.
+    static void ClearFonts(gameswf::player_context* context);
+
     // ---- search index ----
     SearchIndex* GetSearchIndex();
 
@@ -282,6 +307,8 @@ protected:
     void NotifyMouse(int x, int y);
     gameswf::character* DraggedCharacter();
     static void ClearKitTables();
+    // The live objects with a loaded movie on that context.
+    static std::vector<Pradix*> LoadedObjects(gameswf::player_context* context);
 
     CharacterIterator m_results;
     SearchIndex m_searchIndex;

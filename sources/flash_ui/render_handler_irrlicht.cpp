@@ -6,6 +6,7 @@
 
 #include "D3DGlide/gl_calls.h"
 #include "flash_ui/bitmap_info_ogl.h"
+#include "platform/swf/texture_cache.h"
 
 namespace {
 
@@ -311,8 +312,9 @@ void render_handler_irrlicht::add_shape(const float* coords, int n, int primitiv
 }
 
 void render_handler_irrlicht::flush() {
+    // Glyphs written into the glyph caches since the last upload reach their textures first.
+    gameswf::texture_cache::unlock_all(context_);
     if (count_ > 0) {
-        // Glyph caches come with the text work; their pending pixels are uploaded here then.
         glColor4ub(255, 255, 255, 255);
         glClientActiveTexture(GL_TEXTURE0);
         if (bitmap_) {

@@ -3,9 +3,10 @@
 #pragma once
 #include <cstdint>
 
-// The key-name texts of the first edition's menus for the current language.
+// The key-name texts of the first edition's menus for the current language (frontend/key_names.h
+// holds the names it fills).
 void ReadKeyTextFile();
-// Plays full-screen video `render` with subtitles (only 0, the opening video, plays).
+// Plays full-screen video `render` with subtitles (only 0, the opening video, plays); menus/video.h.
 void PlayRender(int render, int value);
 // 1 story hub screen, 2 main menu, 3 release the menus, 4 reload the menus.
 void CGUIStateMachine_SetGuiState(int state);

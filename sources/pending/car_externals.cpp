@@ -9,14 +9,5 @@ PENDING_WEAK int32_t JoyAnalogue = 0;
 PENDING_WEAK int32_t JoyAnalogueX = 0;
 PENDING_WEAK int32_t ReplayAnalogue = 0;
 
-PENDING_WEAK int TouchControlScheme() {
-    PENDING_ONCE("TouchControlScheme");
-    return 1;   // the default scheme: the hand brake lets go with its bit
-}
-
-PENDING_WEAK int32_t GameMode = 0;
 PENDING_WEAK int32_t giCurrentMissionNumber = 0;
 PENDING_WEAK bool CarAiInUse(int) { return false; }
-PENDING_WEAK void NotifyAIRunAFewFrames(int) { PENDING_ONCE("NotifyAIRunAFewFrames"); }
-PENDING_WEAK void NotifyAIOfCarCollision(int, int, int) { PENDING_ONCE("NotifyAIOfCarCollision"); }
-PENDING_WEAK void CheckCivilianScenaryCollisions() { PENDING_ONCE("CheckCivilianScenaryCollisions"); }

@@ -7,3 +7,6 @@ PENDING_WEAK void CCheckpointManager_loadCheckpoint(int) {
 PENDING_WEAK void CCheckpointManager_AutoCheckpointOnMissionStart() {
     PENDING_ONCE("CCheckpointManager_AutoCheckpointOnMissionStart");
 }
+PENDING_WEAK void CCheckpointManager_saveCheckpoint(int) {
+    PENDING_ONCE("CCheckpointManager_saveCheckpoint");
+}

@@ -1,12 +1,6 @@
 #include "menus/front_end.h"
 #include "pending/pending.h"
 
-PENDING_WEAK void ReadKeyTextFile() {
-    PENDING_ONCE("ReadKeyTextFile");
-}
-PENDING_WEAK void PlayRender(int, int) {
-    PENDING_ONCE("PlayRender");
-}
 PENDING_WEAK void CGUIStateMachine_SetGuiState(int) {
     PENDING_ONCE("CGUIStateMachine_SetGuiState");
 }

@@ -1,6 +1,5 @@
 #include "Game/world/level.h"
 #include "pending/pending.h"
 
-PENDING_WEAK uint16_t* map_data = nullptr;
 PENDING_WEAK uint8_t* gRamTextureRawDataDump = nullptr;
 PENDING_WEAK uint32_t gRamTextureRawDataDumpSize = 0;

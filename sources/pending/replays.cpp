@@ -13,3 +13,7 @@ PENDING_WEAK int LoadSavedReplayNew(const char*) {
     PENDING_ONCE("LoadSavedReplayNew");
     return 0;
 }
+PENDING_WEAK int CheckReplay(int) {
+    PENDING_ONCE("CheckReplay");
+    return 0;
+}

@@ -2,7 +2,4 @@
 #include "pending/pending.h"
 
 PENDING_WEAK int HighScore_Update(int, int, int) { PENDING_ONCE("HighScore_Update"); return 0; }
-PENDING_WEAK void SwitchRadioStation(int) { PENDING_ONCE("SwitchRadioStation"); }
-PENDING_WEAK void Director_Update(int, int, int) { PENDING_ONCE("Director_Update"); }
 PENDING_WEAK void CarSelect_Update(int, int, int) { PENDING_ONCE("CarSelect_Update"); }
-PENDING_WEAK void Cheats_Update(int, int, int) { PENDING_ONCE("Cheats_Update"); }

@@ -5,3 +5,5 @@
 void CCheckpointManager_loadCheckpoint(int game_mode);
 // Arms the automatic checkpoint at the start of the missions that have one.
 void CCheckpointManager_AutoCheckpointOnMissionStart();
+// Writes a game checkpoint of `mission` (the mission script's SETCHECKPOINT).
+void CCheckpointManager_saveCheckpoint(int mission);

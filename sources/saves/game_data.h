@@ -23,5 +23,15 @@ static_assert(offsetof(GAME_DATA, cities_open) == 108);
 static_assert(offsetof(GAME_DATA, difficulty) == 148);
 
 extern GAME_DATA game_data;
+
+inline constexpr int kSaveCaptionBytes = 256;   // a slot caption with its NUL, at most
+// Builds the record from the game state and writes save slot `slot` under `name` (at most 105
+// characters kept).
+void UpdateSavedGame(int slot, const char* name);
+// Reads slot `slot` and applies it: 1 when the slot was valid, else 0.
+int LoadSavedGame(int slot);
+// Reads slot `slot` into game_data and writes its caption (at most kSaveCaptionBytes with the NUL)
+// into `caption`: 1 for a valid slot, else 0.
+int CheckSaveGame(int slot, char* caption);
 extern int32_t gNumCitiesOpen;         // number of open cities
 extern int32_t gStoredPlayerCarType;   // the car type the next story game gives the player

@@ -26,11 +26,11 @@ void RecordQuad(int x0, int y0, int x1, int y1, float tu0, float tv0, float tu1,
 TEST(Glide2x, TexturedQuadsReachTheOverlayRendererUnchanged) {
     _tag_ImageTexture_GL texture{};
     quad = {};
-    glesDev_SetDraw2DTexturedQuadTarget(nullptr);
+    SetGlesQuadHooks({nullptr});
     grDraw2DTexturedQuadTC(1, 2, 3, 4, 0.5f, 0.25f, 0.75f, 1.0f, &texture);   // not connected: nothing
     EXPECT_EQ(quad.calls, 0);
 
-    glesDev_SetDraw2DTexturedQuadTarget(RecordQuad);
+    SetGlesQuadHooks({RecordQuad});
     grDraw2DTexturedQuadTC(133, 270, 250, 285, 0.125f, 0.25f, 0.455f, 0.875f, &texture);
     EXPECT_EQ(quad.calls, 1);
     EXPECT_EQ(quad.x0, 133);
@@ -55,7 +55,7 @@ TEST(Glide2x, TexturedQuadsReachTheOverlayRendererUnchanged) {
     EXPECT_EQ(quad.tu1, 1.0f);
     EXPECT_EQ(quad.tv1, 1.0f);
     EXPECT_EQ(quad.texture, &texture);
-    glesDev_SetDraw2DTexturedQuadTarget(nullptr);
+    SetGlesQuadHooks({nullptr});
 }
 
 TEST(Glide2x, WrappersDoNothingUntilADeviceIsChosen) {

@@ -10,9 +10,9 @@ namespace {
 // handed to the engine as the game hands its own.
 int SampleIndex(int id) { return id < 4096 ? id : (id >> 12 == 8 ? 40 + (id & 0xFF) : id & 0xFF); }
 const bool kNumberingInstalled = [] {
-    SOUND_ENGINE_LINKS links;
+    SOUND_ENGINE_HOOKS links;
     links.sample_index = SampleIndex;
-    InstallSoundEngineLinks(links);
+    SetSoundEngineHooks(links);
     return true;
 }();
 

@@ -16,6 +16,7 @@
 #include "SoundEngine/vomix.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/wav_writer.h"
+#include "platform/hook_records.h"
 #include "support/temp_root.h"
 
 namespace {
@@ -32,8 +33,8 @@ int SampleId(int index) { return index >= 60 ? 0xF000 + (index - 60) : index; }
 void StopGame() { asked.push_back("stop"); }
 void RestartGame() { asked.push_back("restart"); }
 
-SOUND_ENGINE_LINKS FakeGame() {
-    SOUND_ENGINE_LINKS l;
+SOUND_ENGINE_HOOKS FakeGame() {
+    SOUND_ENGINE_HOOKS l;
     l.in_game_sounds = &in_game;
     l.fullscreen_map = &map_shown;
     l.music_volume = &music_volume;
@@ -50,7 +51,7 @@ protected:
         in_game = map_shown = 0;
         music_volume = 1.0f;
         asked.clear();
-        InstallSoundEngineLinks(FakeGame());
+        SetSoundEngineHooks(FakeGame());
         vomixInitializeTables();
         CResourceManager::Instance().Reset();
         OpenAl_ResetChannels();
@@ -67,7 +68,7 @@ protected:
     void TearDown() override {
         SoundCalls.CloseAudio();
         vomixDestroy();
-        InstallSoundEngineLinks(SOUND_ENGINE_LINKS{});
+        SetSoundEngineHooks(SOUND_ENGINE_HOOKS{});
         CSoundManager::s_musicPauseCount = 0;
     }
     static float MusicGain() {
@@ -157,7 +158,7 @@ TEST_F(HandedLinks, SamplesAreKeptUnderTheGamesNumbering) {
 }
 
 TEST_F(HandedLinks, WithoutLinksTheEngineRunsAsOutsideAGame) {
-    InstallSoundEngineLinks(SOUND_ENGINE_LINKS{});
+    SetSoundEngineHooks(SOUND_ENGINE_HOOKS{});
     EXPECT_FALSE(SoundEngineInGame());
     EXPECT_FALSE(SoundEngineFullscreenMap());
     EXPECT_EQ(SoundEngineMusicVolume(), 1.0f);
@@ -174,15 +175,22 @@ TEST_F(HandedLinks, WithoutLinksTheEngineRunsAsOutsideAGame) {
 }
 
 TEST_F(HandedLinks, TheInstallerNamesEachEmptySlot) {
-    SOUND_ENGINE_LINKS partial = FakeGame();
+    static std::vector<std::string> reports;
+    reports.clear();
+    SetHookRecordLog([](const char* line) { reports.push_back(line); });
+    SOUND_ENGINE_HOOKS partial = FakeGame();
     partial.music_volume = nullptr;
     partial.restart_game_sounds = nullptr;
-    InstallSoundEngineLinks(partial);
-    const std::string log = ReadTextFile(root.documents("debug.log"));
-    EXPECT_NE(log.find("Sound engine links: the slot music_volume is empty"), std::string::npos) << log;
-    EXPECT_NE(log.find("Sound engine links: the slot restart_game_sounds is empty"), std::string::npos) << log;
-    for (const char* filled : {"in_game_sounds", "fullscreen_map", "sample_index", "sample_id", "stop_game_sounds"})
-        EXPECT_EQ(log.find(std::string("the slot ") + filled + " is"), std::string::npos) << filled;
+    SetSoundEngineHooks(partial);
+    SetHookRecordLog(nullptr);
+    EXPECT_EQ(reports, (std::vector<std::string>{"Hook record SOUND_ENGINE_HOOKS: slot music_volume is empty",
+                                                 "Hook record SOUND_ENGINE_HOOKS: slot restart_game_sounds is empty"}));
+    // The wiring check finds the same two slots empty in the registered record.
+    std::vector<std::string> engine_slots;
+    for (const std::string& slot : EmptyHookSlots())
+        if (slot.rfind("SOUND_ENGINE_HOOKS.", 0) == 0) engine_slots.push_back(slot);
+    EXPECT_EQ(engine_slots, (std::vector<std::string>{"SOUND_ENGINE_HOOKS.music_volume",
+                                                      "SOUND_ENGINE_HOOKS.restart_game_sounds"}));
     // The filled slots still serve; the empty ones answer neutrally.
     in_game = 1;
     CSoundManager_Pause();

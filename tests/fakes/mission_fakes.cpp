@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "Game/missions/lap_timing.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_script.h"
 
@@ -19,6 +20,10 @@ int32_t MissionQuickRender[2] = {-1, -1};
 int32_t MissionNotSoQuickRender[2] = {-1, -1};
 
 void SetMissionHooks(const MISSION_HOOKS&) {}   // a hook installer: nothing to observe
+// The lap timing: no lap recorded.
+MISSION_TIMER* best_lap = nullptr;
+MISSION_TIMER last_lap = {};
+void ResetLapTiming() { FakeRecorder("ResetLapTiming"); }
 void MissionHandler() { FakeRecorder("MissionHandler"); }
 void DisplayMissionData() { FakeRecorder("DisplayMissionData"); }
 int OpponentBarHackGetter(float*) {

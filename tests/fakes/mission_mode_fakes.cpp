@@ -3,23 +3,28 @@
 // Weak, so that a test's own recording definition wins.
 #include "fakes/fakes.h"
 
+#include <string>
+
 #include "D3DGlide/car_draw/game_modes_draw.h"
+#include "Game/missions/events.h"
 #include "Game/missions/interview.h"
 #include "Game/missions/interview_display.h"
-#include <string>
-#include "Game/replay/pad_streams.h"
 #include "Game/sound/game_sound.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/set_pieces.h"
 
 __attribute__((weak)) void DisplayEvents() { FakeRecorder("DisplayEvents"); }
 __attribute__((weak)) void DrawMoveableObjects() { FakeRecorder("DrawMoveableObjects"); }
-__attribute__((weak)) void InstallGameModeDrawing() {}   // a hook installer: nothing to observe
 __attribute__((weak)) void InitEventGlobals() { FakeRecorder("InitEventGlobals"); }
 __attribute__((weak)) void ResetBoxes() { FakeRecorder("ResetBoxes"); }
 __attribute__((weak)) void CompileEventScript() { FakeRecorder("CompileEventScript"); }
 __attribute__((weak)) void DestroyEvents() { FakeRecorder("DestroyEvents"); }
 __attribute__((weak)) void EventHandler() { FakeRecorder("EventHandler"); }
+__attribute__((weak)) int TriggerEvent(int key) {
+    FakeRecorder("TriggerEvent(" + std::to_string(key) + ")");
+    return 0;
+}
+__attribute__((weak)) void KillEvent(int key) { FakeRecorder("KillEvent(" + std::to_string(key) + ")"); }
 __attribute__((weak)) int InitCarnage() {
     FakeRecorder("InitCarnage");
     return -1;
@@ -46,8 +51,6 @@ __attribute__((weak)) std::string IviewTaskTextureName(int, int) { return ""; }
 __attribute__((weak)) void EndOfTrainingReplay() { FakeRecorder("EndOfTrainingReplay"); }
 __attribute__((weak)) int DrawGhostTrail_NEW(const int (*)[2], int) { return 0; }
 __attribute__((weak)) void AddToSpeechQueue(int) {}
-// Hook installers: nothing to observe.
-__attribute__((weak)) void InstallPadStreamHooks(const PadStreamHooks&) {}
 // The interview's and training's state as the display reads it.
 __attribute__((weak)) TEXTURE_DETAILS* gGhostTexture = nullptr;
 __attribute__((weak)) GHOST_TRAIL_ENTRY gGhostTrail[kGhostTrailEntries] = {};

@@ -3,12 +3,12 @@
 #include "fakes/fakes.h"
 
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 #include "D3DGlide/car_draw/sky.h"
 #include "Game/vehicles/cars.h"
 #include "Game/world/pedestrians.h"
-#include "Game/world/scenery.h"
 #include "Game/world/world_draw.h"
 
 int32_t horizon_angle = 0;
@@ -63,6 +63,9 @@ std::string Args(std::initializer_list<double> values) {
 }  // namespace
 
 float font_subpixel_adjust = 0.5f;
+// The HUD state a pad stream's first record stores: zeros out, nothing in.
+void CHudRender_StoreCurrentState(void* stored) { std::memset(stored, 0, kHudStateBytes); }
+void CHudRender_RestoreCurrentState(const void*, int) { FakeRecorder("CHudRender_RestoreCurrentState"); }
 int CHudRender_SetHudState(int main) { FakeRecorder("CHudRender_SetHudState" + Args({double(main)})); return 1; }
 void CHudRender_SwitchControlsScheme(int layout) { FakeRecorder("CHudRender_SwitchControlsScheme" + Args({double(layout)})); }
 void CHudRender_SetHighlighted(int element, int on) { FakeRecorder("CHudRender_SetHighlighted" + Args({double(element), double(on)})); }
@@ -81,6 +84,16 @@ void CHudRender_LoadHudAtlas(const char* path) { FakeRecorder(std::string("CHudR
 void CHudRender_Render() { FakeRecorder("CHudRender_Render"); }
 void CHudRender_RenderPause() { FakeRecorder("CHudRender_RenderPause"); }
 void InitFontDrawing() { FakeRecorder("InitFontDrawing"); }
+void PrintReset() { FakeRecorder("PrintReset"); }
+void SetTextColour(uint8_t r, uint8_t g, uint8_t b) { FakeRecorder("SetTextColour" + Args({double(r), double(g), double(b)})); }
+int GetFontHeight(int slot) {
+    FakeRecorder("GetFontHeight" + Args({double(slot)}));
+    return 0;
+}
+void WriteScaledStringWithMode(float x, float y, const char* text, int font, int mode) {
+    FakeRecorder(std::string("WriteScaledStringWithMode(") + std::to_string(x) + "," + std::to_string(y) + "," + text +
+                 "," + std::to_string(font) + "," + std::to_string(mode) + ")");
+}
 int LoadFont(const char* name, int slot, int spacing, int gap, int size) {
     FakeRecorder(std::string("LoadFont(") + name + "," + std::to_string(slot) + "," + std::to_string(spacing) + "," +
                  std::to_string(gap) + "," + std::to_string(size) + ")");
@@ -124,7 +137,7 @@ void DrawGouraudBar_NEW(float x, float y, float w, float h, unsigned char r0, un
                                               double(b1), double(r2), double(g2), double(b2), double(r3), double(g3),
                                               double(b3)}));
 }
-void SetLoadingBarHooks(const float*, TapScreenHook) {}   // hook installer: nothing to observe
+void SetLoadingScreenHooks(const LOADING_SCREEN_HOOKS&) {}   // a hook installer: nothing to observe
 void DrawLoadingScreenImages(float percentage) { FakeRecorder("DrawLoadingScreenImages" + Args({percentage})); }
 void KillLoadingBarImages() { FakeRecorder("KillLoadingBarImages"); }
 void WriteDropShadowedString(int x, int y, const char* text, int font, int mode, int r, int g, int b) {
@@ -144,18 +157,12 @@ void DrawTyreTracks() { FakeRecorder("DrawTyreTracks"); }
 // The weather renderer.
 void DrawSnow() { FakeRecorder("DrawSnow"); }
 void DrawRainDrops() { FakeRecorder("DrawRainDrops"); }
-void CWeatherEffects_InstallHooks() {}   // a hook installer: nothing to observe
 
-#include "D3DGlide/car_draw/cut_scene_draw.h"
-
-// The cut scene's figure drawer.
-void InstallCutSceneDrawing() {}   // a hook installer: nothing to observe
 void CWeatherEffects_SetWeatherFog(int weather) { FakeRecorder("SetWeatherFog(" + std::to_string(weather) + ")"); }
 
 // The effects renderer.
 void DrawLensFlare() { FakeRecorder("DrawLensFlare"); }
 void DisplayLightReflections() { FakeRecorder("DisplayLightReflections"); }
-void CEffectsDraw_InstallHooks() {}   // a hook installer: nothing to observe
 
 // The per-frame overlays' bars, speedometer, radio caption and police indicators.
 void CHudRender_RenderDamageBar(float fraction, const char*) { FakeRecorder("CHudRender_RenderDamageBar" + Args({fraction})); }

@@ -8,7 +8,9 @@
 #include "Game/replay/camera_control.h"
 #include "Game/replay/demos.h"
 #include "Game/replay/flyby.h"
-#include "Game/vehicles/bcoll3d.h"
+#include "Game/replay/pad_streams.h"
+#include "Game/vehicles/bcollide.h"
+#include "Game/vehicles/dent_queue.h"
 #include "Game/vehicles/cars.h"
 #include "Game/world/cut_scene.h"
 
@@ -22,14 +24,14 @@ int32_t gCruiseControlSpeed = 0, gTEMP_CCSpeed = 0;
 void InitialiseCarHandling() { FakeRecorder("InitialiseCarHandling"); }
 void GlobalTimeStep() { FakeRecorder("GlobalTimeStep"); }
 
-// The traffic AI (its own tests cover it): neutral here, weak so that a test's own recording
-// definition wins.
+// The traffic AI (its own tests cover it): its settings, and its entry points neutral here, weak
+// so that a test's own recording definition wins.
 #include "Game/vehicles/cops.h"
 #include "Game/vehicles/traffic.h"
 #include "Game/vehicles/traffic_ai.h"
 
-__attribute__((weak)) int32_t gTrafficDensity = 32;
-__attribute__((weak)) int32_t gAutobrake = 1;
+int32_t gTrafficDensity = 32;
+int32_t gAutobrake = 1;
 __attribute__((weak)) void ControlAI() {}
 __attribute__((weak)) void InitialiseAI() {}
 __attribute__((weak)) void BuildJunctionPingInfo() {}
@@ -60,16 +62,20 @@ int ActualDentCar(int car) {
 void InitHubcap() { FakeRecorder("InitHubcap"); }
 void InitCarCosmetics() { FakeRecorder("InitCarCosmetics"); }
 void FreeTextDents() { FakeRecorder("FreeTextDents"); }
-void InstallCarSceneryHooks() {}   // a hook installer: nothing to observe
+void InitialiseDenting() { FakeRecorder("InitialiseDenting"); }
 
 // The police grid's debug picture.
 #include "Game/vehicles/pathfind.h"
-void SetOccupancyGridQuadHook(void (*)(float, float, float, float, uint32_t)) {}   // a hook installer
+void SetOccupancyGridHooks(const OCCUPANCY_GRID_HOOKS&) {}   // a hook installer: nothing to observe
+
+// The pad step's touch control scheme.
+#include "Game/vehicles/car_pad.h"
+void SetCarPadHooks(const CAR_PAD_HOOKS&) {}   // a hook installer: nothing to observe
 
 // The mini cut scene.
 int32_t CutSceneActive = 0, StartCutScene = 0, CutToCar = 0;
 void ControlMiniCutScene(int pass) { FakeRecorder("ControlMiniCutScene(" + std::to_string(pass) + ")"); }
-void SetCutSceneOptionsLoader(int (*)()) {}   // a hook installer: nothing to observe
+void SetCutSceneHooks(const CUT_SCENE_HOOKS&) {}   // a hook installer: nothing to observe
 
 // The camera and the fly-bys.
 uint8_t cameraview = 0;
@@ -84,8 +90,12 @@ void ControlCamera(int drawing) { FakeRecorder("ControlCamera(" + std::to_string
 void PlaceCameraInCar(int car) { FakeRecorder("PlaceCameraInCar(" + std::to_string(car) + ")"); }
 void InitialiseFlyBy() { FakeRecorder("InitialiseFlyBy"); }
 void RunFlyBy() { FakeRecorder("RunFlyBy"); }
-void SetCameraKeysHook(void (*)(CAMERA_KEYS*)) {}   // hook installers: nothing to observe
-void SetFlyByNameHook(void (*)(char*)) {}
+void SetCameraHooks(const CAMERA_HOOKS&) {}   // hook installers: nothing to observe
+void SetFlyByHooks(const FLY_BY_HOOKS&) {}
+void SetCarDamageHooks(const CAR_DAMAGE_HOOKS&) {}
+void SetPadStreamHooks(const PAD_STREAM_HOOKS&) {}
+void SetProfileFileHooks(const PROFILE_FILE_HOOKS&) {}
+void SetDemoHooks(const DEMO_HOOKS&) {}
 
 // The replays: pad recording and playback, the replay set-up and the chase recordings.
 #include "Game/replay/director.h"
@@ -120,7 +130,7 @@ int OccupancyGridNotBlocked(int x, int z) {
     return 0;
 }
 // Tyre tracks and the car shadow.
-#include "Game/world/tyre_tracks.h"
+#include "Game/vehicles/tyre_tracks.h"
 void InitTyreTracks() { FakeRecorder("InitTyreTracks"); }
 void InitShadow() { FakeRecorder("InitShadow"); }
 
@@ -136,4 +146,8 @@ int32_t gChaseModeHits = 0;
 CIVILIAN_AI_DATA civilian_ai_data[kAiRecords] = {};
 int IfCopsCanPursuit() { FakeRecorder("IfCopsCanPursuit"); return 0; }
 #include "Game/vehicles/cop_ai.h"
+int32_t player_position_known = 0;
 COP_DATA cop_data[kCopRecords] = {};
+
+// The attract demos that the first edition's replay screen starts.
+void StartRollingDemo(int index) { FakeRecorder("StartRollingDemo(" + std::to_string(index) + ")"); }

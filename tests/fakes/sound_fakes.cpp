@@ -1,19 +1,31 @@
 // The sound layer's fakes (fakes.h): the mixer's start and end, the music, the sound manager's
 // bridges, an empty back-end table (the game skips a back end whose entries are null) and the
 // game sound API. Calls that carry the wall clock are recorded by name alone; the installers of
-// the game's links record nothing.
+// the game's hooks record nothing, and the wiring of the faked layers (WireSound) installs nothing.
 #include "fakes/fakes.h"
 
 #include <string>
 
+#include "D3DGlide/car_draw/overlay_primitives.h"
+#include "Engine/3dfx/engine_wiring.h"
+#include "Game/glesDev/glesDev.h"
 #include "Game/sound/game_sound.h"
 #include "Game/sound/sound_tasks.h"
+#include "Game/sound/sound_wiring.h"
 #include "SoundEngine/CSoundManager.h"
 #include "SoundEngine/sound_calls.h"
 #include "SoundEngine/sound_engine_links.h"
 #include "SoundEngine/vomix.h"
 
 SOUND_CALLS SoundCalls = {};
+
+// The wiring of the faked layers: of what they fill, only what the real engine and device below
+// them ask (the device's textures from the real engine, its 2-D quads from the fake overlay
+// renderer, which records them).
+void WireSound() {
+    WireEngine();
+    SetGlesQuadHooks({Draw2DTexturedQuadTC_NEW});
+}
 int32_t g_iResumeCounter = -1;
 
 int vomixInitialize() {
@@ -35,7 +47,7 @@ void CSoundManager_Pause() { FakeRecorder("CSoundManager_Pause"); }
 void CSoundManager_Resume(bool no_restart) { FakeRecorder(std::string("CSoundManager_Resume(") + (no_restart ? "1" : "0") + ")"); }
 void OpenAl_UpdateDriver(int) { FakeRecorder("OpenAl_UpdateDriver"); }
 void UpdateOpenAl(int) { FakeRecorder("UpdateOpenAl"); }
-void InstallSoundEngineLinks(const SOUND_ENGINE_LINKS&) {}
+void SetSoundEngineHooks(const SOUND_ENGINE_HOOKS&) {}   // a hook installer: nothing to observe
 
 namespace {
 std::string N(int v) { return std::to_string(v); }
@@ -81,6 +93,7 @@ int GetSampleNumberFromSplitted(int index) { return index; }
 void ReleaseGameSounds() { FakeRecorder("ReleaseGameSounds"); }
 void SoundTasks(int force) { FakeRecorder("SoundTasks(" + N(force) + ")"); }
 int IsSpeechPlaying() { return fake_results.speech_playing; }
-void SetGameSoundLinks(const GAME_SOUND_LINKS&) {}
+void SetGameSoundHooks(const GAME_SOUND_HOOKS&) {}   // a hook installer: nothing to observe
+void SwitchRadioStation(int step) { FakeRecorder("SwitchRadioStation(" + N(step) + ")"); }
 
 int32_t gCurrentPlaylist = -1;

@@ -53,7 +53,7 @@ int ReadLevelFile() {
     if (level_loaded_hook) level_loaded_hook();
     return fake_results.read_level_file;
 }
-void SetLevelLoadedHook(void (*hook)()) { level_loaded_hook = hook; }
+void SetLevelHooks(const LEVEL_HOOKS& hooks) { level_loaded_hook = hooks.level_loaded; }
 FAKE_CALL(LoadCosmeticsAndDentData)
 FAKE_CALL(InitPackedRegionMem)
 FAKE_CALL(FreePackedRegionMem)
@@ -90,7 +90,7 @@ int16_t CurrentRoad = -1;
 int16_t CurrentJunction = -1;
 
 // The fake streaming unpacks no region, so it never asks the query.
-void SetRoadsOnlyQuery(int (*)()) {}
+void SetMapStreamHooks(const MAP_STREAM_HOOKS&) {}
 FAKE_CALL(InitMap)
 FAKE_CALL(ROADS_InitRoadMapRegions)
 // The road network and map position the route navigator reads: no roads, no map.

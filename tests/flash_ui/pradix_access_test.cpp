@@ -197,8 +197,11 @@ TEST_F(PradixAccess, TextsAreSetAndReadBack) {
     EXPECT_STREQ(ui.GetText("Menu.Title"), "7-x");
     auto* text = static_cast<gameswf::text_instance*>(ui.Find("Menu.Title"));
     EXPECT_FALSE(text->is_html());
+    // An HTML text reads back as the text the field shows, without its tags; the source stays
+    // with the field.
     ui.FormatHTML("Menu.Title", "<b>%s</b>", "bold");
-    EXPECT_STREQ(ui.GetText("Menu.Title"), "<b>bold</b>");
+    EXPECT_STREQ(ui.GetText("Menu.Title"), "bold");
+    EXPECT_EQ(text->get_html_text(), "<b>bold</b>");
     EXPECT_TRUE(text->is_html());
     // Not an edit text, or nothing found: nothing happens.
     EXPECT_EQ(ui.GetText("Menu.anim"), nullptr);

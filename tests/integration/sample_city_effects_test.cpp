@@ -12,10 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "D3DGlide/car_draw/CEffectsDraw.h"
+#include "D3DGlide/car_draw/renderer_wiring.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
 #include "Game/replay/camera.h"
@@ -96,7 +98,10 @@ int Live(int32_t bits) {
     return n;
 }
 
-// A car standing level on the road at (x, z), facing +z, or -z when `toward` is set.
+// A car standing level on the road at (x, z), facing +z, or -z when `toward` is set, as the game
+// stands a car on the road: its origin at the ride height (the wheel points' 150 below it), the
+// wheels' suspension at 16.
+constexpr int kRideHeight = 150;
 void PlaceCar(int record, int x, int z, bool toward) {
     _CAR_DATA& c = car_data[record];
     std::memset(&c, 0, sizeof c);
@@ -105,8 +110,10 @@ void PlaceCar(int record, int x, int z, bool toward) {
     c.mat[4] = 4096;
     c.heading = toward ? 2048 : 0;
     c.world_pos[0] = x;
+    c.world_pos[1] = kRideHeight;
     c.world_pos[2] = z;
-    const int corner[4][2] = {{-400, -1000}, {400, -1000}, {-400, 1000}, {400, 1000}};
+    for (_CAR_WHEEL& w : c.wheel) w.susp = 16;
+    const int corner[4][2] = {{-210, -480}, {210, -480}, {-210, 480}, {210, 480}};   // the saloon's outline
     for (int i = 0; i < 4; ++i) {
         c.ground_point[i][0] = x + corner[i][0];
         c.ground_point[i][2] = z + corner[i][1];
@@ -129,6 +136,9 @@ protected:
     }
     void StartGame() {
         ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
+        // The scene without the overlays (their detail option off): these frames do not load the
+        // HUD's layout, so the speedometer's reading would sit on its unplaced dial, in the corner.
+        gDrawMap = 0;
         const std::optional<CityPlan> plan = PlanCity(CityLayout{});
         ASSERT_TRUE(plan);
         MiddleJunction(*plan, &jx, &jz);
@@ -153,13 +163,12 @@ protected:
         SetupFrustrum();
         DrawMap(0);
     }
-    // The frame's light lists emptied, then `before` (lamps the scenery would add while drawing),
-    // then the frame; written as a PNG when named.
+    // Frames from other cameras, then `before` (lamps the scenery would add while drawing), then
+    // the frame; written as a PNG when named.
     template <typename Before>
     Frame Draw(const char* name, Before before) {
         PlaceCamera();
-        DrawFramesFromOtherCameras();
-        StartOfEffectsFrame();
+        DrawFramesFromOtherCameras();   // which leaves the frame's light lists empty
         before();
         viewport_reset = 0;
         Game_Draw();
@@ -169,8 +178,19 @@ protected:
         f.rgb = SaveLandscapeFrame(shot, GetGameOrientation(), EFFECTS_FRAME_DIR, name, PictureShows(name));
         if (name) {
             std::vector<ExpectedArea> areas = SkyAndRoadAreas(0.1f, 0.4f);
-            for (const char* with_car : {"effects_burning_car_flames.png", "effects_burning_car.png", "effects_night_lights.png"})
-                if (std::string(name) == with_car) areas.push_back(CarArea(0, 300.0f, 0.5f, "the player's car"));
+            // The player's car: its paint; under the engine's smoke, paint or smoke-darkened; at
+            // night, in the night's own light, too dim to stand out from the road's greys, its
+            // green over red.
+            const std::pair<const char*, std::function<bool(const Rgba&)>> with_car[] = {
+                {"effects_burning_car_flames.png", IsThingColour},
+                {"effects_burning_car.png", [](const Rgba& c) { return IsThingColour(c) || c.r + c.g + c.b < 150; }},
+                {"effects_night_lights.png", [](const Rgba& c) { return c.g > c.r + 8 && !IsNightSkyColour(c); }},
+            };
+            for (const auto& [picture, is_car] : with_car)
+                if (std::string(name) == picture) {
+                    areas.push_back(CarArea(0, kCarBodyMiddle, 0.5f, "the player's car"));
+                    areas.back().is = is_car;
+                }
             ExpectCityFrame(f.rgb, areas, name);
         }
         return f;
@@ -250,14 +270,16 @@ TEST_F(SampleCityEffectsStart, ALevelWithoutItsCosmeticsFileStartsAndSaysSo) {
 }
 
 // The cars' lamps, engine and flame points are the sample data's own cosmetics: the saloon's
-// lamps on its bumpers 130 (front) and 162 (rear) above its base and 315 to either side, its
-// engine smoking and burning from the top of the body, 600 toward its front.
+// lamps on its ends 130 (front) and 162 (rear) above its origin (the ride height) and 315 to
+// either side, its engine smoking and burning from the bonnet, 600 toward its front.
 
 TEST_F(SampleCityEffects, ABurningCarSmokesAndFlames) {
     std::srand(11);
-    eye = 1400.0f;   // looking down onto the roof, where the flames burn
-    pitch = 256;
-    PlaceCar(0, int(jx), int(jz) + 3000, false);
+    // Looking down onto the bonnet from near by, where the flames burn: the car faces the camera
+    // (seen from behind, its cabin would hide them).
+    eye = 1200.0f;
+    pitch = 300;
+    PlaceCar(0, int(jx), int(jz) + 2200, true);
     const Frame plain = Draw(nullptr);
     ASSERT_EQ(Live(kEffectFlame) + Live(kEffectSinkingPuff), 0) << "an undamaged car neither smokes nor burns";
     const int32_t kept_smoke = gDoSmoke;
@@ -271,11 +293,12 @@ TEST_F(SampleCityEffects, ABurningCarSmokesAndFlames) {
     EXPECT_EQ(Live(kEffectPuff | kEffectSinkingPuff), 0) << "no engine smoke while the smoke is off";
     const Frame flames = Draw("effects_burning_car_flames.png");
     // Flames add their colours (reds and yellows, red strongest): above the bonnet, pixels turn
-    // redder.
+    // redder over a patch, not a few pixels: two columns of flames 50 to 62 wide, 64 apart at
+    // most and rising 30, some 120 x 90 units about 2500 away (about 20 x 15 pixels).
     const int redder = flames.Count(plain, [](const Rgba& a, const Rgba& b) {
         return a.r - b.r >= 15 && a.r - b.r >= a.b - b.b + 10;
     });
-    EXPECT_GT(redder, 40);
+    EXPECT_GT(redder, 150);
     // Each live flame shows at its anchor: its camera-space point, half its size up.
     int shown = 0, seen = 0;
     for (const _SMOKE& s : smoke) {
@@ -298,6 +321,23 @@ TEST_F(SampleCityEffects, ABurningCarSmokesAndFlames) {
         return a.r + a.g + a.b + 60 <= b.r + b.g + b.b;
     });
     EXPECT_GT(darker, 200);
+    // The smoke is soft: along the row through its darkest pixel the darkening falls off over
+    // many pixels, with no step of more than a quarter of the darkest.
+    int darkest = 0, dx = 0, dy = 0;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 480; ++x) {
+            const Rgba a = burning.At(x, y), b = plain.At(x, y);
+            const int by = b.r + b.g + b.b - (a.r + a.g + a.b);
+            if (by > darkest) darkest = by, dx = x, dy = y;
+        }
+    int step = 0;
+    for (int x = std::max(dx - 80, 0); x < std::min(dx + 80, 479); ++x) {
+        const Rgba a0 = burning.At(x, dy), b0 = plain.At(x, dy), a1 = burning.At(x + 1, dy), b1 = plain.At(x + 1, dy);
+        const int d0 = b0.r + b0.g + b0.b - (a0.r + a0.g + a0.b), d1 = b1.r + b1.g + b1.b - (a1.r + a1.g + a1.b);
+        step = std::max(step, std::abs(d1 - d0));
+    }
+    EXPECT_GT(darkest, 150);
+    EXPECT_LT(step * 4, darkest) << "a step of " << step << " in a darkening of " << darkest;
     gDoSmoke = kept_smoke;
 }
 
@@ -353,25 +393,55 @@ TEST_F(SampleCityEffects, CarLampsAndStreetLampsGlowAtNight) {
     // Without the effects list drawn, then with it.
     SetEffectsDrawHooks({});
     const Frame dark = Draw(nullptr, street_lamps);
-    CEffectsDraw_InstallHooks();
+    WireRenderers();
     const Frame lit = Draw("effects_night_lights.png", street_lamps);
-    // Flares: two headlights, the two brake lamps' flares (at night) and two hazes. The brake-light
-    // list: the two brake lamps and the two tail lamps of the player's car (no facing test).
-    EXPECT_EQ(num_light_flares, 6);
+    // Flares: two headlights and the two brake lamps' flares (at night); hazes: the two street
+    // lamps placed here (size 60) and the city's own lamps in view, whose heads glow (the first
+    // city's animated "LAMP": haze kind 7, size 96). The brake-light list: the two brake lamps and
+    // the two tail lamps of the player's car (no facing test).
+    int headlights = 0, brake_flares = 0, placed_hazes = 0, city_hazes = 0;
+    for (int i = 0; i < num_light_flares; ++i) {
+        const _SMOKE& f = light_flares_array[i];
+        if (f.flags & 0x40000) {
+            EXPECT_EQ(f.life, 7);
+            placed_hazes += f.phase == 60;
+            city_hazes += f.phase == 96;
+        } else {
+            headlights += (f.life & 0x7F) == 4;
+            brake_flares += (f.life & 0x7F) == 5;
+        }
+    }
+    EXPECT_EQ(headlights, 2);
+    EXPECT_EQ(brake_flares, 2);
+    EXPECT_EQ(placed_hazes, 2);
+    EXPECT_GE(city_hazes, 1);
+    EXPECT_EQ(num_light_flares, 6 + city_hazes);
     EXPECT_EQ(num_brake_lights, 4);
 
-    // Headlights: white flares (kind 4), seen nearly head on at depth 3000.
-    for (float side : {-315.0f, 315.0f}) {
+    // Headlights: white flares (kind 4) where the cosmetics put them, on the lamp faces of the
+    // saloon's front (165 either side of its middle, 4 above its origin, 480 ahead of it), seen
+    // nearly head on at depth 3520.
+    for (float side : {-164.85f, 164.85f}) {
         int x = 0, y = 0;
-        ASSERT_TRUE(Pixel(jx - 500 + side, -130, jz + 3000, &x, &y));
+        ASSERT_TRUE(Pixel(jx - 500 + side, -(kRideHeight + 4), jz + 3520, &x, &y));
         const Rgba rise = lit.RiseNear(dark, x, y);
         EXPECT_TRUE(rise.r >= 60 && rise.g >= 60 && rise.b >= 60) << "headlight at " << x << "," << y << ": "
                                                                    << ToString(rise);
+        // A glow, not a square: along its row the light fades over several pixels, with no step
+        // of more than two fifths of its brightest.
+        int peak = 0, step = 0;
+        for (int dx = -20; dx < 20; ++dx) {
+            const Rgba a = lit.RiseNear(dark, x + dx, y, 0), b = lit.RiseNear(dark, x + dx + 1, y, 0);
+            peak = std::max(peak, a.g);
+            step = std::max(step, std::abs(a.g - b.g));
+        }
+        EXPECT_LT(step * 5, peak * 2) << "headlight at " << x << "," << y << ": a step of " << step << " in " << peak;
     }
-    // Brake lights of the car going away: red glows and red flares (kind 5).
-    for (float side : {-315.0f, 315.0f}) {
+    // Brake lights of the car going away: red glows and red flares (kind 5), on its rear lamp
+    // faces (14 above its origin, 480 behind it).
+    for (float side : {-164.85f, 164.85f}) {
         int x = 0, y = 0;
-        ASSERT_TRUE(Pixel(jx + 500 + side, -162, jz + 6000, &x, &y));
+        ASSERT_TRUE(Pixel(jx + 500 + side, -(kRideHeight + 14), jz + 6520, &x, &y));
         const Rgba rise = lit.RiseNear(dark, x, y);
         EXPECT_TRUE(rise.r >= 60 && rise.r >= 3 * std::max(rise.g, 1)) << "brake light at " << x << "," << y << ": "
                                                                         << ToString(rise);
@@ -404,6 +474,27 @@ TEST_F(SampleCityEffects, TheSunAheadThrowsALensFlareAcrossTheView) {
     const Rgba disc = flare.RiseNear(plain, 240, 216, 0);
     EXPECT_GT(disc.b, 70 + 30) << ToString(disc);
     EXPECT_GT(disc.r, 70 + 30) << ToString(disc);
+    // The discs are soft and round: along the row 200 over the road, which discs 4 (half size
+    // 72, at y 166), 1 and 2 (54, at 204 and 191) cross, their light rises toward the centre
+    // column and fades out without an edge (where a channel reached 255 the road's own edges
+    // show through the clamp, so those are left out); 100 pixels off the centre only the wash is
+    // left.
+    int steepest = 0;
+    for (int x = 140; x < 340; ++x) {
+        const Rgba a = flare.RiseNear(plain, x, 200, 0), b = flare.RiseNear(plain, x + 1, 200, 0);
+        const Rgba fa = flare.At(x, 200), fb = flare.At(x + 1, 200);
+        const int rises[3][2] = {{a.r, b.r}, {a.g, b.g}, {a.b, b.b}};
+        const int shown[3][2] = {{fa.r, fb.r}, {fa.g, fb.g}, {fa.b, fb.b}};
+        for (int c = 0; c < 3; ++c)
+            if (shown[c][0] < 255 && shown[c][1] < 255)
+                steepest = std::max(steepest, std::abs(rises[c][0] - rises[c][1]));
+    }
+    EXPECT_LT(steepest, 16);
+    for (int x : {140, 340}) {
+        const Rgba wash_only = flare.RiseNear(plain, x, 200, 0);
+        EXPECT_TRUE(NearColour({wash_only.r, wash_only.g, wash_only.b, 255}, {70, 70, 70, 255}, 3))
+            << x << ": " << ToString(wash_only);
+    }
 }
 
 TEST_F(SampleCityEffects, InTheRainAtNightBrakeLightsThrowStreaksAlongTheWetRoad) {
@@ -424,14 +515,22 @@ TEST_F(SampleCityEffects, InTheRainAtNightBrakeLightsThrowStreaksAlongTheWetRoad
     const Frame dry = Draw(nullptr);
     gLightReflectTexture = streak;
     const Frame wet = Draw("effects_wet_road_streaks.png");
-    // The two brake lamps, facing the camera, each stored a streak while the frame was drawn.
-    EXPECT_EQ(gNumLightReflections, 2);
+    // The two brake lamps, facing the camera, each stored a streak (kind 5) while the frame was
+    // drawn; the city's street lamps in view stored theirs (kind 7).
+    int brake_streaks = 0, lamp_streaks = 0;
+    for (int i = 0; i < gNumLightReflections; ++i) {
+        brake_streaks += gStoredReflections[i].kind == 5;
+        lamp_streaks += gStoredReflections[i].kind == 7;
+    }
+    EXPECT_EQ(brake_streaks, 2);
+    EXPECT_GE(lamp_streaks, 1);
+    EXPECT_EQ(gNumLightReflections, brake_streaks + lamp_streaks);
 
-    // A brake lamp (kind 5, added) at depth 4000 throws its red streak from the road under it
-    // toward the camera, to the point 30 % of the way from the camera (0.7 - 4000 / 8000 is below
+    // A brake lamp (kind 5, added) at depth 4520 throws its red streak from the road under it
+    // toward the camera, to the point 30 % of the way from the camera (0.7 - 4520 / 8000 is below
     // 0.3): half way along it, the road is redder.
-    for (float side : {-315.0f, 315.0f}) {
-        const float lx = jx + 300 + side, lz = jz + 4000;
+    for (float side : {-164.85f, 164.85f}) {
+        const float lx = jx + 300 + side, lz = jz + 4520;
         const float mx = jx + (lx - jx) * 0.65f, mz = jz + (lz - jz) * 0.65f;
         int x = 0, y = 0;
         ASSERT_TRUE(Pixel(mx, 0, mz, &x, &y));
@@ -457,7 +556,7 @@ TEST_F(SampleCityEffects, TheVisualEffectsNeverChangeTheSimulationState) {
         gDoPlayerHeadlight = 1;
         gDoSmoke = gDoDebris = effects ? 1 : 0;
         if (effects)
-            CEffectsDraw_InstallHooks();
+            WireRenderers();
         else
             SetEffectsDrawHooks({});
         std::srand(effects ? 1 : 99);   // the effects' own random numbers must not matter either

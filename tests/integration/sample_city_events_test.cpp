@@ -98,7 +98,7 @@ protected:
             areas.push_back({"sky under the lifted barrier", int(std::min(x0, x1)), int(top) + 3, int(std::max(x0, x1)),
                              int(horizon) - 3, IsSkyColour, 0.5f});
         }
-        areas.push_back(CarArea(0, 300.0f, 0.5f, "the player's car"));
+        areas.push_back(CarArea(0, kCarBodyMiddle, 0.5f, "the player's car"));
         ExpectCityFrame(rgb, areas, path);
         // Near the barrier's west end (the car stands in front of its middle).
         auto red_at = [&](float lift, float* px, float* py) {

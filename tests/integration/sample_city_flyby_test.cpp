@@ -3,6 +3,7 @@
 // run tick by tick, and three moments of it drawn headless and written as PNGs beside the build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -90,6 +91,25 @@ TEST_F(SampleCityFlyBy, ThreeMomentsOfTheFlightAreDrawn) {
         const Rgba ground = shot.Landscape(240, 310, orientation);
         EXPECT_FALSE(ground.r == 0 && ground.g == 0 && ground.b == 0) << "moment " << moment;
         EXPECT_FALSE(ground.b > ground.r + 40 && ground.b >= 200) << "sky below the horizon at " << moment;
+        // The road shows its tiles along the bottom (light and dark squares, not one flat
+        // colour), and the buildings either side their walls, with no dark wedges or stripes of
+        // an earlier frame's depth through them.
+        int lightest = 0, darkest = 765;
+        for (int x = 150; x < 330; ++x) {
+            const Rgba c = shot.Landscape(x, 300, orientation);
+            lightest = std::max(lightest, c.r + c.g + c.b);
+            darkest = std::min(darkest, c.r + c.g + c.b);
+        }
+        EXPECT_GT(lightest - darkest, 60) << "the road at " << moment;
+        for (const int x0 : {5, 440}) {
+            int wall = 765;
+            for (int y = 120; y < 230; ++y)
+                for (int x = x0; x < x0 + 35; ++x) {
+                    const Rgba c = shot.Landscape(x, y, orientation);
+                    wall = std::min(wall, c.r + c.g + c.b);
+                }
+            EXPECT_GT(wall, 300) << "the wall at x " << x0 << ", moment " << moment;
+        }
         std::printf("Fly-by frame %d is in %s\n", moment, path.c_str());
     }
 }

@@ -90,12 +90,15 @@ std::vector<int> SkyRowsBelowTheHorizon(const SurfaceSnapshot& shot, int orienta
 }
 
 // The frames look north with the sun ahead and above: its lens flare would wash over the colours
-// probed here, so it is switched off (the effects tests show it).
+// probed here, so it is switched off (the effects tests show it). They show the scene without the
+// overlays (their detail option off): these frames do not load the HUD's layout, so the
+// speedometer's reading would sit on its unplaced dial, in the top-left corner, cut off.
 class SampleCityFrame : public SampleCityGame {
 protected:
     void StartGame() {
         ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
         gDoLensFlare = 0;
+        gDrawMap = 0;
     }
 };
 
@@ -140,6 +143,8 @@ TEST_F(SampleCityFrame, AStreetOfTheSampleCityIsDrawn) {
     }
     ExpectCityFrame(rgb, SkyAndRoadAreas(0.15f, 0.5f), WORLD_FRAME_PNG);
 
+    // Nothing is printed in the screen's top-left corner (no reading of an unplaced HUD dial).
+    EXPECT_EQ(TextInTheTopLeftCorner(shot), 0);
     // The clear colour (black) is nowhere inside the view: scenery or sky covers every pixel.
     int cleared = 0;
     for (size_t i = 0; i < rgb.size(); i += 3) cleared += rgb[i] == 0 && rgb[i + 1] == 0 && rgb[i + 2] == 0;

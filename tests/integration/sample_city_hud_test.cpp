@@ -5,6 +5,7 @@
 // people to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
 #include "Game/glesDev/glesDev.h"
+#include "Game/hud/lap_times.h"
 #include "Game/hud/map_draw.h"
 #include "Game/hud/overhead_map.h"
 #include "Game/hud/touch_input.h"
@@ -39,6 +41,7 @@
 #include "fixtures/fsin_writer.h"
 #include "fixtures/hud_writer.h"
 #include "fixtures/map_bmp_writer.h"
+#include "fixtures/mission_script_writer.h"
 #include "fixtures/mesh_writer.h"
 #include "fixtures/png_writer.h"
 #include "support/gl_fixture.h"
@@ -69,11 +72,21 @@ protected:
         SampleCityGame::SetUp();
         ASSERT_TRUE(WriteSampleHud(root.path()));
     }
+    // White (text and marks) pixels of `shot` in the landscape rectangle x0..x1, y0..y1.
+    static int WhitePixels(const SurfaceSnapshot& shot, int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = std::max(y0, 0); y < std::min(y1, 320); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, 480); ++x) {
+                const Rgba c = shot.Landscape(x, y, GetGameOrientation());
+                n += c.r >= 235 && c.g >= 235 && c.b >= 235;
+            }
+        return n;
+    }
     void TearDown() override {
         SampleCityGame::TearDown();
         TouchState_ResetModule();
         CHudRender::Instance().Reset();
-        glesDev_SetDraw2DTexturedQuadTarget(nullptr);
+        SetGlesQuadHooks({nullptr});
     }
 };
 
@@ -94,6 +107,8 @@ TEST_F(SampleCityHud, AGameStartsWithOrWithoutItsOverheadMap) {
 
     ASSERT_TRUE(WriteSampleMaps(root.path()));
     ResetLog();
+    // The log file starts anew only with a line of the next start, which may have none to write.
+    std::filesystem::remove(root.documents("debug.log"));
     ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
     log = ReadTextFile(root.documents("debug.log"));
     EXPECT_EQ(display_map, 1);
@@ -103,33 +118,42 @@ TEST_F(SampleCityHud, AGameStartsWithOrWithoutItsOverheadMap) {
 }
 
 TEST_F(SampleCityHud, EachLayoutIsDrawnOverTheCity) {
-    // As start-up does: the device's 2-D quads go to the overlay renderer, then the input system.
-    glesDev_SetDraw2DTexturedQuadTarget(Draw2DTexturedQuadTC_NEW);
-    InitInputSys();
+    StartInputAsTheProgramDoes();
+    // The player takes a ride in the sample city: the free drive's script names the bars, on its
+    // first tick.
+    ASSERT_TRUE(WriteSampleMissionScripts(root.path()));
+    GameMode = kSampleFreeDriveMode;
     ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
+    // A second of the game: the follow camera eases its heading round behind the car over the
+    // first ticks (the director is off and smooths the follow), as the player sees at a start.
+    for (int tick = 0; tick < 50; ++tick) Game_Control();
     const int orientation = GetGameOrientation();
     struct Layout {
         int scheme;
         const char* name;
         int element, x, y;   // a control of the layout and a point well inside its picture
+        // White marks drawn on a control: a pedal's caption or an arrow (landscape rectangle).
+        const char* mark;
+        int mx0, my0, mx1, my1;
     };
-    const Layout layouts[] = {{5, "dpad", kHudAccelPedal, 440, 280},
-                              {1, "joystick", kHudJoyCrossRight, 428, 252},
-                              {3, "tilt", kHudAccBrake, 60, 212}};
+    // The pictures' captions are in their top rows (3 to 7), centred; the cross's arrows point
+    // toward their arm's outer end, the D-pad's through the wedge's middle.
+    const Layout layouts[] = {
+        {5, "dpad", kHudAccelPedal, 440, 280, "GAS on the accelerate pedal", 432, 249, 448, 254},
+        {1, "joystick", kHudJoyCrossRight, 428, 252, "the cross's right arrow", 428, 244, 436, 256},
+        {3, "tilt", kHudAccBrake, 60, 212, "HAND on the hand-brake pedal", 50, 197, 70, 202}};
     for (const Layout& l : layouts) {
         SCOPED_TRACE(l.name);
         const TouchCommand choose{TouchCommandSwitchControlScheme, int16_t(l.scheme), 0, 0};
         AcceptTouchCommand(&choose, 0);
-        camera_position = {0.0f, -1500.0f, 0.0f, 0.0f};
-        camera_angle = {0, 0, 0, 0};
-        BuildWorldMatrix();
+        // The game's own view, as the tick placed it (the follow camera behind the player's car),
+        // after frames from other cameras (which need a view that places nothing).
+        const uint8_t view = cameraview;
         cameraview = 3;
-        DIST = 384.0f;
         FlyBy = 0;
-        SetupFrustrum();
-        DrawMap(0);
         viewport_reset = 0;
         DrawFramesFromOtherCameras();
+        cameraview = view;
         Game_Draw();
         CHudRender_RenderSpeedometer(0.0f, 42, 255);
 
@@ -137,9 +161,12 @@ TEST_F(SampleCityHud, EachLayoutIsDrawnOverTheCity) {
         ASSERT_TRUE(shot.ok());
         const std::vector<uint8_t> rgb = LandscapeRgb(shot, orientation);
         const std::string path = std::string(HUD_FRAME_DIR) + "/hud_" + l.name + ".png";
-        EXPECT_TRUE(WriteLandscapePng(path, rgb, std::string("the touch HUD's ") + l.name + " layout over a street of the city, with the speed dial and the pause button"))
+        EXPECT_TRUE(WriteLandscapePng(path, rgb, std::string("the touch HUD's ") + l.name + " layout over the game's own view of the player's car on a street of the city, with the speed dial and the pause button"))
             << path;
-        ExpectCityFrame(rgb, SkyAndRoadAreas(0.1f, 0.3f), path);
+        std::vector<ExpectedArea> areas = SkyAndRoadAreas(0.1f, 0.3f);
+        areas.push_back(CarArea(0, kCarBodyMiddle, 0.5f, "the player's car"));
+        for (ExpectedArea& area : areas) area.except = HudCover();
+        ExpectCityFrame(rgb, areas, path);
 
         // The speed dial away from its texts, the pause button and the layout's own control.
         EXPECT_TRUE(NearRgb(shot.Landscape(214, 14, orientation), AtlasColour(kHudSpeedometer)))
@@ -148,6 +175,19 @@ TEST_F(SampleCityHud, EachLayoutIsDrawnOverTheCity) {
             << ToString(shot.Landscape(450, 30, orientation));
         EXPECT_TRUE(NearRgb(shot.Landscape(l.x, l.y, orientation), AtlasColour(l.element)))
             << ToString(shot.Landscape(l.x, l.y, orientation));
+        EXPECT_GE(WhitePixels(shot, l.mx0, l.my0, l.mx1, l.my1), 8) << l.mark;
+        // The bars carry the names the ride's script gave them, printed above them (the damage
+        // bar at (356, 20), the felony bar at (356, 52): each name 18 up, its text from there).
+        ASSERT_NE(DamageBar.label, nullptr);
+        ASSERT_NE(FelonyBar.label, nullptr);
+        EXPECT_STREQ(DamageBar.label, kSampleDamageBarLabel);
+        EXPECT_STREQ(FelonyBar.label, kSampleFelonyBarLabel);
+        EXPECT_GE(WhitePixels(shot, 332, 0, 380, 12), 20) << "the damage bar's name";
+        EXPECT_GE(WhitePixels(shot, 332, 32, 380, 44), 20) << "the felony bar's name";
+        // The speed (42) is printed on the dial (240, 40), whole; nothing is printed in the
+        // screen's top-left corner.
+        EXPECT_GE(WhitePixels(shot, 226, 34, 254, 47), 20) << "the speed on its dial";
+        EXPECT_EQ(WhitePixels(shot, 0, 0, 16, 14), 0) << "text in the top-left corner";
         std::printf("The %s layout is in %s\n", l.name, path.c_str());
     }
 }

@@ -64,6 +64,10 @@ protected:
         ASSERT_TRUE(WriteSampleMcdClips(root.path()));
         ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
         ASSERT_EQ(pedestrian_data_ok, 1) << ReadTextFile(root.documents("debug.log"));
+        // The scene without the overlays (their detail option off): these close views do not load
+        // the HUD's layout, so the speedometer's reading would sit on its unplaced dial, in the
+        // top-left corner, cut off by the screen's edge.
+        gDrawMap = 0;
     }
     // Camera at `eye` looking level at the world point `at`.
     void LookAt(const VECTOR& eye, const VECTOR& at) {
@@ -91,6 +95,8 @@ protected:
                                                                 : "pedestrians in mid-stride on the pavement");
         // Both views face a building across the pavement: no sky in them.
         ExpectCityFrame(rgb, SkyAndRoadAreas(0.0f, 0.3f), name);
+        // Nothing is printed in the screen's top-left corner (no reading of an unplaced HUD dial).
+        EXPECT_EQ(TextInTheTopLeftCorner(shot), 0) << name;
     }
     // The landscape pixel of a world point, which must be in view.
     Rgba Pixel(const SurfaceSnapshot& shot, float x, float y, float z) {

@@ -57,6 +57,13 @@ namespace {
 
 struct Frame {
     std::vector<uint8_t> rgb;   // 480 x 320, landscape
+    // The pixel of world point (x, y, z) (y down) seen by the current camera; black off screen.
+    Rgba At(float x, float y, float z) const {
+        float sx = 0, sy = 0;
+        if (!Project(CameraSpace(x, y, z), &sx, &sy)) return {0, 0, 0, 255};
+        const size_t i = size_t(3 * (int(sy) * 480 + int(sx)));
+        return {rgb[i], rgb[i + 1], rgb[i + 2], 255};
+    }
     int Sum(int x0, int y0, int x1, int y1) const {
         int sum = 0;
         for (int y = y0; y < y1; ++y)
@@ -87,6 +94,9 @@ protected:
     void SetUp() override {
         SampleCityGame::SetUp();
         ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
+        // The scene without the overlays (their detail option off): these frames do not load the
+        // HUD's layout, so the speedometer's reading would sit on its unplaced dial, in the corner.
+        gDrawMap = 0;
         const std::optional<CityPlan> plan = PlanCity(CityLayout{});
         ASSERT_TRUE(plan);
         MiddleJunction(*plan, &jx, &jz);
@@ -199,6 +209,16 @@ TEST_F(SampleCityWeather, ALightningFlashBrightensTheNightSky) {
     ambient_light_level = gAmbientLightNight;
     ChangeSkyRGB(gNightRed, gNightGreen, gNightBlue);
     const Frame night = Draw("weather_night.png");
+    // Under the night's lamps (kCityLampColour, doubled at night, over kCityLampRadius): the bench
+    // on the corner of the next block ahead (2250 right, 9750 ahead), 2100 from the head of the
+    // next junction's lamp, takes about a third of its light, and the right-hand wall (3100 right)
+    // far from any lamp stays dark; the lamp's head glows (yellowish white).
+    const Rgba bench = night.At(jx + 2250.0f, -200.0f, jz + 9750.0f);
+    EXPECT_TRUE(bench.r < 160 && bench.g < 160 && bench.b < 160) << "bench " << ToString(bench);
+    const Rgba wall = night.At(jx + 3100.0f, -500.0f, jz + 7000.0f);
+    EXPECT_TRUE(wall.r < 140 && wall.g < 140 && wall.b < 140) << "wall " << ToString(wall);
+    const Rgba lamp = night.At(jx + 1500.0f + 300.0f + kCityLampHead[0], kCityLampHead[1], jz + 12000.0f - 1800.0f);
+    EXPECT_TRUE(lamp.r > 180 && lamp.g > 180 && lamp.b < lamp.r) << "lamp " << ToString(lamp);
     // A seed whose first draw flashes (one in eight) and whose fifth brings the day's light (one in
     // two): the flash's sky colour is hidden by the night fog, its light is not.
     unsigned seed = 1;
@@ -240,7 +260,8 @@ TEST_F(SampleCityWeather, LateDuskDarkensTheSkyAndTheStreets) {
 }
 
 TEST_F(SampleCityWeather, ABrakingCarLeavesSkidMarksBehindIt) {
-    InitTyreTracks();
+    // The game start prepared the tracks and their SKID picture (once: preparing moves the
+    // picture's corners in place).
     gDoTyreTracks = 1;
     _CAR_DATA& car = car_data[0];
     car.mat[0] = car.mat[4] = car.mat[8] = 4096;

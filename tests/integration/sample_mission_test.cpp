@@ -1,11 +1,11 @@
 // A whole game of the sample city's short mission: started through the front end's start function
-// as the menus start a game, the player's car placed by the script on the middle junction facing
-// north, driven by a recorded controller script (the accelerate key held from the third tick), the
-// target reached and the mission won; the game then ends as the
-// end-of-game menu's "continue" ends it, and the front end takes over again. Three frames (start,
-// mid-way, end) are written as PNGs beside the build, each drawn by the game's own loop from a
-// camera behind and above the player's car after two frames from other cameras, and checked: the
-// street, the sky above it and the player's car where its position projects.
+// as the menus start a game, after the input start-up the program runs before its front end, the
+// player's car placed by the script on the middle junction facing north, driven by a recorded
+// controller script (the accelerate key held from the third tick), the target reached and the
+// mission won; the game then ends as the end-of-game menu's "continue" ends it, and the front end
+// takes over again. Three frames (start, mid-way, end) are written as PNGs beside the build, each
+// the game loop's own frame from its own camera as the player sees it, and checked: the street,
+// the sky above it and the player's car where its position projects, the HUD over them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -69,92 +69,120 @@ struct Run {
     std::vector<std::string> log;
 } run;
 
-// The filming of one picture over four waits: the frames of the next three ticks are drawn from a
-// camera high over the player's car looking down, from beside it looking back, and from behind
-// and above it looking along the street; at the fourth wait the last of them is read back, written
-// and checked, and the game's own view is put back.
+// The filming of one picture over two waits. The game loop runs a tick, waits, then draws its
+// frame: at the first wait the test works out where the frame about to be drawn shows the street,
+// the sky and the player's car (from the game's camera placed as the frame's own camera step
+// places it, then put back as it was); at the second the frame is on the screen, read back,
+// written and checked.
 struct Filming {
     const char* name = nullptr;          // the picture being filmed; null: none
-    int step = 0;                        // waits done
-    uint8_t view = 0;                    // the game's view, put back afterwards
-    std::vector<ExpectedArea> areas;     // what the frame check expects of the last frame
-    float car_x = 0, car_z = 0;          // the car as the last frame shows it (world)
+    bool aimed = false;                  // the first wait is done
+    std::vector<ExpectedArea> areas;     // what the frame check expects of the frame
+    struct Point {
+        int x, y;
+    };
+    std::vector<Point> road[2];          // the road 500 to the car's left and right, where the HUD leaves it
+    Point ahead{};                       // the sky straight ahead, clear of the HUD
+    bool ahead_seen = false;
+    std::vector<PixelBox> hud;           // where the HUD covers the scene
 } filming;
 
-// The player's car in the renderers' frame (y down) and its heading's forward direction.
-VECTOR CarPosition() {
-    return {float(car_data[0].world_pos[0]), -float(car_data[0].world_pos[1]), float(car_data[0].world_pos[2]), 0.0f};
+bool Inside(const std::vector<PixelBox>& boxes, int x, int y) {
+    for (const PixelBox& b : boxes)
+        if (x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1) return true;
+    return false;
 }
+
+// The player's car's heading's forward direction.
 void CarForward(float* fx, float* fz) {
     const double a = double(car_data[0].heading & 4095) * 2.0 * 3.14159265358979 / 4096.0;
     *fx = float(std::sin(a));
     *fz = float(std::cos(a));
 }
 
-// The camera at `eye` looking at `target`, `up` the world direction shown upward, in a view that
-// places nothing, so that the game's frame keeps it.
-void LookFrom(const VECTOR& eye, const VECTOR& target, const VECTOR& up) {
-    camera_position = eye;
-    camera_angle = {0, int16_t(Arc_Tan(int(target.x - eye.x), int(target.z - eye.z))), 0, 0};
-    BuildWorldMatrix();
-    PointCameraAtTarget(&target, &up);
-    cameraview = 3;
+// Where the frame about to be drawn puts things: the game's camera placed as the frame's camera
+// step places it (ControlCamera(1): no easing moves, no key is read), the areas and the points
+// probed taken from it, then the camera as it was. The HUD's boxes are left out of them.
+void Aim() {
+    const VECTOR position = camera_position;
+    const auto angle = camera_angle;
+    const MATRIX matrix = camera_matrix, inverse = inv_camera_matrix;
+    const float distance = gCameraDistance;
+    const int32_t drawing = camera_drawing;
+    ControlCamera(1);
+    filming.areas = SkyAndRoadAreas(0.15f, 0.3f);
+    filming.areas.push_back(CarArea(0, kCarBodyMiddle, 0.5f, "the player's car"));
+    filming.hud = HudCover();
+    for (ExpectedArea& area : filming.areas) area.except = filming.hud;
+    float fx = 0, fz = 0;
+    CarForward(&fx, &fz);
+    const float car_x = float(car_data[0].world_pos[0]), car_z = float(car_data[0].world_pos[2]);
+    // The road beside the car, from its rear to 1200 ahead of it.
+    for (int i = 0; i < 2; ++i) {
+        const float side = i == 0 ? -500.0f : 500.0f;
+        filming.road[i].clear();
+        for (float along : {-480.0f, 0.0f, 600.0f, 1200.0f}) {
+            float x = 0, y = 0;
+            if (Project(CameraSpace(car_x + side * fz + along * fx, 0.0f, car_z - side * fx + along * fz), &x, &y) &&
+                !Inside(filming.hud, int(x), int(y)))
+                filming.road[i].push_back({int(x), int(y)});
+        }
+    }
+    // The column straight ahead: its top row, or the first row below it that the HUD leaves,
+    // above the horizon (the street's gap between the buildings; the lens flare's discs lie
+    // lower, around the screen's centre).
+    float horizon = 0;
+    filming.ahead_seen = HorizonRow(&horizon);
+    filming.ahead = {240, 0};
+    while (filming.ahead_seen && Inside(filming.hud, filming.ahead.x, filming.ahead.y))
+        filming.ahead_seen = float(++filming.ahead.y) < horizon - 3.0f;
+    camera_position = position;
+    camera_angle = angle;
+    camera_matrix = matrix;
+    inv_camera_matrix = inverse;
+    gCameraDistance = distance;
+    camera_drawing = drawing;
 }
 
-void Shoot(const char* name, const std::vector<ExpectedArea>& areas, float car_x, float car_z) {
+void Shoot() {
     const SurfaceSnapshot shot;
     ASSERT_TRUE(shot.ok());
+    const char* name = filming.name;
     const int orientation = GetGameOrientation();
     const std::vector<uint8_t> rgb = LandscapeRgb(shot, orientation);
     const std::string path = std::string(MISSION_FRAME_DIR) + "/mission_frame_" + name + ".png";
     EXPECT_TRUE(WriteLandscapePng(path, rgb,
                                   std::string("the sample mission, ") + name +
-                                      ": the player's car from behind and above on the street north, the sky ahead, "
-                                      "the mission's text and timer"))
+                                      ": the game's own view of the player's car from behind on the street north, "
+                                      "the sky ahead, the mission's text and timer, the HUD"))
         << path;
     run.shots.push_back(name);
     std::printf("Mission frame %s (tick %d) is in %s\n", name, game_frame, path.c_str());
-    ExpectCityFrame(rgb, areas, path);
-    // Above the skyline straight ahead: the day's sky; the road 1000 to each side of the car.
-    EXPECT_TRUE(IsSkyColour(shot.Landscape(240, 20, orientation))) << path << ": " << ToString(shot.Landscape(240, 20, orientation));
-    float fx = 0, fz = 0;
-    CarForward(&fx, &fz);
-    for (float side : {-1000.0f, 1000.0f}) {
-        float x = 0, y = 0;
-        ASSERT_TRUE(Project(CameraSpace(car_x + side * fz, 0.0f, car_z - side * fx), &x, &y)) << path << " " << side;
-        const Rgba road = shot.Landscape(int(x), int(y), orientation);
-        EXPECT_TRUE(IsRoadColour(road)) << path << ": the road beside the car at (" << x << ", " << y << "): " << ToString(road);
+    ExpectCityFrame(rgb, filming.areas, path);
+    // Above the skyline straight ahead: the day's sky; the road 500 to each side of the car.
+    ASSERT_TRUE(filming.ahead_seen) << path << ": the HUD covers the sky straight ahead";
+    const Rgba ahead = shot.Landscape(filming.ahead.x, filming.ahead.y, orientation);
+    EXPECT_TRUE(IsSkyColour(ahead)) << path << ": straight ahead at (" << filming.ahead.x << ", " << filming.ahead.y
+                                    << "): " << ToString(ahead);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(filming.road[i].empty()) << path << ": the HUD covers the road on the car's " << (i ? "right" : "left");
+        for (const Filming::Point& p : filming.road[i]) {
+            const Rgba road = shot.Landscape(p.x, p.y, orientation);
+            EXPECT_TRUE(IsRoadColour(road)) << path << ": the road beside the car at (" << p.x << ", " << p.y
+                                            << "): " << ToString(road);
+        }
     }
 }
 
 // One wait of the filming (see Filming).
 void Film() {
-    const VECTOR car = CarPosition();
-    float fx = 0, fz = 0;
-    CarForward(&fx, &fz);
-    switch (filming.step++) {
-        case 0:
-            filming.view = cameraview;
-            LookFrom({car.x, car.y - 8000.0f, car.z, 0.0f}, {car.x, car.y, car.z + 1.0f, 0.0f}, {fx, 0.0f, fz, 0.0f});
-            break;
-        case 1:
-            LookFrom({car.x + 1200.0f * fz, car.y - 700.0f, car.z - 1200.0f * fx, 0.0f},
-                     {car.x - 6000.0f * fx, car.y - 300.0f, car.z - 6000.0f * fz, 0.0f}, {0.0f, -1.0f, 0.0f, 0.0f});
-            break;
-        case 2:
-            LookFrom({car.x - 3500.0f * fx, car.y - 1300.0f, car.z - 3500.0f * fz, 0.0f},
-                     {car.x + 1500.0f * fx, car.y - 300.0f, car.z + 1500.0f * fz, 0.0f}, {0.0f, -1.0f, 0.0f, 0.0f});
-            filming.areas = SkyAndRoadAreas(0.15f, 0.4f);
-            filming.areas.push_back(CarArea(0, 300.0f, 0.5f, "the player's car"));
-            filming.car_x = car.x;
-            filming.car_z = car.z;
-            break;
-        default:
-            Shoot(filming.name, filming.areas, filming.car_x, filming.car_z);
-            cameraview = filming.view;
-            filming = {};
-            break;
+    if (!filming.aimed) {
+        Aim();
+        filming.aimed = true;
+        return;
     }
+    Shoot();
+    filming = {};
 }
 
 void Wait(uint32_t microseconds) {
@@ -166,8 +194,6 @@ void Wait(uint32_t microseconds) {
     for (const PadStep& s : kRecordedPad)
         if (game_frame >= s.tick) accelerate = s.accelerate;
     KeyMap[KeySet[6]] = accelerate ? 1 : 0;
-    // The sun ahead would wash its lens flare over the frames (the effects test shows it).
-    gDoLensFlare = 0;
     if (game_frame % 50 == 0)
         run.log.push_back("tick " + std::to_string(game_frame) + " car " + std::to_string(car_data[0].world_pos[0]) +
                           "," + std::to_string(car_data[0].world_pos[2]) + " objective " +
@@ -182,15 +208,16 @@ void Wait(uint32_t microseconds) {
         run.won_x = car_data[0].world_pos[0];
         run.won_z = car_data[0].world_pos[2];
     }
-    // The pictures: filmed from tick 3, from tick 147 while the mission runs, and over the last
-    // three ticks before the end-of-game menu would open (when end_ticks runs out).
+    // The pictures, after frames of play: the frame of tick 8, the frame of tick 150 while the
+    // mission runs, and the last frame before the end-of-game menu would open (when end_ticks
+    // runs out).
     if (!filming.name) {
-        if (game_frame == 3) filming.name = "start";
-        if (game_frame == 147 && run.won_at < 0) filming.name = "midway";
-        if (run.won_at >= 0 && mission.end_ticks == 3 && run.ended_at < 0) filming.name = "end";
+        if (game_frame == 7) filming.name = "start";
+        if (game_frame == 149 && run.won_at < 0) filming.name = "midway";
+        if (run.won_at >= 0 && mission.end_ticks == 2 && run.ended_at < 0) filming.name = "end";
     }
     if (filming.name) {
-        const bool ending = std::string(filming.name) == "end" && filming.step == 3;
+        const bool ending = std::string(filming.name) == "end" && filming.aimed;
         Film();
         if (ending) {
             // The end-of-game menu (not part of this game yet) opens now; its "continue" ends the
@@ -207,6 +234,7 @@ class SampleMission : public SampleCityGame {
 protected:
     void SetUp() override {
         SampleCityGame::SetUp();
+        StartInputAsTheProgramDoes();
         ASSERT_TRUE(WriteSampleMissionScripts(root.path()));
         g_now = 0;
         SetGameClock(Clock);

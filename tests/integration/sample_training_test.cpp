@@ -30,6 +30,7 @@
 #include "saves/detail_options.h"
 #include "support/city_frame.h"
 #include "support/ghost_run.h"
+#include "support/touch_steering.h"
 #include "support/landscape_png.h"
 #include "support/sample_city_game.h"
 #include "support/test_pictures.h"
@@ -64,7 +65,9 @@ void Hold(uint32_t bits) {
 float Luminance(const Rgba& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
 
 // The player's driving: toward the trail ten entries behind the ghost car (the ghost itself until
-// the trail is that long), keeping 3500 to 4500 behind the ghost. The controller bits of the tick.
+// the trail is that long), keeping 3500 to 4500 behind the ghost. The pedals' controller bits of
+// the tick; the steering by taps on the D-pad.
+DPadThumb g_thumb;
 uint32_t Follow() {
     const _CAR_DATA& me = car_data[0];
     const _CAR_DATA& ghost = car_data[65];
@@ -76,7 +79,8 @@ uint32_t Follow() {
     }
     const int want = Arc_Tan(int(tx) - me.world_pos[0], int(tz) - me.world_pos[2]);
     const int turn = ((want - me.heading + 2048) & 4095) - 2048;
-    uint32_t bits = turn > 30 ? 0x4 : turn < -30 ? 0x8 : 0;
+    g_thumb.Steer(turn);
+    uint32_t bits = 0;
     const float dx = float(ghost.world_pos[0] - me.world_pos[0]), dz = float(ghost.world_pos[2] - me.world_pos[2]);
     const float gap = std::sqrt(dx * dx + dz * dz);
     if (gap > 4500.0f)
@@ -98,6 +102,7 @@ protected:
         SetGameClock(Clock);
         SetGameSleeper(Wait);
         for (int i = 0; i < kKeySetBytes; ++i) KeySet[i] = DefaultKeySet[i];
+        StartInputAsTheProgramDoes();   // the touch controls the player steers with
     }
     void TearDown() override {
         g_each_tick = nullptr;
@@ -107,9 +112,9 @@ protected:
         ShutdownDrawingSystem();
     }
 
-    // A frame from 3500 behind, 900 to the side of and 3200 above the player's car, looking at the
+    // A frame from 5000 behind, 900 to the side of and 3200 above the player's car, looking at the
     // ground 3000 ahead of the ghost car, after frames from other cameras; written, checked and
-    // probed for the ribbon.
+    // probed for the ribbon (where the touch controls drawn over the scene leave it seen).
     void Film(const char* name) {
         const uint8_t view = cameraview;
         const _CAR_DATA& me = car_data[0];
@@ -118,8 +123,8 @@ protected:
         const float length = std::sqrt(dx * dx + dz * dz);
         ASSERT_GT(length, 0.0f);
         const float fx = dx / length, fz = dz / length;
-        camera_position = {float(me.world_pos[0]) - 3500.0f * fx + 900.0f * fz, -3200.0f,
-                           float(me.world_pos[2]) - 3500.0f * fz - 900.0f * fx, 0.0f};
+        camera_position = {float(me.world_pos[0]) - 5000.0f * fx + 900.0f * fz, -3200.0f,
+                           float(me.world_pos[2]) - 5000.0f * fz - 900.0f * fx, 0.0f};
         camera_angle = {0, int16_t(Arc_Tan(int(fx * 1000), int(fz * 1000))), 0, 0};
         BuildWorldMatrix();
         const VECTOR target{float(ghost.world_pos[0]) + 3000.0f * fx, 0.0f, float(ghost.world_pos[2]) + 3000.0f * fz, 0.0f};
@@ -141,9 +146,16 @@ protected:
                                           ": the player's car behind the ghost car and the glowing ribbon of its trail"));
         std::printf("Training frame %s is in %s\n", name, path.c_str());
         std::vector<ExpectedArea> areas = SkyAndRoadAreas(0.15f, 0.4f);
-        areas.push_back(CarArea(0, 300.0f, 0.5f, "the player's car"));
-        areas.push_back(CarArea(65, 300.0f, 0.3f, "the ghost car"));
+        areas.push_back(CarArea(0, kCarBodyMiddle, 0.5f, "the player's car"));
+        areas.push_back(CarArea(65, kCarBodyMiddle, 0.3f, "the ghost car"));
+        const std::vector<PixelBox> hud = HudCover();
+        for (ExpectedArea& area : areas) area.except = hud;
         ExpectCityFrame(rgb, areas, path);
+        auto under_hud = [&hud](float x, float y) {
+            for (const PixelBox& b : hud)
+                if (x >= float(b.x0) && x < float(b.x1) && y >= float(b.y0) && y < float(b.y1)) return true;
+            return false;
+        };
         // The ribbon: where the middle of a bright entry projects, the frame is brighter than the
         // bare ground a road unit to the side of it.
         int probed = 0, brighter = 0;
@@ -154,6 +166,7 @@ protected:
             float x = 0, y = 0, sx = 0, sy = 0;
             if (!Project(CameraSpace(mx, my, mz), &x, &y) || !Project(CameraSpace(mx + 1500.0f * fz, my, mz - 1500.0f * fx), &sx, &sy))
                 continue;
+            if (under_hud(x, y) || under_hud(sx, sy)) continue;
             ++probed;
             const Rgba on = shot.Landscape(int(x), int(y), orientation), off = shot.Landscape(int(sx), int(sy), orientation);
             if (Luminance(on) > Luminance(off) + 25.0f) ++brighter;
@@ -171,6 +184,7 @@ TEST_F(SampleTraining, TheGhostLaysItsTrailThePlayerFollowsItAndTheStagePasses) 
     std::vector<std::string> shots;
     g_each_tick = [&] {
         if (started < 0 && giInterviewState == kInterviewRunning) started = game_frame;
+        if (started < 0) g_thumb.Lift();
         Hold(started < 0 ? 0 : Follow());
         if (started >= 0 && game_frame == started + 250) off_path_on_the_trail = gTrainingOffPath;
         int entries = 0;

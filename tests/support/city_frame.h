@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "D3DGlide/car_draw/CHudRender.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
+#include "Game/hud/overhead_map.h"
 #include "Game/replay/camera.h"
 #include "Game/replay/camera_control.h"
 #include "Game/replay/camera_position.h"
@@ -19,8 +21,10 @@
 #include "Game/shell/maths.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/world/daylight.h"
+#include "Game/world/effects.h"
 #include "Game/world/weather.h"
 #include "Game/world/world_draw.h"
+#include "saves/detail_options.h"
 #include "support/frame_check.h"
 #include "support/sample_city_game.h"
 
@@ -60,26 +64,67 @@ inline std::vector<ExpectedArea> SkyAndRoadAreas(float sky, float road,
     float horizon = -1000.0f;
     if (!HorizonRow(&horizon)) horizon = -1000.0f;   // looking down: the ground fills the frame
     const int h = int(horizon);
-    if (sky > 0.0f && is_sky && h >= 64) areas.push_back({"sky above the horizon", 0, 0, kFrameWidth, h - 6, is_sky, sky});
-    if (road > 0.0f && h <= 256) areas.push_back({"road below the horizon", 0, std::max(h + 12, 0), kFrameWidth, kFrameHeight, IsRoadColour, road});
+    if (sky > 0.0f && is_sky && h >= 64) areas.push_back({"sky above the horizon", 0, 0, kFrameWidth, h - 6, is_sky, sky, {}});
+    if (road > 0.0f && h <= 256) areas.push_back({"road below the horizon", 0, std::max(h + 12, 0), kFrameWidth, kFrameHeight, IsRoadColour, road, {}});
     return areas;
+}
+
+// The height above a car record's position (its origin, which the game stands at the ride height,
+// 150 above the road) of the middle of the sample car's body (car_model_writer.h: from its sill
+// 75 above the road to its roof at 305).
+inline constexpr float kCarBodyMiddle = 40.0f;
+
+// Something standing on the road in a frame whose sky is the weather's now: neither road nor that
+// sky nor the clear colour. A car's tinted windows count, though their blue is near the night's
+// haze; at dawn or dusk (no sky picture known) neither sky's colours count.
+inline std::function<bool(const Rgba&)> ThingOfTheWeather() {
+    const std::function<bool(const Rgba&)> sky = SkyOfTheWeather();
+    if (!sky) return IsThingColour;
+    return [sky](const Rgba& c) { return !(c.r == 0 && c.g == 0 && c.b == 0) && !IsRoadColour(c) && !sky(c); };
 }
 
 // A box of 13 x 13 pixels around where a point `height` world units above car record `car`'s
 // position projects (the renderers' frame has y downward: the car's world y is up), expected to
-// show the car (neither road nor sky). Empty when the point is off the screen: the check then fails.
+// show the car (neither road nor the weather's sky: ThingOfTheWeather). Empty when the point is
+// off the screen: the check then fails.
 inline ExpectedArea CarArea(int car, float height, float share, const std::string& what) {
     const _CAR_DATA& c = car_data[car];
     float x = 0, y = 0;
-    ExpectedArea area{what + " where its position projects", 0, 0, 0, 0, IsThingColour, share};
+    ExpectedArea area{what + " where its position projects", 0, 0, 0, 0, ThingOfTheWeather(), share, {}};
     if (Project(CameraSpace(float(c.world_pos[0]), -float(c.world_pos[1]) - height, float(c.world_pos[2])), &x, &y))
-        area = {what + " where its position projects", int(x) - 6, int(y) - 6, int(x) + 7, int(y) + 7, IsThingColour, share};
+        area = {what + " where its position projects", int(x) - 6, int(y) - 6, int(x) + 7, int(y) + 7, ThingOfTheWeather(), share, {}};
     return area;
+}
+
+// Where the HUD is drawn over the scene, in landscape pixels: each control of the current touch
+// layout that the layout places (at its picture's size, highlighted or not, whichever is larger)
+// and the mini map's square when the overlays show it. The texts printed over the scene (the
+// mission's, the timer, the bars' names) are not boxed.
+inline std::vector<PixelBox> HudCover() {
+    std::vector<PixelBox> boxes;
+    const CHudRender& hud = CHudRender::Instance();
+    for (int e = 0; e < kHudElements; ++e) {
+        const HudPoint p = hud.GetElementPos(e);
+        if (p.x < 0 || p.y < 0) continue;
+        const int hw = std::max(hud.m_size[e].width, hud.m_sizeHL[e].width) / 2 + 1;
+        const int hh = std::max(hud.m_size[e].height, hud.m_sizeHL[e].height) / 2 + 1;
+        const int dx = e == kHudJoyTablet ? hud.GetJoystickOffset() : 0;
+        boxes.push_back({p.x - hw + dx, p.y - hh, p.x + hw + dx, p.y + hh});
+    }
+    if (display_map && gDrawMap) {
+        const float r = float(display_width) * 0.1f * screen_scale + 1.0f;
+        boxes.push_back({int(overlay_map_x_centre - r), int(overlay_map_y_centre - r), int(overlay_map_x_centre + r) + 1,
+                         int(overlay_map_y_centre + r) + 1});
+    }
+    return boxes;
 }
 
 // Two whole frames from other cameras (from high over the camera's spot looking down, then from the
 // spot looking the other way), then the camera put back as it was, with its frustum and map
-// position, for the test's own frame. Needs a view that places nothing (cameraview 3) or a fly-by.
+// position, for the test's own frame. Each frame, and the test's own after them, starts with the
+// frame's light lists empty (the glows, flares and brake lights the drawing adds), as the game
+// empties them before the tick ahead of each frame: else one frame's glows would show again in
+// the next. Needs a view that places nothing (cameraview 3) or a fly-by.
 inline void DrawFramesFromOtherCameras() {
     const VECTOR position = camera_position;
     const auto angle = camera_angle;
@@ -98,8 +143,10 @@ inline void DrawFramesFromOtherCameras() {
         SetupFrustrum();
         DrawMap(0);
         viewport_reset = 0;
+        StartOfEffectsFrame();
         Game_Draw();
     }
+    StartOfEffectsFrame();
     camera_position = position;
     camera_angle = angle;
     camera_matrix = matrix;
@@ -107,6 +154,18 @@ inline void DrawFramesFromOtherCameras() {
     cameraview = view;
     SetupFrustrum();
     DrawMap(0);
+}
+
+// White pixels (every channel 235 or more) in the top-left corner of a frame, 16 x 14: where the
+// speed reading of a HUD dial that no layout placed would be printed, cut off by the screen's edge.
+inline int TextInTheTopLeftCorner(const SurfaceSnapshot& shot) {
+    int white = 0;
+    for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const Rgba c = shot.Landscape(x, y, GetGameOrientation());
+            white += c.r >= 235 && c.g >= 235 && c.b >= 235;
+        }
+    return white;
 }
 
 // The frame check: one failure for each fault, naming the picture.

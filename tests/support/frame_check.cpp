@@ -59,10 +59,17 @@ float AreaShare(const std::vector<uint8_t>& rgb, const ExpectedArea& area) {
     const int x0 = std::clamp(area.x0, 0, kFrameWidth), x1 = std::clamp(area.x1, 0, kFrameWidth);
     const int y0 = std::clamp(area.y0, 0, kFrameHeight), y1 = std::clamp(area.y1, 0, kFrameHeight);
     if (x1 <= x0 || y1 <= y0) return 0.0f;
-    int of_kind = 0;
+    int of_kind = 0, counted = 0;
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) of_kind += area.is(Pixel(rgb, x, y)) ? 1 : 0;
-    return float(of_kind) / float((x1 - x0) * (y1 - y0));
+        for (int x = x0; x < x1; ++x) {
+            const bool covered = std::any_of(area.except.begin(), area.except.end(), [x, y](const PixelBox& b) {
+                return x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1;
+            });
+            if (covered) continue;
+            ++counted;
+            of_kind += area.is(Pixel(rgb, x, y)) ? 1 : 0;
+        }
+    return counted ? float(of_kind) / float(counted) : 0.0f;
 }
 
 std::vector<std::string> CityFrameFaults(const std::vector<uint8_t>& rgb, const std::vector<ExpectedArea>& areas) {

@@ -25,11 +25,17 @@ bool IsRoadColour(const Rgba& c);
 // Something standing on the road (a car, a figure): neither road nor sky nor the clear colour.
 bool IsThingColour(const Rgba& c);
 
+// A rectangle of landscape pixels, x1 and y1 excluded.
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 struct ExpectedArea {
     std::string what;                      // for the failure line: "sky above the horizon"
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;    // landscape pixels, x1 and y1 excluded; clipped to the frame
     std::function<bool(const Rgba&)> is;   // the kind expected there
     float share = 0.5f;                    // the least part of the area's pixels that must be of it
+    std::vector<PixelBox> except;          // pixels drawn over the scene (the HUD's): not counted
 };
 
 // The faults of `rgb`, one line each; none when the frame passes. The whole-frame faults: more
@@ -39,5 +45,6 @@ struct ExpectedArea {
 // by the clipping counts as a fault: what was expected is not in view).
 std::vector<std::string> CityFrameFaults(const std::vector<uint8_t>& rgb, const std::vector<ExpectedArea>& areas);
 
-// The share of the area's pixels that are of its kind (0 when the area is empty or off the frame).
+// The share of the area's pixels that are of its kind, of those outside its `except` boxes (0 when
+// none is left: the area is empty, off the frame or covered).
 float AreaShare(const std::vector<uint8_t>& rgb, const ExpectedArea& area);

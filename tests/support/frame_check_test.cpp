@@ -61,9 +61,9 @@ std::vector<uint8_t> Street() {
 }
 
 std::vector<ExpectedArea> StreetAreas() {
-    return {{"sky above the horizon", 0, 0, kFrameWidth, 150, IsSkyColour, 0.5f},
-            {"road below the horizon", 0, 170, kFrameWidth, kFrameHeight, IsRoadColour, 0.5f},
-            {"the player's car", 234, 214, 247, 227, IsThingColour, 0.5f}};
+    return {{"sky above the horizon", 0, 0, kFrameWidth, 150, IsSkyColour, 0.5f, {}},
+            {"road below the horizon", 0, 170, kFrameWidth, kFrameHeight, IsRoadColour, 0.5f, {}},
+            {"the player's car", 234, 214, 247, 227, IsThingColour, 0.5f, {}}};
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -122,9 +122,28 @@ TEST(FrameCheck, EachFaultIsNamed) {
 
 // An area the camera does not see (clipped away whole) is a fault: what was expected is not in view.
 TEST(FrameCheck, AnAreaOffTheFrameFails) {
-    const std::vector<ExpectedArea> off = {{"the player's car", 500, 10, 520, 30, IsThingColour, 0.5f}};
+    const std::vector<ExpectedArea> off = {{"the player's car", 500, 10, 520, 30, IsThingColour, 0.5f, {}}};
     EXPECT_EQ(CityFrameFaults(Street(), off).size(), 1u);
     EXPECT_EQ(AreaShare(Street(), off[0]), 0.0f);
+}
+
+// Pixels drawn over the scene (the HUD's controls) are left out of an area's share: the street's
+// sky under a purple panel over its left 300 columns (62 % of the sky's area) fails as it is,
+// passes with the panel's box excepted, and an area the boxes cover whole fails.
+TEST(FrameCheck, ThePixelsOfTheBoxesExceptedDoNotCount) {
+    std::vector<uint8_t> rgb = Street();
+    Fill(rgb, 0, 0, 300, 150, 160, 60, 200);
+    std::vector<ExpectedArea> areas = StreetAreas();
+    EXPECT_NE(Joined(CityFrameFaults(rgb, areas)).find("sky above the horizon at (0, 0)-(480, 150): 38 % of it, not 50 %"),
+              std::string::npos)
+        << Joined(CityFrameFaults(rgb, areas));
+    areas[0].except = {{0, 0, 300, 150}};
+    EXPECT_EQ(CityFrameFaults(rgb, areas), std::vector<std::string>{});
+    EXPECT_FLOAT_EQ(AreaShare(rgb, areas[0]), 1.0f);
+    // Two boxes that cover the car's area between them: nothing of it is left to show the car.
+    areas[2].except = {{200, 200, 240, 260}, {240, 200, 260, 260}};
+    EXPECT_EQ(AreaShare(rgb, areas[2]), 0.0f);
+    EXPECT_EQ(CityFrameFaults(rgb, areas).size(), 1u);
 }
 
 TEST(FrameCheck, TheColoursOfEachKind) {
@@ -163,9 +182,9 @@ TEST(FrameCheck, TheMissionFrameThatKeptTheLastFramesDepthFails) {
     const std::vector<uint8_t> rgb = ReadFrame(std::string(FRAME_FIXTURE_DIR) + "/mission_frame_midway_stale_depth.png");
     ASSERT_EQ(rgb.size(), size_t(kFrameWidth) * kFrameHeight * 3);
     const std::vector<ExpectedArea> view = {
-        {"sky above the horizon", 0, 0, kFrameWidth, 70, IsSkyColour, 0.15f},
-        {"road below the horizon", 0, 88, kFrameWidth, kFrameHeight, IsRoadColour, 0.4f},
-        {"the player's car", 234, 187, 247, 200, IsThingColour, 0.5f}};
+        {"sky above the horizon", 0, 0, kFrameWidth, 70, IsSkyColour, 0.15f, {}},
+        {"road below the horizon", 0, 88, kFrameWidth, kFrameHeight, IsRoadColour, 0.4f, {}},
+        {"the player's car", 234, 187, 247, 200, IsThingColour, 0.5f, {}}};
     const std::vector<std::string> faults = CityFrameFaults(rgb, view);
     const std::string all = Joined(faults);
     for (const char* want : {"mostly one colour", "mostly black", "sky above the horizon", "road below the horizon"})

@@ -17,7 +17,7 @@ using QuadrantColours = std::array<PvrRgba, 4>;
 
 inline bool LoadQuadrantPages(const std::string& root, const std::vector<QuadrantColours>& pages) {
     ResetTextureSlots();
-    glesDev_SetTextureServices(
+    SetGlesTextureHooks(
         {CTexturesLoader_GetGLTextureByTSet, CTexturesLoader_IsOld8bitTexture, [] { return LastPaletteNo; },
          [](int) { return 1; }});
     LastPaletteNo = 0;
@@ -35,6 +35,6 @@ inline bool LoadQuadrantPages(const std::string& root, const std::vector<Quadran
 
 inline void ReleaseQuadrantPages() {
     CTexturesLoader_FreeTextures();
-    glesDev_SetTextureServices({});
+    SetGlesTextureHooks({});
     ResetTextureSlots();
 }

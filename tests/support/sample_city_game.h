@@ -1,6 +1,7 @@
 // A game on the sample city for the integration tests: a fresh data root holding the sample data
-// set a player's game runs on (as the sample data generator writes it), the game's start state reset and
-// the drawing system started on the headless screen, level 0 in game mode 0. Fixtures derive from
+// set a player's game runs on (as the sample data generator writes it), the game's start state
+// reset, the whole game wired as start-up wires it (WireGame) and the drawing system started on the
+// headless screen, level 0 in game mode 0. Fixtures derive from
 // it, write whatever else their game needs after SampleCityGame::SetUp and start the game
 // themselves; TearDown ends the game and shuts the drawing system down.
 #pragma once
@@ -8,7 +9,10 @@
 
 #include <cmath>
 
+#include "D3DGlide/car_draw/overlay_primitives.h"
 #include "Engine/3dfx/gfxinit.h"
+#include "Game/glesDev/glesDev.h"
+#include "Game/hud/touch_input.h"
 #include "Game/replay/camera.h"
 #include "Game/replay/camera_position.h"
 #include "Game/shell/app.h"
@@ -16,6 +20,7 @@
 #include "Game/shell/game_flags.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/game_loop.h"
+#include "Game/shell/game_wiring.h"
 #include "Game/shell/math_types.h"
 #include "fixtures/bar_writer.h"
 #include "fixtures/city_writer.h"
@@ -50,6 +55,7 @@ protected:
     void SetUp() override {
         const char* failed = WriteSampleDataSet(root.path());
         ASSERT_EQ(failed, nullptr) << "cannot write the sample " << failed;
+        WireGame();   // as start-up does
         ResetGameInitState();
         ResetFrontendState();
         ResetGameLoop();
@@ -65,6 +71,11 @@ protected:
         GameExit();
         ShutdownDrawingSystem();
     }
+    // What the program's start-up does after wiring the game (SetUp wires it) and before its front
+    // end runs, and what a game started from the front end relies on: the input system starts (the
+    // HUD's layout from its description file, which places the controls and the speed dial, and
+    // the keyboard's finger targets).
+    static void StartInputAsTheProgramDoes() { InitInputSys(); }
 
     TempDataRoot root;
     HeadlessGlesScreen screen{false};

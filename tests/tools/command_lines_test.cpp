@@ -116,8 +116,9 @@ TEST_F(Programs, WrongCommandLinesAreRefusedWithTheUsage) {
         {"sim_run", {"one.pad", "two.pad"}, "one script only, also given \"two.pad\""},
         {"sim_run", {"--police", "2", "drive.pad"}, "--police needs --traffic"},
         {"sim_run", {"--resume", "5", "--traffic", "2", "drive.pad"},
-         "--resume does not go with --traffic, --pedestrians or --replay"},
+         "--resume does not go with --traffic, --pedestrians, --replay or --lap"},
         {"sim_run", {"--ticks", "10", "--resume", "10", "drive.pad"}, "--resume must be before the last tick"},
+        {"sim_run", {"--director", "drive.pad"}, "--director needs --replay"},
         {"bench_sim", {"--help-me"}, "unknown option \"--help-me\""},
         {"bench_sim", {"x"}, "TICKS must be a whole number from 20 to 100000000, not \"x\""},
         {"bench_sim", {"19"}, "TICKS must be a whole number from 20 to 100000000, not \"19\""},
@@ -187,6 +188,18 @@ TEST_F(Programs, TheSimulationRunnerDrivesIntoTheBarrierAndResumesAlike) {
     EXPECT_GT(z_at_200(barrier.out), z0 + 6000 - 2500);                  // against it
     EXPECT_GT(z_at_200(plain.out), z0 + 8000);
     EXPECT_EQ(barrier.out.find("resumed run differs"), std::string::npos);
+}
+
+// A replay watched through the film director repeats the recorded run; the auto director's cameras
+// take over at tick 2 and at each waypoint tick 2 + 150 k while 150 ticks of the 797-tick replay
+// (800 recorded ticks and the closing record, less 4) are left.
+TEST_F(Programs, TheSimulationRunnerReplaysThroughTheDirector) {
+    std::ofstream(dir / "drive.pad") << "0 799 0x2\n200 230 4\n";
+    const Result r = Run("sim_run", {"--ticks", "800", "--traffic", "16", "--replay", "--director", "drive.pad"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("replay differs"), std::string::npos);
+    EXPECT_NE(r.out.find("\n799 "), std::string::npos);
+    EXPECT_NE(r.out.find("director: cameras at 2 152 302 452 602\n"), std::string::npos) << r.out.substr(r.out.size() - 200);
 }
 
 TEST_F(Programs, BenchmarksPrintTheirFiguresOnly) {

@@ -13,6 +13,7 @@
 
 #include "Game/shell/log.h"
 #include "Game/shell/memory.h"
+#include "platform/hook_records.h"
 
 namespace {
 struct FileSystemState {
@@ -291,10 +292,14 @@ int stricmp_internal(const char* a, const char* b) { return CompareLines(a, b, t
 int strcmp_internal(const char* a, const char* b) { return CompareLines(a, b, false); }
 
 namespace {
-LoadProgressHooks progress_hooks{};
+LOAD_PROGRESS_HOOKS progress_hooks{};
+constexpr const char* kLoadProgressSlots[] = {"bytes_read", "fraction_done"};
 }
 
-void SetLoadProgressHooks(const LoadProgressHooks& hooks) { progress_hooks = hooks; }
+void SetLoadProgressHooks(const LOAD_PROGRESS_HOOKS& hooks) {
+    progress_hooks = hooks;
+    InstallHookRecord("LOAD_PROGRESS_HOOKS", progress_hooks, kLoadProgressSlots);
+}
 
 void ReportLoadProgress(float part) {
     if (progress_hooks.fraction_done) progress_hooks.fraction_done(part);

@@ -73,12 +73,12 @@ long FileSize(FILE* file);
 
 // Load progress. The file layer reports the bytes that KolvexFRead reads, and loaders that know
 // their progress as a fraction report it through ReportLoadProgress; the loading bar, which draws
-// the progress, installs the hooks (either may be null: nothing is reported).
-struct LoadProgressHooks {
+// the progress, fills the record (the game's wiring installs it; a null slot reports nothing).
+struct LOAD_PROGRESS_HOOKS {
     void (*bytes_read)(size_t bytes);    // once after every read, with all the bytes asked for
     void (*fraction_done)(float part);   // a loader finished `part` (0.0 to 1.0) of its work
 };
-void SetLoadProgressHooks(const LoadProgressHooks& hooks);
+void SetLoadProgressHooks(const LOAD_PROGRESS_HOOKS& hooks);
 // Forwards `part` to the installed hook.
 void ReportLoadProgress(float part);
 

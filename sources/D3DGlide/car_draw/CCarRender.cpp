@@ -7,6 +7,7 @@
 
 #include "D3DGlide/car_draw/CGameDrawFuncs.h"
 #include "D3DGlide/car_draw/GeometryProxy.h"
+#include "D3DGlide/car_draw/car_lights.h"
 #include "D3DGlide/car_draw/car_render_externals.h"
 #include "D3DGlide/car_draw/car_shadow.h"
 #include "D3DGlide/car_draw/common_for_new_render.h"
@@ -26,6 +27,7 @@
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/car_pad.h"
 #include "Game/vehicles/cars.h"
+#include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/dent_queue.h"
 #include "Game/vehicles/player_car_model.h"
 #include "Game/vehicles/shiny_texture.h"
@@ -142,15 +144,15 @@ void AddPlayerLights(int car) {
     _CAR_DATA* c = &car_data[car];
     const int32_t speed = c->forward_speed, torque = c->drive_torque;
     if (speed > 0 && torque < 0)
-        AddBrakeLight(c);
+        AddBrakeLight(car);
     else
-        AddSideLights(c);
+        AddSideLights(car);
     if (speed < 0 && torque < 0) AddReverseLight(c);
     if (speed >= 1 && speed <= 307199) {
         if (c->wheel_angle > 200)
-            AddIndicatorLight(c, 0);
+            AddIndicatorLight(car, 0);
         else if (c->wheel_angle < -200)
-            AddIndicatorLight(c, 1);
+            AddIndicatorLight(car, 1);
     }
 }
 
@@ -177,7 +179,7 @@ void AddSmoke(int car, int slot) {
     }
     if (car == 0 && gPlayerCarModelType == 10 && gPlayerSirenOn) {
         int16_t phase = int16_t(gPlayerSirenClock);
-        AddCopCarLight(&car_data[car], &phase, 1.0f);
+        AddCopCarLight(car, &phase, 1.0f);
     }
 }
 }  // namespace

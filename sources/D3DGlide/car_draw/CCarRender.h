@@ -2,7 +2,7 @@
 // and shine; traffic, police and a mission's chase car batched by palette; the training runs'
 // ghost car), each with its wheels, drop shadow and the light and smoke effects it adds for the
 // frame, and keeps the glass meshes of the car models. The frame drawing reaches it through
-// DrawCar and DrawCivilianCars (Game/vehicles/cars.h). Writes float_body_mat for each car it
+// DrawCar and DrawCivilianCars (below). Writes float_body_mat for each car it
 // draws, which the car effects read afterwards. Game thread only, inside the frame drawing.
 #pragma once
 #include <cstdint>
@@ -24,9 +24,15 @@ void DrawCar_NEW(int car, int slot);
 // Draws every visible traffic car (slots 0 to 63, 64 too while a mission is recorded or
 // replayed) in one batching pass, grouped by palette so that each palette is selected once.
 void DrawCivilianCars_NEW();
+// The frame drawing's names for the two above.
+void DrawCar(int car, int slot);
+void DrawCivilianCars();
 // Advances the spin of the four wheels of car record `car` (not while the game is paused) and
 // draws them into the open batching pass with the body rotation `body` (its float_body_mat).
 void DrawCarWheels_NEW(int car, MATRIX* body);
+// The same under the car drawing's own name: `spare` and `model` are not used. Nothing in the
+// game calls it.
+void DrawCarWheels(int car, MATRIX* body, int spare, int model);
 
 // The spin angles of the wheels (0 to 4095) of each car record, kept from program start (a
 // reused record keeps the old angles).

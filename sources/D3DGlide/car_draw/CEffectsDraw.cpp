@@ -309,13 +309,3 @@ void CEffectsDraw::DrawLightFlareEffect(_SMOKE* flare) const {
 
 void DisplayDebris_NEW() { CEffectsDraw::Instance()->DisplayDebris(); }
 void DisplaySortedEffectsList_NEW() { CEffectsDraw::Instance()->DisplaySortedEffectsList(); }
-
-void CEffectsDraw_InstallHooks() {
-    SetEffectsDrawHooks({DisplayDebris_NEW, DisplaySortedEffectsList_NEW});
-    CAR_LIGHT_HOOKS lights{};
-    lights.AddBrakeLight = static_cast<void (*)(int)>(AddBrakeLight);
-    lights.AddSideLights = static_cast<void (*)(int)>(AddSideLights);
-    lights.AddIndicatorLight = static_cast<void (*)(int, int)>(AddIndicatorLight);
-    lights.AddCopCarLight = static_cast<void (*)(int, short*, float)>(AddCopCarLight);
-    SetCarLightHooks(lights);
-}

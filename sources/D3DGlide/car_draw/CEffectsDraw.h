@@ -51,9 +51,6 @@ void DisplaySortedEffectsList_NEW();
 void DrawLensFlare_NEW();
 void DisplayLightReflections_NEW();
 
-// Gives the world's effect display the renderer's drawing steps and the car simulation's traffic
-// drawing the car lamps (their hooks); the game calls this when it installs the world's hooks.
-void CEffectsDraw_InstallHooks();
 
 // The light-flare colour brightness of a directional flare, worked out for DrawLightFlareEffect:
 // drawn false when the flare faces away; b is the half size, c and c_blue the brightness of the

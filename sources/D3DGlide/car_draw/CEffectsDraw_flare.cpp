@@ -12,6 +12,7 @@
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
+#include "Engine/3dfx/object.h"
 #include "Game/glesDev/glesDev_textures.h"
 #include "Game/replay/camera.h"
 #include "Game/replay/camera_position.h"

@@ -15,3 +15,5 @@ private:
 };
 
 void DrawTyreTracks_NEW();
+// Draws every segment of the four rings (the frame's name for the one above).
+void DrawTyreTracks();

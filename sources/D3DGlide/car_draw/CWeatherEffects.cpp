@@ -153,7 +153,3 @@ void CWeatherEffects_SetWeatherFog(int weather) { CWeatherEffects::Instance().Se
 void DrawSnow() { CWeatherEffects_DrawSnow_NEW(); }
 void DrawRainDrops() { CWeatherEffects_DrawRainDrops_NEW(); }
 
-void CWeatherEffects_InstallHooks() {
-    SetSkyColourHook(ChangeSkyRGB_NEW);
-    SetStreetLampHook(SetStreetLampPolys_NEW);
-}

@@ -15,8 +15,8 @@ private:
     static CWeatherEffects m_Instance;
 };
 
-// Gives the weather module the drawn sky colour and the street lamps' look (its hooks); the game
-// calls this when it installs the world's hooks, before any level is set up.
-void CWeatherEffects_InstallHooks();
 void CWeatherEffects_DrawSnow_NEW();
 void CWeatherEffects_DrawRainDrops_NEW();
+// The frame's names for the two above (weather.h's snow and rain, drawn).
+void DrawSnow();
+void DrawRainDrops();

@@ -15,6 +15,9 @@ void AddBrakeLight(int car);
 void AddSideLights(int car);
 // The two reversing-light glows of a car (the renderer also asks by car record).
 void AddReverseLight(int car);
+// The same for a car record (its id); nothing for a null one.
+struct _CAR_DATA;
+void AddReverseLight(_CAR_DATA* car);
 // Indicator glows of side 0, side 1 or both (2).
 void AddIndicatorLight(int car, int side);
 // One indicator glow at a car-space lamp point; kind 64 front, 128 back.

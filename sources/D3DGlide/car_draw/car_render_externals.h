@@ -9,9 +9,6 @@ struct TEXTURE_DETAILS;
 
 // ---- Car emitters, called while a car is drawn (car record 0 to 65)
 void AddHeadLights(int car);
-// The reversing light of a car under reverse drive.
-struct _CAR_DATA;
-void AddReverseLight(_CAR_DATA* car);
 void AddExhaustSmoke(int car, int speed);
 // Engine smoke: dark when `dark` is nonzero, else light.
 void AddSmokingEngine(int car, int dark, int speed);
@@ -27,5 +24,3 @@ extern float shadow_w, shadow_h;
 // ---- Police records (0 to 7)
 // The damage measure of police record `index`; 0 for a record outside 0 to 7 or not in use.
 int32_t CopDamage(int index);
-// A police car whose damage measure exceeds this smokes and burns like a wrecked car (7000).
-extern int32_t gCopCarWipedOutDamage;

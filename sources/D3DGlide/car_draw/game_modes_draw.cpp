@@ -142,14 +142,3 @@ int DrawGhostTrail_NEW(const int (*pairs)[2], int count) {
     EnableDepthMask(kept_depth);
     return drawn;
 }
-
-void InstallGameModeDrawing() {
-    EVENT_DRAW_HOOKS events{};
-    events.DisplayEvents = [] { DisplayEvents_NEW(); };
-    SetEventDrawHooks(events);
-    TRAIL_DRAW_HOOKS trail{};
-    trail.DrawCones = [](const TRAIL_DATA* cones, int first, int count, int model) {
-        DrawTrailblazer_NEW(cones, first, count, model);
-    };
-    SetTrailDrawHooks(trail);
-}

@@ -1,7 +1,7 @@
 // The drawing of the game modes' objects: the event objects of the level's event script
 // (events.h) and the live cones of trail blazer (trail_blazer.h), each model batched with the
-// level's other models. Installed into the modules at start-up (InstallGameModeDrawing); the frame
-// calls them through DisplayEvents and DrawTrailblazer. Game thread.
+// level's other models. The renderers' wiring installs them into the modules; the frame calls them
+// through DisplayEvents and DrawTrailblazer. Game thread.
 #pragma once
 
 struct TRAIL_DATA;
@@ -16,5 +16,3 @@ int DrawTrailblazer_NEW(const TRAIL_DATA* cones, int first, int count, int model
 // this frame's DrawGhostTrail set, as a quad from b's edge points to r's in their colours,
 // additively, depth writes off, textured with "GHOST" when the level has it. The quads drawn.
 int DrawGhostTrail_NEW(const int (*pairs)[2], int count);
-// Installs the drawers into the event and trail-blazer modules.
-void InstallGameModeDrawing();

@@ -14,6 +14,7 @@
 #include "Game/glesDev/glesDev_textures.h"
 #include "Game/shell/app.h"
 #include "Game/world/texture_details_types.h"
+#include "platform/hook_records.h"
 
 namespace {
 constexpr float kPageTexels = 256.0f;
@@ -30,15 +31,14 @@ struct LoadingBarImages {
     bool failed = false;
 } gLoadingBar;
 
+LOADING_SCREEN_HOOKS gLoadingScreenHooks{};   // the loading bar's fraction and the tap screen
+
 bool FileOpens(const char* path) {
     FILE* f = InternalFOpen(path, 1, "rb");
     if (!f) return false;
     std::fclose(f);
     return true;
 }
-
-TapScreenHook gTapScreen = nullptr;
-const float* gPercentage = nullptr;   // the loading bar's filled fraction, installed with the hooks
 
 _OGLSMPVERTEX V(float x, float y, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255, float u = 0, float v = 0) {
     return {x, y, 0.0f, r, g, b, a, u, v};
@@ -218,9 +218,10 @@ void RadioSwitch() {
     Submit(v, GL_TRIANGLES, 6, 0);
 }
 
-void SetLoadingBarHooks(const float* percentage, TapScreenHook tap_screen) {
-    gPercentage = percentage;
-    gTapScreen = tap_screen;
+void SetLoadingScreenHooks(const LOADING_SCREEN_HOOKS& hooks) {
+    static constexpr const char* kSlots[] = {"percentage", "tap_screen"};
+    gLoadingScreenHooks = hooks;
+    InstallHookRecord("LOADING_SCREEN_HOOKS", gLoadingScreenHooks, kSlots);
 }
 
 void DrawGouraudBar_NEW(float x, float y, float w, float h, unsigned char r0, unsigned char g0, unsigned char b0,
@@ -252,8 +253,8 @@ void DrawGouraudBar_NEW(float x, float y, float w, float h, unsigned char r0, un
         Submit(lower, GL_TRIANGLE_STRIP, 4, 0);
         return;
     }
-    const float p = gPercentage ? *gPercentage : 0.0f;
-    if (p >= 1.0f && gTapScreen && gTapScreen()) return;
+    const float p = gLoadingScreenHooks.percentage ? *gLoadingScreenHooks.percentage : 0.0f;
+    if (p >= 1.0f && gLoadingScreenHooks.tap_screen && gLoadingScreenHooks.tap_screen()) return;
     DrawLoadingImages(p);
 }
 

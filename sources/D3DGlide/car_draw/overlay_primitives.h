@@ -67,12 +67,15 @@ void CopIndicator_NEW(int position, int intensity);
 // Two white arrow heads (alpha 128) of the radio switch, additive.
 void RadioSwitch();
 
-// What the loading screen takes from the shell, installed by start-up: the bar's filled fraction
-// (0.0 to 1.0) and the tap screen, run at 100 %, which shows the screen with a blinking prompt
-// until a tap or a quit request and returns nonzero when it ran (zero: draw the full bar instead).
-// Without them the bar reads 0 and no tap screen runs.
-using TapScreenHook = int (*)();
-void SetLoadingBarHooks(const float* percentage, TapScreenHook tap_screen);
+// What the loading screen takes from the shell (the game's wiring installs it). While a slot is
+// empty the bar reads 0 and no tap screen runs.
+struct LOADING_SCREEN_HOOKS {
+    const float* percentage;   // the bar's filled fraction, 0.0 to 1.0 (the loading bar's)
+    // The tap screen, run at 100 %: shows the screen with a blinking prompt until a tap or a quit
+    // request; nonzero when it ran (zero: draw the full bar instead).
+    int (*tap_screen)();
+};
+void SetLoadingScreenHooks(const LOADING_SCREEN_HOOKS& hooks);
 // The loading screen's two images over the whole screen with the bar at `percentage`; nothing
 // while they are not loaded (the tap screen draws its frames with this).
 void DrawLoadingScreenImages(float percentage);

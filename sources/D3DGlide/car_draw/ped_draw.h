@@ -18,6 +18,8 @@ extern const int pedestrian_palette_table[kPedestrianPalettes];
 
 // The world renderer's pedestrian pass (CMapRender::DisplayPedestrians).
 void DisplayPedestrians_NEW();
+// The frame's name for it.
+void DisplayPedestrians();
 
 // Draws the subtree of `node` of pedestrian p: `bones` the bone rotations (one per bone number),
 // q the accumulated rotation, `position` the offset from ped_trans so far.

@@ -1,11 +1,16 @@
 // The drawing of the mission set pieces (set_pieces.h holds their state): the helicopter (whose
 // flight is also stepped here, once per tick), the bomb crate on the player's car and the bomb's
 // fireball of banded spheres. Each drawer opens a batching pass when none is open and ends it.
-// The mission code's ControlChopper, DrawCrate and DrawExplosion forward here. Game thread.
+// ControlChopper, DrawCrate and DrawExplosion are what the game's tick and frame call. Game thread.
 #pragma once
 #include <cstdint>
 
 #include "Game/shell/math_types.h"
+
+// The helicopter: pass 0 from the tick (the flight step), 1 from the frame drawing.
+void ControlChopper(int pass);
+void DrawCrate();
+void DrawExplosion();
 
 // draw 0: one tick of the helicopter's flight; otherwise draws it.
 void ControlChopper_NEW(int draw);

@@ -12,9 +12,9 @@
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"
 #include "Game/world/map_position.h"
-#include "Game/world/scenery.h"
 #include "Game/world/smashables.h"
 #include "Game/world/visibility.h"
+#include "Game/world/world_draw.h"
 
 int32_t force_transparency = 0;
 

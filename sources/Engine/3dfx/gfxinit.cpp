@@ -74,18 +74,8 @@ void InitEngineGlobals() {
     gPreviousAlpha = -1;
 }
 
-namespace {
-int LastPalette() { return LastPaletteNo; }
-}
-
-void HandDeviceTextureServices() {
-    glesDev_SetTextureServices({CTexturesLoader_GetGLTextureByTSet, CTexturesLoader_IsOld8bitTexture, LastPalette,
-                                GameDrawFuncs_IsFreeSlot});
-}
-
 int InitDrawingSystem(uint32_t window, int mode, int keep_viewport) {
     InitEngineGlobals();
-    HandDeviceTextureServices();
     if (!got_3d_device) {
         LogTextF("InitDrawingSystem: no drawing device has been chosen");
         return 0;

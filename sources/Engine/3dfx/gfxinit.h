@@ -40,9 +40,6 @@ int Detect3dfx();
 // window as it is), depth state, the viewport unless `keep_viewport`, the render-state caches and
 // fog. 1 on success, 0 when the window cannot be opened (or no device is chosen).
 int InitDrawingSystem(uint32_t window, int mode, int keep_viewport);
-// Hands the device what it asks of the texture loader and the batcher (InitDrawingSystem does it
-// first; tests that drive the device without the drawing system call it themselves).
-void HandDeviceTextureServices();
 // Clears glide_active, shuts the device down (closing the window) and restores the floating-point
 // environment.
 void ShutdownDrawingSystem();

@@ -98,9 +98,12 @@ extern int num_potential_lamps;
 
 // Empties the frame's lamp list (start of each drawn frame).
 void FlushLamps();
-// Whether a world position is in the camera cell's visibility set: the world's map installs its
-// test when it starts (InitMap); until then every position counts as visible.
-void SetLampVisibilityTest(int (*visible)(const VECTOR* position));
+// What the lamps ask of the world above them (the world's wiring installs it; while the slot is
+// empty every position counts as visible).
+struct LAMP_HOOKS {
+    int (*position_visible)(const VECTOR* position);   // in the camera cell's visibility set
+};
+void SetLampHooks(const LAMP_HOOKS& hooks);
 // Adds a lamp at world position p when the list has room and it can light something visible:
 // its position must pass the visibility test and its sphere must pass the frustum
 // (while the rear-view mirror is on, its position mirrored through the camera may pass instead).

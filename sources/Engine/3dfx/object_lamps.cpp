@@ -10,6 +10,7 @@
 #include "Game/shell/maths.h"
 #include "Game/world/dawn_lamps.h"
 #include "Game/world/daylight.h"
+#include "platform/hook_records.h"
 #include "saves/detail_options.h"
 
 LAMP lamps[kMaxLamps];
@@ -20,7 +21,8 @@ int potential_lamps[kMaxLamps];
 int num_potential_lamps = 0;
 
 namespace {
-int (*lamp_visible)(const VECTOR* position) = nullptr;
+LAMP_HOOKS lamp_hooks{};
+constexpr const char* kLampHookSlots[] = {"position_visible"};
 
 // A colour component scaled for the time of day.
 float LampChannel(int c) {
@@ -31,7 +33,10 @@ float LampChannel(int c) {
 
 }  // namespace
 
-void SetLampVisibilityTest(int (*visible)(const VECTOR* position)) { lamp_visible = visible; }
+void SetLampHooks(const LAMP_HOOKS& hooks) {
+    lamp_hooks = hooks;
+    InstallHookRecord("LAMP_HOOKS", lamp_hooks, kLampHookSlots);
+}
 
 void FlushLamps() { num_lamps = 0; }
 
@@ -41,7 +46,7 @@ void RotateLampsForMirror() {
 
 void AddLamp(const VECTOR* position, int radius, int red, int green, int blue) {
     if (num_lamps < 0 || num_lamps >= kMaxLamps) return;
-    if (lamp_visible && !lamp_visible(position)) return;
+    if (lamp_hooks.position_visible && !lamp_hooks.position_visible(position)) return;
     if (!FrustrumCheck(position, float(radius))) {
         if (!gDoRearViewMirror) return;
         const VECTOR mirrored = {2.0f * camera_position.x - position->x, 2.0f * camera_position.y - position->y,

@@ -14,6 +14,7 @@
 #include "Game/world/daylight.h"
 #include "platform/device/PDL.h"
 #include "platform/display/display.h"
+#include "platform/hook_records.h"
 
 uint16_t texlookup16[65536];
 float gles_screen_scale = 1.0f;
@@ -710,14 +711,18 @@ void FlushBatchedPrims_NoTexture() {}
 int ogles_LfbLock2() { return 0; }
 
 namespace {
-Draw2DTexturedQuadTarget draw_2d_textured_quad = nullptr;   // installed once by the start-up
-}
+GLES_QUAD_HOOKS quad_hooks{};
+constexpr const char* kGlesQuadHookSlots[] = {"draw_2d_textured_quad"};
+}  // namespace
 
-void glesDev_SetDraw2DTexturedQuadTarget(Draw2DTexturedQuadTarget target) { draw_2d_textured_quad = target; }
+void SetGlesQuadHooks(const GLES_QUAD_HOOKS& hooks) {
+    quad_hooks = hooks;
+    InstallHookRecord("GLES_QUAD_HOOKS", quad_hooks, kGlesQuadHookSlots);
+}
 
 void glesDev_Draw2DTexturedQuadTC(int x0, int y0, int x1, int y1, float tu0, float tv0, float tu1, float tv1,
                                   const _tag_ImageTexture_GL* texture) {
-    if (draw_2d_textured_quad) draw_2d_textured_quad(x0, y0, x1, y1, tu0, tv0, tu1, tv1, texture);
+    if (quad_hooks.draw_2d_textured_quad) quad_hooks.draw_2d_textured_quad(x0, y0, x1, y1, tu0, tv0, tu1, tv1, texture);
 }
 
 void glesDev_Draw2DTexturedQuad(int x0, int y0, int x1, int y1, const _tag_ImageTexture_GL* texture) {

@@ -46,12 +46,14 @@ int ogles_LfbLock2();
 // that range) under the 2-D screen projection with no texture; the 3-D projection is not restored.
 // The Glide-style line entry points forward here.
 void DrawSimpleLine(const GrVertex* a, const GrVertex* b);
-// The textured 2-D quad of the overlay renderer, which lives above the device: the start-up
-// installs it, and the device's 2-D quads forward to it. While none is installed (null) they draw
+// The textured 2-D quad of the overlay renderer, which lives above the device: the renderers'
+// wiring installs it, and the device's 2-D quads forward to it. While the slot is empty they draw
 // nothing. Not touched by ResetGLESDevice.
-using Draw2DTexturedQuadTarget = void (*)(int x0, int y0, int x1, int y1, float tu0, float tv0, float tu1, float tv1,
-                                          const _tag_ImageTexture_GL* texture);
-void glesDev_SetDraw2DTexturedQuadTarget(Draw2DTexturedQuadTarget target);
+struct GLES_QUAD_HOOKS {
+    void (*draw_2d_textured_quad)(int x0, int y0, int x1, int y1, float tu0, float tv0, float tu1, float tv1,
+                                  const _tag_ImageTexture_GL* texture);
+};
+void SetGlesQuadHooks(const GLES_QUAD_HOOKS& hooks);
 // grDraw2DTexturedQuadTC: forwards every argument unchanged to the installed target.
 void glesDev_Draw2DTexturedQuadTC(int x0, int y0, int x1, int y1, float tu0, float tv0, float tu1, float tv1,
                                   const _tag_ImageTexture_GL* texture);

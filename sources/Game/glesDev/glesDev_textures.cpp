@@ -4,6 +4,7 @@
 #include "D3DGlide/glide2x.h"
 #include "Game/glesDev/glesDev.h"
 #include "Game/shell/log.h"
+#include "platform/hook_records.h"
 
 namespace {
 constexpr const char* kModulePath = "..\\Win32/..\\..\\sources\\Game\\glesDev";
@@ -18,7 +19,9 @@ struct SlotState {
     int num_created_gl_textures = 0;  // GL textures the device created, minus those it deleted
 };
 SlotState s;
-GLES_TEXTURE_SERVICES services{};
+GLES_TEXTURE_HOOKS services{};
+constexpr const char* kGlesTextureHookSlots[] = {"gl_texture_of_set", "is_old_8bit_texture", "last_palette",
+                                                 "slot_is_free"};
 
 uint32_t GLTextureOfSet(int texture_set) { return services.gl_texture_of_set ? services.gl_texture_of_set(texture_set) : 0; }
 int SlotIsFree(int slot) { return services.slot_is_free ? services.slot_is_free(slot) : 0; }
@@ -47,7 +50,10 @@ void RecordChoice(int slot, uint32_t g, int texture_set) {
 }
 }  // namespace
 
-void glesDev_SetTextureServices(const GLES_TEXTURE_SERVICES& installed) { services = installed; }
+void SetGlesTextureHooks(const GLES_TEXTURE_HOOKS& hooks) {
+    services = hooks;
+    InstallHookRecord("GLES_TEXTURE_HOOKS", services, kGlesTextureHookSlots);
+}
 
 int GetSurfFromTSet_T16(int texture_set) {
     const uint32_t g = GLTextureOfSet(texture_set);

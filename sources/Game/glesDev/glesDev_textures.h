@@ -9,16 +9,16 @@
 #include <cstdint>
 
 // What the device asks of the layers above it about textures: the texture loader's GL names and
-// palette, and the batcher's use of each slot. The drawing system's start (the engine) hands them
-// in before any texture is chosen.
-struct GLES_TEXTURE_SERVICES {
+// palette, and the batcher's use of each slot. The engine fills it; the wiring installs it before
+// the drawing system starts.
+struct GLES_TEXTURE_HOOKS {
     uint32_t (*gl_texture_of_set)(int texture_set);   // GL name drawing a texture set, 0 none
     int (*is_old_8bit_texture)(int texture_set);      // 1 for a set of the emulated 8-bit kind
     int (*last_palette)();                            // the palette the texture loader chose last
     int (*slot_is_free)(int slot);                    // 1 while the batcher's bucket of slot is empty
 };
-// Installs `services`; a null entry answers 0 (no texture, not 8-bit, palette 0, slot busy).
-void glesDev_SetTextureServices(const GLES_TEXTURE_SERVICES& services);
+// Installs `hooks`; a null slot answers 0 (no texture, not 8-bit, palette 0, slot busy).
+void SetGlesTextureHooks(const GLES_TEXTURE_HOOKS& hooks);
 
 inline constexpr int kTextureSlots = 32;
 inline constexpr int kUntexturedSlot = 32;   // the batcher's bucket of untextured geometry

@@ -1,9 +1,7 @@
 #include "Game/hud/camera_links.h"
 
 #include <cstdio>
-#include <cstring>
 
-#include "Core/FileSystem/FileSystem.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/missions/mission_record.h"
@@ -31,17 +29,8 @@ void ReadGameCameraKeys(CAMERA_KEYS* keys) {
 
 void FlyByMissionFileName(char* name) {
     if (!name) return;
-    char base[kFlyByNameBytes - 16];
-    std::snprintf(base, sizeof base, "SCRIPTS\\FLYBY\\MISSION%d", int(GameMode));
-    static const char* const kEndings[] = {".fbz", "_easy.fbz", "_medium.fbz", "_hard.fbz"};
-    const int difficulty = CProfileManager_getMissionDifficult();
-    const char* ending = difficulty >= 0 && difficulty <= 3 ? kEndings[difficulty] : "";
-    std::snprintf(name, kFlyByNameBytes, "%s%s", base, ending);
-    if (FILE* f = InternalFOpen(name, 1, "r")) {
-        std::fclose(f);
-        return;
-    }
-    std::snprintf(name, kFlyByNameBytes, "%s.fbz", base);
+    std::snprintf(name, kFlyByNameBytes, "SCRIPTS\\FLYBY\\MISSION%d.FBZ", int(GameMode));
+    CProfileManager_setFlyByDifficultLevelName(name, kFlyByNameBytes);
 }
 
 void FBEndOfFrame() {

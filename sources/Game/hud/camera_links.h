@@ -1,7 +1,7 @@
-// What the camera and the fly-bys take from the game layer: the keys that move the camera, the file
-// name of the mission's fly-by (the game's mission number and the profile's difficulty), both
-// installed by the game initialisation (SetCameraKeysHook, SetFlyByNameHook), and the end of a
-// frame drawn while a fly-by runs (FBEndOfFrame, flyby.h).
+// What the camera and the fly-bys take from the game layer: the keys that move the camera and the
+// file name of the mission's fly-by (the game's mission number and the profile's difficulty), both
+// installed by the game's wiring (CAMERA_HOOKS, FLY_BY_HOOKS), and the end of a frame drawn while a
+// fly-by runs (FBEndOfFrame).
 #pragma once
 
 struct CAMERA_KEYS;
@@ -14,3 +14,6 @@ void ReadGameCameraKeys(CAMERA_KEYS* keys);
 // becomes ".fbz", "_easy.fbz", "_medium.fbz" or "_hard.fbz"; when that file does not open in the
 // install directory, ".fbz".
 void FlyByMissionFileName(char* name);
+
+// Ends a drawn frame during a fly-by (the title screen while it shows, then the buffer swap).
+void FBEndOfFrame();

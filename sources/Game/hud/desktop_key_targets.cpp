@@ -19,8 +19,9 @@ bool Place(int element, int* x, int* y) {
     if (element >= kHudDPadUp && element <= kHudDPadLD) CHudRender_GetDPadWedgeMiddle(element, x, y);
     return true;
 }
+}  // namespace
 
-bool KeyTarget(int role, int* press_x, int* press_y, int* hold_x, int* hold_y) {
+bool DesktopKeyTarget(int role, int* press_x, int* press_y, int* hold_x, int* hold_y) {
     const TouchState* state = TouchState_GetCurrentConst();
     if (!state) return false;
     const bool joystick = state->scheme == 1, dpad = state->scheme != 1 && state->scheme != 3;
@@ -45,6 +46,3 @@ bool KeyTarget(int role, int* press_x, int* press_y, int* hold_x, int* hold_y) {
     *hold_y = *press_y;
     return true;
 }
-}  // namespace
-
-void InstallDesktopKeyTargets() { DesktopKeys_SetTargetHook(KeyTarget); }

@@ -6,6 +6,7 @@
 #include "D3DGlide/car_draw/overlay_primitives.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
+#include "Game/hud/director_draw.h"
 #include "Game/hud/text_print.h"
 #include "Game/missions/interview.h"
 #include "Game/missions/interview_display.h"
@@ -55,14 +56,6 @@ void DrawTexturedQuadEx(const TEXTURE_DETAILS* t, int shown, int full, float x, 
     AlphaTest(true);
     PageQuad(sx, sy, scale, scale * 1.1f, &part, 255, 255, 255);
     AlphaTest(false);
-}
-
-void DrawScaledTexturedQuadSize(float x, float y, float x_scale, float y_scale, const TEXTURE_DETAILS* t, uint32_t colour) {
-    if (!t) return;
-    const float W = float(display_width), H = float(display_height), S = screen_scale;
-    const float sx = W * (0.5f + (x / 640.0f - 0.5f) * S), sy = H * (0.5f + (y / 480.0f - 0.5f) * S);
-    PageQuad(sx, sy, x_scale * S * W / 640.0f, y_scale * S * W / 640.0f, t, int(colour >> 16 & 0xFF),
-             int(colour >> 8 & 0xFF), int(colour & 0xFF));
 }
 
 void DrawScaledTexturedQuad(float x, float y, const TEXTURE_DETAILS* t, int red, int green, int blue) {

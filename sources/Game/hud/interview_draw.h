@@ -30,6 +30,6 @@ int LoadIviewTaskTexture();
 void UnloadIviewTaskTexture();
 // Part of a texture (`shown` of its `full` texels across) at a sheet position.
 void DrawTexturedQuadEx(const TEXTURE_DETAILS* t, int shown, int full, float x, float y);
-// A texture rectangle at a 640 x 480 design position, scaled, in colour 0xRRGGBB.
-void DrawScaledTexturedQuadSize(float x, float y, float x_scale, float y_scale, const TEXTURE_DETAILS* t, uint32_t colour);
+// A texture rectangle at a 640 x 480 design position in colour (red, green, blue): the director's
+// DrawScaledTexturedQuadSize (director_draw.h) at scale 1.
 void DrawScaledTexturedQuad(float x, float y, const TEXTURE_DETAILS* t, int red, int green, int blue);

@@ -1,6 +1,5 @@
-// The HUD's set-up at the end of each level load.
+// The HUD's set-up at the end of each level load (with the 2-D text printer's fonts,
+// InitFontDrawing of text_print.h, and the city's overhead map, LoadLevelMap of overhead_map.h).
 #pragma once
 
-void InitFontDrawing();   // the 2-D text printer's fonts
 void InitOverlays();      // the overlay bars, map and message textures
-void LoadLevelMap();      // the city's overhead map

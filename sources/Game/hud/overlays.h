@@ -14,7 +14,6 @@ void DrawTargetArrows();          // each frame, in the 3-D pass
 // A shadow under each visible marked target (the shadow drawer draws nothing here); fog is off
 // around it and palette 0 selected.
 void DrawAllTargetShadows();
-void DrawOverlayMap();            // the mini map, from DisplayOverlays
 // One text of the game-type overlays: design position, text, alignment mode (0 left, 2 right edge
 // at x) and colour.
 struct OVERLAY_TEXT {

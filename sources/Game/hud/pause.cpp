@@ -25,6 +25,7 @@
 #include "Game/shell/log.h"
 #include "SoundEngine/CSoundManager.h"
 #include "menus/CSwfInGameMenuManager.h"
+#include "saves/high_scores.h"
 #include "saves/options.h"
 #include "saves/profiles.h"
 #include "saves/scores.h"
@@ -451,12 +452,12 @@ void RealDestroyDirector() {
     DestroyCameras();
     DestroyWaypoints();
 }
-int RealNoFlag() { return 0; }
-void* RealCheckForRecord(int*, int) {
-    PAUSE_NOT_CONNECTED("CheckForRecord");
-    return nullptr;
-}
-void RealAddScore(int) { PAUSE_NOT_CONNECTED("AddScore"); }
+// The director's demonstration flag (its caption is on: a training or attract demonstration
+// plays) and its mode parameter (the item its menu selects).
+int RealDirectorDemo() { return Director.caption_on; }
+int RealDirectorModeParam() { return Director.menu_item; }
+void* RealCheckForRecord(int* rank, int best_lap) { return CheckForRecord(rank, best_lap); }
+void RealAddScore(int) { AddScore(); }   // the result's kind is global_score's
 int RealCheckpointExists(int) {
     PAUSE_NOT_CONNECTED("CCheckpointManager_isCheckpointExist");
     return 0;
@@ -490,8 +491,8 @@ PauseBridge DefaultPauseBridge() {
     b.reset_pause_button = TouchScreen_ResetPause;
     b.set_director_mode = SetDirectorMode;
     b.destroy_director = RealDestroyDirector;
-    b.director_demo = RealNoFlag;
-    b.director_mode_param = RealNoFlag;
+    b.director_demo = RealDirectorDemo;
+    b.director_mode_param = RealDirectorModeParam;
     b.mission_difficult = CProfileManager_getMissionDifficult;
     b.check_for_record = RealCheckForRecord;
     b.add_score = RealAddScore;

@@ -3,5 +3,6 @@
 #pragma once
 
 // Runs the tap screen when the sprite font is loaded and no quit is asked for; 1 when it ran, 0
-// (nothing drawn) otherwise. Installed as the overlay primitives' tap-screen hook by start-up.
+// (nothing drawn) otherwise. The overlay primitives' tap-screen hook (LOADING_SCREEN_HOOKS,
+// installed by the game's wiring).
 int DrawTapScreenToContinue();

@@ -12,6 +12,7 @@
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_flags.h"
 #include "Game/shell/keys.h"
+#include "Game/sound/game_sound.h"
 
 namespace {
 void Send(int kind, int x, int y, int touch) {
@@ -122,7 +123,6 @@ void InitInputSys() {
     Menu_m_touch_id = -1;
     gbDoubleReadLocker = 0;
     TouchState_Init();
-    InstallDesktopKeyTargets();
 }
 
 int isSwitchRadio(const STouchEvent* event) {

@@ -18,9 +18,10 @@ void UpdateKeys();
 // Draws the touch HUD for one frame (nothing while the director, a replay save, the full-screen map
 // or the fly-by has the screen).
 void RenderInput();
-// Points the keyboard's virtual fingers (platform display layer) at the controls of the current
-// HUD layout; InitInputSys calls it.
-void InstallDesktopKeyTargets();
+// Where the keyboard's virtual finger of `role` (DesktopKeyRole of the platform display layer) goes
+// in the current HUD layout (DESKTOP_KEY_HOOKS, installed by the game's wiring): press and hold
+// points in the 480 x 320 landscape frame; false when the layout has no control for the role.
+bool DesktopKeyTarget(int role, int* press_x, int* press_y, int* hold_x, int* hold_y);
 // 1 when the overlays must not be drawn: director mode other than 0 and 15, or wanted_exit_flag 4 or 5.
 int IsDontWantRenderInput();
 // Steps the radio for a queued touch event as the radio buttons do (-1 on RADIO_BUTTON_LEFT, +1 on

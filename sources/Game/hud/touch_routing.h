@@ -1,6 +1,6 @@
 // What the touch input hands presses to outside the touch controls: the pause flow, the mini map,
-// the high-score entry, the radio, the film director's touch hook, the car-park car select, the
-// cheats screen, and the question whether cruise control is offered. Each owner defines its entry.
+// the high-score entry, the car-park car select, the cheats screen, and the question whether
+// cruise control is offered. Each owner defines its entry.
 #pragma once
 
 // Nonzero while a pause change is wanted (the tick then sends no release and no step commands).
@@ -10,10 +10,8 @@ int PauseKeyControlTouch(int x, int y);
 int HighScore_Update(int x, int y, int touch);
 // A press on the mini map: nonzero when taken.
 int MinimapKeyControlTouch(int x, int y);
-// Steps the radio station by `step` (-1 or +1); at most one step per 700 ms.
-void SwitchRadioStation(int step);
-void Director_Update(int x, int y, int touch);
 void CarSelect_Update(int x, int y, int touch);
-void Cheats_Update(int x, int y, int touch);
+// Nonzero when the touch ended the first edition's cheats menu.
+int Cheats_Update(int x, int y, int touch);
 // Nonzero when this game offers touch cruise control.
 int IsNeedTouchCruiseControl();

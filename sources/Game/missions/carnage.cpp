@@ -6,6 +6,7 @@
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_local.h"
 #include "Game/world/level_models.h"
+#include "Game/missions/score_record.h"
 
 int32_t carnage_flags = 0;
 int32_t new_damage = 0;
@@ -42,8 +43,7 @@ constexpr int kGlassCategory = 16;
 
 void Mirror() {
     if (carnage_score > kCarnageScoreCap) carnage_score = kCarnageScoreCap;
-    const MISSION_HOOKS& h = MissionHooks();
-    if (h.set_score) h.set_score(carnage_score);
+    global_score.score = carnage_score;
 }
 
 }  // namespace
@@ -90,8 +90,7 @@ void ReportCarnage(int model) {
 
 int InitCarnage() {
     carnage_flags = 0;
-    const MISSION_HOOKS& h = MissionHooks();
-    if (!h.game_type || h.game_type() != kGameTypeCarnage) return -1;
+    if (global_score.type != kGameTypeCarnage) return -1;
     carnage_flags |= 0x1;
     carnage_score = 0;
     new_damage = 0;

@@ -22,6 +22,7 @@
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"
 #include "Game/world/moveable_objects.h"
+#include "platform/hook_records.h"
 
 EVENT_DATA* FirstEvent = nullptr;
 EVENT_DATA* main_event = nullptr;
@@ -462,7 +463,11 @@ void FreeEventList() {
 
 }  // namespace
 
-void SetEventDrawHooks(const EVENT_DRAW_HOOKS& hooks) { s.draw = hooks; }
+void SetEventDrawHooks(const EVENT_DRAW_HOOKS& hooks) {
+    static constexpr const char* kSlots[] = {"DisplayEvents"};
+    s.draw = hooks;
+    InstallHookRecord("EVENT_DRAW_HOOKS", s.draw, kSlots);
+}
 
 void InitEventGlobals() {
     FreeEventList();

@@ -74,7 +74,7 @@ bool SpeechPlaying() {
     const MISSION_HOOKS& h = MissionHooks();
     return h.speech_playing && h.speech_playing();
 }
-bool Easy() { return CProfileManager_getMissionDifficult() == 1; }
+bool Easy() { return MissionEasy(); }
 
 // The integer part of a speed by shifting the signed value right by 12, negated when negative.
 int32_t WholeUnits(int32_t v) {

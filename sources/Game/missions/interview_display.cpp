@@ -7,6 +7,7 @@
 #include "Game/shell/game_flags.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/world/texture_details.h"
+#include "Game/missions/mission_local.h"
 
 TEXTURE_DETAILS* gTasksTexture = nullptr;
 TEXTURE_DETAILS* gLineTexture = nullptr;
@@ -42,7 +43,7 @@ void HandleCrossouts() {
 }
 
 int HandleHelpMessages() {
-    if (CProfileManager_getMissionDifficult() != 1) return 0;
+    if (!MissionEasy()) return 0;
     int current = -1;
     for (int i = 0; i < 11; ++i)
         if (!TaskStatus[kHelpOrder[i].task]) {

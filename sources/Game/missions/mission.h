@@ -32,11 +32,6 @@ extern int32_t MissionNumber;
 extern int32_t ChaseCarPalette;
 extern int32_t LeadCarFinished, LeadCarLost, LeadCarHit;
 
-// Loads and compiles the mission script of a game mode (0: only the level's event script).
-int LoadMission(int game_mode);   // 1 the game can start, 0 not (logged)
-// One step of the mission script (once at game initialisation, then every live tick).
-void MissionHandler();
-void DestroyMissionScript();
 void CompileEventScript();
 void InitEventGlobals();
 void EventHandler();
@@ -45,7 +40,6 @@ void DestroyEvents();
 void InitCheckPointMode();
 void DisplayCheckpointData(CHECKPOINT_DATA* checkpoint);
 void DisplayCheckpointText(CHECKPOINT_DATA* checkpoint);
-void DisplayMissionData();
 // Draws a timer's minutes and seconds at the top of the screen (lower while the rear-view mirror
 // shows); nothing while the film director runs.
 void DisplayTimer(const MISSION_TIMER* timer);
@@ -54,7 +48,6 @@ void InitInterview();
 void ZMSInitTimerFrames(MISSION_TIMER* timer, int frames);
 // Game start: carnage scoring on in the carnage game (carnage.h); 0 when on, -1 otherwise.
 int InitCarnage();
-void InitJobFXGlobals();
 void ResetBoxes();
 void HandleTrailBlazer(TRAIL_DATA* trail);
 void DrawTrailblazer(TRAIL_DATA* trail);

@@ -28,6 +28,7 @@
 #include "Game/world/weather.h"
 #include "Game/vehicles/traffic_externals.h"
 #include "saves/detail_options.h"
+#include "Game/missions/score_record.h"
 
 MISSION_TARGET MissionTargets[kMissionTargets] = {};
 MISSION_TIMER zms_countdown = {};
@@ -153,8 +154,7 @@ void ZMSHandleTimer(MISSION_TIMER* t) {
         t->seconds = 59;
         t->hundredths = 99;
         // The checkpoint game's clock has run past what it can show: the race is lost.
-        const MISSION_HOOKS& h = MissionHooks();
-        if (h.game_type && h.game_type() == kGameTypeCheckpoint && !MissionHasFailed())
+        if (global_score.type == kGameTypeCheckpoint && !MissionHasFailed())
             FailMission(1, 90, "ZMSHandleTimer: past 59:59.99 in the checkpoint game OBJECTIVE_FAILED ZMS_FAILED_OUTOFTIME");
     }
 }

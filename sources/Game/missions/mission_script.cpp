@@ -17,6 +17,7 @@
 #include "Game/missions/checkpoint_race.h"
 #include "Game/missions/events.h"
 #include "Engine/3dfx/gfxinit.h"
+#include "Game/missions/lap_timing.h"
 #include "Game/missions/mission_local.h"
 #include "Game/missions/set_pieces.h"
 #include "Game/replay/camera_control.h"
@@ -45,7 +46,9 @@
 #include "Game/world/level_models.h"
 #include "Game/world/smashables.h"
 #include "Game/world/weather.h"
+#include "platform/hook_records.h"
 #include "saves/detail_options.h"
+#include "Game/missions/score_record.h"
 
 int32_t execution_line = 0;
 int32_t curr_line = 0;
@@ -1133,7 +1136,7 @@ void RunTimePlayer(Exec&) {
 }
 // In the checkpoint game the race timer is the one that stops.
 void RunStopTimer(Exec&) {
-    if (g_hooks.game_type && g_hooks.game_type() == kGameTypeCheckpoint)
+    if (global_score.type == kGameTypeCheckpoint)
         Checkpoint.race_timer.flags &= ~0x8u;
     else
         zms_countdown.flags &= ~0x8u;
@@ -1153,7 +1156,7 @@ void RunTriggerEventAt(Exec& x) {
 }
 
 void RunUpdateBestLap(Exec& x) {
-    mission.best_lap = g_hooks.update_best_lap ? g_hooks.update_best_lap() : 0;
+    mission.best_lap = UpdateBestLap();
     x.result = kZmsCompiled;
 }
 
@@ -1182,7 +1185,7 @@ void RunRaceComplete(Exec&) {
     mission.complete_ticks = 0;
     Checkpoint.flags &= ~0x4u;
     if (g_hooks.score_valid) g_hooks.score_valid();
-    if (g_hooks.set_race_time) g_hooks.set_race_time(&Checkpoint.race_timer);
+    global_score.race_time = Checkpoint.race_timer;
 }
 void RunDraw321Go(Exec&) {
     text3d = {0, 1};
@@ -1638,7 +1641,17 @@ int FindCommandRow(const char* word) {
 int CommandOpcode(const char* name) { return Opcode(FindCommandRow(name)); }
 const MISSION_HOOKS& MissionHooks() { return g_hooks; }
 
-void SetMissionHooks(const MISSION_HOOKS& hooks) { g_hooks = hooks; }
+bool MissionEasy() { return g_hooks.mission_difficulty && g_hooks.mission_difficulty() == 1; }
+
+void SetMissionHooks(const MISSION_HOOKS& hooks) {
+    static constexpr const char* kSlots[] = {"play_sample",   "play_speech",   "load_sound_bank", "draw_text",
+                                             "set_stop_pad_reads", "score_valid", "save_checkpoint",
+                                             "enable_navigator", "trigger_event", "kill_event",    "play_render",
+                                             "is_restart",    "stored_car_type", "key_held",
+                                             "queue_speech",  "speech_playing", "mission_difficulty"};
+    g_hooks = hooks;
+    InstallHookRecord("MISSION_HOOKS", g_hooks, kSlots);
+}
 
 int FindMissionCommand(const char* word) {
     const int row = FindCommandRow(word);

@@ -1,8 +1,9 @@
 // The mission script: its compiler (text lines to records), its runner (one record at a time), the
 // per-tick mission handler with its targets, objectives and timer, the mission texts and dash
 // messages, and the mission block of a game checkpoint. Simulation code: it reaches the sound, the
-// 2-D text printing and the game's loop flags only through MISSION_HOOKS, which the game layer
-// installs at start-up. Game thread only.
+// 2-D text printing and the game's loop flags only through MISSION_HOOKS, which the game's wiring
+// installs at start-up; the lap-end command stores its times through the lap timing below it
+// (lap_timing.h). Game thread only.
 //
 // Lifecycle: LoadMission at each game's initialisation (resets and compiles), MissionHandler once
 // at the end of that initialisation and then once per live tick, DisplayMissionData once per drawn
@@ -17,7 +18,7 @@
 #include "Game/shell/math_types.h"
 #include "Game/missions/mission_timer.h"
 
-// ---- Upward hooks (installed by the game layer; a null entry does nothing) ----
+// ---- Upward hooks (the game's wiring installs them; a null slot does nothing) ----
 struct MISSION_HOOKS {
     void (*play_sample)(int sample, int channel);      // a mission sound on channel 12..14
     void (*play_speech)(int sample);                   // PLAYBANKEDSOUND
@@ -34,19 +35,15 @@ struct MISSION_HOOKS {
     void (*play_render)(int a, int b);                 // the QUICKRENDER videos at load
     int (*is_restart)();                               // the game is a restart (exit_flag non-zero)
     int (*stored_car_type)();                          // USESTOREDCARTYPE: the stored player car
-    int (*update_best_lap)();                          // UPDATEBESTLAP: ends a lap; 1 on a new best lap
-    // The score record of the game (the front end's global_score): the kind of game (1 trail blazer,
-    // 2 checkpoint, 7 carnage ...; 0 without the hook), its score word, and its race time (null: the
-    // race time cleared).
-    int (*game_type)();
-    void (*set_score)(int32_t score);
-    void (*set_race_time)(const MISSION_TIMER* time);
     // Whether the key of a key-map code (a PC scan code) is held now: the trail recorder's keys.
     int (*key_held)(int code);
     // The speech queue: a sample queued (dropped when the queue is full), and whether speech plays
     // or is queued (the interview's comments).
     void (*queue_speech)(int sample);
     int (*speech_playing)();
+    // The profile's mission difficulty: 1 easy (the interview's easy tasks, the trail's longer
+    // cone bonus), else normal; normal without the hook.
+    int (*mission_difficulty)();
 };
 void SetMissionHooks(const MISSION_HOOKS& hooks);
 

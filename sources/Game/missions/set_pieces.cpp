@@ -257,3 +257,15 @@ void SetChopperStart(float x, float y, float z, int32_t angle) {
     chopper.start_second = 0x7FFFFFFF;
     gDoChopper = 1;
 }
+
+bool ChopperCollisionView(_OUT_CELL_OBJECT* view, const MODEL** model) {
+    if (!gDoChopper || ChopperBody == nullptr || ChopperBodyNum < 0) return false;
+    *view = _OUT_CELL_OBJECT{};
+    view->model = ChopperBodyNum;
+    view->x = chopper.pos[0];
+    view->y = chopper.pos[1];
+    view->z = chopper.pos[2];
+    view->angle = (-int32_t(chopper.yaw)) & 4095;
+    *model = ChopperBody;
+    return true;
+}

@@ -1,7 +1,7 @@
 // The mission set pieces: the bomb crate riding on the player's roof with its explosion, and the
 // helicopter that waits on the ground until the mission timer reaches its second. The mission
 // script switches them on (CRATES, CHOPPER, CHOPPER_START, CHOPPER_FORCE); the game's tick steps
-// the crate (ControlCrate) and the frame draws crate, blast and helicopter through the renderers.
+// the crate (ControlCrate) and the frame draws crate, blast and helicopter (set_piece_draw.h).
 // Game thread only.
 #pragma once
 #include <cstdint>
@@ -67,10 +67,12 @@ void ChopperLift(float target_y);
 void ChopperTilt(float pitch_factor, float yaw_factor, int ignored, float fraction);
 // CHOPPER x y z a: the helicopter placed on the ground at (x, y, z), facing a.
 void SetChopperStart(float x, float y, float z, int32_t angle);
+// The helicopter as the scenery collision sees it (SCENERY_HOOKS.Chopper): an object view at its
+// position (y down) with model ChopperBodyNum and angle (-yaw) mod 4096, and its body model. False,
+// with nothing written, while no helicopter is placed or the level has no helicopter body.
+struct _OUT_CELL_OBJECT;
+bool ChopperCollisionView(_OUT_CELL_OBJECT* view, const MODEL** model);
 
-// Drawing and the helicopter's flight (the renderers' set-piece drawing, set_piece_draw.h): 0 from
-// the tick (the flight step), 1 from the frame drawing.
-void ControlChopper(int pass);
-void DrawCrate();
-void DrawExplosion();
+// The moveable objects' drawing (not built yet). The helicopter's flight and the set pieces'
+// drawing are the renderers' (set_piece_draw.h: ControlChopper, DrawCrate, DrawExplosion).
 void DrawMoveableObjects();

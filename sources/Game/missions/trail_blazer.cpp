@@ -18,6 +18,8 @@
 #include "Game/vehicles/road_surface.h"
 #include "Game/world/level_models.h"
 #include "Game/world/smashables.h"
+#include "platform/hook_records.h"
+#include "Game/missions/score_record.h"
 
 TRAIL_DATA* pTrailData = nullptr;
 int32_t next_cone = 0;
@@ -48,8 +50,7 @@ __attribute__((format(printf, 1, 2))) void Log(const char* fmt, ...) {
 bool Running() { return mission.objective == 7 || TestTrail; }
 
 void Hit(const TRAIL_DATA& cone) {
-    const MISSION_HOOKS& h = MissionHooks();
-    if (zms_countdown.flags & 0x4) zms_countdown.ticks += CProfileManager_getMissionDifficult() == 1 ? 75 : 50;
+    if (zms_countdown.flags & 0x4) zms_countdown.ticks += MissionEasy() ? 75 : 50;
     const _CAR_DATA& car = car_data[0];
     _OUT_CELL_OBJECT& flying = cone_queue[next_flying_cone];
     flying = {};
@@ -70,19 +71,22 @@ void Hit(const TRAIL_DATA& cone) {
                                -float(car.world_pos[1]), float(car.world_pos[2]));
     next_cone = cone.index + 1;
     ++mission.cones_hit;
-    if (h.set_score) h.set_score(mission.cones_hit);
+    global_score.score = mission.cones_hit;
 }
 
 void Finish() {
-    const MISSION_HOOKS& h = MissionHooks();
     mission.objective = 0x7FFF;
     ZMSHandleTimer(&zms_countdown);
-    if (h.set_race_time) h.set_race_time(&zms_countdown);
+    global_score.race_time = zms_countdown;
 }
 
 }  // namespace
 
-void SetTrailDrawHooks(const TRAIL_DRAW_HOOKS& hooks) { s.draw = hooks; }
+void SetTrailDrawHooks(const TRAIL_DRAW_HOOKS& hooks) {
+    static constexpr const char* kSlots[] = {"DrawCones"};
+    s.draw = hooks;
+    InstallHookRecord("TRAIL_DRAW_HOOKS", s.draw, kSlots);
+}
 
 std::vector<uint8_t> TrailFileBytes(const std::vector<TRAIL_DATA>& cones) {
     ByteWriter w;
@@ -139,8 +143,7 @@ int LoadTrailData(const char* name) {
     mission.cone_count = int32_t(count);
     next_cone = 0;
     Log("Trail data has loaded successfully.\n");
-    const MISSION_HOOKS& h = MissionHooks();
-    if (h.set_race_time) h.set_race_time(nullptr);
+    global_score.race_time = MISSION_TIMER{};
     next_flying_cone = 0;
     for (_OUT_CELL_OBJECT& c : cone_queue) c = {};
     return 1;

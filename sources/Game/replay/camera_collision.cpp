@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr uint16_t kModelSmashable = 0x400;
-constexpr float kDirectorSmallestRadius = 200.0f;
 constexpr int kPushMargin = 50;
 constexpr int kMoveMargin = 2;
 constexpr int kSmallBoxHalf = 300;
@@ -71,9 +69,6 @@ const MODEL* ObjectModel(const _OUT_CELL_OBJECT& o) {
     return model_pointers[o.model];
 }
 
-// The director's filter (it runs for the game cameras too): objects that are not smashable and
-// reach at least 200 units.
-bool AcceptedObject(const MODEL* m) { return !(m->flags & kModelSmashable) && m->xz_radius >= kDirectorSmallestRadius; }
 
 struct BoxFrame {
     float u, v, h;
@@ -163,11 +158,14 @@ int CameraCollisionCheck(int ground_clamp) {
     if (GamePaused && Director.mode == 0) return 0;
     if (!cell_objects) return 0;
 
+    ApplyDirectorCollision(int(camera_position.x), int(camera_position.z));
     bool pushed = false;
     const int32_t first = gCameraDistance > 0.0f ? CellListAt(camera_position.x, camera_position.z) : -1;
     WalkCell(first, [&](const _OUT_CELL_OBJECT& o) {
         const MODEL* m = ObjectModel(o);
-        if (!m || !AcceptedObject(m) || !m->collision || m->collision->count <= 0) return;
+        // The director's filter (it runs for the game cameras too): objects that are not
+        // smashable and reach at least 200 units.
+        if (!m || !CheckDirectorCameraCollide(&o) || !m->collision || m->collision->count <= 0) return;
         if (!ObjectInReach(o, m)) return;
         const MODEL_COLLISION_BOX* boxes = CollisionBoxes(m->collision);
         for (int32_t i = 0; i < m->collision->count; ++i)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "Engine/3dfx/object.h"
 #include "Game/missions/set_pieces.h"
 #include "Game/replay/camera_collision.h"
 #include "Game/replay/camera_position.h"
@@ -18,6 +19,7 @@
 #include "Game/vehicles/player_car_model.h"
 #include "Game/vehicles/road_surface.h"
 #include "Game/world/cut_scene.h"
+#include "platform/hook_records.h"
 
 uint8_t cameraview = 0;
 uint8_t CARcameraview = 0;
@@ -66,7 +68,8 @@ bool ValidCar(int car, const char* who) {
 // The head-turn angle: the signed upper half of gHeadTurn.
 int HeadTurnAngle() { return int16_t(uint32_t(gHeadTurn) >> 16); }
 
-void (*keys_hook)(CAMERA_KEYS*) = nullptr;
+CAMERA_HOOKS camera_hooks{};
+constexpr const char* kCameraHookSlots[] = {"read_keys"};
 
 bool DirectorRuns() { return Director.mode != 0; }
 
@@ -170,11 +173,14 @@ void DispatchView() {
 
 }  // namespace
 
-void SetCameraKeysHook(void (*read)(CAMERA_KEYS* keys)) { keys_hook = read; }
+void SetCameraHooks(const CAMERA_HOOKS& hooks) {
+    camera_hooks = hooks;
+    InstallHookRecord("CAMERA_HOOKS", camera_hooks, kCameraHookSlots);
+}
 
 CAMERA_KEYS ReadCameraKeys() {
     CAMERA_KEYS keys;
-    if (keys_hook) keys_hook(&keys);
+    if (camera_hooks.read_keys) camera_hooks.read_keys(&keys);
     return keys;
 }
 

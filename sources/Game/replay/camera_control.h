@@ -61,8 +61,12 @@ struct CAMERA_KEYS {
     int32_t head_turn_target = 0;   // gHeadTurnTarget
     uint8_t skip = 0, up = 0, left = 0, right = 0, down = 0;
 };
-void SetCameraKeysHook(void (*read)(CAMERA_KEYS* keys));
-// The keys now (all up without a hook).
+// What the camera asks of the game (the game's wiring installs it).
+struct CAMERA_HOOKS {
+    void (*read_keys)(CAMERA_KEYS* keys);   // the keys that move the camera this tick
+};
+void SetCameraHooks(const CAMERA_HOOKS& hooks);
+// The keys now (all up without the hook).
 CAMERA_KEYS ReadCameraKeys();
 
 // The defaults of every camera global above (game start, car-park scene).

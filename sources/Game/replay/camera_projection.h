@@ -5,8 +5,6 @@
 // Projection distance of the current camera: 384 for the normal game cameras, 384 to 2112 for the
 // replay cameras; 1152 after the drawing-system start and each game's initialisation.
 extern float DIST;
-// The far clip distance of the view (world units), owned by the drawing system's frustum; the
-// top-down camera rises with it.
-extern float frustrum_far_clip;
+// (The far clip distance of the view, frustrum_far_clip, is the engine's frustum's: object.h.)
 // Nonzero while a scripted camera fly-by runs instead of the game camera.
 extern int32_t FlyBy;

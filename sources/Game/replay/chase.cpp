@@ -16,6 +16,7 @@
 #include "Game/shell/memory.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_record.h"
+#include "Game/vehicles/dent_queue.h"
 #include "Game/vehicles/traffic_externals.h"
 
 PING_RECORD* PingBuffer = nullptr;

@@ -21,6 +21,7 @@
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/road_surface.h"
 #include "Game/world/motion_capture.h"
+#include "platform/hook_records.h"
 
 int32_t MCS_NumBadGuys = 0;
 int32_t MCS_Run = 0;
@@ -51,9 +52,11 @@ constexpr float kFigureRadius = 800.0f;       // the figures' sphere for the fru
 constexpr int32_t kFigureGround = -224;       // the figures' ground offset (camera y)
 
 struct Hooks {
-    CUT_SCENE_DRAWING drawing;
-    int (*load_options)() = nullptr;
+    CUT_SCENE_DRAW_HOOKS drawing;
+    CUT_SCENE_HOOKS game;
 } hooks;
+constexpr const char* kCutSceneDrawHookSlots[] = {"select_palette", "draw_figure"};
+constexpr const char* kCutSceneHookSlots[] = {"load_options"};
 
 float Sin(int a) { return fsintab[a & 4095]; }
 float Cos(int a) { return fsintab[(a & 4095) + 1024]; }
@@ -69,7 +72,7 @@ const _CAR_DATA& Player() { return car_data[0]; }
 int PlayerHeading() { return Player().angles[1]; }
 
 void LoadOptions() {
-    if (hooks.load_options) hooks.load_options();
+    if (hooks.game.load_options) hooks.game.load_options();
 }
 
 // The root record of a clip frame: x, y (height) and z (the frame's forward step).
@@ -204,8 +207,14 @@ float EaseStep(float target, float now) { return float(int32_t(target - now) / 8
 
 }  // namespace
 
-void SetCutSceneDrawing(const CUT_SCENE_DRAWING& drawing) { hooks.drawing = drawing; }
-void SetCutSceneOptionsLoader(int (*load)()) { hooks.load_options = load; }
+void SetCutSceneDrawHooks(const CUT_SCENE_DRAW_HOOKS& drawing) {
+    hooks.drawing = drawing;
+    InstallHookRecord("CUT_SCENE_DRAW_HOOKS", hooks.drawing, kCutSceneDrawHookSlots);
+}
+void SetCutSceneHooks(const CUT_SCENE_HOOKS& game) {
+    hooks.game = game;
+    InstallHookRecord("CUT_SCENE_HOOKS", hooks.game, kCutSceneHookSlots);
+}
 
 void GetDoorPosition() {
     const int h = PlayerHeading();

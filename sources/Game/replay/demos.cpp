@@ -16,6 +16,7 @@
 #include "Game/vehicles/car_pad.h"
 #include "Game/vehicles/car_record.h"
 #include "Game/world/roads.h"
+#include "platform/hook_records.h"
 
 REPLAY_CAMERA ReplayCameras[kReplayCameras]{};
 int32_t RepCamRecNum = 0, FinalRepCamRec = 0;
@@ -28,7 +29,7 @@ constexpr int kChaseCar = 65;
 constexpr int32_t kObjectiveDone = 0x7FFF;
 
 struct DemoState {
-    DemoHooks hooks{};
+    DEMO_HOOKS hooks{};
     int next_demo = 0;
 } s;
 
@@ -72,7 +73,11 @@ void Drive(int car, uint32_t bits) {
 
 }  // namespace
 
-void InstallDemoHooks(const DemoHooks& hooks) { s.hooks = hooks; }
+void SetDemoHooks(const DEMO_HOOKS& hooks) {
+    static constexpr const char* kSlots[] = {"start_game_from_frontend"};
+    s.hooks = hooks;
+    InstallHookRecord("DEMO_HOOKS", s.hooks, kSlots);
+}
 
 void ControlCars() {
     LogCar(gDebugLogKeyMissionCar, kChaseCar,

@@ -24,11 +24,12 @@ extern int32_t RepCamRecNum, FinalRepCamRec;
 extern uint8_t CamerasChanged;
 extern const char* const demos[];       // "DEMO0" .. "DEMO3", then null
 
-// What the attract demos need from the shell: running one game from the front end.
-struct DemoHooks {
+// What the attract demos need from the shell: running one game from the front end (the game's
+// wiring installs it).
+struct DEMO_HOOKS {
     void (*start_game_from_frontend)(int keep_mode, int playback);
 };
-void InstallDemoHooks(const DemoHooks& hooks);
+void SetDemoHooks(const DEMO_HOOKS& hooks);
 
 // (ControlCars is declared in replay.h.)
 void StartRollingDemo(int index);

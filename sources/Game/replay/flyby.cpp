@@ -15,6 +15,7 @@
 #include "Game/shell/maths.h"
 #include "Game/shell/quaternion.h"
 #include "Game/vehicles/car_data.h"
+#include "platform/hook_records.h"
 
 FLYBY_POINT control_points[kFlyByPoints];
 int32_t last_control_point = 0;
@@ -40,8 +41,9 @@ struct FlyByState {
     int32_t id = 0;          // current segment: between points id and id + 1
     int32_t frame = 0;       // fly-by frame counter
     float zoom = 0.0f;       // zoom of the last spline evaluation
-    void (*name_hook)(char* name) = nullptr;
+    FLY_BY_HOOKS hooks{};
 } s;
+constexpr const char* kFlyByHookSlots[] = {"mission_file_name"};
 
 // Equal up to the end of the line (NUL, CR or LF ends either string).
 bool SameLine(const char* a, const char* b) {
@@ -66,7 +68,10 @@ void EndFlight() {
 
 }  // namespace
 
-void SetFlyByNameHook(void (*variant)(char* name)) { s.name_hook = variant; }
+void SetFlyByHooks(const FLY_BY_HOOKS& hooks) {
+    s.hooks = hooks;
+    InstallHookRecord("FLY_BY_HOOKS", s.hooks, kFlyByHookSlots);
+}
 int32_t FlyByFrame() { return s.frame; }
 int32_t FlyBySegment() { return s.id; }
 
@@ -126,7 +131,7 @@ void InitialiseFlyBy() {
     for (FLYBY_POINT& p : control_points) p.flags = 0;
     FBflags = 0;
     char name[kFlyByNameBytes] = "";
-    if (s.name_hook) s.name_hook(name);
+    if (s.hooks.mission_file_name) s.hooks.mission_file_name(name);
     if (!name[0] || !LoadFlyByData(name)) {
         FlyBy = 0;
         return;

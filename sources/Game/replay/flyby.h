@@ -3,7 +3,7 @@
 // position (camera coordinates), a rotation quaternion, a zoom (DIST) and the fly-by frame at which
 // the camera passes it. The car-park scene moves its cameras with the same loader and spline.
 // While FlyBy is set the tick calls RunFlyBy instead of ControlCamera and the game frame counter
-// stands still; each drawn frame ends with FBEndOfFrame. Game thread only.
+// stands still; each drawn frame ends with FBEndOfFrame (camera_links.h). Game thread only.
 //
 // File: the first line "KOLVEX Fly-By Text-file", then blocks of a label line, "%d" (the point
 // index, 0 to 30), "Position: x, y, z", "Rotation: w, x, y, z", "Zoom: z", "Frame: f"; the label
@@ -63,13 +63,14 @@ float FloatInterp(float t, float a, float b, float c, float d);
 void VectorInterp(float t, const VECTOR* a, const VECTOR* b, const VECTOR* c, const VECTOR* d, VECTOR* out);
 void QuaternionInterp(float t, const QUATERNION* a, const QUATERNION* b, const QUATERNION* c,
                       const QUATERNION* d, QUATERNION* out);
-// Ends a drawn frame during a fly-by (the title screen while it shows, then the buffer swap).
-// Game layer (it draws).
-void FBEndOfFrame();
 
-// The game layer installs the profile's choice of the difficulty variant of a fly-by file name
-// (rewritten in place, at most kFlyByNameBytes bytes); null keeps the name as it is.
-void SetFlyByNameHook(void (*variant)(char* name));
+// What the fly-bys ask of the game (the game's wiring installs it).
+struct FLY_BY_HOOKS {
+    // The profile's choice of the difficulty variant of a fly-by file name, rewritten in place (at
+    // most kFlyByNameBytes bytes); null keeps the name as it is.
+    void (*mission_file_name)(char* name);
+};
+void SetFlyByHooks(const FLY_BY_HOOKS& hooks);
 // The fly-by's own frame counter and current segment (the car-park scene and tests read them).
 int32_t FlyByFrame();
 int32_t FlyBySegment();

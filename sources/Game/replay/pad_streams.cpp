@@ -16,6 +16,7 @@
 #include "Game/shell/log.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/car_externals.h"
+#include "platform/hook_records.h"
 
 PAD_STATE PadStateRecord{};
 PAD_STATE PadStateRead[kPadRows]{};
@@ -32,6 +33,8 @@ int32_t LastJoyAnalogueY[kPadRows]{};
 int32_t PadSameCount[kPadRows]{};
 int32_t JoyAnalogueY = 0;
 int32_t num_replay_frames = 0;
+int32_t iNumWaypoints = 0;
+int32_t bWaypointsStarted = 0;
 
 namespace {
 
@@ -39,10 +42,9 @@ constexpr uint16_t kCommandBlockMark = 0xFFFF;
 constexpr int32_t kFlushAbove = kPadWindowBytes - kPadRecordReserve;   // 127515
 
 struct PadStreamState {
-    PadStreamHooks hooks{};
-    FileOpenHook files{};
+    PAD_STREAM_HOOKS hooks{};
+    PROFILE_FILE_HOOKS files{};
     RECORDED_WAYPOINT waypoints[kMaxRecordedWaypoints]{};
-    int waypoint_count = 0;
 } s;
 
 void* DefaultOpenProfile(const char* name, const char* mode) { return InternalFOpen(name, 0, mode); }
@@ -64,15 +66,17 @@ int32_t EndDamagedStream(int row, const char* why) {
     return int32_t(kNeutralPad);
 }
 
-// The player's touch stream records its path as the director's waypoints.
+// The player's touch stream records its path as the director's waypoints: waypoint k at tick
+// 2 + 150 k, where the director looks for it.
 void RecordWaypoint() {
-    if (game_frame % kWaypointInterval != 0) return;
-    if (s.waypoint_count >= kMaxRecordedWaypoints) {
+    if (game_frame < kFirstWaypointTick || (game_frame - kFirstWaypointTick) % kWaypointInterval != 0) return;
+    if (iNumWaypoints >= kMaxRecordedWaypoints) {
         static LogOnce full;
         full("Replay waypoints: %d stored, later points are not kept", kMaxRecordedWaypoints);
         return;
     }
-    s.waypoints[s.waypoint_count++] = {car_data[0].world_pos[0], car_data[0].world_pos[2], game_frame};
+    s.waypoints[iNumWaypoints++] = {car_data[0].world_pos[0], car_data[0].world_pos[2], game_frame};
+    bWaypointsStarted = 1;
 }
 
 int32_t StreamEnded() {
@@ -201,8 +205,18 @@ void AppendTrailer() {
 
 }  // namespace
 
-void InstallPadStreamHooks(const PadStreamHooks& hooks) { s.hooks = hooks; }
-void InstallProfileFileHook(FileOpenHook hook) { s.files = hook; }
+void SetPadStreamHooks(const PAD_STREAM_HOOKS& hooks) {
+    static constexpr const char* kSlots[] = {"store_input_state",  "restore_input_state", "take_touch_commands",
+                                             "begin_touch_replay", "replay_touch_command", "derive_touch_steering",
+                                             "end_touch_replay",   "pause_sounds",        "end_of_training_replay"};
+    s.hooks = hooks;
+    InstallHookRecord("PAD_STREAM_HOOKS", s.hooks, kSlots);
+}
+void SetProfileFileHooks(const PROFILE_FILE_HOOKS& hooks) {
+    static constexpr const char* kSlots[] = {"open_profile"};
+    s.files = hooks;
+    InstallHookRecord("PROFILE_FILE_HOOKS", s.files, kSlots);
+}
 void* OpenProfileFile(const char* name, const char* mode) {
     return s.files.open_profile ? s.files.open_profile(name, mode) : DefaultOpenProfile(name, mode);
 }
@@ -385,8 +399,9 @@ void DeInitPadPlayRec() {
             AppendTrailer();
             // The director file that lets this recording be played back.
             const std::vector<uint8_t> block = BuildRecordingDirectorBlock(num_replay_frames);
-            if (!FileSave("ReplayData\\User\\$TEMP$.CAMS", 0, block.data(), block.size()))
-                LogTextF("Replay director file could not be written");
+            FILE* cams = static_cast<FILE*>(OpenProfileFile("ReplayData\\User\\$TEMP$.CAMS", "wb"));
+            const bool written = cams && std::fwrite(block.data(), 1, block.size(), cams) == block.size();
+            if ((cams && std::fclose(cams) != 0) || !written) LogTextF("Replay director file could not be written");
         }
     }
     FreePadState(PadStateRecord);
@@ -432,9 +447,12 @@ void ReplayStateLoad(const uint8_t block[kReplayBlockBytes]) {
         for (int row = 1; row < kPadRows; ++row) a[row] = r.s32le();
 }
 
-int RecordedWaypointCount() { return s.waypoint_count; }
+int RecordedWaypointCount() { return iNumWaypoints; }
 const RECORDED_WAYPOINT* RecordedWaypoints() { return s.waypoints; }
-void ResetRecordedWaypoints() { s.waypoint_count = 0; }
+void ResetRecordedWaypoints() {
+    iNumWaypoints = 0;
+    bWaypointsStarted = 0;
+}
 
 std::vector<uint8_t> BuildRecordingDirectorBlock(int32_t replay_length) {
     ByteWriter w;
@@ -446,10 +464,10 @@ std::vector<uint8_t> BuildRecordingDirectorBlock(int32_t replay_length) {
     w.u32le(1);
     w.s32le(replay_length);
     w.bytes("WYPT", 4);
-    w.u32le(uint32_t(16 + 12 * s.waypoint_count));
+    w.u32le(uint32_t(16 + 12 * iNumWaypoints));
     w.u32le(1);
-    w.s32le(s.waypoint_count);
-    for (int i = 0; i < s.waypoint_count; ++i) {
+    w.s32le(iNumWaypoints);
+    for (int i = 0; i < iNumWaypoints; ++i) {
         w.s32le(s.waypoints[i].x);
         w.s32le(s.waypoints[i].z);
         w.s32le(s.waypoints[i].frame);

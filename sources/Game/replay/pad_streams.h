@@ -28,7 +28,8 @@ inline constexpr int kPadRows = 5;
 inline constexpr size_t kPadStateBytes = 84;             // a descriptor as stored in a snapshot
 inline constexpr size_t kReplayBlockBytes = 448;         // the replay block of a checkpoint
 inline constexpr int kMaxRecordedWaypoints = 4096;
-inline constexpr int kWaypointInterval = 32;             // ticks between two recorded waypoints
+inline constexpr int kWaypointInterval = 150;            // ticks between two recorded waypoints
+inline constexpr int kFirstWaypointTick = 2;             // the tick of the first
 
 // One open stream. Reading: file_pos is the file offset after the window, buffer_len the valid
 // bytes, end_of_file 1 once the file holds nothing past the window. Writing: file_pos is the file's
@@ -57,14 +58,17 @@ extern int32_t LastJoyAnalogueY[kPadRows];
 extern int32_t PadSameCount[kPadRows];
 extern int32_t JoyAnalogueY;
 extern int32_t num_replay_frames;                // ticks of the game when the recording closed
+extern int32_t iNumWaypoints;                    // waypoints recorded in this game
+extern int32_t bWaypointsStarted;                // 1 once the first was recorded
 
 // A point of the player's path, recorded while the game is recorded; the director's waypoints.
 struct RECORDED_WAYPOINT {
     int32_t x, z, frame;
 };
 
-// Hooks the layers above install (null entries: nothing happens, the snapshot reads as zeros).
-struct PadStreamHooks {
+// What the streams ask of the touch input, the HUD and the sound above them (the game's wiring
+// installs it; a null slot does nothing and a stored snapshot then reads as zeros).
+struct PAD_STREAM_HOOKS {
     void (*store_input_state)(uint8_t out[kInputStateBytes]);   // current touch + HUD state
     // Touch states re-initialised, main one current, then the stored touch and HUD state restored.
     void (*restore_input_state)(const uint8_t in[kInputStateBytes]);
@@ -75,9 +79,9 @@ struct PadStreamHooks {
     void (*derive_touch_steering)();                     // the three derivation commands at 0,0
     void (*end_touch_replay)();                          // the remembered touch state current again
     void (*pause_sounds)();
-    void (*end_of_training_replay)();
+    void (*end_of_training_replay)();                    // EndOfTrainingReplay of the training
 };
-void InstallPadStreamHooks(const PadStreamHooks& hooks);
+void SetPadStreamHooks(const PAD_STREAM_HOOKS& hooks);
 
 // 1 when row/car `row` is a touch stream (row 0 outside training and attract demos), else 0.
 int IsTouchStream(int row);
@@ -104,11 +108,12 @@ void ReplayStateLoad(const uint8_t block[kReplayBlockBytes]);
 void FreePadState(PAD_STATE& d);
 void ClearPadRow(int row);                        // row counters only
 void CopyPadName(char (&out)[64], const char* name); // cut to 63 characters, logged when cut
-// Opens a file of the current profile (the user-data folder unless the profile layer installs one).
-struct FileOpenHook {
-    void* (*open_profile)(const char* name, const char* mode);   // returns FILE*
+// Opens a file of the current profile: through the profiles above (the game's wiring installs
+// them), or in the user-data folder while the slot is empty.
+struct PROFILE_FILE_HOOKS {
+    void* (*open_profile)(const char* name, const char* mode);   // a FILE*, or null when it cannot open
 };
-void InstallProfileFileHook(FileOpenHook hook);
+void SetProfileFileHooks(const PROFILE_FILE_HOOKS& hooks);
 void* OpenProfileFile(const char* name, const char* mode);
 
 // The waypoints of the recording and the director file that carries them.

@@ -14,8 +14,6 @@ extern int32_t NumReplayPads;       // ticks of the replayed chase
 
 // Every pad-driven car gets its controller bits for the tick (live, recorded or replayed).
 void ControlCars();
-void InitPadRecording();
-void DeInitPadPlayRec();
 // Opens a recorded pad stream (a demo or a saved replay); 0 when it is missing.
 int InitReplay(const char* name, int flag);
 void InitReplayCars();

@@ -8,6 +8,8 @@
 #include "Core/FileSystem/FileSystem.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/missions/mission.h"
+#include "Game/missions/mission_script.h"
+#include "Game/missions/score_record.h"
 #include "Game/replay/chase.h"
 #include "Game/replay/demos.h"
 #include "Game/replay/director.h"
@@ -49,9 +51,9 @@ int gMissionSetting = 0;
 namespace {
 
 struct ReplaySetupState {
-    ReplaySetupHooks hooks{};
     _CAR_DATA best_lap_ghost_start{};
 } s;
+constexpr int32_t kTrainingGame = 10;
 
 // The end position's bytes live in the spare bytes between the byte fields (least significant first).
 constexpr int kEndPositionBytes[3][4] = {{21, 22, 23, 97}, {98, 99, 101, 102}, {103, 105, 106, 107}};
@@ -94,7 +96,6 @@ bool SettingsInRange(const REPLAY_INFO& i) {
 
 }  // namespace
 
-void InstallReplaySetupHooks(const ReplaySetupHooks& hooks) { s.hooks = hooks; }
 
 void WriteReplayInfo(const REPLAY_INFO& i, uint8_t out[kReplayInfoBytes]) {
     ByteWriter w;
@@ -160,7 +161,7 @@ void SaveReplayConfig() {
     REPLAY_INFO i{};
     for (int axis = 0; axis < 3; ++axis) i.end_position[axis] = int32_t(ReplayCarEndPosition[axis]);
     for (int k = 0; k < 7; ++k) i.cheat_flags[k] = gCheatFlags[k];
-    i.game_type = uint8_t(s.hooks.game_type ? s.hooks.game_type() : 0);
+    i.game_type = uint8_t(global_score.type);
     i.interview = uint8_t(gDoInterview);
     if (Reuse_player_data) {
         i.has_start_state = 1;
@@ -230,7 +231,7 @@ int InitReplay(const char* name, int in_app_dir) {
     ChasePlayerReplay = i.chase_replay;
     if (demo_folder) AllowReplayEditing = 1;
     for (int axis = 0; axis < 3; ++axis) ReplayCarEndPosition[axis] = float(i.end_position[axis]);
-    if (s.hooks.game_type && s.hooks.set_game_type && s.hooks.game_type() != 10) s.hooks.set_game_type(i.game_type);
+    if (global_score.type != kTrainingGame) global_score.type = i.game_type;
     gNight = i.night;
     gDoRain = i.rain;
     gDoSnow = i.snow;
@@ -257,8 +258,11 @@ int InitReplay(const char* name, int in_app_dir) {
         !FormatName(PlayerCamName, "ReplayData\\User\\%s.CAMS", name))
         return 0;
     PlayerPadNameIsInAppDir = PlayerCamNameIsInAppDir = in_app_dir;
-    const bool director = (s.hooks.load_waypoints && s.hooks.load_waypoints()) ||
-                          (s.hooks.load_director && s.hooks.load_director(PlayerCamName, in_app_dir));
+    // The game's length from its settings, until the director file's "RPDR" or the stream's count
+    // gives it: the director picks its first mode before the stream is opened, and a director file
+    // without its length (or refused as damaged) must not end the replay before it starts.
+    Director.replay_length = i.frames;
+    const bool director = LoadWaypoints() || LoadDirector(PlayerCamName, in_app_dir);
     if (!director) {
         LogTextF("InitReplay: no director data for %s", name);
         return 0;

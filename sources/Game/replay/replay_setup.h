@@ -54,16 +54,6 @@ extern char rcamname[64], rkeyname[64], rposname[64];
 inline constexpr int32_t kReplayMaxLevel = 7;
 inline constexpr int32_t kReplayMaxCarModel = 17;
 
-// Layers above answer what the simulation layer cannot read: the game type of the score record,
-// the director's loaders and the score's game type being restored.
-struct ReplaySetupHooks {
-    int (*game_type)();                       // game type of the running game's score record
-    void (*set_game_type)(int type);
-    int (*load_waypoints)();                  // 1 when the profile's waypoint file was read
-    int (*load_director)(const char* path, int in_app_dir);   // 1 when the file opened
-    int32_t (*player_car_model)();            // model of car 0 for the settings file
-};
-void InstallReplaySetupHooks(const ReplaySetupHooks& hooks);
 
 // (InitReplayGlobals, InitReplayFiles, InitReplay and InitReplayCars are declared in replay.h.)
 void SaveReplayConfig();
@@ -71,4 +61,6 @@ void SaveReplayConfig();
 void OpenPlayerPadStream();
 // 1 when recording started, 0 when no buffer, `arg` unchanged when recording is blocked.
 int InitPadRecording(int arg);
+// The same with `arg` 0, its result dropped (the game initialisation's form).
+void InitPadRecording();
 void InitRecordingVariables();

@@ -25,6 +25,7 @@ int g_bNeedPauseCall = 0;
 int g_bNeedResumeCall = 0;
 int interruptDelay = 0;
 int g_isGamePaused = 0;
+unsigned g_uInputPresses = 0;
 
 namespace {
 constexpr int kFingers = 8;
@@ -97,13 +98,17 @@ void HandleWinEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_ACTIVEEVENT: HandleActivation(event.active); break;
     case SDL_MOUSEMOTION: FingerDown(event.motion.which, event.motion.x, event.motion.y); break;
-    case SDL_MOUSEBUTTONDOWN: FingerDown(event.button.which, event.button.x, event.button.y); break;
+    case SDL_MOUSEBUTTONDOWN:
+        ++g_uInputPresses;
+        FingerDown(event.button.which, event.button.x, event.button.y);
+        break;
     case SDL_MOUSEBUTTONUP: FingerUp(event.button.which, event.button.x, event.button.y); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         // The key map the game reads by scan code (top bit while held).
         const int scan = DesktopKeys_ScanCode(event.key.keysym.sym);
         if (scan > 0 && scan < kKeyMapBytes) KeyMap[scan] = event.type == SDL_KEYDOWN ? 0x80 : 0;
+        if (event.type == SDL_KEYDOWN) ++g_uInputPresses;
         break;
     }
     case SDL_QUIT: g_bAppExit = 1; break;

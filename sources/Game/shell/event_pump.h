@@ -20,6 +20,9 @@ extern int g_bNeedPauseCall;   // 1: an interruption began and its pause effects
 extern int g_bNeedResumeCall;  // 1: an interruption ended and its resume effects have not run yet
 extern int interruptDelay;     // pumps left before an interruption ends after the screen came back
 extern int g_isGamePaused;     // 1 while the screen is lost: the pump sleeps 10 ms after each call
+// Presses pumped so far (a finger or a key going down), counted while the program runs: the front
+// end's idle clock starts again when it changes.
+extern unsigned g_uInputPresses;
 
 // Drains the platform event queue:
 // - activation of the application (SDL_APPACTIVE) gained: the device is told music may play and the
@@ -28,7 +31,9 @@ extern int g_isGamePaused;     // 1 while the screen is lost: the pump sleeps 10
 // - finger down or motion (finger = `which`, 0 to 7) at portrait (x, y): landscape (y, 320 - x) goes
 //   to the touch state (down 1) and to both menu managers (down 1). Finger up: the menu managers get
 //   the landscape position with 0, then the touch state (finger, 0, 0, 0).
-// - quit: g_bAppExit = 1. Every other event (keys included) is ignored.
+// - key down or up: the key map entry of its set-1 scan code (0x80 while held, 0 when up).
+// - quit: g_bAppExit = 1. Every other event is ignored.
+// Each finger or key going down counts in g_uInputPresses.
 // Then, while the screen is lost, sleeps 10 ms.
 void HandleWinMessages();
 

@@ -15,7 +15,9 @@
 #include "Game/shell/mission_ladder.h"
 #include "Game/replay/camera.h"
 #include "Game/replay/camera_position.h"
+#include "Game/replay/demos.h"
 #include "Game/replay/director.h"
+#include "Game/replay/replay.h"
 #include "Game/shell/app.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/game_flags.h"
@@ -33,6 +35,7 @@
 #include "Game/world/weather.h"
 #include "SoundEngine/CSoundManager.h"
 #include "SoundEngine/sound_calls.h"
+#include "frontend/fe_main.h"
 #include "menus/CSwfMenuManager.h"
 #include "menus/cheats.h"
 #include "menus/front_end.h"
@@ -43,7 +46,6 @@
 #include "saves/replays.h"
 #include "saves/scores.h"
 
-GAME_SCORE global_score = {};
 
 const int32_t mission_lookup[kGameTypes][kGameIndices] = {
     {0, 0, 0, 0, 0, 0, 0, 0},
@@ -60,7 +62,6 @@ const int32_t mission_lookup[kGameTypes][kGameIndices] = {
     {257, 258, 259, 260, 0, 0, 0, 0},           // time trial
 };
 
-int32_t GameMode = 0;
 int32_t wanted_exit_flag = 0;
 int32_t exit_flag = 0;
 int32_t WantedGameMode = -1;
@@ -69,6 +70,7 @@ int32_t gDisableConfig = 0;
 int32_t gbUseMissionCheat = 0;
 int32_t gInPresentation = 0;
 int32_t gPlayRender = 0;
+int32_t demo_timer_count = 0;
 
 namespace {
 constexpr int kClosingFrames = 6;
@@ -83,6 +85,44 @@ constexpr uint32_t kClickGapMs = 250, kClickWaitMs = 1000;
 
 uint32_t LastClickTime = 0;
 bool ClickPlayed = false;
+
+// The front end's idle clock: passes since the last press, and the presses seen.
+constexpr int kPassesPerSecond = 50;
+struct IdleClock {
+    int passes = 0;
+    unsigned presses_seen = 0;
+} idle;
+
+// One pass of the idle clock: a press clears it, every 50 passes add a second.
+void CountIdlePass() {
+    if (g_uInputPresses != idle.presses_seen) {
+        idle.presses_seen = g_uInputPresses;
+        idle.passes = 0;
+        demo_timer_count = 0;
+        return;
+    }
+    if (++idle.passes >= kPassesPerSecond) {
+        idle.passes = 0;
+        ++demo_timer_count;
+    }
+}
+
+// The game's replay, to be played next: stored in the slot and loaded back from it. A slot that
+// cannot be stored does not lose the replay the player asked for: the working files the game left
+// are played instead. False (logged) when neither works.
+bool ReloadLastReplay() {
+    if (!UpdateSavedReplay(kReplaySlot)) {
+        if (gDebugLogKeyFatalError) LogTextF("ERROR: Can't save replay");
+        if (InitReplay("$TEMP$", 0)) return true;
+        if (gDebugLogKeyFatalError) LogTextF("ERROR: Can't load replay");
+        return false;
+    }
+    if (!LoadSavedReplay(kReplaySlot)) {
+        if (gDebugLogKeyFatalError) LogTextF("ERROR: Can't load replay");
+        return false;
+    }
+    return true;
+}
 
 // The front-end screen's blend lookups and the palettes, chroma and fill index they are built with.
 constexpr int kFrontendPalettes[2] = {3, 2};
@@ -260,6 +300,7 @@ void DoFrontend() {
         return;
     }
     global_score.type = 0;
+    ResetFrontendMainMenu();   // the first edition's main menu: its rows reset once, never drawn
     for (;;) {
         if (g_bAppExit) {
             StopBackgroundMusic();
@@ -274,6 +315,13 @@ void DoFrontend() {
         CSwfMenuManager_Update();
         DrawFrontend();
         OpenAl_UpdateDriver(int(timeGetTime()));
+        CountIdlePass();
+        if (demo_timer_count > kDemoIdleSeconds) {
+            CloseFrontendScreen();
+            StartRollingDemo(-1);
+            demo_timer_count = 0;
+            idle = IdleClock{0, g_uInputPresses};
+        }
         WaitForNextTick();   // one pass per tick: an idle menu costs only its drawing
     }
 }
@@ -333,14 +381,7 @@ void StartGame(int playback) {
             break;
         case 4:
         case 5:
-            if (!UpdateSavedReplay(kReplaySlot)) {
-                if (gDebugLogKeyFatalError) LogTextF("ERROR: Can't save replay");
-                break;
-            }
-            if (!LoadSavedReplay(kReplaySlot)) {
-                if (gDebugLogKeyFatalError) LogTextF("ERROR: Can't load replay");
-                break;
-            }
+            if (!ReloadLastReplay()) break;
             gPlayRender = 0;
             playback_flag = wanted_exit_flag;
             again = true;
@@ -520,6 +561,8 @@ void FE_ClickSoundWait() {
     StopSound(kClickChannel);
 }
 
+void FE_PlayErrorSound() {}
+
 void ResetFrontendState() {
     global_score = GAME_SCORE{};
     GameMode = 0;
@@ -534,4 +577,6 @@ void ResetFrontendState() {
     gPlayRender = 0;
     LastClickTime = 0;
     ClickPlayed = false;
+    demo_timer_count = 0;
+    idle = IdleClock{0, g_uInputPresses};
 }

@@ -5,25 +5,13 @@
 // the loading bar, record the kind of game in global_score, release the front end, run the game
 // through StartGame (directly or through the mission ladder) and bring the front end back.
 // StartGame runs one game with its continuations (restart, replay, next training script). Owns the
-// score record of the current game and the game-start state. Game thread only.
+// game-start state; the score record of the current game (score_record.h) is shared. Game thread only.
 #pragma once
 #include <cstdint>
 
 #include "Game/missions/mission_timer.h"
-
-// The score record of the current game (68 bytes with a 32-bit table pointer).
-struct GAME_SCORE {
-    int32_t type;            // 0 none, 1 trail blazer, 2 checkpoint, 3 survival, 4 pursuit, 5 getaway,
-                             // 6 dirt track, 7 carnage, 8 take a ride, 9 mission, 10 training,
-                             // 11 time trial; also the high-score table kind
-    int32_t index;           // variant: the column of mission_lookup; the high-score table index
-    int32_t score;           // points or count of the game mode
-    void* table;             // high-score table of this type and index, set by the lookup; null: none
-    MISSION_TIMER race_time;
-    MISSION_TIMER best_lap;
-    int32_t valid;           // 1 when the result counts for the high-score tables
-};
-extern GAME_SCORE global_score;
+#include "Game/missions/score_record.h"   // global_score
+#include "Game/shell/game_flags.h"        // GameMode
 
 inline constexpr int kGameTypes = 12;
 inline constexpr int kGameIndices = 8;
@@ -33,7 +21,6 @@ extern const int32_t mission_lookup[kGameTypes][kGameIndices];
 int32_t LookupMissionMode(int type, int index);
 
 // Game-start state.
-extern int32_t GameMode;            // the mission or game-script number of the game to start
 extern int32_t wanted_exit_flag;    // how the running game wants to end: 1 leave (set at every start),
                                     // 2 mission completed, 3 restart, 4 save the replay and play it,
                                     // 5 the same in the director, 6 run the next training script
@@ -44,6 +31,10 @@ extern int32_t gDisableConfig;      // 1 while the options must not be saved
 extern int32_t gbUseMissionCheat;   // 1 when a mission was started straight from the menu
 extern int32_t gInPresentation;     // 1 while the front end (a full-screen presentation) is loaded
 extern int32_t gPlayRender;         // nonzero: the mission load plays its opening videos
+// Seconds the front end has been idle (no finger or key went down); past 44 it plays an attract
+// demo. Every press clears it.
+extern int32_t demo_timer_count;
+inline constexpr int32_t kDemoIdleSeconds = 44;
 
 // The two blend lookups of the first edition's 8-bit front-end screen (Engine/3dfx/cpupoly.h), each
 // kCPUBlendLookupEntries bytes: InitFrontend builds lookup 0 from palette 3 and lookup 1 from palette
@@ -52,7 +43,9 @@ extern int32_t gPlayRender;         // nonzero: the mission load plays its openi
 const uint8_t* FrontendPaletteLookup(int which);
 
 // The front-end loop, one pass per 20 ms tick (it waits for the next tick after each pass);
-// returns when the application is asked to quit.
+// returns when the application is asked to quit. Idle for more than kDemoIdleSeconds (counted in
+// passes), it closes the front-end screen and plays the next attract demo (StartRollingDemo(-1)),
+// which brings the front end back when it ends.
 void DoFrontend();
 // Loads the front end; 1, or 0 when the application is quitting. Ends the program through
 // DisplayErrorAndExit when the 2-D polygon interface cannot start.
@@ -66,7 +59,9 @@ void CloseFrontendScreen();
 // Clip window to the whole display, then clear and swap `count` times.
 void ClearFullDisplay(int count);
 
-// Runs one game with its continuations; `playback` 1 plays back a loaded replay.
+// Runs one game with its continuations; `playback` 1 plays back a loaded replay. A game that ends
+// asking for its replay (exit flags 4, 5) is stored in replay slot 8 and played again from it;
+// when the slot cannot be stored, it plays from the working files the game left.
 void StartGame(int playback);
 
 // The start functions called by the menu manager's request queue and the profile code.
@@ -91,6 +86,8 @@ void FE_PlayClickSound();
 // Waits (at most 1000 ms, ticking the sound engine) until the menu click on channel 9 has played,
 // then stops channel 9; only stops it when sound is off.
 void FE_ClickSoundWait();
+// The first edition's error sound: plays nothing.
+void FE_PlayErrorSound();
 
 // Start state of the game-start state and the score record.
 void ResetFrontendState();

@@ -2,6 +2,7 @@
 
 int GameLevel = 0;
 int gDoMotelRoom = 0;
+int32_t GameMode = 0;
 int gGameLoading = 0;
 int gDoFrontend = 0;
 int32_t GamePaused = 0;

@@ -11,6 +11,9 @@ extern int GameLevel;
 // 1 while the car-park (motel) scene runs; the texture loader and the converted models then use
 // the car-park handling. Set and cleared by the front end's motel scene.
 extern int gDoMotelRoom;
+// The mission or game-script number of the game to start and of the running game. Written by the
+// front end's game starts and the replays; read by the simulation and the renderers.
+extern int32_t GameMode;
 // 1 while a game is loading (the view then fills the screen). Written by GameInit.
 extern int gGameLoading;
 // 1: the program runs its Flash front end (always, once started). Written by start-up.
@@ -46,8 +49,10 @@ extern int32_t gCheatFlags[kCheatFlagWords];
 extern int32_t gNightBrightness;
 
 // The landscape orientation the player chose in the options, as the drawing code needs it: 4 by
-// default, 2 the other side (1, 2 or 4 in play). Answered by the menus.
+// default, 2 the other side (1, 2 or 4 in play). Set by the options record when it is loaded or
+// defaulted (which start-up does before anything is drawn); 4 until then.
 int GetGameOrientation();
+void SetGameOrientation(int orientation);
 // 1 while the player's car sinks in water (no shadow, lights or smoke for it). Written by the game loop.
 extern int gSinking;
 

@@ -5,7 +5,6 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
-#include "D3DGlide/car_draw/game_modes_draw.h"
 #include "D3DGlide/car_draw/CEffectsDraw.h"
 #include "D3DGlide/car_draw/CWeatherEffects.h"
 #include "D3DGlide/car_draw/cut_scene_draw.h"
@@ -18,19 +17,23 @@
 #include "Game/hud/camera_links.h"
 #include "Game/hud/level_overlays.h"
 #include "Game/hud/navigator.h"
+#include "Game/hud/overhead_map.h"
 #include "Game/hud/overlays.h"
 #include "Game/hud/pause.h"
 #include "Game/hud/touch_input.h"
 #include "Game/hud/mission_hooks.h"
 #include "Game/missions/interview.h"
 #include "Game/missions/mission.h"
+#include "Game/missions/mission_script.h"
 #include "Game/missions/set_pieces.h"
 #include "Game/replay/camera_control.h"
 #include "Game/replay/camera_projection.h"
 #include "Game/replay/demos.h"
 #include "Game/replay/director.h"
 #include "Game/replay/flyby.h"
+#include "Game/replay/pad_streams.h"
 #include "Game/replay/replay.h"
+#include "Game/replay/replay_setup.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_flags.h"
 #include "Game/shell/game_loop.h"
@@ -46,9 +49,9 @@
 #include "Game/sound/game_sound.h"
 #include "Game/vehicles/bcoll3d.h"
 #include "Game/vehicles/car_data.h"
+#include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/cops.h"
-#include "Game/vehicles/pathfind.h"
 #include "Game/vehicles/player_car_model.h"
 #include "Game/vehicles/traffic.h"
 #include "Game/world/animated_objects.h"
@@ -57,7 +60,9 @@
 #include "Game/world/effects.h"
 #include "Game/world/lamps.h"
 #include "Game/world/level.h"
+#include "Game/world/level_cosmetics.h"
 #include "Game/world/level_file.h"
+#include "Game/world/level_models.h"
 #include "Game/world/map_stream.h"
 #include "Game/world/motion_capture.h"
 #include "Game/world/pedestrians.h"
@@ -65,7 +70,7 @@
 #include "Game/world/roads.h"
 #include "Game/world/scenery.h"
 #include "Game/world/smashables.h"
-#include "Game/world/tyre_tracks.h"
+#include "Game/vehicles/tyre_tracks.h"
 #include "Game/world/view_arcs.h"
 #include "Game/world/weather.h"
 #include "SoundEngine/CSoundManager.h"
@@ -352,34 +357,6 @@ void PlaceCamera() {
     }
 }
 
-// What the HUD sets up once a level is read: its fonts, overlays and the city's map.
-void SetUpHudForLevel() {
-    InitFontDrawing();
-    InitOverlays();
-    LoadLevelMap();
-}
-
-// What the world asks of the game's upper layers while it loads and streams a level.
-void InstallWorldHooks() {
-    SetLevelLoadedHook(SetUpHudForLevel);
-    SetRoadsOnlyQuery(CGPSNavigator_IsUnpackRoadsOnly);
-    SetOccupancyGridQuadHook(DrawQuad);
-    InstallCarSceneryHooks();
-    InstallMissionHooks();
-    CWeatherEffects_InstallHooks();
-    InstallCutSceneDrawing();
-    SetCutSceneOptionsLoader(LoadSavedOptions);
-    CEffectsDraw_InstallHooks();
-    InstallGameModeDrawing();
-    EFFECTS_GAME_HOOKS effects{};
-    effects.ClearCameraFlags = [] {
-        CamerasChanged = 0;
-        lastcameraview = 0;
-    };
-    effects.DisplayedFrames = [] { return DisplayedFrames; };
-    SetEffectsGameHooks(effects);
-}
-
 // The sine table, view arcs, region memory and road regions, then the level file.
 bool LoadLevel(int level_for_log) {
     if (!LoadSineTable())
@@ -431,7 +408,6 @@ private:
 // The loading bar, the per-game counters and flags, the demonstration and the director. False when
 // no demonstration can be chosen.
 bool BeginGameLoad() {
-    InstallWorldHooks();
     StartLoadingBarNormal(1);
     UpdateLoadingBar();
     FE_ClickSoundWait();
@@ -555,8 +531,6 @@ bool StartGameSystems() {
     if (gMissionRecording || gMissionSetting || gMissionReplaying) max_pedestrians = 8;
     InitPedestrians();
 
-    SetFlyByNameHook(FlyByMissionFileName);
-    SetCameraKeysHook(ReadGameCameraKeys);
     if (Director.mode == kDirectorOff) InitialiseFlyBy();
     TouchCommand reset{kTouchCommandResetAll, 0, 0, 0};
     AcceptTouchCommand(&reset, 0);
@@ -719,7 +693,6 @@ bool LoadCarPark() {
 }  // namespace
 
 int FlatInit() {
-    InstallWorldHooks();
     {
         const ScreenClearOff loading;
         if (!LoadCarPark()) return 0;

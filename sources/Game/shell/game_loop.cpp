@@ -1,5 +1,9 @@
 #include "Game/shell/game_loop.h"
 
+#include "D3DGlide/car_draw/CCarRender.h"
+#include "D3DGlide/car_draw/CWeatherEffects.h"
+#include "D3DGlide/car_draw/ped_draw.h"
+#include "D3DGlide/car_draw/set_piece_draw.h"
 #include "D3DGlide/car_draw/sky.h"
 #include <chrono>
 #include <thread>
@@ -7,6 +11,8 @@
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
+#include "Game/hud/camera_links.h"
+#include "Game/hud/director_draw.h"
 #include "Game/hud/navigator.h"
 #include "Game/hud/overlays.h"
 #include "Game/hud/pause.h"
@@ -14,11 +20,13 @@
 #include "Game/hud/interview_draw.h"
 #include "Game/missions/interview_display.h"
 #include "Game/missions/mission.h"
+#include "Game/missions/mission_script.h"
 #include "Game/missions/set_pieces.h"
 #include "Game/replay/camera_control.h"
 #include "Game/replay/camera_projection.h"
 #include "Game/replay/director.h"
 #include "Game/replay/flyby.h"
+#include "Game/replay/pad_streams.h"
 #include "Game/replay/replay.h"
 #include "Game/shell/CTouchQueue.h"
 #include "Game/shell/app.h"
@@ -33,7 +41,9 @@
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/cops.h"
+#include "Game/vehicles/felony.h"
 #include "Game/vehicles/traffic.h"
+#include "Game/vehicles/traffic_ai.h"
 #include "Game/world/animated_objects.h"
 #include "Game/world/chairs.h"
 #include "Game/world/cut_scene.h"
@@ -44,7 +54,7 @@
 #include "Game/world/pedestrians.h"
 #include "Game/world/roads.h"
 #include "Game/world/scenery.h"
-#include "Game/world/tyre_tracks.h"
+#include "D3DGlide/car_draw/CShadowsDraw.h"
 #include "Game/world/view_arcs.h"
 #include "Game/world/weather.h"
 #include "Game/world/world_draw.h"
@@ -234,7 +244,7 @@ void ResetTickTimer() { lasttime = 0; }
 void Game_Sound() { UpdateOpenAl(timeGetTime()); }
 
 void Game_Control() {
-    const bool live = !FlyBy || InitialFrames;
+    bool live = !FlyBy || InitialFrames;
     FPUMaintain();
     ReadInput();
     if (!FlyBy) {
@@ -274,6 +284,9 @@ void Game_Control() {
             RunFlyBy();
         TraceCar(__LINE__);
         if (EndofFlyBy && FlyBy) EndFlyBy();
+        // The tick that ends the fly-by is live from here on: its cars move and it counts, as in a
+        // replay of the game, which has no fly-by.
+        live = !FlyBy || InitialFrames;
         TraceCar(__LINE__);
         SetupFrustrum();
         if (gDoCredits) ControlCredits();

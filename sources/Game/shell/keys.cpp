@@ -15,6 +15,9 @@
 uint8_t KeyMap[kKeyMapBytes] = {};
 uint8_t PrevKeyMap[kKeyMapBytes] = {};
 uint8_t KeySet[kKeySetBytes] = {};
+uint8_t UserKeys[kKeySetBytes] = {};
+uint8_t JoySet[kJoySetBytes] = {};
+uint8_t InputDevice = 0;
 uint8_t moveup = 0, movedown = 0, camerarotateright = 0, camerarotateleft = 0, cameraforward = 0, cameraback = 0;
 int32_t gHeadTurnTarget = 0;
 int32_t gTicksTillKeysActive = 0;
@@ -36,6 +39,8 @@ constexpr PadKey kPadKeys[] = {{4, 0x8},  {5, 0x4},  {6, 0x2},  {7, 0x1},   {8, 
 constexpr int kFarClipNearer = 0, kFarClipFarther = 1, kMirrorClipNearer = 2, kMirrorClipFarther = 3;
 constexpr int kLookOneWay = 11, kLookOtherWay = 12, kLookBack = 13;
 constexpr float kClipStep = 3000.0f;
+
+uint8_t LastRead[kKeyMapBytes] = {};   // the key map at the last ReadInput
 
 bool Held(int position) {
     const uint8_t scan = KeySet[position];
@@ -80,7 +85,13 @@ void CheckMiscKeys() {
         gHeadTurnTarget = 0;
 }
 
-int ReadInput() { return 1; }
+// The per-tick read: what the key map held at the last read becomes the previous map, so that
+// CheckKey sees each press once.
+int ReadInput() {
+    std::memcpy(PrevKeyMap, LastRead, sizeof PrevKeyMap);
+    std::memcpy(LastRead, KeyMap, sizeof LastRead);
+    return 1;
+}
 int InitDirectInput() { return 1; }
 int SetJoystickDevice(int) { return 1; }
 int SetJoystickDeadZone(int) { return 1; }
@@ -191,6 +202,7 @@ int GetPhoneRotSpeedLeftRight() {
 void ResetInput() {
     std::memset(KeyMap, 0, sizeof KeyMap);
     std::memset(PrevKeyMap, 0, sizeof PrevKeyMap);
+    std::memset(LastRead, 0, sizeof LastRead);
     controller_bits = 0;
     moveup = movedown = camerarotateright = camerarotateleft = cameraforward = cameraback = 0;
     gHeadTurnTarget = 0;

@@ -1,8 +1,9 @@
 // The input layer below the touch controls: the key map of the first edition's keyboard input, the
 // pad word of the player's car filled from it at the start of every tick, the input-device stubs,
 // and the accelerometer (joystick 0) that the tilt controls read every tick. On this platform the
-// event pump delivers no key events, so the key maps stay empty and the key functions only clear
-// their outputs; the touch controls then supply the pad bits. Game thread only.
+// event pump writes the key map from the desktop keys (their set-1 scan codes) and the per-tick
+// read keeps the previous map, so a press is seen once; the touch controls supply the driving
+// input (the keyboard drives them through virtual fingers). Game thread only.
 #pragma once
 #include <cstdint>
 
@@ -11,7 +12,8 @@ struct _SDL_Joystick;
 inline constexpr int kKeyMapBytes = 256;
 inline constexpr int kKeySetBytes = 22;
 
-// Per scan code, nonzero while the key is down now / at the previous poll. Nothing writes them here.
+// Per scan code, nonzero while the key is down now (written by the event pump) / at the previous
+// read (ReadInput).
 extern uint8_t KeyMap[kKeyMapBytes];
 extern uint8_t PrevKeyMap[kKeyMapBytes];
 
@@ -24,6 +26,14 @@ extern uint8_t KeySet[kKeySetBytes];
 inline constexpr uint8_t DefaultKeySet[kKeySetBytes] = {0x3B, 0x3C, 0x3D, 0x3E, 0x2C, 0x2D, 0x28, 0x35,
                                                         0x39, 0x1C, 0x2B, 0x24, 0x25, 0x26, 0x2E, 0x23,
                                                         0x02, 0x03, 0, 0, 0, 0};
+// The player's own key set (the options record keeps it; KeySet is loaded as a copy of it), the
+// joystick button of each action and its default, and the selected input device. The first
+// edition's key and joystick screens edit them; on this platform nothing else reads them.
+inline constexpr int kJoySetBytes = 12;
+extern uint8_t UserKeys[kKeySetBytes];
+extern uint8_t JoySet[kJoySetBytes];
+inline constexpr uint8_t DefaultJoySet[kJoySetBytes] = {32, 33, 0, 2, 1, 3, 4, 5, 6, 7, 8, 9};
+extern uint8_t InputDevice;
 
 // Pad word of the player's car for the current tick (0x1 brake, 0x2 accelerate, 0x4 and 0x8 steer,
 // 0x10 fast steering, 0x20 hand brake, 0x40 burnout, 0x80 cruise control, 0x100 horn or siren).
@@ -57,7 +67,7 @@ void FillPad(int32_t* pad);
 void CheckMiscKeys();
 
 // Input-device stubs of the first edition: no device to poll here.
-int ReadInput();                       // 1
+int ReadInput();                       // 1; the key map of the last read becomes PrevKeyMap
 int InitDirectInput();                 // 1
 int SetJoystickDevice(int device);     // 1
 int SetJoystickDeadZone(int zone);     // 1

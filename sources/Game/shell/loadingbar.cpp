@@ -83,12 +83,7 @@ void StopLoadingBar() {
     gDoLoadingBar = 0;
 }
 
-// The file layer's progress reports: bytes read count towards the next redraw point.
-static void CountBytesRead(size_t bytes) {
+void CountLoadedBytes(size_t bytes) {
     gTotalBytesRead += uint32_t(bytes);
     if (gTotalBytesRead > gNextUpdate && gDoLoadingBar) UpdateLoadingBar();
-}
-
-void InstallLoadingBarHooks() {
-    SetLoadProgressHooks({CountBytesRead, UpdateLoadingBarPercent});
 }

@@ -26,6 +26,6 @@ void ShowLoadingBarEnd();
 // Ends the bar.
 void StopLoadingBar();
 
-// Installs the bar's hooks in the file layer: every byte KolvexFRead reads counts towards the
-// bar, and ReportLoadProgress fills it. Start-up installs them once.
-void InstallLoadingBarHooks();
+// The file layer's progress reports (LOAD_PROGRESS_HOOKS, installed by the game's wiring with
+// UpdateLoadingBarPercent): every byte KolvexFRead reads counts towards the next redraw point.
+void CountLoadedBytes(size_t bytes);

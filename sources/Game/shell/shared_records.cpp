@@ -1,7 +1,9 @@
 // The records the whole game shares that their subsystems write and lower layers read (the car
-// table and its denting tables, the camera's projection), defined at the bottom so that every layer that reads one links without its writer.
+// table and its denting tables, the running mission and the score record, the camera's
+// projection), defined at the bottom so that every layer that reads one links without its writer.
 #include "Game/replay/camera_projection.h"
 #include "Game/missions/mission_record.h"
+#include "Game/missions/score_record.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/car_level_data.h"
 #include "Game/vehicles/denting.h"
@@ -9,9 +11,11 @@
 #include "Game/world/dawn_lamps.h"
 #include "Game/world/daylight.h"
 #include "Game/world/light_levels.h"
+#include "saves/detail_options.h"
 
 _CAR_DATA car_data[kCarDataRecords] = {};
 MISSION_DATA mission = {};   // written by the mission handler, read by the level loader
+GAME_SCORE global_score = {};   // written by the game starts and the lap timing, read by the replays
 
 // The denting tables: filled by the level's denting file and the denting set-up, read by the
 // renderer's denting and shine of the player's car.
@@ -33,3 +37,12 @@ VECTOR gLightSourceDay = {0.0f, 0.0f, -1.0f, 0.0f};
 VECTOR gLightSourceNight = {0.0f, 0.0f, -1.0f, 0.0f};
 int32_t gDawnTimer = 0;
 int32_t gLampDawnScale = 255;
+
+// The renderer's detail switches: written by the options record and the detail presets, read by
+// the renderers and the world below them.
+int32_t gDoRearViewMirror = 0;
+int32_t gDoDebris = 0, gDrawShadows = 0, gDoLensFlare = 0, gDoLightFlare = 0, gFogAllowed = 0;
+int32_t gDoMultiColouredCars = 0, gRealTimeLights = 0, gDrawMap = 0, gDoTexturedTyreTracks = 0;
+int32_t gDoTyreTracks = 0, gDoDetailedShadows = 1, gDoSmoke = 0, gDoShinyCars = 0, gUltraLamps = 0;
+int32_t DrawSubmergedObjects = 0;
+float mirror_far_clip = 15000.0f;

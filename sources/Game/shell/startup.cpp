@@ -25,6 +25,7 @@
 #include "Game/shell/game_flags.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/game_loop.h"
+#include "Game/shell/game_wiring.h"
 #include "Game/shell/keys.h"
 #include "Game/shell/loadingbar.h"
 #include "Game/shell/log.h"
@@ -35,7 +36,6 @@
 #include "Game/world/chairs.h"
 #include "Game/world/daylight.h"
 #include "Game/world/weather.h"
-#include "SoundEngine/sound_engine_links.h"
 #include "SoundEngine/vomix.h"
 #include "menus/CSwfMenuManager.h"
 #include "menus/cheats.h"
@@ -127,27 +127,7 @@ bool FindDataRoot(const char* argv0, char* out, size_t size) {
     return true;
 }
 
-// What the sound layer reads of the game: for the sound engine the in-game flag, the full-screen
-// map, the music volume, the game sound layer's sample numbering and its game sounds around a
-// pause; the pad stop for the passenger comments.
-static void InstallSoundLinks() {
-    SOUND_ENGINE_LINKS engine;
-    engine.in_game_sounds = &gInGameSounds;
-    engine.fullscreen_map = &gbFullscreenMap;
-    engine.music_volume = &gMusicVolume;
-    engine.sample_index = GetSampleNumberToSplitted;
-    engine.sample_id = GetSampleNumberFromSplitted;
-    engine.stop_game_sounds = StopGameSounds;
-    engine.restart_game_sounds = RestartGameSoundsAfterPause;
-    InstallSoundEngineLinks(engine);
-    GAME_SOUND_LINKS links;
-    links.stop_pad_reads = &gStopPadReads;
-    SetGameSoundLinks(links);
-}
-
 int MainInit() {
-    SetUnknownLanguageHook(CSwfMenuManager_SetUnknownLanguage);
-    InstallSoundLinks();
     InitDirectInput();
     EnumerateSoundCards();
     InitStringMng();
@@ -211,7 +191,6 @@ void LastChanceShutdown() {
 
 int ProgramMain(int argc, char** argv) {
     vomixInitialize();
-    InstallLoadingBarHooks();
 
     if (!FindDataRoot(argc > 0 ? argv[0] : nullptr, gAppPath, sizeof gAppPath) || !SetFSRootPath(gAppPath)) {
         Fail("No usable data root");
@@ -230,6 +209,8 @@ int ProgramMain(int argc, char** argv) {
     }
     if (gDebugLogKeyGame) LogTextF("IPhoneOS version %u", 4294967295u);
     LogTextF("Start-up: data root %s", gAppPath);
+    // Every join between the layers, before anything of them runs (an empty slot is logged).
+    WireGame();
 
     std::memset(gCheatFlags, 0, sizeof gCheatFlags);
     std::memset(gCheatsAllowed, 0, sizeof gCheatsAllowed);
@@ -262,9 +243,6 @@ int ProgramMain(int argc, char** argv) {
     gScreen[2] = 1;
     // The device ignores the two option words it is given.
     grSetDevice(current_display_device, 0, 0);
-    // The device's 2-D textured quads are drawn by the overlay renderer above it.
-    glesDev_SetDraw2DTexturedQuadTarget(Draw2DTexturedQuadTC_NEW);
-    SetLoadingBarHooks(&gLoadingBarPercentage, DrawTapScreenToContinue);
     if (!Detect3dfx()) {
         Fail("No drawing device");
         return ShutDown(false);

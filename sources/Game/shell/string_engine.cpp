@@ -8,6 +8,7 @@
 #include "Game/shell/log.h"
 #include "Game/shell/resource_pack.h"
 #include "platform/device/PDL.h"
+#include "platform/hook_records.h"
 
 CStringEngine* g_StringEngine = nullptr;
 
@@ -101,10 +102,14 @@ const char* CStringEngine::GetString(int id) const {
 }
 
 namespace {
-void (*unknown_language_hook)() = nullptr;
+STRING_HOOKS string_hooks{};
+constexpr const char* kStringHookSlots[] = {"unknown_language"};
 }
 
-void SetUnknownLanguageHook(void (*hook)()) { unknown_language_hook = hook; }
+void SetStringHooks(const STRING_HOOKS& hooks) {
+    string_hooks = hooks;
+    InstallHookRecord("STRING_HOOKS", string_hooks, kStringHookSlots);
+}
 
 int GetDeviceLanguage() {
     char code[kDeviceLanguageBytes] = {};
@@ -113,7 +118,7 @@ int GetDeviceLanguage() {
         for (int l = 0; l < kLanguageCount; ++l)
             if (std::strcmp(code, kLanguages[l].device_code) == 0) return l;
     }
-    if (unknown_language_hook) unknown_language_hook();
+    if (string_hooks.unknown_language) string_hooks.unknown_language();
     return kLanguageEnglish;
 }
 

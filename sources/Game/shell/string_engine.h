@@ -81,12 +81,16 @@ const char* GetLanguageName();
 
 // Start-up language: asks the device (PDL_GetLanguage), maps its first two letters ("en" 0,
 // "fr" 1, "de" 2, "it" 3, "es" 4, "ja" 5); any other answer or a failed query gives 0 and calls
-// the unknown-language hook (start-up installs the menu manager's). On the first start of the game
-// (`gFirstStartLaguage` set) the flag is cleared and the detected language stored in `gLanguage`.
+// the unknown-language hook (STRING_HOOKS: the menu manager's, installed by the game's wiring). On
+// the first start of the game (`gFirstStartLaguage` set) the flag is cleared and the detected
+// language stored in `gLanguage`.
 // Returns a new engine loaded with the detected language (its texts may be missing, logged).
 CStringEngine* InitStringEngine();
-// What InitStringEngine calls when the device language is not recognised; null: nothing.
-void SetUnknownLanguageHook(void (*hook)());
+// What the strings ask of the menus above them (the game's wiring installs it).
+struct STRING_HOOKS {
+    void (*unknown_language)();   // the device language is not recognised (the menu manager's); null: nothing
+};
+void SetStringHooks(const STRING_HOOKS& hooks);
 // The device's language by the table above; 0, after calling the unknown-language hook, for any
 // other answer or a failed query. InitStringEngine asks it.
 int GetDeviceLanguage();

@@ -168,7 +168,6 @@ void RecomputeInUse() {
 // ---- Start and end
 
 int InitSoundSystem(int hardware, int, int) {
-    InstallSimulationSoundHooks();
     if (!gAllowSounds) return 0;
     if (SoundEnabled) DeInitSoundSystem();
     if (hardware < 0 || hardware >= num_soundcards) return 0;
@@ -507,17 +506,4 @@ void SwitchRadioStation(int step) {
 void SetRadioSwitchClock(uint32_t (*clock)()) {
     s.radio_clock = clock;
     s.radio_last_switch = 0;
-}
-
-void InstallSimulationSoundHooks() {
-    CAR_SOUND_HOOKS hooks{};
-    hooks.Play3DSound = Play3DSound;
-    hooks.SetSoundVol = SetSoundVol;
-    hooks.SetSoundPos = SetSoundPos;
-    hooks.SetSoundFreq = SetSoundFreq;
-    hooks.SetTrackingSound = SetTrackingSound;
-    hooks.TriggerAlarm = TriggerAlarm;
-    hooks.ControlBitchingSounds = ControlBitchingSounds;
-    SetCarSoundHooks(hooks);
-    SetThunderHook(TriggerThunder);
 }

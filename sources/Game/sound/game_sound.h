@@ -151,6 +151,3 @@ void ControlBitchingSounds(int pad_bits);
 void InitTaxiSounds();
 void PlayTaxiSound(int id);
 void HandleTaxiSounds(int pad_bits);
-// Installs the car simulation's sound hooks (crashes, skid, horn, traffic horns and alarms,
-// passenger comments) so that the simulation below reaches this layer.
-void InstallSimulationSoundHooks();

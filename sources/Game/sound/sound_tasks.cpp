@@ -10,15 +10,16 @@
 #include "Game/shell/log.h"
 #include "Game/shell/random.h"
 #include "Game/sound/game_sound.h"
-#include "Game/sound/sound_externals.h"
 #include "Game/vehicles/car_contacts.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_pad.h"
+#include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/player_car_model.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/traffic_externals.h"
 #include "Game/world/weather.h"
+#include "platform/hook_records.h"
 
 int32_t SpeechQueue[kSpeechQueueEntries] = {-1, -1, -1, -1, -1};
 int32_t SpeechQueuePos = 0;
@@ -64,7 +65,7 @@ struct TasksState {
     int32_t Doing360 = 0, TurnCount360 = 0, Doing180 = 0, TurnCount180 = 0;
     int32_t LastCarDam = 0, ReverseTest = 0, ReverseCount = 0, BrakeTest = 0, BrakeCount = 0;
     int32_t ReachedSpeed = 0;
-    GAME_SOUND_LINKS links;
+    GAME_SOUND_HOOKS links;
 } s;
 
 int LoseTailCount() { return gNumLoseTailSounds < 0 ? 0 : gNumLoseTailSounds > 4 ? 4 : gNumLoseTailSounds; }
@@ -109,10 +110,14 @@ void TryTaxi(int id) { PlayTaxiSound(id); }
 
 }  // namespace
 
-void SetGameSoundLinks(const GAME_SOUND_LINKS& links) { s.links = links; }
+void SetGameSoundHooks(const GAME_SOUND_HOOKS& hooks) {
+    static constexpr const char* kSlots[] = {"stop_pad_reads", "add_to_opponent_bar"};
+    s.links = hooks;
+    InstallHookRecord("GAME_SOUND_HOOKS", s.links, kSlots);
+}
 
 void ResetSoundTasks() {
-    const GAME_SOUND_LINKS links = s.links;
+    const GAME_SOUND_HOOKS links = s.links;
     s = TasksState{};
     s.links = links;
     InitTaxiSounds();

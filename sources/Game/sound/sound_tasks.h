@@ -19,13 +19,13 @@ extern int32_t SndCop1;               // car of the nearest pursuing police car;
 extern int32_t SndThunderTimer;       // ticks to the thunder clap; -1 none
 extern int32_t CarNumAlarm;           // car whose alarm sounds; -1 none
 
-// What the sound tasks read of the game above them; the game installs it at start-up. Until then
-// pad reads count as running and the taxi passenger's reactions fill no bar.
-struct GAME_SOUND_LINKS {
+// What the sound tasks read of the game above them; the game's wiring installs it. While a slot is
+// empty pad reads count as running and the taxi passenger's reactions fill no bar.
+struct GAME_SOUND_HOOKS {
     const int* stop_pad_reads = nullptr;             // gStopPadReads: nonzero stops the comments
-    void (*add_to_opponent_bar)(float amount) = nullptr;   // the taxi passenger's scare bar
+    void (*add_to_opponent_bar)(float amount) = nullptr;   // the taxi passenger's scare bar (the HUD's)
 };
-void SetGameSoundLinks(const GAME_SOUND_LINKS& links);
+void SetGameSoundHooks(const GAME_SOUND_HOOKS& hooks);
 
 // The state of the sound tasks back to its start (tests; the game resets it per game through
 // StartGameSounds).

@@ -10,6 +10,8 @@
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_record.h"
 #include "Game/replay/camera_position.h"
+#include "Game/replay/chase.h"
+#include "Game/replay/replay_setup.h"
 #include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
 #include "Game/vehicles/car_data.h"

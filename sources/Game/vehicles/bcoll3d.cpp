@@ -1,5 +1,7 @@
 #include "Game/vehicles/bcoll3d.h"
+#include "Game/vehicles/felony.h"
 #include "Game/vehicles/night_beacons.h"
+#include "Game/world/leaves.h"
 #include "Game/world/weather.h"
 
 #include "Game/missions/mission_script.h"
@@ -57,8 +59,6 @@ const MODEL* ModelOf(int32_t model) {
 bool Active(int32_t model) { return model >= kEventModelNumber || ModelActive[model]; }
 
 VECTOR Vec(float x, float y, float z) { return VECTOR{x, y, z, 0.0f}; }
-
-int GhostMode() { return ghost_mode; }
 
 }  // namespace
 
@@ -202,39 +202,4 @@ int CarBuildingCollision(_CAR_DATA* cp, SCENERY_BOX* box, _OUT_CELL_OBJECT* obje
     cp->pos[0] = p[0] - new_step[0];
     cp->pos[2] = p[2] - new_step[1];
     return 1;
-}
-
-void InstallCarSceneryHooks() {
-    SCENERY_HOOKS h = SceneryHooks();
-    h.CarBuildingCollision = CarBuildingCollision;
-    h.GhostMode = GhostMode;
-    h.QueueDentCar = QueueDentCar;
-    h.CheckCivilianScenaryCollisions = CheckCivilianScenaryCollisions;
-    h.MapHeight = MapHeight;
-    h.EventObjects = EventCollisionObjects;
-    SetSceneryHooks(h);
-    SMASHABLE_HOOKS s{};
-    s.ReportCarnage = ReportCarnage;
-    s.carnage_flags = &carnage_flags;
-    s.AddTimeBonus = MissionTimeBonus;
-    s.PaybackNear = MissionPaybackNear;
-    SetSmashableHooks(s);
-    SetBeaconCarsHook(NightBeaconCars);
-    EFFECTS_HOOKS e{};
-    e.MapHeight = MapHeight;
-    e.MapHeightInt = MapHeightInt;
-    e.HandleCopSirens = HandleCopSirens;
-    SetEffectsHooks(e);
-    // A restored pedestrian snapshot may name up to kMaxPathPingPoints spawn points, all read here.
-    static_assert(kMaxPathPingPoints <= kMaxPingPoints);
-    PEDESTRIAN_HOOKS ped{};
-    ped.MapHeight = MapHeight;
-    ped.NoteFelony = [](int offence, int amount) { NoteFelony(offence, amount); };
-    ped.pre_rotated_boxes = pre_rotated_boxes;
-    ped.num_path_ping_points = &num_path_ping_points;
-    ped.PathPingPoint = [](int index, int32_t* x, int32_t* z) {
-        *x = path_ping_points[index].x;
-        *z = path_ping_points[index].z;
-    };
-    SetPedestrianHooks(ped);
 }

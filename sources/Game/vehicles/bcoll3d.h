@@ -2,7 +2,7 @@
 // predicts the car one step ahead, finds the time and point of first contact, pushes the car out,
 // bounces and spins it, damages the zone hit and makes the noise, sparks, debris, leaves and
 // felony of the hit; smashable objects are knocked flying instead. Called by the world's scenery
-// collision pass (through the hooks InstallCarSceneryHooks installs) before the physics step.
+// collision pass (through SCENERY_HOOKS, which the simulation's wiring installs) before the physics step.
 // Game thread only.
 #pragma once
 #include <cstdint>
@@ -19,9 +19,3 @@ extern const int32_t viclamp_spark_pos[7];
 // its new velocity), 0 when nothing happened or a smashable object was knocked away (`pos` as it
 // was).
 int CarBuildingCollision(_CAR_DATA* car, SCENERY_BOX* box, _OUT_CELL_OBJECT* object);
-
-// Installs what the world's scenery collision and smashable objects need of the car simulation:
-// this collision, the dent queue, the traffic's scenery pass, the road height and the ghost switch,
-// and the pedestrians' road height, felony, car footprints and spawn points.
-// Called once at start-up (and by tools and tests that run the simulation).
-void InstallCarSceneryHooks();

@@ -9,6 +9,8 @@
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/car_sound.h"
 #include "Game/vehicles/cars.h"
+#include "Game/vehicles/traffic_ai.h"
+#include "Game/world/effects.h"
 
 int32_t bbox[kCarDataRecords][6] = {};
 int32_t gCarCarCollision = 0;

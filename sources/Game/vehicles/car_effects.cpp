@@ -14,6 +14,8 @@
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/car_sound.h"
 #include "Game/vehicles/cars.h"
+#include "Game/vehicles/tyre_tracks.h"
+#include "Game/world/effects.h"
 #include "Game/world/level_models.h"
 #include "Game/world/roads.h"
 #include "Game/world/weather.h"

@@ -1,6 +1,6 @@
 // What the level loader hands the car code: the cosmetics rows and denting tables read raw from
-// the level's ".COS" and ".DEN" files, and the denting set-up the loader runs after the models.
-// The car code owns the rows' fields.
+// the level's ".COS" and ".DEN" files. The car code owns the rows' fields; the loader runs the car
+// code's denting set-up after the models through its level hooks.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +18,3 @@ inline constexpr size_t kCarDentLookupBytes = 6000;
 extern uint8_t gCarShinyPolyLookup[kCarDentLookupBytes];       // per polygon: 1 drawn with shine
 extern uint8_t gCarPolyDentRegionLookup[kCarDentLookupBytes];  // per polygon: its dent region
 
-// Clears the dent queue, finds the car models by name and copies the player's damage-zone lists
-// into gDamageZoneVerts. Called twice by the level loader outside the car-park scene.
-void InitialiseDenting();

@@ -3,10 +3,11 @@
 #include <cstddef>
 
 #include "Game/vehicles/car_data.h"
-#include "Game/vehicles/traffic_externals.h"
+#include "platform/hook_records.h"
 
 namespace {
 CAR_LIGHT_HOOKS hooks{};
+constexpr const char* kCarLightHookSlots[] = {"AddBrakeLight", "AddSideLights", "AddIndicatorLight", "AddCopCarLight"};
 
 // The record's index in the car table, or -1 for a record outside it.
 int CarIndex(const _CAR_DATA* car) {
@@ -16,24 +17,27 @@ int CarIndex(const _CAR_DATA* car) {
 }
 }  // namespace
 
-void SetCarLightHooks(const CAR_LIGHT_HOOKS& h) { hooks = h; }
+void SetCarLightHooks(const CAR_LIGHT_HOOKS& h) {
+    hooks = h;
+    InstallHookRecord("CAR_LIGHT_HOOKS", hooks, kCarLightHookSlots);
+}
 
-void AddBrakeLight(_CAR_DATA* car) {
+void QueueBrakeLight(_CAR_DATA* car) {
     const int i = CarIndex(car);
     if (i >= 0 && hooks.AddBrakeLight) hooks.AddBrakeLight(i);
 }
 
-void AddSideLights(_CAR_DATA* car) {
+void QueueSideLights(_CAR_DATA* car) {
     const int i = CarIndex(car);
     if (i >= 0 && hooks.AddSideLights) hooks.AddSideLights(i);
 }
 
-void AddIndicatorLight(_CAR_DATA* car, int side) {
+void QueueIndicatorLight(_CAR_DATA* car, int side) {
     const int i = CarIndex(car);
     if (i >= 0 && hooks.AddIndicatorLight) hooks.AddIndicatorLight(i, side);
 }
 
-void AddCopCarLight(_CAR_DATA* car, int16_t* clock, float brightness) {
+void QueueCopCarLight(_CAR_DATA* car, int16_t* clock, float brightness) {
     const int i = CarIndex(car);
     if (i >= 0 && clock != nullptr && hooks.AddCopCarLight) hooks.AddCopCarLight(i, clock, brightness);
 }

@@ -1,5 +1,6 @@
 #include "Game/vehicles/car_pad.h"
 
+#include "Game/missions/interview.h"
 #include "Game/missions/mission.h"
 #include "Game/replay/replay.h"
 #include "Game/shell/game_flags.h"
@@ -11,6 +12,8 @@
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/player_car_model.h"
 #include "Game/world/cut_scene.h"
+#include "Game/world/pedestrians.h"
+#include "platform/hook_records.h"
 
 int32_t horn_volume = -10000;
 int32_t gPreviousHornState = 0;
@@ -29,6 +32,10 @@ struct SteerTable {
 };
 constexpr SteerTable kGeneralSteer{16, 352, 32, 511};
 constexpr SteerTable kPlayerSteer{5, 200, 16, 511};
+
+CAR_PAD_HOOKS pad_hooks;
+
+int ControlScheme() { return pad_hooks.control_scheme ? pad_hooks.control_scheme() : kDefaultControlScheme; }
 
 bool TrainingMode2() { return gDoTraining && gTrainingMode == 2; }
 
@@ -63,6 +70,12 @@ int32_t CatchUpBonus(const _CAR_DATA& car) {
 }
 
 }  // namespace
+
+void SetCarPadHooks(const CAR_PAD_HOOKS& hooks) {
+    static constexpr const char* kSlots[] = {"control_scheme"};
+    pad_hooks = hooks;
+    InstallHookRecord("CAR_PAD_HOOKS", pad_hooks, kSlots);
+}
 
 void ResetCarPad() {
     horn_volume = -10000;
@@ -116,7 +129,7 @@ void ProcessCarPad(int row, uint32_t bits, int live) {
         if (!player_path) {
             car.hand_brake = 0;
         } else {
-            const int scheme = TouchControlScheme();
+            const int scheme = ControlScheme();
             if (scheme == 1 || scheme == 2 || scheme == 3 || scheme == 5) car.hand_brake = 0;
         }
         if ((bits & kPadBurnout) && (player_path || !CutSceneActive)) {

@@ -2,7 +2,8 @@
 // record 0 and the chase car 65) its controller bits; ProcessCarPad turns them into the car's
 // control fields (wheel_angle, drive_torque, hand_brake, burnout, steer_dir, the autobrake
 // counter), works the horn or siren and the cruise control of the player's car, and StepCarPhysics
-// queues the car for this tick's physics step (the AI queues its cars the same way). Game thread.
+// queues the car for this tick's physics step (the AI queues its cars the same way). It reads the
+// touch controls' scheme through CAR_PAD_HOOKS. Game thread.
 #pragma once
 #include <cstdint>
 
@@ -24,6 +25,16 @@ extern int32_t gPreviousHornState;   // the horn bit was set last tick
 extern int32_t gPlayerSirenOn;       // the player's siren is switched on
 // Horn off (-10000), no horn held, siren off: each game start.
 void ResetCarPad();
+
+// What the pad step reads of the touch controls above it (the game's wiring installs it).
+inline constexpr int kDefaultControlScheme = 5;   // the options' default scheme, the D-pad
+struct CAR_PAD_HOOKS {
+    // The control scheme of the current touch state (1 joystick, 3 tilt, 5 D-pad; 0 before a
+    // scheme is applied). The player's hand brake lets go with its bit only in schemes 1, 2, 3
+    // and 5. Null: kDefaultControlScheme.
+    int (*control_scheme)() = nullptr;
+};
+void SetCarPadHooks(const CAR_PAD_HOOKS& hooks);
 
 // Sets pad_controlled (1 when from_pad is non-zero, else 0) and appends the car to
 // active_car_list. A full queue (66 cars) refuses the car (logged).

@@ -1,7 +1,8 @@
 // The sounds the car simulation makes: crashes, kerb knocks, the skid, the horn, traffic horns and
-// car alarms, and the passenger's comments. The sound layer sits above the simulation, so the
-// simulation reaches it through these hooks, which the sound layer installs at start-up. Until
-// then (and in tests of the simulation alone) each hook does nothing; Play3DSound answers -1.
+// car alarms, the passenger's comments and the police radio. The sound layer sits above the
+// simulation, so the simulation reaches it through these hooks, which the sound layer's wiring
+// installs. Until then (and in tests of the simulation alone) each hook does nothing; Play3DSound
+// answers -1 and the speech channel counts as just used (0 ticks free).
 // Positions are camera-space floats (world x, negated world y, world z). Game thread only.
 #pragma once
 #include <cstdint>
@@ -20,7 +21,12 @@ struct CAR_SOUND_HOOKS {
     void (*TriggerAlarm)(int car);
     // The passenger's comments, fed the player's controller bits once per tick.
     void (*ControlBitchingSounds)(int bits);
+    // The police radio: one speech sample, or up to four in a row (-1 = none), on the speech channel.
+    void (*PlaySpeech)(int sample);
+    void (*PlaySpeechSeq)(int a, int b, int c, int d);
+    // Ticks the speech channel has been free with an empty queue (TimeSinceLastSpeech).
+    int (*TicksSinceSpeech)();
 };
-// Installs the hooks (a copy); a null entry does nothing.
+// Installs the hooks (a copy, reporting each empty slot); a null slot does nothing.
 void SetCarSoundHooks(const CAR_SOUND_HOOKS& hooks);
 const CAR_SOUND_HOOKS& CarSound();

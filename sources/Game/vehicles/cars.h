@@ -3,8 +3,6 @@
 #pragma once
 #include <cstdint>
 
-struct MATRIX;
-
 extern int32_t PlayerCar;              // the player's car record (0)
 extern int32_t speed;                  // 0 at each game start
 extern int32_t wetness;                // 10000 with rain or snow, else 0
@@ -23,12 +21,5 @@ void CheckOtherCarEffects(int car);
 int ActualDentCar(int car);
 void InitCarCosmetics();
 void InitHubcap();
-void InitialiseCarHandling();
 void InitPlayerCarPosition();
 void FreeTextDents();
-void DrawCar(int car, int slot);
-// Advances and draws the four wheels of car record `car` with its body rotation `body` (its
-// float_body_mat) into the open batching pass, as the car drawing does; `spare` and `model` are
-// not used. Nothing in the game calls it.
-void DrawCarWheels(int car, MATRIX* body, int spare, int model);
-void DrawCivilianCars();

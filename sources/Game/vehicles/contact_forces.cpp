@@ -14,6 +14,7 @@
 #include "Game/vehicles/road_surface.h"
 #include "Game/vehicles/traffic.h"
 #include "Game/world/daylight.h"
+#include "Game/world/effects.h"
 
 namespace {
 

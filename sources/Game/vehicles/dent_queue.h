@@ -2,9 +2,8 @@
 // and once per tick the queue is emptied. Only the player's car has a dentable model (its clean
 // and damaged models blended by the renderer); queued traffic and police cars are dropped. Also the
 // per-game set-up of the car model tables, the player's damage-zone vertex lists, the shine
-// picture and the hub caps. QueueDentCar and InitialiseDenting are declared in car_externals.h and
-// car_level_data.h; ProcessDentQueue, ActualDentCar, InitHubcap and FreeTextDents in cars.h.
-// Game thread only.
+// picture and the hub caps. QueueDentCar is declared in car_externals.h; ProcessDentQueue,
+// ActualDentCar, InitHubcap and FreeTextDents in cars.h. Game thread only.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -44,6 +43,10 @@ void FixHubcaps();
 // Copies a width x height rectangle of 16-bit pixels between two images 256 pixels wide; a
 // height (or width) of 0 or less copies nothing.
 void BlitTexture(const uint16_t* source, int x, int y, int width, int height, uint16_t* destination, int dx, int dy);
+// Clears the dent queue, finds the car models by name and copies the player's damage-zone lists
+// into gDamageZoneVerts. The level loader runs it twice outside the car-park scene (through its
+// level hooks).
+void InitialiseDenting();
 // Do nothing (kept for their callers).
 void CreateDentableCar(int slot);
 void MoveHubcap();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "D3DGlide/car_draw/GeometryProxy.h"
 #include "Game/shell/log.h"
 #include "Game/shell/random.h"
 #include "Game/vehicles/car_externals.h"
@@ -27,21 +28,40 @@ int32_t CalcHubcapNum = 0;
 
 namespace {
 
-// The made-up player cars are boxes of eight corners, corner i at x (bit 0: +x side), y (bit 1)
-// and z (bit 2: the front). Each zone moves the corners it holds: the front and rear zones their
-// two corners, the middle zones none.
-constexpr std::array<int16_t, kZoneBlockEntries> BoxZoneBlock() {
+// The made-up player cars' damage zones, as vertex numbers of their body models. The body is drawn
+// turned half a turn about y (its float matrix negates x and z), so the car's front is the model's
+// -z end and the car's +x side the model's -x side. The model's vertices 0 to 9 are the outline of
+// its +x side from the front bottom to the rear bottom (front bottom, front top, bonnet middle
+// bottom and top, windscreen base bottom and top, rear window base bottom and top, rear top, rear
+// bottom), 10 to 19 the same on its -x side; 20 to 27 the front's lamp, plate and bumper on +x, 28
+// to 35 on -x; 36 to 43 the rear's on +x, 44 to 51 on -x. A front zone holds its side's front end
+// and bonnet middle, a rear zone its side's rear end, a middle zone its side's middle.
+struct ZoneVertices {
+    int16_t first, last;   // a run of vertex numbers; first -1 ends the zone
+};
+constexpr ZoneVertices kZoneRuns[6][3] = {
+    {{0, 3}, {20, 27}, {-1, -1}},     // 0: front, car -x (model +x)
+    {{10, 13}, {28, 35}, {-1, -1}},   // 1: front, car +x (model -x)
+    {{14, 17}, {-1, -1}, {-1, -1}},   // 2: middle, car +x
+    {{18, 19}, {44, 51}, {-1, -1}},   // 3: rear, car +x
+    {{8, 9}, {36, 43}, {-1, -1}},     // 4: rear, car -x
+    {{4, 7}, {-1, -1}, {-1, -1}},     // 5: middle, car -x
+};
+
+constexpr std::array<int16_t, kZoneBlockEntries> SampleCarZoneBlock() {
     std::array<int16_t, kZoneBlockEntries> block{};
     for (int16_t& v : block) v = -1;
-    const int corners[6][2] = {{4, 6}, {5, 7}, {-1, -1}, {1, 3}, {0, 2}, {-1, -1}};
-    for (int zone = 0; zone < 6; ++zone)
-        for (int i = 0; i < 2; ++i) block[size_t(zone * 80 + i)] = int16_t(corners[zone][i]);
+    for (int zone = 0; zone < 6; ++zone) {
+        size_t at = size_t(zone * 80);
+        for (const ZoneVertices& run : kZoneRuns[zone])
+            for (int v = run.first; run.first >= 0 && v <= run.last; ++v) block[at++] = int16_t(v);
+    }
     return block;
 }
 
 constexpr std::array<std::array<int16_t, kZoneBlockEntries>, kPlayerCarTypes> AllTypes() {
     std::array<std::array<int16_t, kZoneBlockEntries>, kPlayerCarTypes> all{};
-    for (auto& block : all) block = BoxZoneBlock();
+    for (auto& block : all) block = SampleCarZoneBlock();
     return all;
 }
 

@@ -10,6 +10,7 @@
 #include "Game/shell/maths.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/car_externals.h"
+#include "Game/vehicles/car_sound.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/cop_externals.h"
 #include "Game/vehicles/cops.h"
@@ -67,11 +68,11 @@ int IfCopsCanPursuit() {
 }
 
 void PlayCopSpeech(int sample) {
-    if (gAllowCopSpeech) PlaySpeech(sample);
+    if (gAllowCopSpeech) CarSound().PlaySpeech(sample);
 }
 
 void PlayCopSpeechSeq(int a, int b, int c, int d) {
-    if (gAllowCopSpeech) PlaySpeechSeq(a, b, c, d);
+    if (gAllowCopSpeech) CarSound().PlaySpeechSeq(a, b, c, d);
 }
 
 void NoteFelony(FELONY_DATA* data, int offence, int amount) {
@@ -184,7 +185,7 @@ void AdjustFelony(FELONY_DATA* data) {
     }
     if (FelonyRating == 0 || !CopsCanSeePlayer) return;
     const _CAR_DATA& player = car_data[0];
-    if (TimeSinceLastSpeech > 240 && player.speed > 20) {
+    if (CarSound().TicksSinceSpeech() > 240 && player.speed > 20) {
         int d = GetCarDirectionOfTravel(&player);
         if (GameLevel == 0) d += 1;
         else if (GameLevel == 1) d += 2;

@@ -43,6 +43,8 @@ extern int32_t gAllowCopSpeech;
 void InitialiseFelonyData(FELONY_DATA* data);
 // Notes one offence (amount 4096 = 1.0); offence numbers outside 0..10 are refused (logged).
 void NoteFelony(FELONY_DATA* data, int offence, int amount);
+// The same for the player's own record (gFelonyData).
+void NoteFelony(int offence, int amount);
 void CheckPlayerMiscFelonies(FELONY_DATA* data);
 void AdjustFelony(FELONY_DATA* data);
 // Adds and clamps at 4095; the rating before the addition.

@@ -1,5 +1,5 @@
 // Which cars show a police beacon at night: the world's night lamps ask the car simulation through
-// the hook InstallCarSceneryHooks installs. Game thread only.
+// WEATHER_HOOKS.beacon_cars, installed by the sound layer's wiring. Game thread only.
 #pragma once
 
 // With `pursuit` 0: car record 0 when the player drives the police car with its siren on. With

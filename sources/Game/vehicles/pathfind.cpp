@@ -12,6 +12,7 @@
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/world/level_roads.h"
 #include "Game/world/roads.h"
+#include "platform/hook_records.h"
 
 int32_t OccupancyGrid[kGridCells + 2];
 int32_t BlockedGrid[kGridCells];
@@ -49,7 +50,7 @@ uint32_t MapInfoAt(int col, int row) {
 
 int grid_origin_col = 0, grid_origin_row = 0;   // road-map cell of grid cell (0, 0)
 
-void (*grid_quad_hook)(float, float, float, float, uint32_t) = nullptr;
+OCCUPANCY_GRID_HOOKS grid_hooks;
 
 constexpr uint32_t kGridLowCost = 0x000040;
 constexpr uint32_t kGridOpen = 0x007F00;
@@ -247,30 +248,34 @@ int GetRouteAStar(COP_DATA* cop, int dx, int dz, int start_cell) {
     return BuildRouteFromSearch(cop, start_cell);
 }
 
-void SetOccupancyGridQuadHook(void (*quad)(float, float, float, float, uint32_t)) { grid_quad_hook = quad; }
+void SetOccupancyGridHooks(const OCCUPANCY_GRID_HOOKS& hooks) {
+    static constexpr const char* kSlots[] = {"quad"};
+    grid_hooks = hooks;
+    InstallHookRecord("OCCUPANCY_GRID_HOOKS", grid_hooks, kSlots);
+}
 
 void DisplayOccupancyGrid() {
-    if (!grid_quad_hook) return;
+    if (!grid_hooks.quad) return;
     for (int row = 0; row < kGridSide; ++row)
         for (int col = 0; col < kGridSide; ++col) {
             const int cell = row * kGridSide + col;
             const float x = float(4 * col), y = float(4 * row);
             const int32_t cost = CostGrid[cell];
             if (cell == kGridCentre) {
-                grid_quad_hook(x, y, 4, 4, kGridCentreColour);
+                grid_hooks.quad(x, y, 4, 4, kGridCentreColour);
             } else if (cost == 8 || cost == 9) {
                 // Quarter q = row half * 2 + column half; its bit 1 + q marks it solid.
                 for (int q = 0; q < 4; ++q) {
                     const bool solid = (OccupancyGrid[cell] >> (1 + q)) & 1;
                     const uint32_t colour = !solid ? kGridOpen : cost == 8 ? kGridSolid : kGridCarCovered;
-                    grid_quad_hook(x + float(2 * (q & 1)), y + float(2 * (q >> 1)), 2, 2, colour);
+                    grid_hooks.quad(x + float(2 * (q & 1)), y + float(2 * (q >> 1)), 2, 2, colour);
                 }
             } else if (cost == 3) {
-                grid_quad_hook(x, y, 4, 4, kGridLowCost);
+                grid_hooks.quad(x, y, 4, 4, kGridLowCost);
             } else if (cost == 7) {
-                grid_quad_hook(x, y, 4, 4, kGridOpen);
+                grid_hooks.quad(x, y, 4, 4, kGridOpen);
             } else if (cost >= kImpassable) {
-                grid_quad_hook(x, y, 4, 4, kGridSolid);
+                grid_hooks.quad(x, y, 4, 4, kGridSolid);
             }
         }
 }

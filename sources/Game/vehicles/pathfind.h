@@ -55,9 +55,13 @@ int SearchAStar(int stamp, int dx, int dz, int start_cell);
 // 0) for 9 and a free one in (0, 127, 0); the centre cell in (127, 127, 127). Nothing without a
 // hook. ControlCops calls it while OverlayOccupancyGrid is set.
 void DisplayOccupancyGrid();
-// The 2-D quad drawer of the picture (x, y, width, height in landscape screen pixels, colour
-// 0xRRGGBB), installed by the game at start-up; null: the picture is not drawn.
-void SetOccupancyGridQuadHook(void (*quad)(float x, float y, float w, float h, uint32_t colour));
+// What the debug picture needs of the game above (the game's wiring installs it at start-up).
+struct OCCUPANCY_GRID_HOOKS {
+    // Draws a filled 2-D quad: x, y, width, height in landscape screen pixels, colour 0xRRGGBB.
+    // Null: the picture is not drawn.
+    void (*quad)(float x, float y, float w, float h, uint32_t colour) = nullptr;
+};
+void SetOccupancyGridHooks(const OCCUPANCY_GRID_HOOKS& hooks);
 // Area of the footprint polygon (road-map units) inside the axis-aligned square [x0, x0 + size) x
 // [z0, z0 + size).
 double ClippedFootprintArea(const double (*poly)[2], int count, double x0, double z0, double size);

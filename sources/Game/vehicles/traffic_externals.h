@@ -1,7 +1,6 @@
-// What the traffic AI calls and reads in parts that are not built yet: the police records and
-// their pursuit, road blocks, felonies, chase recordings, denting,
-// scenery collisions, the car light effects and a few mission settings. Neutral weak stubs live in
-// sources/pending/traffic_externals.cpp until their owners take them over. Game thread only.
+// What the traffic AI calls and reads of the police records and their pursuit, and two mission
+// settings not built yet (neutral weak stubs in sources/pending/traffic_externals.cpp until their
+// owners take them over). Game thread only.
 #pragma once
 #include <cstdint>
 
@@ -29,25 +28,6 @@ _CAR_DATA* CopCar(int index);
 // Bad-guy model for placed police cars (mission variables).
 extern int32_t gUseBadGuyModel, gUseCopModel;
 
-// ---- Road blocks
-extern int32_t CarsSavedForBlock, CarsNeededForBlock, RoadToBlock, AdjacentRoad;
-extern int32_t BlockerSlots[32];
-int SetupRoadBlock();
-
-// ---- Felonies, effects
-void NoteFelony(int offence, int amount);
-void AddCopCarLight(_CAR_DATA* car, int16_t* phase, float brightness);
-void AddIndicatorLight(_CAR_DATA* car, int side);   // 0 right, 1 left
-void AddBrakeLight(_CAR_DATA* car);
-void AddSideLights(_CAR_DATA* car);
-
-// ---- Chase recordings and mission settings
-void SaveControlledPing(int slot);
-// Replays the next recorded spawn due this tick: its slot, or -1 when none is due.
-int DoControlledPing();
+// ---- Mission settings
 extern int32_t gChaseRamMode;
-extern float ReplayCarEndPosition[3];
 
-// ---- Denting and scenery
-void CreateDentableCar(int slot);
-void CheckScenaryCollisions(_CAR_DATA* car);

@@ -9,6 +9,7 @@
 #include "Game/shell/random.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/car_handling.h"
+#include "Game/vehicles/dent_queue.h"
 #include "Game/vehicles/traffic.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/traffic_externals.h"

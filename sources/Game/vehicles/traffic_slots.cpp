@@ -8,6 +8,8 @@
 
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_record.h"
+#include "Game/missions/mission_script.h"
+#include "Game/replay/chase.h"
 #include "Game/shell/game_clock.h"
 #include "Game/shell/game_flags.h"
 #include "Game/shell/log.h"
@@ -17,14 +19,18 @@
 #include "Game/vehicles/car_fixed.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_handling.h"
+#include "Game/vehicles/car_light_hooks.h"
 #include "Game/vehicles/car_pad.h"
 #include "Game/vehicles/car_sound.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/cops.h"
+#include "Game/vehicles/felony.h"
 #include "Game/vehicles/road_block.h"
 #include "Game/vehicles/traffic.h"
 #include "Game/vehicles/traffic_externals.h"
+#include "Game/world/pedestrians.h"
 #include "Game/world/roads.h"
+#include "Game/world/scenery_collision.h"
 
 CIVILIAN_AI_DATA civilian_ai_data[kAiRecords];
 int32_t civilian_slots[kAiRecords];
@@ -510,7 +516,7 @@ void HandleCopSirens() {
 void CheckCivilianScenaryCollisions() {
     for (int i = 0; i < kTrafficSlots; ++i) {
         const CIVILIAN_AI_DATA& ai = civilian_ai_data[i];
-        if (ai.state != kAiEmpty && (ai.knocked || ai.cop_slot != 0)) CheckScenaryCollisions(&car_data[i + 1]);
+        if (ai.state != kAiEmpty && (ai.knocked || ai.cop_slot != 0)) CheckScenaryCollisions(i + 1);
     }
 }
 
@@ -523,9 +529,9 @@ void CheckCopsWithPedestrians() {
 void DrawCarExtras(_CAR_DATA* car, CIVILIAN_AI_DATA* ai) {
     if (!car || !ai) return;
     if (ai->state == kAiPursuit && ai->model == 1 && ai->cop_slot != 0)
-        AddCopCarLight(car, &ai->siren_phase, CopLightLevel(ai->cop_slot - 1));
+        QueueCopCarLight(car, &ai->siren_phase, CopLightLevel(ai->cop_slot - 1));
     else if (ai->state == kAiBlocking)
-        AddCopCarLight(car, &ai->siren_phase, 1.0f);
+        QueueCopCarLight(car, &ai->siren_phase, 1.0f);
     const int d = ai->direction & 3;
     if (ai->light_flags & kLightSteerToTarget) {
         const bool along_x = d == 1 || d == 3;
@@ -534,21 +540,21 @@ void DrawCarExtras(_CAR_DATA* car, CIVILIAN_AI_DATA* ai) {
             const int64_t o = int64_t(target) - (along_x ? car->pos[2] : car->pos[0]);
             // Below -256: left for directions 0 and 3; above 256 the other side.
             const bool low_left = d == 0 || d == 3;
-            if (o < -256) AddIndicatorLight(car, low_left ? 1 : 0);
-            if (o > 256) AddIndicatorLight(car, low_left ? 0 : 1);
+            if (o < -256) QueueIndicatorLight(car, low_left ? 1 : 0);
+            if (o > 256) QueueIndicatorLight(car, low_left ? 0 : 1);
         }
     } else if ((ai->state != kAiParked && ((ai->road >= 0 && (ai->road & kRoadJunctionBit)) ||
                                            ai->junction_distance <= 4999)) ||
                ai->state == kAiTurning) {
-        if (ai->turn == -1) AddIndicatorLight(car, 1);
-        if (ai->turn == 1) AddIndicatorLight(car, 0);
+        if (ai->turn == -1) QueueIndicatorLight(car, 1);
+        if (ai->turn == 1) QueueIndicatorLight(car, 0);
     }
-    if (ai->light_flags & kLightRight) AddIndicatorLight(car, 0);
-    if (ai->light_flags & kLightLeft) AddIndicatorLight(car, 1);
+    if (ai->light_flags & kLightRight) QueueIndicatorLight(car, 0);
+    if (ai->light_flags & kLightLeft) QueueIndicatorLight(car, 1);
     if (ai->brake_ticks > 4)
-        AddBrakeLight(car);
+        QueueBrakeLight(car);
     else
-        AddSideLights(car);
+        QueueSideLights(car);
 }
 
 // ---- The car simulation's view of the AI records

@@ -6,11 +6,14 @@
 #include <cstring>
 
 #include "Game/shell/game_flags.h"
+#include "Game/replay/chase.h"
 #include "Game/shell/log.h"
 #include "Game/shell/maths.h"
 #include "Game/shell/random.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/car_handling.h"
+#include "Game/vehicles/dent_queue.h"
+#include "Game/vehicles/road_block.h"
 #include "Game/vehicles/traffic.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/traffic_externals.h"

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "Game/shell/math_types.h"
-#include "Game/world/tyre_tracks.h"
 
 struct TEXTURE_DETAILS;
 struct _CAR_DATA;
@@ -39,6 +38,12 @@ extern TEXTURE_DETAILS* gTyreTexture;
 extern TEXTURE_DETAILS* gShadowTexture;
 extern float shadow0_u, shadow0_v, shadow1_u, shadow1_v, shadow2_u, shadow2_v, shadow3_u, shadow3_v;
 extern float shadow_w, shadow_h;
+
+// The game start's set-up: empties the four rings and prepares the "SKID" picture (without it
+// tracks draw untextured); prepares the "CARSHAD" picture's corners for the car renderer. (The
+// rings' drawing is the tyre-track renderer's DrawTyreTracks, CShadowsDraw.h.)
+void InitTyreTracks();
+void InitShadow();
 
 // The four ground points of any car's wheels (x, height, z) into `positions`.
 void GetCarTyreTrackPositions(_CAR_DATA* car, VECTOR* positions);

@@ -76,8 +76,9 @@ void GetDoorPosition();
 
 // ---- Hooks of the layers above
 
-// The drawing of the figures, installed by the renderers (entries may be null: nothing drawn).
-struct CUT_SCENE_DRAWING {
+// The drawing of the figures, filled by the renderers and installed by their wiring (a null slot
+// draws nothing).
+struct CUT_SCENE_DRAW_HOOKS {
     // Selects the figures' palette (kCutScenePalette) at the start of each draw pass of a scene.
     void (*select_palette)(int palette) = nullptr;
     // Draws the figure bad_guy_num at ped_trans (motion_capture.h; model_base is ped3base) with
@@ -85,6 +86,9 @@ struct CUT_SCENE_DRAWING {
     void (*draw_figure)(const QUATERNION* bones, const QUATERNION* rotation) = nullptr;
 };
 inline constexpr int kCutScenePalette = 14;
-void SetCutSceneDrawing(const CUT_SCENE_DRAWING& drawing);
-// Reloads the saved options (among them the player's car view); the game installs it.
-void SetCutSceneOptionsLoader(int (*load)());
+void SetCutSceneDrawHooks(const CUT_SCENE_DRAW_HOOKS& hooks);
+// What the scene asks of the game (the game's wiring installs it; a null slot does nothing).
+struct CUT_SCENE_HOOKS {
+    int (*load_options)() = nullptr;   // reloads the saved options (among them the player's car view)
+};
+void SetCutSceneHooks(const CUT_SCENE_HOOKS& hooks);

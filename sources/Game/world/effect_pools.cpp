@@ -15,6 +15,7 @@
 #include "Game/world/texture_details.h"
 #include "Game/world/texture_details_types.h"
 #include "Game/world/weather.h"
+#include "platform/hook_records.h"
 #include "saves/detail_options.h"
 #include "Game/world/free_stack.h"
 
@@ -62,6 +63,8 @@ namespace {
 
 EFFECTS_HOOKS hooks{};
 EFFECTS_GAME_HOOKS game_hooks{};
+constexpr const char* kEffectsHookSlots[] = {"MapHeight", "MapHeightInt", "HandleCopSirens"};
+constexpr const char* kEffectsGameHookSlots[] = {"ClearCameraFlags", "DisplayedFrames"};
 
 float Sin(int angle) { return fsintab[angle & (kAngleSteps - 1)]; }
 float Cos(int angle) { return fsintab[(angle & (kAngleSteps - 1)) + kAngleSteps / 4]; }
@@ -126,8 +129,14 @@ void BuildRotationTable(VECTOR table[256][3], const VECTOR (&corners)[3]) {
     }
 }
 
-void SetEffectsHooks(const EFFECTS_HOOKS& h) { hooks = h; }
-void SetEffectsGameHooks(const EFFECTS_GAME_HOOKS& h) { game_hooks = h; }
+void SetEffectsHooks(const EFFECTS_HOOKS& h) {
+    hooks = h;
+    InstallHookRecord("EFFECTS_HOOKS", hooks, kEffectsHookSlots);
+}
+void SetEffectsGameHooks(const EFFECTS_GAME_HOOKS& h) {
+    game_hooks = h;
+    InstallHookRecord("EFFECTS_GAME_HOOKS", game_hooks, kEffectsGameHookSlots);
+}
 
 int EffectsRoadHeight(const VECTOR& position) { return hooks.MapHeight ? hooks.MapHeight(&position) : 0; }
 

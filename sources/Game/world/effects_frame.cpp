@@ -12,11 +12,13 @@
 #include "Game/world/effects.h"
 #include "Game/world/light_flares.h"
 #include "Game/world/texture_details_types.h"
+#include "platform/hook_records.h"
 #include "saves/detail_options.h"
 
 
 namespace {
 EFFECTS_DRAW_HOOKS draw_hooks{};
+constexpr const char* kEffectsDrawHookSlots[] = {"DisplayDebris", "DisplaySortedEffectsList"};
 
 void FogOff() {
     if (do_fogging && grFogMode) grFogMode(0);
@@ -26,7 +28,10 @@ void FogOn() {
 }
 }  // namespace
 
-void SetEffectsDrawHooks(const EFFECTS_DRAW_HOOKS& hooks) { draw_hooks = hooks; }
+void SetEffectsDrawHooks(const EFFECTS_DRAW_HOOKS& hooks) {
+    draw_hooks = hooks;
+    InstallHookRecord("EFFECTS_DRAW_HOOKS", draw_hooks, kEffectsDrawHookSlots);
+}
 
 void DisplaySortedEffectsList() {
     if (draw_hooks.DisplaySortedEffectsList) draw_hooks.DisplaySortedEffectsList();

@@ -9,7 +9,6 @@ extern uint8_t* SurfaceData;                // road surfaces
 extern uint8_t* MapInfo;                    // packed road heights
 extern uint8_t* MapData;                    // packed road map
 extern char* model_names;                   // one NUL-ended name per model
-extern uint16_t* map_data;                  // the overhead map's pixels (owned by the map loader)
 extern uint8_t* moveable_object_mem;        // working state of the moveable objects
 extern uint8_t* moveable_object_mem_originals;
 extern int32_t num_moveable_objects;
@@ -18,16 +17,8 @@ extern int32_t num_textures;
 extern uint8_t* gRamTextureRawDataDump;     // raw texture data kept for the front end
 extern uint32_t gRamTextureRawDataDumpSize;
 
-// Reads the level file of GameLevel (or the mission's level); 0 when it cannot be read.
-int ReadLevelFile();
-void LoadCosmeticsAndDentData();
-void InitPackedRegionMem();
-void FreePackedRegionMem();
-void KillModelMem();
-void KillEventsModelMem();
-void KillFakeModelMem();
-void KillCellData();
-void CheckForFreeTextures();
+// (ReadLevelFile is level_file.h's; the region memory, model memory, cell data and textures have
+// their modules' headers.)
 
 // Release of the level's tables, each back to "nothing loaded" with every alias into the freed
 // blocks cleared (a failed or repeated load, and the game's exit).

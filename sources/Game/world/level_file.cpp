@@ -186,12 +186,6 @@ bool ParseLevelLump(int32_t type, std::span<const uint8_t> payload) {
     return ProcessLump(lump);
 }
 
-namespace {
-void (*level_loaded_hook)() = nullptr;
-}
-
-void SetLevelLoadedHook(void (*hook)()) { level_loaded_hook = hook; }
-
 void UploadLevel() {
     if (s.texture_lump) {
         LoadSkyDomes();
@@ -202,7 +196,7 @@ void UploadLevel() {
     CRegionLoader_Reset();
     SwapPalette(1);
     InitModelNames();
-    if (level_loaded_hook) level_loaded_hook();
+    if (LevelHooks().level_loaded) LevelHooks().level_loaded();
     InitWater();
     InitFontSprite();
 }

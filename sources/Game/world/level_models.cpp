@@ -14,6 +14,7 @@
 #include "Game/vehicles/player_car_model.h"
 #include "Game/world/daylight.h"
 #include "Game/world/level.h"
+#include "Game/world/level_file.h"
 #include "Game/world/level_file_local.h"
 
 MODEL* model_pointers[kMaxLevelModels] = {};
@@ -38,6 +39,11 @@ struct ModelsState {
     size_t names_bytes = 0;          // bytes of model_names, its closing NUL not counted
     bool event_copies = false;       // event_model_list holds the converted copies
 } s;
+
+// The car code's denting set-up, through the level hooks.
+void SetUpDenting() {
+    if (LevelHooks().set_up_denting) LevelHooks().set_up_denting();
+}
 
 // A DebugMalloc block freed when the scope ends.
 struct ScopedBlock {
@@ -299,7 +305,7 @@ void ConvertLevelModels() {
         std::snprintf(damaged_name, sizeof damaged_name, "PLAYERCAR%dDAM", gPlayerCarModelType + 1);
         const MODEL* clean = FindModelPtrWithName(clean_name);
         const MODEL* damaged = FindModelPtrWithName(damaged_name);
-        InitialiseDenting();
+        SetUpDenting();
         ConvertDenting_NEW(clean, damaged);
     }
 
@@ -321,6 +327,6 @@ void ConvertLevelModels() {
     }
     s.event_copies = false;
 
-    if (!gDoMotelRoom) InitialiseDenting();
+    if (!gDoMotelRoom) SetUpDenting();
     KillModelMem();
 }

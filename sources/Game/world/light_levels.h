@@ -11,5 +11,3 @@ extern VECTOR gLightSourceDay;       // unit light direction by day
 extern VECTOR gLightSourceNight;     // light direction by night (scaled by the night factor)
 extern int32_t gDawnTimer;           // dawn or dusk step counter; 0 when the light starts
 
-// Recomputes the per-axis light intensities after light_source or ambient_light_level changed.
-void ChangeLightLevel();

@@ -19,6 +19,7 @@
 #include "Game/world/roads.h"
 #include "Game/world/scenery_counters.h"
 #include "Game/world/visibility.h"
+#include "platform/hook_records.h"
 
 int32_t regions_unpacked[kRegionSlots] = {-1, -1, -1, -1};
 
@@ -258,13 +259,13 @@ void CheckUnpackNewRegions() {
 }
 
 namespace {
-int (*roads_only_query)() = nullptr;
+MAP_STREAM_HOOKS stream_hooks{};
+constexpr const char* kMapStreamHookSlots[] = {"roads_only"};
+}  // namespace
 
-// The lamps' visibility test: the camera cell's visibility set.
 int LampPositionVisible(const VECTOR* position) {
     return PositionVisible(position, CurrentPVS, camera.cell_x, camera.cell_z);
 }
-}  // namespace
 
 void UnpackRegion(int region, int slot) {
     if (region < 0 || region >= num_regions || slot < 0 || slot >= kRegionSlots) {
@@ -273,18 +274,20 @@ void UnpackRegion(int region, int slot) {
         if (!said) std::printf("UnpackRegion: region %d (slot %d) is not on the map of %d regions\n", region, slot, num_regions);
         return;
     }
-    if (!(roads_only_query && roads_only_query())) {
+    if (!(stream_hooks.roads_only && stream_hooks.roads_only())) {
         regions_unpacked[slot] = region;
         UnpackRegionCells(region, slot);
     }
     UnpackRoadData(region, slot);
 }
 
-void SetRoadsOnlyQuery(int (*roads_only)()) { roads_only_query = roads_only; }
+void SetMapStreamHooks(const MAP_STREAM_HOOKS& hooks) {
+    stream_hooks = hooks;
+    InstallHookRecord("MAP_STREAM_HOOKS", stream_hooks, kMapStreamHookSlots);
+}
 
 void InitMap() {
     std::fill(s.refused, s.refused + kRegionSlots, kNoRegion);
-    SetLampVisibilityTest(LampPositionVisible);
     gTreeCount = 0;
     gAlleyCount = 0;
     ground_debris_ptr = ground_debris;

@@ -24,9 +24,14 @@ void ControlMap(int draw);
 // Unpacks the neighbours of `player`'s region that lie within 20 cells (low side) or 19 cells (high
 // side) of its position and are not in a slot yet: east or west, north or south, then the diagonal.
 void CheckUnpackNewRegions();
-// The route navigator's question whether regions are to be unpacked for their roads only; the game
-// installs it before the map starts (null: whole regions).
-void SetRoadsOnlyQuery(int (*roads_only)());
+// What the streaming asks of the game above it (the game's wiring installs it).
+struct MAP_STREAM_HOOKS {
+    int (*roads_only)();   // the route navigator: unpack regions for their roads only (null: whole regions)
+};
+void SetMapStreamHooks(const MAP_STREAM_HOOKS& hooks);
+// The lamps' visibility test (LAMP_HOOKS of the engine, installed by the world's wiring): 1 when a
+// world position lies in the camera cell's visibility set.
+int LampPositionVisible(const VECTOR* position);
 // Loads region `region` into slot `slot`: its cell lists, cell table and objects (unless the roads-
 // only query says so), then its road grids. A region outside the map writes a line on
 // standard output (once per slot and region in a row: a car off the map asks every tick) and

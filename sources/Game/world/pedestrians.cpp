@@ -13,6 +13,7 @@
 #include "Game/world/level_map.h"
 #include "Game/world/motion_capture.h"
 #include "Game/world/roads.h"
+#include "platform/hook_records.h"
 
 PEDESTRIAN pedestrians[kMaxPedestrians];
 int32_t pedestrian_list[kMaxPedestrians];
@@ -33,6 +34,8 @@ constexpr int kTile = 1500;
 constexpr int kClipWalkNo = 1, kClipRunNo = 2, kClipDiveNo = 3, kClipSitNo = 4;
 
 PEDESTRIAN_HOOKS hooks{};
+constexpr const char* kPedestrianHookSlots[] = {"MapHeight", "NoteFelony", "pre_rotated_boxes", "num_path_ping_points",
+                                                "PathPingPoint"};
 
 int Wrap(int a) { return a & (kAngleSteps - 1); }
 float Sin(int a) { return fsintab[Wrap(a)]; }
@@ -216,7 +219,10 @@ const PedestrianRoutine PedestrianActionHandlers[4] = {PedestrianAction_WalkToTa
 const PedestrianRoutine PedestrianActionInitRoutines[3] = {PedestrianActionInit_WalkToTarget, PedestrianActionInit_Jog,
                                                            PedestrianActionInit_Sitting};
 
-void SetPedestrianHooks(const PEDESTRIAN_HOOKS& h) { hooks = h; }
+void SetPedestrianHooks(const PEDESTRIAN_HOOKS& h) {
+    hooks = h;
+    InstallHookRecord("PEDESTRIAN_HOOKS", hooks, kPedestrianHookSlots);
+}
 
 int PedestrianHeading(int dx, int dz) { return Wrap(-1024 - Arc_Tan(dz, dx)); }
 

@@ -122,8 +122,6 @@ void CheckHornReaction(_CAR_DATA* car);
 // clip buffer holds, is refused (logged), changing nothing.
 void PedStateSave(uint8_t* block);
 void PedStateLoad(const uint8_t* block);
-// The frame's pedestrian pass (the world renderer).
-void DisplayPedestrians();
 
 // The steps of the tick, each on one pedestrian.
 void PingInPedestrians();

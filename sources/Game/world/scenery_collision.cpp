@@ -13,6 +13,7 @@
 #include "Game/world/map_position.h"
 #include "Game/world/map_stream.h"
 #include "Game/world/scenery.h"
+#include "platform/hook_records.h"
 
 int32_t gLastModelCollisionCheck = 0;
 SCENERY_BOX pbbox[kPendingBoxes] = {};
@@ -72,7 +73,12 @@ void Append(const SCENERY_BOX& box, _OUT_CELL_OBJECT* object) {
 
 }  // namespace
 
-void SetSceneryHooks(const SCENERY_HOOKS& hooks) { s.hooks = hooks; }
+void SetSceneryHooks(const SCENERY_HOOKS& hooks) {
+    static constexpr const char* kSlots[] = {"CarBuildingCollision", "GhostMode", "QueueDentCar",
+                                             "CheckCivilianScenaryCollisions", "MapHeight", "Chopper", "EventObjects"};
+    s.hooks = hooks;
+    InstallHookRecord("SCENERY_HOOKS", s.hooks, kSlots);
+}
 const SCENERY_HOOKS& SceneryHooks() { return s.hooks; }
 
 void CheckCollisionWithObject(_OUT_CELL_OBJECT* object, const int32_t position[3], _CAR_DATA* car, int car_index,
@@ -122,7 +128,7 @@ void CheckCollisionWithObject(_OUT_CELL_OBJECT* object, const int32_t position[3
 void CheckCollisionWithChopper(const int32_t position[3], _CAR_DATA* car, int car_index) {
     if (!s.hooks.Chopper) return;
     static _OUT_CELL_OBJECT view;   // lives on: the collision may keep the object it is handed
-    MODEL* model = nullptr;
+    const MODEL* model = nullptr;
     if (!s.hooks.Chopper(&view, &model)) return;
     CheckCollisionWithObject(&view, position, car, car_index, model, 0);
 }

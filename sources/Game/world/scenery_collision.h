@@ -42,11 +42,11 @@ struct SCENERY_HOOKS {
     int (*MapHeight)(const VECTOR* position);
     // The helicopter of some missions: fills its object view (world position with y down, its
     // level model and angle (-heading) mod 4096) and the model; false when it is not placed.
-    bool (*Chopper)(_OUT_CELL_OBJECT* view, MODEL** model);
+    bool (*Chopper)(_OUT_CELL_OBJECT* view, const MODEL** model);
     // The active event objects that collide: up to `room` object views and their models; the count.
     int (*EventObjects)(_OUT_CELL_OBJECT* views, MODEL** models, int room);
 };
-// Installs the hooks (a copy); the car simulation calls this at start-up.
+// Installs the hooks (a copy); the simulation's wiring calls this.
 void SetSceneryHooks(const SCENERY_HOOKS& hooks);
 const SCENERY_HOOKS& SceneryHooks();
 

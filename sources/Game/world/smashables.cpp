@@ -12,6 +12,7 @@
 #include "Game/world/level_models.h"
 #include "Game/world/scenery.h"
 #include "Game/world/scenery_collision.h"
+#include "platform/hook_records.h"
 
 SMASHABLE_OBJECT smashable[kSmashableKinds + 1] = {
     {nullptr, "CONE", 29, -100, 11025},       {nullptr, "CONE1", 29, -100, 11025},
@@ -50,6 +51,7 @@ int32_t giSmashablesHit = 0;
 namespace {
 
 SMASHABLE_HOOKS hooks{};
+constexpr const char* kSmashableHookSlots[] = {"ReportCarnage", "carnage_flags", "AddTimeBonus", "PaybackNear"};
 
 int32_t MapObjectCount() { return cell_objects ? num_straddlers + kRegionSlots * kSlotObjects : 0; }
 
@@ -66,7 +68,10 @@ void ClearLamps() {
 
 }  // namespace
 
-void SetSmashableHooks(const SMASHABLE_HOOKS& h) { hooks = h; }
+void SetSmashableHooks(const SMASHABLE_HOOKS& h) {
+    hooks = h;
+    InstallHookRecord("SMASHABLE_HOOKS", hooks, kSmashableHookSlots);
+}
 
 void InitialiseSmashableObjects() {
     std::memset(damaged_object, 0, sizeof damaged_object);

@@ -11,6 +11,7 @@
 
 #include "Engine/3dfx/model.h"
 #include "Engine/3dfx/object.h"
+#include "Game/missions/mission_record.h"
 #include "Game/replay/camera.h"
 #include "Game/replay/camera_position.h"
 #include "Game/shell/game_clock.h"
@@ -26,6 +27,7 @@
 #include "Game/world/map_position.h"
 #include "Game/world/map_stream.h"
 #include "Game/world/texture_details.h"
+#include "platform/hook_records.h"
 #include "saves/detail_options.h"
 
 int32_t gDoRain = 0, gDoSnow = 0, gDoLightning = 0, gDoDawn = 0, gDoDusk = 0;
@@ -36,9 +38,8 @@ uint8_t gNightRed = 128, gNightGreen = 128, gNightBlue = 128;
 
 namespace {
 RAIN_LIST normal_rain_list;
-void (*sky_hook)(int, int, int) = nullptr;
-void (*street_lamp_hook)(int) = nullptr;
-void (*thunder_hook)(int) = nullptr;
+WEATHER_HOOKS weather_hooks{};
+constexpr const char* kWeatherHookSlots[] = {"sky_colour", "street_lamps", "thunder", "beacon_cars"};
 }  // namespace
 
 RAIN_LIST* gNormalRainList = &normal_rain_list;
@@ -59,15 +60,16 @@ int32_t gLightningState = 0, gLightningTimer = 0;
 int32_t gLightFrame = 0, gDoPlayerHeadlight = 1, PlayerLightsOn = 1;
 STORED_REFLECTION gStoredReflections[kStoredReflections];
 
-void SetSkyColourHook(void (*sky_colour)(int, int, int)) { sky_hook = sky_colour; }
-void SetStreetLampHook(void (*street_lamps)(int)) { street_lamp_hook = street_lamps; }
-void SetThunderHook(void (*thunder)(int)) { thunder_hook = thunder; }
+void SetWeatherHooks(const WEATHER_HOOKS& hooks) {
+    weather_hooks = hooks;
+    InstallHookRecord("WEATHER_HOOKS", weather_hooks, kWeatherHookSlots);
+}
 
 void ChangeSkyRGB(int red, int green, int blue) {
-    if (sky_hook) sky_hook(red, green, blue);
+    if (weather_hooks.sky_colour) weather_hooks.sky_colour(red, green, blue);
 }
 void SetStreetLampPolys(int lit) {
-    if (street_lamp_hook) street_lamp_hook(lit);
+    if (weather_hooks.street_lamps) weather_hooks.street_lamps(lit);
 }
 
 namespace {
@@ -367,7 +369,7 @@ void DoLightning() {
         }
         gLightningTimer = 30;
         gLightningState = 1;
-        if (thunder_hook) thunder_hook(30);
+        if (weather_hooks.thunder) weather_hooks.thunder(30);
         return;
     }
     if (gLightningTimer > 0) {
@@ -462,17 +464,14 @@ void PendingLamps() {
     num_pending_lamps = 0;
 }
 
-int (*beacon_cars_hook)(int, int*, int) = nullptr;
-
 // The car records the car simulation names as carrying a lit beacon.
 int BeaconCars(int pursuit, int* records) {
-    if (!beacon_cars_hook) return 0;
-    const int n = beacon_cars_hook(pursuit, records, kBeaconCars);
+    if (!weather_hooks.beacon_cars) return 0;
+    const int n = weather_hooks.beacon_cars(pursuit, records, kBeaconCars);
     return std::clamp(n, 0, kBeaconCars);
 }
 }  // namespace
 
-void SetBeaconCarsHook(int (*beacon_cars)(int pursuit, int* records, int room)) { beacon_cars_hook = beacon_cars; }
 
 void DoNightSpecificStuff() {
     if (gDoLightning) DoLightning();
@@ -576,12 +575,17 @@ TEXT3D text3d = {0, 0};
 
 namespace {
 COUNTDOWN_HOOKS countdown_hooks{};
+constexpr const char* kCountdownHookSlots[] = {"PlaySound", "DrawWord"};
+constexpr int32_t kObjectiveDone = 0x7FFF;   // the running objective complete
 constexpr int kLastCountWord = 2, kGoWord = 3;
 constexpr int kCountSample = 16, kGoSample = 17, kCountdownChannel = 16;
 constexpr int kSoundFrame = 2, kWordFrames = 30;
 }  // namespace
 
-void SetCountdownHooks(const COUNTDOWN_HOOKS& hooks) { countdown_hooks = hooks; }
+void SetCountdownHooks(const COUNTDOWN_HOOKS& hooks) {
+    countdown_hooks = hooks;
+    InstallHookRecord("COUNTDOWN_HOOKS", countdown_hooks, kCountdownHookSlots);
+}
 const COUNTDOWN_HOOKS& CountdownHooks() { return countdown_hooks; }
 
 void Handle3dText() {
@@ -596,7 +600,7 @@ void Handle3dText() {
         text3d.frame = 1;
         if (text3d.word == kGoWord) {
             if (gDebugLogKeyMission) LogTextF("Go 3D -> OBJECTIVE_COMPLETE");
-            if (countdown_hooks.ObjectiveComplete) countdown_hooks.ObjectiveComplete();
+            mission.objective = kObjectiveDone;
         }
     } else if (word == kGoWord) {
         text3d.frame = 0;

@@ -45,8 +45,6 @@ void AddSnow();
 void HandleSnow();
 void AddRainDrops();
 void HandleRainDrops();
-void DrawSnow();
-void DrawRainDrops();
 void DoDawn();
 void DoDusk();
 void DoNightSpecificStuff();
@@ -66,12 +64,12 @@ void Handle3dText();
 void Draw3dText();
 // Draws countdown word `word` (the renderer's word drawing, through the hook).
 void DrawWord(int word);
-// What the countdown needs of the layers above: a sound (the sound's SimplePlaySound), the
-// completion of the mission's objective when GO is reached (the missions) and the word drawing
-// (the renderers). Any entry may be null: that step is then left out.
+// What the countdown needs of the layers above: a sound (the sound's SimplePlaySound) and the word
+// drawing (the renderers); the sound layer's wiring installs it. A null slot leaves that step out.
+// GO completes the running mission's objective (objective 0x7FFF of the shared mission record)
+// itself: that is simulation state, the same whatever a program links.
 struct COUNTDOWN_HOOKS {
     void (*PlaySound)(int sample, int channel, int frequency);
-    void (*ObjectiveComplete)();
     void (*DrawWord)(int word);
 };
 void SetCountdownHooks(const COUNTDOWN_HOOKS& hooks);
@@ -91,6 +89,8 @@ extern int32_t snow_gust_count, snow_gust_count_max;
 // The ramps of dawn and dusk: progress of the light blend (0 to 1) and its per-step increments.
 extern float DawnParam, Ls_Xstep, Ls_Ystep, Ls_Zstep, Amb_step;
 // The light's per-axis intensities, recomputed by ChangeLightLevel.
+// Recomputes the per-axis light intensities after light_source or ambient_light_level changed.
+void ChangeLightLevel();
 extern float axis_light_intensity_left, axis_light_intensity_right, axis_light_intensity_up,
     axis_light_intensity_down, axis_light_intensity_front, axis_light_intensity_back;
 
@@ -113,17 +113,18 @@ void StoreLightReflection(const VECTOR* position, int kind, int brightness);
 // 1 when world (x, z) lies under a roof or bridge (y is ignored).
 int CheckForVavavOvido(int x, int y, int z);
 
-// What the weather needs of the layers above it: the drawn sky colour and the street lamps' look
-// (installed by the renderers) and the thunder (installed by the sound). Until installed the
-// calls change nothing; null uninstalls.
-void SetSkyColourHook(void (*sky_colour)(int red, int green, int blue));
-void SetStreetLampHook(void (*street_lamps)(int lit));
-void SetThunderHook(void (*thunder)(int delay));
+// What the weather needs of the layers above it; the sound layer's wiring installs it. A null slot
+// changes nothing (no beacon shows without beacon_cars).
+struct WEATHER_HOOKS {
+    void (*sky_colour)(int red, int green, int blue);   // the drawn sky colour (the renderers)
+    void (*street_lamps)(int lit);                      // the street lamps' look (the renderers)
+    void (*thunder)(int delay);                         // a thunder clap after `delay` ticks (the sound)
+    // The cars whose police beacon shows at night (the car simulation): with `pursuit` 0 the
+    // player's car when it is a police car with its siren on, with `pursuit` 1 the pursuing police
+    // cars of the traffic. Writes up to `room` car records and returns the count.
+    int (*beacon_cars)(int pursuit, int* records, int room);
+};
+void SetWeatherHooks(const WEATHER_HOOKS& hooks);
 void SetStreetLampPolys(int lit);
-// The cars whose police beacon shows at night, named by the car simulation, which installs this:
-// with `pursuit` 0 the player's car when it is a police car with its siren on, with `pursuit` 1
-// the pursuing police cars of the traffic. Writes up to `room` car records and returns the count.
-// Until installed no beacon shows.
-void SetBeaconCarsHook(int (*beacon_cars)(int pursuit, int* records, int room));
 // Lightning, run by DoNightSpecificStuff.
 void DoLightning();

@@ -2,6 +2,8 @@
 
 #include <deque>
 
+#include "platform/hook_records.h"
+
 namespace {
 struct KeyFinger {
     bool down = false;
@@ -12,7 +14,7 @@ struct KeyFinger {
 };
 
 struct DesktopKeysState {
-    DesktopKeyTargetHook hook = nullptr;
+    DESKTOP_KEY_HOOKS hooks{};
     KeyFinger fingers[kDesktopRoles];
     std::deque<SDL_Event> queue;   // synthetic finger events waiting for delivery
     unsigned pump = 0;             // count of finished pumps
@@ -46,7 +48,14 @@ SDL_Event Motion(int role, int lx, int ly) {
 }
 }  // namespace
 
-void DesktopKeys_SetTargetHook(DesktopKeyTargetHook hook) { s.hook = hook; }
+namespace {
+constexpr const char* kDesktopKeyHookSlots[] = {"key_target"};
+}
+
+void SetDesktopKeyHooks(const DESKTOP_KEY_HOOKS& hooks) {
+    s.hooks = hooks;
+    InstallHookRecord("DESKTOP_KEY_HOOKS", s.hooks, kDesktopKeyHookSlots);
+}
 
 int DesktopKeys_Role(SDLKey key) {
     switch (key) {
@@ -78,6 +87,35 @@ int DesktopKeys_ScanCode(SDLKey key) {
     case SDLK_EQUALS: return 0x0D;
     case SDLK_BACKSPACE: return 0x0E;
     case SDLK_TAB: return 0x0F;
+    case SDLK_LEFTBRACKET: return 0x1A;
+    case SDLK_RIGHTBRACKET: return 0x1B;
+    case SDLK_SEMICOLON: return 0x27;
+    case SDLK_QUOTE: return 0x28;
+    case SDLK_BACKQUOTE: return 0x29;
+    case SDLK_BACKSLASH: return 0x2B;
+    case SDLK_COMMA: return 0x33;
+    case SDLK_PERIOD: return 0x34;
+    case SDLK_SLASH: return 0x35;
+    case SDLK_KP_MULTIPLY: return 0x37;
+    case SDLK_CAPSLOCK: return 0x3A;
+    case SDLK_NUMLOCK: return 0x45;
+    case SDLK_KP7: return 0x47;
+    case SDLK_KP8: return 0x48;
+    case SDLK_KP9: return 0x49;
+    case SDLK_KP_MINUS: return 0x4A;
+    case SDLK_KP4: return 0x4B;
+    case SDLK_KP5: return 0x4C;
+    case SDLK_KP6: return 0x4D;
+    case SDLK_KP_PLUS: return 0x4E;
+    case SDLK_KP1: return 0x4F;
+    case SDLK_KP2: return 0x50;
+    case SDLK_KP3: return 0x51;
+    case SDLK_KP0: return 0x52;
+    case SDLK_KP_PERIOD: return 0x53;
+    case SDLK_KP_EQUALS: return 0x8D;
+    case SDLK_COLON: return 0x92;
+    case SDLK_KP_DIVIDE: return 0xB5;
+    case SDLK_RALT: return 0xB8;
     case SDLK_RETURN: return 0x1C;
     case SDLK_LCTRL: return 0x1D;
     case SDLK_LSHIFT: return 0x2A;
@@ -107,9 +145,9 @@ void DesktopKeys_OnKey(const SDL_KeyboardEvent& key) {
     if (role < 0) return;
     KeyFinger& f = s.fingers[role];
     if (key.type == SDL_KEYDOWN) {
-        if (f.down || !s.hook) return;
+        if (f.down || !s.hooks.key_target) return;
         int px = 0, py = 0, hx = 0, hy = 0;
-        if (!s.hook(role, &px, &py, &hx, &hy)) return;
+        if (!s.hooks.key_target(role, &px, &py, &hx, &hy)) return;
         f = {};
         f.down = true;
         f.held_x = px;
@@ -145,7 +183,7 @@ bool DesktopKeys_Pending(SDL_Event* event) {
 void DesktopKeys_EndOfPump() { ++s.pump; }
 
 void DesktopKeys_Reset() {
-    const DesktopKeyTargetHook hook = s.hook;
+    const DESKTOP_KEY_HOOKS hooks = s.hooks;
     s = {};
-    s.hook = hook;
+    s.hooks = hooks;
 }

@@ -21,16 +21,20 @@ enum DesktopKeyRole : int {
 // Where the finger of a role goes, in the 480 x 320 landscape frame: it lands at (press_x,
 // press_y) and, from the next event pump on while the key is held, is dragged to (hold_x, hold_y).
 // False when the current layout has no control for the role (the key then holds no finger).
-using DesktopKeyTargetHook = bool (*)(int role, int* press_x, int* press_y, int* hold_x, int* hold_y);
-// Installed by the game's input start-up; null (the default) disables the virtual fingers.
-void DesktopKeys_SetTargetHook(DesktopKeyTargetHook hook);
+// What the keys ask of the game's HUD above (the game's wiring installs it; a null slot, the
+// default, disables the virtual fingers).
+struct DESKTOP_KEY_HOOKS {
+    bool (*key_target)(int role, int* press_x, int* press_y, int* hold_x, int* hold_y);
+};
+void SetDesktopKeyHooks(const DESKTOP_KEY_HOOKS& hooks);
 
 // The role of an SDL key, or -1.
 int DesktopKeys_Role(SDLKey key);
 // The finger a role's key holds (1 + role).
 int DesktopKeys_Finger(int role);
 // Set-1 scan code of an SDL key (extended keys as 0x80 | code: arrow up 0xC8, down 0xD0, left 0xCB,
-// right 0xCD), 0 for a key without one.
+// right 0xCD; keypad Enter 0x9C, keypad / 0xB5, right Alt 0xB8), 0 for a key without one. Every key
+// of a US desktop keyboard that the first edition's key names know has its code here.
 int DesktopKeys_ScanCode(SDLKey key);
 
 // For Display_PollEvent: a pending synthetic finger event (the drag of a held key, once per pump)

@@ -487,6 +487,12 @@ int Display_PollEvent(SDL_Event* event) {
     return 0;
 }
 
+int Display_WaitEvent(SDL_Event* event) {
+    if (!event) return 0;
+    while (!Display_PollEvent(event)) SDL_Delay(2);
+    return 1;
+}
+
 void Display_Shutdown() {
     DesktopKeys_Reset();
     ReleaseGl();

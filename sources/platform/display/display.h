@@ -45,6 +45,9 @@ void Display_SwapBuffers();
 // buttons (4, 5) and motion with no button (or only a wheel bit) are dropped. Other events pass
 // unchanged. 1 when an event was stored, else 0 (also for a null `event`).
 int Display_PollEvent(SDL_Event* event);
+// SDL_WaitEvent: waits until Display_PollEvent has an event and stores it; 1, or 0 for a null
+// `event`. Polls every 2 ms (SDL 1.2's own wait polls every 10 ms).
+int Display_WaitEvent(SDL_Event* event);
 // Closes the window, the context and the SDL subsystems Display_Init started; a later
 // Display_Init / Display_SetVideoMode opens afresh.
 void Display_Shutdown();

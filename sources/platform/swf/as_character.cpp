@@ -240,35 +240,6 @@ character* character::get_root_character() {
     return c;
 }
 
-bool text_instance::get_bounds(rect& out) {
-    if (!def_) return false;
-    if (def_->get_kind() == character_def::EDIT_TEXT) {
-        out = static_cast<const edit_text_definition&>(*def_).bounds;
-        return true;
-    }
-    if (def_->get_kind() == character_def::TEXT) {
-        out = static_cast<const text_definition&>(*def_).bounds;
-        return true;
-    }
-    return false;
-}
-
-bool text_instance::set_member(const std::string& name, const as_value& value) {
-    if (as_key(name) == "text") {
-        set_text_value(value.to_string().c_str());
-        return true;
-    }
-    return character::set_member(name, value);
-}
-
-bool text_instance::get_member(const std::string& name, as_value* value) {
-    if (as_key(name) == "text") {
-        if (value) *value = as_value(get_text_value());
-        return true;
-    }
-    return character::get_member(name, value);
-}
-
 bool sprite_instance::get_bounds(rect& out) {
     bool any = false;
     for (const auto& c : list_) {

@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "platform/swf/as_value.h"
+#include "platform/swf/player_context.h"
 #include "platform/swf/render_handler.h"
 #include "platform/swf/swf_extensions.h"
 #include "platform/swf/swf_log.h"
 #include "platform/swf/swf_movie.h"
+#include "platform/swf/swf_text.h"
 #include "platform/swf/swf_types.h"
 
 namespace gameswf {
@@ -25,11 +27,6 @@ class root;
 class sprite_instance;
 class player;
 
-// Per-player services shared with the render handler (glyph providers come with the text work).
-class player_context {
-public:
-    virtual ~player_context() = default;
-};
 
 // An instance on a display list. As a script object it answers the standard properties
 // (_x, _y, _xscale, _yscale, _rotation, _alpha, _visible, _name, _width, _height, _parent, _root,
@@ -98,6 +95,7 @@ public:
 
 protected:
     friend class sprite_instance;
+    friend class filter_engine;
     std::shared_ptr<character_def> def_;
     character* parent_;     // cleared when the parent goes
     bool visible_ = true;
@@ -105,29 +103,54 @@ protected:
     character_custom& make_custom();
 };
 
-// A static text or edit text; draws nothing until the text work adds its layout.
+// A static text (DefineText) or an edit text (DefineEditText). It is laid out against the fonts of
+// its player's context on first use, and again whenever its text changes or that context's fonts
+// and glyph caches are emptied; drawing and the size queries use the layout.
 class text_instance : public character {
 public:
-    using character::character;
-    void display(render_handler* handler, const matrix&, const cxform&) override {
-        if (visible_) do_display_callback(handler);
-    }
+    text_instance(std::shared_ptr<character_def> def, character* parent, std::shared_ptr<movie_definition> movie = nullptr);
+    ~text_instance() override;
+    void display(render_handler* handler, const matrix& parent_world, const cxform& parent_cx) override;
     character* get_topmost_mouse_entity(float, float) override { return nullptr; }
-    void set_text_value(const char* text, bool html = false) {
-        text_ = text ? text : "";
-        html_ = html;
-    }
-    const std::string& get_text_value() const { return text_; }
+    // Sets the text: plain, or HTML read into formatted runs.
+    void set_text_value(const char* text, bool html = false);
+    // The text the field shows: the text as set, or for HTML its characters without the tags
+    // (line breaks as "\n").
+    const std::string& get_text_value() const { return plain_; }
+    // The text exactly as set (the HTML source of an HTML text).
+    const std::string& get_html_text() const { return text_; }
     bool is_html() const { return html_; }
     bool is_edit_text() const { return def_ && def_->get_kind() == character_def::EDIT_TEXT; }
+    // Height and width of the laid-out text in pixels (an edit text's lines, a static text's
+    // bounds).
+    float get_text_height();
+    float get_text_width();
+    // The laid-out glyph records (laid out first when needed).
+    std::vector<text_glyph_record>& get_records();
+    const std::vector<text_run>& get_runs() const { return runs_; }
     bool get_bounds(rect& out) override;
-    // "text" reads and writes the text value.
+    // "text" and "htmlText" read and write the text (plain, HTML); "textHeight" and "textWidth"
+    // read the laid-out size in pixels.
     bool set_member(const std::string& name, const as_value& value) override;
     bool get_member(const std::string& name, as_value* value) override;
 
 private:
-    std::string text_;
+    void update_layout();
+    void layout_static(player* owner);
+    void layout_edit(player* owner);
+    void display_edit(render_handler* handler);
+    std::shared_ptr<font> device_font(player* owner, const std::string& name, bool bold, bool italic);
+
+    std::shared_ptr<movie_definition> movie_;
+    std::string text_, plain_;
     bool html_ = false;
+    std::vector<text_run> runs_;
+    std::vector<text_glyph_record> records_;
+    bool dirty_ = true;
+    player_context* layout_context_ = nullptr;
+    uint64_t layout_generation_ = 0;
+    float text_width_ = 0, text_height_ = 0;   // twips
+    std::vector<std::shared_ptr<font>> device_fonts_;
 };
 
 class sprite_instance : public character {
@@ -251,7 +274,8 @@ public:
         std::shared_ptr<player*> p = player_.lock();
         return p ? *p : nullptr;
     }
-    void set_player(std::weak_ptr<player*> p) { player_ = std::move(p); }
+    // Also makes the movie's fonts take their glyphs from that player's context.
+    void set_player(std::weak_ptr<player*> p);
 
     // ---- the program's additions: text buffering (swf_extensions.cpp) ----
     // While on, edit texts are not drawn in place but after the whole movie, in the order the
@@ -311,6 +335,9 @@ public:
     void set_workdir(const char* dir) { workdir_ = dir ? dir : ""; }
     const std::string& get_workdir() const { return workdir_; }
     void* user_pointer = nullptr;   // the program's own; the kit never reads it
+    player_context* get_context() const { return context_; }
+    // Held weakly by what the player's movies make (roots, fonts): null once the player is gone.
+    std::weak_ptr<player*> weak_self() const { return self_; }
 
 private:
     player_context* context_;

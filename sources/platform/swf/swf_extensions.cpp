@@ -6,8 +6,6 @@
 
 namespace gameswf {
 
-filter_engine* filter_engine::s_instance = nullptr;
-
 namespace {
 
 // An instance of a run-time bitmap character: one quad of the bitmap's size.

@@ -1,6 +1,7 @@
 #include "platform/swf/swf_movie.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <strings.h>
 
@@ -123,7 +124,10 @@ struct loader {
                 p.has_clip_depth = true;
                 p.clip_depth = in.read_u16();
             }
-            if (flags3 & 0x01) skip_filters();
+            if (flags3 & 0x01) {
+                p.has_filters = true;
+                read_filter_list(in, p.filters);
+            }
             if (flags3 & 0x02) {
                 p.has_blend_mode = true;
                 p.blend_mode = in.read_u8();
@@ -142,33 +146,6 @@ struct loader {
         }
         frame.push_back(std::move(t));
         return true;
-    }
-
-    // Filters are skipped by their published layouts; their use belongs to the filter work.
-    void skip_filters() {
-        int count = in.read_u8();
-        for (int i = 0; i < count && in.ok(); ++i) {
-            int kind = in.read_u8();
-            switch (kind) {
-                case 0: in.skip(23); break;   // drop shadow
-                case 1: in.skip(9); break;    // blur
-                case 2: in.skip(15); break;   // glow
-                case 3: in.skip(27); break;   // bevel
-                case 4:
-                case 7: {                     // gradient glow, gradient bevel
-                    int n = in.read_u8();
-                    in.skip(size_t(n) * 5 + 19);
-                    break;
-                }
-                case 5: {                     // convolution
-                    int x = in.read_u8(), y = in.read_u8();
-                    in.skip(8 + size_t(x) * size_t(y) * 4 + 5);
-                    break;
-                }
-                case 6: in.skip(80); break;   // colour matrix
-                default: in.fail(); break;
-            }
-        }
     }
 
     bool read_timeline(timeline& tl, bool is_root) {
@@ -265,6 +242,7 @@ struct loader {
             case TAG_DEFINE_TEXT2: return define_text(tag);
             case TAG_DEFINE_FONT2:
             case TAG_DEFINE_FONT3: return define_font(tag);
+            case TAG_DEFINE_FONT_ALIGN_ZONES: return define_font_align_zones();
             case TAG_DEFINE_BITS:
             case TAG_DEFINE_BITS_JPEG2:
             case TAG_DEFINE_BITS_JPEG3: return define_jpeg_bitmap();
@@ -498,7 +476,7 @@ struct loader {
     }
 
     bool define_font(int tag) {
-        auto f = std::make_shared<font_definition>();
+        auto f = std::make_shared<font>();
         int id = in.read_u16();
         uint8_t flags = in.read_u8();
         f->has_layout = flags & 0x80;
@@ -538,7 +516,7 @@ struct loader {
             for (int i = 0; i < glyphs; ++i) in.read_rect();
             int kernings = in.read_u16();
             for (int i = 0; i < kernings && in.ok(); ++i) {
-                font_definition::kerning k{};
+                font::kerning k{};
                 k.a = f->wide_codes ? in.read_u16() : in.read_u8();
                 k.b = f->wide_codes ? in.read_u16() : in.read_u8();
                 k.adjustment = in.read_s16();
@@ -547,6 +525,43 @@ struct loader {
         }
         if (!in.ok()) return false;
         return add_character(id, f);
+    }
+
+    // The alignment zones of a font defined before: one zone record per glyph.
+    bool define_font_align_zones() {
+        const int id = in.read_u16();
+        const uint8_t hint = in.read_u8();
+        if (!in.ok()) return false;
+        std::shared_ptr<font> f = movie.get_font(id);
+        if (!f) {
+            log_error("swf: alignment zones for font %d, which is not defined\n", id);
+            return false;
+        }
+        f->csm_table_hint = hint >> 6;
+        f->zones.clear();
+        for (size_t i = 0; i < f->glyphs.size() && in.ok(); ++i) {
+            font::zone_record z;
+            const int count = in.read_u8();
+            for (int k = 0; k < count && in.ok(); ++k) {
+                const float position = half_float(in.read_u16());
+                const float size = half_float(in.read_u16());
+                z.data.push_back({position, size});
+            }
+            const uint8_t mask = in.read_u8();
+            z.has_y = mask & 0x02;
+            z.has_x = mask & 0x01;
+            f->zones.push_back(std::move(z));
+        }
+        return in.ok();
+    }
+
+    static float half_float(uint16_t h) {
+        const int sign = h >> 15, exponent = h >> 10 & 0x1F, mantissa = h & 0x3FF;
+        float v;
+        if (exponent == 0) v = std::ldexp(float(mantissa), -24);
+        else if (exponent == 31) v = mantissa ? 0.0f : 65504.0f;   // no infinities or NaNs in a layout
+        else v = std::ldexp(float(mantissa | 0x400), exponent - 25);
+        return sign ? -v : v;
     }
 };
 
@@ -561,12 +576,6 @@ int timeline::find_label(const char* label) const {
     return -1;
 }
 
-int font_definition::glyph_of(uint16_t code) const {
-    for (size_t i = 0; i < codes.size(); ++i)
-        if (codes[i] == code) return int(i);
-    return -1;
-}
-
 std::shared_ptr<character_def> movie_definition::get_character(int id) const {
     auto it = dictionary.find(id);
     return it == dictionary.end() ? nullptr : it->second;
@@ -576,6 +585,12 @@ std::shared_ptr<bitmap_character_def> movie_definition::get_bitmap_character(int
     std::shared_ptr<character_def> def = get_character(id);
     if (!def || def->get_kind() != character_def::BITMAP) return nullptr;
     return std::static_pointer_cast<bitmap_character_def>(def);
+}
+
+std::shared_ptr<font> movie_definition::get_font(int id) const {
+    std::shared_ptr<character_def> def = get_character(id);
+    if (!def || def->get_kind() != character_def::FONT) return nullptr;
+    return std::static_pointer_cast<font>(def);
 }
 
 std::vector<std::shared_ptr<bitmap_info>> movie_definition::bitmaps() const {

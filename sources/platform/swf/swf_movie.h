@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/swf/render_handler.h"
+#include "platform/swf/swf_filters.h"
+#include "platform/swf/swf_font.h"
 #include "platform/swf/swf_shape.h"
 #include "platform/swf/swf_stream.h"
 #include "platform/swf/swf_types.h"
@@ -37,6 +39,8 @@ struct place_record {
     int blend_mode = 0;
     bool has_visible = false;
     bool visible = true;
+    bool has_filters = false;        // PlaceObject3 with a filter list
+    std::vector<filter> filters;
 };
 
 // What happens at a frame, in tag order.
@@ -59,23 +63,6 @@ class sprite_definition : public character_def {
 public:
     kind get_kind() const override { return SPRITE; }
     timeline tl;
-};
-
-// Font records as far as text layout needs them (tags 48, 75; alignment zones ignored).
-class font_definition : public character_def {
-public:
-    kind get_kind() const override { return FONT; }
-    std::string name;
-    bool bold = false, italic = false, wide_codes = false, has_layout = false;
-    bool em_20 = false;                      // DefineFont3: coordinates at 20 x the EM square
-    std::vector<shape_character_def> glyphs;
-    std::vector<uint16_t> codes;             // one per glyph
-    float ascent = 0, descent = 0, leading = 0;
-    std::vector<float> advances;             // one per glyph when has_layout
-    struct kerning { uint16_t a, b; int16_t adjustment; };
-    std::vector<kerning> kernings;
-    // Glyph index of a character code, -1 when the font has none.
-    int glyph_of(uint16_t code) const;
 };
 
 // DefineEditText record.
@@ -123,6 +110,8 @@ public:
 
     std::shared_ptr<character_def> get_character(int id) const;
     std::shared_ptr<bitmap_character_def> get_bitmap_character(int id) const;
+    // The font of that id, null when the id names none or another kind.
+    std::shared_ptr<font> get_font(int id) const;
     // Every bitmap of the dictionary (texture unloading and forcing).
     std::vector<std::shared_ptr<bitmap_info>> bitmaps() const;
     int get_width_pixels() const { return int((header.frame_size.x_max - header.frame_size.x_min) / 20.0f); }

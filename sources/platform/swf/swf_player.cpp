@@ -138,12 +138,12 @@ std::shared_ptr<character> sprite_instance::create_instance(int id) {
             return std::make_shared<sprite_instance>(def, tl, movie_, this, root_);
         }
         case character_def::EDIT_TEXT: {
-            auto t = std::make_shared<text_instance>(def, this);
+            auto t = std::make_shared<text_instance>(def, this, movie_);
             const auto& e = static_cast<edit_text_definition&>(*def);
             t->set_text_value(e.initial_text.c_str(), e.html);
             return t;
         }
-        case character_def::TEXT: return std::make_shared<text_instance>(def, this);
+        case character_def::TEXT: return std::make_shared<text_instance>(def, this, movie_);
         default: return std::make_shared<character>(def, this);
     }
 }
@@ -156,6 +156,7 @@ static void apply_place(character& c, const place_record& p) {
     if (p.has_clip_depth) c.clip_depth = p.clip_depth;
     if (p.has_blend_mode) c.blend_mode = p.blend_mode;
     if (p.has_visible) c.set_visible(p.visible);
+    if (p.has_filters) c.filters = p.filters;
     c.apply_overrides();
 }
 
@@ -242,6 +243,7 @@ void sprite_instance::rebuild_to(int frame) {
                 if (p.has_clip_depth) { w.has_clip_depth = true; w.clip_depth = p.clip_depth; }
                 if (p.has_blend_mode) { w.has_blend_mode = true; w.blend_mode = p.blend_mode; }
                 if (p.has_visible) { w.has_visible = true; w.visible = p.visible; }
+                if (p.has_filters) { w.has_filters = true; w.filters = p.filters; }
             }
         }
     std::vector<std::shared_ptr<character>> kept;
@@ -389,7 +391,7 @@ player* character::get_player() const {
 
 root::root(std::shared_ptr<movie_definition> movie, player_context* context, std::weak_ptr<player*> owner)
     : def_(std::move(movie)), context_(context) {
-    player_ = std::move(owner);
+    set_player(std::move(owner));
     viewport_[2] = def_->get_width_pixels();
     viewport_[3] = def_->get_height_pixels();
     movie_ = std::make_shared<sprite_instance>(nullptr, &def_->tl, def_, nullptr, this);
@@ -402,6 +404,12 @@ root::~root() {
     for (sprite_instance* s : sprites_) s->root_ = nullptr;
     sprites_.clear();
     movie_.reset();
+}
+
+void root::set_player(std::weak_ptr<player*> p) {
+    player_ = std::move(p);
+    for (auto& [id, def] : def_->dictionary)
+        if (def->get_kind() == character_def::FONT) static_cast<font&>(*def).set_owner(player_);
 }
 
 void root::adopt(sprite_instance* born) { sprites_.insert(born); }

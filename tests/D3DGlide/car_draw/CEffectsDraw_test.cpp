@@ -8,6 +8,7 @@
 
 #include "D3DGlide/car_draw/CGameDrawFuncs.h"
 #include "D3DGlide/car_draw/common_for_new_render.h"
+#include "D3DGlide/car_draw/renderer_wiring.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
@@ -605,7 +606,7 @@ TEST_F(EffectsDraw, TheDebrisPassIsOpaqueAndNeedsItsTexture) {
 }
 
 TEST_F(EffectsDraw, TheEffectsDisplayDrawsThroughTheInstalledHooks) {
-    CEffectsDraw_InstallHooks();
+    WireRenderers();
     StartOfEffectsFrame();
     last_trans_on = 7;
     cameraview = 9;

@@ -12,6 +12,7 @@
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
+#include "Engine/3dfx/engine_wiring.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
 #include "Game/glesDev/glesDev.h"
@@ -447,7 +448,7 @@ class BatcherWithTextures : public Batcher {
 protected:
     void SetUp() override {
         Batcher::SetUp();
-        HandDeviceTextureServices();
+        WireEngine();
         GameLevel = 0;
         gDoMotelRoom = 0;
         gPlayerCarModelType = 0;

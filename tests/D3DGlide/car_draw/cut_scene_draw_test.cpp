@@ -1,16 +1,17 @@
-// The cut scene's drawing hooks as the game installs them: each draw pass of a running scene
-// selects the figures' palette.
+// The cut scene's drawing hooks as the renderers' wiring installs them: each draw pass of a running
+// scene selects the figures' palette.
 #include "D3DGlide/car_draw/cut_scene_draw.h"
 
 #include <gtest/gtest.h>
 
+#include "D3DGlide/car_draw/renderer_wiring.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Game/world/cut_scene.h"
 
 namespace {
 
 TEST(CutSceneDrawing, ADrawPassOfARunningSceneSelectsPaletteFourteen) {
-    InstallCutSceneDrawing();
+    WireRenderers();
     CutSceneActive = 0;
     StartCutScene = 0;
     CutToCar = 0;
@@ -22,7 +23,7 @@ TEST(CutSceneDrawing, ADrawPassOfARunningSceneSelectsPaletteFourteen) {
     ControlMiniCutScene(1);
     EXPECT_EQ(LastPaletteNo, 14);
     CutSceneActive = 0;
-    SetCutSceneDrawing(CUT_SCENE_DRAWING{});
+    SetCutSceneDrawHooks({});
 }
 
 }  // namespace

@@ -30,12 +30,12 @@ protected:
         ASSERT_TRUE(screen.open());
         grClipWindow(0, 0, 480, 320);
         grBufferClear(0, 0, 0xFFFF);
-        glesDev_SetDraw2DTexturedQuadTarget(Draw2DTexturedQuadTC_NEW);
+        SetGlesQuadHooks({Draw2DTexturedQuadTC_NEW});
     }
     void TearDown() override {
         KillLoadingBarImages();
-        SetLoadingBarHooks(nullptr, nullptr);
-        glesDev_SetDraw2DTexturedQuadTarget(nullptr);
+        SetLoadingScreenHooks({nullptr, nullptr});
+        SetGlesQuadHooks({nullptr});
     }
     Rgba At(const SurfaceSnapshot& shot, int x, int y) const { return shot.Landscape(x, y, GetGameOrientation()); }
 
@@ -159,7 +159,7 @@ TEST_F(OverlayPrimitives, TheLoadingScreenImagesShowTheProgress) {
     int taps = 0;
     static int* tap_count = nullptr;
     tap_count = &taps;
-    SetLoadingBarHooks(&percentage, [] { ++*tap_count; return 1; });
+    SetLoadingScreenHooks({&percentage, [] { ++*tap_count; return 1; }});
     DrawGouraudBar_NEW(48, 286, 382, 20, 0, 0, 0, 64, 192, 255, 64, 192, 255, 0, 0, 0);
     const SurfaceSnapshot shot;
     // The progress image from x 133 to 135 + 0.5 x 230 = 250, rows 270 to 285; the screen elsewhere.

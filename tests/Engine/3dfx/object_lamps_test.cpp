@@ -50,13 +50,13 @@ protected:
         gDoRearViewMirror = 0;
         g_invisible = false;
         g_visibility_calls.clear();
-        SetLampVisibilityTest(FakeVisible);
+        SetLampHooks({FakeVisible});
         FlushLamps();
         num_pending_lamps = 0;
         num_potential_lamps = 0;
     }
     void TearDown() override {
-        SetLampVisibilityTest(nullptr);
+        SetLampHooks({nullptr});
         FPURestore();
     }
 

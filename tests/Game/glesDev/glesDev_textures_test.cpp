@@ -36,7 +36,7 @@ class TextureSlots : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(screen.open());
-        glesDev_SetTextureServices({CTexturesLoader_GetGLTextureByTSet, CTexturesLoader_IsOld8bitTexture,
+        SetGlesTextureHooks({CTexturesLoader_GetGLTextureByTSet, CTexturesLoader_IsOld8bitTexture,
                                     [] { return LastPaletteNo; }, FakeSlotIsFree});
         for (bool& b : g_busy) b = false;
         LastPaletteNo = 0;

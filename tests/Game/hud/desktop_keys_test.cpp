@@ -12,6 +12,7 @@
 #include "Game/replay/replay.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
+#include "Game/shell/game_wiring.h"
 #include "Game/shell/keys.h"
 #include "Game/vehicles/car_data.h"
 #include "fixtures/fixture_files.h"
@@ -28,6 +29,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(screen.open());
         ASSERT_TRUE(WriteSampleHud(root.path()));
+        WireGame();   // the keys' finger targets, as start-up installs them
         Restart();
     }
     void TearDown() override {
@@ -176,5 +178,19 @@ TEST_F(DesktopKeys, TheTiltLayoutHasNoSteeringKeyAndScanCodes) {
     EXPECT_EQ(DesktopKeys_ScanCode(SDLK_a), 0x1E);
     EXPECT_EQ(DesktopKeys_ScanCode(SDLK_DOWN), 0xD0);
     EXPECT_EQ(DesktopKeys_ScanCode(SDLK_F1), 0x3B);
+}
+
+// The keys of the film director's menus and edit modes: the arrows, enter and space (select), the
+// numeric minus and plus, both shifts, end, escape and the overlay key (the full stop).
+TEST_F(DesktopKeys, TheDirectorsKeysHaveTheirScanCodes) {
+    struct Case {
+        SDLKey key;
+        int code;
+    };
+    const Case cases[] = {{SDLK_LEFT, 203},   {SDLK_RIGHT, 205},   {SDLK_UP, 200},     {SDLK_DOWN, 208},
+                          {SDLK_RETURN, 28},  {SDLK_SPACE, 57},    {SDLK_KP_MINUS, 74}, {SDLK_KP_PLUS, 78},
+                          {SDLK_LSHIFT, 42},  {SDLK_RSHIFT, 54},   {SDLK_END, 207},    {SDLK_ESCAPE, 1},
+                          {SDLK_PERIOD, 52},  {SDLK_F5, 63},       {SDLK_F6, 64}};
+    for (const Case& c : cases) EXPECT_EQ(DesktopKeys_ScanCode(c.key), c.code) << c.key;
 }
 }  // namespace

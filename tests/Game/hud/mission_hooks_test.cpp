@@ -13,23 +13,28 @@
 #include "Game/missions/mission_local.h"
 #include "Game/missions/mission_script.h"
 #include "Game/shell/app.h"
+#include "Game/shell/game_wiring.h"
+#include "Game/sound/game_sound.h"
+#include "Game/vehicles/player_car_model.h"
 #include "fixtures/fixture_files.h"
+#include "fixtures/sample_list_writer.h"
+#include "SoundEngine/vomix.h"
+#include "saves/game_data.h"
 #include "support/temp_root.h"
 #include "Game/world/weather.h"
 #include "support/gl_fixture.h"
 
 namespace {
-TEST(MissionHooks, TheCountdownWordsAreDrawnOnceInstalled) {
+TEST(MissionHooks, TheCountdownWordsAreDrawnOnceWired) {
     HeadlessGlesScreen screen;
     ASSERT_TRUE(screen.open());
     display_width = 480;
     display_height = 320;
     screen_scale = 1.0f;
     SetCountdownHooks({});
-    InstallMissionHooks();
+    WireGame();
     EXPECT_NE(CountdownHooks().DrawWord, nullptr);
     EXPECT_NE(CountdownHooks().PlaySound, nullptr);
-    EXPECT_NE(CountdownHooks().ObjectiveComplete, nullptr);
     // A running countdown word is printed with the countdown's font (2) at the lower middle.
     PrintReset();
     current_font = 0;
@@ -52,7 +57,7 @@ TEST(MissionHooks, MissionTextsArePrintedInTheirFontAndJustification) {
     display_width = 480;
     display_height = 320;
     screen_scale = 1.0f;
-    InstallMissionHooks();
+    WireGame();
     ASSERT_NE(MissionHooks().draw_text, nullptr);
     // The mission message: font 0 centred (mode 1) on design (320, 240), white: screen (240, 160).
     PrintReset();
@@ -78,7 +83,7 @@ TEST(MissionHooks, MissionTextsArePrintedInTheirFontAndJustification) {
 }
 TEST(MissionHooks, TheScriptSwitchesTheNavigator) {
     TempDataRoot root;
-    InstallMissionHooks();
+    WireGame();
     CGPSNavigator& nav = CGPSNavigator::GetInstance();
     nav.m_enabled = 1;
     ASSERT_TRUE(WriteFixtureText(root.path(), "scripts/missions/mission7.zms", "DISABLENAVIGATOR\nWAIT 10\n"));
@@ -93,41 +98,38 @@ TEST(MissionHooks, TheScriptSwitchesTheNavigator) {
     DestroyMissionScript();
     nav.m_enabled = 0;
 }
-TEST(MissionHooks, UpdateBestLapEndsALapOfTheLapTiming) {
+// The sound bank of LOADSOUNDBANK n is "bank%d.zss" loaded at sample numbers 0xF000 (bank 15):
+// after the 40 samples of "master.zss", the bank's 9 lines are samples 40 to 48.
+TEST(MissionHooks, TheScriptLoadsItsSoundBank) {
     TempDataRoot root;
-    InstallMissionHooks();
-    global_score = {};
-    global_score.type = 11;   // time trial
-    InitLapTimes();
-    ASSERT_TRUE(WriteFixtureText(root.path(), "scripts/missions/mission7.zms", "UPDATEBESTLAP\nWAIT 10\n"));
+    ASSERT_TRUE(WriteSampleLists(root.path()));
+    WireGame();
+    vomixInitializeTables();
+    gAllowSounds = 1;
+    ASSERT_EQ(InitSoundSystem(0, 0, 0), 1);
+    LoadSounds("master.zss", 0);
+    ASSERT_EQ(NumSamples, 40);
+    ASSERT_TRUE(WriteFixtureText(root.path(), "scripts/missions/mission7.zms", "LOADSOUNDBANK 0\nWAIT 10\n"));
     ASSERT_EQ(LoadMission(7), 1);
-    // The first lap ends at 0:45.20 on the mission timer: it is the lap and the best lap.
-    zms_countdown.ticks = 2260;
-    zms_countdown.hundredths = 20;
-    zms_countdown.seconds = 45;
-    zms_countdown.minutes = 0;
-    mission.best_lap = 7;
     MissionHandler();
-    EXPECT_EQ(mission.best_lap, 1);
-    EXPECT_EQ(last_lap.flags, 8u);
-    EXPECT_EQ(last_lap.seconds, 45);
-    EXPECT_EQ(last_lap.hundredths, 20);
-    EXPECT_EQ(global_score.best_lap.seconds, 45);
-    EXPECT_EQ(global_score.race_time.seconds, 45);   // the mark of the next lap
+    EXPECT_EQ(SoundIDFixups[15], 40);
+    EXPECT_EQ(NumSamples, 49);
     DestroyMissionScript();
-    // A second lap to 1:35.00 takes 0:49.80, slower: not a new best.
+    DeInitSoundSystem();
+    vomixDestroy();
+}
+// USESTOREDCARTYPE gives the player the car type the saved story game keeps.
+TEST(MissionHooks, TheStoredCarTypeIsThePlayersCar) {
+    TempDataRoot root;
+    WireGame();
+    const int32_t saved = gStoredPlayerCarType;
+    gStoredPlayerCarType = 3;
+    gPlayerCarModelType = 0;
+    ASSERT_TRUE(WriteFixtureText(root.path(), "scripts/missions/mission7.zms", "USESTOREDCARTYPE\nWAIT 10\n"));
     ASSERT_EQ(LoadMission(7), 1);
-    zms_countdown.ticks = 4750;
-    zms_countdown.hundredths = 0;
-    zms_countdown.seconds = 35;
-    zms_countdown.minutes = 1;
-    MissionHandler();
-    EXPECT_EQ(mission.best_lap, 0);
-    EXPECT_EQ(last_lap.seconds, 49);
-    EXPECT_EQ(last_lap.hundredths, 80);
-    EXPECT_EQ(global_score.best_lap.seconds, 45);
+    EXPECT_EQ(gPlayerCarModelType, 3);
     DestroyMissionScript();
-    global_score = {};
-    InitLapTimes();
+    gStoredPlayerCarType = saved;
+    gPlayerCarModelType = 0;
 }
 }  // namespace

@@ -499,7 +499,7 @@ TEST_F(Touch, AWantedPauseChangeHoldsBackTheReleasesAndTheSteps) {
 
 namespace {
 TEST_F(Touch, TheHudIsDrawnOnlyWhenNothingElseHasTheScreen) {
-    glesDev_SetDraw2DTexturedQuadTarget(Draw2DTexturedQuadTC_NEW);
+    SetGlesQuadHooks({Draw2DTexturedQuadTC_NEW});
     auto quads = [] {
         GlCallRecorder calls;
         RenderInput();
@@ -523,6 +523,6 @@ TEST_F(Touch, TheHudIsDrawnOnlyWhenNothingElseHasTheScreen) {
     wanted_exit_flag = 4;
     EXPECT_EQ(quads(), 0);
     wanted_exit_flag = 0;
-    glesDev_SetDraw2DTexturedQuadTarget(nullptr);
+    SetGlesQuadHooks({nullptr});
 }
 }  // namespace

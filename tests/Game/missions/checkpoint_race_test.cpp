@@ -10,6 +10,7 @@
 #include "Game/missions/carnage.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_script.h"
+#include "Game/missions/score_record.h"
 #include "Game/shell/game_flags.h"
 #include "Game/vehicles/car_data.h"
 #include "fixtures/fixture_files.h"
@@ -19,11 +20,10 @@ namespace {
 
 struct Heard {
     std::vector<std::pair<int, int>> samples;   // sample, channel
-    int game_type = 2;
-    int32_t score = -1;
-    MISSION_TIMER race_time{};
-    int race_times = 0;
 } heard;
+
+// A race time no step of the race reaches: the score record's race time before RACECOMPLETE.
+constexpr MISSION_TIMER kUnsetRaceTime{-1, 0, 0, 0, 0, 0};
 
 class CheckpointRace : public ::testing::Test {
 protected:
@@ -31,19 +31,18 @@ protected:
         heard = {};
         MISSION_HOOKS h{};
         h.play_sample = [](int sample, int channel) { heard.samples.push_back({sample, channel}); };
-        h.game_type = [] { return heard.game_type; };
-        h.set_score = [](int32_t score) { heard.score = score; };
-        h.set_race_time = [](const MISSION_TIMER* t) {
-            heard.race_time = t ? *t : MISSION_TIMER{};
-            ++heard.race_times;
-        };
         SetMissionHooks(h);
+        global_score = {};
+        global_score.type = 2;   // the checkpoint game
+        global_score.score = -1;
+        global_score.race_time = kUnsetRaceTime;
         car_data[0] = {};
         GamePaused = 0;
     }
     void TearDown() override {
         DestroyMissionScript();
         SetMissionHooks({});
+        global_score = {};
     }
     // Compiles the script as Mission71 and sets the game up as its initialisation does.
     void Load(const std::string& text) {
@@ -152,11 +151,10 @@ TEST_F(CheckpointRace, TheRaceIsWonCheckpointByCheckpointAndItsTimeRecorded) {
     CarAt(1300, 9300);
     for (int tick = 0; tick < 5; ++tick) MissionHandler();
     EXPECT_EQ(mission.objective & 0x8000, 0x8000);
-    EXPECT_EQ(heard.race_times, 1);
-    // The race time copied when RACECOMPLETE ran, on the tick after the pass, before that tick's
-    // own step of the race timer.
-    EXPECT_EQ(heard.race_time.ticks, before + 1);
-    EXPECT_EQ(heard.race_time.flags, kRaceTimerRunning);
+    // The race time copied into the score record when RACECOMPLETE ran, on the tick after the pass,
+    // before that tick's own step of the race timer.
+    EXPECT_EQ(global_score.race_time.ticks, before + 1);
+    EXPECT_EQ(global_score.race_time.flags, kRaceTimerRunning);
 }
 
 TEST_F(CheckpointRace, TheCheckpointWordShowsForThirtyTicks) {
@@ -181,7 +179,7 @@ TEST_F(CheckpointRace, StopTimerStopsTheRaceTimerInTheCheckpointGameAndTheMissio
     const Case cases[] = {{2, kRaceTimerRunning & ~0x8u, 0x4 | 0x8}, {9, kRaceTimerRunning, 0x4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.game_type);
-        heard.game_type = c.game_type;
+        global_score.type = c.game_type;
         Load("COUNTDOWN 30\nSTOPTIMER\nWAIT 100\n");
         MissionHandler();
         EXPECT_EQ(Checkpoint.race_timer.flags, c.race_flags);
@@ -197,7 +195,7 @@ TEST_F(CheckpointRace, AClockPastTheLastMinuteLosesOnlyTheCheckpointGame) {
     const Case cases[] = {{2, 0xFF0, 1}, {9, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.game_type);
-        heard.game_type = c.game_type;
+        global_score.type = c.game_type;
         Load("WAIT 100\n");
         MISSION_TIMER t{};
         t.flags = kRaceTimerRunning;
@@ -247,20 +245,20 @@ TEST_F(CheckpointRace, CarnageScoresTrafficDamageInWholeStepsAndStopsAtTheCap) {
         ReportCarnage(kCarnageDamage);
         EXPECT_EQ(carnage_score, c.score_after) << c.damage;
         EXPECT_EQ(new_damage, 0);
-        EXPECT_EQ(heard.score, c.score_after);
+        EXPECT_EQ(global_score.score, c.score_after);
     }
     carnage_score = 999950;
     new_damage = 240;
     ReportCarnage(kCarnageDamage);
     EXPECT_EQ(carnage_score, 999999);
-    EXPECT_EQ(heard.score, 999999);
+    EXPECT_EQ(global_score.score, 999999);
     // Outside the carnage game the game's start leaves scoring off and the score as the script set it.
-    heard.game_type = 9;
+    global_score.type = 9;
     carnage_score = 77;
     EXPECT_EQ(InitCarnage(), -1);
     EXPECT_EQ(carnage_flags, 0);
     EXPECT_EQ(carnage_score, 77);
-    heard.game_type = 7;
+    global_score.type = 7;
     EXPECT_EQ(InitCarnage(), 0);
     EXPECT_EQ(carnage_flags, 1);
     EXPECT_EQ(carnage_score, 0);

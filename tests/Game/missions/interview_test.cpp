@@ -22,11 +22,10 @@
 #include "fixtures/fsin_writer.h"
 #include "support/temp_root.h"
 
+namespace {
+
 // The profile's mission difficulty, as the test sets it (0 normal, 1 easy).
 int g_difficulty = 0;
-int CProfileManager_getMissionDifficult() { return g_difficulty; }
-
-namespace {
 
 struct Heard {
     std::vector<int> stop_pads;   // set_stop_pad_reads arguments
@@ -49,6 +48,7 @@ protected:
         h.queue_speech = [](int sample) { heard.speech.push_back(sample); };
         h.speech_playing = [] { return heard.speaking ? 1 : 0; };
         h.load_sound_bank = [](int) { ++heard.banks; };
+        h.mission_difficulty = [] { return g_difficulty; };
         SetMissionHooks(h);
         g_difficulty = 0;
         mission = {};

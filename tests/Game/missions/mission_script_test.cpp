@@ -9,6 +9,8 @@
 
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/missions/events.h"
+#include "Game/missions/lap_timing.h"
+#include "Game/missions/score_record.h"
 #include "Game/replay/camera_control.h"
 #include "Game/shell/game_flags.h"
 #include "Game/shell/game_clock.h"
@@ -270,26 +272,28 @@ TEST_F(MissionScript, TheCountdownCommandsStartTheirWords) {
     text3d = {0, 0};
 }
 
-int best_lap_calls = 0;
-int NewBestLap() { return ++best_lap_calls, 1; }
-
+// The lap-end command stores in `mission` whether the lap timing (below the HUD, no hook) found a
+// new best lap.
 TEST_F(MissionScript, UpdateBestLapStoresWhetherTheLapWasANewBest) {
+    global_score = {};
+    global_score.type = 11;   // time trial: a best lap is kept
+    ResetLapTiming();
     ASSERT_EQ(LoadScript(root, "UPDATEBESTLAP\nWAIT 10\n"), 1);
-    MISSION_HOOKS hooks{};
-    hooks.update_best_lap = NewBestLap;
-    SetMissionHooks(hooks);
-    best_lap_calls = 0;
+    zms_countdown.ticks = 1500;
+    zms_countdown.seconds = 30;
     mission.best_lap = 0;
     MissionHandler();
-    EXPECT_EQ(best_lap_calls, 1);
     EXPECT_EQ(mission.best_lap, 1);
-    // Without the lap timing installed the lap is not a new best.
-    SetMissionHooks({});
+    EXPECT_EQ(global_score.best_lap.seconds, 30);
+    // Outside a lap game the lap is not a new best.
+    global_score.type = 2;
+    ResetLapTiming();
     ASSERT_EQ(LoadScript(root, "UPDATEBESTLAP\nWAIT 10\n"), 1);
     mission.best_lap = 5;
     MissionHandler();
     EXPECT_EQ(mission.best_lap, 0);
-    EXPECT_EQ(best_lap_calls, 1);
+    global_score = {};
+    ResetLapTiming();
 }
 
 TEST_F(MissionScript, WaitHoldsFiftyTicksPerSecond) {

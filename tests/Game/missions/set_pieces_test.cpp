@@ -4,10 +4,12 @@
 
 #include <cmath>
 
+#include "Engine/3dfx/model.h"
 #include "Game/missions/mission_script.h"
 #include "Game/shell/game_flags.h"
 #include "Game/shell/maths.h"
 #include "Game/vehicles/car_data.h"
+#include "Game/world/level_map.h"
 
 namespace {
 
@@ -102,6 +104,37 @@ TEST_F(SetPieces, TheChopperClimbsAndTurns) {
     EXPECT_EQ(chopper.yaw, 1600);
     EXPECT_EQ(chopper.pitch, 4096 - 90);
     EXPECT_EQ(chopper.roll, 0);
+    gDoChopper = 0;
+}
+
+// The helicopter as the scenery collision sees it: nothing until it is placed on a level with its
+// body; then an object view at its position (y down) with its body's model number and the angle
+// (-yaw) mod 4096.
+TEST_F(SetPieces, TheHelicopterIsACollisionObjectOnceItIsPlaced) {
+    static MODEL body{};
+    _OUT_CELL_OBJECT view{};
+    view.hidden = 9;
+    const MODEL* model = nullptr;
+    const MODEL* saved_body = ChopperBody;
+    const int32_t saved_number = ChopperBodyNum;
+    ChopperBody = &body;
+    ChopperBodyNum = 12;
+    gDoChopper = 0;
+    EXPECT_FALSE(ChopperCollisionView(&view, &model));   // not placed
+    EXPECT_EQ(view.hidden, 9);
+    SetChopperStart(1500.0f, -40.0f, -2500.0f, 1000);
+    ASSERT_TRUE(ChopperCollisionView(&view, &model));
+    EXPECT_EQ(model, &body);
+    EXPECT_EQ(view.model, 12);
+    EXPECT_FLOAT_EQ(view.x, 1500.0f);
+    EXPECT_FLOAT_EQ(view.y, -40.0f);
+    EXPECT_FLOAT_EQ(view.z, -2500.0f);
+    EXPECT_EQ(view.angle, 3096);   // (-1000) mod 4096
+    EXPECT_EQ(view.hidden, 0);
+    ChopperBody = nullptr;         // a level without the helicopter's body
+    EXPECT_FALSE(ChopperCollisionView(&view, &model));
+    ChopperBody = saved_body;
+    ChopperBodyNum = saved_number;
     gDoChopper = 0;
 }
 

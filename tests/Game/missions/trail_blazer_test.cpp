@@ -9,6 +9,7 @@
 
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_script.h"
+#include "Game/missions/score_record.h"
 #include "Game/shell/game_flags.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/world/smashables.h"
@@ -16,16 +17,15 @@
 #include "fixtures/game_mode_writer.h"
 #include "support/temp_root.h"
 
-// The profile's mission difficulty, as the test sets it (0 normal, 1 easy).
-int g_difficulty = 0;
-int CProfileManager_getMissionDifficult() { return g_difficulty; }
-
 namespace {
 
+// The profile's mission difficulty, as the test sets it (0 normal, 1 easy).
+int g_difficulty = 0;
+
+// A race time no trail reaches: the score record's race time before the trail sets it.
+constexpr MISSION_TIMER kUnsetRaceTime{-1, 0, 0, 0, 0, 0};
+
 struct Heard {
-    int32_t score = -1;
-    int race_times = 0;
-    MISSION_TIMER race_time{};
     std::vector<int> keys;   // key-map codes held
 } heard;
 
@@ -35,17 +35,17 @@ protected:
         heard = {};
         g_difficulty = 0;
         MISSION_HOOKS h{};
-        h.set_score = [](int32_t score) { heard.score = score; };
-        h.set_race_time = [](const MISSION_TIMER* t) {
-            heard.race_time = t ? *t : MISSION_TIMER{};
-            ++heard.race_times;
-        };
+        h.mission_difficulty = [] { return g_difficulty; };
         h.key_held = [](int code) {
             for (int k : heard.keys)
                 if (k == code) return 1;
             return 0;
         };
         SetMissionHooks(h);
+        global_score = {};
+        global_score.type = 1;   // trail blazer
+        global_score.score = -1;
+        global_score.race_time = kUnsetRaceTime;
         InitialiseSmashableObjects();
         car_data[0] = {};
         GamePaused = 0;
@@ -57,6 +57,7 @@ protected:
     void TearDown() override {
         DestroyMissionScript();
         SetMissionHooks({});
+        global_score = {};
         TestTrail = SaveTrail = 0;
     }
     // A trail of `n` cones along x, `spacing` apart from x = 0 at z = 0, loaded.
@@ -85,8 +86,9 @@ TEST_F(TrailBlazer, AConeFileLoadsItsConesInOrder) {
         EXPECT_EQ(pTrailData[i].z, 0);
     }
     EXPECT_EQ(next_cone, 0);
-    EXPECT_EQ(heard.race_times, 1);   // the score record's race time cleared
-    EXPECT_EQ(heard.race_time.ticks, 0);
+    // The score record's race time cleared.
+    EXPECT_EQ(global_score.race_time.ticks, 0);
+    EXPECT_EQ(global_score.race_time.flags, 0u);
 }
 
 TEST_F(TrailBlazer, MissingShortAndOddSizedFilesAreHandled) {
@@ -149,7 +151,7 @@ TEST_F(TrailBlazer, AConeMissedIsLostAndTwoHitInOneTickBothCount) {
     HandleTrailBlazer(pTrailData);
     EXPECT_EQ(mission.cones_hit, 2);
     EXPECT_EQ(next_cone, 2);
-    EXPECT_EQ(heard.score, 2);
+    EXPECT_EQ(global_score.score, 2);
 }
 
 TEST_F(TrailBlazer, EachHitTakesTheNextOfFourFlyingConesAndAddsTimeWhenTheClockShows) {
@@ -184,8 +186,8 @@ TEST_F(TrailBlazer, TheHundredthConeCompletesTheTrailAndShorterTrailsNeverDo) {
     HandleTrailBlazer(pTrailData);
     EXPECT_EQ(mission.objective, 0x7FFF);
     // One more timer step (599 + 50 bonus) brings the digits up to date; that time is the race time.
-    EXPECT_EQ(heard.race_time.ticks, 600 + 50 - 1);
-    EXPECT_EQ(heard.race_time.seconds, 12);
+    EXPECT_EQ(global_score.race_time.ticks, 600 + 50 - 1);
+    EXPECT_EQ(global_score.race_time.seconds, 12);
     Trail(99, 1000);
     mission.objective = 7;
     next_cone = 98;

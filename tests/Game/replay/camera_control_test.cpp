@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Engine/3dfx/object.h"
 #include "Game/missions/set_pieces.h"
 #include "Game/vehicles/player_car_model.h"
 #include "Game/replay/camera_test_support.h"
@@ -150,7 +151,7 @@ TEST_F(CameraViews, SmoothFollowClosesAnEighthOfAHalfTurnInTheFirstTick) {
 }
 
 TEST_F(CameraViews, TheFollowKeysNeverShortenTheDistanceBelowOne) {
-    SetCameraKeysHook([](CAMERA_KEYS* k) { k->cameraforward = 1; });
+    SetCameraHooks({[](CAMERA_KEYS* k) { k->cameraforward = 1; }});
     gCameraDistance = 1;
     gCameraMaxDistance = 1;
     ControlCamera(0);

@@ -88,16 +88,16 @@ protected:
         draws.clear();
         palettes.clear();
         options_loads = 0;
-        CUT_SCENE_DRAWING drawing;
+        CUT_SCENE_DRAW_HOOKS drawing;
         drawing.select_palette = RecordPalette;
         drawing.draw_figure = RecordDraw;
-        SetCutSceneDrawing(drawing);
-        SetCutSceneOptionsLoader(LoadOptions);
+        SetCutSceneDrawHooks(drawing);
+        SetCutSceneHooks({LoadOptions});
     }
     void TearDown() override {
         for (int c = 0; c < 2; ++c) MC_Data[c] = nullptr, mcd_frames[c] = 0;
-        SetCutSceneDrawing(CUT_SCENE_DRAWING{});
-        SetCutSceneOptionsLoader(nullptr);
+        SetCutSceneDrawHooks({});
+        SetCutSceneHooks({});
         GamePaused = 0;
         FPURestore();
     }

@@ -120,12 +120,12 @@ TEST_F(CarControl, DoneMissionStopsTheChaseCarsStream) {
 
 TEST_F(CarControl, AttractDemosPlayInTurn) {
     g_games.clear();
-    DemoHooks hooks{};
+    DEMO_HOOKS hooks{};
     hooks.start_game_from_frontend = [](int keep, int playback) {
         g_games.push_back(std::string(ReplayName) + " " + std::to_string(keep) + std::to_string(playback) +
                           (gBotchRoads && gbPlayingDemo ? " demo" : ""));
     };
-    InstallDemoHooks(hooks);
+    SetDemoHooks(hooks);
     for (int i = 0; i < 5; ++i) StartRollingDemo(-1);
     StartRollingDemo(2);   // a chosen one leaves the turn alone
     StartRollingDemo(-1);
@@ -134,7 +134,7 @@ TEST_F(CarControl, AttractDemosPlayInTurn) {
     EXPECT_EQ(g_games, want);
     EXPECT_EQ(gBotchRoads, 0);
     EXPECT_EQ(gbPlayingDemo, 0);
-    InstallDemoHooks({});
+    SetDemoHooks({});
 }
 
 TEST_F(CarControl, FullReplayCameraListIsLeftAlone) {

@@ -42,12 +42,12 @@ protected:
         for (FLYBY_POINT& p : control_points) p = {};
         mission.message_ticks = 0;
         display_height = 320;
-        SetFlyByNameHook(NameHook);
+        SetFlyByHooks({NameHook});
         g_skip = false;
-        SetCameraKeysHook(SkipKeys);
+        SetCameraHooks({SkipKeys});
         FlyBy = 0;
     }
-    void TearDown() override { SetFlyByNameHook(nullptr); }
+    void TearDown() override { SetFlyByHooks({nullptr}); }
     int Load(const std::string& text) {
         EXPECT_TRUE(WriteFixtureText(root.path(), "scripts/flyby/test.fbz", text));
         char name[kFlyByNameBytes] = "SCRIPTS\\FLYBY\\TEST.FBZ";

@@ -44,16 +44,16 @@ protected:
         game_frame = 0;
         std::memset(car_data, 0, sizeof car_data);
         g_calls.clear();
-        PadStreamHooks hooks{};
+        PAD_STREAM_HOOKS hooks{};
         hooks.restore_input_state = [](const uint8_t* in) { g_calls.push_back("restore " + std::to_string(in[0])); };
         hooks.replay_touch_command = [](const uint8_t* c) { g_calls.push_back("command " + std::to_string(c[0])); };
         hooks.derive_touch_steering = [] { g_calls.push_back("derive"); };
         hooks.pause_sounds = [] { g_calls.push_back("pause"); };
-        InstallPadStreamHooks(hooks);
+        SetPadStreamHooks(hooks);
     }
     void TearDown() override {
         DeInitPadPlayRec();
-        InstallPadStreamHooks({});
+        SetPadStreamHooks({});
     }
     // Row `row` reads `bytes` as a whole stream of `count` records.
     static void LoadRow(int row, const Bytes& bytes, int32_t count) {
@@ -171,7 +171,7 @@ TEST_F(PadStreams, RowsWithoutStreamsAndOutOfRangeReadNeutral) {
 TEST_F(PadStreams, RecordingWritesTheStreamTrailerSettingsAndDirectorFile) {
     car_data[0].world_pos[0] = 0x01020304;
     car_data[0].world_pos[2] = -2;
-    PadStreamHooks hooks{};
+    PAD_STREAM_HOOKS hooks{};
     hooks.store_input_state = [](uint8_t* out) {
         std::memset(out, 0, kInputStateBytes);
         out[0] = 0xAB;
@@ -184,7 +184,7 @@ TEST_F(PadStreams, RecordingWritesTheStreamTrailerSettingsAndDirectorFile) {
         out[10] = 8;
         return 2;
     };
-    InstallPadStreamHooks(hooks);
+    SetPadStreamHooks(hooks);
     ReplayMode = 1;
     ASSERT_EQ(InitPadRecording(0), 1);
     JoyAnalogue = 1;
@@ -210,11 +210,11 @@ TEST_F(PadStreams, RecordingWritesTheStreamTrailerSettingsAndDirectorFile) {
     EXPECT_EQ(ReadWholeFile(root_.documents("replaydata_user_temp.pads")), want);
     EXPECT_EQ(ReadWholeFile(root_.documents("replaydata_user_temp.cfg")).size(), 136u);
 
-    // One waypoint (tick 0), the replay length 3.
+    // One waypoint (the first is taken at tick 2), the replay length 3.
     const Bytes director = {'Z', 'R', 'L', 'P', 56, 0, 0, 0, 1, 0, 0, 0,
                             'R', 'P', 'D', 'R', 16, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0,
                             'W', 'Y', 'P', 'T', 28, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0,
-                            0x04, 0x03, 0x02, 0x01, 0xFE, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0};
+                            0x04, 0x03, 0x02, 0x01, 0xFE, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0};
     EXPECT_EQ(ReadWholeFile(root_.documents("replaydata_user_temp.cams")), director);
 }
 

@@ -13,6 +13,8 @@
 #include "Core/FileSystem/FileSystem.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/missions/mission.h"
+#include "Game/missions/mission_script.h"
+#include "Game/missions/score_record.h"
 #include "Game/replay/chase.h"
 #include "Game/replay/director.h"
 #include "Game/replay/pad_streams.h"
@@ -30,9 +32,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-int g_director_loads = 1;
-std::string g_director_path;
 
 void Put32(Bytes& b, size_t at, int32_t v) {
     for (int k = 0; k < 4; ++k) b[at + size_t(k)] = uint8_t(uint32_t(v) >> (8 * k));
@@ -62,21 +61,21 @@ protected:
         gMissionReplaying = gMissionRecording = 0;
         gChaseOverride = 0;
         ReplayAnalogue = 0;
-        g_director_loads = 1;
-        ReplaySetupHooks hooks{};
-        hooks.load_director = [](const char* path, int) {
-            g_director_path = path;
-            return g_director_loads;
-        };
-        InstallReplaySetupHooks(hooks);
+        ResetDirector();
     }
     void TearDown() override {
         DeInitPadPlayRec();
-        InstallReplaySetupHooks({});
+        ResetDirector();
     }
     void Save(const char* path, int in_app_dir, const Bytes& b) {
         std::filesystem::create_directories(root_.install("replaydata/user"));
         ASSERT_EQ(FileSave(path, in_app_dir, b.data(), b.size()), 1) << path;
+    }
+    // The replay's director file: a block holding only its replay length.
+    void SaveDirector(const char* path, int in_app_dir, int32_t replay_length) {
+        Bytes b = {'Z', 'R', 'L', 'P', 28, 0, 0, 0, 1, 0, 0, 0, 'R', 'P', 'D', 'R', 16, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+        Put32(b, 24, replay_length);
+        Save(path, in_app_dir, b);
     }
     TempDataRoot root_;
 };
@@ -164,14 +163,30 @@ TEST_F(ReplaySetup, LoadingSetsTheReplayModeByType) {
         InternalRemove("ReplayData\\User\\R.CFG", 0);
         InternalRemove("ReplayData\\Demo\\R.CFG", 0);
         Save(c.in_demo_folder ? "ReplayData\\Demo\\R.CFG" : "ReplayData\\User\\R.CFG", 0, c.settings);
+        SaveDirector("ReplayData\\User\\R.CAMS", 0, 345);
         EXPECT_EQ(InitReplay("R", 0), c.want_result);
+        // The director file named after the replay was read.
+        EXPECT_EQ(Director.replay_length, 345);
         EXPECT_EQ(ReplayMode, c.want_mode);
         EXPECT_EQ(GameMode, c.want_game_mode);
         EXPECT_EQ(GameLevel, c.want_level);
         EXPECT_EQ(AllowReplayEditing, c.want_editing);
     }
     EXPECT_EQ(std::string(PlayerPadName), "ReplayData\\User\\R.PADS");
-    EXPECT_EQ(g_director_path, "ReplayData\\User\\R.CAMS");
+}
+
+// Until the director file or the stream gives the replay's length, it is the game's length the
+// settings hold: a director file without it (or refused) does not end the replay before it starts.
+TEST_F(ReplaySetup, TheReplaysLengthComesFromItsSettingsUntilTheDirectorFileGivesIt) {
+    Save("ReplayData\\User\\L.CFG", 0, Settings(0, 1));   // 900 frames
+    Bytes empty_block = {'Z', 'R', 'L', 'P', 12, 0, 0, 0, 1, 0, 0, 0};
+    Save("ReplayData\\User\\L.CAMS", 0, empty_block);
+    Director.replay_length = 0;
+    ASSERT_EQ(InitReplay("L", 0), 1);
+    EXPECT_EQ(Director.replay_length, 900);
+    SaveDirector("ReplayData\\User\\L.CAMS", 0, 640);
+    ASSERT_EQ(InitReplay("L", 0), 1);
+    EXPECT_EQ(Director.replay_length, 640);
 }
 
 TEST_F(ReplaySetup, ChaseReplayRestoresTheVariant) {
@@ -179,6 +194,7 @@ TEST_F(ReplaySetup, ChaseReplayRestoresTheVariant) {
     chase[42] = 1;
     Put32(chase, 8, 3);
     Save("ReplayData\\User\\C.CFG", 1, chase);
+    SaveDirector("ReplayData\\User\\C.CAMS", 1, 10);
     ASSERT_EQ(InitReplay("C", 1), 1);
     EXPECT_EQ(ChasePlayerReplay, 1);
     EXPECT_EQ(gMissionReplaying, 1);
@@ -199,6 +215,7 @@ TEST_F(ReplaySetup, SettingsAreRestored) {
     Put32(b, 108, 9);
     b[21] = 0x10;              // end x 16
     Save("ReplayData\\User\\S.CFG", 0, b);
+    SaveDirector("ReplayData\\User\\S.CAMS", 0, 10);
     ASSERT_EQ(InitReplay("S", 0), 1);
     EXPECT_EQ(gNight, 1);
     EXPECT_EQ(gDoRain, 1);
@@ -217,6 +234,29 @@ TEST_F(ReplaySetup, SettingsAreRestored) {
     gDifficulty = 0;
     gCheatFlags[0] = 0;
     ReplayCarEndPosition[0] = 0;
+}
+
+// The settings keep the score record's game type (byte 41); loading gives it back to the score
+// record, unless the running game is a training run (type 10), which keeps its own.
+TEST_F(ReplaySetup, TheScoreRecordsGameTypeIsKept) {
+    global_score.type = 6;   // dirt track
+    SaveReplayConfig();
+    EXPECT_EQ(ReadWholeFile(root_.documents("replaydata_user_temp.cfg"))[41], 6);
+    Bytes b = Settings(0, 2);
+    b[41] = 11;
+    Save("ReplayData\\User\\T.CFG", 0, b);
+    SaveDirector("ReplayData\\User\\T.CAMS", 0, 900);
+    struct Row {
+        int32_t before, after;
+    };
+    for (const Row& row : {Row{3, 11}, Row{10, 10}}) {
+        SCOPED_TRACE(row.before);
+        global_score.type = row.before;
+        ASSERT_EQ(InitReplay("T", 0), 1);
+        EXPECT_EQ(global_score.type, row.after);
+        DeInitPadPlayRec();
+    }
+    global_score = {};
 }
 
 TEST_F(ReplaySetup, BadSettingsAreRefusedWhole) {
@@ -252,9 +292,7 @@ TEST_F(ReplaySetup, MissingOrDamagedSettingsFail) {
     Save("ReplayData\\User\\Long.CFG", 0, Bytes(137, 0));
     EXPECT_EQ(InitReplay("Long", 0), 0);
     Save("ReplayData\\User\\NoCams.CFG", 0, Settings(0, 1));
-    g_director_loads = 0;
-    EXPECT_EQ(InitReplay("NoCams", 0), 0);
-    g_director_loads = 1;
+    EXPECT_EQ(InitReplay("NoCams", 0), 0);   // no director file
     // A name whose file names would not fit 64 bytes is refused, not cut.
     const std::string name(50, 'n');
     EXPECT_EQ(InitReplay(name.c_str(), 0), 0);

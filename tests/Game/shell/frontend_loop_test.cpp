@@ -17,6 +17,7 @@
 #include "Game/missions/mission.h"
 #include "Game/shell/mission_ladder.h"
 #include "Game/shell/app.h"
+#include "Game/shell/event_pump.h"
 #include "Game/shell/game_flags.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/game_loop.h"
@@ -95,6 +96,7 @@ bool RecordMusicStops = false;
 void RecordFrontendCalls(const std::string& call) {
     if (call == "SoundTasks(0)") EndTheGameOnItsTick();
     if (call.rfind("PlayBackgroundMusic(", 0) == 0 || call.rfind("SimplePlaySound(", 0) == 0 ||
+        call.rfind("InitReplay(", 0) == 0 || call.rfind("StartRollingDemo(", 0) == 0 ||
         (call == "StopBackgroundMusic" && RecordMusicStops))
         Record(call);
 }
@@ -169,6 +171,7 @@ struct ContinuationCase {
     int save_result, load_result, training_script, use_mission_cheat;
     std::vector<std::string> want;   // games started and continuation calls, in order
     int32_t final_exit_flag;
+    int init_replay = 1;             // the working files' replay loads
 };
 
 TEST_F(Frontend, StartGameContinuations) {
@@ -200,14 +203,24 @@ TEST_F(Frontend, StartGameContinuations) {
          {"GameInit mode=40 exit_flag=0", "GameExit", "UpdateSavedReplay(8)", "LoadSavedReplay(8)",
           "GameInit mode=40 exit_flag=4", "GameExit"},
          1},
-        {"the replay cannot be saved",
+        {"the replay cannot be saved: it plays from the game's working files",
+         {4, 1},
+         0,
+         1,
+         -1,
+         0,
+         {"GameInit mode=40 exit_flag=0", "GameExit", "UpdateSavedReplay(8)", "InitReplay($TEMP$,0)",
+          "GameInit mode=40 exit_flag=4", "GameExit"},
+         1},
+        {"the replay can neither be saved nor played from the working files",
          {4},
          0,
          1,
          -1,
          0,
-         {"GameInit mode=40 exit_flag=0", "GameExit", "UpdateSavedReplay(8)"},
-         4},
+         {"GameInit mode=40 exit_flag=0", "GameExit", "UpdateSavedReplay(8)", "InitReplay($TEMP$,0)"},
+         4,
+         0},
         {"the replay cannot be loaded",
          {5},
          1,
@@ -228,7 +241,7 @@ TEST_F(Frontend, StartGameContinuations) {
     };
     const std::vector<std::string> watched = {"GameInit mode=40 exit_flag=0", "GameInit mode=40 exit_flag=4",
                                               "GameInit mode=77 exit_flag=0", "GameExit", "UpdateSavedReplay(8)",
-                                              "LoadSavedReplay(8)", "missionCompleted(40)",
+                                              "LoadSavedReplay(8)", "InitReplay($TEMP$,0)", "missionCompleted(40)",
                                               "ExMissionCompleted(40,1,3,2)"};
     for (const ContinuationCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,6 +249,7 @@ TEST_F(Frontend, StartGameContinuations) {
         PlannedExits = c.exits;
         ReplaySaveResult = c.save_result;
         ReplayLoadResult = c.load_result;
+        fake_results.init_replay = c.init_replay;
         TrainingScriptAsked = c.training_script;
         gbUseMissionCheat = c.use_mission_cheat;
         GameMode = 40;
@@ -316,6 +330,40 @@ TEST_F(Frontend, TheFrontEndLoopRunsUntilQuitAndResetsTheGameTypeEveryPass) {
     EXPECT_EQ(CallsAmong({"StopBackgroundMusic", "GuiState(3)", "UpdateSavedScores", "UpdateSavedOptions"}).back(),
               "UpdateSavedOptions");
     EXPECT_EQ(FindCall("PlayRender(0,-1)"), FindCall("InitWithFile MenuMainT1.swf") - 1);
+}
+
+// The front end's idle clock: one second per 50 passes (each pass waits for the next 20 ms tick),
+// an attract demo once it has been idle for more than 44 seconds, and a press starts it again.
+TEST_F(Frontend, AnIdleFrontEndPlaysTheNextAttractDemoAndAPressPutsItOff) {
+    SetGameClock(FakeClock);
+    SetGameSleeper([](uint32_t microseconds) { Now += (microseconds + 999) / 1000; });
+    ResetTickTimer();
+    struct Case {
+        const char* name;
+        int passes;          // passes before the application quits
+        int press_at;        // a key goes down at this pass (-1 none)
+        int want_demos;
+    };
+    // 45 idle seconds are 2250 passes; the counter passes 44 on the 2250th.
+    const Case cases[] = {{"idle for 44 seconds", 2249, -1, 0},
+                          {"idle for 45 seconds", 2251, -1, 1},
+                          {"a press at 30 seconds puts it off", 2251, 1500, 0},
+                          {"and 45 seconds after the press it plays", 1500 + 2251, 1500, 1},
+                          {"two demos in 90 idle seconds", 2 * 2250 + 1, -1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        SetGameClock(FakeClock);
+        int passes = 0;
+        OnMenuUpdate = [&] {
+            if (passes == c.press_at) ++g_uInputPresses;
+            if (++passes == c.passes) g_bAppExit = 1;
+        };
+        DoFrontend();
+        EXPECT_EQ(CountCalls("StartRollingDemo(-1)"), c.want_demos) << DescribeCalls();
+        if (c.want_demos) { EXPECT_EQ(demo_timer_count, 0); }
+    }
+    SetGameSleeper(nullptr);
 }
 
 TEST_F(Frontend, TheFrontEndIsNotLoadedWhileQuitting) {

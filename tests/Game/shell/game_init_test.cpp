@@ -22,6 +22,7 @@
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_flags.h"
 #include "Game/shell/game_loop.h"
+#include "Game/shell/game_wiring.h"
 #include "Game/shell/keys.h"
 #include "Game/shell/random.h"
 #include "Game/vehicles/car_data.h"
@@ -106,6 +107,7 @@ class GameInitTest : public testing::Test {
 protected:
     void SetUp() override {
         ResetFakes();
+        WireGame();   // as start-up does: the level-loaded hook sets the HUD up
         FakeRecorder = RecordGameCalls;
         ASSERT_TRUE(WriteSampleSineTable(root.path()));
         ProfileFolder = nullptr;
@@ -139,11 +141,7 @@ protected:
 using Calls = std::vector<std::string>;
 
 TEST_F(GameInitTest, AFreshGameInitialisesItsSubsystemsInOrder) {
-    // Left-overs of an earlier game that the lap times' and the navigator's set-up clear.
-    global_score.score = 123;
-    global_score.valid = 1;
-    global_score.best_lap.minutes = 4;
-    last_lap.seconds = 9;
+    // Left-overs of an earlier game that the navigator's set-up clears.
     CGPSNavigator& navigator = CGPSNavigator::GetInstance();
     navigator.m_enabled = 0;
     navigator.m_target = 5;
@@ -154,6 +152,7 @@ TEST_F(GameInitTest, AFreshGameInitialisesItsSubsystemsInOrder) {
                         "SetDirectorMode(0,0)",
                         "ResetGameVariables",
                         "LoadSavedOptions",
+                        "ResetLapTiming",   // the lap times' set-up: the missions' lap timing first
                         "InitReplayGlobals",
                         "ReleaseSounds",
                         "LoadSounds(master.zss,0)",
@@ -220,11 +219,8 @@ TEST_F(GameInitTest, AFreshGameInitialisesItsSubsystemsInOrder) {
     EXPECT_EQ(gGameLoading, 0);
     EXPECT_EQ(ReplayMode, 1);                    // recording starts
     EXPECT_EQ(gRandomState.s2, 177u);
-    // The lap times were set up: score, times and valid flag cleared, no record table for this type.
-    EXPECT_EQ(global_score.score, 0);
-    EXPECT_EQ(global_score.valid, 0);
-    EXPECT_EQ(global_score.best_lap.minutes, 0);
-    EXPECT_EQ(last_lap.seconds, 0);
+    // The lap times were set up (the lap timing's part is the call above): no record table for
+    // this type.
     EXPECT_EQ(record_race, nullptr);
     // The navigator was set up: on, with no target.
     EXPECT_EQ(navigator.m_enabled, 1);

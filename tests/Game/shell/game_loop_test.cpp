@@ -341,6 +341,19 @@ TEST_F(GameLoopTest, TheEndOfAFlyByRestoresTheViewAndResetsTheTouches) {
     EXPECT_EQ(cameraview, 2);
 }
 
+// The tick that ends the fly-by is live after the fly-by's end: its cars move and it counts, as
+// the same tick of a replay of the game (which has no fly-by) does.
+TEST_F(GameLoopTest, TheTickThatEndsAFlyByMovesTheCarsAndCounts) {
+    game_frame = 2;
+    FlyBy = 1;
+    EndofFlyBy = 1;
+    Game_Control();
+    for (const char* runs : {"ControlAI", "GlobalTimeStep", "MissionHandler", "HandlePedestrians"})
+        EXPECT_EQ(CountCalls(runs), 1) << runs;
+    EXPECT_EQ(CountCalls("ControlCars pad=0"), 1) << DescribeCalls();
+    EXPECT_EQ(game_frame, 3);
+}
+
 TEST_F(GameLoopTest, StoppedPadsBringThePlayersCarToRest) {
     struct Case {
         int32_t forward_speed;

@@ -1,5 +1,7 @@
 #include "Game/shell/keys.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "Engine/3dfx/object.h"
@@ -73,6 +75,25 @@ TEST_F(Keys, CheckKeyReportsOnlyANewPress) {
     EXPECT_EQ(CheckKey(0x29), 0);
     EXPECT_EQ(CheckKey(-1), 0);
     EXPECT_EQ(CheckKey(256), 0);
+}
+
+// The per-tick read keeps the key map of the previous read: a key that goes down is one press,
+// however long it is held.
+TEST_F(Keys, EachReadKeepsThePreviousMapSoAHeldKeyIsOnePress) {
+    std::vector<int> presses;
+    const bool held[] = {false, true, true, true, false, true};
+    for (bool down : held) {
+        KeyMap[0xC8] = down ? 0x80 : 0;
+        ReadInput();
+        presses.push_back(CheckKey(0xC8));
+    }
+    EXPECT_EQ(presses, (std::vector<int>{0, 1, 0, 0, 0, 1}));
+    EXPECT_EQ(PrevKeyMap[0xC8], 0);   // it was up at the read before the last
+    ResetInput();
+    EXPECT_EQ(PrevKeyMap[0xC8], 0);
+    KeyMap[0xC8] = 0x80;
+    ReadInput();
+    EXPECT_EQ(CheckKey(0xC8), 1);   // after a reset the first read sees a new press
 }
 
 TEST_F(Keys, LookKeysSetTheHeadTurnTarget) {

@@ -52,7 +52,7 @@ protected:
         ResetFakes();
         FakeRecorder = CountMusicStops;
         do_clear = 0;
-        InstallLoadingBarHooks();
+        SetLoadProgressHooks({CountLoadedBytes, UpdateLoadingBarPercent});   // as the game's wiring does
     }
     void TearDown() override { StopLoadingBar(); }
 };

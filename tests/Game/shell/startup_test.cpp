@@ -180,14 +180,14 @@ TEST_F(Startup, StartsInOrderRunsTheFrontEndAndShutsDownInReverse) {
 }
 
 TEST_F(Startup, TheDevicesTexturedQuadsAreConnectedToTheOverlayRenderer) {
-    glesDev_SetDraw2DTexturedQuadTarget(nullptr);
+    SetGlesQuadHooks({nullptr});
     char program[] = "./game";
     char* argv[] = {program, nullptr};
     EXPECT_EQ(ProgramMain(1, argv), 0);
     ClearCallLog();
     grDraw2DTexturedQuad(1, 2, 3, 4, nullptr);
     EXPECT_EQ(CallLog(), std::vector<std::string>{"Draw2DTexturedQuadTC_NEW(1,2,3,4,0,0,1,1,0)"});
-    glesDev_SetDraw2DTexturedQuadTarget(nullptr);
+    SetGlesQuadHooks({nullptr});
 }
 
 TEST_F(Startup, TheEndOfTheProgramAsOneCall) {

@@ -36,7 +36,7 @@ protected:
         }
         SetLocale("en_US.UTF-8");
         unknown_language_calls = 0;
-        SetUnknownLanguageHook(CSwfMenuManager_SetUnknownLanguage);
+        SetStringHooks({CSwfMenuManager_SetUnknownLanguage});
         gLanguage = 0;
         gFirstStartLaguage = 0;
     }

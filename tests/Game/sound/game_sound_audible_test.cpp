@@ -12,6 +12,7 @@
 #include "Game/shell/game_flags.h"
 #include "Game/sound/game_sound.h"
 #include "Game/sound/sound_tasks.h"
+#include "Game/sound/sound_wiring.h"
 #include "Game/vehicles/car_data.h"
 #include "Game/vehicles/car_sound.h"
 #include "Game/vehicles/cop_ai.h"
@@ -47,6 +48,7 @@ protected:
         std::memset(&inv_camera_matrix, 0, sizeof inv_camera_matrix);
         inv_camera_matrix.m[0][0] = inv_camera_matrix.m[1][1] = inv_camera_matrix.m[2][2] = 1.0f;
         game_frame = 1;
+        WireSound();   // the car simulation's sounds reach this layer
         ASSERT_EQ(InitSoundSystem(0, 0, 0), 1);
         LoadSounds("master.zss", 0);
         LoadSounds("cops.zss", 0x8000);

@@ -7,6 +7,7 @@
 
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_record.h"
+#include "Game/replay/replay_setup.h"
 #include "Game/shell/fpu.h"
 #include "Game/shell/game_flags.h"
 #include "Game/shell/maths.h"

@@ -4,8 +4,11 @@
 #include "Game/vehicles/bcoll3d.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
+#include "Game/vehicles/simulation_wiring.h"
+#include "Game/vehicles/traffic_ai.h"
 #include "Game/world/scenery.h"
 #include "Game/world/smashables.h"
 #include "vehicle_test_env.h"
@@ -21,7 +24,7 @@ protected:
     void SetUp() override {
         VehicleTest::SetUp();
         ASSERT_TRUE(InstallCityScenery(DrivingCity().plan));
-        InstallCarSceneryHooks();
+        WireSimulation();
         InitialiseSmashableObjects();
         FindSmashableModels();
         for (int32_t& w : gCheatFlags) w = 0;
@@ -81,8 +84,9 @@ TEST_F(BuildingTest, CarsDrivenIntoAWallStopOrSlideAndNeverEndInside) {
         for (int tick = 0; tick < 200; ++tick) {
             DriveTick(kPadAccelerate);
             const _CAR_DATA& c = car_data[0];
-            ASSERT_LT(c.pos[2], face - 300) << "tick " << tick;   // the centre stays outside
-            touched = touched || c.pos[2] > face - 1200;
+            // The car is 960 long: its centre stays outside, its nose comes within 220 of the wall.
+            ASSERT_LT(c.pos[2], face - 150) << "tick " << tick;
+            touched = touched || c.pos[2] > face - 700;
         }
         EXPECT_TRUE(touched);
         const _CAR_DATA& c = car_data[0];
@@ -95,7 +99,7 @@ TEST_F(BuildingTest, CarsDrivenIntoAWallStopOrSlideAndNeverEndInside) {
 TEST_F(BuildingTest, AHardHitDentsTheFrontAndAGentleLeanDoesNothing) {
     const Building b = AnyBuilding();
     const int32_t face = int32_t(b.z - WallHalf(b));
-    PlacePlayer(int32_t(b.x), face - 1030, 0);   // nose 30 from the wall, at rest
+    PlacePlayer(int32_t(b.x), face - 510, 0);   // nose 30 from the wall, at rest
     for (int tick = 0; tick < 20; ++tick) DriveTick(0);
     EXPECT_EQ(car_data[0].total_damage, 0);
     PlacePlayer(int32_t(b.x), face - 6000, 0);
@@ -110,12 +114,12 @@ TEST_F(BuildingTest, ScrapingAlongAWallFor500TicksStaysOutside) {
     const float half = WallHalf(b);
     const int32_t face = int32_t(b.z - half);
     // Heading a little toward the wall while driving along it (+x).
-    PlacePlayer(int32_t(b.x - half + 1000), face - 700, 1000);
+    PlacePlayer(int32_t(b.x - half + 1000), face - 460, 1000);   // its side 250 from the wall
     for (int tick = 0; tick < 500; ++tick) {
         DriveTick(kPadAccelerate | (tick % 20 < 2 ? kPadSteerUp : 0));
         const _CAR_DATA& c = car_data[0];
         const bool beside = std::abs(float(c.pos[0]) - b.x) < half;
-        if (beside) { ASSERT_LT(c.pos[2], face - 300) << "tick " << tick; }
+        if (beside) { ASSERT_LT(c.pos[2], face - 150) << "tick " << tick; }
     }
 }
 
@@ -152,6 +156,51 @@ TEST_F(BuildingTest, SmashableObjectsFlyAndStayKnockedOverUntilTheirRegionComesB
     for (int i = 0; i < kRegionSlots * kSlotObjects; ++i)
         back = back || (cell_objects[i].model == cone_model && cell_objects[i].x == cone_x && cell_objects[i].z == cone_z);
     EXPECT_TRUE(back);
+}
+
+// Traffic cars leave the scenery pass to the traffic AI: a car knocked out of traffic by a crash, or
+// a police car, is collided with the buildings by the traffic's own scenery step each tick. Driven
+// straight at a wall, such a car must stop against it; its centre never gets inside.
+TEST_F(BuildingTest, KnockedAndPoliceTrafficCarsStopAtTheWall) {
+    const Building b = AnyBuilding();
+    const float half = WallHalf(b);
+    ASSERT_GT(half, 1000.0f);
+    const int32_t face = int32_t(b.z - half);   // the south wall, facing -z
+    struct Row {
+        const char* name;
+        uint8_t knocked, cop_slot;
+    };
+    for (const Row& row : {Row{"knocked", 1, 0}, Row{"police", 0, 1}}) {
+        SCOPED_TRACE(row.name);
+        std::memset(civilian_ai_data, 0, sizeof civilian_ai_data);
+        PlacePlayer(int32_t(b.x) + 60000, face - 60000, 0);   // far away, standing still
+        _CAR_DATA& car = car_data[1];
+        const IVECTOR at{int32_t(b.x), 0, face - 2500, 0};
+        InitCarPhysics(&car, &at);
+        car.id = 1;
+        car.model = 3;
+        CIVILIAN_AI_DATA& ai = civilian_ai_data[0];
+        ai.state = row.cop_slot ? kAiPursuit : kAiMoving;
+        ai.knocked = row.knocked;
+        ai.cop_slot = row.cop_slot;
+        InitPingedCar(&car, nullptr);
+        TempBuildHandlingMatrix(&car, 1);
+        bool touched = false;
+        for (int tick = 0; tick < 200; ++tick) {
+            car.drive_torque = 3000;
+            car.wheel_angle = 0;
+            DoScenaryCollisions();
+            num_active_cars = 0;
+            StepCarPhysics(&car, 0);
+            GlobalTimeStep();
+            ++game_frame;
+            ASSERT_LT(car.pos[2], face - 300) << "tick " << tick;   // the centre stays outside
+            touched = touched || car.pos[2] > face - 1200;
+        }
+        EXPECT_TRUE(touched);
+        EXPECT_LT(std::abs(car.vel[2]), 30 * 8192);   // stopped against the wall
+    }
+    std::memset(civilian_ai_data, 0, sizeof civilian_ai_data);
 }
 
 }  // namespace

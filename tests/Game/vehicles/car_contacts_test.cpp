@@ -50,19 +50,19 @@ protected:
 TEST_F(CarContactsTest, BoxPassPairsOnlyOverlappingQualifyingRecords) {
     _CAR_DATA& a = Place(0, 0, 0, 0, 0, 0);
     _CAR_DATA& b = Place(1, 0, 0, 0, 0, 0);
-    // The boxes grow by 9/8 along the car and across plus the half height: 325 + 1125 = 1450
-    // along z, in sixteenths: (z - 1450) >> 4 .. (z + 1450) >> 4.
-    b.pos[2] = a.pos[2] + 2900;   // one's maximum equals the other's minimum: no pair
+    // The boxes grow by 9/8 along the car and across plus the half height: 152 + 540 = 692
+    // along z (half extents 210, 152, 480), in sixteenths: (z - 692) >> 4 .. (z + 692) >> 4.
+    b.pos[2] = a.pos[2] + 1384;   // one's maximum equals the other's minimum: no pair
     a.collided = b.collided = 0;
     CarBoxPass();
     EXPECT_EQ(a.collided, 0);
     EXPECT_EQ(b.collided, 0);
-    b.pos[2] = a.pos[2] + 2900 - 32;
+    b.pos[2] = a.pos[2] + 1384 - 32;
     CarBoxPass();
     EXPECT_EQ(a.collided, 1);
     EXPECT_EQ(b.collided, 1);
-    EXPECT_EQ(bbox[0][2], (a.pos[2] - 1450) >> 4);
-    EXPECT_EQ(bbox[0][5], (a.pos[2] + 1450) >> 4);
+    EXPECT_EQ(bbox[0][2], (a.pos[2] - 692) >> 4);
+    EXPECT_EQ(bbox[0][5], (a.pos[2] + 692) >> 4);
 }
 
 struct Crash {
@@ -74,16 +74,18 @@ struct Crash {
 
 TEST_F(CarContactsTest, CrashesExchangeMomentumDamageTheRightZonesAndNeverPassThrough) {
     const Crash crashes[] = {
-        {"head-on slow", 0, 2600, 0, 2048, 0, 15, 0, -15, {0, 1, -1}, {0, 1, -1}},
-        {"head-on fast", 0, 2600, 0, 2048, 0, 40, 0, -40, {0, 1, -1}, {0, 1, -1}},
-        {"head-on at an angle", 200, 2600, 100, 2048, 0, 30, 0, -30, {0, 1, -1}, {0, 1, -1}},
-        {"rear-end", 0, 2400, 0, 0, 0, 30, 0, 0, {0, 1, -1}, {3, 4, -1}},
-        {"rear-end, both moving", 0, 2400, 0, 0, 0, 45, 0, 10, {0, 1, -1}, {3, 4, -1}},
-        // B broadside across A's path, facing +x: its own +x side faces -z, toward A.
-        {"side", 0, 1800, 0, 1024, 0, 30, 0, 0, {0, 1, -1}, {2, -1, -1}},
-        // B drives on 600 units while A closes the 350 gap: A's nose meets B's +x side from its
-        // middle back to its rear quarter.
-        {"side, B moving", 0, 1800, 0, 1024, 0, 30, 30, 0, {0, 1, -1}, {2, 3, 4}},
+        // 600 between the cars' ends (they are 960 long), 400 for the rear-ends.
+        {"head-on slow", 0, 1560, 0, 2048, 0, 15, 0, -15, {0, 1, -1}, {0, 1, -1}},
+        {"head-on fast", 0, 1560, 0, 2048, 0, 40, 0, -40, {0, 1, -1}, {0, 1, -1}},
+        {"head-on at an angle", 100, 1560, 100, 2048, 0, 30, 0, -30, {0, 1, -1}, {0, 1, -1}},
+        {"rear-end", 0, 1360, 0, 0, 0, 30, 0, 0, {0, 1, -1}, {3, 4, -1}},
+        {"rear-end, both moving", 0, 1360, 0, 0, 0, 45, 0, 10, {0, 1, -1}, {3, 4, -1}},
+        // B broadside across A's path, facing +x: its own +x side faces -z, toward A, 350 from
+        // A's nose (480 + 210 + 350).
+        {"side", 0, 1040, 0, 1024, 0, 30, 0, 0, {0, 1, -1}, {2, -1, -1}},
+        // B drives on while A closes the 350 gap: A's nose meets B's +x side from its middle
+        // back to its rear quarter.
+        {"side, B moving", 0, 1040, 0, 1024, 0, 30, 30, 0, {0, 1, -1}, {2, 3, 4}},
     };
     for (const Crash& c : crashes) {
         SCOPED_TRACE(c.name);
@@ -97,9 +99,9 @@ TEST_F(CarContactsTest, CrashesExchangeMomentumDamageTheRightZonesAndNeverPassTh
             ASSERT_LT(a.pos[2], b.pos[2]) << "tick " << tick;   // A never ends beyond B
             closest = std::min(closest, b.pos[2] - a.pos[2]);
         }
-        // Along z both bodies are 2000 long (side case: B is 900 wide): they touch, never overlap
+        // Along z both bodies are 960 long (side case: B is 420 wide): they touch, never overlap
         // by more than a tick's travel.
-        const int32_t touching = c.b_heading == 1024 ? 1000 + 450 : 2000;
+        const int32_t touching = c.b_heading == 1024 ? 480 + 210 : 960;
         EXPECT_GT(closest, touching - 120);
         EXPECT_LT(a.vel[2], a_vz0);   // A is pushed back along -z
         EXPECT_GT(b.vel[2], b_vz0);   // B is pushed on along +z
@@ -117,7 +119,7 @@ TEST_F(CarContactsTest, CrashesExchangeMomentumDamageTheRightZonesAndNeverPassTh
 TEST_F(CarContactsTest, GhostModeLetsCarsPassThrough) {
     ghost_mode = 1;
     _CAR_DATA& a = Place(0, 0, 0, 0, 0, 30);
-    _CAR_DATA& b = Place(1, 0, 2600, 2048, 0, -30);
+    _CAR_DATA& b = Place(1, 0, 1560, 2048, 0, -30);
     for (int tick = 0; tick < 60; ++tick) Step();
     ghost_mode = 0;
     EXPECT_GT(a.pos[2], b.pos[2]);
@@ -127,7 +129,7 @@ TEST_F(CarContactsTest, GhostModeLetsCarsPassThrough) {
 TEST_F(CarContactsTest, ChaseCarIsNeverPushedAndRamsCountOncePer50Ticks) {
     gMissionReplaying = 1;
     _CAR_DATA& a = Place(0, 0, 0, 0, 0, 30);
-    _CAR_DATA& chase = Place(65, 0, 2400, 0, 0, 0);
+    _CAR_DATA& chase = Place(65, 0, 1360, 0, 0, 0);
     const int32_t chase_x = chase.pos[0];
     for (int tick = 0; tick < 40; ++tick) {
         num_active_cars = 0;

@@ -55,13 +55,14 @@ TEST_F(CarCosmeticsTest, RowZeroBecomesThePlayersCarType) {
         bool logged;
     };
     const Case cases[] = {
-        // The roof lamps sit on the roof: y down in the drawn body's frame, so -650 (-700).
-        {0, 6000, {450, 325, 1000}, {393, -150, 625}, -650.0f, false},
-        {5, 6000, {450, 325, 1000}, {393, -150, 625}, -650.0f, false},
-        {10, 7500, {475, 350, 1100}, {415, -150, 687}, -700.0f, false},
-        {17, 6000, {450, 325, 1000}, {393, -150, 625}, -650.0f, false},
-        {18, 6000, {450, 325, 1000}, {393, -150, 625}, -650.0f, true},
-        {-1, 6000, {450, 325, 1000}, {393, -150, 625}, -650.0f, true},
+        // The roof lamps sit on the roof (the police car's on its light bar): y down in the drawn
+        // body's frame, whose origin is at the ride height, so -155 (-197).
+        {0, 6000, {210, 152, 480}, {218, -150, 300}, -155.0f, false},
+        {5, 6000, {210, 152, 480}, {218, -150, 300}, -155.0f, false},
+        {10, 7500, {220, 157, 520}, {228, -150, 325}, -197.0f, false},
+        {17, 6000, {210, 152, 480}, {218, -150, 300}, -155.0f, false},
+        {18, 6000, {210, 152, 480}, {218, -150, 300}, -155.0f, true},
+        {-1, 6000, {210, 152, 480}, {218, -150, 300}, -155.0f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -80,6 +81,25 @@ TEST_F(CarCosmeticsTest, RowZeroBecomesThePlayersCarType) {
         EXPECT_TRUE(OtherRowsUntouched());
         const std::string log = DebugLogText(root_).substr(before.size());
         EXPECT_EQ(log.find("player car type " + std::to_string(c.type)) != std::string::npos, c.logged) << log;
+    }
+}
+
+// The player's car types are the sample data's cars as they are drawn (car_model_writer.h), so
+// that the game's camera, wheels, lamps and smoke sit on the bodies a player sees: every
+// 16-bit field (wheel and body points, engine power, light flags, collision box) as the sample
+// cosmetics have it, and the lamps, exhaust, engine and roof lamps within a hundredth.
+TEST_F(CarCosmeticsTest, ThePlayersCarTypesAreTheSampleCarsAsDrawn) {
+    for (int type : {0, 9, 10}) {
+        SCOPED_TRACE(type);
+        const std::vector<uint8_t> sample = EncodeCarCosmeticsRow(type == 10 ? PoliceCosmetics() : SaloonCosmetics());
+        ASSERT_EQ(sample.size(), kCarCosmeticsBytes);
+        CAR_COSMETICS want{};
+        std::memcpy(want.bytes, sample.data(), kCarCosmeticsBytes);
+        gPlayerCarModelType = type;
+        InitCarCosmetics();
+        const CAR_COSMETICS& row = car_cosmetics[0];
+        for (size_t at = 224; at < kCarCosmeticsBytes; at += 2) EXPECT_EQ(S16At(row, at), S16At(want, at)) << at;
+        for (size_t at = 0; at < 224; at += 4) EXPECT_NEAR(F32At(row, at), F32At(want, at), 0.01f) << at;
     }
 }
 

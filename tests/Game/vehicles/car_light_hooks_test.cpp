@@ -32,25 +32,25 @@ protected:
 
 TEST_F(CarLightHooks, ACarRecordReachesTheLampsAsItsIndexInTheCarTable) {
     int16_t clock = 700;
-    AddBrakeLight(&car_data[5]);
-    AddSideLights(&car_data[0]);
-    AddIndicatorLight(&car_data[65], 1);
-    AddCopCarLight(&car_data[12], &clock, 1.0f);
+    QueueBrakeLight(&car_data[5]);
+    QueueSideLights(&car_data[0]);
+    QueueIndicatorLight(&car_data[65], 1);
+    QueueCopCarLight(&car_data[12], &clock, 1.0f);
     EXPECT_EQ(calls, (std::vector<std::string>{"brake 5", "side 0", "indicator 65 1", "cop 12 700"}));
 }
 
 TEST_F(CarLightHooks, ARecordOutsideTheTableOrNoClockIsDropped) {
     _CAR_DATA stray{};
-    AddBrakeLight(&stray);
-    AddSideLights(nullptr);
-    AddCopCarLight(&car_data[3], nullptr, 1.0f);
+    QueueBrakeLight(&stray);
+    QueueSideLights(nullptr);
+    QueueCopCarLight(&car_data[3], nullptr, 1.0f);
     EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(CarLightHooks, WithoutTheRendererALampRequestIsDropped) {
     SetCarLightHooks({});
-    AddBrakeLight(&car_data[1]);
-    AddIndicatorLight(&car_data[1], 0);
+    QueueBrakeLight(&car_data[1]);
+    QueueIndicatorLight(&car_data[1], 0);
     EXPECT_TRUE(calls.empty());
 }
 

@@ -220,6 +220,34 @@ TEST_F(CarPadTest, HandBrakeAndAutobrakeCounter) {
     EXPECT_EQ(car.autobrake, 90);
 }
 
+// The touch controls' scheme decides whether the player's hand brake lets go with its bit: in the
+// joystick, tilt and D-pad schemes (1, 3, 5) and in 2 it does; in any other it stays on. The chase
+// car (the general path) lets go whatever the scheme.
+int g_scheme = 0;
+TEST_F(CarPadTest, TheTouchSchemeDecidesWhetherThePlayersHandBrakeLetsGo) {
+    const struct {
+        int scheme;
+        int32_t after_release;
+    } cases[] = {{1, 0}, {2, 0}, {3, 0}, {5, 0}, {0, 1}, {4, 1}, {6, 1}};
+    SetCarPadHooks({[] { return g_scheme; }});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scheme);
+        g_scheme = c.scheme;
+        ProcessCarPad(0, kPadHandBrake, 0);
+        ProcessCarPad(65, kPadHandBrake, 0);
+        ASSERT_EQ(car_data[0].hand_brake, 1);
+        ProcessCarPad(0, 0, 0);
+        ProcessCarPad(65, 0, 0);
+        EXPECT_EQ(car_data[0].hand_brake, c.after_release);
+        EXPECT_EQ(car_data[65].hand_brake, 0);
+        car_data[0].hand_brake = 0;
+    }
+    SetCarPadHooks({});   // back to no touch controls: the default scheme
+    ProcessCarPad(0, kPadHandBrake, 0);
+    ProcessCarPad(0, 0, 0);
+    EXPECT_EQ(car_data[0].hand_brake, 0);
+}
+
 TEST_F(CarPadTest, QueueOrder) {
     num_active_cars = 0;
     StepCarPhysics(&car_data[65], 1);

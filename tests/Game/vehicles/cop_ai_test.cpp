@@ -232,7 +232,7 @@ TEST_F(CopAiTest, ThePoliceTickDrawsTheGridPictureWhileItsSwitchIsOn) {
     const int32_t col = (car_data[0].world_pos[0] + RoadMapUnitXMid + 750) / 1500;
     const int32_t row = (RoadMapUnitZMid - car_data[0].world_pos[2] + 750) / 1500;
     GenerateOccupancyGrid(col, row, &cop_data[0]);
-    SetOccupancyGridQuadHook([](float, float, float, float, uint32_t) { ++g_grid_quads; });
+    SetOccupancyGridHooks({[](float, float, float, float, uint32_t) { ++g_grid_quads; }});
     g_grid_quads = 0;
     PoliceTick();
     EXPECT_EQ(g_grid_quads, 0);
@@ -241,7 +241,7 @@ TEST_F(CopAiTest, ThePoliceTickDrawsTheGridPictureWhileItsSwitchIsOn) {
     EXPECT_GE(g_grid_quads, kGridCells);
     EXPECT_LE(g_grid_quads, 4 * kGridCells);
     OverlayOccupancyGrid = 0;
-    SetOccupancyGridQuadHook(nullptr);
+    SetOccupancyGridHooks({});
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "Game/world/level_models.h"
 #include "Game/world/texture_details_types.h"
 #include "saves/detail_options.h"
+#include "fixtures/car_model_writer.h"
 #include "fixtures/level_writer.h"
 #include "fixtures/model_writer.h"
 #include "support/temp_root.h"
@@ -396,4 +397,56 @@ TEST_F(DentingTest, BlitTextureCopiesARectangleBetween256WideImages) {
     EXPECT_EQ(destination[0], 0xFF00);
     EXPECT_EQ(destination[255], 0xFFFF);
     EXPECT_EQ(destination[256], 0xAAAA);
+}
+
+// The built-in damage zones name the sample car's body where the zone table puts the hits: the
+// body is drawn turned half a turn about y (its float matrix negates x and z), so the car's front
+// is the model's -z end and the car's -x side its +x side. Each player type's front zones (0 on
+// the car's -x side, 1 on its +x side) hold vertices of the model's front third only, the rear
+// zones (3 on +x, 4 on -x) its rear end, the middle zones (2 on +x, 5 on -x) its middle; and
+// denting the sample car fully in a front zone moves that front corner 70 toward the rear.
+TEST_F(DentingTest, TheZonesNameTheSampleCarsFrontRearAndSides) {
+    for (int type : {0, kSamplePoliceCarType}) {
+        SCOPED_TRACE(type);
+        const SampleCarShape& shape = type == kSamplePoliceCarType ? kSamplePoliceCar : kSampleSaloon;
+        const float half = shape.length / 2;
+        ReleaseLevelTables();
+        ClearGeometryProxy_NEW();
+        const std::string clean = "PLAYERCAR" + std::to_string(type + 1) + "CLEAN";
+        const std::string damaged = "PLAYERCAR" + std::to_string(type + 1) + "DAM";
+        ASSERT_TRUE(ParseLevelLump(kLumpModels, ModelsLump({SampleCarModel(shape, {50, 190, 60}, 134, false),
+                                                            SampleCarModel(shape, {50, 190, 60}, 134, true)})));
+        ASSERT_TRUE(ParseLevelLump(kLumpModelNames, ModelNamesLump({clean, damaged})));
+        gPlayerCarModelType = type;
+        InitialiseDenting();
+        const MODEL* m = gCarCleanModelPtr[0];
+        const MODEL* d = gCarDamModelPtr[0];
+        ASSERT_NE(m, nullptr);
+        ASSERT_NE(d, nullptr);
+        struct Zone {
+            float z_low, z_high;   // along the model, in half lengths
+            float side;            // the model's side: +1 its +x, -1 its -x
+        };
+        const Zone zones[6] = {{-1.01f, -0.6f, 1},  {-1.01f, -0.6f, -1}, {-0.5f, 0.5f, -1},
+                               {0.9f, 1.01f, -1}, {0.9f, 1.01f, 1},   {-0.5f, 0.5f, 1}};
+        for (int zone = 0; zone < 6; ++zone) {
+            SCOPED_TRACE(zone);
+            int listed = 0;
+            for (int i = 0; i < 80; ++i) {
+                const int v = gDamageZoneVerts[zone * 80 + i];
+                if (v < 0) break;
+                ASSERT_LT(v, m->num_vertices);
+                ++listed;
+                const VECTOR& p = m->vertices[v];
+                EXPECT_GE(p.z, zones[zone].z_low * half) << v;
+                EXPECT_LE(p.z, zones[zone].z_high * half) << v;
+                EXPECT_GT(p.x * zones[zone].side, 0.0f) << v;
+            }
+            EXPECT_GE(listed, 4);
+        }
+        // Vertex 0, the front bottom corner on the model's +x side, in zone 0: 70 back once dented.
+        EXPECT_EQ(gDamageZoneVerts[0], 0);
+        EXPECT_FLOAT_EQ(d->vertices[0].z - m->vertices[0].z, 70.0f);
+        EXPECT_FLOAT_EQ(d->vertices[0].x, m->vertices[0].x);
+    }
 }

@@ -22,10 +22,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(OpenHudScreen(screen, root));
         InitPathFind();
-        SetOccupancyGridQuadHook(DrawQuad);
+        SetOccupancyGridHooks({DrawQuad});
     }
     void TearDown() override {
-        SetOccupancyGridQuadHook(nullptr);
+        SetOccupancyGridHooks({});
         InitPathFind();
     }
     static void Fill(int32_t cost) {

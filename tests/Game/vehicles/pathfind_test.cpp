@@ -223,9 +223,9 @@ TEST_F(PathFindTest, TheGridPictureColoursEachCellByItsCost) {
     OccupancyGrid[cell(54, 54)] = 32 | (1 << 3);       // a car over quarter 2
     CostGrid[kGridCentre] = 8;                          // the centre is grey whatever its cost
     g_quads.clear();
-    SetOccupancyGridQuadHook(RecordQuad);
+    SetOccupancyGridHooks({RecordQuad});
     DisplayOccupancyGrid();
-    SetOccupancyGridQuadHook(nullptr);
+    SetOccupancyGridHooks({});
     // 3025 cells, two of them in quarters: 3023 + 8 quads.
     ASSERT_EQ(g_quads.size(), 3031u);
     auto quads_at = [](float x0, float y0) {

@@ -88,14 +88,14 @@ void RecordLampLook(int night) { lamp_looks.push_back(night); }
 // The game start gives the street lamps the look of the time of day, once.
 TEST_F(AnimatedObjectsTest, TheGameStartSetsTheStreetLampsByNight) {
     LoadLevel({"BOX"});
-    SetStreetLampHook(RecordLampLook);
+    SetWeatherHooks({nullptr, RecordLampLook, nullptr, nullptr});
     for (int night : {1, 0}) {
         lamp_looks.clear();
         gNight = night;
         InitAnimatingObjects();
         EXPECT_EQ(lamp_looks, std::vector<int>{night});
     }
-    SetStreetLampHook(nullptr);
+    SetWeatherHooks({});
 }
 
 TEST_F(AnimatedObjectsTest, ARowMatchedInAnEarlierGameIsUnmatchedWhenTheModelIsGone) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -137,7 +138,13 @@ TEST_F(LampChunkTest, TheLevelReaderHandsTheChunkOverAndMovesOn) {
         EXPECT_EQ(Count(s.key), int(s.lamps.size()));
         lamps += s.lamps.size();
     }
-    EXPECT_EQ(lamps, plan.junction_positions.size());
+    // A lamp at every junction, and one halfway along the block beyond it toward -z unless the
+    // junction is on the city's last row.
+    float lowest = 1e30f;
+    for (const JunctionPositionRecord& j : plan.junction_positions) lowest = std::min(lowest, -float(j.z_negated));
+    size_t expected = 0;
+    for (const JunctionPositionRecord& j : plan.junction_positions) expected += -float(j.z_negated) > lowest ? 2 : 1;
+    EXPECT_EQ(lamps, expected);
     // A chunk with a wrong magic is passed over, counted as not read; the chairs after it are still read.
     w.Find(kLumpLamps)->payload[0] ^= 1;
     ASSERT_TRUE(WriteLevelBytes(root_, w.Build()));

@@ -655,7 +655,13 @@ TEST(LevelCompanions, LampsAndChairsSitInTheSectorsOfTheirPositions) {
     }
     EXPECT_TRUE(r.ok());
     EXPECT_EQ(r.remaining(), 0u);
-    EXPECT_EQ(lamp_count, int32_t(plan.junctions.size()));
+    // A lamp at every junction, and one halfway along the block beyond it toward -z unless the
+    // junction is on the city's last row.
+    float lowest = 1e30f;
+    for (const JunctionPositionRecord& j : plan.junction_positions) lowest = std::min(lowest, -float(j.z_negated));
+    int32_t expected = 0;
+    for (const JunctionPositionRecord& j : plan.junction_positions) expected += -float(j.z_negated) > lowest ? 2 : 1;
+    EXPECT_EQ(lamp_count, expected);
 
     const std::vector<uint8_t> chairs = CityChairsLump(plan);
     ByteReader c(chairs);

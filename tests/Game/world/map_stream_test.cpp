@@ -61,11 +61,11 @@ class MapStreamTest : public StreamedCityTest {
 protected:
     void SetUp() override {
         StreamedCityTest::SetUp();
-        SetRoadsOnlyQuery(RoadsOnly);
+        SetMapStreamHooks({RoadsOnly});
     }
     void TearDown() override {
         g_roads_only = 0;
-        SetRoadsOnlyQuery(nullptr);
+        SetMapStreamHooks({nullptr});
         gDoMotelRoom = 0;
         FlyBy = 0;
         gMissionRecording = gMissionReplaying = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Engine/3dfx/object.h"
+#include "Game/missions/mission_record.h"
 #include "Game/replay/camera.h"
 #include "Game/replay/camera_position.h"
 #include "Game/shell/game_clock.h"
@@ -46,9 +47,7 @@ protected:
         skies.clear();
         lamp_looks.clear();
         thunders.clear();
-        SetSkyColourHook(RecordSky);
-        SetStreetLampHook(RecordLamps);
-        SetThunderHook(RecordThunder);
+        SetWeatherHooks({RecordSky, RecordLamps, RecordThunder, nullptr});
         InitEffectGlobals();
         GamePaused = 0;
         game_frame = 0;
@@ -63,9 +62,7 @@ protected:
         camera_matrix = inv_camera_matrix = Identity();
     }
     void TearDown() override {
-        SetSkyColourHook(nullptr);
-        SetStreetLampHook(nullptr);
-        SetThunderHook(nullptr);
+        SetWeatherHooks({});
         gDoDawn = gDoDusk = 0;
         gRainList = nullptr;
     }
@@ -379,12 +376,12 @@ protected:
     void SetUp() override {
         WeatherTest::SetUp();
         camera_position = {0.0f, 0.0f, 0.0f, 0.0f};
-        SetLampVisibilityTest(nullptr);
+        SetLampHooks({nullptr});
         FlushLamps();
         std::memset(car_data, 0, sizeof car_data);
         player_beacons.clear();
         pursuit_beacons.clear();
-        SetBeaconCarsHook(ListBeacons);
+        SetWeatherHooks({RecordSky, RecordLamps, RecordThunder, ListBeacons});
         gNight = 1;
         gLampDawnScale = 128;
         gDoLightning = 0;
@@ -394,7 +391,7 @@ protected:
         saved_far_clip_ = frustrum_far_clip;
     }
     void TearDown() override {
-        SetBeaconCarsHook(nullptr);
+        SetWeatherHooks({RecordSky, RecordLamps, RecordThunder, nullptr});
         gDoPlayerHeadlight = 1;
         gRealTimeLights = 0;
         gDoInterview = 0;
@@ -551,11 +548,9 @@ struct Sound {
 };
 std::vector<Sound> countdown_sounds;
 std::vector<int> drawn_words;
-int objectives_completed = 0;
 void RecordCountdownSound(int sample, int channel, int frequency) {
     countdown_sounds.push_back({sample, channel, frequency});
 }
-void RecordGo() { ++objectives_completed; }
 void RecordWord(int word) { drawn_words.push_back(word); }
 
 class CountdownTest : public ::testing::Test {
@@ -563,8 +558,8 @@ protected:
     void SetUp() override {
         countdown_sounds.clear();
         drawn_words.clear();
-        objectives_completed = 0;
-        SetCountdownHooks(COUNTDOWN_HOOKS{RecordCountdownSound, RecordGo, RecordWord});
+        mission.objective = 2;   // a running objective; GO completes it (0x7FFF)
+        SetCountdownHooks(COUNTDOWN_HOOKS{RecordCountdownSound, RecordWord});
         text3d = {0, 1};   // as the mission script starts it
     }
     void TearDown() override {
@@ -590,11 +585,11 @@ TEST_F(CountdownTest, ThreeTwoOneGoEachLastTwentyNineTicks) {
     EXPECT_EQ(text3d.frame, 1);
     Ticks(29 + 28);   // "1" at frame 29
     EXPECT_EQ(text3d.word, 2);
-    EXPECT_EQ(objectives_completed, 0);
+    EXPECT_EQ(mission.objective, 2);
     Ticks(1);   // GO: the objective is complete at once
     EXPECT_EQ(text3d.word, 3);
     EXPECT_EQ(text3d.frame, 1);
-    EXPECT_EQ(objectives_completed, 1);
+    EXPECT_EQ(mission.objective, 0x7FFF);
     ASSERT_EQ(countdown_sounds.size(), 3u);
     Ticks(1);   // GO's own sound
     ASSERT_EQ(countdown_sounds.size(), 4u);
@@ -607,7 +602,7 @@ TEST_F(CountdownTest, ThreeTwoOneGoEachLastTwentyNineTicks) {
     Ticks(40);  // nothing more happens
     EXPECT_EQ(text3d.frame, 0);
     EXPECT_EQ(countdown_sounds.size(), 4u);
-    EXPECT_EQ(objectives_completed, 1);
+    EXPECT_EQ(mission.objective, 0x7FFF);
 }
 
 TEST_F(CountdownTest, TheFinishingWordStaysUpSilently) {
@@ -616,7 +611,7 @@ TEST_F(CountdownTest, TheFinishingWordStaysUpSilently) {
     EXPECT_EQ(text3d.word, 5);
     EXPECT_EQ(text3d.frame, 101);
     EXPECT_TRUE(countdown_sounds.empty());
-    EXPECT_EQ(objectives_completed, 0);
+    EXPECT_EQ(mission.objective, 2);
 }
 
 TEST_F(CountdownTest, TheWordIsDrawnOnlyWhileItsCounterRuns) {
@@ -634,6 +629,7 @@ TEST_F(CountdownTest, WithoutItsHooksTheCountdownStillRuns) {
     Ticks(29 * 3 + 29);
     EXPECT_EQ(text3d.word, 3);
     EXPECT_EQ(text3d.frame, 0);
+    EXPECT_EQ(mission.objective, 0x7FFF);   // GO is simulation state: no hook needed
     Draw3dText();
 }
 

@@ -12,6 +12,9 @@ public:
     RecordingBitmap(int w, int h, std::vector<uint8_t> pixels) : w_(w), h_(h), pixels(std::move(pixels)) {}
     int get_width() const override { return w_; }
     int get_height() const override { return h_; }
+    // Lockable like the handler's writable bitmaps: the pixels in place; unlocking counts an upload.
+    uint8_t* lock() override { return pixels.empty() ? nullptr : pixels.data(); }
+    void unlock() override { ++uploads; }
     void set_texture(const gameswf::video_texture* t) override {
         texture = t ? t->name : 0;
         w_ = t ? t->width : 0;
@@ -20,6 +23,7 @@ public:
     int w_, h_;
     std::vector<uint8_t> pixels;
     uint32_t texture = 0;
+    int uploads = 0;
 };
 
 class RecordingRenderHandler : public gameswf::render_handler {
@@ -37,7 +41,7 @@ public:
     }
     gameswf::bitmap_info* create_bitmap_info_empty() override { return new RecordingBitmap(0, 0, {}); }
     gameswf::bitmap_info* create_bitmap_info_alpha(int w, int h, const uint8_t* b) override {
-        return new RecordingBitmap(w, h, std::vector<uint8_t>(b, b + w * h));
+        return new RecordingBitmap(w, h, b ? std::vector<uint8_t>(b, b + w * h) : std::vector<uint8_t>(size_t(w) * size_t(h)));
     }
     gameswf::bitmap_info* create_bitmap_info_rgb(const gameswf::image_rgb* i) override {
         return new RecordingBitmap(i->width, i->height, i->pixels);
@@ -84,6 +88,11 @@ public:
     void draw_line_strip(const float*, int) override {}
     void draw_bitmap(const gameswf::matrix&, gameswf::bitmap_info*, const gameswf::rect&, const gameswf::rect&,
                      gameswf::rgba) override {}
+    void flush() override {
+        ++flushes;
+        log("flush");
+    }
+    int flushes = 0;
     void begin_submit_mask() override { log("begin_submit_mask"); }
     void end_submit_mask() override { log("end_submit_mask"); }
     void disable_mask() override { log("disable_mask"); }

@@ -244,7 +244,7 @@ TEST_F(SwfMovie, EditTextAndFontRecords) {
     w.Root().PlaceAt(text, 1).ShowFrame();
     auto movie = gameswf::load_movie_definition(w.Bytes());
     ASSERT_TRUE(movie);
-    auto f = std::static_pointer_cast<gameswf::font_definition>(movie->get_character(font));
+    auto f = std::static_pointer_cast<gameswf::font>(movie->get_character(font));
     ASSERT_TRUE(f && f->get_kind() == gameswf::character_def::FONT);
     EXPECT_EQ(f->name, "Komatuna");
     EXPECT_TRUE(f->bold);
@@ -274,7 +274,7 @@ TEST_F(SwfMovie, FontOutlinesCodesAndAdvances) {
     w.Root().ShowFrame();
     auto movie = gameswf::load_movie_definition(w.Bytes());
     ASSERT_TRUE(movie);
-    auto f = std::static_pointer_cast<gameswf::font_definition>(movie->get_character(font));
+    auto f = std::static_pointer_cast<gameswf::font>(movie->get_character(font));
     ASSERT_TRUE(f && f->get_kind() == gameswf::character_def::FONT);
     EXPECT_EQ(f->name, "3rd Manforfrench");
     ASSERT_EQ(f->glyphs.size(), 2u);

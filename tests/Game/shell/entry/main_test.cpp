@@ -7,14 +7,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
 
 namespace fs = std::filesystem;
 
@@ -58,6 +63,8 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     fs::path log() const { return dir / "Documents" / "debug.log"; }
+    fs::path doc(const std::string& name) const { return dir / "Documents" / name; }
+
     fs::path dir;
 };
 
@@ -112,6 +119,31 @@ size_t Count(const std::string& text, const std::string& what) {
     return n;
 }
 
+std::vector<unsigned char> ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+void WriteBytes(const fs::path& p, const std::vector<unsigned char>& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// Runs the game until its front end has run a while, then asks it to quit; true when it ended by
+// itself with status 0. The run's log starts anew.
+bool RunAndQuit(const fs::path& dir) {
+    const fs::path log = dir / "Documents" / "debug.log";
+    fs::remove(log);
+    const pid_t pid = StartGame(dir, "run");
+    if (pid < 0) return false;
+    if (!WaitForText(pid, log, "Start-up: front end")) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return QuitGame(pid) == 0;
+}
+
 TEST_F(GameProgram, RunsTheFrontEndAndShutsDownInOrderOnTheQuitRequest) {
     const std::string program = (dir / "game").string();
     const pid_t pid = fork();
@@ -155,8 +187,8 @@ TEST_F(GameProgram, RunsTheFrontEndAndShutsDownInOrderOnTheQuitRequest) {
         ASSERT_NE(found, std::string::npos) << "missing or out of order: " << m << "\n" << text;
         at = found + m.size();
     }
-    // Start-up handed the sound engine every link it reads of the game (an empty one is logged).
-    EXPECT_EQ(text.find("Sound engine links:"), std::string::npos) << text;
+    // Start-up wired every hook record with no slot empty (an installer logs each empty one).
+    EXPECT_EQ(text.find("Hook record"), std::string::npos) << text;
 }
 
 // A second instance started from the same folder while the first runs writes "debug-2.log": the
@@ -236,5 +268,103 @@ TEST_F(GameProgram, AnswersHelpAndRefusesArguments) {
         EXPECT_NE(ReadFile(err).find("usage: game"), std::string::npos) << wrong;
     }
     EXPECT_EQ(ReadFile(log()), log_before);   // the game never started
+}
+// The player's stores on the way a player takes: the first start makes the default profile and its
+// files; a later start refuses a damaged options file of the profile (kept aside, logged once,
+// defaults written in its place) and carries the high scores through the front end.
+TEST_F(GameProgram, AFirstStartMakesThePlayersStoresAndALaterStartKeepsADamagedOneAside) {
+    ASSERT_TRUE(RunAndQuit(dir)) << ReadFile(log());
+    const std::vector<unsigned char> users = ReadBytes(doc("users_users.dat"));
+    ASSERT_EQ(users.size(), 92u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(users.data())), "KOLVEX");
+    std::string id(reinterpret_cast<const char*>(&users[60]));
+    for (char& c : id) c = char(std::tolower(static_cast<unsigned char>(c)));
+    ASSERT_EQ(id.rfind("kolvex", 0), 0u) << id;
+    EXPECT_EQ(ReadBytes(doc("current_profile.bin")), (std::vector<unsigned char>{1, 0, 0, 0}));
+    EXPECT_EQ(ReadBytes(doc("config.dat")).size(), 356u);
+    const fs::path options = doc("users_" + id + "_config.dat");
+    EXPECT_EQ(ReadBytes(options).size(), 356u);
+    EXPECT_EQ(ReadBytes(doc("users_" + id + "_difficulty.bin")), (std::vector<unsigned char>{1, 0, 0, 0}));
+    std::vector<unsigned char> scores = ReadBytes(doc("scores.hi"));
+    ASSERT_EQ(scores.size(), 6352u);
+    EXPECT_EQ(std::vector<unsigned char>(scores.begin(), scores.begin() + 4),
+              (std::vector<unsigned char>{0x45, 0x52, 0x43, 0x53}));
+
+    // Between the runs: the profile's options file is damaged, and a first checkpoint record (name
+    // at byte 20, flags 8 at byte 40) is put into the tables.
+    WriteBytes(options, std::vector<unsigned char>(100, 0x31));
+    std::memcpy(&scores[20], "ANN", 3);
+    scores[40] = 8;
+    WriteBytes(doc("scores.hi"), scores);
+
+    ASSERT_TRUE(RunAndQuit(dir)) << ReadFile(log());
+    EXPECT_EQ(ReadBytes(doc("users_" + id + "_config.dat.damaged")), std::vector<unsigned char>(100, 0x31));
+    EXPECT_EQ(ReadBytes(options).size(), 356u);
+    const std::string text = ReadFile(log());
+    size_t lines = 0;
+    for (size_t at = 0; (at = text.find("config.dat: 100 bytes", at)) != std::string::npos; ++at) ++lines;
+    EXPECT_EQ(lines, 1u) << text;
+    const std::vector<unsigned char> kept = ReadBytes(doc("scores.hi"));
+    ASSERT_EQ(kept.size(), 6352u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&kept[20])), "ANN");
+    EXPECT_EQ(kept[40], 8);
+    EXPECT_EQ(ReadBytes(doc("users_users.dat")), users);
+    for (const auto& entry : fs::directory_iterator(dir / "Documents")) EXPECT_NE(entry.path().extension(), ".SAVING");
+}
+// Runs the program with its standard output in "stdout.txt" until its log holds `wanted`, then asks
+// it to quit; its exit status, or -1 when it did not get there or end.
+int RunUntilLogged(const fs::path& dir, const std::string& wanted) {
+    const std::string program = (dir / "game").string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = open((dir / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out >= 0) dup2(out, 1);
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (pid < 0) return -1;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    int status = 0;
+    bool seen = false;
+    while (!seen && std::chrono::steady_clock::now() < deadline && waitpid(pid, &status, WNOHANG) == 0) {
+        seen = ReadFile(dir / "Documents" / "debug.log").find(wanted) != std::string::npos;
+        if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGTERM);
+    while (waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!seen || !WIFEXITED(status)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+// The start-up shows the two logos, then the front end plays the opening video to its end, with
+// its sound through the mixer, before its menus.
+TEST_F(GameProgram, ShowsTheLogosThenPlaysTheOpeningVideoToItsEnd) {
+    ASSERT_EQ(RunUntilLogged(dir, "render00.mp4 played to its end"), 0) << ReadFile(log());
+    const std::string text = ReadFile(log());
+    const std::string steps[] = {"Start-up: drawing system started", "Start-up: front end",
+                                 "Video: " + dir.string() + "/videos/render00.mp4 opened (240 x 160, ",
+                                 "with sound)", "render00.mp4 played to its end (", "Shut-down complete"};
+    size_t at = 0;
+    for (const std::string& step : steps) {
+        const size_t found = text.find(step, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << step << "\n" << text;
+        at = found + step.size();
+    }
+    EXPECT_EQ(text.find("Video sound:"), std::string::npos) << text;
+    EXPECT_EQ(ReadFile(dir / "stdout.txt").find("not loaded"), std::string::npos);
+}
+
+// Without the first logo's image the start-up names it and goes on to the second.
+TEST_F(GameProgram, AMissingLogoIsNamedAndSkipped) {
+    fs::remove(dir / "logoq.pvr");
+    ASSERT_EQ(RunUntilLogged(dir, "Start-up: front end"), 0) << ReadFile(log());
+    const std::string out = ReadFile(dir / "stdout.txt");
+    EXPECT_NE(out.find("CLogo::DisplayInit() - image \"logoq\" not loaded!!!"), std::string::npos) << out;
+    EXPECT_EQ(out.find("\"logoz\" not loaded"), std::string::npos) << out;
 }
 }  // namespace

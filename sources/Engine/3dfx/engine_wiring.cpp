@@ -1,0 +1,18 @@
+#include "Engine/3dfx/engine_wiring.h"
+
+#include "D3DGlide/car_draw/CGameDrawFuncs.h"
+#include "Engine/3dfx/TexturesLoader.h"
+#include "Game/glesDev/glesDev_textures.h"
+#include "Game/shell/log.h"
+#include "platform/hook_records.h"
+
+void WireEngine() {
+    SetHookRecordLog(LogText);
+
+    GLES_TEXTURE_HOOKS textures{};
+    textures.gl_texture_of_set = CTexturesLoader_GetGLTextureByTSet;
+    textures.is_old_8bit_texture = CTexturesLoader_IsOld8bitTexture;
+    textures.last_palette = [] { return LastPaletteNo; };
+    textures.slot_is_free = GameDrawFuncs_IsFreeSlot;
+    SetGlesTextureHooks(textures);
+}

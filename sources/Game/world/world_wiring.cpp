@@ -1,0 +1,12 @@
+#include "Game/world/world_wiring.h"
+
+#include "Engine/3dfx/object.h"
+#include "Game/shell/log.h"
+#include "Game/world/map_stream.h"
+#include "platform/hook_records.h"
+
+void WireWorld() {
+    SetHookRecordLog(LogText);
+
+    SetLampHooks({LampPositionVisible});
+}

@@ -1,0 +1,46 @@
+// What the first edition's motel room (motel_room.h) uses of the motel scene: its text lines, its
+// frame and light fades, the camera paths between the room's views and the answering machine. The
+// scene itself (InitFlat and QuitFlat in menus/front_end.h) is built with the car-park car select.
+// Game thread only.
+#pragma once
+#include <cstdint>
+
+struct ROOM_CHUNK;
+
+// One text line of the scene in the 640 x 480 layout. A list ends at the first item whose text is
+// null; the lists that the room's menus reset end with an item whose x is -1 (and no text).
+struct MOTEL_TEXT {
+    int16_t x, y;
+    uint8_t mode;        // text mode of the 2-D writers: 1 centres on x, 2 right-aligns at x
+    const char* text;
+    uint8_t r, g, b;
+};
+
+// Drawn by a frame of the scene after its texts (the room's arrows, the detail sliders); may be null.
+using MotelIconHook = void (*)();
+
+// One frame of the scene with a text list and an icon callback (steps the light fade and the
+// camera path first).
+void DrawMotel(MOTEL_TEXT* texts, MotelIconHook icons);
+// Fade the scene's light to 1 or to 0, drawing a frame each step.
+void FadeInMotel(MOTEL_TEXT* texts, MotelIconHook icons);
+void FadeOutMotel(MOTEL_TEXT* texts, MotelIconHook icons);
+// The light fade: the target intensity (0 to 1) and 1 while a fade runs; the intensity itself is
+// gMotelFadeIntensity (D3DGlide/car_draw/overlay_primitives.h).
+extern float gMotelFadeToIntensity;
+extern int32_t gMotelFading;
+// Set while the camera glides between the room's views; the path's end clears it.
+extern int32_t motel_font_override;
+
+// Camera paths between the motel's views: PlaceCameraAt marks the view the camera rests at (the
+// next MoveCameraTo of the same view places it there at once); MoveCameraTo starts a glide.
+void PlaceCameraAt(int view);
+void MoveCameraTo(int view);
+// 1 while a glide runs.
+extern int32_t gCameraMoving;
+
+// The story room whose messages the answering machine plays; set by the caller before each call.
+extern ROOM_CHUNK* room_data;
+// The answering machine's screen: -1 when left with Escape, 1 when a mission was accepted (the
+// room's result is then that option's index).
+int DoMotelAnswerphone();

@@ -1,0 +1,171 @@
+// The attract demos as a player meets them: the sample data with its attract demos (recorded by the
+// sample data generator with the game's own recorder), the program's front-end loop left idle, and
+// after 45 idle seconds the first demo plays through the film director: its director file's cameras
+// take over at their ticks, the blinking caption is drawn, and the demo ends by itself at the end of
+// its replay, back in the front end. Idle again, the next demo plays and a press of escape ends it.
+// A frame of the first demo, the chase camera of its director file with the caption, is written as
+// a PNG and checked.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Game/replay/demos.h"
+#include "Game/replay/director.h"
+#include "Game/replay/replay_setup.h"
+#include "Game/shell/app.h"
+#include "Game/shell/frontend_loop.h"
+#include "Game/shell/game_clock.h"
+#include "Game/shell/game_flags.h"
+#include "Game/shell/game_loop.h"
+#include "Game/shell/keys.h"
+#include "Game/shell/string_engine.h"
+#include "saves/detail_options.h"
+#include "sample_replays.h"
+#include "support/city_frame.h"
+#include "support/landscape_png.h"
+#include "support/sample_city_game.h"
+#include "support/test_pictures.h"
+
+namespace {
+
+uint32_t g_now = 0;
+uint32_t Clock() { return g_now; }
+constexpr int kMaxGameWaits = 10000;
+
+struct DemoSeen {
+    std::string name;
+    std::vector<int> modes;          // the director's mode at each wait
+    std::vector<int> camera_starts;  // the current camera's start tick, each time it changes
+    int cameras_at_start = -1;       // cameras in the list at the first wait
+    int replay_length = 0;
+    int last_frame = -1;
+    bool caption_on = false;
+};
+
+struct Watch {
+    std::vector<DemoSeen> demos;
+    bool in_game = false;
+    int waits = 0;
+    int escape_waits = 0;            // waits left holding escape
+    bool shot = false;
+    int caption_red_pixels = 0;
+} watch;
+
+// The frame the game drew last: written, checked, and the caption's red text counted.
+void ShootDemoFrame() {
+    const SurfaceSnapshot shot;
+    ASSERT_TRUE(shot.ok());
+    const int orientation = GetGameOrientation();
+    const std::vector<uint8_t> rgb = LandscapeRgb(shot, orientation);
+    const std::string path = TestPicturePath("attract_demo_chase.png");
+    EXPECT_TRUE(WriteLandscapePng(path, rgb,
+                                  "the first attract demo through the director: its chase camera behind the player's "
+                                  "car on the main street, the blinking demonstration caption at the top left"))
+        << path;
+    std::vector<ExpectedArea> areas = SkyAndRoadAreas(0.15f, 0.3f);
+    areas.push_back(CarArea(0, kCarBodyMiddle, 0.4f, "the player's car"));
+    ExpectCityFrame(rgb, areas, path);
+    // The caption: red text (255, 0, 0) at the top left of the screen.
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const Rgba c = shot.Landscape(x, y, orientation);
+            if (c.r > 200 && c.g < 60 && c.b < 60) ++watch.caption_red_pixels;
+        }
+    std::printf("Attract demo frame: %s\n", path.c_str());
+}
+
+void Wait(uint32_t microseconds) {
+    g_now += (microseconds + 999) / 1000;
+    if (!gIsIngame) {
+        if (watch.in_game) watch.in_game = false;   // a demo ended: back in the front end
+        if (watch.demos.size() >= 2) g_bAppExit = 1;
+        return;
+    }
+    if (!watch.in_game) {
+        watch.in_game = true;
+        watch.waits = 0;
+        watch.demos.push_back({});
+        watch.demos.back().name = ReplayName;
+        watch.demos.back().cameras_at_start = Director.camera_count;
+    }
+    DemoSeen& demo = watch.demos.back();
+    if (++watch.waits > kMaxGameWaits) {
+        wanted_exit_flag = 1;
+        quit = 0;
+        return;
+    }
+    gDoLensFlare = 0;
+    demo.modes.push_back(Director.mode);
+    demo.replay_length = Director.replay_length;
+    if (Director.mode != 0) demo.last_frame = Director.frame;
+    if (Director.caption_on) demo.caption_on = true;
+    const int start = Director.current_camera.start_frame;
+    if (Director.mode != 0 && Director.camera_count > 0 &&
+        (demo.camera_starts.empty() || demo.camera_starts.back() != start)) {
+        demo.camera_starts.push_back(start);
+    }
+    if (watch.demos.size() == 1 && !watch.shot && game_frame >= 205) {
+        watch.shot = true;
+        ShootDemoFrame();
+    }
+    // The second demo: escape after a second.
+    if (watch.demos.size() == 2) {
+        if (game_frame == 50 && watch.escape_waits == 0) watch.escape_waits = 6;
+        KeyMap[1] = watch.escape_waits > 0 ? 0x80 : 0;
+        if (watch.escape_waits > 1) --watch.escape_waits;
+    }
+}
+
+class SampleCityAttractDemo : public SampleCityGame {
+protected:
+    void SetUp() override {
+        SampleCityGame::SetUp();
+        ASSERT_TRUE(WriteSampleAttractDemos(root.path()));
+        g_now = 0;
+        SetGameClock(Clock);
+        SetGameSleeper(Wait);
+        ResetTickTimer();
+        watch = Watch{};
+        g_bAppExit = 0;
+        InitStringMng();   // the texts, as the program's start-up loads them (the caption is one)
+    }
+    void TearDown() override {
+        SetGameSleeper(nullptr);
+        SetGameClock(nullptr);
+        for (uint8_t& k : KeyMap) k = 0;
+        DeinitStringMng();
+        g_bAppExit = 0;
+        ShutdownDrawingSystem();   // the front end has quit: nothing to exit
+    }
+};
+
+TEST_F(SampleCityAttractDemo, AnIdleFrontEndPlaysTheDemosThroughTheDirector) {
+    DoFrontend();
+    ASSERT_EQ(watch.demos.size(), 2u) << ReadTextFile(root.documents("debug.log"));
+    const DemoSeen& first = watch.demos[0];
+    EXPECT_EQ(first.name, "DEMO0");
+    // The attract demo mode throughout, with the caption on.
+    for (int mode : first.modes) EXPECT_TRUE(mode == 7 || mode == 0) << mode;
+    EXPECT_EQ(first.modes.front(), 7);
+    EXPECT_TRUE(first.caption_on);
+    // The director file's four cameras take over at their ticks; before the first (tick 2) the
+    // director has put the default chase camera at tick 0.
+    EXPECT_EQ(first.cameras_at_start, 5);
+    EXPECT_EQ(first.camera_starts, (std::vector<int>{2, 152, 302, 452}));
+    // 600 recorded ticks and the closing record: the replay is 597 ticks long and plays to its end.
+    EXPECT_EQ(first.replay_length, 597);
+    EXPECT_EQ(first.last_frame, 596);
+    EXPECT_TRUE(watch.shot);
+    EXPECT_GT(watch.caption_red_pixels, 20);
+
+    const DemoSeen& second = watch.demos[1];
+    EXPECT_EQ(second.name, "DEMO1");
+    EXPECT_GE(second.last_frame, 48);
+    EXPECT_LT(second.last_frame, 60);   // escape ended it
+    EXPECT_EQ(NextRollingDemo(), 2);
+    EXPECT_EQ(gbPlayingDemo, 0);
+    EXPECT_EQ(Director.mode, 0);
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+// Each store survives its writer being killed at any moment: a helper program writes the store's
+// records one after another through the game's own code and is killed at a random point, again and
+// again. After every kill the file on disk is whole and holds either the last record written or the
+// one being written; the next start (the helper starting again) reads that record and leaves no
+// temporary file behind.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "saves/store_kill_stores.h"
+#include "support/temp_root.h"
+
+namespace {
+
+constexpr int kKills = 120;
+constexpr int kLongestWaitMicroseconds = 12000;   // after the helper is ready, before the kill
+constexpr auto kPatience = std::chrono::seconds(20);
+
+// A running helper and what it has said so far.
+class Helper {
+public:
+    Helper(const std::string& root, const char* store, bool start_only = false) {
+        int fds[2], go[2];
+        if (pipe(fds) != 0 || pipe(go) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(fds[1], STDOUT_FILENO);
+            dup2(go[0], STDIN_FILENO);
+            for (int fd : {fds[0], fds[1], go[0], go[1]}) close(fd);
+            if (start_only) execl(STORE_KILL_HELPER, STORE_KILL_HELPER, root.c_str(), store, "start", nullptr);
+            else execl(STORE_KILL_HELPER, STORE_KILL_HELPER, root.c_str(), store, nullptr);
+            _exit(127);
+        }
+        close(fds[1]);
+        close(go[0]);
+        fd_ = fds[0];
+        go_ = go[1];
+    }
+    ~Helper() {
+        if (pid_ > 0) Kill();
+        if (fd_ >= 0) close(fd_);
+        if (go_ >= 0) close(go_);
+    }
+
+    // Lets the ready helper start writing.
+    void Go() { ASSERT_EQ(write(go_, "g", 1), 1); }
+
+    // Waits for the "ready" line; false when it does not come.
+    bool WaitReady(int& next, std::string& file) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (std::chrono::steady_clock::now() < deadline) {
+            for (const std::string& line : lines_) {
+                std::istringstream in(line);
+                std::string word;
+                if (in >> word && word == "ready" && in >> next >> file) return true;
+            }
+            if (!ReadSome(100)) return false;
+        }
+        return false;
+    }
+    void Kill() {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        while (ReadSome(0)) {
+        }
+    }
+    // Waits for the helper to end by itself; its exit status, or -1.
+    int Wait() {
+        int status = 0;
+        const pid_t done = waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return done > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // The last number on a "begin" / "done" line; -1 when there is none.
+    int Last(const char* word) const {
+        int last = -1;
+        for (const std::string& line : lines_) {
+            std::istringstream in(line);
+            std::string w;
+            int n = 0;
+            if (in >> w && w == word && in >> n) last = n;
+        }
+        return last;
+    }
+
+private:
+    // Reads what is there (waiting up to `ms`); false at the end of the output.
+    bool ReadSome(int ms) {
+        pollfd p{fd_, POLLIN, 0};
+        if (poll(&p, 1, ms) <= 0) return ms > 0;
+        char buffer[4096];
+        const ssize_t n = read(fd_, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        pending_.append(buffer, size_t(n));
+        for (size_t end; (end = pending_.find('\n')) != std::string::npos; pending_.erase(0, end + 1))
+            lines_.push_back(pending_.substr(0, end));
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    int fd_ = -1;   // its standard output
+    int go_ = -1;   // its standard input
+    std::string pending_;
+    std::vector<std::string> lines_;
+};
+
+int TemporaryFiles(const std::string& documents) {
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(documents))
+        if (entry.path().extension() == ".SAVING") ++n;
+    return n;
+}
+
+bool SameRecord(const KillStore& store, int a, int b) {
+    return store.modulus ? (a % store.modulus) == (b % store.modulus) : a == b;
+}
+
+class StoreKill : public testing::TestWithParam<const char*> {};
+
+TEST_P(StoreKill, EveryKillLeavesTheOldOrTheNewRecordWholeAndTheNextStartNoTemporaryFile) {
+    const KillStore* store = FindKillStore(GetParam());
+    ASSERT_NE(store, nullptr);
+    TempDataRoot root;
+    const std::string documents = root.documents("");
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> wait(0, kLongestWaitMicroseconds);
+    SCOPED_TRACE(testing::Message() << "random seed " << seed);
+
+    int held = -1;   // the record on disk before each run; -1 until the first start tells it
+    int in_write = 0, temporary_after_kill = 0;
+    std::string file;
+    for (int kill_number = 0; kill_number < kKills; ++kill_number) {
+        SCOPED_TRACE(testing::Message() << "kill " << kill_number);
+        Helper helper(root.path(), store->name);
+        int next = 0;
+        ASSERT_TRUE(helper.WaitReady(next, file)) << "the helper did not start";
+        if (held < 0) held = next - 1;   // what the first start put in place
+        ASSERT_TRUE(SameRecord(*store, next - 1, held)) << "the start read record " << next - 1 << ", not " << held;
+        ASSERT_EQ(TemporaryFiles(documents), 0) << "a temporary file outlived the start";
+
+        helper.Go();
+        std::this_thread::sleep_for(std::chrono::microseconds(wait(random)));
+        helper.Kill();
+        const int begun = helper.Last("begin"), done = helper.Last("done");
+        if (begun > done) ++in_write;
+        temporary_after_kill += TemporaryFiles(documents) > 0 ? 1 : 0;
+
+        const std::vector<unsigned char> bytes = ReadWholeFile(file);
+        if (!FileExists(file)) {
+            // Only a store never written yet may have no file: killed during its first write.
+            ASSERT_TRUE(held == 0 && done < 0) << "the file is gone";
+            continue;
+        }
+        const int record = store->record_of(bytes);
+        ASSERT_GE(record, 0) << "the file is not a whole record (" << bytes.size() << " bytes)";
+        const int old_record = done >= 0 ? done : held;
+        EXPECT_TRUE(SameRecord(*store, record, old_record) || (begun >= 0 && SameRecord(*store, record, begun)))
+            << "record " << record << " after begin " << begun << ", done " << done;
+        held = record;
+    }
+    // The last start after the last kill.
+    Helper last(root.path(), store->name, true);
+    EXPECT_EQ(last.Wait(), 0);
+    EXPECT_EQ(TemporaryFiles(documents), 0);
+    EXPECT_EQ(store->record_of(ReadWholeFile(file)), held);
+
+    std::printf("%s: %d kills, %d during a write, %d left a temporary file that the next start removed; "
+                "the last record %d\n",
+                store->name, kKills, in_write, temporary_after_kill, held);
+}
+
+std::vector<const char*> StoreNames() {
+    std::vector<const char*> names;
+    for (const KillStore& s : KillStores()) names.push_back(s.name);
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreKill, testing::ValuesIn(StoreNames()),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+}  // namespace
