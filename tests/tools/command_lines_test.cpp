@@ -116,7 +116,17 @@ TEST_F(Programs, WrongCommandLinesAreRefusedWithTheUsage) {
         {"sim_run", {"one.pad", "two.pad"}, "one script only, also given \"two.pad\""},
         {"sim_run", {"--police", "2", "drive.pad"}, "--police needs --traffic"},
         {"sim_run", {"--resume", "5", "--traffic", "2", "drive.pad"},
-         "--resume does not go with --traffic, --pedestrians, --replay or --lap"},
+         "--resume does not go with --traffic, --pedestrians, --replay, --lap or --game"},
+        {"sim_run", {"--resume", "5", "--game", "trail", "drive.pad"},
+         "--resume does not go with --traffic, --pedestrians, --replay, --lap or --game"},
+        {"sim_run", {"--game"}, "a value must follow \"--game\""},
+        {"sim_run", {"--game", "race", "drive.pad"}, "no such game mode \"race\""},
+        {"sim_run", {"--game", "trail", "--lap", "drive.pad"}, "--game does not go with --lap, --replay or --events"},
+        {"sim_run", {"--game", "carnage", "--events", "drive.pad"}, "--game does not go with --lap, --replay or --events"},
+        {"sim_run", {"--game", "interview", "--cars", "2", "drive.pad"},
+         "the test ground's games do not go with --cars, --police, --pedestrians or --spot"},
+        {"sim_run", {"--game", "training", "--spot", "ramp", "drive.pad"},
+         "the test ground's games do not go with --cars, --police, --pedestrians or --spot"},
         {"sim_run", {"--ticks", "10", "--resume", "10", "drive.pad"}, "--resume must be before the last tick"},
         {"sim_run", {"--director", "drive.pad"}, "--director needs --replay"},
         {"bench_sim", {"--help-me"}, "unknown option \"--help-me\""},
@@ -200,6 +210,57 @@ TEST_F(Programs, TheSimulationRunnerReplaysThroughTheDirector) {
     EXPECT_EQ(r.out.find("replay differs"), std::string::npos);
     EXPECT_NE(r.out.find("\n799 "), std::string::npos);
     EXPECT_NE(r.out.find("director: cameras at 2 152 302 452 602\n"), std::string::npos) << r.out.substr(r.out.size() - 200);
+}
+
+// The game modes, each played as the game plays it, with the line that ends the output. The easy
+// driving test asks for five of its eleven tasks (the other six count as done): the accelerator,
+// the cruise control, a burnout, the hand brake and the brakes (the accelerator, the burnout and the
+// hand brake above 50 units a tick), which the drive does. The normal test counts the accelerator
+// and the cruise control as done and asks for the other nine; the drive does three of them (five
+// of eleven), and the test is lost when the stopwatch has gone round: 4096 / 0.91, just over 4501
+// ticks of the test.
+TEST_F(Programs, TheSimulationRunnerPlaysTheGameModes) {
+    std::ofstream(dir / "test.pad") << "0 70 0x2\n71 73 0x80\n74 79 0x42\n80 85 0x20\n86 100 0x1\n";
+    std::ofstream(dir / "ghost.pad") << "0 399 0x2\n100 130 0x4\n200 240 0x8\n";
+    std::ofstream(dir / "flat.pad") << "0 1999 0x2\n";
+    struct Case {
+        std::vector<std::string> args;
+        const char* line;   // the output's last line starts so
+    };
+    const Case cases[] = {
+        {{"--ticks", "300", "--game", "interview-easy", "test.pad"}, "interview-easy: passed tasks 11 of 11 marks 0\n"},
+        {{"--ticks", "4490", "--game", "interview", "test.pad"}, "interview: running tasks 5 of 11 marks 0\n"},
+        {{"--ticks", "4520", "--game", "interview", "test.pad"}, "interview: failed tasks 5 of 11 marks 0\n"},
+        // The ghost's script ends at tick 399: the stage passes; the ring of 40 entries is full.
+        {{"--ticks", "600", "--game", "training", "ghost.pad"}, "training: passed trail 40 off-trail "},
+        {{"--ticks", "399", "--game", "training", "ghost.pad"}, "training: running trail 40 off-trail "},
+        // Every cone knocked in order ends the trail: the script's end, a completed mission.
+        {{"--ticks", "900", "--game", "trail", "flat.pad"}, "trail: cones 100 of 100 objective 0x8000\n"},
+        {{"--ticks", "60", "--game", "trail", "flat.pad"}, "trail: cones 0 of 100 objective 0x7\n"},
+        // The third checkpoint passed: RACECOMPLETE's objective.
+        {{"--ticks", "1200", "--game", "checkpoint", "flat.pad"}, "checkpoint: at 3 objective 0x80f1 race "},
+        {{"--ticks", "400", "--game", "carnage", "flat.pad"}, "carnage: score 0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), "--last");
+        const Result r = Run("sim_run", args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const size_t at = r.out.rfind('\n', r.out.size() - 2);
+        const std::string last = r.out.substr(at == std::string::npos ? 0 : at + 1);
+        EXPECT_EQ(last.rfind(c.line, 0), 0u) << r.out;
+        // The hash line before it: the mode's state is part of the hash, the same run repeats it.
+        EXPECT_EQ(Run("sim_run", args).out, r.out);
+    }
+    // Carnage: running into the car standing ahead on the road scores in whole hundreds.
+    const Result crash = Run("sim_run", {"--last", "--ticks", "400", "--game", "carnage", "--cars", "2", "flat.pad"});
+    ASSERT_EQ(crash.status, 0) << crash.err;
+    const size_t at = crash.out.find("carnage: score ");
+    ASSERT_NE(at, std::string::npos) << crash.out;
+    const int score = std::atoi(crash.out.c_str() + at + 15);
+    EXPECT_GT(score, 0);
+    EXPECT_EQ(score % 100, 0);
 }
 
 TEST_F(Programs, BenchmarksPrintTheirFiguresOnly) {
