@@ -221,6 +221,7 @@ TEST_F(Programs, TheSimulationRunnerReplaysThroughTheDirector) {
 // ticks of the test.
 TEST_F(Programs, TheSimulationRunnerPlaysTheGameModes) {
     std::ofstream(dir / "test.pad") << "0 70 0x2\n71 73 0x80\n74 79 0x42\n80 85 0x20\n86 100 0x1\n";
+    std::ofstream(dir / "nobrake.pad") << "0 70 0x2\n71 73 0x80\n74 79 0x42\n80 85 0x20\n";
     std::ofstream(dir / "ghost.pad") << "0 399 0x2\n100 130 0x4\n200 240 0x8\n";
     std::ofstream(dir / "flat.pad") << "0 1999 0x2\n";
     struct Case {
@@ -229,6 +230,8 @@ TEST_F(Programs, TheSimulationRunnerPlaysTheGameModes) {
     };
     const Case cases[] = {
         {{"--ticks", "300", "--game", "interview-easy", "test.pad"}, "interview-easy: passed tasks 11 of 11 marks 0\n"},
+        // Without the brakes the easy test is one task short (ten of eleven) when the watch runs out.
+        {{"--ticks", "4520", "--game", "interview-easy", "nobrake.pad"}, "interview-easy: failed tasks 10 of 11 marks 0\n"},
         {{"--ticks", "4490", "--game", "interview", "test.pad"}, "interview: running tasks 5 of 11 marks 0\n"},
         {{"--ticks", "4520", "--game", "interview", "test.pad"}, "interview: failed tasks 5 of 11 marks 0\n"},
         // The ghost's script ends at tick 399: the stage passes; the ring of 40 entries is full.

@@ -71,6 +71,14 @@ bool Fail(const char* what) {
     return false;
 }
 
+// A trigger bit outside the mask's 32 bits compiles (TRIGGER sets nothing, IF takes its alt), but
+// is most likely a slip in the file: said with the file and line.
+void WarnBit(long bit) {
+    if (bit >= 0 && bit < 32) return;
+    LogTextF("MLADDER: Trigger bit %ld is outside 0 to 31: TRIGGER sets nothing and IF is never true (%s line %d)", bit,
+             kLadderFile, s.line);
+}
+
 bool Same(const char* a, const char* b) {
     for (; *a && *b; ++a, ++b)
         if (toupper(uint8_t(*a)) != toupper(uint8_t(*b))) return false;
@@ -170,10 +178,15 @@ bool CompileLine(char* line) {
         return AddOption(joke ? 4 : 8, n, -1, "");
     }
     if (Same(keyword, "RENDER")) return needs("MLADDER: Missing RENDER parameter") && AppendOrFail(kLadderRender, n);
-    if (Same(keyword, "TRIGGER")) return needs("MLADDER: Missing TRIGGER parameter") && AppendOrFail(kLadderTrigger, n);
+    if (Same(keyword, "TRIGGER")) {
+        if (!needs("MLADDER: Missing TRIGGER parameter")) return false;
+        WarnBit(number);
+        return AppendOrFail(kLadderTrigger, n);
+    }
     if (Same(keyword, "IF") || Same(keyword, "IFOK")) {
         const bool ok = Same(keyword, "IFOK");
         if (!ok && !needs("MLADDER: Missing IF parameter")) return false;
+        if (!ok) WarnBit(number);
         const int i = Append(ok ? kLadderIfOk : kLadderIf, ok ? 0 : n);
         if (i < 0) return Fail("MLADDER: Ladder too big");
         if (!OpenLevel()) return false;

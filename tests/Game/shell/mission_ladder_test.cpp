@@ -272,6 +272,25 @@ TEST_F(MissionLadder, TriggerBitsChooseTheBranchesAndEndFinishesTheStory) {
     }
 }
 
+// A trigger bit outside 0..31 compiles (it sets nothing; IF on it is never true) with a line naming
+// it, the file and the line.
+TEST_F(MissionLadder, TriggerBitsOutsideTheMaskAreNamedWithTheirLine) {
+    ASSERT_EQ(Compile("TRIGGER 31\nTRIGGER 32\nIF -1\nENDIF\nTRIGGER 0\n"), 1) << Log();
+    const std::string log = Log();
+    EXPECT_NE(log.find("MLADDER: Trigger bit 32 is outside 0 to 31: TRIGGER sets nothing and IF is never true "
+                       "(DATA\\MLADDER.ZML line 2)"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("MLADDER: Trigger bit -1 is outside 0 to 31: TRIGGER sets nothing and IF is never true "
+                       "(DATA\\MLADDER.ZML line 3)"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("Trigger bit 31 "), std::string::npos);
+    EXPECT_EQ(log.find("Trigger bit 0 "), std::string::npos);
+    RunMissionLadder();
+    EXPECT_EQ(mladder.trigger_mask, 1u << 31 | 1u);
+}
+
 // After a failed mission IFOK skips its body and QUITONFAIL ends the run where it stands; after a
 // completed one both go on.
 TEST_F(MissionLadder, TheLastMissionsOutcomeDecidesIfOkAndQuitOnFail) {
