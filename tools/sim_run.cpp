@@ -175,8 +175,10 @@ const char kAbout[] =
     "  --game G         a game mode played as the game runs it, its state part of the hash, a line\n"
     "                   \"G: ...\" at the end:\n"
     "                   interview, interview-easy: the driving test on the test ground (the player\n"
-    "                   at x -10000, z -23000 facing north; with --traffic its parked cars), on the\n"
-    "                   normal or easy difficulty; prints its state, the tasks done and the marks\n"
+    "                   at x -10000, z -23000 facing north; with --traffic its parked cars, with\n"
+    "                   --cars the other cars standing 4000 apart ahead of the player's), on the\n"
+    "                   normal or\n"
+    "                   easy difficulty; prints its state, the tasks done and the marks\n"
     "                   training: a training stage on the training ground: the ghost car (record\n"
     "                   65), 1500 ahead, driven by SCRIPT lays the trail; the player's car follows\n"
     "                   with SCRIPT 60 ticks later; the stage passes when the ghost's script ends;\n"
@@ -453,6 +455,7 @@ bool WriteGameFiles(const std::string& root, GameKind g, const VehicleCitySpot& 
 bool StartGameMode(GameKind g) {
     GameLevel = 0;
     GameMode = 0;
+    gDoInterview = 0;
     gDoTraining = 0;
     gTrainingMode = 0;
     global_score = {};
@@ -481,6 +484,7 @@ bool StartGameMode(GameKind g) {
         case GameKind::kInterview:
         case GameKind::kInterviewEasy:
             GameLevel = 4;
+            gDoInterview = 1;   // as the story's INTERVIEW starts it: a crash into a car is a mark
             mission = {};
             InitInterview();
             return true;
@@ -647,9 +651,11 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
     for (int i = 1; i < o.cars; ++i) {
         _CAR_DATA& car = car_data[i];
         // Car 1 stands on the player's road ahead of it, to be run into.
-        const IVECTOR p = i == 1 ? IVECTOR{city.start.x, 0, city.start.z + 9000, 0}
-                                 : IVECTOR{city.start.x + 1500 * (i % 2 ? 1 : -1) * ((i + 1) / 2) * 28, 0,
-                                           city.start.z - 3000 * i, 0};
+        // On the test ground every car stands ahead of the player's, 4000 apart.
+        const IVECTOR p = OnTestGround(g_game) ? IVECTOR{kGroundStartX, 0, kGroundStartZ + 4000 * i, 0}
+                          : i == 1             ? IVECTOR{city.start.x, 0, city.start.z + 9000, 0}
+                                               : IVECTOR{city.start.x + 1500 * (i % 2 ? 1 : -1) * ((i + 1) / 2) * 28, 0,
+                                                         city.start.z - 3000 * i, 0};
         InitCarPhysics(&car, &p);
         car.id = uint8_t(i);
         car.model = uint8_t(2 + i);
@@ -726,8 +732,12 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         }
         for (int i = 1; i < o.cars; ++i) {
             _CAR_DATA& car = car_data[i];
-            if (tick % 50 == 0) car.wheel_angle = Random() % 161 - 80;
-            car.drive_torque = tick % 400 < 300 ? 3000 : -3000;
+            if (OnTestGround(g_game)) {
+                car.drive_torque = 0;   // the test ground's cars stand, to be run into
+            } else {
+                if (tick % 50 == 0) car.wheel_angle = Random() % 161 - 80;
+                car.drive_torque = tick % 400 < 300 ? 3000 : -3000;
+            }
             StepCarPhysics(&car, 0);
         }
         if (o.pedestrians) HandlePedestrians();
@@ -847,8 +857,8 @@ int main(int argc, char** argv) {
     if (!o.game.empty()) {
         if (!GameKindOf(o.game, g_game)) return Usage("no such game mode", o.game.c_str());
         if (o.lap || o.replay || o.events) return Usage("--game does not go with --lap, --replay or --events");
-        if (OnTestGround(g_game) && (o.cars > 1 || o.police || o.pedestrians || o.spot != "start"))
-            return Usage("the test ground's games do not go with --cars, --police, --pedestrians or --spot");
+        if (OnTestGround(g_game) && (o.police || o.pedestrians || o.spot != "start"))
+            return Usage("the test ground's games do not go with --police, --pedestrians or --spot");
     }
     if (o.resume >= o.ticks) return Usage("--resume must be before the last tick");
     // The hash lines are the output: the game code's log lines go to the standard error stream.

@@ -123,10 +123,10 @@ TEST_F(Programs, WrongCommandLinesAreRefusedWithTheUsage) {
         {"sim_run", {"--game", "race", "drive.pad"}, "no such game mode \"race\""},
         {"sim_run", {"--game", "trail", "--lap", "drive.pad"}, "--game does not go with --lap, --replay or --events"},
         {"sim_run", {"--game", "carnage", "--events", "drive.pad"}, "--game does not go with --lap, --replay or --events"},
-        {"sim_run", {"--game", "interview", "--cars", "2", "drive.pad"},
-         "the test ground's games do not go with --cars, --police, --pedestrians or --spot"},
+        {"sim_run", {"--game", "interview", "--traffic", "2", "--police", "1", "drive.pad"},
+         "the test ground's games do not go with --police, --pedestrians or --spot"},
         {"sim_run", {"--game", "training", "--spot", "ramp", "drive.pad"},
-         "the test ground's games do not go with --cars, --police, --pedestrians or --spot"},
+         "the test ground's games do not go with --police, --pedestrians or --spot"},
         {"sim_run", {"--ticks", "10", "--resume", "10", "drive.pad"}, "--resume must be before the last tick"},
         {"sim_run", {"--director", "drive.pad"}, "--director needs --replay"},
         {"bench_sim", {"--help-me"}, "unknown option \"--help-me\""},
@@ -218,9 +218,12 @@ TEST_F(Programs, TheSimulationRunnerReplaysThroughTheDirector) {
 // hand brake above 50 units a tick), which the drive does. The normal test counts the accelerator
 // and the cruise control as done and asks for the other nine; the drive does three of them (five
 // of eleven), and the test is lost when the stopwatch has gone round: 4096 / 0.91, just over 4501
-// ticks of the test.
+// ticks of the test. Driving into the cars 4000 ahead and then braking, the normal test counts the
+// brakes and the accelerator's and cruise control's presets (three); the easy one its six presets,
+// the accelerator and the brakes (eight) but not the cruise control, burnout or hand brake.
 TEST_F(Programs, TheSimulationRunnerPlaysTheGameModes) {
     std::ofstream(dir / "test.pad") << "0 70 0x2\n71 73 0x80\n74 79 0x42\n80 85 0x20\n86 100 0x1\n";
+    std::ofstream(dir / "ram.pad") << "0 300 0x2\n301 400 0x1\n401 700 0x2\n701 800 0x1\n801 1100 0x2\n";
     std::ofstream(dir / "nobrake.pad") << "0 70 0x2\n71 73 0x80\n74 79 0x42\n80 85 0x20\n";
     std::ofstream(dir / "ghost.pad") << "0 399 0x2\n100 130 0x4\n200 240 0x8\n";
     std::ofstream(dir / "flat.pad") << "0 1999 0x2\n";
@@ -230,6 +233,11 @@ TEST_F(Programs, TheSimulationRunnerPlaysTheGameModes) {
     };
     const Case cases[] = {
         {{"--ticks", "300", "--game", "interview-easy", "test.pad"}, "interview-easy: passed tasks 11 of 11 marks 0\n"},
+        // Driving into the cars standing ahead, backing off and driving into them again: the fourth
+        // damage mark loses the normal test at once; the easy one takes no notice of marks.
+        {{"--ticks", "1200", "--game", "interview", "--cars", "4", "ram.pad"}, "interview: failed tasks 3 of 11 marks 4\n"},
+        {{"--ticks", "1200", "--game", "interview-easy", "--cars", "4", "ram.pad"},
+         "interview-easy: running tasks 8 of 11 marks 4\n"},
         // Without the brakes the easy test is one task short (ten of eleven) when the watch runs out.
         {{"--ticks", "4520", "--game", "interview-easy", "nobrake.pad"}, "interview-easy: failed tasks 10 of 11 marks 0\n"},
         {{"--ticks", "4490", "--game", "interview", "test.pad"}, "interview: running tasks 5 of 11 marks 0\n"},
