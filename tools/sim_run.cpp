@@ -5,7 +5,7 @@
 //
 //   sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--pedestrians N] [--lap]
 //           [--spot start|ramp|water|grass] [--heading H] [--dump TICK] [--replay [--director]]
-//           [--events] [--resume TICK] [--game MODE] SCRIPT
+//           [--save-snapshot TICK FILE] [--from-snapshot FILE] [--events] [--game MODE] SCRIPT
 //
 // The script is text, one range per line: "FIRST LAST BITS" holds the controller bits (decimal or
 // 0x hex) from tick FIRST to tick LAST inclusive; ranges that overlap add their bits; '#' starts a
@@ -29,14 +29,15 @@
 // at the end of every tick as the game runs it; the mission's state, its timer and the lap times are
 // part of each hash, and "lap: laps N best M:SS.HH last M:SS.HH" is printed at the end (not a hash
 // line). No layer above the simulation is linked: the lap times are stored all the same.
-// --events puts a lifting barrier driven by its event script across the road 6000 units ahead of
-// the start spot (its event list is part of the hash). --resume keeps the run's state after the
-// given tick (car records, handling block, random state, event list), runs on to the end, puts the
-// state back and runs the rest again; it fails (exit 1, "resumed run differs at tick N") when a
-// resumed tick's hash is not the first one's. --game plays a game mode (the driving test on either
-// difficulty, a training stage, trail blazer, the checkpoint race or carnage) as the game runs it:
-// its state is part of each hash and a line naming the mode ends the output (not a hash line).
-// --help prints all this; the game code's own log lines go to the standard error stream.
+// --save-snapshot writes the game snapshot (the image a checkpoint stores) of the run as it stands
+// after the given tick to FILE; --from-snapshot sets the run up as the other options say, loads
+// FILE's snapshot over it and goes on from the tick after the one it was saved at, so a resumed run
+// prints the same lines from there as the run that was never stopped. --events puts a lifting
+// barrier driven by its event script across the road 6000 units ahead of the start spot (its event
+// list is part of the hash and of the snapshot). --game plays a game mode (the driving test on
+// either difficulty, a training stage, trail blazer, the checkpoint race or carnage) as the game
+// runs it: its state is part of each hash and a line naming the mode ends the output (not a hash
+// line). --help prints all this; the game code's own log lines go to the standard error stream.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,25 +52,25 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/shell/fpu.h"
-#include "Game/shell/game_clock.h"
-#include "Game/shell/maths.h"
-#include "Game/shell/random.h"
+#include "Game/shell/runtime/fpu.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shell/runtime/random.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/car_pad.h"
 #include "Game/vehicles/car_record.h"
 #include "Game/missions/lap_timing.h"
-#include "Game/missions/mission_record.h"
+#include "Game/shared/mission_record.h"
 #include "Game/missions/mission_script.h"
-#include "Game/missions/score_record.h"
+#include "Game/shared/score_record.h"
 #include "Game/replay/camera_control.h"
 #include "Game/replay/director.h"
 #include "Game/replay/pad_streams.h"
 #include "Game/replay/replay.h"
 #include "Game/replay/replay_setup.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
 #include "Game/vehicles/bcoll3d.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/traffic_ai.h"
@@ -90,6 +91,7 @@
 #include "Game/vehicles/cops.h"
 #include "Game/vehicles/felony.h"
 #include "Game/vehicles/traffic.h"
+#include "Game/world/chairs.h"
 #include "Game/world/motion_capture.h"
 #include "Game/world/pedestrians.h"
 #include "Game/world/roads.h"
@@ -101,6 +103,7 @@
 #include "fixtures/mission_script_writer.h"
 #include "fixtures/test_ground_writer.h"
 #include "fixtures/vehicle_city_writer.h"
+#include "Game/snapshot/game_snapshot.h"
 #include "support/driving_city.h"
 
 namespace {
@@ -123,17 +126,20 @@ struct Options {
     bool replay = false;
     bool director = false;
     bool lap = false;
+    long save_at = -1;             // --save-snapshot: after this tick
+    std::string save_file;
+    std::string from_file;         // --from-snapshot
     bool events = false;
-    long resume = -1;
-    std::string game;   // --game: empty none
+    std::string game;              // --game: empty none
     std::string script;
 };
 
 const char kUsage[] =
     "usage: sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--pedestrians N]\n"
     "               [--lap] [--spot start|ramp|water|grass] [--heading H] [--dump TICK]\n"
-    "               [--replay [--director]] [--events] [--resume TICK]\n"
-    "               [--game interview|interview-easy|training|trail|checkpoint|carnage] SCRIPT\n";
+    "               [--replay [--director]] [--save-snapshot TICK FILE] [--from-snapshot FILE]\n"
+    "               [--events] [--game interview|interview-easy|training|trail|checkpoint|carnage]\n"
+    "               SCRIPT\n";
 
 const char kAbout[] =
     "\n"
@@ -166,12 +172,13 @@ const char kAbout[] =
     "  --director       (with --replay) replay through the film director as a watched replay:\n"
     "                   the auto director places its cameras along the recording's waypoints and the\n"
     "                   game camera follows them; prints \"director: cameras at TICKS\" at the end\n"
+    "  --save-snapshot TICK FILE\n"
+    "                   after that tick write the run's game snapshot (327680 bytes) to FILE\n"
+    "  --from-snapshot FILE\n"
+    "                   set the run up, load FILE's snapshot over it and go on from the tick after\n"
+    "                   the one it was saved at (its lines are those of the run never stopped)\n"
     "  --events         a lifting barrier, driven by its event script, across the road 6000 units\n"
-    "                   ahead of the start spot; its event list is part of the hash\n"
-    "  --resume TICK    keep the state after that tick (cars, handling, random state, events), run to\n"
-    "                   the end, put it back and run the rest again; fails with \"resumed run differs\n"
-    "                   at tick N\" when a resumed hash is not the first one (not with --traffic,\n"
-    "                   --pedestrians, --replay, --lap or --game)\n"
+    "                   ahead of the start spot; its event list is part of the hash and the snapshot\n"
     "  --game G         a game mode played as the game runs it, its state part of the hash, a line\n"
     "                   \"G: ...\" at the end:\n"
     "                   interview, interview-easy: the driving test on the test ground (the player\n"
@@ -191,8 +198,8 @@ const char kAbout[] =
     "                   the road) scores; prints the score\n"
     "  -h, --help       this text\n"
     "\n"
-    "Exit status 0, 1 when the script, the city, the lap script or a replay fails, 2 on a wrong\n"
-    "command line.\n"
+    "Exit status 0, 1 when the script, the city, the lap script, a replay or a snapshot fails, 2 on a\n"
+    "wrong command line.\n"
     "The game code's own log lines go to the standard error stream.\n";
 
 int Usage(const char* why = nullptr, const char* what = nullptr) {
@@ -203,7 +210,7 @@ int Usage(const char* why = nullptr, const char* what = nullptr) {
 
 bool TakesValue(const std::string& option) {
     for (const char* o : {"--ticks", "--cars", "--traffic", "--police", "--pedestrians", "--spot", "--heading", "--dump",
-                          "--resume", "--game"})
+                          "--save-snapshot", "--from-snapshot", "--game"})
         if (option == o) return true;
     return false;
 }
@@ -287,39 +294,7 @@ void Dump() {
 
 }  // namespace
 
-// The run's state after a tick, kept for --resume: every car record, the handling block, the
-// random state and the event list, each through its own serialiser.
-struct RunState {
-    std::vector<std::vector<uint8_t>> cars;
-    std::vector<uint8_t> handling;
-    RANDOM_STATE random{};
-    std::vector<uint8_t> events;
-    bool with_events = false;
-    void Keep(bool keep_events) {
-        cars.assign(kCarDataRecords, std::vector<uint8_t>(kCarDataBytes));
-        for (int i = 0; i < kCarDataRecords; ++i) WriteCarData(car_data[i], cars[size_t(i)].data());
-        handling.assign(kHandlingStateBytes, 0);
-        HandlingStateSave(handling.data());
-        random = gRandomState;
-        with_events = keep_events;
-        if (keep_events) events = StoreEventKeyframe();
-    }
-    bool Restore() const {
-        if (cars.empty()) return false;
-        for (int i = 0; i < kCarDataRecords; ++i) {
-            static const _CAR_DATA empty{};
-            _CAR_DATA car = empty;
-            if (!ReadCarData(cars[size_t(i)], car)) return false;
-            car_data[i] = car;
-        }
-        if (!HandlingStateLoad(handling.data())) return false;
-        gRandomState = random;
-        return !with_events || ReadEventKeyframe(events);
-    }
-};
-
 // The barrier of --events: the event model and its script, 6000 units ahead of the start spot.
-std::string g_event_script;
 void StartEvents() {
     InitEventGlobals();
     ResetMissionVariables();
@@ -598,6 +573,39 @@ bool LoadWalkingClips(const std::string& root) {
     return true;
 }
 
+// The run's game snapshot after the tick just run, written to `path`.
+bool SaveSnapshotFile(const std::string& path) {
+    std::vector<uint8_t> image(kSnapshotBytes);
+    BuildGameSnapshot(SnapshotUpperState{}, image.data());
+    FILE* f = std::fopen(path.c_str(), "wb");
+    const bool ok = f && std::fwrite(image.data(), 1, image.size(), f) == image.size();
+    if ((f && std::fclose(f) != 0) || !ok) {
+        std::fprintf(stderr, "sim_run: the snapshot cannot be written to %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Loads the snapshot in `path` over the run just set up.
+bool LoadSnapshotFile(const std::string& path) {
+    std::vector<uint8_t> image(kSnapshotBytes + 1);
+    FILE* f = std::fopen(path.c_str(), "rb");
+    const size_t n = f ? std::fread(image.data(), 1, image.size(), f) : 0;
+    if (f) std::fclose(f);
+    image.resize(n);
+    GameSnapshot s;
+    std::string why;
+    if (!f) why = "it cannot be opened";
+    else if (!ParseGameSnapshot(image, s, &why)) {
+    } else if (!ApplyGameSnapshot(s, SnapshotKind::kCheckpoint)) {
+        why = "a block of it is refused";
+    } else {
+        return true;
+    }
+    std::fprintf(stderr, "sim_run: snapshot %s refused: %s\n", path.c_str(), why.c_str());
+    return false;
+}
+
 // One run from the start position: plain, recording the pad stream, or replaying it.
 bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& city, const VehicleCitySpot& spot,
          Pass pass, std::vector<uint64_t>& hashes) {
@@ -641,10 +649,10 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         // the player is, so the cops the traffic brings pursue at once and road blocks are asked for.
         gCheatFlags[6] = 1;
     }
-    if (o.pedestrians) {
-        max_pedestrians = o.pedestrians;
-        InitPedestrians();
-    }
+    // Every game starts its pedestrians and chairs, walking or not (a snapshot holds them).
+    if (o.pedestrians) max_pedestrians = o.pedestrians;
+    InitPedestrians();
+    InitialiseChairs();
     InitialiseCarHandling();
     ResetCarPad();
     // Traffic cars on the neighbouring roads along z, one road unit apart, standing on the road.
@@ -703,7 +711,12 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         }
     }
     if (o.events) StartEvents();
-    auto step = [&](long tick) {
+    long first = 0;
+    if (!o.from_file.empty()) {
+        if (!LoadSnapshotFile(o.from_file)) return false;
+        first = long(game_frame) + 1;
+    }
+    for (long tick = first; tick < o.ticks; ++tick) {
         game_frame = int(tick);
         if (pass == Pass::kReplay && o.director) {
             HandleDirector();
@@ -758,12 +771,6 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         if (o.lap) hash = WithLapGame(hash);
         if (g_game != GameKind::kNone) hash = WithGameMode(hash);
         if (o.events) hash = WithEvents(hash);
-        return hash;
-    };
-    std::vector<uint64_t> first;   // the plain run's hashes, for a resumed run
-    RunState kept;
-    for (long tick = 0; tick < o.ticks; ++tick) {
-        const uint64_t hash = step(tick);
         if (pass == Pass::kRecord) {
             hashes.push_back(hash);
             continue;
@@ -774,19 +781,7 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         }
         if (!o.last_only || tick + 1 == o.ticks) std::printf("%ld %016" PRIx64 "\n", tick, hash);
         if (tick == o.dump) Dump();
-        if (o.resume >= 0) first.push_back(hash);
-        if (tick == o.resume) kept.Keep(o.events);
-    }
-    if (o.resume >= 0) {
-        if (!kept.Restore()) {
-            std::printf("the state kept after tick %ld could not be put back\n", o.resume);
-            return false;
-        }
-        for (long tick = o.resume + 1; tick < o.ticks; ++tick)
-            if (step(tick) != first[size_t(tick)]) {
-                std::printf("resumed run differs at tick %ld\n", tick);
-                return false;
-            }
+        if (tick == o.save_at && !SaveSnapshotFile(o.save_file)) return false;
     }
     game_frame = int(o.ticks);
     if (pass != Pass::kPlain) DeInitPadPlayRec();
@@ -831,10 +826,12 @@ int main(int argc, char** argv) {
             o.director = true;
         else if (a == "--lap")
             o.lap = true;
+        else if (a == "--save-snapshot" && value(v) && v >= 0 && i + 1 < argc)
+            o.save_at = v, o.save_file = argv[++i];
+        else if (a == "--from-snapshot" && i + 1 < argc)
+            o.from_file = argv[++i];
         else if (a == "--events")
             o.events = true;
-        else if (a == "--resume" && value(v) && v >= 0)
-            o.resume = v;
         else if (a == "--game" && i + 1 < argc)
             o.game = argv[++i];
         else if (!a.empty() && a[0] != '-' && o.script.empty())
@@ -852,15 +849,14 @@ int main(int argc, char** argv) {
     if (o.police && !o.traffic) return Usage("--police needs --traffic");
     if (o.pedestrians && !o.traffic) return Usage("--pedestrians needs --traffic");
     if (o.director && !o.replay) return Usage("--director needs --replay");
-    if (o.resume >= 0 && (o.traffic || o.pedestrians || o.replay || o.lap || !o.game.empty()))
-        return Usage("--resume does not go with --traffic, --pedestrians, --replay, --lap or --game");
+    if ((o.replay || o.lap || !o.game.empty()) && (o.save_at >= 0 || !o.from_file.empty()))
+        return Usage("snapshots are for runs without --replay, --lap or --game");
     if (!o.game.empty()) {
         if (!GameKindOf(o.game, g_game)) return Usage("no such game mode", o.game.c_str());
         if (o.lap || o.replay || o.events) return Usage("--game does not go with --lap, --replay or --events");
         if (OnTestGround(g_game) && (o.police || o.pedestrians || o.spot != "start"))
             return Usage("the test ground's games do not go with --police, --pedestrians or --spot");
     }
-    if (o.resume >= o.ticks) return Usage("--resume must be before the last tick");
     // The hash lines are the output: the game code's log lines go to the standard error stream.
     SetLogConsole(LogConsole::kStderr);
     std::vector<Range> ranges;
@@ -921,7 +917,6 @@ int main(int argc, char** argv) {
         if (!ok) std::fprintf(stderr, "sim_run: the replay did not repeat the recorded run\n");
     } else {
         ok = Run(o, ranges, city, spot, Pass::kPlain, hashes);
-        if (!ok) std::fprintf(stderr, "sim_run: the resumed run did not repeat the first\n");
     }
     if (o.police) {
         int pursuing = 0, blocking = 0;

@@ -93,7 +93,6 @@ int32_t SimpleRowUnselect(int32_t) {
 }
 
 // Shared by the screens of the family.
-extern int32_t demo_timer_count;   // cleared by the main-menu rows; nothing counts it up
 extern int32_t on_slider;          // 1 while a slider row or the cheat-car row is highlighted
 extern int32_t flashsel1;          // the flashing pair of the settings screens: text indices, -1 none
 extern int32_t flashsel2;

@@ -11,15 +11,6 @@ void PlayRender(int render, int value);
 // 1 story hub screen, 2 main menu, 3 release the menus, 4 reload the menus.
 void CGUIStateMachine_SetGuiState(int state);
 int CGUIStateMachine_GetCurrentChapterFromRoom();
-// The story hub's room: the saved-game record and the room's four options handed to it, its
-// chapter, its autosave of the story into save slot 0, and the player's choice: an option index
-// 0 to 3 once made, a negative value while none is made, -2 when the player leaves the story.
-struct GAME_DATA;
-struct ROOM_CHUNK;
-void CGUIStateMachine_SendGameDataToRoom(const GAME_DATA* game_data, const ROOM_CHUNK* rooms);
-void CGUIStateMachine_SendCurrentChapterToRoom(int chapter);
-void CGUIStateMachine_DoRoomAutosave();
-int CGUIStateMachine_GetDataFromRoom();
 // The 3-D car-park scene: load it (through FlatInit), leave it, run its car selection.
 void InitFlat();
 void QuitFlat();

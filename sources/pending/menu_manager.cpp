@@ -18,3 +18,12 @@ PENDING_WEAK void CSwfMenuManager_UpdateWithCoordinate(int, int, int) {
 PENDING_WEAK void CSwfMenuManager_FirtsAppStart() {
     PENDING_ONCE("CSwfMenuManager_FirtsAppStart");
 }
+PENDING_WEAK void CSwfMenuManager_SwitchMenu(const char*) {
+    PENDING_ONCE("CSwfMenuManager_SwitchMenu");
+}
+PENDING_WEAK void CSwfMenuManager_ReleaseMenus() {
+    PENDING_ONCE("CSwfMenuManager_ReleaseMenus");
+}
+PENDING_WEAK void CSwfMenuManager_ReloadFromReserv() {
+    PENDING_ONCE("CSwfMenuManager_ReloadFromReserv");
+}

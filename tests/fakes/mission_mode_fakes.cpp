@@ -9,6 +9,7 @@
 #include "Game/missions/events.h"
 #include "Game/missions/interview.h"
 #include "Game/missions/interview_display.h"
+#include "Game/missions/mission_ladder.h"
 #include "Game/sound/game_sound.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/set_pieces.h"
@@ -65,3 +66,12 @@ __attribute__((weak)) TEXTURE_DETAILS* gCrossTexture = nullptr;
 __attribute__((weak)) int32_t giInterviewDamage = 0;
 __attribute__((weak)) int32_t giTrainingSpeechCounter = 0;
 __attribute__((weak)) char gszTrainingSpeechBuffer[256] = {};
+// The mission ladder's state and compiler (the runner is the game's own).
+__attribute__((weak)) MLADDER mladder = {};
+__attribute__((weak)) int32_t gSkipInterview = 0;
+__attribute__((weak)) int InitMissionLadder() {
+    FakeRecorder("InitMissionLadder");
+    return 0;
+}
+__attribute__((weak)) void FreeMissionLadder() { FakeRecorder("FreeMissionLadder"); }
+__attribute__((weak)) int NumLadderCommands() { return 0; }

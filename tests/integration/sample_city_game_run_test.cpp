@@ -17,14 +17,14 @@
 #include <string>
 
 #include "Game/hud/touch_input.h"
-#include "Game/shell/app.h"
+#include "Game/shell/runtime/app.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/game_clock.h"
-#include "Game/shell/game_flags.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/game_flags.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/keys.h"
 #include "Game/sound/game_sound.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/traffic_externals.h"
 #include "Game/world/pedestrians.h"
@@ -60,24 +60,15 @@ const std::set<std::string> kNotBuiltSubsystems = {
     "CSwfMenuManager_SetUnknownLanguage", "CSwfMenuManager_InitWithFile", "CSwfMenuManager_Update",
     "CSwfMenuManager_Render", "CSwfMenuManager_UpdateWithCoordinate", "CSwfMenuManager_FirtsAppStart",
     "CSwfInGameMenuManager_Update", "CSwfInGameMenuManager_UpdateWithCoordinate",
-    "CSwfInGameMenuManager_ReleaseMenus", "CGUIStateMachine_SetGuiState", "CGUIStateMachine_GetCurrentChapterFromRoom",
-    "ReadKeyTextFile", "InitFlat", "QuitFlat", "DoMotelCarSelect", "ControlCredits", "DrawCredits",
-    "HighScore_Update", "CarSelect_Update", "Cheats_Update",
-    // replays kept, the checkpoint manager
-    "UpdateSavedReplay", "LoadSavedReplay", "LoadSavedReplayNew", "CCheckpointManager_loadCheckpoint",
-    "CCheckpointManager_AutoCheckpointOnMissionStart", "CCheckpointManager_saveCheckpoint",
-    // the mission ladder
-    "InitMissionLadder", "RunMissionLadder", "FreeMissionLadder",
-    // the events
-    "CompileEventScript", "InitEventGlobals", "EventHandler", "DisplayEvents", "DestroyEvents", "TriggerEvent",
-    "KillEvent", "EventCollisionObjects",
-    // the checkpoint race's displays, training and interview, carnage, the trail blazer
-    "InitCheckPointMode", "DisplayCheckpointData", "DisplayCheckpointText", "DisplayTrainingData", "InitInterview",
-    "InitRecTrainingModeCounter", "HandleCrossouts", "UnloadIviewTaskTexture", "InitCarnage", "ResetBoxes",
-    "HandleTrailBlazer", "DrawTrailblazer", "InitSaveTrail", "ControlSaveTrail", "ExitSaveTrail", "InitTestTrail",
-    "ExitTestTrail", "DoTrainingMode", "EndOfTrainingReplay", "ReportCarnage",
-    // the moveable objects and the motel scene
-    "DrawMoveableObjects", "SetMotelCamera",
+    "CSwfInGameMenuManager_ReleaseMenus", "CSwfMenuManager_SwitchMenu", "CSwfMenuManager_ReleaseMenus",
+    "CSwfMenuManager_ReloadFromReserv", "ReadKeyTextFile", "InitFlat", "QuitFlat", "DoMotelCarSelect",
+    "ControlCredits", "DrawCredits", "HighScore_Update", "CarSelect_Update", "Cheats_Update",
+    // the story hub screen
+    "CSwfVavavovidoTemplate_SetVavavovidoState", "CSwfVavavovidoTemplate_SendGameData",
+    "CSwfVavavovidoTemplate_GetDataFromRoom", "CSwfVavavovidoTemplate_SaveGame",
+    "CSwfVavavovidoTemplate_GetCurrentChapter", "CSwfVavavovidoTemplate_SetCurrentChapter",
+    // the motel scene
+    "SetMotelCamera",
 };
 
 // What the run saw, tick by tick.

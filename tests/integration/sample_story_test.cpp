@@ -1,8 +1,10 @@
 // The sample story played through the front end's story start (StartMissionFromFrontend): the
 // ladder of the sample data set ("DATA\MLADDER.ZML", ladder_writer.h) compiled and run, the driving
 // test played on the test ground through the game loop with the player's keys, the story hub's room
-// (not built yet: this test stands in for it, recording what the ladder hands it and choosing an
-// option), the chosen mission played on the sample city, the branch on its trigger bit and the end.
+// (its screen is not built yet: this test stands in for it, recording what the ladder hands it
+// through the GUI state machine, saving the autosave slot through the profile manager as the screen
+// does, and choosing an option), the chosen mission played on the sample city, the branch on its
+// trigger bit and the end.
 // The game's own end of a mission (the in-game menu) is not built either: when a finished game's
 // closing ticks run out the test ends it as that menu would, completed or left.
 #include <gtest/gtest.h>
@@ -16,47 +18,60 @@
 
 #include "Game/missions/interview.h"
 #include "Game/missions/mission.h"
-#include "Game/missions/mission_record.h"
+#include "Game/shared/mission_record.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/game_clock.h"
-#include "Game/shell/game_flags.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/game_flags.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/keys.h"
-#include "Game/shell/mission_ladder.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/missions/mission_ladder.h"
+#include "Game/shared/car_data.h"
 #include "fixtures/ladder_writer.h"
 #include "fixtures/mission_script_writer.h"
-#include "menus/front_end.h"
-#include "saves/detail_options.h"
+#include "menus/story_hub.h"
+#include "Game/shared/detail_options.h"
 #include "saves/game_data.h"
 #include "saves/options.h"
 #include "saves/profiles.h"
+#include "saves/saved_games.h"
 #include "support/sample_city_game.h"
 
-// ---- The story hub, as this test stands in for it
+// ---- The story hub screen, as this test stands in for it (the GUI state machine and the saved
+// games are the game's own)
 namespace {
 struct Hub {
-    std::vector<GAME_DATA> sent;                           // the records handed to each room
+    std::vector<GAME_DATA> sent;                               // the records handed to each room
     std::vector<std::array<ROOM_CHUNK, kRoomOptions>> rooms;   // and the room's options
-    std::vector<GAME_DATA> autosaved;                      // game_data at each autosave
-    std::vector<int> gui_states;
+    std::vector<GAME_DATA> autosaved;                          // game_data at each save of slot 0
+    std::vector<GAME_DATA> on_disk;                            // slot 0 as read back after each save
+    std::vector<int> states;                                   // the screen's layers shown
     int chapters = 0;
     int choice = -1;      // the option the player picks, after a few frames of the room
     int frames = 0;       // choice asks since the room was shown
 } hub;
 }  // namespace
 
-void CGUIStateMachine_SetGuiState(int state) { hub.gui_states.push_back(state); }
-void CGUIStateMachine_SendGameDataToRoom(const GAME_DATA* data, const ROOM_CHUNK* rooms) {
-    hub.sent.push_back(*data);
+void CSwfVavavovidoTemplate_SetVavavovidoState(int state) { hub.states.push_back(state); }
+void CSwfVavavovidoTemplate_SendGameData(const GAME_DATA& data, ROOM_CHUNK* rooms) {
+    hub.sent.push_back(data);
     std::array<ROOM_CHUNK, kRoomOptions> options{};
     for (int i = 0; i < kRoomOptions; ++i) options[size_t(i)] = rooms[i];
     hub.rooms.push_back(options);
     hub.frames = 0;
 }
-void CGUIStateMachine_SendCurrentChapterToRoom(int) { ++hub.chapters; }
-void CGUIStateMachine_DoRoomAutosave() { hub.autosaved.push_back(game_data); }
-int CGUIStateMachine_GetDataFromRoom() {
+void CSwfVavavovidoTemplate_SetCurrentChapter(int) { ++hub.chapters; }
+int CSwfVavavovidoTemplate_GetCurrentChapter() { return 0; }
+// The screen's save: through the profile manager, as the hub saves a slot.
+void CSwfVavavovidoTemplate_SaveGame(int slot) {
+    hub.autosaved.push_back(game_data);
+    CProfileManager_saveGame(slot, "Story autosave");
+    // What the slot's file now holds (reading it replaces game_data, which the story keeps using).
+    const GAME_DATA kept = game_data;
+    char caption[kSlotCaptionBytes] = {};
+    if (CheckSaveGame(slot, caption)) hub.on_disk.push_back(game_data);
+    game_data = kept;
+}
+int CSwfVavavovidoTemplate_GetDataFromRoom() {
     // The player looks at the room for a few frames, then picks.
     return ++hub.frames < 4 ? -1 : hub.choice;
 }
@@ -189,8 +204,19 @@ TEST_F(SampleStory, TheStoryRunsFromTheTestThroughTheRoomsChoiceToItsEnd) {
             EXPECT_EQ(d.trigger_bits, 0);
             EXPECT_EQ(d.city, 0);
             EXPECT_EQ(d.cities_open, 2);   // the options reloaded after the test: two cities by default
-            EXPECT_EQ(d.checkpoint_mark, 0);
         }
+        EXPECT_EQ(hub.autosaved[0].checkpoint_mark, 0);   // a room's save is no checkpoint
+        // The autosave slot's file, read back: the story where the room stood. (Slot 0 is then
+        // the mission's checkpoint, which the game saves at the mission's start.)
+        ASSERT_EQ(hub.on_disk.size(), 1u);
+        const GAME_DATA& saved = hub.on_disk[0];
+        EXPECT_EQ(saved.ladder_position, kSampleStoryRoomCommand);
+        EXPECT_EQ(saved.trigger_bits, 0);
+        EXPECT_EQ(saved.city, 0);
+        EXPECT_EQ(saved.cities_open, 2);
+        EXPECT_EQ(saved.checkpoint_mark, 0);
+        EXPECT_EQ(saved.difficulty, 1);
+        EXPECT_STREQ(saved.name, "Story autosave");
         const std::array<ROOM_CHUNK, kRoomOptions>& options = hub.rooms[0];
         EXPECT_EQ(options[0].flags, 2);
         EXPECT_EQ(options[0].number, kSampleMissionMode);
@@ -199,9 +225,8 @@ TEST_F(SampleStory, TheStoryRunsFromTheTestThroughTheRoomsChoiceToItsEnd) {
         EXPECT_EQ(options[2].flags, 8);
         EXPECT_EQ(options[2].command, nullptr);
         EXPECT_EQ(options[3].flags, 1);
-        // The hub was reloaded, then shown in its room view; the city told it the chapter.
-        EXPECT_NE(std::find(hub.gui_states.begin(), hub.gui_states.end(), 4), hub.gui_states.end());
-        EXPECT_NE(std::find(hub.gui_states.begin(), hub.gui_states.end(), 1), hub.gui_states.end());
+        // The hub shown in its room view (layer 3); the city told it the chapter.
+        EXPECT_EQ(hub.states, std::vector<int>{3});
         EXPECT_EQ(hub.chapters, 1);
         // The branch and the end.
         EXPECT_EQ(mladder.trigger_mask, c.mask);

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "Game/shell/app.h"
+#include "Game/shell/runtime/app.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/game_flags.h"
+#include "Game/shell/runtime/game_flags.h"
 #include "Game/shell/keys.h"
-#include "Game/shell/string_engine.h"
+#include "Game/shell/runtime/string_engine.h"
 #include "fixtures/bar_writer.h"
 #include "frontend/fe_keydef.h"
 #include "frontend/fe_main.h"
@@ -49,10 +49,11 @@ public:
     LoopScript() {
         SetFrontendPassHook([this](const FrontendPass& p) { return Step(p); });
     }
-    // Keys still held when the loops ended are let go.
+    // Keys still held when the loops ended are let go, and the input layer forgets its last read
+    // (a key still down there would not be seen as newly pressed by the next script).
     ~LoopScript() {
         SetFrontendPassHook(nullptr);
-        std::memset(KeyMap, 0, sizeof KeyMap);
+        ResetInput();
     }
     LoopScript(const LoopScript&) = delete;
     LoopScript& operator=(const LoopScript&) = delete;

@@ -79,7 +79,7 @@ bool HasLogLine(const std::string& text) { return std::regex_search(text, std::r
 
 const char* const kPrograms[] = {"make_sample_data", "sim_run",          "bench_batcher",       "bench_idle_frontend",
                                  "bench_level_load", "bench_mixer",      "bench_pvrtc",         "bench_sim",
-                                 "bench_streaming",  "bench_world_frame"};
+                                 "bench_streaming",  "bench_world_frame", "bench_snapshot"};
 
 TEST_F(Programs, HelpPrintsTheUsageAndWhatTheProgramPrints) {
     for (const char* program : kPrograms) {
@@ -115,10 +115,8 @@ TEST_F(Programs, WrongCommandLinesAreRefusedWithTheUsage) {
         {"sim_run", {"--bogus", "drive.pad"}, "unknown option \"--bogus\""},
         {"sim_run", {"one.pad", "two.pad"}, "one script only, also given \"two.pad\""},
         {"sim_run", {"--police", "2", "drive.pad"}, "--police needs --traffic"},
-        {"sim_run", {"--resume", "5", "--traffic", "2", "drive.pad"},
-         "--resume does not go with --traffic, --pedestrians, --replay, --lap or --game"},
-        {"sim_run", {"--resume", "5", "--game", "trail", "drive.pad"},
-         "--resume does not go with --traffic, --pedestrians, --replay, --lap or --game"},
+        {"sim_run", {"--game", "trail", "--save-snapshot", "5", "s.bin", "drive.pad"},
+         "snapshots are for runs without --replay, --lap or --game"},
         {"sim_run", {"--game"}, "a value must follow \"--game\""},
         {"sim_run", {"--game", "race", "drive.pad"}, "no such game mode \"race\""},
         {"sim_run", {"--game", "trail", "--lap", "drive.pad"}, "--game does not go with --lap, --replay or --events"},
@@ -127,8 +125,12 @@ TEST_F(Programs, WrongCommandLinesAreRefusedWithTheUsage) {
          "the test ground's games do not go with --police, --pedestrians or --spot"},
         {"sim_run", {"--game", "training", "--spot", "ramp", "drive.pad"},
          "the test ground's games do not go with --police, --pedestrians or --spot"},
-        {"sim_run", {"--ticks", "10", "--resume", "10", "drive.pad"}, "--resume must be before the last tick"},
         {"sim_run", {"--director", "drive.pad"}, "--director needs --replay"},
+        {"sim_run", {"--save-snapshot", "-1", "s.bin", "drive.pad"}, "a number in range must follow \"--save-snapshot\""},
+        {"sim_run", {"--from-snapshot"}, "a value must follow \"--from-snapshot\""},
+        {"sim_run", {"--replay", "--from-snapshot", "s.bin", "drive.pad"}, "snapshots are for runs without --replay, --lap or --game"},
+        {"bench_snapshot", {"10"}, "TICKS must be a whole number from 20 to 100000000, not \"10\""},
+        {"bench_snapshot", {"100", "0"}, "RUNS must be a whole number from 1 to 100000, not \"0\""},
         {"bench_sim", {"--help-me"}, "unknown option \"--help-me\""},
         {"bench_sim", {"x"}, "TICKS must be a whole number from 20 to 100000000, not \"x\""},
         {"bench_sim", {"19"}, "TICKS must be a whole number from 20 to 100000000, not \"19\""},
@@ -180,7 +182,9 @@ TEST_F(Programs, TheSimulationRunnerPrintsHashLinesOnly) {
 
 // The barrier 6000 units ahead of the start spot holds the car accelerating at it: at tick 200 (the
 // barrier lifts from tick 150 to 210) the car stands in front of it, where without the barrier it
-// is far beyond. A run resumed from the state kept at tick 170 repeats the first.
+// is far beyond. The barrier's state is in the game snapshot: a run resumed by another process from
+// the snapshot written after tick 170 (the barrier lifting) prints the first run's lines from tick
+// 171 on (the event list is part of each hash).
 TEST_F(Programs, TheSimulationRunnerDrivesIntoTheBarrierAndResumesAlike) {
     std::ofstream(dir / "drive.pad") << "0 399 2\n";
     auto z_at_200 = [](const std::string& out) {
@@ -188,7 +192,7 @@ TEST_F(Programs, TheSimulationRunnerDrivesIntoTheBarrierAndResumesAlike) {
         return at == std::string::npos ? 0 : std::atoi(out.c_str() + at + 22);
     };
     const Result plain = Run("sim_run", {"--ticks", "400", "--dump", "200", "drive.pad"});
-    const Result barrier = Run("sim_run", {"--ticks", "400", "--events", "--dump", "200", "--resume", "170", "drive.pad"});
+    const Result barrier = Run("sim_run", {"--ticks", "400", "--events", "--dump", "200", "drive.pad"});
     ASSERT_EQ(plain.status, 0) << plain.err;
     ASSERT_EQ(barrier.status, 0) << barrier.err << barrier.out;
     const Result start = Run("sim_run", {"--ticks", "1", "--dump", "0", "drive.pad"});
@@ -197,7 +201,37 @@ TEST_F(Programs, TheSimulationRunnerDrivesIntoTheBarrierAndResumesAlike) {
     EXPECT_LT(z_at_200(barrier.out), z0 + 6000 - 100) << barrier.out;   // short of the barrier's face
     EXPECT_GT(z_at_200(barrier.out), z0 + 6000 - 2500);                  // against it
     EXPECT_GT(z_at_200(plain.out), z0 + 8000);
-    EXPECT_EQ(barrier.out.find("resumed run differs"), std::string::npos);
+    // Stopped after tick 170 and resumed in another process.
+    const Result whole = Run("sim_run", {"--ticks", "400", "--events", "drive.pad"});
+    const Result saved = Run("sim_run", {"--ticks", "171", "--events", "--save-snapshot", "170", "b.bin", "drive.pad"});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    const Result resumed = Run("sim_run", {"--ticks", "400", "--events", "--from-snapshot", "b.bin", "drive.pad"});
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_EQ(resumed.out, whole.out.substr(whole.out.find("\n171 ") + 1));
+    // Resumed without the barrier's event list to take the stored one, the snapshot is refused.
+    const Result no_events = Run("sim_run", {"--ticks", "400", "--from-snapshot", "b.bin", "drive.pad"});
+    EXPECT_EQ(no_events.status, 1);
+    fs::remove(dir / "b.bin");
+}
+
+// A run resumed by another process from the snapshot a run wrote after tick 5 prints, from tick 6
+// on, the lines of the run that was never stopped; a damaged snapshot is refused (exit status 1).
+TEST_F(Programs, TheSimulationRunnerResumesFromASnapshot) {
+    std::ofstream(dir / "drive.pad") << "0 19 0x2\n8 12 4\n";
+    const Result whole = Run("sim_run", {"--ticks", "20", "--traffic", "8", "drive.pad"});
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    const Result saved = Run("sim_run", {"--ticks", "6", "--traffic", "8", "--save-snapshot", "5", "s.bin", "drive.pad"});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(fs::file_size(dir / "s.bin"), 327680u);
+    const Result resumed = Run("sim_run", {"--ticks", "20", "--traffic", "8", "--from-snapshot", "s.bin", "drive.pad"});
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_EQ(resumed.out, whole.out.substr(whole.out.find("\n6 ") + 1));
+    fs::resize_file(dir / "s.bin", 1000);
+    const Result refused = Run("sim_run", {"--ticks", "20", "--from-snapshot", "s.bin", "drive.pad"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("sim_run: snapshot s.bin refused: 1000 bytes"), std::string::npos) << refused.err;
+    fs::remove(dir / "s.bin");
+    fs::remove(dir / "drive.pad");
 }
 
 // A replay watched through the film director repeats the recorded run; the auto director's cameras
@@ -284,6 +318,8 @@ TEST_F(Programs, BenchmarksPrintTheirFiguresOnly) {
         {"bench_sim", {"20"}, {"player only", "replay 64", "replay matches", "8 cops chase"}},
         {"bench_level_load", {"1"}, {"level loading of the sample city", "files read by the load", "GameInit"}},
         {"bench_pvrtc", {"1"}, {"PVRTC software decoding", "2 bpp / 4 bpp rate"}},
+        {"bench_snapshot", {"20", "2"}, {"8-car tick", "state hash", "snapshot save", "snapshot load",
+                                          "round trip matches", "tick with a checkpoint", "checkpoint on disk"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);

@@ -11,7 +11,7 @@
 #include "Game/missions/trail_blazer.h"
 #include "Game/vehicles/car_light_hooks.h"
 #include "Game/vehicles/simulation_wiring.h"
-#include "Game/world/cut_scene.h"
+#include "Game/replay/cut_scene.h"
 #include "Game/world/effects.h"
 
 void WireRenderers() {

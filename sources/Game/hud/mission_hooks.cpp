@@ -7,7 +7,7 @@
 #include "Game/missions/events.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_script.h"
-#include "Game/missions/score_record.h"
+#include "Game/shared/score_record.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/keys.h"
@@ -41,6 +41,10 @@ int IsRestart() { return exit_flag != 0; }
 int StoredCarType() { return gStoredPlayerCarType; }
 int KeyHeld(int code) { return code >= 0 && code < kKeyMapBytes && KeyMap[code] != 0; }
 void QueueSpeech(int sample) { AddToSpeechQueue(sample); }
+// SETCHECKPOINT: not for a mission started from the mission select.
+void SaveCheckpoint(int mission_number) {
+    if (!gbUseMissionCheat) CCheckpointManager_saveCheckpoint(mission_number);
+}
 }  // namespace
 
 MISSION_HOOKS GameMissionHooks() {
@@ -51,7 +55,8 @@ MISSION_HOOKS GameMissionHooks() {
     h.draw_text = DrawText;
     h.set_stop_pad_reads = StopPadReads;
     h.score_valid = ScoreValid;
-    h.save_checkpoint = CCheckpointManager_saveCheckpoint;
+    h.save_checkpoint = SaveCheckpoint;
+    h.draw_checkpoint_text = CCheckpointManager_drawCheckpointText;
     h.enable_navigator = CGPSNavigator_enableNavigator;
     h.trigger_event = [](int event) { TriggerEvent(event); };
     h.kill_event = KillEvent;

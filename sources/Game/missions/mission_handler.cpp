@@ -12,13 +12,13 @@
 #include "Game/missions/set_pieces.h"
 #include "Game/replay/director.h"
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/shell/game_clock.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/shell/string_engine.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/string_engine.h"
 #include "Game/vehicles/car_contacts.h"
 #include "Game/vehicles/car_cosmetics.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/cop_ai.h"
@@ -27,8 +27,8 @@
 #include "Game/world/smashables.h"
 #include "Game/world/weather.h"
 #include "Game/vehicles/traffic_externals.h"
-#include "saves/detail_options.h"
-#include "Game/missions/score_record.h"
+#include "Game/shared/detail_options.h"
+#include "Game/shared/score_record.h"
 
 MISSION_TARGET MissionTargets[kMissionTargets] = {};
 MISSION_TIMER zms_countdown = {};
@@ -492,6 +492,7 @@ void DisplayMissionData() {
         DrawMissionText(mission.message);
     }
     if (bonus_count >= 1 && h.draw_text) h.draw_text(bonus_text, 320, 80, 0, 1, 1.0f);
+    if (h.draw_checkpoint_text) h.draw_checkpoint_text();
 }
 
 int OpponentBarHackGetter(float* value) {
@@ -590,6 +591,34 @@ int32_t* const kSnapshotWords[] = {
     &carnage_score, &gBitchingMode, &gDodgyBrakeFactor};
 }  // namespace
 
+void WriteMissionRecord(const MISSION_DATA& m, uint8_t out[kMissionRecordBytes]) {
+    ByteWriter w;
+    PutMission(w, m);
+    std::memcpy(out, w.data().data(), kMissionRecordBytes);
+}
+void ReadMissionRecord(const uint8_t in[kMissionRecordBytes], MISSION_DATA& out) {
+    ByteReader r(in, kMissionRecordBytes);
+    GetMission(r, out);
+}
+void WriteMissionTimer(const MISSION_TIMER& t, uint8_t out[kMissionTimerBytes]) {
+    ByteWriter w;
+    PutTimer(w, t);
+    std::memcpy(out, w.data().data(), kMissionTimerBytes);
+}
+void ReadMissionTimer(const uint8_t in[kMissionTimerBytes], MISSION_TIMER& out) {
+    ByteReader r(in, kMissionTimerBytes);
+    GetTimer(r, out);
+}
+void WriteCheckpointRecord(const CHECKPOINT_DATA& c, uint8_t out[kCheckpointRecordBytes]) {
+    ByteWriter w;
+    PutCheckpoint(w, c);
+    std::memcpy(out, w.data().data(), kCheckpointRecordBytes);
+}
+void ReadCheckpointRecord(const uint8_t in[kCheckpointRecordBytes], CHECKPOINT_DATA& out) {
+    ByteReader r(in, kCheckpointRecordBytes);
+    GetCheckpoint(r, out);
+}
+
 void MScriptSaveState(std::span<uint8_t, kMissionSnapshotBytes> block) {
     ByteWriter w;
     if (mission.checkpoint)
@@ -621,8 +650,10 @@ bool MScriptLoadState(std::span<const uint8_t, kMissionSnapshotBytes> block) {
     int32_t ranges[kMissionTargets];
     for (int32_t& v : ranges) v = r.s32le();
     const int32_t wiped_out = r.s32le();
-    // The script line is the first word: the next tick reads the record it names.
-    if (words[0] < 0) return LogFailure("Mission checkpoint: script line %d", int(words[0]));
+    // The script line is the first word: the next tick reads the record it names, one of the
+    // kMaxScriptRecords a script may hold.
+    if (words[0] < 0 || words[0] >= kMaxScriptRecords)
+        return LogFailure("Mission checkpoint: script line %d", int(words[0]));
     mission = m;
     if (mission.checkpoint) *mission.checkpoint = c;
     if (mission.timer) *mission.timer = t;

@@ -24,10 +24,10 @@
 #include "Game/replay/chase.h"
 #include "Game/replay/director.h"
 #include "Game/replay/replay.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/shell/string_engine.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/string_engine.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/car_contacts.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_sound.h"
@@ -35,20 +35,20 @@
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/cops.h"
 #include "Game/vehicles/felony.h"
-#include "Game/vehicles/player_car_model.h"
+#include "Game/shared/player_car_model.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/traffic_externals.h"
-#include "Game/world/cut_scene.h"
-#include "Game/world/daylight.h"
-#include "Game/world/light_levels.h"
+#include "Game/replay/cut_scene.h"
+#include "Game/shared/daylight.h"
+#include "Game/shared/light_levels.h"
 #include "Game/world/map_stream.h"
 #include "Game/world/lamps.h"
 #include "Game/world/level_models.h"
 #include "Game/world/smashables.h"
 #include "Game/world/weather.h"
 #include "platform/hook_records.h"
-#include "saves/detail_options.h"
-#include "Game/missions/score_record.h"
+#include "Game/shared/detail_options.h"
+#include "Game/shared/score_record.h"
 
 int32_t execution_line = 0;
 int32_t curr_line = 0;
@@ -1646,8 +1646,8 @@ bool MissionEasy() { return g_hooks.mission_difficulty && g_hooks.mission_diffic
 void SetMissionHooks(const MISSION_HOOKS& hooks) {
     static constexpr const char* kSlots[] = {"play_sample",   "play_speech",   "load_sound_bank", "draw_text",
                                              "set_stop_pad_reads", "score_valid", "save_checkpoint",
-                                             "enable_navigator", "trigger_event", "kill_event",    "play_render",
-                                             "is_restart",    "stored_car_type", "key_held",
+                                             "draw_checkpoint_text", "enable_navigator", "trigger_event", "kill_event",
+                                             "play_render",   "is_restart",    "stored_car_type", "key_held",
                                              "queue_speech",  "speech_playing", "mission_difficulty"};
     g_hooks = hooks;
     InstallHookRecord("MISSION_HOOKS", g_hooks, kSlots);

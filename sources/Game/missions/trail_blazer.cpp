@@ -9,17 +9,17 @@
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_local.h"
-#include "Game/shell/log.h"
-#include "Game/shell/math_types.h"
-#include "Game/shell/memory.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/math_types.h"
+#include "Game/shell/runtime/memory.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_sound.h"
 #include "Game/vehicles/road_surface.h"
 #include "Game/world/level_models.h"
 #include "Game/world/smashables.h"
 #include "platform/hook_records.h"
-#include "Game/missions/score_record.h"
+#include "Game/shared/score_record.h"
 
 TRAIL_DATA* pTrailData = nullptr;
 int32_t next_cone = 0;

@@ -4,7 +4,7 @@
 // declarations when it is built (a function that is built is declared by its own module's header,
 // never here). Game thread only.
 #pragma once
-#include "Game/shell/game_flags.h"
+#include "Game/shell/runtime/game_flags.h"
 #include <cstdint>
 
 struct VECTOR;

@@ -10,9 +10,9 @@
 #include "Game/missions/carnage.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_script.h"
-#include "Game/missions/score_record.h"
-#include "Game/shell/game_flags.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shared/score_record.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shared/car_data.h"
 #include "fixtures/fixture_files.h"
 #include "support/temp_root.h"
 

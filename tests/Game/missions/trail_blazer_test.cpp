@@ -9,9 +9,9 @@
 
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_script.h"
-#include "Game/missions/score_record.h"
-#include "Game/shell/game_flags.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shared/score_record.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shared/car_data.h"
 #include "Game/world/smashables.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/game_mode_writer.h"

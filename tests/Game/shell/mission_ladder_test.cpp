@@ -1,7 +1,8 @@
 // The mission ladder: "DATA\MLADDER.ZML" written below a fresh data root, compiled as a story start
 // compiles it, and run where no game and no story-hub room is reached (the story played through the
 // game and its rooms is the sample story's, tests/integration/sample_story_test.cpp).
-#include "Game/shell/mission_ladder.h"
+#include "Game/missions/mission_ladder.h"
+#include "Game/shell/mission_ladder_run.h"
 
 #include <gtest/gtest.h>
 
@@ -9,21 +10,22 @@
 #include <vector>
 
 #include "Game/missions/mission.h"
-#include "Game/missions/mission_record.h"
+#include "Game/shared/mission_record.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
 #include "fixtures/fixture_files.h"
-#include "menus/front_end.h"
+#include "menus/story_hub.h"
 #include "saves/game_data.h"
 #include "saves/options.h"
 #include "support/temp_root.h"
 
-// The story hub's chapter call, as the ladder makes it at each city.
+// The story hub screen's chapter, as the ladder sets it at each city (through the GUI state
+// machine); the screen is not built, this test stands in for it.
 namespace {
 std::vector<int> g_chapters;
 }  // namespace
-void CGUIStateMachine_SendCurrentChapterToRoom(int chapter) { g_chapters.push_back(chapter); }
+void CSwfVavavovidoTemplate_SetCurrentChapter(int chapter) { g_chapters.push_back(chapter); }
 
 namespace {
 
