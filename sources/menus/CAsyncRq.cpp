@@ -12,10 +12,6 @@
 
 namespace {
 
-enum : int32_t {
-    kRqNewGame = 0, kRqTakeRide = 1, kRqMission = 2, kRqLoadGame = 3, kRqDrivingGame = 5, kRqDirtTrack = 6,
-    kRqTreeCarSelect = 7, kRqRoomCarSelect = 8, kRqTraining = 9, kRqInGameRelease = 14,
-};
 constexpr int32_t kDayRides = 46, kNightRides = 146;
 constexpr int32_t kCarnage = 7;
 constexpr int kFreightTrainFlag = 4, kFreightTrainAllowed = 3;

@@ -29,6 +29,12 @@
 
 inline constexpr int kMaxAsyncRequests = 32;
 
+// The kinds of request (above).
+enum : int32_t {
+    kRqNewGame = 0, kRqTakeRide = 1, kRqMission = 2, kRqLoadGame = 3, kRqDrivingGame = 5, kRqDirtTrack = 6,
+    kRqTreeCarSelect = 7, kRqRoomCarSelect = 8, kRqTraining = 9, kRqInGameRelease = 14,
+};
+
 // The record that the payload of kinds 7 and 8 carries: two words (see the kinds above).
 struct SRqRecord {
     int32_t first = 0;

@@ -3,10 +3,6 @@
 #include "pending/pending.h"
 
 // The choice screens: nothing chosen.
-PENDING_WEAK unsigned CSwfSelectCity_GetSelectedCity() {
-    PENDING_ONCE("CSwfSelectCity_GetSelectedCity");
-    return 0xFFFFFFFFu;
-}
 PENDING_WEAK int CSwfDrivingGamesMenu_GetGameType() {
     PENDING_ONCE("CSwfDrivingGamesMenu_GetGameType");
     return 0;

@@ -56,17 +56,18 @@ constexpr const char* kRunScript =
 
 // The entry points that may log "not built yet" in a game: those of the subsystems not built yet.
 const std::set<std::string> kNotBuiltSubsystems = {
-    // menus, front-end screens and credits
-    "CSwfMenuManager_SetUnknownLanguage", "CSwfMenuManager_InitWithFile", "CSwfMenuManager_Update",
-    "CSwfMenuManager_Render", "CSwfMenuManager_UpdateWithCoordinate", "CSwfMenuManager_FirtsAppStart",
-    "CSwfInGameMenuManager_Update", "CSwfInGameMenuManager_UpdateWithCoordinate",
-    "CSwfInGameMenuManager_ReleaseMenus", "CSwfMenuManager_SwitchMenu", "CSwfMenuManager_ReleaseMenus",
-    "CSwfMenuManager_ReloadFromReserv", "ReadKeyTextFile", "InitFlat", "QuitFlat", "DoMotelCarSelect",
-    "ControlCredits", "DrawCredits", "HighScore_Update", "CarSelect_Update", "Cheats_Update",
-    // the story hub screen
+    // the front-end screens not built yet (their placeholders bind the movie's clips), the story hub's
+    // bridges, the motel scene and credits
+    "CSwfVavavovidoTemplate_Screen", "CSwfDrivingGamesMenu_Screen", "CSwfDrivingCityMenu_Screen",
+    "CSwfCutCityMenu_Screen", "CSwfDirtTrackMenu_Screen", "CSwfHighScoresMenu_Screen", "CSwfHighScoresTable_Screen",
+    "CSwfCheatsMenu_Screen", "CSwfMiamiTree_Screen", "CSwfSanFranTree_Screen", "CSwfLATree_Screen", "CSwfNYTree_Screen",
+    "CSwfOptionsMenu_Screen", "CSwfExtrasMenu_Screen", "CSwfProfilesMenu_Screen", "CSwfGameInfoMenu_Screen",
+    "CSwfAudioSettings_Screen", "CSwfHelpMainMenu_Screen", "CSwfHelpMenu_Screen", "CSwfAboutMenu_Screen",
     "CSwfVavavovidoTemplate_SetVavavovidoState", "CSwfVavavovidoTemplate_SendGameData",
     "CSwfVavavovidoTemplate_GetDataFromRoom", "CSwfVavavovidoTemplate_SaveGame",
     "CSwfVavavovidoTemplate_GetCurrentChapter", "CSwfVavavovidoTemplate_SetCurrentChapter",
+    "InitFlat", "QuitFlat", "DoMotelCarSelect", "ControlCredits", "DrawCredits",
+    "HighScore_Update", "CarSelect_Update", "Cheats_Update",
     // the motel scene
     "SetMotelCamera",
 };

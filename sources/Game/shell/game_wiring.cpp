@@ -45,6 +45,7 @@
 #include "Game/world/map_stream.h"
 #include "SoundEngine/sound_engine_links.h"
 #include "menus/CSwfMenuManager.h"
+#include "platform/swf/glyph_provider.h"
 #include "platform/display/desktop_keys.h"
 #include "saves/options.h"
 #include "saves/profiles.h"
@@ -79,6 +80,9 @@ void WireGame() {
     SetLoadProgressHooks(progress);
     SetStringHooks({CSwfMenuManager_SetUnknownLanguage});
     SetDesktopKeyHooks({DesktopKeyTarget});
+
+    // The Flash player kit: the TrueType file of a menu font, chosen by the language pack.
+    gameswf::register_fontfile_callback(get_fontfile);
 
     // The renderers.
     LOADING_SCREEN_HOOKS loading{};

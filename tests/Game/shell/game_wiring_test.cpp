@@ -24,6 +24,7 @@
 #include "Game/shared/car_data.h"
 #include "Game/vehicles/car_pad.h"
 #include "platform/hook_records.h"
+#include "platform/swf/glyph_provider.h"
 #include "support/temp_root.h"
 
 namespace fs = std::filesystem;
@@ -137,6 +138,19 @@ TEST(GameWiring, AnInstallerReportsEachEmptySlot) {
     WireGame();
     EXPECT_TRUE(EmptyHookSlots().empty()) << Joined(EmptyHookSlots());
     EXPECT_EQ(InstalledRecords(), kRecords);
+}
+
+// The wiring hands the Flash kit the menus' font-file lookup: a menu font is the TrueType file of
+// its name at the data root (the English pack keeps the name).
+TEST(GameWiring, TheMenuTextFindsItsFontFilesAtTheDataRoot) {
+    TempDataRoot root;
+    std::snprintf(gAppPath, sizeof gAppPath, "%s", root.path().c_str());
+    gameswf::register_fontfile_callback(nullptr);
+    std::string path;
+    EXPECT_FALSE(gameswf::get_fontfile("Komatuna", path, false, false));
+    WireGame();
+    ASSERT_TRUE(gameswf::get_fontfile("Komatuna", path, false, false));
+    EXPECT_EQ(path, root.path() + "Komatuna.ttf");
 }
 
 // Through the wiring the pad step reads the control scheme of the current touch state, which a
