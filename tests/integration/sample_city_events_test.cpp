@@ -96,7 +96,7 @@ protected:
             ASSERT_TRUE(Project(CameraSpace(kSampleBarrierX + kSampleBarrierWidth / 3, -shown_lift, kSampleBarrierZ), &x1, &unused));
             ASSERT_TRUE(HorizonRow(&horizon));
             areas.push_back({"sky under the lifted barrier", int(std::min(x0, x1)), int(top) + 3, int(std::max(x0, x1)),
-                             int(horizon) - 3, IsSkyColour, 0.5f});
+                             int(horizon) - 3, IsSkyColour, 0.5f, {}});
         }
         areas.push_back(CarArea(0, kCarBodyMiddle, 0.5f, "the player's car"));
         ExpectCityFrame(rgb, areas, path);
