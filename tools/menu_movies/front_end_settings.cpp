@@ -161,6 +161,8 @@ Screen AboutScreen() {
     text.children[0].multiline = true;
     text.children[0].html = true;
     n.push_back(text);
+    // The finger that holds the credits lands on an area drawn under the backdrop.
+    n.insert(n.begin(), Button("holdArea", 0, 40, kMovieWidth, 280, {}));
     n.push_back(Box(0, 0, kMovieWidth, 40, {30, 34, 64, 255}));
     n.push_back(Text("about_caption", 60, 6, 360, 28, "", 22, kTitle));
     n.push_back(BackButton("backBtn", {Switch("GameInfo")}));
