@@ -265,8 +265,8 @@ TEST_F(InfoScreens, CornerTapsOnAnotherScreenAreNotDecoded) {
     ASSERT_EQ(Top(), "ExtrasMenu");
     ASSERT_TRUE(ClickOn("ExtrasMenu", "CheatsButton"));
     ASSERT_EQ(Top(), "CheatsMenu");
-    // Only the lift of the click that opened the screen could be decoded: one digit, corner 3.
-    EXPECT_LE(CSwfCheatsMenu::Instance().GetTapCode(), 3);
+    // Only the lift of the click that opened the screen is decoded, on its first frame: corner 3.
+    EXPECT_EQ(CSwfCheatsMenu::Instance().GetTapCode(), 3);
     EXPECT_EQ(CSwfCheatsMenu::Instance().GetCheatsMode(), kCheatsNormal);
 }
 
