@@ -4,6 +4,7 @@
 
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/hud/pause_menus.h"
+#include "Game/missions/interview.h"
 #include "Game/missions/mission.h"
 #include "Game/shared/mission_record.h"
 #include "Game/shared/mission_timer.h"
@@ -27,7 +28,6 @@ constexpr int32_t FL_OPTIONS = 144, MM_TEXT_HELP = 347, PS_LAST_CHECKPOINT = 298
 constexpr int32_t kObjectiveDone = 0x7fff;
 constexpr uint32_t kTimerRunning = 0x8;
 constexpr int kStopTimerCheat = 11, kSkipMissionCheat = 12;
-constexpr int kInterviewPassed = 2;
 constexpr int kButtonSpacing = 41;   // the movie's buttons are 41 units apart
 
 bool Is(const char* a, const char* b) { return stricmp_internal(a, b) == 0; }

@@ -18,6 +18,7 @@
 
 #include "Game/hud/overlays.h"
 #include "Game/hud/pause_menus.h"
+#include "Game/missions/interview.h"
 #include "Game/missions/mission.h"
 #include "Game/replay/director.h"
 #include "Game/shared/mission_record.h"
