@@ -7,7 +7,9 @@
 // return and the pause screen's back button (continue) resumes the ride. The mixer's output,
 // mixed tick by tick as the sound device would, falls silent while paused and comes back at about
 // half its level. Escape again, "Quit" and "Yes" end the ride: the front end's main menu comes
-// back with its music playing and the sound no longer paused.
+// back with its music playing and the sound no longer paused. A second ride walks the other
+// buttons: help and its next page (build/menu_ride_help.png), restart confirmed (the ride begins
+// again), quit refused (the pause table again), continue, and quit confirmed.
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
@@ -51,7 +53,8 @@ constexpr int kMaxWaits = 20000;
 constexpr int kPassesAfterClick = 12;   // passes for a click's animation and its command
 constexpr int kSampleRate = 22050;
 // String ids of the pause screen's buttons.
-constexpr int FL_OPTIONS = 144, MM_EXIT = 402, PS_YES = 170, PS_CONTINUE = 160, PS_RESTART = 161, MM_TEXT_HELP = 347;
+constexpr int FL_OPTIONS = 144, MM_EXIT = 402, PS_YES = 170, PS_NO = 171, PS_CONTINUE = 160, PS_RESTART = 161,
+              MM_TEXT_HELP = 347;
 // The audio screen's bars' middles in the window (see the in-game audio screen's tests).
 constexpr int kBarMiddleX = 290, kMusicBarY = 85, kEffectsBarY = 135;
 
@@ -79,8 +82,20 @@ enum class Step {
     Done,
 };
 
+// The second ride's walk over the pause screen's other buttons.
+enum class Tour {
+    Riding, Pausing, Help, HelpShown, HelpNext, HelpBack, Restart, RestartYes, Restarting,
+    RidingAgain, PausingAgain, Quit, QuitNo, AfterNo, Resuming, RidingOn, PausingLast, QuitLast, QuitYes,
+};
+
 struct RunState {
     Step step = Step::FrontEnd;
+    bool tour = false;                  // the second test's walk (Tour) instead of the sound's
+    Tour tour_step = Tour::Riding;
+    int help_first_page = -1, help_next_page = -1, help_caption_pixels = 0;
+    bool help_shot = false, restart_asked = false, restarted = false, no_returned = false, resumed = false;
+    int paused_frame = -1, restarted_frame = -1, mode_after_restart = -1, paused_after_no = -1;
+    int resumed_frame = -1, frames_after_resume = -1;
     int waits = 0;
     int pause = 0;                      // passes to wait before the next action
     bool release_pending = false;
@@ -377,6 +392,128 @@ void GameStep() {
     }
 }
 
+// One pass of the second ride: help, restart confirmed, quit refused, continue, quit confirmed.
+void TourStep() {
+    if (run.step == Step::FrontEnd) {
+        run.step = Step::Riding;
+        run.ride_mode = GameMode;
+    }
+    gDoLensFlare = 0;
+    Mix(nullptr);
+    const std::string top = InGameTop();
+    PradixMenu* menu = InGameMenu();
+    auto escape = [](Tour next) {
+        PushKey(SDLK_ESCAPE, true);
+        run.tour_step = next;
+        run.pause = 2;
+    };
+    // Escape is let go two passes after it was pressed; the screen is awaited.
+    auto paused = [&](Tour next) {
+        if (run.pause > 0 && --run.pause == 0) PushKey(SDLK_ESCAPE, false);
+        if (run.pause == 0 && GamePaused && top == "InGameMenuMain") {
+            run.tour_step = next;
+            run.pause = kPassesAfterClick;
+        }
+    };
+    auto press = [&](const std::string& path, Tour next) {
+        if (!path.empty() && Press(menu, path.c_str())) {
+            run.tour_step = next;
+            run.pause = kPassesAfterClick;
+        } else {
+            run.pause = 1;
+        }
+    };
+    switch (run.tour_step) {
+    case Tour::Riding:
+        if (game_frame >= 60) escape(Tour::Pausing);
+        return;
+    case Tour::Pausing: paused(Tour::Help); return;
+    case Tour::PausingAgain: paused(Tour::Quit); return;
+    case Tour::PausingLast: paused(Tour::QuitLast); return;
+    case Tour::Restarting:
+        // The same ride begins again: a new game's first ticks, the menu released.
+        if (!GamePaused && !CSwfInGameMenuManager::GetInstance().IsLoaded() && game_frame > 0 &&
+            game_frame < run.paused_frame) {
+            run.restarted = true;
+            run.restarted_frame = game_frame;
+            run.mode_after_restart = GameMode;
+            run.tour_step = Tour::RidingAgain;
+        }
+        return;
+    case Tour::RidingAgain:
+        if (game_frame >= run.restarted_frame + 40) escape(Tour::PausingAgain);
+        return;
+    case Tour::Resuming:
+        if (!GamePaused && !CSwfInGameMenuManager::GetInstance().IsLoaded()) {
+            run.resumed = true;
+            run.resumed_frame = game_frame;
+            run.tour_step = Tour::RidingOn;
+        }
+        return;
+    case Tour::RidingOn:
+        if (game_frame >= run.resumed_frame + 20) {
+            run.frames_after_resume = game_frame - run.resumed_frame;
+            escape(Tour::PausingLast);
+        }
+        return;
+    default: break;
+    }
+    if (run.pause > 0) {
+        --run.pause;
+        return;
+    }
+    switch (run.tour_step) {
+    case Tour::Help:
+        run.paused_frame = game_frame;
+        press(PauseButton(MM_TEXT_HELP), Tour::HelpShown);
+        return;
+    case Tour::HelpShown:
+        if (top != "IGMHelp") return;
+        run.help_first_page = CSwfInGameHelp::Instance().GetPage();
+        press("nextPage", Tour::HelpNext);
+        return;
+    case Tour::HelpNext: {
+        run.help_next_page = CSwfInGameHelp::Instance().GetPage();
+        const SurfaceSnapshot shot;
+        if (shot.ok()) {
+            WriteLandscapePng(TestPicturePath("menu_ride_help.png"), LandscapeRgb(shot, 0),
+                              "the free ride paused with Escape, its help button pressed and the next page turned: "
+                              "\"Help\" over the book's second page, 2/13, over the frozen city");
+            run.help_shot = true;
+            run.help_caption_pixels = CountNear(shot, 160, 16, 320, 46, {255, 200, 70, 255}, 40);
+        }
+        press("backBtn", Tour::HelpBack);
+        return;
+    }
+    case Tour::HelpBack:
+        if (top == "InGameMenuMain") press(PauseButton(PS_RESTART), Tour::Restart);
+        return;
+    case Tour::Restart:
+        if (top != "InGameMenuMain" || PauseButton(PS_YES).empty()) return;
+        run.restart_asked = true;
+        press(PauseButton(PS_YES), Tour::Restarting);
+        return;
+    case Tour::Quit: press(PauseButton(MM_EXIT), Tour::QuitNo); return;
+    case Tour::QuitNo:
+        if (top == "InGameMenuMain") press(PauseButton(PS_NO), Tour::AfterNo);
+        return;
+    case Tour::AfterNo:
+        // No brings the pause table back, the game still paused.
+        if (top != "InGameMenuMain" || PauseButton(MM_EXIT).empty()) return;
+        run.no_returned = PauseButton(PS_YES).empty();
+        run.paused_after_no = GamePaused;
+        press("backBtn", Tour::Resuming);
+        return;
+    case Tour::QuitLast: press(PauseButton(MM_EXIT), Tour::QuitYes); return;
+    case Tour::QuitYes:
+        if (top != "InGameMenuMain" || PauseButton(PS_YES).empty()) return;
+        press(PauseButton(PS_YES), Tour::QuitYes);
+        run.step = Step::Ending;
+        return;
+    default: return;
+    }
+}
+
 void Wait(uint32_t microseconds) {
     g_now += (microseconds + 999) / 1000;
     if (++run.waits > kMaxWaits) {
@@ -393,6 +530,14 @@ void Wait(uint32_t microseconds) {
     }
     if (!gIsIngame) {
         if (run.step == Step::Done) return;
+        if (run.tour && run.step == Step::Riding) {
+            // Between the restarted games; the front end only after quit is confirmed.
+            if (FrontTop() == "MenuMain") {
+                run.failure = "back in the front end at tour step " + std::to_string(int(run.tour_step));
+                g_bAppExit = 1;
+            }
+            return;
+        }
         if (run.step != Step::FrontEnd && run.step != Step::Back && run.step != Step::Ending) run.step = Step::Ending;
         if (run.step == Step::FrontEnd && run.pause > 0) {
             --run.pause;
@@ -401,7 +546,10 @@ void Wait(uint32_t microseconds) {
         FrontEndStep();
         return;
     }
-    GameStep();
+    if (run.tour)
+        TourStep();
+    else
+        GameStep();
 }
 
 class SampleCityPauseMenu : public SampleCityGame {
@@ -496,6 +644,43 @@ TEST_F(SampleCityPauseMenu, EscapePausesTheRideItsAudioScreenHalvesTheSoundAndQu
     EXPECT_EQ(run.playlist_in_front_end, 0);
     EXPECT_GT(run.front_end.Rms(), 50.0) << "the front end's music is heard";
     EXPECT_EQ(CAsyncRq::GetInstance().Count(), 0);
+}
+
+TEST_F(SampleCityPauseMenu, EscapeThenHelpRestartConfirmedQuitRefusedContinueAndQuitConfirmed) {
+    run.tour = true;
+    DoFrontend();
+    const std::string log = ReadTextFile(root.documents("debug.log"));
+    ASSERT_EQ(run.failure, "") << log;
+    std::string clicked;
+    for (const std::string& c : run.clicked) clicked += " " + c;
+    ASSERT_EQ(int(run.step), int(Step::Done)) << "clicked:" << clicked << "\n" << log;
+    EXPECT_EQ(run.ride_mode, kSampleRideByDayMode);
+
+    std::printf("tour: paused at tick %d, the restarted ride seen at tick %d, %d ticks after continue; clicked%s\n",
+                run.paused_frame, run.restarted_frame, run.frames_after_resume, clicked.c_str());
+    // Help opens on its first page and turns to the second, drawn over the ride.
+    EXPECT_EQ(run.help_first_page, 1);
+    EXPECT_EQ(run.help_next_page, 2);
+    EXPECT_TRUE(run.help_shot);
+    EXPECT_GT(run.help_caption_pixels, 100) << "\"Help\" in the picture";
+
+    // Restart asks first; yes starts the same ride again from its first ticks.
+    EXPECT_TRUE(run.restart_asked);
+    EXPECT_TRUE(run.restarted);
+    EXPECT_GE(run.paused_frame, 60);
+    EXPECT_LT(run.restarted_frame, run.paused_frame);
+    EXPECT_EQ(run.mode_after_restart, kSampleRideByDayMode);
+
+    // Quit then no: the pause table again, still paused; continue goes on with the ride.
+    EXPECT_TRUE(run.no_returned);
+    EXPECT_EQ(run.paused_after_no, 1);
+    EXPECT_TRUE(run.resumed);
+    EXPECT_GE(run.frames_after_resume, 20);
+
+    // Quit then yes: the front end's main menu, the movie released and nothing paused.
+    EXPECT_EQ(run.top_after, "MenuMain");
+    EXPECT_EQ(run.pause_count_in_front_end, 0);
+    EXPECT_FALSE(CSwfInGameMenuManager::GetInstance().IsLoaded());
 }
 
 }  // namespace
