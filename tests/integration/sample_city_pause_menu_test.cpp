@@ -9,7 +9,8 @@
 // half its level. Escape again, "Quit" and "Yes" end the ride: the front end's main menu comes
 // back with its music playing and the sound no longer paused. A second ride walks the other
 // buttons: help and its next page (build/menu_ride_help.png), restart confirmed (the ride begins
-// again), quit refused (the pause table again), continue, and quit confirmed.
+// again), the HUD's pause button clicked, quit refused (the pause table again), continue, and
+// quit confirmed.
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "D3DGlide/car_draw/CHudRender.h"
 #include "Game/hud/pause_menus.h"
 #include "Game/shared/detail_options.h"
 #include "Game/shell/frontend_loop.h"
@@ -96,6 +98,8 @@ struct RunState {
     bool help_shot = false, restart_asked = false, restarted = false, no_returned = false, resumed = false;
     int paused_frame = -1, restarted_frame = -1, mode_after_restart = -1, paused_after_no = -1;
     int resumed_frame = -1, frames_after_resume = -1;
+    int pause_button_x = -1, pause_button_y = -1;   // where the finger pressed the HUD's pause button
+    bool paused_by_button = false, finger_held = false;
     int waits = 0;
     int pause = 0;                      // passes to wait before the next action
     bool release_pending = false;
@@ -407,9 +411,15 @@ void TourStep() {
         run.tour_step = next;
         run.pause = 2;
     };
-    // Escape is let go two passes after it was pressed; the screen is awaited.
+    // Escape (or the finger) is let go two passes after it was pressed; the screen is awaited.
     auto paused = [&](Tour next) {
-        if (run.pause > 0 && --run.pause == 0) PushKey(SDLK_ESCAPE, false);
+        if (run.pause > 0 && --run.pause == 0) {
+            if (run.finger_held)
+                PushMouse(run.pause_button_x, run.pause_button_y, false);
+            else
+                PushKey(SDLK_ESCAPE, false);
+            run.finger_held = false;
+        }
         if (run.pause == 0 && GamePaused && top == "InGameMenuMain") {
             run.tour_step = next;
             run.pause = kPassesAfterClick;
@@ -428,7 +438,10 @@ void TourStep() {
         if (game_frame >= 60) escape(Tour::Pausing);
         return;
     case Tour::Pausing: paused(Tour::Help); return;
-    case Tour::PausingAgain: paused(Tour::Quit); return;
+    case Tour::PausingAgain:
+        paused(Tour::Quit);
+        run.paused_by_button = run.tour_step == Tour::Quit;
+        return;
     case Tour::PausingLast: paused(Tour::QuitLast); return;
     case Tour::Restarting:
         // The same ride begins again: a new game's first ticks, the menu released.
@@ -441,7 +454,17 @@ void TourStep() {
         }
         return;
     case Tour::RidingAgain:
-        if (game_frame >= run.restarted_frame + 40) escape(Tour::PausingAgain);
+        // This time a finger on the HUD's pause button, where the layout puts it.
+        if (game_frame >= run.restarted_frame + 40) {
+            run.pause_button_x = CHudRender_GetElementPosX(kHudPause);
+            run.pause_button_y = CHudRender_GetElementPosY(kHudPause);
+            // Held for a few passes, as a finger stays down over some ticks.
+            PushMouse(run.pause_button_x, run.pause_button_y, true);
+            run.clicked.push_back("the HUD's pause button");
+            run.finger_held = true;
+            run.tour_step = Tour::PausingAgain;
+            run.pause = 2;
+        }
         return;
     case Tour::Resuming:
         if (!GamePaused && !CSwfInGameMenuManager::GetInstance().IsLoaded()) {
@@ -646,7 +669,7 @@ TEST_F(SampleCityPauseMenu, EscapePausesTheRideItsAudioScreenHalvesTheSoundAndQu
     EXPECT_EQ(CAsyncRq::GetInstance().Count(), 0);
 }
 
-TEST_F(SampleCityPauseMenu, EscapeThenHelpRestartConfirmedQuitRefusedContinueAndQuitConfirmed) {
+TEST_F(SampleCityPauseMenu, EscapeThenHelpRestartConfirmedThePauseButtonQuitRefusedContinueAndQuitConfirmed) {
     run.tour = true;
     DoFrontend();
     const std::string log = ReadTextFile(root.documents("debug.log"));
@@ -670,6 +693,11 @@ TEST_F(SampleCityPauseMenu, EscapeThenHelpRestartConfirmedQuitRefusedContinueAnd
     EXPECT_GE(run.paused_frame, 60);
     EXPECT_LT(run.restarted_frame, run.paused_frame);
     EXPECT_EQ(run.mode_after_restart, kSampleRideByDayMode);
+
+    // A finger on the HUD's pause button (top right in the sample layout) pauses the restarted ride.
+    EXPECT_EQ(run.pause_button_x, 455);
+    EXPECT_EQ(run.pause_button_y, 25);
+    EXPECT_TRUE(run.paused_by_button);
 
     // Quit then no: the pause table again, still paused; continue goes on with the ride.
     EXPECT_TRUE(run.no_returned);
