@@ -253,7 +253,13 @@ int CheckPause() {
 void PauseKeyControl() {
     if (curmenu == nullptr || Director.mode != 0) return;
     if (gbFullscreenMap) {
-        if (gPauseBridge.check_key(1) || gPauseBridge.check_key(28)) gbFullscreenMap = 0;
+        // Escape or Return closes the map as a touch does: play goes on. Left paused with the map
+        // closed, the game would show no menu and no touch or key could resume it.
+        if (gPauseBridge.check_key(1) || gPauseBridge.check_key(28)) {
+            gbFullscreenMap = 0;
+            PauseGame(0);
+            gPauseBridge.sound_resume();
+        }
         return;
     }
     if (cursel != -1) return;

@@ -681,16 +681,30 @@ TEST_F(PauseFlow, ViewAgainAndTryItPickTheirScripts) {
 }
 
 TEST_F(PauseFlow, GoingBackAndTheMapKeys) {
-    // Keys 1 and 28 close the full-screen map and leave the game paused.
+    // Keys 1 (Escape) and 28 (Return) close the full-screen map as a touch does: play goes on and
+    // the sound the map paused resumes (left paused, no menu would show and nothing could resume).
     static int key_down;
-    key_down = 28;
-    gPauseBridge.check_key = [](int key) { return key == key_down ? 1 : 0; };
-    ASSERT_EQ(MinimapKeyControlTouch(46, 47), 1);
-    CheckPause();
-    PauseKeyControl();
-    EXPECT_EQ(gbFullscreenMap, 0);
-    EXPECT_EQ(GamePaused, 1);
-    EXPECT_EQ(curmenu, new_pause1_menu);
+    for (int key : {1, 28}) {
+        SCOPED_TRACE(key);
+        key_down = 0;
+        gPauseBridge.check_key = [](int k) { return k == key_down ? 1 : 0; };
+        ASSERT_EQ(MinimapKeyControlTouch(46, 47), 1);
+        CheckPause();
+        PauseKeyControl();
+        EXPECT_EQ(gbFullscreenMap, 1) << "no key down: the map stays";
+        calls.clear();
+        key_down = key;
+        PauseKeyControl();
+        EXPECT_EQ(gbFullscreenMap, 0);
+        EXPECT_EQ(bWantPauseGame, 0);
+        EXPECT_TRUE(Has("sound_resume"));
+        CheckPause();
+        EXPECT_EQ(GamePaused, 0);
+        EXPECT_EQ(curmenu, nullptr);
+        EXPECT_TRUE(shown.empty()) << "no movie was opened";
+    }
+    key_down = 0;
+    Pause();
     // Going back to no table leaves the menu: the pause ends, or the demonstration goes on.
     cursel = -1;
     lastmenu = nullptr;
