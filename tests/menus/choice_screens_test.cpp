@@ -115,8 +115,9 @@ TEST_F(ChoiceScreens, TheCityScreenNamesTheFourCitiesAndPadlocksThoseNotOpen) {
 TEST_F(ChoiceScreens, TwoCitiesOpenLosAngelesShowsItsLockAndMiamiAsksDayOrNight) {
     FromMainMenu("buttonTakeARide", "SelectCityMenu");
     // Los Angeles is locked: its clip goes back to its first frame and stops; nothing is queued.
+    // The touch tells the screen first, as the finger goes down; the click then chooses.
     ASSERT_TRUE(ClickOn("SelectCityMenu", "losang"));
-    EXPECT_EQ(Commands(), std::vector<std::string>{"SelectIndex|2"});
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"TouchCity|2", "SelectIndex|2"}));
     gameswf::sprite_instance* la = Sprite("SelectCityMenu", "losang");
     ASSERT_NE(la, nullptr);
     EXPECT_EQ(la->get_current_frame(), 0);
