@@ -23,8 +23,12 @@ trap 'status=$?; if [ $status -ne 0 ] && [ -s "$work/sim_run.log" ]; then tail -
 # replay parts from the recording), then the traffic with sixteen pedestrians walking the pavements
 # (their records are part of the hash), then a lap game in the traffic (the mission script's
 # state, timer and lap times are part of the hash), then the recorded traffic run replayed as a
-# watched replay, through the film director's auto director and its cameras.
-runs=7
+# watched replay, through the film director's auto director and its cameras, then a drive into the
+# lifting barrier of an event script (its event list part of the hash), then the game modes: the
+# driving test on both difficulties (the normal one among its parked cars), a training stage behind
+# its ghost car, trail blazer, the checkpoint race and carnage among scripted cars (each mode's
+# state part of the hash).
+runs=14
 run() {
   "$1/bin/sim_run" --ticks "$ticks" --cars 8 "$script" 2>> "$work/sim_run.log" | grep -E '^[0-9]+ [0-9a-f]{16}$'
   "$1/bin/sim_run" --ticks "$ticks" --traffic 64 "$script" 2>> "$work/sim_run.log" | grep -E '^[0-9]+ [0-9a-f]{16}$'
@@ -33,6 +37,13 @@ run() {
   "$1/bin/sim_run" --ticks "$ticks" --traffic 21 --pedestrians 16 "$script" 2>> "$work/sim_run.log" | grep -E '^[0-9]+ [0-9a-f]{16}$'
   "$1/bin/sim_run" --ticks "$ticks" --traffic 21 --lap "$script" 2>> "$work/sim_run.log" | grep -E '^[0-9]+ [0-9a-f]{16}$'
   "$1/bin/sim_run" --ticks "$ticks" --traffic 64 --replay --director "$script" 2>> "$work/sim_run.log" | grep -E '^[0-9]+ [0-9a-f]{16}$'
+  "$1/bin/sim_run" --ticks "$ticks" --events "$script" 2>> "$work/sim_run.log" | grep -E '^[0-9]+ [0-9a-f]{16}$'
+  "$1/bin/sim_run" --ticks "$ticks" --game interview --traffic 16 "$script" 2>> "$work/sim_run.log" | grep -E '^[0-9]+ [0-9a-f]{16}$'
+  "$1/bin/sim_run" --ticks "$ticks" --game interview-easy "$script" 2>> "$work/sim_run.log" | grep -E '^[0-9]+ [0-9a-f]{16}$'
+  "$1/bin/sim_run" --ticks "$ticks" --game training "$script" 2>> "$work/sim_run.log" | grep -E '^[0-9]+ [0-9a-f]{16}$'
+  "$1/bin/sim_run" --ticks "$ticks" --game trail "$script" 2>> "$work/sim_run.log" | grep -E '^[0-9]+ [0-9a-f]{16}$'
+  "$1/bin/sim_run" --ticks "$ticks" --game checkpoint "$script" 2>> "$work/sim_run.log" | grep -E '^[0-9]+ [0-9a-f]{16}$'
+  "$1/bin/sim_run" --ticks "$ticks" --game carnage --cars 8 "$script" 2>> "$work/sim_run.log" | grep -E '^[0-9]+ [0-9a-f]{16}$'
 }
 dump() { "$1/bin/sim_run" --ticks "$(($2 + 1))" --cars 8 --dump "$2" "$script" 2>> "$work/sim_run.log" | grep -E '^(car\[|random |queue )'; }
 
@@ -55,10 +66,11 @@ else
   echo "sim_determinism: no clang, the clang build is skipped"
 fi
 
-# The runs a snapshot must resume: the plain ones above (a replay plays a recorded stream instead).
+# The runs a snapshot must resume: the plain ones above (a replay plays a recorded stream instead),
+# the drive at the lifting barrier among them (its event list is in the snapshot).
 snapshot_at=1000
 resume_ticks=$((ticks > snapshot_at + 200 ? ticks : snapshot_at + 200))
-resume_runs=("--cars 8" "--traffic 64" "--traffic 21 --police 4" "--traffic 21 --pedestrians 16")
+resume_runs=("--cars 8" "--traffic 64" "--traffic 21 --police 4" "--traffic 21 --pedestrians 16" "--events")
 after_snapshot() { awk -v at="$snapshot_at" '$1 > at'; }
 resume_check() {   # build folder; 0 when every resumed run matches
   local b=$1 name k=0 failed=0 opts

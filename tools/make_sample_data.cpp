@@ -11,6 +11,7 @@
 #include "fixtures/menu_fonts.h"
 #include "menu_movies/menu_movies.h"
 #include "sample_replays.h"
+#include "support/ghost_run.h"
 
 namespace {
 void PrintUsage(FILE* to) {
@@ -20,13 +21,14 @@ void PrintUsage(FILE* to) {
 const char kAbout[] =
     "\nWrites the sample data set the game runs on when no game data is installed into DIRECTORY\n"
     "(made when missing; normally build/bin/, beside the game): the sine table, texts, fonts,\n"
-    "meshes, the first city, sounds and radio, the front end's and the game's menu movies, the key\n"
-    "names, a chase recording, four attract demos with their director files, mission scripts, the\n"
-    "touch HUD, overhead maps and motion-capture clips, the opening video (encoded with FFmpeg's\n"
-    "libraries) with its subtitles, the start-up logos and the skip button, and the stamp\n"
-    "\"sample_data.txt\" that lets scripts/play regenerate it. Files of the same names are replaced.\n"
-    "It prints \"Sample data written to DIRECTORY/\"; the game code's own log lines of the recordings\n"
-    "go to DIRECTORY/Documents/debug.log.\n";
+    "meshes, the first city with its lifting barrier, the test and training grounds, sounds and\n"
+    "radio, the front end's and the game's menu movies, the key names, a chase recording and the\n"
+    "training's ghost run, four attract demos with their director files, mission scripts (the\n"
+    "driving games, the training stage, the story's ladder), the touch HUD, overhead maps and\n"
+    "motion-capture clips, the opening video (encoded with FFmpeg's libraries) with its subtitles,\n"
+    "the start-up logos and the skip button, and the stamp \"sample_data.txt\" that lets scripts/play\n"
+    "regenerate it. Files of the same names are replaced. It prints \"Sample data written to\n"
+    "DIRECTORY/\"; the game code's own log lines of the recordings go to DIRECTORY/Documents/debug.log.\n";
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,6 +72,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteSampleChaseRecording(root)) {
         std::fprintf(stderr, "cannot write the chase recording into %s\n", root.c_str());
+        return 1;
+    }
+    if (!RecordGhostRun(root)) {
+        std::fprintf(stderr, "cannot write the training's ghost run into %s\n", root.c_str());
         return 1;
     }
     if (!WriteSampleAttractDemos(root)) {

@@ -14,6 +14,7 @@
 #include "Game/shell/runtime/game_flags.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/keys.h"
+#include "Game/missions/mission_ladder.h"
 #include "Game/shell/runtime/log.h"
 #include "Game/shell/runtime/string_engine.h"
 #include "frontend/fe_menu.h"

@@ -68,18 +68,8 @@ const std::set<std::string> kNotBuiltSubsystems = {
     "CSwfVavavovidoTemplate_GetCurrentChapter", "CSwfVavavovidoTemplate_SetCurrentChapter",
     "InitFlat", "QuitFlat", "DoMotelCarSelect", "ControlCredits", "DrawCredits",
     "HighScore_Update", "CarSelect_Update", "Cheats_Update",
-    // the mission ladder
-    "InitMissionLadder", "RunMissionLadder", "FreeMissionLadder",
-    // the events
-    "CompileEventScript", "InitEventGlobals", "EventHandler", "DisplayEvents", "DestroyEvents", "TriggerEvent",
-    "KillEvent", "EventCollisionObjects",
-    // the checkpoint race's displays, training and interview, carnage, the trail blazer
-    "InitCheckPointMode", "DisplayCheckpointData", "DisplayCheckpointText", "DisplayTrainingData", "InitInterview",
-    "InitRecTrainingModeCounter", "HandleCrossouts", "UnloadIviewTaskTexture", "InitCarnage", "ResetBoxes",
-    "HandleTrailBlazer", "DrawTrailblazer", "InitSaveTrail", "ControlSaveTrail", "ExitSaveTrail", "InitTestTrail",
-    "ExitTestTrail", "DoTrainingMode", "EndOfTrainingReplay", "ReportCarnage",
-    // the moveable objects and the motel scene
-    "DrawMoveableObjects", "SetMotelCamera",
+    // the motel scene
+    "SetMotelCamera",
 };
 
 // What the run saw, tick by tick.

@@ -107,6 +107,8 @@ TEST_F(SampleCityHud, AGameStartsWithOrWithoutItsOverheadMap) {
 
     ASSERT_TRUE(WriteSampleMaps(root.path()));
     ResetLog();
+    // The log file starts anew only with a line of the next start, which may have none to write.
+    std::filesystem::remove(root.documents("debug.log"));
     ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
     log = ReadTextFile(root.documents("debug.log"));
     EXPECT_EQ(display_map, 1);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "Game/missions/checkpoint_race.h"
 #include "Game/missions/events.h"
 #include "Game/missions/mission_local.h"
 #include "Game/missions/set_pieces.h"
@@ -26,6 +27,8 @@
 #include "Game/world/smashables.h"
 #include "Game/world/weather.h"
 #include "Game/vehicles/traffic_externals.h"
+#include "Game/shared/detail_options.h"
+#include "Game/shared/score_record.h"
 
 MISSION_TARGET MissionTargets[kMissionTargets] = {};
 MISSION_TIMER zms_countdown = {};
@@ -138,7 +141,10 @@ void ZMSHandleTimer(MISSION_TIMER* t) {
     }
     if ((mission.flags & 0x8) && t->ticks == mission.event_time) {
         const MISSION_HOOKS& h = MissionHooks();
-        if (h.trigger_event) h.trigger_event(mission.event_number & 0xFFFF);
+        if (h.trigger_event)
+            h.trigger_event(mission.event_number & 0xFFFF);
+        else
+            TriggerEvent(mission.event_number & 0xFFFF);
     }
     t->minutes = t->ticks / 3000;
     t->seconds = t->ticks / 50 - t->minutes * 60;
@@ -147,6 +153,9 @@ void ZMSHandleTimer(MISSION_TIMER* t) {
         t->minutes = 59;
         t->seconds = 59;
         t->hundredths = 99;
+        // The checkpoint game's clock has run past what it can show: the race is lost.
+        if (global_score.type == kGameTypeCheckpoint && !MissionHasFailed())
+            FailMission(1, 90, "ZMSHandleTimer: past 59:59.99 in the checkpoint game OBJECTIVE_FAILED ZMS_FAILED_OUTOFTIME");
     }
 }
 
@@ -405,7 +414,7 @@ void MissionHandler() {
         if (MissionHasFailed()) {
             MissionFailed();
         } else {
-            ZMSHandleTimer(&Checkpoint.race_timer);
+            HandleCheckpoint(&Checkpoint);
             ZMSHandleTimer(&zms_countdown);
             HandleMissionObjective(&mission);
             if (mission.objective & 0x8000) MissionComplete();
@@ -455,14 +464,18 @@ int DisplayMissionTargetData() {
     return 0;
 }
 
+void DisplayTimer(const MISSION_TIMER* timer) {
+    const MISSION_HOOKS& h = MissionHooks();
+    if (!timer || Director.mode != 0 || !h.draw_text) return;
+    char text[16];
+    snprintf(text, sizeof text, "%02d:%02d", int(timer->minutes), int(timer->seconds));
+    h.draw_text(text, 220, gDoRearViewMirror ? 100 : 10, 0, 2, 0.5f);
+}
+
 void DisplayMissionData() {
     if (mission.running != 1) return;
     const MISSION_HOOKS& h = MissionHooks();
-    if (mission.timer && (mission.timer->flags & 0x4) && Director.mode == 0 && h.draw_text) {
-        char text[16];
-        snprintf(text, sizeof text, "%02d:%02d", int(mission.timer->minutes), int(mission.timer->seconds));
-        h.draw_text(text, 220, 10, 0, 2, 0.5f);
-    }
+    if (mission.timer && (mission.timer->flags & 0x4)) DisplayTimer(mission.timer);
     if (mission.objective == 0xFF0) {
         static const char* const kVars[] = {"FAILEDMESSAGE", "SMASHEDMESSAGE", "OUTOFRANGEMESSAGE", "CARGOTAWAYMESSAGE"};
         if (mission.fail_reason >= 1 && mission.fail_reason <= 4) {

@@ -30,11 +30,21 @@ struct MISSION_HOOKS {
     void (*save_checkpoint)(int mission);              // SETCHECKPOINT
     void (*draw_checkpoint_text)();                    // the checkpoint notice, once per drawn frame
     void (*enable_navigator)(int on);                  // DISABLENAVIGATOR / ENABLENAVIGATOR
-    void (*trigger_event)(int event);                  // TRIGGEREVENT, the timed event
+    // TRIGGEREVENT and the timed event / KILLEVENT; null: the event runner's TriggerEvent / KillEvent.
+    void (*trigger_event)(int event);
     void (*kill_event)(int event);
     void (*play_render)(int a, int b);                 // the QUICKRENDER videos at load
     int (*is_restart)();                               // the game is a restart (exit_flag non-zero)
     int (*stored_car_type)();                          // USESTOREDCARTYPE: the stored player car
+    // Whether the key of a key-map code (a PC scan code) is held now: the trail recorder's keys.
+    int (*key_held)(int code);
+    // The speech queue: a sample queued (dropped when the queue is full), and whether speech plays
+    // or is queued (the interview's comments).
+    void (*queue_speech)(int sample);
+    int (*speech_playing)();
+    // The profile's mission difficulty: 1 easy (the interview's easy tasks, the trail's longer
+    // cone bonus), else normal; normal without the hook.
+    int (*mission_difficulty)();
 };
 void SetMissionHooks(const MISSION_HOOKS& hooks);
 

@@ -22,6 +22,7 @@
 #include "Game/hud/pause.h"
 #include "Game/hud/touch_input.h"
 #include "Game/hud/mission_hooks.h"
+#include "Game/missions/interview.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_script.h"
 #include "Game/missions/set_pieces.h"

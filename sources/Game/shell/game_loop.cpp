@@ -17,6 +17,8 @@
 #include "Game/hud/overlays.h"
 #include "Game/hud/pause.h"
 #include "Game/hud/touch_input.h"
+#include "Game/hud/interview_draw.h"
+#include "Game/missions/interview_display.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_script.h"
 #include "Game/missions/set_pieces.h"

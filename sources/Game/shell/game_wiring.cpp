@@ -17,6 +17,7 @@
 #include "Game/hud/tap_screen.h"
 #include "Game/hud/touch_input.h"
 #include "Game/hud/touch_state.h"
+#include "Game/missions/interview.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_script.h"
 #include "Game/replay/camera_control.h"

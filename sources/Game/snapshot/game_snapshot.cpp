@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Core/FileSystem/ByteIO.h"
+#include "Game/missions/events.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_ladder.h"
 #include "Game/shared/mission_record.h"
@@ -369,6 +370,18 @@ void WriteContent(Out& o, const SnapshotUpperState& upper) {
     o.u32(kSnapBlockSmashables);
     o.u32(uint32_t(kSmashableStateBytes));
     SmashableStateSave(o.take(kSmashableStateBytes));
+    // The event list's keyframe, when the level's event script made one: it fits the filler with
+    // room to spare (a few bytes per event object and its program), else it is left out, said.
+    if (num_events > 0) {
+        const std::vector<uint8_t> events = StoreEventKeyframe();
+        if (o.at + 8 + events.size() + 8 + 12 + 4 + kSnapshotTrailerBytes <= kSnapshotBytes) {
+            o.u32(kSnapBlockEvents);
+            o.u32(uint32_t(events.size()));
+            o.bytes(events.data(), events.size());
+        } else {
+            LogFailure("Snapshot: the event list (%zu bytes) does not fit; it is left out", events.size());
+        }
+    }
     if (upper.pad_spill_index >= 0) {
         o.u32(kSnapBlockPadSpill);
         o.u32(12);
@@ -528,6 +541,8 @@ bool ApplyContent(const GameSnapshot& s, SnapshotKind kind, bool all = false) {
         if (tag == kSnapBlockSmashables &&
             !accepted(SmashableStateLoad(std::span<const uint8_t>(block, length)), "smashed objects"))
             return false;
+        if (tag == kSnapBlockEvents && !accepted(ReadEventKeyframe(std::span<const uint8_t>(block, length)), "event"))
+            return false;
     }
     return ok;
 }
@@ -673,6 +688,10 @@ bool ParseGameSnapshot(std::span<const uint8_t> image, GameSnapshot& out, std::s
             s.upper.pad_spill_crc = x.u32le();
             if (s.upper.pad_spill_index != 0 && s.upper.pad_spill_index != 1)
                 return Fail(why, "pad spill file " + std::to_string(s.upper.pad_spill_index));
+            continue;
+        }
+        if (tag == kSnapBlockEvents) {
+            if (!x.skip(length)) return Fail(why, "event block of " + std::to_string(length) + " bytes");
             continue;
         }
         if (tag != kSnapBlockSmashables || length != kSmashableStateBytes || !x.skip(length))

@@ -78,7 +78,8 @@ enum : size_t {
 // is left as the fresh game has it.
 inline constexpr uint32_t kSnapBlockSmashables = 0x48534D53;   // "SMSH": flying smashed objects, lamps
 inline constexpr uint32_t kSnapBlockPadSpill = 0x4C505350;     // "PSPL": the checkpoint's pad stream file
-// The event-scripted scenery's state goes here too, as its own tagged block, when it has a writer.
+inline constexpr uint32_t kSnapBlockEvents = 0x544E5645;       // "EVNT": the event-scripted scenery
+                                                               // (the event keyframe, events.h)
 
 // The header (16 bytes; bytes 14 and 15 are zero).
 struct SNAPSHOT_HEADER {

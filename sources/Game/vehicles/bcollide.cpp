@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Game/missions/carnage.h"
 #include "Game/shell/runtime/game_flags.h"
 #include "Game/shell/runtime/maths.h"
 #include "Game/shared/car_data.h"

@@ -1,5 +1,6 @@
 #include "Game/vehicles/car_pad.h"
 
+#include "Game/missions/interview.h"
 #include "Game/missions/mission.h"
 #include "Game/replay/replay.h"
 #include "Game/shell/runtime/game_flags.h"

@@ -16,7 +16,9 @@
 #include "Game/hud/pause.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_ladder.h"
+#include "Game/shell/mission_ladder_run.h"
 #include "Game/shared/daylight.h"
+#include "Game/shell/runtime/app.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/runtime/app.h"
 #include "Game/shell/runtime/game_flags.h"
@@ -122,6 +124,10 @@ int InitMissionLadder() {
     return 1;
 }
 void RunMissionLadder() { Record("RunMissionLadder from " + N(mladder.current - mladder.commands)); }
+// The rest of the ladder's interface, so that the fake ladder stands in for the whole module.
+MLADDER mladder = {};
+int32_t gSkipInterview = 0;
+void FreeMissionLadder() {}
 
 
 namespace {

@@ -54,7 +54,10 @@ FAKE(InitEventGlobals)
 FAKE(InitialiseDirectorMenus)
 FAKE(BuildJunctionPingInfo)
 FAKE(ResetBoxes)
-FAKE(InitCarnage)
+int InitCarnage() {
+    Record("InitCarnage");
+    return -1;
+}
 FAKE(InitialiseAI)
 FAKE(InitInterview)
 FAKE(InitCheckPointMode)

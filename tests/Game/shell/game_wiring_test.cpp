@@ -45,6 +45,7 @@ const std::set<std::string> kRecords = {
     "CUT_SCENE_DRAW_HOOKS", "CUT_SCENE_HOOKS", "CAR_SOUND_HOOKS", "CAR_LIGHT_HOOKS",  // simulation
     "CAR_DAMAGE_HOOKS", "MISSION_HOOKS", "FLY_BY_HOOKS", "CAMERA_HOOKS", "PAD_STREAM_HOOKS",
     "PROFILE_FILE_HOOKS", "DEMO_HOOKS", "DIRECTOR_HOOKS", "OCCUPANCY_GRID_HOOKS", "CAR_PAD_HOOKS",
+    "EVENT_DRAW_HOOKS", "TRAIL_DRAW_HOOKS",
     "LOADING_SCREEN_HOOKS",                                                   // renderers
     "SOUND_ENGINE_HOOKS", "GAME_SOUND_HOOKS",                                 // sound
 };
