@@ -199,8 +199,6 @@ void FrontendInitMenuHighScore() { FrontendInitMenu(highscore_polyitems, textite
 void SetHighScoreScreen(int32_t on) { gHighScoreScreen = on; }
 int32_t IsHighScoreScreen() { return gHighScoreScreen; }
 
-int HighScore_Update(int, int, int) { return 0; }
-
 void ResetHighScoreTexts() {
     for (int i = 0; i < kHighScoreTextItems; ++i) textitems[i] = kStartItems[i];
     max_tables = 0;
