@@ -5,11 +5,12 @@
 //   survival in Miami (cut-city screen), played until the car is wrecked, which ends the game and
 //   enters its time in the survival table; the high-score menu then shows it on survival's table
 //   (build/menu_games_high_score.png, probed);
-//   pursuit, getaway, the checkpoint race and trail blazer on their routes, carnage in Miami (with
-//   the freight-train cheat on for that game only), the dirt track in practice and as a time
-//   trial; the training car park, whose demonstration recording the sample data lacks, is refused
+//   pursuit (whose script the sample data lacks), getaway, the checkpoint race and trail blazer on
+//   their routes, carnage in Miami (with the freight-train cheat on for that game only), the dirt
+//   track in practice and as a time trial; the training car park, whose demonstration recording the sample data lacks, is refused
 //   with its message;
-//   a mission from Miami's mission tree, reached as the cheats screen's mission select reaches it.
+//   mission 1 from Miami's mission tree, reached as the cheats screen's mission select reaches it,
+//   played from the sample story's ladder.
 // After each game the front end comes back on its main menu.
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
@@ -324,9 +325,9 @@ TEST_F(SampleCityMenuGames, TheMainMenusChoicesStartTheirGamesAndTheScoreOfOneSh
         {"survival, Miami", 45, 3, 0, true},
         {"pursuit, Miami 1", 95, 4, 0, false},
         {"getaway, Miami 2", 87, 5, 1, true},
-        {"checkpoint race, Miami 1", 71, 2, 0, false},
-        {"trail blazer, Miami 1", 59, 1, 0, false},
-        {"carnage, Miami", 111, 7, 0, false},
+        {"checkpoint race, Miami 1", 71, 2, 0, true},
+        {"trail blazer, Miami 1", 59, 1, 0, true},
+        {"carnage, Miami", 111, 7, 0, true},
         {"dirt track practice, track 1", 253, 6, 0, true},
         {"dirt track time trial, track 2", 258, 11, 1, true},
     };
@@ -359,6 +360,8 @@ TEST_F(SampleCityMenuGames, TheMainMenusChoicesStartTheirGamesAndTheScoreOfOneSh
     // The training car park plays a demonstration recording the sample data does not hold: its
     // start says so in the log and the front end comes back on the main menu.
     EXPECT_NE(log.find("the demonstration recording I_TRAINDEMO0 is missing"), std::string::npos) << log;
+    // The pursuit runs without a script, which the sample data does not hold; the log names it.
+    EXPECT_NE(log.find("Mission script error in Scripts\\Missions\\Mission95.zms"), std::string::npos) << log;
 
     // Survival ended into its end menu when the car was wrecked, and its time is on survival's
     // table for Miami under the player's name ("default_user" cut to 11 characters).
@@ -375,13 +378,17 @@ TEST_F(SampleCityMenuGames, TheMainMenusChoicesStartTheirGamesAndTheScoreOfOneSh
     // "SCORES.HI" in the user-data folder, where the file layer keeps names in lower case.
     EXPECT_TRUE(std::filesystem::exists(root.documents("scores.hi")));
 
-    // The mission from the tree: the request closed the front end for its game and brought it back
-    // on the main menu. This build's front end has no mission ladder yet, so no mission game ran;
-    // the ladder's start was asked for.
+    // The mission from the tree: the request closed the front end, found mission 1 in the sample
+    // story's ladder and played it (game mode 1, its script running), then brought the front end
+    // back on the main menu.
     EXPECT_GT(player.load_after_mission, player.load_before_mission);
     EXPECT_EQ(player.screen_after_mission, "MenuMain");
-    const bool mission_ran = player.games.size() > std::size(want);
-    EXPECT_TRUE(mission_ran || log.find("InitMissionLadder: not built yet") != std::string::npos) << log;
+    ASSERT_EQ(player.games.size(), std::size(want) + 1) << seen << log;
+    const Game& mission = player.games.back();
+    EXPECT_EQ(mission.mode, 1) << "type " << mission.type;
+    EXPECT_EQ(mission.script_running, 1);
+    EXPECT_GE(mission.last_tick, kGameTicks);
+    EXPECT_EQ(mission.screen_after, "MenuMain");
     EXPECT_EQ(CAsyncRq::GetInstance().Count(), 0);
 }
 
