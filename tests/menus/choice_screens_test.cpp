@@ -301,6 +301,16 @@ TEST_F(ChoiceScreens, TheTrainingScreenNamesItsCoursesAndQueuesOneRequestPerChoi
     FromMainMenu("buttonTraining", "TrainingMenu");
     EXPECT_EQ(TextAt("TrainingMenu", "TainingCarPark.txt"), GetStringByID(101));
     EXPECT_EQ(TextAt("TrainingMenu", "TrainingDesert.txt"), GetStringByID(102));
+    {
+        const SurfaceSnapshot s = Picture("menus_training.png", "the training screen: the caption \"Training\" over "
+                                                                "the two courses, Car park and Desert");
+        EXPECT_GT(CountNear(s, 160, 8, 320, 32, {255, 200, 70, 255}, 30), 40);   // the caption
+        for (const char* course : {"TainingCarPark", "TrainingDesert"}) {
+            int x = 0, y = 0;
+            ASSERT_TRUE(front_end_test::CentreOf(At("TrainingMenu", course), x, y));
+            EXPECT_GT(CountNear(s, x - 60, y - 9, x + 60, y + 9, {255, 255, 255, 255}, 40), 30) << course;
+        }
+    }
     ASSERT_TRUE(ClickOn("TrainingMenu", "TainingCarPark"));
     EXPECT_EQ(Commands(), std::vector<std::string>{"PlayCarPar|"});
     EXPECT_EQ(Drain(), (Requests{{9, 200}}));
