@@ -9,8 +9,8 @@
 //   their routes, carnage in Miami (with the freight-train cheat on for that game only), the dirt
 //   track in practice and as a time trial; the training car park, whose demonstration recording the sample data lacks, is refused
 //   with its message;
-//   mission 1 from Miami's mission tree, reached as the cheats screen's mission select reaches it,
-//   played from the sample story's ladder.
+//   mission 1 from Miami's mission tree, reached through the cheats screen's mission button (shown
+//   by six taps in its top corners), played from the sample story's ladder.
 // After each game the front end comes back on its main menu.
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
@@ -58,11 +58,13 @@ constexpr int kPassesAfterClick = 12;
 uint32_t g_now = 0;
 uint32_t Clock() { return g_now; }
 
-// A press the player makes when `screen` is on top; `before` runs first when given.
+// A press the player makes when `screen` is on top, on `button` or, without one, at (x, y) in
+// window pixels; `before` runs first when given.
 struct Step {
     const char* screen;
     const char* button;
     std::function<void()> before;
+    int x = 0, y = 0;
 };
 
 // What the player saw of one game.
@@ -122,6 +124,14 @@ void PushMouse(int x, int y, bool down) {
     e.button.x = Uint16(x);
     e.button.y = Uint16(y);
     SDL_PushEvent(&e);
+}
+
+void PressAt(int x, int y) {
+    player.release_x = x;
+    player.release_y = y;
+    PushMouse(x, y, true);
+    player.release_pending = true;
+    player.clicked.push_back(Top() + ":" + std::to_string(x) + "," + std::to_string(y));
 }
 
 bool Press(const char* path) {
@@ -186,8 +196,14 @@ void FrontEndStep() {
         step.before();
         step.before = nullptr;
     }
-    if (Press(step.button)) ++player.next;
-    else player.pause = 1;
+    if (!step.button) {
+        PressAt(step.x, step.y);
+        ++player.next;
+    } else if (Press(step.button)) {
+        ++player.next;
+    } else {
+        player.pause = 1;
+    }
 }
 
 void GameTick() {
@@ -295,12 +311,11 @@ TEST_F(SampleCityMenuGames, TheMainMenusChoicesStartTheirGamesAndTheScoreOfOneSh
                {"DirtTrackMenu", "ToTraining", nullptr},
                {"DirtTrackMenu", "track2", nullptr}}));
     add({{"MenuMain", "buttonTraining", nullptr}, {"TrainingMenu", "TainingCarPark", nullptr}});
-    // The mission select: the cheats screen opens the city screen for it (its own command tells the
-    // city screen; here the player's step does, so that the path works whoever builds that screen).
-    add({{"MenuMain", "buttonExtras", nullptr},
-         {"ExtrasMenu", "CheatsButton", nullptr},
-         {"CheatsMenu", "SelectMissionButton",
-          [] { CSwfSelectCity::Instance().SetCalledFrom(CSwfSelectCity::kFromCheats); }},
+    // The mission select: six taps in the cheats screen's top corners (left, right, left, right,
+    // left, right) show its mission button, which opens the city screen for the mission trees.
+    add({{"MenuMain", "buttonExtras", nullptr}, {"ExtrasMenu", "CheatsButton", nullptr}});
+    for (int tap = 0; tap < 6; ++tap) add({{"CheatsMenu", nullptr, nullptr, tap % 2 ? 420 : 60, 40}});
+    add({{"CheatsMenu", "SelectMissionButton", nullptr},
          {"SelectCityMenu", "miami", nullptr},
          {"MiamiTreeMenu", "Mission1",
           [] { player.load_before_mission = Manager().GetLoadNumber(); }},
@@ -312,7 +327,7 @@ TEST_F(SampleCityMenuGames, TheMainMenusChoicesStartTheirGamesAndTheScoreOfOneSh
 
     DoFrontend();
     const std::string log = ReadTextFile(root.documents("debug.log"));
-    ASSERT_EQ(player.next, s.size()) << "stopped before " << (player.next < s.size() ? s[player.next].button : "")
+    ASSERT_EQ(player.next, s.size()) << "stopped before " << (player.next < s.size() && s[player.next].button ? s[player.next].button : "a tap")
                                      << "\n" << log;
 
     // The games, in order: {mode, score type, variant}.
