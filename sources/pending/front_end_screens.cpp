@@ -42,16 +42,6 @@ private:
     }
 
 PENDING_SCREEN(CSwfVavavovidoTemplate_Screen, "VavavovidoTemplate")
-PENDING_SCREEN(CSwfDrivingGamesMenu_Screen, "DrivingGamesMenu")
-PENDING_SCREEN(CSwfDrivingCityMenu_Screen, "DrivingCityMenu")
-PENDING_SCREEN(CSwfCutCityMenu_Screen, "CutCityMenu")
-PENDING_SCREEN(CSwfDirtTrackMenu_Screen, "DirtTrackMenu")
-PENDING_SCREEN(CSwfHighScoresMenu_Screen, "HighScoresMenu")
-PENDING_SCREEN(CSwfHighScoresTable_Screen, "HighScoresTable")
-PENDING_SCREEN(CSwfMiamiTree_Screen, "MiamiTreeMenu")
-PENDING_SCREEN(CSwfSanFranTree_Screen, "SanFranTreeMenu")
-PENDING_SCREEN(CSwfLATree_Screen, "LosAngelesTreeMenu")
-PENDING_SCREEN(CSwfNYTree_Screen, "NewYorkTreeMenu")
 
 PENDING_WEAK void CSwfVavavovidoTemplate_UpdateCursor(int, int, int) {}
 PENDING_WEAK void CSwfVavavovidoTemplate_Finalize() {}
