@@ -1,13 +1,17 @@
 // Rows of the player's stores: the options file, the profile list, the one-number files (the current
-// profile, a profile's difficulty), both completed-mission lists and the high-score tables. Each
+// profile, a profile's difficulty), both completed-mission lists, the high-score tables, the saved
+// games, the replay slots and the game snapshot (read and checked, not applied). Each
 // store's loader reads a whole file from memory (the loaders take the bytes the file layer read), so
 // each input is that file. Seeds come from the stores' own writers.
 #include <cstring>
 
 #include "fuzz/fuzz_local.h"
+#include "Game/snapshot/game_snapshot.h"
 #include "saves/high_scores.h"
 #include "saves/options.h"
 #include "saves/profiles.h"
+#include "saves/replays.h"
+#include "saves/saved_games.h"
 
 namespace {
 
@@ -141,6 +145,69 @@ std::vector<FuzzSeed> HighScoresSeeds() {
             Seed("version-2", version, false)};
 }
 
+// ---- "SAVES\GAME%d.BIN": a slot accepted; its record read.
+
+bool RunSavedGame(std::span<const uint8_t> input) {
+    GAME_DATA d{};
+    return ParseSavedGame(input, d, nullptr);
+}
+
+std::vector<FuzzSeed> SavedGameSeeds() {
+    GAME_DATA d{};
+    std::memcpy(d.name, "autosave", 8);
+    d.cities_open = 3;
+    d.ladder_position = 12;
+    d.city = 2;
+    d.checkpoint_mark = 1;
+    const std::vector<uint8_t> good = SerialiseSavedGame(d);
+    GAME_DATA far = d;
+    far.ladder_position = 255;
+    far.save_time = int32_t(0x90000000u);
+    std::vector<uint8_t> city = good;
+    city[8 + 116] = 4;
+    return {Seed("autosave", good), Seed("far-and-late", SerialiseSavedGame(far)), Seed("cut", Cut(good, 255), false),
+            Seed("city-4-wrong-sum", city, false)};
+}
+
+// ---- "SAVES/REPLAY%d.BIN": a slot accepted; its chunks read.
+
+bool RunReplaySlot(std::span<const uint8_t> input) {
+    ReplaySlot slot;
+    if (!ParseReplaySlot(input, slot, nullptr)) return false;
+    volatile size_t sink = slot.config.size() + slot.cameras.size() + slot.pads.size();
+    (void)sink;
+    return true;
+}
+
+std::vector<FuzzSeed> ReplaySlotSeeds() {
+    ReplaySlot slot;
+    slot.config.assign(136, 0);
+    slot.pads = {1, 2, 3, 4, 5, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<uint8_t> plain = SerialiseReplaySlot(slot);
+    slot.has_cameras = true;
+    slot.cameras = {'Z', 'R', 'L', 'P', 0, 0, 0, 0};
+    slot.record.bytes[3] = 9;
+    const std::vector<uint8_t> cameras = SerialiseReplaySlot(slot);
+    return {Seed("no-cameras", plain), Seed("with-cameras", cameras), Seed("cut", Cut(cameras, cameras.size() - 1), false),
+            Seed("record-only", Cut(plain, 444), false)};
+}
+
+// ---- The game snapshot: an image read and checked (trailer, counts, indices, references).
+
+bool RunGameSnapshot(std::span<const uint8_t> input) {
+    GameSnapshot s;
+    return ParseGameSnapshot(input, s, nullptr);
+}
+
+std::vector<FuzzSeed> GameSnapshotSeeds() {
+    std::vector<uint8_t> image(kSnapshotBytes);
+    BuildGameSnapshot(SnapshotUpperState{}, image.data());
+    std::vector<uint8_t> flipped = image;
+    flipped[4001] ^= 1;
+    return {Seed("fresh-game", image), Seed("cut", Cut(image, kSnapshotBytes - 1), false),
+            Seed("flipped-bit", flipped, false)};
+}
+
 const FuzzTarget kSavesTargets[] = {
     {"options_file", "\"config.dat\" through ParseOptionsFile", PrepareRoot, RunOptions, OptionsSeeds},
     {"profile_list", "\"USERS\\users.dat\" through ParseProfileList", PrepareRoot, RunProfileList, ProfileListSeeds},
@@ -151,6 +218,10 @@ const FuzzTarget kSavesTargets[] = {
     {"completed_extended", "\"SAVES\\exmainsave.sav\" through ParseExCompletedList", PrepareRoot, RunExCompleted,
      ExCompletedSeeds},
     {"high_scores", "\"SCORES.HI\" through ParseHighScores", PrepareRoot, RunHighScores, HighScoresSeeds},
+    {"saved_game", "\"SAVES\\GAME%d.BIN\" through ParseSavedGame", PrepareRoot, RunSavedGame, SavedGameSeeds},
+    {"replay_slot", "\"SAVES/REPLAY%d.BIN\" through ParseReplaySlot", PrepareRoot, RunReplaySlot, ReplaySlotSeeds},
+    {"game_snapshot", "a checkpoint's game snapshot through ParseGameSnapshot", PrepareRoot, RunGameSnapshot,
+     GameSnapshotSeeds},
 };
 
 }  // namespace

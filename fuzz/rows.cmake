@@ -21,7 +21,8 @@ set(FUZZ_TARGET_NAMES
   regions visibility view_arcs cosmetics denting motion_clip ped_snapshot
   model mesh pvr png texture_list atlas_list
   resource_pack string_pack sprite_font sine_table trace overhead_map
-  options_file profile_list profile_number completed_list completed_extended high_scores
+  options_file profile_list profile_number completed_list completed_extended high_scores saved_game
+  replay_slot game_snapshot
   subtitles
   swf_font_tags bitmap_font html_text
 )

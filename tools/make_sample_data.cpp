@@ -7,9 +7,11 @@
 #include "fixtures/fixture_files.h"
 #include "fixtures/sample_data_set.h"
 #include "fixtures/video_writer.h"
-#include "Game/shell/log.h"
+#include "Game/shell/runtime/log.h"
 #include "fixtures/menu_fonts.h"
+#include "menu_movies/menu_movies.h"
 #include "sample_replays.h"
+#include "support/ghost_run.h"
 
 namespace {
 void PrintUsage(FILE* to) {
@@ -19,12 +21,14 @@ void PrintUsage(FILE* to) {
 const char kAbout[] =
     "\nWrites the sample data set the game runs on when no game data is installed into DIRECTORY\n"
     "(made when missing; normally build/bin/, beside the game): the sine table, texts, fonts,\n"
-    "meshes, the first city, sounds and radio, menus, a chase recording, four attract demos with\n"
-    "their director files, mission scripts, the touch HUD, overhead maps and motion-capture clips,\n"
-    "the opening video (encoded with FFmpeg's libraries) with its subtitles, the start-up logos and\n"
-    "the skip button, and the stamp \"sample_data.txt\" that lets scripts/play regenerate it. Files\n"
-    "of the same names are replaced. It prints \"Sample data written to DIRECTORY/\"; the game code's\n"
-    "own log lines of the recordings go to DIRECTORY/Documents/debug.log.\n";
+    "meshes, the first city with its lifting barrier, the test and training grounds, sounds and\n"
+    "radio, the front end's and the game's menu movies, the key names, a chase recording and the\n"
+    "training's ghost run, four attract demos with their director files, mission scripts (the\n"
+    "driving games, the training stage, the story's ladder), the touch HUD, overhead maps and\n"
+    "motion-capture clips, the opening video (encoded with FFmpeg's libraries) with its subtitles,\n"
+    "the start-up logos and the skip button, and the stamp \"sample_data.txt\" that lets scripts/play\n"
+    "regenerate it. Files of the same names are replaced. It prints \"Sample data written to\n"
+    "DIRECTORY/\"; the game code's own log lines of the recordings go to DIRECTORY/Documents/debug.log.\n";
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,8 +65,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write the menu fonts into %s\n", root.c_str());
         return 1;
     }
+    // The front end's and the game's menu movies (the in-game one replaces the set's small one).
+    if (!WriteMenuMovies(root)) {
+        std::fprintf(stderr, "cannot write the menu movies into %s\n", root.c_str());
+        return 1;
+    }
     if (!WriteSampleChaseRecording(root)) {
         std::fprintf(stderr, "cannot write the chase recording into %s\n", root.c_str());
+        return 1;
+    }
+    if (!RecordGhostRun(root)) {
+        std::fprintf(stderr, "cannot write the training's ghost run into %s\n", root.c_str());
         return 1;
     }
     if (!WriteSampleAttractDemos(root)) {

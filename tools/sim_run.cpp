@@ -4,7 +4,8 @@
 // runtime only.
 //
 //   sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--pedestrians N] [--lap]
-//           [--spot start|ramp|water|grass] [--heading H] [--dump TICK] [--replay [--director]] SCRIPT
+//           [--spot start|ramp|water|grass] [--heading H] [--dump TICK] [--replay [--director]]
+//           [--save-snapshot TICK FILE] [--from-snapshot FILE] [--events] [--game MODE] SCRIPT
 //
 // The script is text, one range per line: "FIRST LAST BITS" holds the controller bits (decimal or
 // 0x hex) from tick FIRST to tick LAST inclusive; ranges that overlap add their bits; '#' starts a
@@ -28,7 +29,15 @@
 // at the end of every tick as the game runs it; the mission's state, its timer and the lap times are
 // part of each hash, and "lap: laps N best M:SS.HH last M:SS.HH" is printed at the end (not a hash
 // line). No layer above the simulation is linked: the lap times are stored all the same.
-// --help prints all this; the game code's own log lines go to the standard error stream.
+// --save-snapshot writes the game snapshot (the image a checkpoint stores) of the run as it stands
+// after the given tick to FILE; --from-snapshot sets the run up as the other options say, loads
+// FILE's snapshot over it and goes on from the tick after the one it was saved at, so a resumed run
+// prints the same lines from there as the run that was never stopped. --events puts a lifting
+// barrier driven by its event script across the road 6000 units ahead of the start spot (its event
+// list is part of the hash and of the snapshot). --game plays a game mode (the driving test on
+// either difficulty, a training stage, trail blazer, the checkpoint race or carnage) as the game
+// runs it: its state is part of each hash and a line naming the mode ends the output (not a hash
+// line). --help prints all this; the game code's own log lines go to the standard error stream.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,25 +52,25 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/shell/fpu.h"
-#include "Game/shell/game_clock.h"
-#include "Game/shell/maths.h"
-#include "Game/shell/random.h"
+#include "Game/shell/runtime/fpu.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shell/runtime/random.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/car_pad.h"
 #include "Game/vehicles/car_record.h"
 #include "Game/missions/lap_timing.h"
-#include "Game/missions/mission_record.h"
+#include "Game/shared/mission_record.h"
 #include "Game/missions/mission_script.h"
-#include "Game/missions/score_record.h"
+#include "Game/shared/score_record.h"
 #include "Game/replay/camera_control.h"
 #include "Game/replay/director.h"
 #include "Game/replay/pad_streams.h"
 #include "Game/replay/replay.h"
 #include "Game/replay/replay_setup.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
 #include "Game/vehicles/bcoll3d.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/traffic_ai.h"
@@ -71,18 +80,30 @@
 #include "Game/world/scenery.h"
 #include "Game/world/smashables.h"
 #include "Game/vehicles/sim_state.h"
+#include "Game/missions/carnage.h"
+#include "Game/missions/checkpoint_race.h"
+#include "Game/missions/events.h"
+#include "Game/missions/interview.h"
+#include "Game/missions/mission.h"
+#include "Game/missions/trail_blazer.h"
 #include "Game/vehicles/simulation_wiring.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/cops.h"
 #include "Game/vehicles/felony.h"
 #include "Game/vehicles/traffic.h"
+#include "Game/world/chairs.h"
 #include "Game/world/motion_capture.h"
 #include "Game/world/pedestrians.h"
 #include "Game/world/roads.h"
+#include "fixtures/event_script_writer.h"
+#include "fixtures/fixture_files.h"
 #include "fixtures/fsin_writer.h"
+#include "fixtures/game_mode_writer.h"
 #include "fixtures/mcd_writer.h"
 #include "fixtures/mission_script_writer.h"
+#include "fixtures/test_ground_writer.h"
 #include "fixtures/vehicle_city_writer.h"
+#include "Game/snapshot/game_snapshot.h"
 #include "support/driving_city.h"
 
 namespace {
@@ -105,13 +126,20 @@ struct Options {
     bool replay = false;
     bool director = false;
     bool lap = false;
+    long save_at = -1;             // --save-snapshot: after this tick
+    std::string save_file;
+    std::string from_file;         // --from-snapshot
+    bool events = false;
+    std::string game;              // --game: empty none
     std::string script;
 };
 
 const char kUsage[] =
     "usage: sim_run [--ticks N] [--last] [--cars N] [--traffic N] [--police N] [--pedestrians N]\n"
     "               [--lap] [--spot start|ramp|water|grass] [--heading H] [--dump TICK]\n"
-    "               [--replay [--director]] SCRIPT\n";
+    "               [--replay [--director]] [--save-snapshot TICK FILE] [--from-snapshot FILE]\n"
+    "               [--events] [--game interview|interview-easy|training|trail|checkpoint|carnage]\n"
+    "               SCRIPT\n";
 
 const char kAbout[] =
     "\n"
@@ -144,10 +172,34 @@ const char kAbout[] =
     "  --director       (with --replay) replay through the film director as a watched replay:\n"
     "                   the auto director places its cameras along the recording's waypoints and the\n"
     "                   game camera follows them; prints \"director: cameras at TICKS\" at the end\n"
+    "  --save-snapshot TICK FILE\n"
+    "                   after that tick write the run's game snapshot (327680 bytes) to FILE\n"
+    "  --from-snapshot FILE\n"
+    "                   set the run up, load FILE's snapshot over it and go on from the tick after\n"
+    "                   the one it was saved at (its lines are those of the run never stopped)\n"
+    "  --events         a lifting barrier, driven by its event script, across the road 6000 units\n"
+    "                   ahead of the start spot; its event list is part of the hash and the snapshot\n"
+    "  --game G         a game mode played as the game runs it, its state part of the hash, a line\n"
+    "                   \"G: ...\" at the end:\n"
+    "                   interview, interview-easy: the driving test on the test ground (the player\n"
+    "                   at x -10000, z -23000 facing north; with --traffic its parked cars, with\n"
+    "                   --cars the other cars standing 4000 apart ahead of the player's), on the\n"
+    "                   normal or\n"
+    "                   easy difficulty; prints its state, the tasks done and the marks\n"
+    "                   training: a training stage on the training ground: the ghost car (record\n"
+    "                   65), 1500 ahead, driven by SCRIPT lays the trail; the player's car follows\n"
+    "                   with SCRIPT 60 ticks later; the stage passes when the ghost's script ends;\n"
+    "                   prints its state, the trail entries and the off-trail count\n"
+    "                   trail: a hundred cones 300 apart from 3000 ahead of the start spot, 30 s;\n"
+    "                   prints the cones hit and the objective\n"
+    "                   checkpoint: three checkpoints 6000 apart ahead of the start spot; prints\n"
+    "                   the checkpoint reached, the objective and the race time\n"
+    "                   carnage: the damage done to the other cars (--cars: car 1 stands ahead on\n"
+    "                   the road) scores; prints the score\n"
     "  -h, --help       this text\n"
     "\n"
-    "Exit status 0, 1 when the script, the city, the lap script or a replay fails, 2 on a wrong\n"
-    "command line.\n"
+    "Exit status 0, 1 when the script, the city, the lap script, a replay or a snapshot fails, 2 on a\n"
+    "wrong command line.\n"
     "The game code's own log lines go to the standard error stream.\n";
 
 int Usage(const char* why = nullptr, const char* what = nullptr) {
@@ -157,7 +209,8 @@ int Usage(const char* why = nullptr, const char* what = nullptr) {
 }
 
 bool TakesValue(const std::string& option) {
-    for (const char* o : {"--ticks", "--cars", "--traffic", "--police", "--pedestrians", "--spot", "--heading", "--dump"})
+    for (const char* o : {"--ticks", "--cars", "--traffic", "--police", "--pedestrians", "--spot", "--heading", "--dump",
+                          "--save-snapshot", "--from-snapshot", "--game"})
         if (option == o) return true;
     return false;
 }
@@ -241,6 +294,20 @@ void Dump() {
 
 }  // namespace
 
+// The barrier of --events: the event model and its script, 6000 units ahead of the start spot.
+void StartEvents() {
+    InitEventGlobals();
+    ResetMissionVariables();
+    SetStringMissionVariable(GetVariableIndex("EVENTSCRIPT"), "sim_run.zes");
+    CompileEventScript();
+}
+
+// The hash folded with the event list's keyframe (FNV-1a over its bytes).
+uint64_t WithEvents(uint64_t hash) {
+    for (uint8_t b : StoreEventKeyframe()) hash = (hash ^ b) * 0x100000001b3ull;
+    return hash;
+}
+
 // The traffic cars of the run take part in the car-to-car contacts as AI cars do.
 static int g_cars = 1;
 bool CarAiInUse(int car) { return car >= 1 && car < g_cars; }
@@ -290,6 +357,208 @@ bool StartLapGame() {
     return true;
 }
 
+
+// ---- The game modes of --game
+enum class GameKind { kNone, kInterview, kInterviewEasy, kTraining, kTrail, kCheckpoint, kCarnage };
+GameKind g_game = GameKind::kNone;
+int g_ghost_end = 0;   // the training ghost's last scripted tick: its run ends after it
+
+bool GameKindOf(const std::string& name, GameKind& kind) {
+    static const struct {
+        const char* name;
+        GameKind kind;
+    } kKinds[] = {{"interview", GameKind::kInterview}, {"interview-easy", GameKind::kInterviewEasy},
+                  {"training", GameKind::kTraining},   {"trail", GameKind::kTrail},
+                  {"checkpoint", GameKind::kCheckpoint}, {"carnage", GameKind::kCarnage}};
+    for (const auto& k : kKinds)
+        if (name == k.name) {
+            kind = k.kind;
+            return true;
+        }
+    return false;
+}
+bool OnTestGround(GameKind g) {
+    return g == GameKind::kInterview || g == GameKind::kInterviewEasy || g == GameKind::kTraining;
+}
+bool MissionGame(GameKind g) { return g == GameKind::kTrail || g == GameKind::kCheckpoint || g == GameKind::kCarnage; }
+
+// Where the player starts on the test ground (the training's ghost 1500 ahead), facing north
+// through the test's zones; how many ticks the player's car follows the ghost's script behind.
+constexpr int kGroundStartX = -10000, kGroundStartZ = -23000, kGhostAhead = 1500, kGhostDelay = 60;
+constexpr int kGhostCar = 65;   // the chase car's record
+// The modes' game modes, their cones and checkpoints ahead of the start spot.
+constexpr int kTrailMode = 59, kCheckpointMode = 71, kCarnageMode = 111;
+constexpr int kTrailCones = 100, kTrailFirst = 3000, kTrailSpacing = 300, kCheckpointSpacing = 6000;
+
+std::string N(long v) { return std::to_string(v); }
+
+// The mission scripts of the modes, as the sample data's but laid out ahead of the start spot
+// (the runner places the car itself).
+std::string TrailScript() {
+    return "MISSIONID " + N(kTrailMode) + "\nCOPS_OFF\nTRAILMODEL 0\nLOADTRAIL \"TRAIL.DAT\"\n"
+           "FAILEDMESSAGE \"Out of time!\"\nCOUNTDOWN 30\nOBJECTIVE 7\nWAITFOROBJECTIVECOMPLETE\nSTOPTIMER\n"
+           "MISSIONEND\n";
+}
+std::string CheckpointScript(const VehicleCitySpot& spot) {
+    std::string text = "MISSIONID " + N(kCheckpointMode) + "\nCOPS_OFF\nFAILEDMESSAGE \"Out of time!\"\n"
+                       "NUM_CHECKPOINTS 3\nINITIALISERACE\nWAITFOROBJECTIVECOMPLETE\n";
+    for (int i = 0; i < 3; ++i)
+        text += "CHECKPOINT " + N(i + 1) + " " + N(spot.x) + " " + N(spot.z + kCheckpointSpacing * (i + 1)) +
+                "\nCHECKPOINTLOGO\nOBJECTIVE 1\nWAITFOROBJECTIVECOMPLETE\nINC CHECKPOINT_INDEX\n";
+    return text + "RACECOMPLETE\nSTOPTIMER\nMISSIONEND\n";
+}
+std::string CarnageScript() {
+    return "MISSIONID " + N(kCarnageMode) + "\nCOPS_OFF\nCOUNTDOWN 60\nLABEL smash\nWAIT 1\nGOTO smash\n";
+}
+
+bool WriteGameFiles(const std::string& root, GameKind g, const VehicleCitySpot& spot) {
+    const std::string missions = "scripts/missions/mission";
+    switch (g) {
+        case GameKind::kTrail: {
+            std::vector<TrailCone> cones;
+            for (int i = 0; i < kTrailCones; ++i) cones.push_back({spot.x, 0, spot.z + kTrailFirst + kTrailSpacing * i});
+            return WriteFixtureFile(root, "trail.dat", ConeFileBytes(cones)) &&
+                   WriteFixtureText(root, missions + N(kTrailMode) + ".zms", TrailScript());
+        }
+        case GameKind::kCheckpoint: return WriteFixtureText(root, missions + N(kCheckpointMode) + ".zms", CheckpointScript(spot));
+        case GameKind::kCarnage: return WriteFixtureText(root, missions + N(kCarnageMode) + ".zms", CarnageScript());
+        default: return true;
+    }
+}
+
+// The mode's start, as a game's initialisation runs it.
+bool StartGameMode(GameKind g) {
+    GameLevel = 0;
+    GameMode = 0;
+    gDoInterview = 0;
+    gDoTraining = 0;
+    gTrainingMode = 0;
+    global_score = {};
+    // The mission hooks: the profile's difficulty; the runner has no sound, no text, no keys, no
+    // videos and no front end, so the other slots do nothing or answer no.
+    MISSION_HOOKS hooks{};
+    hooks.play_sample = [](int, int) {};
+    hooks.play_speech = [](int) {};
+    hooks.load_sound_bank = [](int) {};
+    hooks.draw_text = [](const char*, int, int, int, int, float) {};
+    hooks.set_stop_pad_reads = [](int) {};
+    hooks.score_valid = [] { global_score.valid = 1; };
+    hooks.save_checkpoint = [](int) {};
+    hooks.enable_navigator = [](int) {};
+    hooks.trigger_event = [](int event) { TriggerEvent(event); };
+    hooks.kill_event = KillEvent;
+    hooks.play_render = [](int, int) {};
+    hooks.is_restart = [] { return 0; };
+    hooks.stored_car_type = [] { return 0; };
+    hooks.key_held = [](int) { return 0; };
+    hooks.queue_speech = [](int) {};
+    hooks.speech_playing = [] { return 0; };
+    hooks.mission_difficulty = g == GameKind::kInterviewEasy ? [] { return 1; } : [] { return 0; };
+    SetMissionHooks(hooks);
+    switch (g) {
+        case GameKind::kInterview:
+        case GameKind::kInterviewEasy:
+            GameLevel = 4;
+            gDoInterview = 1;   // as the story's INTERVIEW starts it: a crash into a car is a mark
+            mission = {};
+            InitInterview();
+            return true;
+        case GameKind::kTraining: {
+            GameLevel = 5;
+            GameMode = kSampleTrainingMode;
+            gDoTraining = 1;
+            gTrainingMode = 1;
+            global_score.type = 10;   // training
+            mission = {};
+            InitInterview();
+            return true;
+        }
+        case GameKind::kTrail:
+            global_score.type = 1;   // trail blazer
+            if (!LoadMission(kTrailMode)) return false;
+            break;
+        case GameKind::kCheckpoint:
+            global_score.type = 2;   // checkpoint
+            if (!LoadMission(kCheckpointMode)) return false;
+            InitCheckPointMode();
+            break;
+        case GameKind::kCarnage:
+            global_score.type = 7;   // carnage
+            if (!LoadMission(kCarnageMode)) return false;
+            InitCarnage();
+            break;
+        default: return true;
+    }
+    MissionHandler();
+    return true;
+}
+
+// The hash folded with the mode's state: a mission game's as the lap game's with the trail's next
+// cone and the carnage score; the test's state, tasks, stopwatch, zones, marks and the ghost trail.
+uint64_t WithGameMode(uint64_t hash) {
+    if (MissionGame(g_game)) hash = WithLapGame(hash);
+    ByteWriter w;
+    if (MissionGame(g_game)) {
+        w.s32le(next_cone);
+        w.s32le(carnage_score);
+    } else if (OnTestGround(g_game)) {
+        w.s32le(giInterviewState);
+        w.s32le(gInterviewFrames);
+        uint32_t angle;
+        std::memcpy(&angle, &gStopwatchAngle, sizeof angle);
+        w.u32le(angle);
+        w.bytes(TaskStatus, sizeof TaskStatus);
+        w.u8(TasksComplete);
+        for (int32_t z : VisitedZones) w.s32le(z);
+        for (int32_t v : {giInterviewDamage, Doing360, TurnCount360, Doing180, TurnCount180, ReverseTest, ReverseCount,
+                          ReachedSpeed, gCurrentGhostTrail, gGhostWrap, gOffPathTimer, gTrainingOffPath})
+            w.s32le(v);
+        for (const GHOST_TRAIL_ENTRY& e : gGhostTrail) {
+            for (int k = 0; k < 3; ++k) {
+                uint32_t a, b;
+                std::memcpy(&a, &e.first[k], sizeof a);
+                std::memcpy(&b, &e.second[k], sizeof b);
+                w.u32le(a);
+                w.u32le(b);
+            }
+            for (uint8_t v : {e.red, e.green, e.blue, e.valid}) w.u8(v);
+        }
+    }
+    for (uint8_t b : w.data()) hash = (hash ^ b) * 0x100000001b3ull;
+    return hash;
+}
+
+// The mode's line at the end of the output; a mission game's script is freed.
+void PrintGameMode() {
+    static const char* const kStates[] = {"starting", "running", "passed", "failed"};
+    const char* state = giInterviewState >= 0 && giInterviewState <= 3 ? kStates[giInterviewState] : "?";
+    const MISSION_TIMER& race = Checkpoint.race_timer;
+    switch (g_game) {
+        case GameKind::kInterview:
+        case GameKind::kInterviewEasy:
+            std::printf("%s: %s tasks %d of %d marks %d\n", g_game == GameKind::kInterview ? "interview" : "interview-easy",
+                        state, int(TasksComplete), kInterviewTasks, int(giInterviewDamage));
+            return;
+        case GameKind::kTraining: {
+            int entries = 0;
+            for (const GHOST_TRAIL_ENTRY& e : gGhostTrail) entries += e.valid;
+            std::printf("training: %s trail %d off-trail %d\n", state, entries, int(gTrainingOffPath));
+            return;
+        }
+        case GameKind::kTrail:
+            std::printf("trail: cones %d of %d objective 0x%x\n", int(mission.cones_hit), int(mission.cone_count),
+                        unsigned(mission.objective));
+            break;
+        case GameKind::kCheckpoint:
+            std::printf("checkpoint: at %d objective 0x%x race %d:%02d.%02d\n", int(Checkpoint.number),
+                        unsigned(mission.objective), int(race.minutes), int(race.seconds), int(race.hundredths));
+            break;
+        case GameKind::kCarnage: std::printf("carnage: score %d\n", int(carnage_score)); break;
+        default: return;
+    }
+    DestroyMissionScript();
+}
+
 // The sample data's clips read from the scratch root into buffers of the run's life; no level
 // models are needed to walk (the bodies are only drawn).
 bool LoadWalkingClips(const std::string& root) {
@@ -304,6 +573,39 @@ bool LoadWalkingClips(const std::string& root) {
     return true;
 }
 
+// The run's game snapshot after the tick just run, written to `path`.
+bool SaveSnapshotFile(const std::string& path) {
+    std::vector<uint8_t> image(kSnapshotBytes);
+    BuildGameSnapshot(SnapshotUpperState{}, image.data());
+    FILE* f = std::fopen(path.c_str(), "wb");
+    const bool ok = f && std::fwrite(image.data(), 1, image.size(), f) == image.size();
+    if ((f && std::fclose(f) != 0) || !ok) {
+        std::fprintf(stderr, "sim_run: the snapshot cannot be written to %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Loads the snapshot in `path` over the run just set up.
+bool LoadSnapshotFile(const std::string& path) {
+    std::vector<uint8_t> image(kSnapshotBytes + 1);
+    FILE* f = std::fopen(path.c_str(), "rb");
+    const size_t n = f ? std::fread(image.data(), 1, image.size(), f) : 0;
+    if (f) std::fclose(f);
+    image.resize(n);
+    GameSnapshot s;
+    std::string why;
+    if (!f) why = "it cannot be opened";
+    else if (!ParseGameSnapshot(image, s, &why)) {
+    } else if (!ApplyGameSnapshot(s, SnapshotKind::kCheckpoint)) {
+        why = "a block of it is refused";
+    } else {
+        return true;
+    }
+    std::fprintf(stderr, "sim_run: snapshot %s refused: %s\n", path.c_str(), why.c_str());
+    return false;
+}
+
 // One run from the start position: plain, recording the pad stream, or replaying it.
 bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& city, const VehicleCitySpot& spot,
          Pass pass, std::vector<uint64_t>& hashes) {
@@ -312,9 +614,20 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
     g_cars = o.cars;
     RandomInit(54321, 217265);
     std::memset(car_data, 0, sizeof car_data);
-    const IVECTOR at{spot.x, 0, spot.z, 0};
+    const IVECTOR at = OnTestGround(g_game) ? IVECTOR{kGroundStartX, 0, kGroundStartZ, 0} : IVECTOR{spot.x, 0, spot.z, 0};
     InitCarPhysics(&car_data[0], &at);
     car_data[0].heading = o.heading;
+    if (g_game == GameKind::kTraining) {
+        // The ghost car of the training stage ahead of the player, as the chase car drives it.
+        _CAR_DATA& ghost = car_data[kGhostCar];
+        const IVECTOR ahead{at.x, 0, at.z + kGhostAhead, 0};
+        InitCarPhysics(&ghost, &ahead);
+        ghost.id = uint8_t(kGhostCar);
+        ghost.heading = o.heading;
+        TempBuildHandlingMatrix(&ghost, 1);
+        g_ghost_end = 0;
+        for (const Range& r : ranges) g_ghost_end = std::max(g_ghost_end, int(r.last));
+    }
     if (o.traffic) {
         gTrafficDensity = o.traffic;
         BuildJunctionPingInfo();
@@ -336,19 +649,21 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         // the player is, so the cops the traffic brings pursue at once and road blocks are asked for.
         gCheatFlags[6] = 1;
     }
-    if (o.pedestrians) {
-        max_pedestrians = o.pedestrians;
-        InitPedestrians();
-    }
+    // Every game starts its pedestrians and chairs, walking or not (a snapshot holds them).
+    if (o.pedestrians) max_pedestrians = o.pedestrians;
+    InitPedestrians();
+    InitialiseChairs();
     InitialiseCarHandling();
     ResetCarPad();
     // Traffic cars on the neighbouring roads along z, one road unit apart, standing on the road.
     for (int i = 1; i < o.cars; ++i) {
         _CAR_DATA& car = car_data[i];
         // Car 1 stands on the player's road ahead of it, to be run into.
-        const IVECTOR p = i == 1 ? IVECTOR{city.start.x, 0, city.start.z + 9000, 0}
-                                 : IVECTOR{city.start.x + 1500 * (i % 2 ? 1 : -1) * ((i + 1) / 2) * 28, 0,
-                                           city.start.z - 3000 * i, 0};
+        // On the test ground every car stands ahead of the player's, 4000 apart.
+        const IVECTOR p = OnTestGround(g_game) ? IVECTOR{kGroundStartX, 0, kGroundStartZ + 4000 * i, 0}
+                          : i == 1             ? IVECTOR{city.start.x, 0, city.start.z + 9000, 0}
+                                               : IVECTOR{city.start.x + 1500 * (i % 2 ? 1 : -1) * ((i + 1) / 2) * 28, 0,
+                                                         city.start.z - 3000 * i, 0};
         InitCarPhysics(&car, &p);
         car.id = uint8_t(i);
         car.model = uint8_t(2 + i);
@@ -357,6 +672,7 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
     }
 
     if (o.lap && !StartLapGame()) return false;
+    if (g_game != GameKind::kNone && !StartGameMode(g_game)) return false;
     InitReplayGlobals();
     if (pass == Pass::kRecord) {
         ReplayMode = 1;
@@ -394,7 +710,13 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
             SetDirectorMode(11, 0, 0);
         }
     }
-    for (long tick = 0; tick < o.ticks; ++tick) {
+    if (o.events) StartEvents();
+    long first = 0;
+    if (!o.from_file.empty()) {
+        if (!LoadSnapshotFile(o.from_file)) return false;
+        first = long(game_frame) + 1;
+    }
+    for (long tick = first; tick < o.ticks; ++tick) {
         game_frame = int(tick);
         if (pass == Pass::kReplay && o.director) {
             HandleDirector();
@@ -403,10 +725,19 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
                 g_camera_starts.push_back(Director.current_camera.start_frame);
         }
         MoveSmashable_object();
+        if (o.events) EventHandler();
         num_active_cars = 0;
         if (pass == Pass::kPlain) {
-            ProcessCarPad(0, BitsAt(ranges, tick), 0);
+            // In a training stage the player drives the ghost's script kGhostDelay ticks later.
+            const long own = g_game == GameKind::kTraining ? tick - kGhostDelay : tick;
+            ProcessCarPad(0, own < 0 ? 0 : BitsAt(ranges, own), 0);
             StepCarPhysics(&car_data[0], 1);
+            if (g_game == GameKind::kTraining) {
+                // The ghost's run ends after its script's last tick, as its recorded stream would.
+                if (tick > g_ghost_end) EndOfTrainingReplay();
+                ProcessCarPad(kGhostCar, tick > g_ghost_end ? 0 : BitsAt(ranges, tick), 0);
+                StepCarPhysics(&car_data[kGhostCar], 1);
+            }
         } else {
             // Live bits while recording; while replaying the stream drives and live input is ignored.
             controller_bits = pass == Pass::kRecord ? int32_t(BitsAt(ranges, tick)) : int32_t(kNeutralPad);
@@ -414,8 +745,12 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         }
         for (int i = 1; i < o.cars; ++i) {
             _CAR_DATA& car = car_data[i];
-            if (tick % 50 == 0) car.wheel_angle = Random() % 161 - 80;
-            car.drive_torque = tick % 400 < 300 ? 3000 : -3000;
+            if (OnTestGround(g_game)) {
+                car.drive_torque = 0;   // the test ground's cars stand, to be run into
+            } else {
+                if (tick % 50 == 0) car.wheel_angle = Random() % 161 - 80;
+                car.drive_torque = tick % 400 < 300 ? 3000 : -3000;
+            }
             StepCarPhysics(&car, 0);
         }
         if (o.pedestrians) HandlePedestrians();
@@ -430,9 +765,12 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         DoScenaryCollisions();
         for (int i = 1; i < o.cars; ++i) CheckScenaryCollisions(i);
         GlobalTimeStep();
-        if (o.lap) MissionHandler();
+        if (o.lap || MissionGame(g_game)) MissionHandler();
+        if (g_game == GameKind::kTrail) HandleTrailBlazer(pTrailData);
         uint64_t hash = o.pedestrians ? WithPedestrians(SimStateHash()) : SimStateHash();
         if (o.lap) hash = WithLapGame(hash);
+        if (g_game != GameKind::kNone) hash = WithGameMode(hash);
+        if (o.events) hash = WithEvents(hash);
         if (pass == Pass::kRecord) {
             hashes.push_back(hash);
             continue;
@@ -443,6 +781,7 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         }
         if (!o.last_only || tick + 1 == o.ticks) std::printf("%ld %016" PRIx64 "\n", tick, hash);
         if (tick == o.dump) Dump();
+        if (tick == o.save_at && !SaveSnapshotFile(o.save_file)) return false;
     }
     game_frame = int(o.ticks);
     if (pass != Pass::kPlain) DeInitPadPlayRec();
@@ -487,6 +826,14 @@ int main(int argc, char** argv) {
             o.director = true;
         else if (a == "--lap")
             o.lap = true;
+        else if (a == "--save-snapshot" && value(v) && v >= 0 && i + 1 < argc)
+            o.save_at = v, o.save_file = argv[++i];
+        else if (a == "--from-snapshot" && i + 1 < argc)
+            o.from_file = argv[++i];
+        else if (a == "--events")
+            o.events = true;
+        else if (a == "--game" && i + 1 < argc)
+            o.game = argv[++i];
         else if (!a.empty() && a[0] != '-' && o.script.empty())
             o.script = a;
         else if (a != argv[i])   // the option's value was read and refused
@@ -502,6 +849,14 @@ int main(int argc, char** argv) {
     if (o.police && !o.traffic) return Usage("--police needs --traffic");
     if (o.pedestrians && !o.traffic) return Usage("--pedestrians needs --traffic");
     if (o.director && !o.replay) return Usage("--director needs --replay");
+    if ((o.replay || o.lap || !o.game.empty()) && (o.save_at >= 0 || !o.from_file.empty()))
+        return Usage("snapshots are for runs without --replay, --lap or --game");
+    if (!o.game.empty()) {
+        if (!GameKindOf(o.game, g_game)) return Usage("no such game mode", o.game.c_str());
+        if (o.lap || o.replay || o.events) return Usage("--game does not go with --lap, --replay or --events");
+        if (OnTestGround(g_game) && (o.police || o.pedestrians || o.spot != "start"))
+            return Usage("the test ground's games do not go with --police, --pedestrians or --spot");
+    }
     // The hash lines are the output: the game code's log lines go to the standard error stream.
     SetLogConsole(LogConsole::kStderr);
     std::vector<Range> ranges;
@@ -526,14 +881,30 @@ int main(int argc, char** argv) {
         return 1;
     }
     FPUInit();
-    if (!InstallCity(city.plan, DrivingCarRows()) || !InstallCityScenery(city.plan)) {
+    // The driving test and the training play on the test ground, the other games on the city.
+    static const CityPlan ground = PlanTestGround();
+    const CityPlan& plan = OnTestGround(g_game) ? ground : city.plan;
+    if (!InstallCity(plan, DrivingCarRows()) || !InstallCityScenery(plan)) {
         std::fprintf(stderr, "sim_run: the city does not fit\n");
         return 1;
     }
     WireSimulation();
+    if (!WriteGameFiles(root.path, g_game, spot)) {
+        std::fprintf(stderr, "sim_run: the game mode's files cannot be written\n");
+        return 1;
+    }
     if (o.lap && !WriteSampleLapScript(root.path)) {
         std::fprintf(stderr, "sim_run: the lap script cannot be written\n");
         return 1;
+    }
+    if (o.events) {
+        CityPlan barrier;
+        AddSampleBarrier(barrier);
+        InstallCityEventModels(barrier);
+        if (!WriteFixtureText(root.path, "scripts/events/sim_run.zes", BarrierEventScript(spot.x, spot.z + 6000))) {
+            std::fprintf(stderr, "sim_run: the event script cannot be written\n");
+            return 1;
+        }
     }
     if (o.pedestrians && !LoadWalkingClips(root.path)) {
         std::fprintf(stderr, "sim_run: the walking clips cannot be loaded\n");
@@ -545,7 +916,7 @@ int main(int argc, char** argv) {
         ok = Run(o, ranges, city, spot, Pass::kRecord, hashes) && Run(o, ranges, city, spot, Pass::kReplay, hashes);
         if (!ok) std::fprintf(stderr, "sim_run: the replay did not repeat the recorded run\n");
     } else {
-        Run(o, ranges, city, spot, Pass::kPlain, hashes);
+        ok = Run(o, ranges, city, spot, Pass::kPlain, hashes);
     }
     if (o.police) {
         int pursuing = 0, blocking = 0;
@@ -569,7 +940,12 @@ int main(int argc, char** argv) {
                     int(last_lap.hundredths));
         DestroyMissionScript();
     }
+    PrintGameMode();
     FPURestore();
+    if (o.events) {
+        UninstallCityEventModels();
+        DestroyEvents();
+    }
     UninstallCityScenery();
     UninstallCity();
     return ok ? 0 : 1;

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "D3DGlide/glide2x.h"
-#include "Game/shell/app.h"
+#include "Game/shell/runtime/app.h"
 #include "common/bench_stats.h"
 #include "fixtures/menu_fonts.h"
 #include "fixtures/swf_writer.h"

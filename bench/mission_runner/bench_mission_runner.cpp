@@ -19,8 +19,8 @@
 
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/missions/mission_script.h"
-#include "Game/shell/log.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shared/car_data.h"
 #include "common/bench_stats.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/mission_script_writer.h"

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Game/shell/log.h"
+#include "Game/shell/runtime/log.h"
 #include "SoundEngine/vomix.h"
 #include "common/bench_args.h"
 

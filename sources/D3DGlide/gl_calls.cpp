@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "Game/shell/log.h"
+#include "Game/shell/runtime/log.h"
 
 namespace gl_call_log {
 bool recording = false;

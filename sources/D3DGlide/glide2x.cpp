@@ -5,7 +5,7 @@
 
 #include "Game/glesDev/glesDev.h"
 #include "Game/glesDev/glesDev_textures.h"
-#include "Game/shell/log.h"
+#include "Game/shell/runtime/log.h"
 
 #define GLIDE_DEFINE_ENTRY_POINT(ret, name, params) ret(*name) params = nullptr;
 GLIDE_ENTRY_POINTS(GLIDE_DEFINE_ENTRY_POINT)
@@ -25,8 +25,8 @@ int got_3d_device = 0;
 int got_3d_hardware = 0;
 int glide_origin = 0;
 
-int last_state = -1;
-unsigned char last_trans_on = 255;
+int last_state = kCombineUnknown;
+unsigned char last_trans_on = kBlendUnknown;
 int last_tset = -1;
 int gPreviousAlpha = -1;
 

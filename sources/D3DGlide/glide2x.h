@@ -209,23 +209,22 @@ extern int glide_origin;       // origin argument of the last grSstWinOpen (0 up
 // Render-state caches of the callers. Protocol: compare the wanted value with the cache; only when
 // they differ call the entry point and store the new value; code that changes the state without
 // the entry point stores the invalid value instead.
-extern int last_state;             // grColorCombine mode: 0 iterated colour, 4 texture x colour, -1 invalid
-extern unsigned char last_trans_on;  // blend: 0 opaque, 1 masked darkening, 2 darkening, 3 additive,
-                                     // 4 screen, 255 invalid
+extern int last_state;             // grColorCombine mode: kCombine* (glide_types.h)
+extern unsigned char last_trans_on;  // blend mode: kBlend* (glide_types.h)
 extern int last_tset;              // texture set last given to grTexSource, -1 none
 extern int gPreviousAlpha;         // alpha set-up: 0 test off, 1 test "greater", 2 test off after the
                                    // modulated combine, 128 alpha blending, -1 invalid
 
-// Texture times iterated colour (combine mode 4) and additive blending (blend 3) through the caches.
+// Texture times iterated colour and additive blending through the caches.
 inline void UseTextureCombine() {
-    if (last_state == 4) return;
+    if (last_state == kCombineTextureTimesIterated) return;
     if (grColorCombine) grColorCombine(3, 1, 0, 1, 0);
-    last_state = 4;
+    last_state = kCombineTextureTimesIterated;
 }
 inline void UseAdditiveBlend() {
-    if (last_trans_on == 3) return;
-    if (grAlphaBlendFunction) grAlphaBlendFunction(4, 4, 0, 0);
-    last_trans_on = 3;
+    if (last_trans_on == kBlendAdditive) return;
+    if (grAlphaBlendFunction) grAlphaBlendFunction(kGrBlendOne, kGrBlendOne, kGrBlendZero, kGrBlendZero);
+    last_trans_on = kBlendAdditive;
 }
 
 // Chooses the OpenGL ES device (the display-device argument is kept, the other two are ignored).

@@ -39,9 +39,24 @@ struct HW_SETTINGS {
 // read the destination colour as a source factor and the source colour as a destination factor).
 inline constexpr int kGrBlendZero = 0;
 inline constexpr int kGrBlendSrcAlpha = 1;
+inline constexpr int kGrBlendDstColor = 2;           // as a source factor
 inline constexpr int kGrBlendOne = 4;
 inline constexpr int kGrBlendOneMinusSrcAlpha = 5;
 inline constexpr int kGrBlendOneMinusSrcColor = 6;   // as a destination factor
+// The blend modes the callers cache in last_trans_on (glide2x.h): which of these factor pairs
+// (source, destination) grAlphaBlendFunction was last given.
+inline constexpr unsigned char kBlendOpaque = 0;            // (one, zero)
+inline constexpr unsigned char kBlendMaskedDarkening = 1;   // (zero, one minus source alpha)
+inline constexpr unsigned char kBlendDarkening = 2;         // (zero, one minus source colour)
+inline constexpr unsigned char kBlendAdditive = 3;          // (one, one)
+inline constexpr unsigned char kBlendScreen = 4;            // (one, one minus source colour)
+inline constexpr unsigned char kBlendMultiplyAdd = 5;       // (destination colour, one)
+inline constexpr unsigned char kBlendUnknown = 255;         // set behind the cache: the next user sets its own
+// The colour-combine modes the callers cache in last_state: the iterated (vertex) colour alone,
+// the texture times the iterated colour, and unknown.
+inline constexpr int kCombineIterated = 0;
+inline constexpr int kCombineTextureTimesIterated = 4;
+inline constexpr int kCombineUnknown = -1;
 // Comparisons of grAlphaTestFunction and grDepthBufferFunction.
 inline constexpr int kGrCompareNever = 0;
 inline constexpr int kGrCompareLess = 1;

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "Game/shell/log.h"
+#include "Game/shell/runtime/log.h"
 #include "SoundEngine/CDecoder.h"
 #include "SoundEngine/sound_calls.h"
 #include "SoundEngine/vomix.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <new>
 
-#include "Game/shell/log.h"
+#include "Game/shell/runtime/log.h"
 #include "SoundEngine/vomix_local.h"
 
 VomixTables& VomixState() {

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "Game/shell/log.h"
+#include "Game/shell/runtime/log.h"
 #include "SoundEngine/vomix.h"
 #include "SoundEngine/vomix_local.h"
 

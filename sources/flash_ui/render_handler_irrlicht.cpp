@@ -175,8 +175,8 @@ void render_handler_irrlicht::begin_display(gameswf::rgba, int vx, int vy, int v
     masks_.clear();
     submitting_ = false;
     // The applied mode is what this handler last set; the saved state may differ, so set it anew.
-    applied_blend_ = 0;
-    requested_blend_ = 0;
+    applied_blend_ = gameswf::BLEND_NORMAL;
+    requested_blend_ = gameswf::BLEND_NORMAL;
 }
 
 void render_handler_irrlicht::end_display() {
@@ -187,7 +187,7 @@ void render_handler_irrlicht::end_display() {
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     RestoreState();
-    applied_blend_ = requested_blend_ = 0;
+    applied_blend_ = requested_blend_ = gameswf::BLEND_NORMAL;
 }
 
 void render_handler_irrlicht::set_blend_mode(int mode) {
@@ -418,7 +418,7 @@ void render_handler_irrlicht::draw_line_strip(const float* coords, int n) {
 void render_handler_irrlicht::apply_blend_mode() {
     if (requested_blend_ == applied_blend_) return;
     applied_blend_ = requested_blend_;
-    if (applied_blend_ == -1) {
+    if (applied_blend_ == kBlendMaskSubmit) {
         glActiveTexture(GL_TEXTURE1);
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_ALPHA_TEST);
@@ -429,11 +429,11 @@ void render_handler_irrlicht::apply_blend_mode() {
     GLenum src = GL_SRC_ALPHA, dst = GL_ONE_MINUS_SRC_ALPHA;
     bool premultiply = true;
     switch (applied_blend_) {
-        case 3: src = GL_DST_COLOR; dst = GL_ONE_MINUS_SRC_ALPHA; break;
-        case 4: src = GL_ONE; dst = GL_ONE_MINUS_SRC_COLOR; break;
-        case 13: src = GL_DST_COLOR; dst = GL_ONE; break;
+        case gameswf::BLEND_MULTIPLY: src = GL_DST_COLOR; dst = GL_ONE_MINUS_SRC_ALPHA; break;
+        case gameswf::BLEND_SCREEN: src = GL_ONE; dst = GL_ONE_MINUS_SRC_COLOR; break;
+        case gameswf::BLEND_OVERLAY: src = GL_DST_COLOR; dst = GL_ONE; break;
         default:
-            requested_blend_ = applied_blend_ = 0;
+            requested_blend_ = applied_blend_ = gameswf::BLEND_NORMAL;
             premultiply = false;
             break;
     }
@@ -508,7 +508,7 @@ void render_handler_irrlicht::rebuild_masks() {
 void render_handler_irrlicht::begin_submit_mask() {
     flush();
     ++mask_level_;
-    requested_blend_ = -1;
+    requested_blend_ = kBlendMaskSubmit;
     apply_blend_mode();
     masks_.emplace_back();
     submitting_ = true;
@@ -518,7 +518,7 @@ void render_handler_irrlicht::begin_submit_mask() {
 void render_handler_irrlicht::end_submit_mask() {
     flush();
     submitting_ = false;
-    requested_blend_ = 0;
+    requested_blend_ = gameswf::BLEND_NORMAL;
     glDepthFunc(GL_EQUAL);
     glDepthMask(GL_FALSE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

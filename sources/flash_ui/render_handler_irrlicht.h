@@ -106,7 +106,10 @@ private:
     std::vector<uint8_t> colors_;
     gameswf::bitmap_info* bitmap_ = nullptr;
     gameswf::player_context* context_ = nullptr;
-    int requested_blend_ = 0, applied_blend_ = 0;
+    // The blend mode asked for and the one GL is set to (gameswf::blend_mode_type, or
+    // kBlendMaskSubmit while a mask's shapes are drawn: blending and unit 1 off).
+    static constexpr int kBlendMaskSubmit = -1;
+    int requested_blend_ = gameswf::BLEND_NORMAL, applied_blend_ = gameswf::BLEND_NORMAL;
     float display_width_ = 0, display_height_ = 0;
     std::vector<float> scratch_xyz_, scratch_uv_;
     gameswf::matrix matrix_;

@@ -8,12 +8,13 @@
 #include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/keys.h"
-#include "Game/shell/string_engine.h"
+#include "Game/shell/runtime/string_engine.h"
 #include "frontend/fe_menu.h"
 #include "frontend/fe_race.h"
 #include "menus/cheats.h"
 #include "menus/high_scores.h"
 #include "saves/game_data.h"
+#include "saves/saved_games.h"
 #include "saves/replays.h"
 #include "saves/high_scores.h"
 
@@ -398,9 +399,9 @@ void SetOptionsLoadGame() {
     for (int i = 0; i < kSlots; ++i) {
         // The caption is built in a buffer of the size the save slots promise, then cut to the
         // screen's caption.
-        char caption[kSaveCaptionBytes] = {};
+        char caption[kSlotCaptionBytes] = {};
         load_game.valid[i] = CheckSaveGame(i, caption) ? 1 : 0;
-        caption[kSaveCaptionBytes - 1] = '\0';
+        caption[kSlotCaptionBytes - 1] = '\0';
         CopyCaption(load_game.captions[i], load_game.valid[i] ? caption : GetStringByID(kTextEmpty));
         load_game.texts[2 + 2 * i].text = load_game.captions[i];
     }

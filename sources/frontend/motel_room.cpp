@@ -9,18 +9,19 @@
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/keys.h"
-#include "Game/shell/log.h"
-#include "Game/shell/string_engine.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/string_engine.h"
 #include "Game/sound/game_sound.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/traffic.h"
-#include "Game/world/daylight.h"
+#include "Game/shared/daylight.h"
 #include "Game/world/texture_details.h"
 #include "frontend/fe_menu.h"
 #include "frontend/fe_options.h"
 #include "frontend/key_names.h"
 #include "menus/front_end.h"
 #include "saves/game_data.h"
+#include "saves/saved_games.h"
 #include "saves/options.h"
 
 int32_t flat_retcode = -1;
@@ -176,9 +177,9 @@ void FillSaveTexts() {
     save_texts[0].text = GetStringByID(147);
     for (int i = 0; i < kSaveSlots; ++i) {
         // The slot's caption is built in a buffer of the size the save slots promise, then cut.
-        char caption[kSaveCaptionBytes] = {};
+        char caption[kSlotCaptionBytes] = {};
         const bool valid = CheckSaveGame(i, caption) != 0;
-        caption[kSaveCaptionBytes - 1] = '\0';
+        caption[kSlotCaptionBytes - 1] = '\0';
         std::snprintf(slot_names[i], kSlotNameBytes, "%s", valid ? caption : GetStringByID(13));
         save_texts[1 + 2 * i].text = kSlotNumbers[i];
         save_texts[2 + 2 * i].text = slot_names[i];

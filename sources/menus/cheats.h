@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/shell/game_flags.h"   // gCheatFlags, kCheatFlagWords
+#include "Game/shell/runtime/game_flags.h"   // gCheatFlags, kCheatFlagWords
 
 inline constexpr int kCheatsAllowedWords = 13;
 

@@ -4,9 +4,9 @@
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
-#include "Game/shell/app.h"
+#include "Game/shell/runtime/app.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Game/shell/string_engine.h"
+#include "Game/shell/runtime/string_engine.h"
 #include "Game/world/texture_details.h"
 
 namespace {
@@ -59,14 +59,14 @@ void Submit(const GrVertex (&quad)[4]) {
 // A one-colour quad, or with corner colours top and bottom: iterated colour, blending off.
 void ColourQuad(float x, float y, float w, float h, Colour top, Colour bottom) {
     if (y < kHiddenAbove) return;
-    if (last_state != 0) {
+    if (last_state != kCombineIterated) {
         if (grColorCombine)
             grColorCombine(kGrCombineFunctionLocal, kGrCombineFactorZero, kGrCombineLocalIterated, 0, 0);
-        last_state = 0;
+        last_state = kCombineIterated;
     }
-    if (last_trans_on != 0) {
+    if (last_trans_on != kBlendOpaque) {
         if (grAlphaBlendFunction) grAlphaBlendFunction(kGrBlendOne, kGrBlendZero, kGrBlendOne, kGrBlendZero);
-        last_trans_on = 0;
+        last_trans_on = kBlendOpaque;
     }
     const GrVertex quad[4] = {Vertex(x, y, top), Vertex(x + w, y, top), Vertex(x + w, y + h, bottom),
                               Vertex(x, y + h, bottom)};
@@ -78,13 +78,13 @@ void ColourQuad(float x, float y, float w, float h, Colour c) { ColourQuad(x, y,
 void ShadingBand(float y, Colour top, Colour bottom) {
     const GrVertex quad[4] = {Vertex(kPanelLeft, y, top), Vertex(kPanelLeft + kPanelWidth, y, top),
                               Vertex(kPanelLeft + kPanelWidth, y + 32.0f, bottom), Vertex(kPanelLeft, y + 32.0f, bottom)};
-    if (last_state != 0) {
+    if (last_state != kCombineIterated) {
         if (grColorCombine)
             grColorCombine(kGrCombineFunctionLocal, kGrCombineFactorZero, kGrCombineLocalIterated, 0, 0);
-        last_state = 0;
+        last_state = kCombineIterated;
     }
     if (grAlphaBlendFunction) grAlphaBlendFunction(kGrBlendZero, kGrBlendOneMinusSrcColor, kGrBlendOne, kGrBlendZero);
-    last_trans_on = 255;   // a blend the cache has no value for
+    last_trans_on = kBlendUnknown;
     Submit(quad);
 }
 

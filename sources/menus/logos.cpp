@@ -5,12 +5,12 @@
 #include <chrono>
 #include <cstdio>
 
-#include "D3DGlide/car_draw/common_for_new_render.h"
-#include "D3DGlide/car_draw/ogl_vertex.h"
+#include "D3DGlide/car_draw/device/common_for_new_render.h"
+#include "D3DGlide/car_draw/device/ogl_vertex.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Game/shell/app.h"
+#include "Game/shell/runtime/app.h"
 #include "Game/shell/event_pump.h"
 
 namespace {
@@ -118,8 +118,8 @@ void CLogo::Render() {
     if (!texture_) return;
     Begin2DProjection();
     // The fade darkens the picture itself: blending off, the vertex colour modulates the texels.
-    grAlphaBlendFunction(4, 0, 4, 0);
-    last_trans_on = 255;
+    grAlphaBlendFunction(kGrBlendOne, kGrBlendZero, kGrBlendOne, kGrBlendZero);
+    last_trans_on = kBlendUnknown;
     DrawTextureQuad(0, 0, float(display_width), float(display_height), texture_);
     End2DProjection();
 }

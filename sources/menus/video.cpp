@@ -7,14 +7,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "D3DGlide/car_draw/common_for_new_render.h"
-#include "D3DGlide/car_draw/ogl_vertex.h"
+#include "D3DGlide/car_draw/device/common_for_new_render.h"
+#include "D3DGlide/car_draw/device/ogl_vertex.h"
 #include "D3DGlide/car_draw/text_print.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Game/shell/game_clock.h"
-#include "Game/shell/log.h"
-#include "Game/shell/sprite_font.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/engine/sprite_font.h"
 #include "Game/shell/startup.h"
 #include "SoundEngine/CSoundManager.h"
 #include "menus/front_end.h"
@@ -62,8 +62,8 @@ void DrawPicture() {
     if (!CIN_UpdateFrame(&frame)) return;
     _tag_ImageTexture_GL t{frame.texture_width, frame.texture_height, 32, frame.texture};
     Begin2DProjection();
-    grAlphaBlendFunction(4, 0, 4, 0);   // opaque
-    last_trans_on = 255;
+    grAlphaBlendFunction(kGrBlendOne, kGrBlendZero, kGrBlendOne, kGrBlendZero);   // opaque
+    last_trans_on = kBlendUnknown;
     DrawTextureQuad(0, 0, float(frame.width), float(frame.height), &t);
     End2DProjection();
 }
@@ -166,8 +166,8 @@ void Play() {
             _tag_ImageTexture_GL* button = p.pressed ? button_texture02 : button_texture01;
             if (button) {
                 Begin2DProjection();
-                grAlphaBlendFunction(1, 5, 0, 0);
-                last_trans_on = 255;
+                grAlphaBlendFunction(kGrBlendSrcAlpha, kGrBlendOneMinusSrcAlpha, kGrBlendZero, kGrBlendZero);
+                last_trans_on = kBlendUnknown;
                 DrawTextureQuad(10, 10, float(button->width), float(button->height), button);
                 End2DProjection();
             }

@@ -1,4 +1,4 @@
-#include "Game/vehicles/car_level_data.h"
+#include "Game/shared/car_level_data.h"
 #include "pending/pending.h"
 
 PENDING_WEAK CAR_COSMETICS car_cosmetics[kCarCosmeticsRows] = {};

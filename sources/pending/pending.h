@@ -3,7 +3,7 @@
 // value its contract documents, never a claim of success. The issue that builds a subsystem
 // deletes its stubs here.
 #pragma once
-#include "Game/shell/log.h"
+#include "Game/shell/runtime/log.h"
 
 #define PENDING_WEAK __attribute__((weak))
 

@@ -1,4 +1,4 @@
-#include "Game/vehicles/player_car_model.h"
+#include "Game/shared/player_car_model.h"
 #include "pending/pending.h"
 
 PENDING_WEAK int gPlayerCarModelType = 0;

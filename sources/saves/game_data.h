@@ -1,4 +1,7 @@
-// The saved-game record: where the mission ladder stands, the cities open, the city and the car.
+// The saved-game record (168 bytes): where the mission ladder stands, the cities open, the city, the
+// car, the difficulty, the time of saving, the chapter and the checkpoint mark; shared by the
+// mission ladder, the story hub and the saved games (saves/saved_games.h reads and writes its slot
+// files). The globals live in game_data.cpp.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +16,7 @@ struct GAME_DATA {
     int32_t car_type;           // gStoredPlayerCarType
     uint8_t zero128[20];
     int32_t difficulty;
-    int32_t save_time;
+    int32_t save_time;          // seconds since 1970; read unsigned
     int32_t city_name_id;
     int32_t chapter;
     int32_t checkpoint_mark;
@@ -23,15 +26,5 @@ static_assert(offsetof(GAME_DATA, cities_open) == 108);
 static_assert(offsetof(GAME_DATA, difficulty) == 148);
 
 extern GAME_DATA game_data;
-
-inline constexpr int kSaveCaptionBytes = 256;   // a slot caption with its NUL, at most
-// Builds the record from the game state and writes save slot `slot` under `name` (at most 105
-// characters kept).
-void UpdateSavedGame(int slot, const char* name);
-// Reads slot `slot` and applies it: 1 when the slot was valid, else 0.
-int LoadSavedGame(int slot);
-// Reads slot `slot` into game_data and writes its caption (at most kSaveCaptionBytes with the NUL)
-// into `caption`: 1 for a valid slot, else 0.
-int CheckSaveGame(int slot, char* caption);
 extern int32_t gNumCitiesOpen;         // number of open cities
 extern int32_t gStoredPlayerCarType;   // the car type the next story game gives the player

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+struct _LOADSAVES_SLOTS;
+
 // One profile as stored: 92 bytes, the unit of "USERS\users.dat". Both texts end with a NUL inside
 // their field; bytes after the NUL are not part of the text (written as zeros).
 struct _USER_PROFILE {
@@ -101,6 +103,31 @@ public:
     const std::vector<int32_t>& completed() const { return m_completed; }
     const std::vector<_SComplitedMissions>& exCompleted() const { return m_exCompleted; }
 
+    // The story's saved games (saved_games.cpp). saveGame clears game_data's checkpoint mark and
+    // writes the slot; EnumLoadSavesSlots fills five descriptors for the hub's load and save
+    // screens; ExContinueGame answers the valid slot saved last (times read unsigned, the lower slot
+    // on a tie), -1 when none; loadGame loads a slot and starts the story from it (from its
+    // checkpoint when the slot carries the mark and the checkpoint file is sound); NewGame starts
+    // the story from the ladder's beginning; CheckCheckpoint builds the checkpoint's caption (0
+    // when there is no sound checkpoint file).
+    void saveGame(int slot, const char* name);
+    void EnumLoadSavesSlots(_LOADSAVES_SLOTS* slots);
+    int ExContinueGame();
+    void loadGame(int slot);
+    void NewGame();
+    int CheckCheckpoint(char* caption);
+    // The selection of the hub's slot screens, which no screen uses yet: a slot's time alone, the
+    // newest slot selected and loaded, the selected slot's file deleted (1 when it was), the
+    // selected slot saved under the chapter's name, and the two flags.
+    uint32_t getSlotTime(int slot) const;
+    void ContinueGame();
+    int deleteSelectedSlot();
+    void saveSelectedSlot();
+    void setDrawLoadSaves(bool on) { m_drawLoadSaves = on; }
+    bool isDrawLoadSaves() const { return m_drawLoadSaves; }
+    void setSelectedSlot(int slot) { m_selectedSlot = slot; }
+    int getSelectedSlot() const { return m_selectedSlot; }
+
     // Back to program start: no profile current, empty paths and lists (tests).
     void Reset();
 
@@ -115,6 +142,8 @@ private:
     int32_t m_selectedIndex = 0;
     int32_t m_currentProfile = 0;                      // 0: none
     bool m_firstScreenPassed = false;                  // never set; the first edition reads it
+    int32_t m_selectedSlot = -1;                       // the hub's selected save slot; -1 none
+    bool m_drawLoadSaves = false;
 };
 
 // The stored forms. Each parser reads a whole file and returns false, with the reason in `why`,
@@ -160,6 +189,12 @@ void CProfileManager_GetPath(int kind, const char** path);
 // Readers only: the stores are written through WriteStoreFile(ProfileFilePath(name)).
 void CProfileManager_InternalFOpenProfile(const char* name, const char* mode, FILE** file);
 int CProfileManager_isFirstScreenPassed();
+void CProfileManager_saveGame(int slot, const char* name);
+void CProfileManager_EnumLoadSavesSlots(_LOADSAVES_SLOTS* slots);
+int CProfileManager_ExContinueGame();
+void CProfileManager_loadGame(int slot);
+void CProfileManager_NewGame();
+int CProfileManager_CheckCheckpoint(char* caption);
 
 // The variant of a mission script to load, by the mission difficulty: the name is cut at its first
 // '.' after the first character; story missions get ".zms" (normal), "_easy.zms" (easy) or no

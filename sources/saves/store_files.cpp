@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/shell/log.h"
+#include "Game/shell/runtime/log.h"
 
 namespace {
 constexpr int kAsideNames = 99;

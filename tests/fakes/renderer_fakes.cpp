@@ -9,7 +9,7 @@
 #include "D3DGlide/car_draw/sky.h"
 #include "Game/vehicles/cars.h"
 #include "Game/world/pedestrians.h"
-#include "Game/world/world_draw.h"
+#include "D3DGlide/car_draw/world_draw.h"
 
 int32_t horizon_angle = 0;
 

@@ -12,7 +12,7 @@
 #include "Game/vehicles/bcollide.h"
 #include "Game/vehicles/dent_queue.h"
 #include "Game/vehicles/cars.h"
-#include "Game/world/cut_scene.h"
+#include "Game/replay/cut_scene.h"
 
 int32_t PlayerCar = 0;
 int32_t wetness = 0;
@@ -100,7 +100,7 @@ void SetDemoHooks(const DEMO_HOOKS&) {}
 // The replays: pad recording and playback, the replay set-up and the chase recordings.
 #include "Game/replay/director.h"
 #include "Game/replay/replay.h"
-#include "Game/shell/game_flags.h"
+#include "Game/shell/runtime/game_flags.h"
 
 int gMissionSetting = 0;
 uint8_t ReplayMode = 0;

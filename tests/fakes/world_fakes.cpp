@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "Game/shared/daylight.h"
 #include "Game/world/animated_objects.h"
 #include "Game/world/chairs.h"
 #include "Game/world/effects.h"
@@ -170,6 +171,8 @@ uint8_t gNightRed = 128, gNightGreen = 128, gNightBlue = 128;
 RAIN_LIST* gNormalRainList = nullptr;
 RAIN_LIST* gRainList = nullptr;
 FAKE_CALL(InitEffectGlobals)
+// The weather's own reset, as the world layer does it (its flags are the fakes' own).
+void ResetWeatherChoice() { gNight = gDoRain = gDoSnow = 0; }
 FAKE_CALL(SetupLightning)
 FAKE_CALL(AddSnow)
 FAKE_CALL(HandleSnow)

@@ -1,7 +1,7 @@
 // A game of the sample city watched again through the film director, as a player gets there: a
 // free drive started by the front end's start function, driven from the keyboard's key map and
-// recorded by the game, ended asking for its replay; the game loop then plays the replay from the
-// working files the game left (the saved-replay slots are not built), through the director.
+// recorded by the game, ended asking for its replay; the game loop then stores the replay in slot 8,
+// loads it back from the slot and plays it through the director.
 // - In auto-director mode the per-tick state hashes of the replay equal the recorded game's, the
 //   director's cameras switch at the auto director's ticks (the first at tick 2, then each waypoint
 //   tick 2 + 150 k while 150 ticks of the replay are left), and three director cameras (chase,
@@ -22,16 +22,17 @@
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/replay/director.h"
 #include "Game/replay/pad_streams.h"
+#include "saves/replays.h"
 #include "Game/replay/replay.h"
-#include "Game/shell/app.h"
+#include "Game/shell/runtime/app.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/game_clock.h"
-#include "Game/shell/game_flags.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/game_flags.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/keys.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/sim_state.h"
-#include "saves/detail_options.h"
+#include "Game/shared/detail_options.h"
 #include "saves/replays.h"
 #include "support/city_frame.h"
 #include "support/landscape_png.h"
@@ -304,8 +305,10 @@ protected:
 TEST_F(SampleCityDirector, AWatchedReplayRepeatsTheGameWhileTheAutoDirectorSwitchesCameras) {
     StartGameFromFrontend(0, 0);
     ASSERT_FALSE(run.replay.empty()) << "the replay did not play: " << Log();
-    // The slot store is not built: the replay played from the game's working files.
-    EXPECT_NE(Log().find("ERROR: Can't save replay"), std::string::npos);
+    // The replay was stored in slot 8 ("SAVES/REPLAY9.BIN") and played from it as loaded back.
+    EXPECT_EQ(Log().find("ERROR: Can't save replay"), std::string::npos);
+    EXPECT_EQ(Log().find("ERROR: Can't load replay"), std::string::npos);
+    EXPECT_EQ(CheckReplay(8), 1);
     // The recording held every tick and its closing record: replay_length = records - 4.
     EXPECT_EQ(run.replay_length, kLiveTicks + 1 - 4);
     ExpectTheReplayRepeatsTheGame(3);
@@ -423,23 +426,24 @@ TEST_F(SampleCityDirector, TheDirectorsMenuPausesPlaysAndResumesTheReplay) {
 
 }  // namespace
 
-// The saved-replay slots are not built: the test stands in for the slot store, which fails to
-// store the slot (as the pending store does) after damaging the director file the game left, so
+// The slot store is wrapped (the linker routes the game's calls of UpdateSavedReplay here): on
+// request it damages the director file the game left before the replay is stored in its slot, so
 // that the replay starts from a damaged file.
 namespace {
 bool g_damage_director_file = false;
 }
-int UpdateSavedReplay(int) {
+extern "C" int __real__Z17UpdateSavedReplayi(int slot);
+extern "C" int __wrap__Z17UpdateSavedReplayi(int slot) {
     if (g_damage_director_file) {
         const std::vector<uint8_t> damaged = {'Z', 'R', 'L', 'P', 40, 0, 0, 0, 1, 0, 0, 0,
                                               'W', 'Y', 'P', 'T', 28, 0, 0, 0, 1, 0, 0, 0, 9, 0, 0, 0};
-        FILE* f = InternalFOpen("ReplayData\\User\\$TEMP$.CAMS", 0, "wb");
+        FILE* f = static_cast<FILE*>(OpenProfileFile("ReplayData\\User\\$TEMP$.CAMS", "wb"));
         if (f) {
             std::fwrite(damaged.data(), 1, damaged.size(), f);
             std::fclose(f);
         }
     }
-    return 0;
+    return __real__Z17UpdateSavedReplayi(slot);
 }
 
 namespace {

@@ -17,14 +17,14 @@
 #include <string>
 
 #include "Game/hud/touch_input.h"
-#include "Game/shell/app.h"
+#include "Game/shell/runtime/app.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/game_clock.h"
-#include "Game/shell/game_flags.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/game_flags.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/keys.h"
 #include "Game/sound/game_sound.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/traffic_externals.h"
 #include "Game/world/pedestrians.h"
@@ -56,28 +56,20 @@ constexpr const char* kRunScript =
 
 // The entry points that may log "not built yet" in a game: those of the subsystems not built yet.
 const std::set<std::string> kNotBuiltSubsystems = {
-    // menus, front-end screens and credits
-    "CSwfMenuManager_SetUnknownLanguage", "CSwfMenuManager_InitWithFile", "CSwfMenuManager_Update",
-    "CSwfMenuManager_Render", "CSwfMenuManager_UpdateWithCoordinate", "CSwfMenuManager_FirtsAppStart",
-    "CSwfInGameMenuManager_Update", "CSwfInGameMenuManager_UpdateWithCoordinate",
-    "CSwfInGameMenuManager_ReleaseMenus", "CGUIStateMachine_SetGuiState", "CGUIStateMachine_GetCurrentChapterFromRoom",
-    "ReadKeyTextFile", "InitFlat", "QuitFlat", "DoMotelCarSelect", "ControlCredits", "DrawCredits",
+    // the front-end screens not built yet (their placeholders bind the movie's clips), the story hub's
+    // bridges, the motel scene and credits
+    "CSwfVavavovidoTemplate_Screen", "CSwfDrivingGamesMenu_Screen", "CSwfDrivingCityMenu_Screen",
+    "CSwfCutCityMenu_Screen", "CSwfDirtTrackMenu_Screen", "CSwfHighScoresMenu_Screen", "CSwfHighScoresTable_Screen",
+    "CSwfCheatsMenu_Screen", "CSwfMiamiTree_Screen", "CSwfSanFranTree_Screen", "CSwfLATree_Screen", "CSwfNYTree_Screen",
+    "CSwfOptionsMenu_Screen", "CSwfExtrasMenu_Screen", "CSwfProfilesMenu_Screen", "CSwfGameInfoMenu_Screen",
+    "CSwfAudioSettings_Screen", "CSwfHelpMainMenu_Screen", "CSwfHelpMenu_Screen", "CSwfAboutMenu_Screen",
+    "CSwfVavavovidoTemplate_SetVavavovidoState", "CSwfVavavovidoTemplate_SendGameData",
+    "CSwfVavavovidoTemplate_GetDataFromRoom", "CSwfVavavovidoTemplate_SaveGame",
+    "CSwfVavavovidoTemplate_GetCurrentChapter", "CSwfVavavovidoTemplate_SetCurrentChapter",
+    "InitFlat", "QuitFlat", "DoMotelCarSelect", "ControlCredits", "DrawCredits",
     "HighScore_Update", "CarSelect_Update", "Cheats_Update",
-    // replays kept, the checkpoint manager
-    "UpdateSavedReplay", "LoadSavedReplay", "LoadSavedReplayNew", "CCheckpointManager_loadCheckpoint",
-    "CCheckpointManager_AutoCheckpointOnMissionStart", "CCheckpointManager_saveCheckpoint",
-    // the mission ladder
-    "InitMissionLadder", "RunMissionLadder", "FreeMissionLadder",
-    // the events
-    "CompileEventScript", "InitEventGlobals", "EventHandler", "DisplayEvents", "DestroyEvents", "TriggerEvent",
-    "KillEvent", "EventCollisionObjects",
-    // the checkpoint race's displays, training and interview, carnage, the trail blazer
-    "InitCheckPointMode", "DisplayCheckpointData", "DisplayCheckpointText", "DisplayTrainingData", "InitInterview",
-    "InitRecTrainingModeCounter", "HandleCrossouts", "UnloadIviewTaskTexture", "InitCarnage", "ResetBoxes",
-    "HandleTrailBlazer", "DrawTrailblazer", "InitSaveTrail", "ControlSaveTrail", "ExitSaveTrail", "InitTestTrail",
-    "ExitTestTrail", "DoTrainingMode", "EndOfTrainingReplay", "ReportCarnage",
-    // the moveable objects and the motel scene
-    "DrawMoveableObjects", "SetMotelCamera",
+    // the motel scene
+    "SetMotelCamera",
 };
 
 // What the run saw, tick by tick.

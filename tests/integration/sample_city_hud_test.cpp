@@ -23,18 +23,18 @@
 #include "Game/hud/overhead_map.h"
 #include "Game/hud/touch_input.h"
 #include "Game/missions/mission.h"
-#include "Game/replay/camera.h"
+#include "Game/shared/camera.h"
 #include "Game/replay/camera_control.h"
-#include "Game/replay/camera_position.h"
-#include "Game/replay/camera_projection.h"
-#include "Game/shell/app.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shared/camera_projection.h"
+#include "Game/shell/runtime/app.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/game_flags.h"
+#include "Game/shell/runtime/game_flags.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/game_loop.h"
-#include "Game/shell/log.h"
-#include "Game/shell/maths.h"
-#include "Game/world/world_draw.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
+#include "D3DGlide/car_draw/world_draw.h"
 #include "fixtures/bar_writer.h"
 #include "fixtures/city_writer.h"
 #include "fixtures/font_writer.h"
@@ -107,6 +107,8 @@ TEST_F(SampleCityHud, AGameStartsWithOrWithoutItsOverheadMap) {
 
     ASSERT_TRUE(WriteSampleMaps(root.path()));
     ResetLog();
+    // The log file starts anew only with a line of the next start, which may have none to write.
+    std::filesystem::remove(root.documents("debug.log"));
     ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
     log = ReadTextFile(root.documents("debug.log"));
     EXPECT_EQ(display_map, 1);

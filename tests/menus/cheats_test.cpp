@@ -17,6 +17,7 @@
 #include "Game/missions/mission.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/game_init.h"
+#include "Game/missions/mission_ladder.h"
 #include "fixtures/hud_writer.h"
 #include "saves/game_data.h"
 #include "support/first_edition.h"

@@ -13,9 +13,9 @@
 
 #include "Engine/3dfx/model.h"
 #include "Engine/3dfx/object.h"
-#include "Game/shell/memory.h"
+#include "Game/shell/runtime/memory.h"
 #include "Game/vehicles/car_handling.h"
-#include "Game/vehicles/car_level_data.h"
+#include "Game/shared/car_level_data.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"
 #include "Game/world/level_roads.h"
@@ -160,7 +160,57 @@ inline int CellOfCoordinate(float v, int cells) {
     return c < 0 ? 0 : c >= cells ? cells - 1 : c;
 }
 
+// Collision table and radius of a stored model (model_writer.h layout) into `model`, the table's
+// bytes kept in `table`; false when it has none.
+inline bool TakeStoredCollision(const std::vector<uint8_t>& stored, std::vector<uint8_t>& table, MODEL& model) {
+    const int32_t offset = StoredS32(stored, 52);
+    if (offset <= 0) return false;
+    const int32_t count = StoredS32(stored, size_t(offset));
+    if (count <= 0 || size_t(offset) + CollisionTableBytes(count) > stored.size()) return false;
+    table.assign(stored.begin() + offset, stored.begin() + offset + long(CollisionTableBytes(count)));
+    model.collision = reinterpret_cast<MODEL_COLLISION_TABLE*>(table.data());
+    float radius = 0;
+    for (int32_t b = 0; b < count; ++b) {
+        const MODEL_COLLISION_BOX& box = CollisionBoxes(model.collision)[b];
+        const float x = std::fabs(float(box.x)) + box.width / 2.0f, y = std::fabs(float(box.y)) + box.height / 2.0f,
+                    z = std::fabs(float(box.z)) + box.depth / 2.0f;
+        radius = std::max(radius, std::sqrt(x * x + y * y + z * z));
+    }
+    model.radius = radius;
+    return true;
+}
+
+inline std::vector<MODEL>& EventModels() {
+    static std::vector<MODEL> models;
+    return models;
+}
+inline std::vector<std::vector<uint8_t>>& EventCollisionTables() {
+    static std::vector<std::vector<uint8_t>> tables;
+    return tables;
+}
+
 }  // namespace driving_city
+
+// The plan's event models as the level's event models (event_model_list), each with the collision
+// table of its stored bytes; for the event scripts' moving pieces. Undone by UninstallCityEventModels.
+inline void InstallCityEventModels(const CityPlan& plan) {
+    std::vector<MODEL>& models = driving_city::EventModels();
+    std::vector<std::vector<uint8_t>>& tables = driving_city::EventCollisionTables();
+    const size_t n = std::min(plan.event_models.size(), size_t(kMaxEventModels));
+    models.assign(n, MODEL{});
+    tables.assign(n, {});
+    for (size_t i = 0; i < n; ++i) {
+        driving_city::TakeStoredCollision(plan.event_models[i], tables[i], models[i]);
+        event_model_list[i] = &models[i];
+    }
+    num_event_models = int32_t(n);
+}
+inline void UninstallCityEventModels() {
+    for (int i = 0; i < num_event_models && i < kMaxEventModels; ++i) event_model_list[i] = nullptr;
+    num_event_models = 0;
+    driving_city::EventModels().clear();
+    driving_city::EventCollisionTables().clear();
+}
 
 inline void UninstallCityScenery() {
     KillCellData();

@@ -1,7 +1,7 @@
 // The first edition's screen tests' common start and their driver: a fresh data root with the
-// sample texts (string id n reads "[en n]"), the headless screen (so that desktop key events go
-// through the platform's event queue and the event pump, as a player's keys do), every module of
-// the family at its start state, and a script of the loops' passes: keys typed on a pass, actions
+// sample texts (string id n reads "[en n]"; a few of the main menu's are English words), the
+// headless screen (so that desktop key events go through the platform's event queue and the event
+// pump, as a player's keys do), every module of the family at its start state, and a script of the loops' passes: keys typed on a pass, actions
 // on a pass, and the pass at which a loop takes its injected exit.
 #pragma once
 #include <SDL/SDL.h>
@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "Game/shell/app.h"
+#include "Game/shell/runtime/app.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/game_flags.h"
+#include "Game/shell/runtime/game_flags.h"
 #include "Game/shell/keys.h"
-#include "Game/shell/string_engine.h"
+#include "Game/shell/runtime/string_engine.h"
 #include "fixtures/bar_writer.h"
 #include "frontend/fe_keydef.h"
 #include "frontend/fe_main.h"
@@ -30,8 +30,8 @@
 #include "support/gl_fixture.h"
 #include "support/temp_root.h"
 
-// The sample text of string id `id`.
-inline std::string Text(int id) { return "[en " + std::to_string(id) + "]"; }
+// The sample text of string id `id` in English.
+inline std::string Text(int id) { return SampleText(0, id); }
 inline std::string Str(const char* s) { return s ? s : "(null)"; }
 
 inline SDL_Event KeyEvent(SDLKey key, bool down) {

@@ -8,6 +8,10 @@
 #include <cstdio>
 
 #include "Game/shell/frontend_loop.h"
+#include "menus/front_end.h"
+#include "saves/checkpoints.h"
+#include "saves/replays.h"
+#include "saves/saved_games.h"
 #include "saves/high_scores.h"
 #include "saves/options.h"
 #include "saves/profiles.h"
@@ -54,3 +58,21 @@ WEAK HIGHSCORE_ENTRY* CheckForRecord(int* position, int) {
 WEAK void AddScore() {}
 WEAK int32_t highscore_type = 1;
 WEAK int32_t highscore_index = 0;
+
+WEAK void CCheckpointManager_saveCheckpoint(int) {}
+WEAK void CCheckpointManager_AutoCheckpointOnMissionStart() {}
+WEAK void CCheckpointManager_loadCheckpoint(int) {}
+WEAK void CCheckpointManager_enableCheckpointNextRestart() {}
+WEAK int CCheckpointManager_isCheckpointExist(int) { return 0; }
+WEAK void CCheckpointManager_drawCheckpointText() {}
+WEAK int UpdateSavedReplay(int) { return 0; }
+WEAK int LoadSavedReplay(int) { return 0; }
+WEAK int LoadSavedReplayNew(const char*) { return 0; }
+WEAK void CGUIStateMachine_SetGuiState(int) {}
+WEAK int CGUIStateMachine_GetCurrentChapterFromRoom() { return 0; }
+
+// The saved-game slots the first edition's menus read.
+WEAK void UpdateSavedGame(int, const char*) {}
+WEAK int LoadSavedGame(int) { return 0; }
+WEAK int CheckSaveGame(int, char*) { return 0; }
+WEAK int CheckReplay(int) { return 0; }

@@ -4,6 +4,8 @@
 // error stream and status 2, and nothing is written; what a program prints is its own output only,
 // the game code's log lines kept off it.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,7 +79,7 @@ bool HasLogLine(const std::string& text) { return std::regex_search(text, std::r
 
 const char* const kPrograms[] = {"make_sample_data", "sim_run",          "bench_batcher",       "bench_idle_frontend",
                                  "bench_level_load", "bench_mixer",      "bench_pvrtc",         "bench_sim",
-                                 "bench_streaming",  "bench_world_frame"};
+                                 "bench_streaming",  "bench_world_frame", "bench_snapshot"};
 
 TEST_F(Programs, HelpPrintsTheUsageAndWhatTheProgramPrints) {
     for (const char* program : kPrograms) {
@@ -113,7 +115,22 @@ TEST_F(Programs, WrongCommandLinesAreRefusedWithTheUsage) {
         {"sim_run", {"--bogus", "drive.pad"}, "unknown option \"--bogus\""},
         {"sim_run", {"one.pad", "two.pad"}, "one script only, also given \"two.pad\""},
         {"sim_run", {"--police", "2", "drive.pad"}, "--police needs --traffic"},
+        {"sim_run", {"--game", "trail", "--save-snapshot", "5", "s.bin", "drive.pad"},
+         "snapshots are for runs without --replay, --lap or --game"},
+        {"sim_run", {"--game"}, "a value must follow \"--game\""},
+        {"sim_run", {"--game", "race", "drive.pad"}, "no such game mode \"race\""},
+        {"sim_run", {"--game", "trail", "--lap", "drive.pad"}, "--game does not go with --lap, --replay or --events"},
+        {"sim_run", {"--game", "carnage", "--events", "drive.pad"}, "--game does not go with --lap, --replay or --events"},
+        {"sim_run", {"--game", "interview", "--traffic", "2", "--police", "1", "drive.pad"},
+         "the test ground's games do not go with --police, --pedestrians or --spot"},
+        {"sim_run", {"--game", "training", "--spot", "ramp", "drive.pad"},
+         "the test ground's games do not go with --police, --pedestrians or --spot"},
         {"sim_run", {"--director", "drive.pad"}, "--director needs --replay"},
+        {"sim_run", {"--save-snapshot", "-1", "s.bin", "drive.pad"}, "a number in range must follow \"--save-snapshot\""},
+        {"sim_run", {"--from-snapshot"}, "a value must follow \"--from-snapshot\""},
+        {"sim_run", {"--replay", "--from-snapshot", "s.bin", "drive.pad"}, "snapshots are for runs without --replay, --lap or --game"},
+        {"bench_snapshot", {"10"}, "TICKS must be a whole number from 20 to 100000000, not \"10\""},
+        {"bench_snapshot", {"100", "0"}, "RUNS must be a whole number from 1 to 100000, not \"0\""},
         {"bench_sim", {"--help-me"}, "unknown option \"--help-me\""},
         {"bench_sim", {"x"}, "TICKS must be a whole number from 20 to 100000000, not \"x\""},
         {"bench_sim", {"19"}, "TICKS must be a whole number from 20 to 100000000, not \"19\""},
@@ -163,6 +180,60 @@ TEST_F(Programs, TheSimulationRunnerPrintsHashLinesOnly) {
     EXPECT_EQ(n, 10);
 }
 
+// The barrier 6000 units ahead of the start spot holds the car accelerating at it: at tick 200 (the
+// barrier lifts from tick 150 to 210) the car stands in front of it, where without the barrier it
+// is far beyond. The barrier's state is in the game snapshot: a run resumed by another process from
+// the snapshot written after tick 170 (the barrier lifting) prints the first run's lines from tick
+// 171 on (the event list is part of each hash).
+TEST_F(Programs, TheSimulationRunnerDrivesIntoTheBarrierAndResumesAlike) {
+    std::ofstream(dir / "drive.pad") << "0 399 2\n";
+    auto z_at_200 = [](const std::string& out) {
+        const size_t at = out.find("car[0] +208 world_pos ");
+        return at == std::string::npos ? 0 : std::atoi(out.c_str() + at + 22);
+    };
+    const Result plain = Run("sim_run", {"--ticks", "400", "--dump", "200", "drive.pad"});
+    const Result barrier = Run("sim_run", {"--ticks", "400", "--events", "--dump", "200", "drive.pad"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(barrier.status, 0) << barrier.err << barrier.out;
+    const Result start = Run("sim_run", {"--ticks", "1", "--dump", "0", "drive.pad"});
+    const int z0 = z_at_200(start.out);   // the start spot, after one tick
+    ASSERT_NE(z0, 0) << start.out;
+    EXPECT_LT(z_at_200(barrier.out), z0 + 6000 - 100) << barrier.out;   // short of the barrier's face
+    EXPECT_GT(z_at_200(barrier.out), z0 + 6000 - 2500);                  // against it
+    EXPECT_GT(z_at_200(plain.out), z0 + 8000);
+    // Stopped after tick 170 and resumed in another process.
+    const Result whole = Run("sim_run", {"--ticks", "400", "--events", "drive.pad"});
+    const Result saved = Run("sim_run", {"--ticks", "171", "--events", "--save-snapshot", "170", "b.bin", "drive.pad"});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    const Result resumed = Run("sim_run", {"--ticks", "400", "--events", "--from-snapshot", "b.bin", "drive.pad"});
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_EQ(resumed.out, whole.out.substr(whole.out.find("\n171 ") + 1));
+    // Resumed without the barrier's event list to take the stored one, the snapshot is refused.
+    const Result no_events = Run("sim_run", {"--ticks", "400", "--from-snapshot", "b.bin", "drive.pad"});
+    EXPECT_EQ(no_events.status, 1);
+    fs::remove(dir / "b.bin");
+}
+
+// A run resumed by another process from the snapshot a run wrote after tick 5 prints, from tick 6
+// on, the lines of the run that was never stopped; a damaged snapshot is refused (exit status 1).
+TEST_F(Programs, TheSimulationRunnerResumesFromASnapshot) {
+    std::ofstream(dir / "drive.pad") << "0 19 0x2\n8 12 4\n";
+    const Result whole = Run("sim_run", {"--ticks", "20", "--traffic", "8", "drive.pad"});
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    const Result saved = Run("sim_run", {"--ticks", "6", "--traffic", "8", "--save-snapshot", "5", "s.bin", "drive.pad"});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(fs::file_size(dir / "s.bin"), 327680u);
+    const Result resumed = Run("sim_run", {"--ticks", "20", "--traffic", "8", "--from-snapshot", "s.bin", "drive.pad"});
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_EQ(resumed.out, whole.out.substr(whole.out.find("\n6 ") + 1));
+    fs::resize_file(dir / "s.bin", 1000);
+    const Result refused = Run("sim_run", {"--ticks", "20", "--from-snapshot", "s.bin", "drive.pad"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("sim_run: snapshot s.bin refused: 1000 bytes"), std::string::npos) << refused.err;
+    fs::remove(dir / "s.bin");
+    fs::remove(dir / "drive.pad");
+}
+
 // A replay watched through the film director repeats the recorded run; the auto director's cameras
 // take over at tick 2 and at each waypoint tick 2 + 150 k while 150 ticks of the 797-tick replay
 // (800 recorded ticks and the closing record, less 4) are left.
@@ -175,6 +246,68 @@ TEST_F(Programs, TheSimulationRunnerReplaysThroughTheDirector) {
     EXPECT_NE(r.out.find("director: cameras at 2 152 302 452 602\n"), std::string::npos) << r.out.substr(r.out.size() - 200);
 }
 
+// The game modes, each played as the game plays it, with the line that ends the output. The easy
+// driving test asks for five of its eleven tasks (the other six count as done): the accelerator,
+// the cruise control, a burnout, the hand brake and the brakes (the accelerator, the burnout and the
+// hand brake above 50 units a tick), which the drive does. The normal test counts the accelerator
+// and the cruise control as done and asks for the other nine; the drive does three of them (five
+// of eleven), and the test is lost when the stopwatch has gone round: 4096 / 0.91, just over 4501
+// ticks of the test. Driving into the cars 4000 ahead and then braking, the normal test counts the
+// brakes and the accelerator's and cruise control's presets (three); the easy one its six presets,
+// the accelerator and the brakes (eight) but not the cruise control, burnout or hand brake.
+TEST_F(Programs, TheSimulationRunnerPlaysTheGameModes) {
+    std::ofstream(dir / "test.pad") << "0 70 0x2\n71 73 0x80\n74 79 0x42\n80 85 0x20\n86 100 0x1\n";
+    std::ofstream(dir / "ram.pad") << "0 300 0x2\n301 400 0x1\n401 700 0x2\n701 800 0x1\n801 1100 0x2\n";
+    std::ofstream(dir / "nobrake.pad") << "0 70 0x2\n71 73 0x80\n74 79 0x42\n80 85 0x20\n";
+    std::ofstream(dir / "ghost.pad") << "0 399 0x2\n100 130 0x4\n200 240 0x8\n";
+    std::ofstream(dir / "flat.pad") << "0 1999 0x2\n";
+    struct Case {
+        std::vector<std::string> args;
+        const char* line;   // the output's last line starts so
+    };
+    const Case cases[] = {
+        {{"--ticks", "300", "--game", "interview-easy", "test.pad"}, "interview-easy: passed tasks 11 of 11 marks 0\n"},
+        // Driving into the cars standing ahead, backing off and driving into them again: the fourth
+        // damage mark loses the normal test at once; the easy one takes no notice of marks.
+        {{"--ticks", "1200", "--game", "interview", "--cars", "4", "ram.pad"}, "interview: failed tasks 3 of 11 marks 4\n"},
+        {{"--ticks", "1200", "--game", "interview-easy", "--cars", "4", "ram.pad"},
+         "interview-easy: running tasks 8 of 11 marks 4\n"},
+        // Without the brakes the easy test is one task short (ten of eleven) when the watch runs out.
+        {{"--ticks", "4520", "--game", "interview-easy", "nobrake.pad"}, "interview-easy: failed tasks 10 of 11 marks 0\n"},
+        {{"--ticks", "4490", "--game", "interview", "test.pad"}, "interview: running tasks 5 of 11 marks 0\n"},
+        {{"--ticks", "4520", "--game", "interview", "test.pad"}, "interview: failed tasks 5 of 11 marks 0\n"},
+        // The ghost's script ends at tick 399: the stage passes; the ring of 40 entries is full.
+        {{"--ticks", "600", "--game", "training", "ghost.pad"}, "training: passed trail 40 off-trail "},
+        {{"--ticks", "399", "--game", "training", "ghost.pad"}, "training: running trail 40 off-trail "},
+        // Every cone knocked in order ends the trail: the script's end, a completed mission.
+        {{"--ticks", "900", "--game", "trail", "flat.pad"}, "trail: cones 100 of 100 objective 0x8000\n"},
+        {{"--ticks", "60", "--game", "trail", "flat.pad"}, "trail: cones 0 of 100 objective 0x7\n"},
+        // The third checkpoint passed: RACECOMPLETE's objective.
+        {{"--ticks", "1200", "--game", "checkpoint", "flat.pad"}, "checkpoint: at 3 objective 0x80f1 race "},
+        {{"--ticks", "400", "--game", "carnage", "flat.pad"}, "carnage: score 0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), "--last");
+        const Result r = Run("sim_run", args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const size_t at = r.out.rfind('\n', r.out.size() - 2);
+        const std::string last = r.out.substr(at == std::string::npos ? 0 : at + 1);
+        EXPECT_EQ(last.rfind(c.line, 0), 0u) << r.out;
+        // The hash line before it: the mode's state is part of the hash, the same run repeats it.
+        EXPECT_EQ(Run("sim_run", args).out, r.out);
+    }
+    // Carnage: running into the car standing ahead on the road scores in whole hundreds.
+    const Result crash = Run("sim_run", {"--last", "--ticks", "400", "--game", "carnage", "--cars", "2", "flat.pad"});
+    ASSERT_EQ(crash.status, 0) << crash.err;
+    const size_t at = crash.out.find("carnage: score ");
+    ASSERT_NE(at, std::string::npos) << crash.out;
+    const int score = std::atoi(crash.out.c_str() + at + 15);
+    EXPECT_GT(score, 0);
+    EXPECT_EQ(score % 100, 0);
+}
+
 TEST_F(Programs, BenchmarksPrintTheirFiguresOnly) {
     struct Case {
         const char* program;
@@ -185,6 +318,8 @@ TEST_F(Programs, BenchmarksPrintTheirFiguresOnly) {
         {"bench_sim", {"20"}, {"player only", "replay 64", "replay matches", "8 cops chase"}},
         {"bench_level_load", {"1"}, {"level loading of the sample city", "files read by the load", "GameInit"}},
         {"bench_pvrtc", {"1"}, {"PVRTC software decoding", "2 bpp / 4 bpp rate"}},
+        {"bench_snapshot", {"20", "2"}, {"8-car tick", "state hash", "snapshot save", "snapshot load",
+                                          "round trip matches", "tick with a checkpoint", "checkpoint on disk"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);

@@ -5,36 +5,36 @@
 #include <cstdlib>
 #include <new>
 
-#include "D3DGlide/car_draw/CGameDrawFuncs.h"
-#include "D3DGlide/car_draw/GeometryProxy.h"
+#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
+#include "D3DGlide/car_draw/engine/GeometryProxy.h"
 #include "D3DGlide/car_draw/car_lights.h"
 #include "D3DGlide/car_draw/car_render_externals.h"
 #include "D3DGlide/car_draw/car_shadow.h"
-#include "D3DGlide/car_draw/common_for_new_render.h"
-#include "D3DGlide/car_draw/zrm_mesh.h"
+#include "D3DGlide/car_draw/device/common_for_new_render.h"
+#include "D3DGlide/car_draw/engine/zrm_mesh.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/model.h"
 #include "Engine/3dfx/object.h"
-#include "Game/replay/camera.h"
+#include "Game/shared/camera.h"
 #include "Game/replay/camera_control.h"
-#include "Game/replay/camera_position.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/shell/maths.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/car_pad.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/dent_queue.h"
-#include "Game/vehicles/player_car_model.h"
-#include "Game/vehicles/shiny_texture.h"
+#include "Game/shared/player_car_model.h"
+#include "Game/shared/shiny_texture.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/traffic_externals.h"
 #include "Game/world/map_position.h"
-#include "Game/world/texture_details_types.h"
+#include "Game/shared/texture_details_types.h"
 #include "Game/world/visibility.h"
 #include "Game/world/wheel_models.h"
 
@@ -53,9 +53,9 @@ constexpr int kPalettes = 50;
 constexpr int32_t kGlassDamagedFrom = 12000;
 
 void SetOpaqueBlend() {
-    if (last_trans_on == 0) return;
-    grAlphaBlendFunction(4, 0, 4, 0);
-    last_trans_on = 0;
+    if (last_trans_on == kBlendOpaque) return;
+    grAlphaBlendFunction(kGrBlendOne, kGrBlendZero, kGrBlendOne, kGrBlendZero);
+    last_trans_on = kBlendOpaque;
 }
 
 // The player's paint on this level: the first row for a level the table has no row for.
@@ -125,8 +125,8 @@ void DrawPlayerBody(int car, const MODEL* m, const MATRIX* combined, MATRIX* bod
     CGameDrawFuncs& draw = CGameDrawFuncs::Instance();
     const CarTexSetsPair paint = PlayerPaint();
     draw.Cars_DrawCarModel(m, combined, body, position, paint.clean, paint.damaged);
-    grAlphaBlendFunction(1, 5, 0, 0);
-    last_trans_on = 255;
+    grAlphaBlendFunction(kGrBlendSrcAlpha, kGrBlendOneMinusSrcAlpha, kGrBlendZero, kGrBlendZero);
+    last_trans_on = kBlendUnknown;
     if (cameraview != kViewInCar) {
         const int32_t* damage = data->GetDamage();
         const int set = damage && *damage >= kGlassDamagedFrom ? paint.damaged : paint.clean;

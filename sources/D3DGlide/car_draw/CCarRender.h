@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "Core/Singleton.h"
-#include "D3DGlide/car_draw/ogl_vertex.h"
-#include "Game/shell/math_types.h"
-#include "Game/vehicles/car_data.h"
+#include "D3DGlide/car_draw/device/ogl_vertex.h"
+#include "Game/shell/runtime/math_types.h"
+#include "Game/shared/car_data.h"
 
 // Per car record: its rotation as the renderer uses it (the record's fixed-point mat / 4096 with
 // rows 0 and 2 negated, row 1 kept). Rewritten each time a car is drawn, read by its wheels and by

@@ -3,24 +3,24 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "D3DGlide/car_draw/CGameDrawFuncs.h"
+#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
 #include "D3DGlide/car_draw/car_lights.h"
 #include "D3DGlide/car_draw/effects_draw_local.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
-#include "Game/replay/camera.h"
+#include "Game/shared/camera.h"
 #include "Game/replay/camera_control.h"
-#include "Game/replay/camera_position.h"
-#include "Game/replay/camera_projection.h"
-#include "Game/shell/log.h"
-#include "Game/shell/maths.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shared/camera_projection.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
 #include "Game/vehicles/car_light_hooks.h"
-#include "Game/world/daylight.h"
+#include "Game/shared/daylight.h"
 #include "Game/world/effects.h"
 #include "Game/world/light_flares.h"
-#include "Game/world/texture_details_types.h"
+#include "Game/shared/texture_details_types.h"
 #include "Game/world/weather.h"
 
 CEffectsDraw CEffectsDraw::m_Instance;
@@ -81,9 +81,9 @@ void StandingQuad(float x, float y, float z, int w, const uint8_t rgb[3], const 
 }  // namespace
 
 void CEffectsDraw::DisplayDebris() const {
-    if (last_trans_on != 0) {
-        grAlphaBlendFunction(4, 0, 4, 0);
-        last_trans_on = 0;
+    if (last_trans_on != kBlendOpaque) {
+        grAlphaBlendFunction(kGrBlendOne, kGrBlendZero, kGrBlendOne, kGrBlendZero);
+        last_trans_on = kBlendOpaque;
     }
     if (debris_texture == nullptr) return;
     CGameDrawFuncs& draw = CGameDrawFuncs::Instance();
@@ -161,9 +161,9 @@ void CEffectsDraw::DisplaySortedEffectsList() const {
     draw.CACHING_FrameEnd();
     if (dark_first) {
         dark_last->next = nullptr;
-        if (last_trans_on != 2) {
-            grAlphaBlendFunction(0, 6, 4, 0);
-            last_trans_on = 2;
+        if (last_trans_on != kBlendDarkening) {
+            grAlphaBlendFunction(kGrBlendZero, kGrBlendOneMinusSrcColor, kGrBlendOne, kGrBlendZero);
+            last_trans_on = kBlendDarkening;
         }
         draw.CACHING_FrameBegin();
         for (_SMOKE* e = dark_first; e != nullptr; e = e->next) DisplaySmoke(e);

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "D3DGlide/car_draw/CGameDrawFuncs.h"
-#include "D3DGlide/car_draw/common_for_new_render.h"
+#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
+#include "D3DGlide/car_draw/device/common_for_new_render.h"
 #include "D3DGlide/car_draw/effects_draw_local.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
@@ -14,20 +14,20 @@
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
 #include "Game/glesDev/glesDev_textures.h"
-#include "Game/replay/camera.h"
-#include "Game/replay/camera_position.h"
-#include "Game/replay/camera_projection.h"
-#include "Game/shell/app.h"
-#include "Game/shell/log.h"
-#include "Game/shell/maths.h"
+#include "Game/shared/camera.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shared/camera_projection.h"
+#include "Game/shell/runtime/app.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
 #include "Game/vehicles/road_surface.h"
-#include "Game/world/daylight.h"
+#include "Game/shared/daylight.h"
 #include "Game/world/effects.h"
 #include "Game/world/light_flares.h"
-#include "Game/world/texture_details_types.h"
+#include "Game/shared/texture_details_types.h"
 #include "Game/world/weather.h"
-#include "Game/world/world_draw.h"
-#include "saves/detail_options.h"
+#include "D3DGlide/car_draw/world_draw.h"
+#include "Game/shared/detail_options.h"
 
 using namespace effects_draw;
 
@@ -90,7 +90,7 @@ void CEffectsDraw::DrawLensFlare() const {
     const float h = DIST * std::sqrt(x * x + y * y);
     const float a = screen_scale * float(display_width);
     if (a <= h) {
-        last_state = -1;
+        last_state = kCombineUnknown;
         return;
     }
     const float r = (a - h) / (2.0f * a);
@@ -105,7 +105,7 @@ void CEffectsDraw::DrawLensFlare() const {
     }
     if (h < a / 2.0f) DrawPseudoHDRFlare(static_cast<unsigned char>(140.0f - 140.0f * h / (a / 2.0f)));
     // The discs and the wash went to GL directly: the cached combine state is no longer known.
-    last_state = -1;
+    last_state = kCombineUnknown;
 }
 
 void CEffectsDraw::DisplayFlare(_FLARE_DATA* flare, float) const {
@@ -137,9 +137,9 @@ void CEffectsDraw::DrawPseudoHDRFlare(unsigned char level) const {
     strip[1] = Vertex(clipxmax, clipymin, 1.0f, rgb, 0, 0);
     strip[2] = Vertex(clipxmin, clipymax, 1.0f, rgb, 0, 0);
     strip[3] = Vertex(clipxmax, clipymax, 1.0f, rgb, 0, 0);
-    if (last_state != 0) {
+    if (last_state != kCombineIterated) {
         grColorCombine(1, 0, 0, 2, 0);
-        last_state = 0;
+        last_state = kCombineIterated;
     }
     UseAdditiveBlend();
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -209,9 +209,9 @@ void CEffectsDraw::DisplayLightReflections() const {
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 0) {
             UseAdditiveBlend();
-        } else if (last_trans_on != 5) {
-            grAlphaBlendFunction(2, 4, 0, 0);
-            last_trans_on = 5;
+        } else if (last_trans_on != kBlendMultiplyAdd) {
+            grAlphaBlendFunction(kGrBlendDstColor, kGrBlendOne, kGrBlendZero, kGrBlendZero);
+            last_trans_on = kBlendMultiplyAdd;
         }
         draw.CACHING_FrameBegin();
         for (int i = first; i >= 0; i = streaks[i].next) {

@@ -1,17 +1,17 @@
 // The animated-object drawer of CGameDrawFuncs: traffic-light heads, glowing lamps and poles,
 // bobbing boats and smoking drums, driven by the level's animated-object table.
-#include "D3DGlide/car_draw/CGameDrawFuncs.h"
+#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "Engine/3dfx/model.h"
 #include "Engine/3dfx/object.h"
-#include "Game/replay/camera.h"
-#include "Game/replay/camera_position.h"
-#include "Game/shell/game_clock.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/maths.h"
+#include "Game/shared/camera.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/maths.h"
 #include "Game/world/animated_objects.h"
 #include "Game/world/effects.h"
 #include "Game/world/level_map.h"
@@ -46,13 +46,6 @@ const TrafficLamps kTrafficLamps[3][3] = {
      {1, {{-717, -1355, -78}}, kTrafficAmber}},
 };
 
-// A float as an int, truncated, held to +-2^30 so that adding the frame counter cannot overflow
-// (positions come from level files and may be anything).
-int ToInt(float v) {
-    constexpr float kLimit = 1073741824.0f;
-    if (v != v) return 0;
-    return int(std::clamp(v, -kLimit, kLimit));
-}
 
 // The phase of the junction lights that a head at angle a (0 to 4095) shows.
 int JunctionPhase(int a) {
@@ -83,7 +76,9 @@ void CGameDrawFuncs::DrawAnimatingObject(const MODEL* m, _OUT_CELL_OBJECT* o) {
         GameLevel >= 0 && GameLevel < kAnimatedObjectLevels ? Level_AnimatingObjectPtrs[GameLevel] : nullptr;
     const int rows = table ? num_anim_objects : 0;
     const int master = m->instance_of != -1 ? m->instance_of : o->model;
-    const int bob_phase = ToInt(o->x + o->z) + game_frame;
+    // WholeUnits holds the sum to +-2^30, so adding the frame counter cannot overflow (positions
+    // come from level files and may be anything).
+    const int bob_phase = WholeUnits(o->x + o->z) + game_frame;
     float bob_sum = 0.0f;
 
     for (int i = 0; i < rows; ++i) {

@@ -1,21 +1,21 @@
 // The immediate car draws of CGameDrawFuncs: the player's car with its damage blend, the shine
 // layer, the ghost car, the glass, and the parked cars of the car-park scene. Each transforms one
 // block into the vertex storage of bucket 0 and draws it at once with its own texture units.
-#include "D3DGlide/car_draw/CGameDrawFuncs.h"
+#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
 
 #include "D3DGlide/car_draw/CCarRender.h"
-#include "D3DGlide/car_draw/GeometryProxy.h"
-#include "D3DGlide/car_draw/common_for_new_render.h"
-#include "D3DGlide/car_draw/flat_cars.h"
-#include "D3DGlide/car_draw/vertex_transform.h"
+#include "D3DGlide/car_draw/engine/GeometryProxy.h"
+#include "D3DGlide/car_draw/device/common_for_new_render.h"
+#include "D3DGlide/car_draw/engine/flat_cars.h"
+#include "D3DGlide/car_draw/engine/vertex_transform.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/model.h"
 #include "Engine/3dfx/object.h"
 #include "Game/glesDev/glesDev_textures.h"
-#include "Game/replay/camera.h"
-#include "Game/shell/log.h"
-#include "Game/shell/maths.h"
+#include "Game/shared/camera.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
 
 namespace {
 constexpr const char* kModulePath = "..\\Win32/..\\..\\sources\\D3DGlide\\car_draw\\CGameDrawFuncs_cars";
@@ -56,6 +56,50 @@ void RestoreUnits() {
     CHECK_GL();
 }
 
+// The set-up of the two-unit draws: texture set `unit0_set` on unit 0 with GL_MODULATE; unit 1
+// enabled with `unit1_set`, GL_COMBINE and the combine stage `combine` sets; the arrays at `v`,
+// with unit 1's texture coordinates read from `unit1_uv` (same stride). Unit 0 is left active for
+// the server state, unit 1 for the client state; RestoreUnits undoes it after the draw.
+void SetUpTwoUnits(int unit0_set, int unit1_set, void (*combine)(), const _OGLSMPVERTEX* v, const float* unit1_uv) {
+    glActiveTexture(GL_TEXTURE0);
+    BindSet(unit0_set);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+
+    glActiveTexture(GL_TEXTURE1);
+    glEnable(GL_TEXTURE_2D);
+    BindSet(unit1_set);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    combine();
+
+    glActiveTexture(GL_TEXTURE0);
+    glClientActiveTexture(GL_TEXTURE0);
+    SetArrays(v);
+    glClientActiveTexture(GL_TEXTURE1);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, GLsizei(kOglVertexBytes), unit1_uv);
+}
+
+// Damaged texture x (1 - a) + (clean texture x lit colour) x a, a the vertex alpha.
+void CombineDamage() {
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_INTERPOLATE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, GL_PREVIOUS);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SRC2_RGB, GL_PRIMARY_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, GL_ONE_MINUS_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_MODULATE);
+}
+
+// The shine masked by the car texture's alpha.
+void CombineShineMask() {
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_PREVIOUS);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_ALPHA);
+}
+
 // Block 0 of m's converted data, or null when there is none (or it cannot be drawn at once).
 CModelData* CarData(const MODEL* m) {
     if (!m) return nullptr;
@@ -80,30 +124,7 @@ void CGameDrawFuncs::Cars_DrawCarModel(const MODEL* m, const MATRIX* combined, M
     SetRotMatrix(caller_rotation);
     Begin3DProjection();
 
-    glActiveTexture(GL_TEXTURE0);
-    BindSet(clean_set);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-
-    // Damaged texture x (1 - a) + (clean texture x lit colour) x a, a the vertex alpha.
-    glActiveTexture(GL_TEXTURE1);
-    glEnable(GL_TEXTURE_2D);
-    BindSet(damaged_set);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_INTERPOLATE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_TEXTURE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, GL_PREVIOUS);
-    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SRC2_RGB, GL_PRIMARY_COLOR);
-    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, GL_ONE_MINUS_SRC_ALPHA);
-    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_MODULATE);
-
-    glActiveTexture(GL_TEXTURE0);
-    glClientActiveTexture(GL_TEXTURE0);
-    SetArrays(out);
-    glClientActiveTexture(GL_TEXTURE1);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, GLsizei(kOglVertexBytes), &out->u);
+    SetUpTwoUnits(clean_set, damaged_set, CombineDamage, out, &out->u);
 
     glDrawElements(GL_TRIANGLES, GLsizei(data->GetNumIndexes(0)), GL_UNSIGNED_SHORT, data->GetIndexesPtr(0));
     CHECK_GL();
@@ -124,27 +145,8 @@ void CGameDrawFuncs::Cars_DrawCarShiny(const _CAR_DATA* car, const MODEL* m, con
     TransformVertsAndCalcSpereMapTexCoord(in, out, data->GetNormalsPtr(0), combined, rotation, position, car, count);
     Begin3DProjection();
 
-    glActiveTexture(GL_TEXTURE0);
-    BindSet(shine_set);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-
-    // The shine masked by the car texture's alpha.
-    glActiveTexture(GL_TEXTURE1);
-    glEnable(GL_TEXTURE_2D);
-    BindSet(car_set);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_PREVIOUS);
-    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, GL_TEXTURE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_ALPHA);
-
-    glActiveTexture(GL_TEXTURE0);
-    glClientActiveTexture(GL_TEXTURE0);
-    SetArrays(out);
-    glClientActiveTexture(GL_TEXTURE1);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, GLsizei(kOglVertexBytes), &in->u);   // the car texture's own layout
+    // Unit 1 reads the car texture in its own layout.
+    SetUpTwoUnits(shine_set, car_set, CombineShineMask, out, &in->u);
 
     glDrawElements(GL_TRIANGLES, GLsizei(data->GetNumIndexes(0)), GL_UNSIGNED_SHORT, data->GetIndexesPtr(0));
     CHECK_GL();
@@ -232,8 +234,8 @@ bool CGameDrawFuncs::DrawMotelFlatCar(const MODEL* m, int angle, const VECTOR* p
     MulMatrixB(&camera_matrix, rotation, &combined);
     // Parked cars are never dented: their vertex alpha of 255 shows the clean set alone.
     Cars_DrawCarModel(m, &combined, rotation, position, row->texture_set, 0);
-    grAlphaBlendFunction(1, 5, 0, 0);
-    last_trans_on = 255;
+    grAlphaBlendFunction(kGrBlendSrcAlpha, kGrBlendOneMinusSrcAlpha, kGrBlendZero, kGrBlendZero);
+    last_trans_on = kBlendUnknown;
     if (CAR_GLASS_MESH* glass = Singleton<CCarRender>::Instance().GetGlassGeometry(row->glass_car))
         Cars_DrawCarGlass(glass->vertices, glass->indices, glass->normals, glass->vertex_count, glass->index_count,
                           &combined, rotation, position, row->texture_set);

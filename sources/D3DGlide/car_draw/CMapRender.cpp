@@ -1,17 +1,17 @@
 #include "D3DGlide/car_draw/CMapRender.h"
 
-#include "D3DGlide/car_draw/CGameDrawFuncs.h"
-#include "D3DGlide/car_draw/common_for_new_render.h"
+#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
+#include "D3DGlide/car_draw/device/common_for_new_render.h"
 #include "D3DGlide/car_draw/map_render_local.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
-#include "Game/replay/camera.h"
+#include "Game/shared/camera.h"
 #include "Game/replay/camera_control.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/maths.h"
-#include "Game/world/daylight.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/daylight.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"
 #include "Game/world/map_position.h"
@@ -19,8 +19,8 @@
 #include "Game/world/scenery_counters.h"
 #include "Game/world/view_arcs.h"
 #include "Game/world/visibility.h"
-#include "Game/world/world_draw.h"
-#include "saves/detail_options.h"
+#include "D3DGlide/car_draw/world_draw.h"
+#include "Game/shared/detail_options.h"
 
 _OUT_CELL_OBJECT* water_objects[kDeferredListEntries] = {};
 _OUT_CELL_OBJECT* shadow_objects[kDeferredListEntries] = {};
@@ -200,9 +200,9 @@ void CMapRender::DrawShadowPass() {
     grAlphaCombine(kGrCombineFunctionScaleOtherAddLocal, kGrCombineFactorOne, kGrCombineLocalConstant, kGrCombineOtherTexture, 1);
     grAlphaTestFunction(kGrCompareAlways);
     gPreviousAlpha = 2;
-    if (last_trans_on != 1) {
+    if (last_trans_on != kBlendMaskedDarkening) {
         grAlphaBlendFunction(kGrBlendZero, kGrBlendOneMinusSrcAlpha, kGrBlendOne, kGrBlendZero);
-        last_trans_on = 1;
+        last_trans_on = kBlendMaskedDarkening;
     }
     m_savedDepthMask = EnableDepthMask(0);
     DrawList(shadow_objects, m_shadowCount, [](CGameDrawFuncs& b, _OUT_CELL_OBJECT* o) {
@@ -219,14 +219,14 @@ void CMapRender::DrawTransparentObjects() {
     if (!m_transCount || !got_3d_device) return;
     SetRotMatrix(&inv_camera_matrix);
     EnableFaceCulling();
-    last_trans_on = 255;
+    last_trans_on = kBlendUnknown;
     grAlphaBlendFunction(kGrBlendZero, kGrBlendOneMinusSrcColor, kGrBlendOne, kGrBlendZero);
-    last_trans_on = 2;
+    last_trans_on = kBlendDarkening;
     CGameDrawFuncs& batcher = CGameDrawFuncs::Instance();
     batcher.SetLightingEnabled(false);
     DrawList(trans_objects, m_transCount, [](CGameDrawFuncs& b, _OUT_CELL_OBJECT* o) { b.DrawCellObject(o); });
     batcher.SetLightingEnabled(true);
-    last_trans_on = 255;
+    last_trans_on = kBlendUnknown;
     DisableFaceCulling();
 }
 

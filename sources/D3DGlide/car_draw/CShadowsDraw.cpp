@@ -1,15 +1,15 @@
 #include "D3DGlide/car_draw/CShadowsDraw.h"
 
-#include "D3DGlide/car_draw/CGameDrawFuncs.h"
+#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
-#include "Game/replay/camera.h"
-#include "Game/replay/camera_position.h"
-#include "Game/shell/maths.h"
+#include "Game/shared/camera.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shell/runtime/maths.h"
 #include "Game/vehicles/tyre_tracks.h"
-#include "Game/world/texture_details_types.h"
-#include "saves/detail_options.h"
+#include "Game/shared/texture_details_types.h"
+#include "Game/shared/detail_options.h"
 
 CShadowsDraw CShadowsDraw::m_Instance;
 
@@ -53,20 +53,20 @@ void CShadowsDraw::DrawTyreTracks() {
     SetRotMatrix(&inv_camera_matrix);
     const int kept_depth = EnableDepthMask(0);
     if (gDoTexturedTyreTracks && t) {
-        last_trans_on = 255;
-        last_state = -1;
+        last_trans_on = kBlendUnknown;
+        last_state = kCombineUnknown;
         grColorCombine(3, 1, 0, 1, 0);
-        last_state = 4;
-        grAlphaBlendFunction(0, 6, 4, 0);
-        last_trans_on = 2;
+        last_state = kCombineTextureTimesIterated;
+        grAlphaBlendFunction(kGrBlendZero, kGrBlendOneMinusSrcColor, kGrBlendOne, kGrBlendZero);
+        last_trans_on = kBlendDarkening;
     } else {
-        if (last_state != 0) {
+        if (last_state != kCombineIterated) {
             grColorCombine(1, 0, 0, 2, 0);
-            last_state = 0;
+            last_state = kCombineIterated;
         }
-        if (last_trans_on != 2) {
-            grAlphaBlendFunction(0, 6, 4, 0);
-            last_trans_on = 2;
+        if (last_trans_on != kBlendDarkening) {
+            grAlphaBlendFunction(kGrBlendZero, kGrBlendOneMinusSrcColor, kGrBlendOne, kGrBlendZero);
+            last_trans_on = kBlendDarkening;
         }
     }
     CGameDrawFuncs& draw = CGameDrawFuncs::Instance();

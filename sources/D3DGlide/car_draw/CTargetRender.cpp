@@ -2,22 +2,22 @@
 
 #include <algorithm>
 
-#include "D3DGlide/car_draw/CGameDrawFuncs.h"
-#include "D3DGlide/car_draw/common_for_new_render.h"
-#include "D3DGlide/car_draw/vertex_transform.h"
+#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
+#include "D3DGlide/car_draw/device/common_for_new_render.h"
+#include "D3DGlide/car_draw/engine/vertex_transform.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/missions/mission_script.h"
-#include "Game/replay/camera.h"
-#include "Game/replay/camera_position.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/shell/maths.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shared/camera.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/road_surface.h"
-#include "Game/world/cut_scene.h"
+#include "Game/replay/cut_scene.h"
 #include "Game/world/map_position.h"
 #include "Game/world/visibility.h"
 
@@ -60,9 +60,9 @@ MATRIX YRotation(int angle) {
 }
 
 void Opaque() {
-    if (last_trans_on != 0) {
-        grAlphaBlendFunction(4, 0, 4, 0);
-        last_trans_on = 0;
+    if (last_trans_on != kBlendOpaque) {
+        grAlphaBlendFunction(kGrBlendOne, kGrBlendZero, kGrBlendOne, kGrBlendZero);
+        last_trans_on = kBlendOpaque;
     }
 }
 
@@ -169,8 +169,8 @@ void CTargetRender::DrawTarget(const _TARGET_MODEL* model, const IVECTOR* positi
         VECTOR p = RowTimes(q, inv_camera_matrix);
         TransformVertArrayNonLit_Col(arrow_->mesh.vertices.data(), scratch_.data(), &r, &p,
                                      int(arrow_->mesh.vertices.size()));
-        grAlphaBlendFunction(4, 0, 4, 4);
-        last_trans_on = 255;
+        grAlphaBlendFunction(kGrBlendOne, kGrBlendZero, kGrBlendOne, kGrBlendOne);
+        last_trans_on = kBlendUnknown;
         glBindTexture(GL_TEXTURE_2D, 0);
         DrawScratch(scratch_, arrow_->mesh);
     } else {
@@ -184,8 +184,8 @@ void CTargetRender::DrawTarget(const _TARGET_MODEL* model, const IVECTOR* positi
         MulMatrixB(&camera_matrix, &r, &m);
         TransformVertArrayAndLit(cylinder_->mesh.vertices.data(), scratch_.data(), cylinder_->mesh.normals.data(), &m,
                                  &m, &p, int(cylinder_->mesh.vertices.size()));
-        grAlphaBlendFunction(1, 5, 4, 4);
-        last_trans_on = 255;
+        grAlphaBlendFunction(kGrBlendSrcAlpha, kGrBlendOneMinusSrcAlpha, kGrBlendOne, kGrBlendOne);
+        last_trans_on = kBlendUnknown;
         glBindTexture(GL_TEXTURE_2D, texture_.texture);
         DrawScratch(scratch_, cylinder_->mesh);
     }
@@ -215,9 +215,9 @@ void DrawTargetArrow_NEW(const _TARGET_MODEL* model, const IVECTOR* position, co
     v.y += float(4 * arrow_phase + offset->y);
     if (GameMode == 13) v.y -= 1600.0f;
     if (v.z < 50.0f) return;
-    if (last_state != 0) {
+    if (last_state != kCombineIterated) {
         grColorCombine(1, 0, 0, 2, 0);
-        last_state = 0;
+        last_state = kCombineIterated;
     }
     Opaque();
     CGameDrawFuncs& batcher = CGameDrawFuncs::Instance();

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "D3DGlide/car_draw/CGameDrawFuncs.h"
+#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
 #include "D3DGlide/car_draw/CMapRender.h"
 #include "D3DGlide/car_draw/sky.h"
 #include "D3DGlide/car_draw/weather_effects.h"
@@ -11,13 +11,13 @@
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/glesDev/glesDev.h"
-#include "Game/replay/camera.h"
-#include "Game/replay/camera_position.h"
-#include "Game/replay/camera_projection.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/maths.h"
+#include "Game/shared/camera.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shared/camera_projection.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/maths.h"
 #include "Game/vehicles/road_surface.h"
-#include "Game/world/texture_details_types.h"
+#include "Game/shared/texture_details_types.h"
 #include "Game/world/weather.h"
 
 CWeatherEffects CWeatherEffects::m_Instance;

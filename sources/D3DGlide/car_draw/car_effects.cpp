@@ -6,13 +6,13 @@
 
 #include "D3DGlide/car_draw/CCarRender.h"
 #include "D3DGlide/car_draw/car_render_externals.h"
-#include "Game/shell/game_clock.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/shell/maths.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
-#include "Game/vehicles/car_level_data.h"
+#include "Game/shared/car_level_data.h"
 #include "Game/world/effects.h"
 
 namespace {

@@ -5,17 +5,17 @@
 
 #include "D3DGlide/car_draw/CCarRender.h"
 #include "D3DGlide/car_draw/car_render_externals.h"
-#include "Game/replay/camera.h"
-#include "Game/replay/camera_position.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/maths.h"
-#include "Game/vehicles/car_data.h"
-#include "Game/vehicles/car_level_data.h"
+#include "Game/shared/camera.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/car_data.h"
+#include "Game/shared/car_level_data.h"
 #include "Game/vehicles/traffic_ai.h"
-#include "Game/world/daylight.h"
+#include "Game/shared/daylight.h"
 #include "Game/world/effects.h"
 #include "Game/world/light_flares.h"
-#include "saves/detail_options.h"
+#include "Game/shared/detail_options.h"
 
 uint8_t gLightTableNo[66];
 static_assert(sizeof(gLightTableNo) == kCarDataRecords);

@@ -1,22 +1,22 @@
 #include "D3DGlide/car_draw/car_shadow.h"
 
-#include "D3DGlide/car_draw/CGameDrawFuncs.h"
+#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
 #include "D3DGlide/car_draw/car_render_externals.h"
-#include "D3DGlide/car_draw/common_for_new_render.h"
+#include "D3DGlide/car_draw/device/common_for_new_render.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/model.h"
-#include "Game/replay/camera.h"
-#include "Game/replay/camera_position.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/shell/maths.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shared/camera.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/road_surface.h"
 #include "Game/world/level_models.h"
 #include "Game/world/roads.h"
-#include "Game/world/texture_details_types.h"
-#include "saves/detail_options.h"
+#include "Game/shared/texture_details_types.h"
+#include "Game/shared/detail_options.h"
 
 namespace {
 constexpr uint16_t kFlagNoShadow = 0x80;
@@ -49,15 +49,15 @@ void ResetAlpha() {
 
 // The destination times one minus the source colour.
 void SetDarkeningBlend() {
-    if (last_trans_on == 2) return;
-    grAlphaBlendFunction(0, 6, 4, 0);
-    last_trans_on = 2;
+    if (last_trans_on == kBlendDarkening) return;
+    grAlphaBlendFunction(kGrBlendZero, kGrBlendOneMinusSrcColor, kGrBlendOne, kGrBlendZero);
+    last_trans_on = kBlendDarkening;
 }
 
 void SetOpaqueBlend() {
-    if (last_trans_on == 0) return;
-    grAlphaBlendFunction(4, 0, 4, 0);
-    last_trans_on = 0;
+    if (last_trans_on == kBlendOpaque) return;
+    grAlphaBlendFunction(kGrBlendOne, kGrBlendZero, kGrBlendOne, kGrBlendZero);
+    last_trans_on = kBlendOpaque;
 }
 
 // True when the road piece under (x, z) names a level model that casts no shadow on it.

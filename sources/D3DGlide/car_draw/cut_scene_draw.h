@@ -1,5 +1,5 @@
 // The drawing of the mini cut scene's figures: the palette select and the figure drawer that the
-// cut scene (Game/world/cut_scene.h) calls in its draw pass through CUT_SCENE_DRAW_HOOKS, which
+// cut scene (Game/replay/cut_scene.h) calls in its draw pass through CUT_SCENE_DRAW_HOOKS, which
 // the renderers' wiring installs. Game thread only.
 #pragma once
 

@@ -2,8 +2,9 @@
 #pragma once
 #include <cstdint>
 
-#include "D3DGlide/car_draw/ogl_vertex.h"
-#include "Game/shell/math_types.h"
+#include "D3DGlide/car_draw/device/ogl_vertex.h"
+#include "Game/shell/runtime/math_types.h"
+#include "Game/shell/runtime/maths.h"
 #include "Game/world/effect_shading.h"
 
 struct TEXTURE_DETAILS;
@@ -29,6 +30,5 @@ using effect_shading::kLampNear;
 using effect_shading::kPuffNear;
 using effect_shading::kWidestPuff;
 using effect_shading::ToCamera;
-using effect_shading::WholeUnits;
 
 }  // namespace effects_draw

@@ -1,11 +1,11 @@
 #include "D3DGlide/car_draw/map_markers.h"
 
-#include "D3DGlide/car_draw/CGameDrawFuncs.h"
+#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
 #include "D3DGlide/car_draw/CMapRender.h"
 #include "D3DGlide/car_draw/text_print.h"
 #include "D3DGlide/glide2x.h"
-#include "Game/shell/app.h"
-#include "Game/shell/string_engine.h"
+#include "Game/shell/runtime/app.h"
+#include "Game/shell/runtime/string_engine.h"
 
 void DrawWord_NEW(unsigned int index) {
     static const char* const kDigits[3] = {"3", "2", "1"};
@@ -22,8 +22,8 @@ void DrawWord_NEW(unsigned int index) {
 void DrawFlag_NEW(const MODEL* model, const VECTOR* position) {
     if (!model || !position) return;
     const int angle = CMapRender::Instance().SpinFlag();
-    grAlphaBlendFunction(4, 4, 0, 0);
-    last_trans_on = 3;
+    grAlphaBlendFunction(kGrBlendOne, kGrBlendOne, kGrBlendZero, kGrBlendZero);
+    last_trans_on = kBlendAdditive;
     CGameDrawFuncs& batcher = CGameDrawFuncs::Instance();
     const bool own_pass = !batcher.IsCaching();
     if (own_pass) batcher.CACHING_FrameBegin();

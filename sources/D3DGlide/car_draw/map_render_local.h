@@ -5,15 +5,15 @@
 // Texture times iterated colour, opaque, through the render-state caches.
 inline void SetOpaqueTexturedState() {
     UseTextureCombine();
-    if (last_trans_on != 0) {
-        grAlphaBlendFunction(4, 0, 4, 0);
-        last_trans_on = 0;
+    if (last_trans_on != kBlendOpaque) {
+        grAlphaBlendFunction(kGrBlendOne, kGrBlendZero, kGrBlendOne, kGrBlendZero);
+        last_trans_on = kBlendOpaque;
     }
 }
 
 // Marks the caches as unset, so that the next drawer sets its state through the entry points.
 inline void InvalidateRenderStateCaches() {
-    last_state = -1;
+    last_state = kCombineUnknown;
     gPreviousAlpha = -1;
-    last_trans_on = 255;
+    last_trans_on = kBlendUnknown;
 }

@@ -4,16 +4,16 @@
 #include <utility>
 
 #include "Core/FileSystem/FileSystem.h"
-#include "D3DGlide/car_draw/common_for_new_render.h"
-#include "D3DGlide/car_draw/ogl_vertex.h"
+#include "D3DGlide/car_draw/device/common_for_new_render.h"
+#include "D3DGlide/car_draw/device/ogl_vertex.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/images_support/image_loaders.h"
 #include "Game/glesDev/glesDev.h"
 #include "Game/glesDev/glesDev_textures.h"
-#include "Game/shell/app.h"
-#include "Game/world/texture_details_types.h"
+#include "Game/shell/runtime/app.h"
+#include "Game/shared/texture_details_types.h"
 #include "platform/hook_records.h"
 
 namespace {
@@ -46,7 +46,7 @@ _OGLSMPVERTEX V(float x, float y, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 2
 
 void UseCombine(int mode) {
     if (last_state == mode) return;
-    if (mode == 0) grColorCombine(1, 0, 0, 2, 0);
+    if (mode == kCombineIterated) grColorCombine(1, 0, 0, 2, 0);
     else grColorCombine(3, 1, 0, 1, 0);
     last_state = mode;
 }
@@ -54,10 +54,19 @@ void UseCombine(int mode) {
 void UseBlend(int mode) {
     if (last_trans_on == mode) return;
     switch (mode) {
-    case 1: grAlphaBlendFunction(0, 5, 4, 0); break;
-    case 2: grAlphaBlendFunction(0, 6, 4, 0); break;
-    case 3: grAlphaBlendFunction(4, 4, 0, 0); break;
-    default: mode = 0; grAlphaBlendFunction(4, 0, 4, 0); break;
+    case kBlendMaskedDarkening:
+        grAlphaBlendFunction(kGrBlendZero, kGrBlendOneMinusSrcAlpha, kGrBlendOne, kGrBlendZero);
+        break;
+    case kBlendDarkening:
+        grAlphaBlendFunction(kGrBlendZero, kGrBlendOneMinusSrcColor, kGrBlendOne, kGrBlendZero);
+        break;
+    case kBlendAdditive:
+        grAlphaBlendFunction(kGrBlendOne, kGrBlendOne, kGrBlendZero, kGrBlendZero);
+        break;
+    default:
+        mode = kBlendOpaque;
+        grAlphaBlendFunction(kGrBlendOne, kGrBlendZero, kGrBlendOne, kGrBlendZero);
+        break;
     }
     last_trans_on = uint8_t(mode);
 }
@@ -75,7 +84,7 @@ void FlatQuad(float x, float y, float w, float h, uint32_t colour, int blend) {
     const uint8_t r = uint8_t(colour >> 16), g = uint8_t(colour >> 8), b = uint8_t(colour);
     const _OGLSMPVERTEX v[6] = {V(x, y, r, g, b),         V(x + w, y + h, r, g, b), V(x, y + h, r, g, b),
                                 V(x, y, r, g, b),         V(x + w, y, r, g, b),     V(x + w, y + h, r, g, b)};
-    UseCombine(0);
+    UseCombine(kCombineIterated);
     UseBlend(blend);
     Submit(v, GL_TRIANGLES, 6, 0);
 }
@@ -88,23 +97,36 @@ GLuint PageTexture(int page) {
     return GLuint(bound);
 }
 
+// The loading screen's layout on the 480 x 320 display: the screen image over all of it, the
+// progress image's strip from (133, 270) to (135 + 230 x fraction, 285), which at a full bar shows
+// the image's left 233 of its 256 texels.
+constexpr int kLoadingScreenWidth = 480, kLoadingScreenHeight = 320;
+constexpr int kProgressLeft = 133, kProgressTop = 270, kProgressBottom = 285;
+constexpr float kProgressStart = 135.0f, kProgressLength = 230.0f;
+constexpr float kProgressImageUsed = 233.0f / 256.0f;
+
 void DrawLoadingImages(float p) {
-    grDraw2DTexturedQuadTC(0, 0, 480, 320, 0.0f, 0.0f, 1.0f, 1.0f, &gLoadingBar.screen);
-    grDraw2DTexturedQuadTC(133, 270, int(135.0f + p * 230.0f), 285, 0.0f, 0.0f, p * 0.91015625f, 1.0f,
-                           &gLoadingBar.progress);
+    grDraw2DTexturedQuadTC(0, 0, kLoadingScreenWidth, kLoadingScreenHeight, 0.0f, 0.0f, 1.0f, 1.0f,
+                           &gLoadingBar.screen);
+    grDraw2DTexturedQuadTC(kProgressLeft, kProgressTop, int(kProgressStart + p * kProgressLength), kProgressBottom,
+                           0.0f, 0.0f, p * kProgressImageUsed, 1.0f, &gLoadingBar.progress);
 }
 }  // namespace
 
-void DrawQuad_NEW(float x, float y, float w, float h, uint32_t colour) { FlatQuad(x, y, w, h, colour, 0); }
-void DrawQuadTrans_NEW(float x, float y, float w, float h, uint32_t colour) { FlatQuad(x, y, w, h, colour, 3); }
+void DrawQuad_NEW(float x, float y, float w, float h, uint32_t colour) {
+    FlatQuad(x, y, w, h, colour, kBlendOpaque);
+}
+void DrawQuadTrans_NEW(float x, float y, float w, float h, uint32_t colour) {
+    FlatQuad(x, y, w, h, colour, kBlendAdditive);
+}
 
 void DrawGouraudQuad_NEW(float x, float y, float w, float h, unsigned char r0, unsigned char g0, unsigned char b0,
                          unsigned char r1, unsigned char g1, unsigned char b1, unsigned char r2, unsigned char g2,
                          unsigned char b2, unsigned char r3, unsigned char g3, unsigned char b3) {
     const _OGLSMPVERTEX v[4] = {V(x, y, r0, g0, b0), V(x + w, y, r3, g3, b3), V(x, y + h, r2, g2, b2),
                                 V(x + w, y + h, r1, g1, b1)};
-    UseCombine(0);
-    UseBlend(0);
+    UseCombine(kCombineIterated);
+    UseBlend(kBlendOpaque);
     Submit(v, GL_TRIANGLE_STRIP, 4, 0);
 }
 
@@ -116,10 +138,10 @@ void DrawScaledGouraudQuad_NEW(float x, float y, float w, float h, uint32_t c0, 
     auto C = [](float px, float py, uint32_t c) { return V(px, py, uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)); };
     const _OGLSMPVERTEX v[4] = {C(sx(x), sy(y + h), c3), C(sx(x), sy(y), c0), C(sx(x + w), sy(y + h), c2),
                                 C(sx(x + w), sy(y), c1)};
-    UseCombine(0);
-    UseBlend(0);
+    UseCombine(kCombineIterated);
+    UseBlend(kBlendOpaque);
     Submit(v, GL_TRIANGLE_STRIP, 4, 0);
-    last_state = -1;
+    last_state = kCombineUnknown;
 }
 
 void DrawTexturedQuad_NEW(float x, float y, float x_scale, float y_scale, const TEXTURE_DETAILS* t, int r, int g,
@@ -133,7 +155,7 @@ void DrawTexturedQuad_NEW(float x, float y, float x_scale, float y_scale, const 
     const _OGLSMPVERTEX v[4] = {V(x, y, R, G, B, 255, u0, v0), V(x, y + h * y_scale, R, G, B, 255, u0, v1),
                                 V(x + w * x_scale, y, R, G, B, 255, u1, v0),
                                 V(x + w * x_scale, y + h * y_scale, R, G, B, 255, u1, v1)};
-    UseCombine(4);
+    UseCombine(kCombineTextureTimesIterated);
     UseBlend(blend);
     const GLuint texture = PageTexture(t->tpage);
     Submit(v, GL_TRIANGLE_STRIP, 4, texture);
@@ -145,8 +167,8 @@ void Draw2DTexturedQuadTC_NEW(int x0, int y0, int x1, int y1, float tu0, float t
     const _OGLSMPVERTEX v[4] = {V(X0, Y0, 255, 255, 255, 255, tu0, tv0), V(X1, Y0, 255, 255, 255, 255, tu1, tv0),
                                 V(X0, Y1, 255, 255, 255, 255, tu0, tv1), V(X1, Y1, 255, 255, 255, 255, tu1, tv1)};
     Begin2DProjection();
-    grAlphaBlendFunction(1, 5, 0, 0);
-    last_trans_on = 255;
+    grAlphaBlendFunction(kGrBlendSrcAlpha, kGrBlendOneMinusSrcAlpha, kGrBlendZero, kGrBlendZero);
+    last_trans_on = kBlendUnknown;
     Submit(v, GL_TRIANGLE_STRIP, 4, texture ? texture->texture : 0);
 }
 
@@ -161,8 +183,8 @@ void CopIndicator_NEW(int position, int intensity) {
     const uint8_t red = uint8_t(intensity > 255 ? 255 : intensity < 0 ? 0 : intensity);
     const _OGLSMPVERTEX v[3] = {V(tip_x, tip_y, red, 0, 0), V(tip_x + half_width, base_y, red, 0, 0),
                                 V(tip_x - half_width, base_y, red, 0, 0)};
-    UseCombine(0);
-    UseBlend(3);
+    UseCombine(kCombineIterated);
+    UseBlend(kBlendAdditive);
     Submit(v, GL_TRIANGLES, 3, 0);
 }
 
@@ -182,7 +204,7 @@ void MyDrawIcon_NEW(int x, int y, const TEXTURE_DETAILS* icon, int r, uint8_t g,
     const _OGLSMPVERTEX v[4] = {V(X + w * mx, Y + h * my, R, G, B, 255, u_right, v1),
                                 V(X + w * mx, Y, R, G, B, 255, u_right, v0), V(X, Y + h * my, R, G, B, 255, u_left, v1),
                                 V(X, Y, R, G, B, 255, u_left, v0)};
-    UseCombine(4);
+    UseCombine(kCombineTextureTimesIterated);
     UseBlend(blend);
     Submit(v, GL_TRIANGLE_STRIP, 4, PageTexture(icon->tpage));
 }
@@ -197,8 +219,8 @@ void DrawMiniMap_NEW(const float p[4][2], float r, float g, float b, const TEXTU
     const _OGLSMPVERTEX v[4] = {V(p[0][0], p[0][1], R, G, B, 255, u1, v1), V(p[1][0], p[1][1], R, G, B, 255, u0, v1),
                                 V(p[3][0], p[3][1], R, G, B, 255, u1, v0), V(p[2][0], p[2][1], R, G, B, 255, u0, v0)};
     glesDev_ScissorRect(5, 6, 86, 87);
-    grAlphaBlendFunction(4, 0, 0, 0);
-    last_trans_on = 255;
+    grAlphaBlendFunction(kGrBlendOne, kGrBlendZero, kGrBlendZero, kGrBlendZero);
+    last_trans_on = kBlendUnknown;
     Submit(v, GL_TRIANGLE_STRIP, 4, PageTexture(t->tpage));
 }
 
@@ -213,8 +235,8 @@ void RadioSwitch() {
     const _OGLSMPVERTEX v[6] = {V(370, 140, 255, 255, 255, 128), V(340, 160, 255, 255, 255, 128),
                                 V(370, 180, 255, 255, 255, 128), V(450, 140, 255, 255, 255, 128),
                                 V(450, 180, 255, 255, 255, 128), V(480, 160, 255, 255, 255, 128)};
-    UseCombine(0);
-    UseBlend(3);
+    UseCombine(kCombineIterated);
+    UseBlend(kBlendAdditive);
     Submit(v, GL_TRIANGLES, 6, 0);
 }
 
@@ -240,10 +262,10 @@ void DrawGouraudBar_NEW(float x, float y, float w, float h, unsigned char r0, un
         }
     }
     if (!gLoadingBar.loaded) {
-        last_state = -1;
-        last_trans_on = 255;
-        UseCombine(0);
-        UseBlend(0);
+        last_state = kCombineUnknown;
+        last_trans_on = kBlendUnknown;
+        UseCombine(kCombineIterated);
+        UseBlend(kBlendOpaque);
         const float mid = y + h / 2.0f;
         const _OGLSMPVERTEX upper[4] = {V(x, y, r0, g0, b0), V(x + w, y, r3, g3, b3), V(x, mid, r2, g2, b2),
                                         V(x + w, mid, r1, g1, b1)};

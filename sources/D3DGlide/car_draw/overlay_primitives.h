@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "D3DGlide/glide_types.h"
+
 struct TEXTURE_DETAILS;
 struct _tag_ImageTexture_GL;
 
@@ -22,7 +24,8 @@ void DrawGouraudQuad_NEW(float x, float y, float w, float h, unsigned char r0, u
 void DrawScaledGouraudQuad_NEW(float x, float y, float w, float h, uint32_t c0, uint32_t c1, uint32_t c2,
                                uint32_t c3);
 // The texture rectangle `t` of its page drawn at (x, y), scaled by (x_scale, y_scale), in colour
-// (r, g, b) with blend mode `blend` (0 opaque, 1 masked darkening, 2 darkening, 3 additive).
+// (r, g, b) with blend mode `blend` (kBlendOpaque, kBlendMaskedDarkening, kBlendDarkening or
+// kBlendAdditive; anything else opaque).
 void DrawTexturedQuad_NEW(float x, float y, float x_scale, float y_scale, const TEXTURE_DETAILS* t, int r, int g,
                           int b, uint8_t blend);
 // The GL texture of `texture` drawn over (x0, y0)-(x1, y1), textured from (tu0, tv0) to (tu1, tv1),
@@ -41,7 +44,7 @@ void DrawGouraudBar_NEW(float x, float y, float w, float h, unsigned char r0, un
 // motel scene; the icons read them.
 extern float motel_xscale, motel_yscale, gMotelFadeIntensity;
 // The icon `icon` at (x, y) of the 640 x 480 motel layout, scaled by the motel scales, colour
-// (r, g, b) times the motel fade, mirrored left to right when `mirror` is nonzero, blend 0 to 3.
+// (r, g, b) times the motel fade, mirrored left to right when `mirror` is nonzero, blend as DrawTexturedQuad_NEW.
 void MyDrawIcon_NEW(int x, int y, const TEXTURE_DETAILS* icon, int r, uint8_t g, uint8_t b, uint8_t mirror,
                     uint8_t blend);
 // The mini map: the quad of corners p[0] to p[3] (x, y screen pixels) drawn as the strip p0, p1,
@@ -51,9 +54,9 @@ void MyDrawIcon_NEW(int x, int y, const TEXTURE_DETAILS* icon, int r, uint8_t g,
 void DrawMiniMap_NEW(const float p[4][2], float r, float g, float b, const TEXTURE_DETAILS* t, const int square[4]);
 
 // What the game layer's map and bar primitives share with these: bring the cached combine mode
-// (0 colour only, 4 texture times colour) and blend mode (0 to 3) into step, and draw `count`
-// vertices of the 24-byte layout as triangles (strip nonzero: a triangle strip) in the 2-D
-// projection with GL texture `texture` (0 none). The page's GL texture is bound and returned by
+// (kCombineIterated, kCombineTextureTimesIterated) and blend mode (as DrawTexturedQuad_NEW) into
+// step, and draw `count` vertices of the 24-byte layout as triangles (strip nonzero: a triangle
+// strip) in the 2-D projection with GL texture `texture` (0 none). The page's GL texture is bound and returned by
 // Overlay2DPageTexture.
 struct _OGLSMPVERTEX;
 void Overlay2DCombine(int mode);

@@ -4,16 +4,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "D3DGlide/car_draw/CGameDrawFuncs.h"
+#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
 #include "D3DGlide/car_draw/CMapRender.h"
 #include "D3DGlide/car_draw/map_render_local.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/model.h"
 #include "Engine/3dfx/object.h"
-#include "Game/replay/camera.h"
-#include "Game/replay/camera_position.h"
-#include "Game/shell/maths.h"
-#include "Game/shell/quaternion.h"
+#include "Game/shared/camera.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shell/runtime/quaternion.h"
 #include "Game/vehicles/road_surface.h"
 #include "Game/world/effects.h"
 #include "Game/world/level_models.h"
@@ -131,7 +131,7 @@ void TrimmedWalkMotionObject_NEW(const QUATERNION* bones, const HIERARCHY_NODE* 
     batcher.CACHING_FrameEnd();
 }
 
-void CGameDrawFuncs::DrawPedestrian(const PEDESTRIAN* p) {
+void DrawPedestrian(const PEDESTRIAN* p) {
     const uint8_t* frame = FrameOf(p->clip, p->frame);
     if (!frame) return;
     const bool blending = (p->flags & kPedBlending) != 0;
@@ -169,7 +169,7 @@ void CGameDrawFuncs::DrawPedestrian(const PEDESTRIAN* p) {
     WalkMotionObject(p, bones, &hierarchy_tree[0], &q, &kZero);
 }
 
-void CGameDrawFuncs::DrawPedestrian(PEDESTRIAN* p) {
+void DrawPedestrian(PEDESTRIAN* p) {
     if (p->flags & kPedBlending) p->blend = std::clamp(p->blend, 0, 5);
     DrawPedestrian(static_cast<const PEDESTRIAN*>(p));
 }
@@ -190,7 +190,7 @@ void CMapRender::DisplayPedestrians() {
             // must change nothing the simulation reads, traces or stores in a snapshot.
             PEDESTRIAN drawn = p;
             drawn.position.y = float(-224 - MapHeight(&p.position));
-            batcher.DrawPedestrian(&drawn);
+            DrawPedestrian(&drawn);
         }
     }
     batcher.CACHING_FrameEnd();

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/shell/math_types.h"
+#include "Game/shell/runtime/math_types.h"
 #include "Game/world/motion_capture.h"
 
 struct PEDESTRIAN;
@@ -15,6 +15,13 @@ struct PEDESTRIAN;
 // The colour palette of each of the five pedestrian palette indices.
 inline constexpr int kPedestrianPalettes = 5;
 extern const int pedestrian_palette_table[kPedestrianPalettes];
+
+// One pedestrian of the pool, posed from its clip frame (blended while it changes clip), into the
+// batcher's open pass. Skipped beyond 15000 units (octagonal) from the camera, outside the frustum
+// or in a cell the camera cannot see. While it blends, a countdown outside 0..5 is clamped into the
+// record; a record drawn through a const pointer is only read.
+void DrawPedestrian(PEDESTRIAN* p);
+void DrawPedestrian(const PEDESTRIAN* p);
 
 // The world renderer's pedestrian pass (CMapRender::DisplayPedestrians).
 void DisplayPedestrians_NEW();

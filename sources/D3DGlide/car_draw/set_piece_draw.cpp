@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "D3DGlide/car_draw/CGameDrawFuncs.h"
+#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
@@ -12,11 +12,11 @@
 #include "Engine/3dfx/object.h"
 #include "Game/missions/set_pieces.h"
 #include "Game/missions/mission.h"
-#include "Game/replay/camera.h"
-#include "Game/replay/camera_position.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/maths.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shared/camera.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/car_data.h"
 #include "Game/world/level_models.h"
 #include "Game/world/map_position.h"
 #include "Game/world/visibility.h"
@@ -65,8 +65,8 @@ MATRIX PlayerRotation() {
 }
 
 void Opaque() {
-    grAlphaBlendFunction(4, 0, 4, 0);
-    last_trans_on = 0;
+    grAlphaBlendFunction(kGrBlendOne, kGrBlendZero, kGrBlendOne, kGrBlendZero);
+    last_trans_on = kBlendOpaque;
 }
 
 void StepChopperFlight() {
@@ -128,11 +128,11 @@ void DrawChopper() {
     VECTOR rotor_position = ToCamera(rotor_world);
     RotMatrixY(&r, chopper.rotor);
     SwapPalette(0);
-    grAlphaBlendFunction(1, 5, 4, 4);
+    grAlphaBlendFunction(kGrBlendSrcAlpha, kGrBlendOneMinusSrcAlpha, kGrBlendOne, kGrBlendOne);
     batcher.CACHING_FrameBegin();
     batcher.DrawObjectOS(ChopperRotor, &r, &rotor_position);
     batcher.CACHING_FrameEnd();
-    last_trans_on = 255;
+    last_trans_on = kBlendUnknown;
 }
 }  // namespace
 
@@ -157,7 +157,7 @@ void DrawCrate_NEW() {
     if (box_model < 0 || box_model >= num_level_models || box_model >= kMaxLevelModels || !model_pointers[box_model])
         return;
     VECTOR position = ToCamera(world);
-    if (last_trans_on != 0) Opaque();
+    if (last_trans_on != kBlendOpaque) Opaque();
     CGameDrawFuncs& batcher = CGameDrawFuncs::Instance();
     batcher.CACHING_FrameBegin();
     batcher.DrawObjectOS(model_pointers[box_model], &rotation, &position);
@@ -165,8 +165,8 @@ void DrawCrate_NEW() {
 }
 
 int DrawSphere_NEW(float radius, const VECTOR* centre, int angle, uint8_t r, uint8_t g, uint8_t b, int flat, int) {
-    grAlphaBlendFunction(4, 4, 4, 4);
-    last_trans_on = 3;
+    grAlphaBlendFunction(kGrBlendOne, kGrBlendOne, kGrBlendOne, kGrBlendOne);
+    last_trans_on = kBlendAdditive;
     SetRotMatrix(&inv_camera_matrix);
     CGameDrawFuncs& batcher = CGameDrawFuncs::Instance();
     batcher.CACHING_FrameBegin();

@@ -1,20 +1,20 @@
 // The world renderer's pass over the smashed objects in flight (CMapRender::DrawSmashableSprites).
-#include "D3DGlide/car_draw/CGameDrawFuncs.h"
+#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
 #include "D3DGlide/car_draw/CMapRender.h"
-#include "D3DGlide/car_draw/common_for_new_render.h"
+#include "D3DGlide/car_draw/device/common_for_new_render.h"
 #include "D3DGlide/car_draw/map_render_local.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/model.h"
 #include "Engine/3dfx/object.h"
-#include "Game/replay/camera.h"
-#include "Game/replay/camera_position.h"
-#include "Game/shell/maths.h"
+#include "Game/shared/camera.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shell/runtime/maths.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"
 #include "Game/world/map_position.h"
 #include "Game/world/smashables.h"
 #include "Game/world/visibility.h"
-#include "Game/world/world_draw.h"
+#include "D3DGlide/car_draw/world_draw.h"
 
 int32_t force_transparency = 0;
 

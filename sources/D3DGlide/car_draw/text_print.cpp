@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "D3DGlide/car_draw/common_for_new_render.h"
+#include "D3DGlide/car_draw/device/common_for_new_render.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
-#include "Game/shell/app.h"
-#include "Game/shell/sprite_font.h"
+#include "Game/shell/runtime/app.h"
+#include "Game/shell/engine/sprite_font.h"
 #include "Game/world/texture_details.h"
 
 FONT_DATA fontdata[kFontSlots];
@@ -48,8 +48,8 @@ void PrintAt(float x, float y, int font, int mode) {
 
 void PrintText(const char* text) {
     const int flags = current_mode & 0x23;
-    grAlphaBlendFunction(1, 5, 0, 0);
-    last_trans_on = 255;
+    grAlphaBlendFunction(kGrBlendSrcAlpha, kGrBlendOneMinusSrcAlpha, kGrBlendZero, kGrBlendZero);
+    last_trans_on = kBlendUnknown;
     Begin2DProjection();
     SetFontColor(uint32_t(current_colour[0]) << 16 | uint32_t(current_colour[1]) << 8 | current_colour[2]);
     SetFontScale(x_scale * 1.3333334f, y_scale * 1.5f);

@@ -1,14 +1,14 @@
 // The water of the world renderer's walk, its texture stretched back and forth over time.
 #include "D3DGlide/car_draw/sky.h"
 
-#include "D3DGlide/car_draw/CGameDrawFuncs.h"
+#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
 #include "D3DGlide/car_draw/CMapRender.h"
 #include "D3DGlide/car_draw/map_render_local.h"
 #include "D3DGlide/gl_calls.h"
-#include "Game/replay/camera.h"
-#include "Game/shell/game_clock.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/maths.h"
+#include "Game/shared/camera.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/maths.h"
 
 namespace {
 // Cosine through the sine table, the angle wrapped to 0 to 4095.
@@ -31,8 +31,8 @@ void DrawWater_NEW() {
         default: break;
     }
 
-    last_trans_on = 255;
-    last_state = -1;
+    last_trans_on = kBlendUnknown;
+    last_state = kCombineUnknown;
     SetOpaqueTexturedState();
 
     glMatrixMode(GL_TEXTURE);

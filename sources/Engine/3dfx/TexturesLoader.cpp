@@ -12,9 +12,9 @@
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/vehicles/player_car_model.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shared/player_car_model.h"
 
 int LastPaletteNo = 0;
 uint8_t gPalette[kPaletteCount][256][4];

@@ -2,19 +2,19 @@
 
 #include <initializer_list>
 
-#include "D3DGlide/car_draw/CGameDrawFuncs.h"
-#include "D3DGlide/car_draw/common_for_new_render.h"
+#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
+#include "D3DGlide/car_draw/device/common_for_new_render.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/object.h"
 #include "Game/glesDev/glesDev.h"
 #include "Game/glesDev/glesDev_textures.h"
-#include "Game/replay/camera_projection.h"
-#include "Game/shell/app.h"
-#include "Game/shell/fpu.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/world/daylight.h"
+#include "Game/shared/camera_projection.h"
+#include "Game/shell/runtime/app.h"
+#include "Game/shell/runtime/fpu.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shared/daylight.h"
 
 unsigned char do_clear = 1;
 unsigned char glide_active = 0;
@@ -106,7 +106,7 @@ int InitDrawingSystem(uint32_t window, int mode, int keep_viewport) {
     }
 
     last_tset = -1;
-    last_state = -1;
+    last_state = kCombineUnknown;
     grAlphaTestReferenceValue(130);
     grConstantColorValue(0xBB000000u);
     SetFogType();
@@ -214,13 +214,13 @@ int EnableDepthMask(int flag) {
 
 void DrawScaledLine(float x0, float y0, float x1, float y1, int colour) {
     if (!got_3d_device) return;
-    if (last_state != 0) {
+    if (last_state != kCombineIterated) {
         grColorCombine(kGrCombineFunctionLocal, kGrCombineFactorZero, kGrCombineLocalIterated, kGrCombineOtherConstant, 0);
-        last_state = 0;
+        last_state = kCombineIterated;
     }
-    if (last_trans_on != 0) {
+    if (last_trans_on != kBlendOpaque) {
         grAlphaBlendFunction(kGrBlendOne, kGrBlendZero, kGrBlendOne, kGrBlendZero);
-        last_trans_on = 0;
+        last_trans_on = kBlendOpaque;
     }
     const float w = float(display_width), h = float(display_height), scale = screen_scale;
     const float r = float((colour >> 16) & 0xFF), g = float((colour >> 8) & 0xFF), b = float(colour & 0xFF);
@@ -237,8 +237,8 @@ void DrawScaledLine(float x0, float y0, float x1, float y1, int colour) {
         v->oow = 1.0f / 64.0f;
     }
     grDrawLine(&a, &z);
-    last_trans_on = 255;
-    last_state = -1;
+    last_trans_on = kBlendUnknown;
+    last_state = kCombineUnknown;
 }
 
 void RenderBegin() {}

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/shell/log.h"
+#include "Game/shell/runtime/log.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <cstdint>
 
 #include "Engine/3dfx/model.h"
-#include "Game/replay/camera.h"
-#include "Game/replay/camera_position.h"
-#include "Game/shell/maths.h"
-#include "Game/world/dawn_lamps.h"
-#include "Game/world/daylight.h"
+#include "Game/shared/camera.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/dawn_lamps.h"
+#include "Game/shared/daylight.h"
 #include "platform/hook_records.h"
-#include "saves/detail_options.h"
+#include "Game/shared/detail_options.h"
 
 LAMP lamps[kMaxLamps];
 int num_lamps = 0;

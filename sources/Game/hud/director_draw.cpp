@@ -1,11 +1,13 @@
 #include "Game/hud/director_draw.h"
 
 #include "Engine/3dfx/TexturesLoader.h"
+#include "Engine/3dfx/gfxinit.h"
 #include "Game/hud/text_print.h"
 #include "Game/replay/director.h"
+#include "Game/shell/runtime/app.h"
 #include "Game/shell/screen_utils.h"
-#include "Game/shell/string_engine.h"
-#include "Game/world/texture_details_types.h"
+#include "Game/shell/runtime/string_engine.h"
+#include "Game/shared/texture_details_types.h"
 
 namespace {
 
@@ -38,8 +40,13 @@ void DrawItem(const REPLAY_MENU_ITEM& item) {
 
 void DrawScaledTexturedQuadSize(float x, float y, float x_scale, float y_scale, const TEXTURE_DETAILS* texture,
                                 unsigned colour) {
-    DrawTexturedQuad(x, y, x_scale, y_scale, texture, int(colour >> 16 & 0xFF), int(colour >> 8 & 0xFF),
-                     int(colour & 0xFF), 0);
+    if (!texture) return;
+    // The 640 x 480 design position scaled to the screen about its centre; the texel scales are
+    // both relative to the width.
+    const float W = float(display_width), H = float(display_height), S = screen_scale;
+    const float sx = W * (0.5f + (x / 640.0f - 0.5f) * S), sy = H * (0.5f + (y / 480.0f - 0.5f) * S);
+    DrawTexturedQuad(sx, sy, x_scale * S * W / 640.0f, y_scale * S * W / 640.0f, texture, int(colour >> 16 & 0xFF),
+                     int(colour >> 8 & 0xFF), int(colour & 0xFF), 0);
 }
 
 void DrawReplaySubMenu(int first) {

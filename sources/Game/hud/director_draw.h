@@ -18,7 +18,7 @@ void DrawReplayMenu();
 void DrawReplaySubMenu(int first);
 // The caption string 238 in red at its place while caption_on is set and caption_count is below 32.
 void DisplayDemonstration();
-// The texture's rectangle drawn at (x, y) scaled by (x_scale, y_scale) and tinted by `colour`
-// (0xRRGGBB), opaque.
+// The texture's rectangle drawn at the 640 x 480 design position (x, y) scaled by (x_scale, y_scale)
+// and tinted by `colour` (0xRRGGBB), opaque; nothing without a texture.
 void DrawScaledTexturedQuadSize(float x, float y, float x_scale, float y_scale, const TEXTURE_DETAILS* texture,
                                 unsigned colour);

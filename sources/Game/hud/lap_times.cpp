@@ -3,10 +3,10 @@
 
 #include "D3DGlide/car_draw/overlay_primitives.h"
 #include "Game/hud/overlays.h"
-#include "Game/missions/mission_record.h"
+#include "Game/shared/mission_record.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
 
 OVERLAY_BAR DamageBar = {}, FelonyBar = {}, OpponentBar = {};
 HIGH_SCORE_ENTRY* record_race = nullptr;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "D3DGlide/car_draw/common_for_new_render.h"
-#include "D3DGlide/car_draw/ogl_vertex.h"
+#include "D3DGlide/car_draw/device/common_for_new_render.h"
+#include "D3DGlide/car_draw/device/ogl_vertex.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
@@ -12,12 +12,12 @@
 #include "Game/hud/lap_times.h"
 #include "Game/hud/map_draw.h"
 #include "Game/hud/overhead_map.h"
-#include "Game/shell/app.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/shell/math_types.h"
-#include "Game/shell/maths.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shell/runtime/app.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/math_types.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/felony.h"
@@ -61,7 +61,7 @@ _OGLSMPVERTEX V(float x, float y, float u, float v) { return {x, y, 0.0f, 255, 2
 
 // Four corners as one strip, blended by the texture's alpha.
 void DrawStrip(const _OGLSMPVERTEX v[4], unsigned texture) {
-    grAlphaBlendFunction(1, 5, 4, 4);
+    grAlphaBlendFunction(kGrBlendSrcAlpha, kGrBlendOneMinusSrcAlpha, kGrBlendOne, kGrBlendOne);
     Begin2DProjection();
     glBindTexture(GL_TEXTURE_2D, texture);
     glVertexPointer(3, GL_FLOAT, GLsizei(kOglVertexBytes), &v[0].x);
@@ -72,9 +72,9 @@ void DrawStrip(const _OGLSMPVERTEX v[4], unsigned texture) {
 
 // Blending back off after a marker.
 void Opaque() {
-    last_trans_on = 255;
-    grAlphaBlendFunction(4, 0, 4, 0);
-    last_trans_on = 0;
+    last_trans_on = kBlendUnknown;
+    grAlphaBlendFunction(kGrBlendOne, kGrBlendZero, kGrBlendOne, kGrBlendZero);
+    last_trans_on = kBlendOpaque;
 }
 
 // A square of half size h about (x, y), texture corners (1, 1), (1, 0), (0, 1), (0, 0).
@@ -156,7 +156,7 @@ void DrawCopsOnOverlayMap_NEW() {
         const float Y = overlay_map_y_centre + map_factor * (float(dz) * c + float(dx) * s) * road_recip - h;
         const int theta = (car.heading - int(player.angles[1]) - 1026) & 4095;
         DrawTurnedSquare(X, Y, 7.0f, theta, atlas, u0, 0.0f, u1, 0.234375f);
-        last_trans_on = 255;
+        last_trans_on = kBlendUnknown;
     }
 }
 

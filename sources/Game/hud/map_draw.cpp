@@ -4,7 +4,7 @@
 
 #include "D3DGlide/car_draw/CHudRender.h"
 #include "D3DGlide/car_draw/CMapRender.h"
-#include "D3DGlide/car_draw/common_for_new_render.h"
+#include "D3DGlide/car_draw/device/common_for_new_render.h"
 #include "D3DGlide/car_draw/overlay_primitives.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
@@ -16,17 +16,17 @@
 #include "Game/hud/overlay_draw.h"
 #include "Game/hud/overlays.h"
 #include "Game/missions/mission_script.h"
-#include "Game/shell/app.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/shell/math_types.h"
-#include "Game/shell/maths.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shell/runtime/app.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/math_types.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/felony.h"
-#include "Game/world/daylight.h"
-#include "Game/world/texture_details_types.h"
+#include "Game/shared/daylight.h"
+#include "Game/shared/texture_details_types.h"
 
 uint16_t TempTPage[256 * 256];
 int32_t modulo = 0, src_modulo = 0;
@@ -70,8 +70,8 @@ void DrawOverlayMapArrow() {
     const int target = NearestMapTarget();
     if (target < 0) return;
     const MAP_ARROW arrow = OverlayMapArrow(target);
-    Overlay2DCombine(0);
-    Overlay2DBlend(2);
+    Overlay2DCombine(kCombineIterated);
+    Overlay2DBlend(kBlendDarkening);
     for (int t = 0; t < arrow.triangles; ++t) {
         const int* x = &arrow.x[3 * t];
         const int* y = &arrow.y[3 * t];
@@ -179,8 +179,8 @@ MAP_POINTER FullscreenMapPointer(int target) {
 
 void DrawFullscreenMapPointer(int target) {
     const MAP_POINTER p = FullscreenMapPointer(target);
-    Overlay2DCombine(0);
-    Overlay2DBlend(2);
+    Overlay2DCombine(kCombineIterated);
+    Overlay2DBlend(kBlendDarkening);
     const GrVertex a = Corner(p.x[0], p.y[0], 48.0f), b = Corner(p.x[1], p.y[1], 48.0f),
                    c = Corner(p.x[2], p.y[2], 192.0f);
     guDrawTriangleWithClip(&a, &b, &c);
@@ -197,13 +197,13 @@ void DrawMapLine(const IVECTOR* from, const IVECTOR* to) {
     float x0 = float(from->x), z0 = float(from->z), x1 = float(to->x), z1 = float(to->z);
     WorldToFullscreen(&x0, &z0);
     WorldToFullscreen(&x1, &z1);
-    Overlay2DCombine(0);
-    Overlay2DBlend(0);
+    Overlay2DCombine(kCombineIterated);
+    Overlay2DBlend(kBlendOpaque);
     GrVertex a = Corner(x0, z0, 0.0f), b = Corner(x1, z1, 0.0f);
     a.b = b.b = 255.0f;
     grDrawLine(&a, &b);
-    last_trans_on = 255;
-    last_state = -1;
+    last_trans_on = kBlendUnknown;
+    last_state = kCombineUnknown;
 }
 
 void DrawFullscreenDot(float x, float z, int r, int g, int b, float size) {
@@ -212,8 +212,8 @@ void DrawFullscreenDot(float x, float z, int r, int g, int b, float size) {
     const float s = float(display_width) / 640.0f * screen_scale * size;
     const float left = x - (float(gDotTexture->width) + 1.0f) * s / 2.0f;
     const float top = z - (float(gDotTexture->height) + 1.0f) * s / 2.0f;
-    DrawTexturedQuad_NEW(left, top, s, s, gDotTexture, 255 - r, 255 - g, 255 - b, 2);
-    DrawTexturedQuad_NEW(left, top, s, s, gDotTexture, r, g, b, 3);
+    DrawTexturedQuad_NEW(left, top, s, s, gDotTexture, 255 - r, 255 - g, 255 - b, kBlendDarkening);
+    DrawTexturedQuad_NEW(left, top, s, s, gDotTexture, r, g, b, kBlendAdditive);
 }
 
 int QuickMask(int p) { return p; }
@@ -266,8 +266,8 @@ void DrawOverlayMap() {
     const float cx = overlay_map_x_centre, cy = overlay_map_y_centre;
     const float corners[4][2] = {{cx + s - k, cy - k - s}, {cx + k + s, cy + s - k}, {cx + k - s, cy + k + s},
                                  {cx - k - s, cy + k - s}};
-    Overlay2DCombine(4);
-    Overlay2DBlend(0);
+    Overlay2DCombine(kCombineTextureTimesIterated);
+    Overlay2DBlend(kBlendOpaque);
     const float B = gNight ? 155.0f : 255.0f;
     float tint[3] = {B, B, B};
     if (FelonyRating >= kFelonySeen && player_position_known >= 1) {

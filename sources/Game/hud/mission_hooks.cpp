@@ -4,15 +4,18 @@
 
 #include "Game/hud/navigator_class.h"
 #include "Game/hud/text_print.h"
+#include "Game/missions/events.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_script.h"
-#include "Game/missions/score_record.h"
+#include "Game/shared/score_record.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_loop.h"
+#include "Game/shell/keys.h"
 #include "Game/sound/game_sound.h"
 #include "menus/front_end.h"
 #include "saves/checkpoints.h"
 #include "saves/game_data.h"
+#include "saves/profiles.h"
 
 namespace {
 constexpr int kSpeechChannel = 15;
@@ -36,6 +39,12 @@ void StopPadReads(int on) { gStopPadReads = on; }
 void ScoreValid() { global_score.valid = 1; }
 int IsRestart() { return exit_flag != 0; }
 int StoredCarType() { return gStoredPlayerCarType; }
+int KeyHeld(int code) { return code >= 0 && code < kKeyMapBytes && KeyMap[code] != 0; }
+void QueueSpeech(int sample) { AddToSpeechQueue(sample); }
+// SETCHECKPOINT: not for a mission started from the mission select.
+void SaveCheckpoint(int mission_number) {
+    if (!gbUseMissionCheat) CCheckpointManager_saveCheckpoint(mission_number);
+}
 }  // namespace
 
 MISSION_HOOKS GameMissionHooks() {
@@ -46,12 +55,17 @@ MISSION_HOOKS GameMissionHooks() {
     h.draw_text = DrawText;
     h.set_stop_pad_reads = StopPadReads;
     h.score_valid = ScoreValid;
-    h.save_checkpoint = CCheckpointManager_saveCheckpoint;
+    h.save_checkpoint = SaveCheckpoint;
+    h.draw_checkpoint_text = CCheckpointManager_drawCheckpointText;
     h.enable_navigator = CGPSNavigator_enableNavigator;
-    h.trigger_event = TriggerEvent;
+    h.trigger_event = [](int event) { TriggerEvent(event); };
     h.kill_event = KillEvent;
     h.play_render = PlayRender;
     h.is_restart = IsRestart;
     h.stored_car_type = StoredCarType;
+    h.key_held = KeyHeld;
+    h.queue_speech = QueueSpeech;
+    h.speech_playing = IsSpeechPlaying;
+    h.mission_difficulty = CProfileManager_getMissionDifficult;
     return h;
 }

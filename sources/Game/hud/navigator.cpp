@@ -7,9 +7,9 @@
 
 #include "Game/hud/navigator_class.h"
 #include "Game/missions/mission_script.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_roads.h"

@@ -9,12 +9,12 @@
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/hud/level_overlays.h"
-#include "Game/shell/app.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/shell/maths.h"
-#include "Game/shell/memory.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shell/runtime/app.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shell/runtime/memory.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
 
 uint16_t* map_data = nullptr;

@@ -2,17 +2,17 @@
 
 #include <cmath>
 
-#include "D3DGlide/car_draw/ogl_vertex.h"
+#include "D3DGlide/car_draw/device/ogl_vertex.h"
 #include "D3DGlide/car_draw/overlay_primitives.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/hud/lap_times.h"
 #include "Game/hud/overhead_map.h"
 #include "Game/hud/text_print.h"
-#include "Game/shell/app.h"
-#include "Game/shell/log.h"
-#include "Game/shell/maths.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shell/runtime/app.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/felony.h"
 #include "Game/vehicles/traffic_ai.h"
@@ -34,8 +34,8 @@ void MapTile(float x, float y, float w, float h, float tu0, float tv0, float tu1
     tu0 /= kPageTexels, tv0 /= kPageTexels, tu1 /= kPageTexels, tv1 /= kPageTexels;
     const _OGLSMPVERTEX v[4] = {V(px[0], py[0], 255, 255, 255, tu1, tv1), V(px[1], py[1], 255, 255, 255, tu1, tv0),
                                 V(px[2], py[2], 255, 255, 255, tu0, tv1), V(px[3], py[3], 255, 255, 255, tu0, tv0)};
-    Overlay2DCombine(4);
-    Overlay2DBlend(0);
+    Overlay2DCombine(kCombineTextureTimesIterated);
+    Overlay2DBlend(kBlendOpaque);
     Overlay2DDraw(v, 4, 1, texture);
 }
 }  // namespace
@@ -77,8 +77,8 @@ void DrawCopFrustrumOnOverlayMap_NEW(float x, float z, int slot) {
     for (int i = 0; i < 3; ++i) ConvertWorldToMap(cx[i], cz[i], &px[i], &py[i]);
     const _OGLSMPVERTEX v[3] = {V(px[0], py[0], red, green, green), V(px[1], py[1], red, green, green),
                                 V(px[2], py[2], red, green, green)};
-    Overlay2DCombine(0);
-    Overlay2DBlend(3);
+    Overlay2DCombine(kCombineIterated);
+    Overlay2DBlend(kBlendAdditive);
     Overlay2DDraw(v, 3, 0, 0);
 }
 
@@ -99,8 +99,8 @@ void DrawPercentageBar_NEW(OVERLAY_BAR* bar) {
     const _OGLSMPVERTEX back[6] = {V(sx, sy, 48, 48, 48),      V(sx + sw, sy + sh, 48, 48, 48),
                                    V(sx, sy + sh, 48, 48, 48), V(sx, sy, 48, 48, 48),
                                    V(sx + sw, sy, 48, 48, 48), V(sx + sw, sy + sh, 48, 48, 48)};
-    Overlay2DCombine(0);
-    Overlay2DBlend(3);
+    Overlay2DCombine(kCombineIterated);
+    Overlay2DBlend(kBlendAdditive);
     Overlay2DDraw(back, 6, 0, 0);
 
     if (bar->value > bar->maximum) bar->value = bar->maximum;
@@ -123,10 +123,10 @@ void DrawPercentageBar_NEW(OVERLAY_BAR* bar) {
         const float bottom = sy + sh;
         const _OGLSMPVERTEX strip[4] = {V(left, top, r, g, b), V(right, top, r, g, b), V(left, bottom, qr, qg, qb),
                                         V(right, bottom, qr, qg, qb)};
-        Overlay2DCombine(0);
-        Overlay2DBlend(0);
+        Overlay2DCombine(kCombineIterated);
+        Overlay2DBlend(kBlendOpaque);
         Overlay2DDraw(strip, 4, 1, 0);
     }
-    Overlay2DCombine(4);
+    Overlay2DCombine(kCombineTextureTimesIterated);
     WriteDropShadowedString(int(X), int(bar->y - bar->height), bar->label ? bar->label : "", 0, 0, 255, 255, 255);
 }

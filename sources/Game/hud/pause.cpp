@@ -12,19 +12,20 @@
 #include "Game/hud/touch_pad.h"
 #include "Game/hud/touch_state.h"
 #include "Game/missions/mission.h"
-#include "Game/missions/mission_record.h"
+#include "Game/shared/mission_record.h"
 #include "Game/missions/mission_script.h"
-#include "Game/missions/mission_timer.h"
+#include "Game/shared/mission_timer.h"
 #include "Game/replay/director.h"
 #include "Game/replay/flyby.h"
-#include "Game/shell/app.h"
+#include "Game/shell/runtime/app.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/game_flags.h"
+#include "Game/shell/runtime/game_flags.h"
 #include "Game/shell/keys.h"
 #include "Game/shell/loadingbar.h"
-#include "Game/shell/log.h"
+#include "Game/shell/runtime/log.h"
 #include "SoundEngine/CSoundManager.h"
 #include "menus/CSwfInGameMenuManager.h"
+#include "saves/checkpoints.h"
 #include "saves/high_scores.h"
 #include "saves/options.h"
 #include "saves/profiles.h"
@@ -458,11 +459,8 @@ int RealDirectorDemo() { return Director.caption_on; }
 int RealDirectorModeParam() { return Director.menu_item; }
 void* RealCheckForRecord(int* rank, int best_lap) { return CheckForRecord(rank, best_lap); }
 void RealAddScore(int) { AddScore(); }   // the result's kind is global_score's
-int RealCheckpointExists(int) {
-    PAUSE_NOT_CONNECTED("CCheckpointManager_isCheckpointExist");
-    return 0;
-}
-void RealEnableCheckpoint() { PAUSE_NOT_CONNECTED("CCheckpointManager_enableCheckpointNextRestart"); }
+int RealCheckpointExists(int mode) { return CCheckpointManager_isCheckpointExist(mode); }
+void RealEnableCheckpoint() { CCheckpointManager_enableCheckpointNextRestart(); }
 void RealShowLoadingBar() {
     StartLoadingBarNormal(1);
     UpdateLoadingBar();

@@ -10,10 +10,10 @@
 #include "Game/replay/flyby.h"
 #include "Game/replay/replay.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/game_flags.h"
+#include "Game/shell/runtime/game_flags.h"
 #include "Game/shell/keys.h"
-#include "Game/shell/log.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shared/car_data.h"
 
 
 namespace {

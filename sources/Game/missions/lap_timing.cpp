@@ -1,8 +1,8 @@
 #include "Game/missions/lap_timing.h"
 
-#include "Game/missions/mission_record.h"
-#include "Game/missions/score_record.h"
-#include "Game/shell/log.h"
+#include "Game/shared/mission_record.h"
+#include "Game/shared/score_record.h"
+#include "Game/shell/runtime/log.h"
 
 MISSION_TIMER* best_lap = nullptr;
 MISSION_TIMER last_lap = {};

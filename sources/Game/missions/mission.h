@@ -3,11 +3,11 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/missions/mission_record.h"
-#include "Game/missions/mission_timer.h"
+#include "Game/shared/mission_record.h"
+#include "Game/shared/mission_timer.h"
+#include "Game/missions/trail_blazer.h"
 
 
-struct TRAIL_DATA;        // the trail-blazer cone array
 
 inline constexpr int32_t kObjectiveFailed = 0xFF0;
 inline constexpr int32_t kObjectiveCompleted = 0x8000;
@@ -25,27 +25,14 @@ struct PLAYER_CAR_STATE {
 static_assert(sizeof(PLAYER_CAR_STATE) == 64);
 extern PLAYER_CAR_STATE MStart, MNext;
 
-extern int32_t gSkipInterview;
 extern int32_t giNextScript, giTryItScript, giDemoScript;
 extern int32_t gPlayerForceDamage;     // damage to carry into the next game
 extern int32_t Reuse_player_data;      // the mission script asks to start from MNext
 extern int32_t MissionNumber;
 extern int32_t ChaseCarPalette;
 extern int32_t LeadCarFinished, LeadCarLost, LeadCarHit;
-extern int32_t SaveTrail, TestTrail;
-extern int32_t TrailSpacing, TrailStarted;   // the trail designer: ticks between cones, recording under way
-extern TRAIL_DATA* pTrailData;
 
 void CompileEventScript();
-// Fires / stops event `event` (the script's TRIGGEREVENT and KILLEVENT).
-void TriggerEvent(int event);
-void KillEvent(int event);
-// The active event objects that collide: up to `room` object views and their models; the count.
-struct _OUT_CELL_OBJECT;
-struct MODEL;
-int EventCollisionObjects(_OUT_CELL_OBJECT* views, MODEL** models, int room);
-// The end of a training run's replayed stream.
-void EndOfTrainingReplay();
 void InitEventGlobals();
 void EventHandler();
 void DisplayEvents();
@@ -53,13 +40,14 @@ void DestroyEvents();
 void InitCheckPointMode();
 void DisplayCheckpointData(CHECKPOINT_DATA* checkpoint);
 void DisplayCheckpointText(CHECKPOINT_DATA* checkpoint);
-void DisplayTrainingData();
+// Draws a timer's minutes and seconds at the top of the screen (lower while the rear-view mirror
+// shows); nothing while the film director runs.
+void DisplayTimer(const MISSION_TIMER* timer);
+// Game start on levels 4 and 5: the interview and the training (interview.h).
 void InitInterview();
-void InitRecTrainingModeCounter();
-void HandleCrossouts();
-void UnloadIviewTaskTexture();
 void ZMSInitTimerFrames(MISSION_TIMER* timer, int frames);
-void InitCarnage();
+// Game start: carnage scoring on in the carnage game (carnage.h); 0 when on, -1 otherwise.
+int InitCarnage();
 void ResetBoxes();
 void HandleTrailBlazer(TRAIL_DATA* trail);
 void DrawTrailblazer(TRAIL_DATA* trail);

@@ -6,18 +6,19 @@
 #include <cstring>
 #include <iterator>
 
+#include "Game/missions/checkpoint_race.h"
 #include "Game/missions/events.h"
 #include "Game/missions/mission_local.h"
 #include "Game/missions/set_pieces.h"
 #include "Game/replay/director.h"
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/shell/game_clock.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/shell/string_engine.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/string_engine.h"
 #include "Game/vehicles/car_contacts.h"
 #include "Game/vehicles/car_cosmetics.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/cop_ai.h"
@@ -26,6 +27,8 @@
 #include "Game/world/smashables.h"
 #include "Game/world/weather.h"
 #include "Game/vehicles/traffic_externals.h"
+#include "Game/shared/detail_options.h"
+#include "Game/shared/score_record.h"
 
 MISSION_TARGET MissionTargets[kMissionTargets] = {};
 MISSION_TIMER zms_countdown = {};
@@ -138,7 +141,10 @@ void ZMSHandleTimer(MISSION_TIMER* t) {
     }
     if ((mission.flags & 0x8) && t->ticks == mission.event_time) {
         const MISSION_HOOKS& h = MissionHooks();
-        if (h.trigger_event) h.trigger_event(mission.event_number & 0xFFFF);
+        if (h.trigger_event)
+            h.trigger_event(mission.event_number & 0xFFFF);
+        else
+            TriggerEvent(mission.event_number & 0xFFFF);
     }
     t->minutes = t->ticks / 3000;
     t->seconds = t->ticks / 50 - t->minutes * 60;
@@ -147,6 +153,9 @@ void ZMSHandleTimer(MISSION_TIMER* t) {
         t->minutes = 59;
         t->seconds = 59;
         t->hundredths = 99;
+        // The checkpoint game's clock has run past what it can show: the race is lost.
+        if (global_score.type == kGameTypeCheckpoint && !MissionHasFailed())
+            FailMission(1, 90, "ZMSHandleTimer: past 59:59.99 in the checkpoint game OBJECTIVE_FAILED ZMS_FAILED_OUTOFTIME");
     }
 }
 
@@ -405,7 +414,7 @@ void MissionHandler() {
         if (MissionHasFailed()) {
             MissionFailed();
         } else {
-            ZMSHandleTimer(&Checkpoint.race_timer);
+            HandleCheckpoint(&Checkpoint);
             ZMSHandleTimer(&zms_countdown);
             HandleMissionObjective(&mission);
             if (mission.objective & 0x8000) MissionComplete();
@@ -455,14 +464,18 @@ int DisplayMissionTargetData() {
     return 0;
 }
 
+void DisplayTimer(const MISSION_TIMER* timer) {
+    const MISSION_HOOKS& h = MissionHooks();
+    if (!timer || Director.mode != 0 || !h.draw_text) return;
+    char text[16];
+    snprintf(text, sizeof text, "%02d:%02d", int(timer->minutes), int(timer->seconds));
+    h.draw_text(text, 220, gDoRearViewMirror ? 100 : 10, 0, 2, 0.5f);
+}
+
 void DisplayMissionData() {
     if (mission.running != 1) return;
     const MISSION_HOOKS& h = MissionHooks();
-    if (mission.timer && (mission.timer->flags & 0x4) && Director.mode == 0 && h.draw_text) {
-        char text[16];
-        snprintf(text, sizeof text, "%02d:%02d", int(mission.timer->minutes), int(mission.timer->seconds));
-        h.draw_text(text, 220, 10, 0, 2, 0.5f);
-    }
+    if (mission.timer && (mission.timer->flags & 0x4)) DisplayTimer(mission.timer);
     if (mission.objective == 0xFF0) {
         static const char* const kVars[] = {"FAILEDMESSAGE", "SMASHEDMESSAGE", "OUTOFRANGEMESSAGE", "CARGOTAWAYMESSAGE"};
         if (mission.fail_reason >= 1 && mission.fail_reason <= 4) {
@@ -479,6 +492,7 @@ void DisplayMissionData() {
         DrawMissionText(mission.message);
     }
     if (bonus_count >= 1 && h.draw_text) h.draw_text(bonus_text, 320, 80, 0, 1, 1.0f);
+    if (h.draw_checkpoint_text) h.draw_checkpoint_text();
 }
 
 int OpponentBarHackGetter(float* value) {
@@ -577,6 +591,34 @@ int32_t* const kSnapshotWords[] = {
     &carnage_score, &gBitchingMode, &gDodgyBrakeFactor};
 }  // namespace
 
+void WriteMissionRecord(const MISSION_DATA& m, uint8_t out[kMissionRecordBytes]) {
+    ByteWriter w;
+    PutMission(w, m);
+    std::memcpy(out, w.data().data(), kMissionRecordBytes);
+}
+void ReadMissionRecord(const uint8_t in[kMissionRecordBytes], MISSION_DATA& out) {
+    ByteReader r(in, kMissionRecordBytes);
+    GetMission(r, out);
+}
+void WriteMissionTimer(const MISSION_TIMER& t, uint8_t out[kMissionTimerBytes]) {
+    ByteWriter w;
+    PutTimer(w, t);
+    std::memcpy(out, w.data().data(), kMissionTimerBytes);
+}
+void ReadMissionTimer(const uint8_t in[kMissionTimerBytes], MISSION_TIMER& out) {
+    ByteReader r(in, kMissionTimerBytes);
+    GetTimer(r, out);
+}
+void WriteCheckpointRecord(const CHECKPOINT_DATA& c, uint8_t out[kCheckpointRecordBytes]) {
+    ByteWriter w;
+    PutCheckpoint(w, c);
+    std::memcpy(out, w.data().data(), kCheckpointRecordBytes);
+}
+void ReadCheckpointRecord(const uint8_t in[kCheckpointRecordBytes], CHECKPOINT_DATA& out) {
+    ByteReader r(in, kCheckpointRecordBytes);
+    GetCheckpoint(r, out);
+}
+
 void MScriptSaveState(std::span<uint8_t, kMissionSnapshotBytes> block) {
     ByteWriter w;
     if (mission.checkpoint)
@@ -608,8 +650,10 @@ bool MScriptLoadState(std::span<const uint8_t, kMissionSnapshotBytes> block) {
     int32_t ranges[kMissionTargets];
     for (int32_t& v : ranges) v = r.s32le();
     const int32_t wiped_out = r.s32le();
-    // The script line is the first word: the next tick reads the record it names.
-    if (words[0] < 0) return LogFailure("Mission checkpoint: script line %d", int(words[0]));
+    // The script line is the first word: the next tick reads the record it names, one of the
+    // kMaxScriptRecords a script may hold.
+    if (words[0] < 0 || words[0] >= kMaxScriptRecords)
+        return LogFailure("Mission checkpoint: script line %d", int(words[0]));
     mission = m;
     if (mission.checkpoint) *mission.checkpoint = c;
     if (mission.timer) *mission.timer = t;

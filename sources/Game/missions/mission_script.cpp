@@ -14,17 +14,20 @@
 #include <vector>
 
 #include "Core/FileSystem/FileSystem.h"
+#include "Game/missions/checkpoint_race.h"
+#include "Game/missions/events.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/missions/lap_timing.h"
 #include "Game/missions/mission_local.h"
 #include "Game/missions/set_pieces.h"
 #include "Game/replay/camera_control.h"
+#include "Game/replay/chase.h"
 #include "Game/replay/director.h"
 #include "Game/replay/replay.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/shell/string_engine.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/string_engine.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/car_contacts.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_sound.h"
@@ -32,19 +35,20 @@
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/cops.h"
 #include "Game/vehicles/felony.h"
-#include "Game/vehicles/player_car_model.h"
+#include "Game/shared/player_car_model.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/traffic_externals.h"
-#include "Game/world/cut_scene.h"
-#include "Game/world/daylight.h"
-#include "Game/world/light_levels.h"
+#include "Game/replay/cut_scene.h"
+#include "Game/shared/daylight.h"
+#include "Game/shared/light_levels.h"
 #include "Game/world/map_stream.h"
 #include "Game/world/lamps.h"
 #include "Game/world/level_models.h"
 #include "Game/world/smashables.h"
 #include "Game/world/weather.h"
 #include "platform/hook_records.h"
-#include "saves/detail_options.h"
+#include "Game/shared/detail_options.h"
+#include "Game/shared/score_record.h"
 
 int32_t execution_line = 0;
 int32_t curr_line = 0;
@@ -493,11 +497,31 @@ int CompileLoadMap(const CompileCall&) {
 
 int CompileOverheadMap(const CompileCall&) { return ScanNameInto(s.overhead_map, sizeof s.overhead_map, false); }
 
+// RANDOMCHASE "name": the recorded chases "ReplayData\Chase\<name>0.leader", 1, 2 ... up to the
+// first missing one; with at least one, the next of them plays (the same one on a restart).
 int CompileRandomChase(const CompileCall&) {
     std::string chase;
     int rc = fScanString(chase);
     if (rc != kZmsOk) return rc;
-    Log("RANDOMCHASE %s: chase recordings are not played by this build", chase.c_str());
+    int count = 0;
+    for (; count < 256; ++count) {
+        char path[160];
+        snprintf(path, sizeof path, "ReplayData\\Chase\\%s%d.leader", chase.c_str(), count);
+        FILE* f = InternalFOpen(path, 1, "rb");
+        if (!f) break;
+        fclose(f);
+    }
+    if (count == 0) {
+        Log("RANDOMCHASE %s: no recorded chase", chase.c_str());
+        return kZmsCompiled;
+    }
+    if (!IsRestart()) {
+        gChaseOverridePrev = gChaseOverride;
+        gChaseOverride = uint8_t((uint8_t(gChaseOverride + 1)) % count);
+    }
+    snprintf(MissionName, sizeof MissionName, "%.50s%d", chase.c_str(), int(gChaseOverride));
+    gMissionReplaying = 1;
+    ReplayMode = 3;
     return kZmsCompiled;
 }
 
@@ -703,6 +727,7 @@ int CompileMissionLineText(const std::string& line) {
 }
 
 void DestroyMissionScript() {
+    FreeTrailData();
     MissionList.clear();
     s.labels.clear();
     ClearDashData();
@@ -759,6 +784,7 @@ int LoadMission(int game_mode) {
     MissionNotSoQuickRender[0] = MissionNotSoQuickRender[1] = -1;
     for (int32_t& w : MissionSounds) w = -1;
     giCurrentMissionNumber = game_mode;
+    next_cone = 0;
     s.stack_position = 0;
     s.sound_toggle = 0;
     s.error = {};
@@ -1108,7 +1134,13 @@ void RunTimePlayer(Exec&) {
     zms_countdown.ticks = 0;
     zms_countdown.flags = 0x80 | 0x8 | 0x4;
 }
-void RunStopTimer(Exec&) { zms_countdown.flags &= ~0x8u; }
+// In the checkpoint game the race timer is the one that stops.
+void RunStopTimer(Exec&) {
+    if (global_score.type == kGameTypeCheckpoint)
+        Checkpoint.race_timer.flags &= ~0x8u;
+    else
+        zms_countdown.flags &= ~0x8u;
+}
 void RunContinueTimer(Exec&) {
     if (zms_countdown.flags & 0x4) zms_countdown.flags |= 0x8;
 }
@@ -1131,13 +1163,10 @@ void RunUpdateBestLap(Exec& x) {
 // ---- Checkpoints and races
 
 void RunCheckpoint(Exec& x) {
+    AddCheckPoint(x.p[1], x.p[2]);
     Checkpoint.reached &= ~0x80u;
     Checkpoint.number = x.p[0];
-    Checkpoint.pos[0] = x.p[1];
-    Checkpoint.pos[2] = x.p[2];
-    Checkpoint.flags |= 0x200;
-    Checkpoint.state = 2;
-    Checkpoint.radius_sq = 250000;
+    Checkpoint.radius_sq = kCheckpointPassRadiusSq;
 }
 void RunResetCheckpoints(Exec&) { Checkpoint = {}; }
 void RunInitialiseRace(Exec&) {
@@ -1156,6 +1185,7 @@ void RunRaceComplete(Exec&) {
     mission.complete_ticks = 0;
     Checkpoint.flags &= ~0x4u;
     if (g_hooks.score_valid) g_hooks.score_valid();
+    global_score.race_time = Checkpoint.race_timer;
 }
 void RunDraw321Go(Exec&) {
     text3d = {0, 1};
@@ -1247,11 +1277,18 @@ void RunPlayBankedSound(Exec& x) {
 
 // ---- Events, models and the map
 
+// The event runner is the default; a hook installed in its place observes the events instead.
 void RunTriggerEvent(Exec& x) {
-    if (g_hooks.trigger_event) g_hooks.trigger_event(x.p[0] & 0xFFFF);
+    if (g_hooks.trigger_event)
+        g_hooks.trigger_event(x.p[0] & 0xFFFF);
+    else
+        TriggerEvent(x.p[0] & 0xFFFF);
 }
 void RunKillEvent(Exec& x) {
-    if (g_hooks.kill_event) g_hooks.kill_event(x.p[0]);
+    if (g_hooks.kill_event)
+        g_hooks.kill_event(x.p[0]);
+    else
+        KillEvent(x.p[0]);
 }
 
 // ENABLEMODEL, DISABLEMODEL: a level model by name (names longer than 88 characters match none).
@@ -1284,6 +1321,8 @@ void RunResetMap(Exec& x) {
     ResetMap();
     x.EndTick();
 }
+
+void RunLoadTrail(Exec& x) { LoadTrailData(x.r.text.c_str()); }
 
 // ---- Mission lamps (an index outside the lamps does nothing)
 
@@ -1484,7 +1523,7 @@ constexpr CommandRow kCommands[] = {
     {"ENABLEDETECTION", 1, 0, CompilePlain, RunEnableDetection},
     {"DISABLEDETECTION", 1, 0, CompilePlain, RunDisableDetection},
     {"TARGETARROW", 4, 0, CompilePlain, RunTargetArrow},
-    {"LOADTRAIL", 0, 0, CompileText, RunNoEffect},
+    {"LOADTRAIL", 0, 0, CompileText, RunLoadTrail},
     {"DARKNIGHT", 0, 0, CompileDarkNight, RunNoEffect},
     {"KILLEVENT", 1, 0, CompilePlain, RunKillEvent},
     {"CHOPPER", 4, 0, CompilePlain, RunChopper},
@@ -1602,11 +1641,14 @@ int FindCommandRow(const char* word) {
 int CommandOpcode(const char* name) { return Opcode(FindCommandRow(name)); }
 const MISSION_HOOKS& MissionHooks() { return g_hooks; }
 
+bool MissionEasy() { return g_hooks.mission_difficulty && g_hooks.mission_difficulty() == 1; }
+
 void SetMissionHooks(const MISSION_HOOKS& hooks) {
     static constexpr const char* kSlots[] = {"play_sample",   "play_speech",   "load_sound_bank", "draw_text",
                                              "set_stop_pad_reads", "score_valid", "save_checkpoint",
-                                             "enable_navigator", "trigger_event", "kill_event",    "play_render",
-                                             "is_restart",    "stored_car_type"};
+                                             "draw_checkpoint_text", "enable_navigator", "trigger_event", "kill_event",
+                                             "play_render",   "is_restart",    "stored_car_type", "key_held",
+                                             "queue_speech",  "speech_playing", "mission_difficulty"};
     g_hooks = hooks;
     InstallHookRecord("MISSION_HOOKS", g_hooks, kSlots);
 }

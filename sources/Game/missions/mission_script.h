@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "Game/missions/mission.h"
-#include "Game/shell/math_types.h"
-#include "Game/missions/mission_timer.h"
+#include "Game/shell/runtime/math_types.h"
+#include "Game/shared/mission_timer.h"
 
 // ---- Upward hooks (the game's wiring installs them; a null slot does nothing) ----
 struct MISSION_HOOKS {
@@ -28,12 +28,23 @@ struct MISSION_HOOKS {
     void (*set_stop_pad_reads)(int on);                // gStopPadReads of the game loop
     void (*score_valid)();                             // the score record's valid flag := 1
     void (*save_checkpoint)(int mission);              // SETCHECKPOINT
+    void (*draw_checkpoint_text)();                    // the checkpoint notice, once per drawn frame
     void (*enable_navigator)(int on);                  // DISABLENAVIGATOR / ENABLENAVIGATOR
-    void (*trigger_event)(int event);                  // TRIGGEREVENT, the timed event
+    // TRIGGEREVENT and the timed event / KILLEVENT; null: the event runner's TriggerEvent / KillEvent.
+    void (*trigger_event)(int event);
     void (*kill_event)(int event);
     void (*play_render)(int a, int b);                 // the QUICKRENDER videos at load
     int (*is_restart)();                               // the game is a restart (exit_flag non-zero)
     int (*stored_car_type)();                          // USESTOREDCARTYPE: the stored player car
+    // Whether the key of a key-map code (a PC scan code) is held now: the trail recorder's keys.
+    int (*key_held)(int code);
+    // The speech queue: a sample queued (dropped when the queue is full), and whether speech plays
+    // or is queued (the interview's comments).
+    void (*queue_speech)(int sample);
+    int (*speech_playing)();
+    // The profile's mission difficulty: 1 easy (the interview's easy tasks, the trail's longer
+    // cone bonus), else normal; normal without the hook.
+    int (*mission_difficulty)();
 };
 void SetMissionHooks(const MISSION_HOOKS& hooks);
 
@@ -200,10 +211,23 @@ int DisplayMissionTargetData();
 int OpponentBarHackGetter(float* value);
 
 // ---- Checkpoint block ----
+// The mission record, its timer and its checkpoint-race record as a game snapshot stores them
+// (little-endian, field by field; each pointer word of the record is stored as 1 when set, 0 when
+// null). Reading keeps the pointers of `out` and ends the message text inside its field.
+inline constexpr size_t kMissionRecordBytes = 528;
+inline constexpr size_t kMissionTimerBytes = 24;
+inline constexpr size_t kCheckpointRecordBytes = 72;
+void WriteMissionRecord(const MISSION_DATA& m, uint8_t out[kMissionRecordBytes]);
+void ReadMissionRecord(const uint8_t in[kMissionRecordBytes], MISSION_DATA& out);
+void WriteMissionTimer(const MISSION_TIMER& t, uint8_t out[kMissionTimerBytes]);
+void ReadMissionTimer(const uint8_t in[kMissionTimerBytes], MISSION_TIMER& out);
+void WriteCheckpointRecord(const CHECKPOINT_DATA& c, uint8_t out[kCheckpointRecordBytes]);
+void ReadCheckpointRecord(const uint8_t in[kCheckpointRecordBytes], CHECKPOINT_DATA& out);
+
 inline constexpr size_t kMissionSnapshotBytes = 768;
 void MScriptSaveState(std::span<uint8_t, kMissionSnapshotBytes> block);
-// Applies a block. A block whose script line is negative (before the first record) is refused
-// whole (logged, nothing changed): false.
+// Applies a block. A block whose script line lies outside the kMaxScriptRecords records a script
+// may hold is refused whole (logged, nothing changed): false.
 bool MScriptLoadState(std::span<const uint8_t, kMissionSnapshotBytes> block);
 // Replays the script from record 0 past `saved_line`, skipping the flagged records (a restored
 // checkpoint); at most kMaxRecordsPerTick * 50 records. False when the bound stopped it.

@@ -10,9 +10,9 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/replay/camera.h"
-#include "Game/shell/math_types.h"
-#include "Game/vehicles/player_car_model.h"   // kPlayerCarTypes: rows of the in-car eye table
+#include "Game/shared/camera.h"
+#include "Game/shell/runtime/math_types.h"
+#include "Game/shared/player_car_model.h"   // kPlayerCarTypes: rows of the in-car eye table
 
 // View modes (cameraview).
 enum : uint8_t {

@@ -1,6 +1,6 @@
-// The mini cut scenes (Game/world/cut_scene.h): the figures' start, walk and arrival, the scene's
+// The mini cut scenes (Game/replay/cut_scene.h): the figures' start, walk and arrival, the scene's
 // ends and the cut-scene camera.
-#include "Game/world/cut_scene.h"
+#include "Game/replay/cut_scene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,17 +8,17 @@
 
 #include "Engine/3dfx/object.h"
 #include "Game/missions/mission_script.h"
-#include "Game/replay/camera.h"
+#include "Game/shared/camera.h"
 #include "Game/replay/camera_collision.h"
 #include "Game/replay/camera_control.h"
-#include "Game/replay/camera_position.h"
-#include "Game/replay/camera_projection.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/shell/maths.h"
-#include "Game/shell/quaternion.h"
-#include "Game/shell/random.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shared/camera_projection.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shell/runtime/quaternion.h"
+#include "Game/shell/runtime/random.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/road_surface.h"
 #include "Game/world/motion_capture.h"
 #include "platform/hook_records.h"

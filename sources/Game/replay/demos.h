@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/replay/camera.h"
+#include "Game/shared/camera.h"
 
 inline constexpr int kReplayCameras = 512;
 

@@ -8,14 +8,15 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Engine/3dfx/model.h"
-#include "Game/replay/camera.h"
+#include "Game/shared/camera.h"
 #include "Game/replay/camera_control.h"
-#include "Game/replay/camera_position.h"
+#include "Game/shared/camera_position.h"
 #include "Game/replay/director.h"
 #include "Game/replay/director_local.h"
-#include "Game/shell/log.h"
-#include "Game/shell/memory.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shell/runtime/memory.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"
@@ -30,14 +31,6 @@ constexpr float kSmallestCollidingRadius = 200.0f;
 constexpr int64_t kFarthest = 900000000;   // 30000 units, squared
 constexpr int64_t kNearest = 9999;         // a follow distance below 100
 constexpr int32_t kNearestSearchBeyond = 500;
-
-// A live float as the record's integer: truncated toward zero, held inside the 32-bit range.
-int32_t ToInt(float v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483520.0f) return INT32_MAX;
-    if (v <= -2147483648.0f) return INT32_MIN;
-    return int32_t(v);
-}
 
 int64_t Square(int64_t v) { return v * v; }
 
@@ -285,20 +278,20 @@ void SetCurrentCamera(DIRECTOR_CAMERA* c) {
 
 DIRECTOR_CAMERA* GetCurrentCamera(DIRECTOR_CAMERA* c) {
     if (!c) return nullptr;
-    c->position[0] = ToInt(camera_position.x);
-    c->position[1] = ToInt(camera_position.y);
-    c->position[2] = ToInt(camera_position.z);
-    c->offset[0] = ToInt(CameraPos.x);
-    c->offset[1] = ToInt(CameraPos.y);
-    c->offset[2] = ToInt(CameraPos.z);
-    c->holding_position[0] = ToInt(holding_camera_position.x);
-    c->holding_position[1] = ToInt(holding_camera_position.y);
-    c->holding_position[2] = ToInt(holding_camera_position.z);
+    c->position[0] = WholeUnits(camera_position.x);
+    c->position[1] = WholeUnits(camera_position.y);
+    c->position[2] = WholeUnits(camera_position.z);
+    c->offset[0] = WholeUnits(CameraPos.x);
+    c->offset[1] = WholeUnits(CameraPos.y);
+    c->offset[2] = WholeUnits(CameraPos.z);
+    c->holding_position[0] = WholeUnits(holding_camera_position.x);
+    c->holding_position[1] = WholeUnits(holding_camera_position.y);
+    c->holding_position[2] = WholeUnits(holding_camera_position.z);
     c->holding_angle[0] = holding_camera_angle.x;
     c->holding_angle[1] = holding_camera_angle.y;
     c->holding_angle[2] = holding_camera_angle.z;
-    c->distance = ToInt(gCameraDistance);
-    c->max_distance = ToInt(gCameraMaxDistance);
+    c->distance = WholeUnits(gCameraDistance);
+    c->max_distance = WholeUnits(gCameraMaxDistance);
     c->angle = gCameraAngle;
     c->yangle = current_camera_yangle;
     c->xangle = current_camera_xangle;

@@ -4,15 +4,15 @@
 #include <cmath>
 #include <cstdint>
 
-#include "Game/replay/camera.h"
+#include "Game/shared/camera.h"
 #include "Game/replay/camera_collision.h"
 #include "Game/replay/director.h"
 #include "Game/replay/director_local.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/shell/maths.h"
-#include "Game/shell/math_types.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shell/runtime/math_types.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/road_surface.h"
 
 using namespace director;

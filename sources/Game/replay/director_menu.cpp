@@ -3,8 +3,8 @@
 #include "Game/replay/camera_control.h"
 #include "Game/replay/director.h"
 #include "Game/replay/director_local.h"
-#include "Game/shell/app.h"
-#include "Game/shell/log.h"
+#include "Game/shell/runtime/app.h"
+#include "Game/shell/runtime/log.h"
 #include "Game/world/texture_details.h"
 
 using namespace director;

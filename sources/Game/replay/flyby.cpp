@@ -5,16 +5,16 @@
 #include <cstring>
 
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/missions/mission_record.h"
-#include "Game/replay/camera.h"
+#include "Game/shared/mission_record.h"
+#include "Game/shared/camera.h"
 #include "Game/replay/camera_control.h"
-#include "Game/replay/camera_position.h"
-#include "Game/replay/camera_projection.h"
-#include "Game/shell/app.h"
-#include "Game/shell/log.h"
-#include "Game/shell/maths.h"
-#include "Game/shell/quaternion.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shared/camera_projection.h"
+#include "Game/shell/runtime/app.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shell/runtime/quaternion.h"
+#include "Game/shared/car_data.h"
 #include "platform/hook_records.h"
 
 FLYBY_POINT control_points[kFlyByPoints];

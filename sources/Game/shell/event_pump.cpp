@@ -6,15 +6,16 @@
 
 #include "Game/hud/pause.h"
 #include "Game/hud/touch_input.h"
-#include "Game/replay/camera_projection.h"
+#include "Game/shared/camera_projection.h"
 #include "Game/replay/director.h"
 #include "Game/shell/CTouchQueue.h"
-#include "Game/shell/app.h"
-#include "Game/shell/game_flags.h"
+#include "Game/shell/runtime/app.h"
+#include "Game/shell/runtime/game_flags.h"
 #include "Game/sound/game_sound.h"
 #include "SoundEngine/CSoundManager.h"
 #include "menus/CSwfInGameMenuManager.h"
 #include "menus/CSwfMenuManager.h"
+#include "menus/menu_keys.h"
 #include "Game/shell/keys.h"
 #include "platform/device/PDL.h"
 #include "platform/display/desktop_keys.h"
@@ -109,6 +110,8 @@ void HandleWinEvent(const SDL_Event& event) {
         const int scan = DesktopKeys_ScanCode(event.key.keysym.sym);
         if (scan > 0 && scan < kKeyMapBytes) KeyMap[scan] = event.type == SDL_KEYDOWN ? 0x80 : 0;
         if (event.type == SDL_KEYDOWN) ++g_uInputPresses;
+        // The arrows and Return also work the Flash menus while one is loaded.
+        MenuKeys_OnKey(scan, event.type == SDL_KEYDOWN);
         break;
     }
     case SDL_QUIT: g_bAppExit = 1; break;

@@ -31,7 +31,9 @@ extern unsigned g_uInputPresses;
 // - finger down or motion (finger = `which`, 0 to 7) at portrait (x, y): landscape (y, 320 - x) goes
 //   to the touch state (down 1) and to both menu managers (down 1). Finger up: the menu managers get
 //   the landscape position with 0, then the touch state (finger, 0, 0, 0).
-// - key down or up: the key map entry of its set-1 scan code (0x80 while held, 0 when up).
+// - key down or up: the key map entry of its set-1 scan code (0x80 while held, 0 when up), and the
+//   key to the Flash menus (arrows move their focus, Return presses the focused button;
+//   menus/menu_keys.h).
 // - quit: g_bAppExit = 1. Every other event is ignored.
 // Each finger or key going down counts in g_uInputPresses.
 // Then, while the screen is lost, sleeps 10 ms.

@@ -10,26 +10,28 @@
 #include "Game/hud/overlays.h"
 #include "Game/hud/pause.h"
 #include "Game/hud/text_print.h"
+#include "Game/hud/interview_draw.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_ladder.h"
-#include "Game/replay/camera.h"
-#include "Game/replay/camera_position.h"
+#include "Game/shell/mission_ladder_run.h"
+#include "Game/shared/camera.h"
+#include "Game/shared/camera_position.h"
 #include "Game/replay/demos.h"
 #include "Game/replay/director.h"
 #include "Game/replay/replay.h"
-#include "Game/shell/app.h"
+#include "Game/shell/runtime/app.h"
 #include "Game/shell/event_pump.h"
-#include "Game/shell/game_flags.h"
+#include "Game/shell/runtime/game_flags.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/keys.h"
 #include "Game/shell/loadingbar.h"
-#include "Game/shell/log.h"
-#include "Game/shell/maths.h"
-#include "Game/shell/memory.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shell/runtime/memory.h"
 #include "Game/shell/startup.h"
 #include "Game/sound/game_sound.h"
-#include "Game/world/daylight.h"
+#include "Game/shared/daylight.h"
 #include "Game/world/level.h"
 #include "Game/world/weather.h"
 #include "SoundEngine/CSoundManager.h"
@@ -399,11 +401,8 @@ void StartGame(int playback) {
         }
     }
 
-    gDoTraining = 0;
-    gNight = 0;
-    gDoRain = 0;
-    gDoSnow = 0;
-    gDoInterview = 0;
+    ResetGameModeFlags();
+    ResetWeatherChoice();
     RemoveWaypointFile();
     gDisableConfig = 0;
     std::memcpy(gCheatFlags, saved_cheats, sizeof saved_cheats);

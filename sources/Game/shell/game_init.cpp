@@ -8,7 +8,7 @@
 #include "D3DGlide/car_draw/CEffectsDraw.h"
 #include "D3DGlide/car_draw/CWeatherEffects.h"
 #include "D3DGlide/car_draw/cut_scene_draw.h"
-#include "D3DGlide/car_draw/GeometryProxy.h"
+#include "D3DGlide/car_draw/engine/GeometryProxy.h"
 #include "D3DGlide/car_draw/sky.h"
 #include "D3DGlide/car_draw/weather_effects.h"
 #include "D3DGlide/glide2x.h"
@@ -22,11 +22,12 @@
 #include "Game/hud/pause.h"
 #include "Game/hud/touch_input.h"
 #include "Game/hud/mission_hooks.h"
+#include "Game/missions/interview.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_script.h"
 #include "Game/missions/set_pieces.h"
 #include "Game/replay/camera_control.h"
-#include "Game/replay/camera_projection.h"
+#include "Game/shared/camera_projection.h"
 #include "Game/replay/demos.h"
 #include "Game/replay/director.h"
 #include "Game/replay/flyby.h"
@@ -34,28 +35,28 @@
 #include "Game/replay/replay.h"
 #include "Game/replay/replay_setup.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/game_flags.h"
+#include "Game/shell/runtime/game_flags.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/keys.h"
 #include "Game/shell/loadingbar.h"
-#include "Game/shell/log.h"
-#include "Game/shell/maths.h"
-#include "Game/shell/memory.h"
-#include "Game/shell/random.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shell/runtime/memory.h"
+#include "Game/shell/runtime/random.h"
 #include "Game/shell/screen_utils.h"
-#include "Game/shell/sprite_font.h"
-#include "Game/shell/string_engine.h"
+#include "Game/shell/engine/sprite_font.h"
+#include "Game/shell/runtime/string_engine.h"
 #include "Game/sound/game_sound.h"
 #include "Game/vehicles/bcoll3d.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/cops.h"
-#include "Game/vehicles/player_car_model.h"
+#include "Game/shared/player_car_model.h"
 #include "Game/vehicles/traffic.h"
 #include "Game/world/animated_objects.h"
-#include "Game/world/cut_scene.h"
-#include "Game/world/daylight.h"
+#include "Game/replay/cut_scene.h"
+#include "Game/shared/daylight.h"
 #include "Game/world/effects.h"
 #include "Game/world/lamps.h"
 #include "Game/world/level.h"
@@ -75,7 +76,7 @@
 #include "SoundEngine/CSoundManager.h"
 #include "menus/CSwfInGameMenuManager.h"
 #include "menus/front_end.h"
-#include "saves/detail_options.h"
+#include "Game/shared/detail_options.h"
 #include "saves/options.h"
 #include "saves/profiles.h"
 
@@ -410,7 +411,7 @@ bool BeginGameLoad() {
     StartLoadingBarNormal(1);
     UpdateLoadingBar();
     FE_ClickSoundWait();
-    last_state = -1;
+    last_state = kCombineUnknown;
     last_tset = -1;
     if (exit_flag == 0) DeleteWaypoints();
     if (gMissionRecording && (GameLevel == kLevelInterview || GameLevel == kLevelTraining)) gDoTraining = 1;
@@ -658,8 +659,7 @@ bool LoadCarPark() {
     PlayerCar = kPlayerCar;
     gStopPadReads = 0;
     gTicksTillKeysActive = 0;
-    gDoTraining = 0;
-    gDoInterview = 0;
+    ResetGameModeFlags();
     gDoLightFlare = 0;
     gNight = 0;
     gDarkNight = 0;

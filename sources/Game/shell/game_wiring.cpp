@@ -17,6 +17,7 @@
 #include "Game/hud/tap_screen.h"
 #include "Game/hud/touch_input.h"
 #include "Game/hud/touch_state.h"
+#include "Game/missions/interview.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_script.h"
 #include "Game/replay/camera_control.h"
@@ -25,12 +26,12 @@
 #include "Game/replay/flyby.h"
 #include "Game/replay/pad_streams.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/game_flags.h"
+#include "Game/shell/runtime/game_flags.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/loadingbar.h"
 #include "Game/shell/screen_utils.h"
-#include "Game/shell/string_engine.h"
+#include "Game/shell/runtime/string_engine.h"
 #include "Game/sound/game_sound.h"
 #include "Game/sound/sound_tasks.h"
 #include "Game/sound/sound_wiring.h"
@@ -38,12 +39,13 @@
 #include "Game/vehicles/car_pad.h"
 #include "Game/vehicles/dent_queue.h"
 #include "Game/vehicles/pathfind.h"
-#include "Game/world/cut_scene.h"
+#include "Game/replay/cut_scene.h"
 #include "Game/world/effects.h"
 #include "Game/world/level_file.h"
 #include "Game/world/map_stream.h"
 #include "SoundEngine/sound_engine_links.h"
 #include "menus/CSwfMenuManager.h"
+#include "platform/swf/glyph_provider.h"
 #include "platform/display/desktop_keys.h"
 #include "saves/options.h"
 #include "saves/profiles.h"
@@ -78,6 +80,9 @@ void WireGame() {
     SetLoadProgressHooks(progress);
     SetStringHooks({CSwfMenuManager_SetUnknownLanguage});
     SetDesktopKeyHooks({DesktopKeyTarget});
+
+    // The Flash player kit: the TrueType file of a menu font, chosen by the language pack.
+    gameswf::register_fontfile_callback(get_fontfile);
 
     // The renderers.
     LOADING_SCREEN_HOOKS loading{};

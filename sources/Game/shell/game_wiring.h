@@ -3,7 +3,7 @@
 // wiring (WireSound, which runs WireRenderers, WireSimulation, WireWorld and WireEngine in turn:
 // the records whose slots those layers fill), then installs the records whose slots the game layer
 // fills: the file layer's load progress, the strings' unknown language, the keyboard's finger
-// targets, the device-drawn loading screen, the level's set-up, the map streaming's roads-only
+// targets, the Flash kit's font-file lookup of the menu text, the device-drawn loading screen, the level's set-up, the map streaming's roads-only
 // question, the effects', cut scene's, fly-bys', camera's, mission script's and damage model's
 // questions to the game, the pad streams' touch and HUD state, the profile folder's files, the
 // attract demos' game start, what the film director needs of the game (its keys, the pause, the

@@ -3,8 +3,8 @@
 #include "Core/FileSystem/FileSystem.h"
 #include "D3DGlide/car_draw/overlay_primitives.h"
 #include "Engine/3dfx/gfxinit.h"
-#include "Game/shell/app.h"
-#include "Game/shell/log.h"
+#include "Game/shell/runtime/app.h"
+#include "Game/shell/runtime/log.h"
 #include "SoundEngine/CSoundManager.h"
 
 int32_t gDoLoadingBar = 0;
@@ -17,15 +17,22 @@ int32_t gLoadingBarX = 0, gLoadingBarY = 0, gLoadingBarWidth = 0, gLoadingBarHei
 namespace {
 constexpr uint32_t kShowEndMs = 200;
 
-// The bar's rectangle in display pixels: the 640 x 480 layout's 65..575 by 430..460, scaled in
-// floats and truncated at the end (48, 286, 382, 20 on the 480 x 320 display).
+// The bar's place in the 640 x 480 design layout: 65..575 across, 430..460 down.
+constexpr float kLayoutWidth = 640.0f, kLayoutHeight = 480.0f;
+constexpr float kBarLeft = 65.0f, kBarRight = 575.0f, kBarTop = 430.0f, kBarBottom = 460.0f;
+// Its colours (red, green, blue): black along the top and bottom edges, light blue along the middle.
+constexpr unsigned char kEdgeRed = 0, kEdgeGreen = 0, kEdgeBlue = 0;
+constexpr unsigned char kMiddleRed = 64, kMiddleGreen = 192, kMiddleBlue = 255;
+
+// The bar's rectangle in display pixels: the layout's scaled in floats and truncated at the end
+// (48, 286, 382, 20 on the 480 x 320 display).
 void ComputeRectangle() {
     const float w = float(display_width), h = float(display_height);
-    const float x = w * 65.0f / 640.0f, y = h * 430.0f / 480.0f;
+    const float x = w * kBarLeft / kLayoutWidth, y = h * kBarTop / kLayoutHeight;
     gLoadingBarX = int32_t(x);
-    gLoadingBarWidth = int32_t(w * 575.0f / 640.0f - x);
+    gLoadingBarWidth = int32_t(w * kBarRight / kLayoutWidth - x);
     gLoadingBarY = int32_t(y);
-    gLoadingBarHeight = int32_t(h * 460.0f / 480.0f - y);
+    gLoadingBarHeight = int32_t(h * kBarBottom / kLayoutHeight - y);
 }
 
 // One frame of the loading screen, always with the colour buffer cleared.
@@ -34,7 +41,8 @@ void DrawBarFrame(float filled) {
     do_clear = 1;
     StartOfFrame();
     DrawGouraudBar_NEW(float(gLoadingBarX), float(gLoadingBarY), float(gLoadingBarWidth) * filled,
-                       float(gLoadingBarHeight), 0, 0, 0, 64, 192, 255, 64, 192, 255, 0, 0, 0);
+                       float(gLoadingBarHeight), kEdgeRed, kEdgeGreen, kEdgeBlue, kMiddleRed, kMiddleGreen,
+                       kMiddleBlue, kMiddleRed, kMiddleGreen, kMiddleBlue, kEdgeRed, kEdgeGreen, kEdgeBlue);
     EndOfFrame();
     do_clear = saved_clear;
 }

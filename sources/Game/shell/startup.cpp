@@ -19,22 +19,22 @@
 #include "Game/hud/touch_input.h"
 #include "Game/missions/mission.h"
 #include "Game/replay/director.h"
-#include "Game/shell/app.h"
+#include "Game/shell/runtime/app.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/game_flags.h"
+#include "Game/shell/runtime/game_flags.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/game_wiring.h"
 #include "Game/shell/keys.h"
 #include "Game/shell/loadingbar.h"
-#include "Game/shell/log.h"
-#include "Game/shell/memory.h"
-#include "Game/shell/string_engine.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/memory.h"
+#include "Game/shell/runtime/string_engine.h"
 #include "Game/sound/game_sound.h"
 #include "Game/sound/sound_tasks.h"
 #include "Game/world/chairs.h"
-#include "Game/world/daylight.h"
+#include "Game/shared/daylight.h"
 #include "Game/world/weather.h"
 #include "SoundEngine/vomix.h"
 #include "menus/CSwfMenuManager.h"
@@ -159,11 +159,8 @@ void RemoveWaypointFile() {
 
 void EndGame() {
     GameExit();
-    gDoTraining = 0;
-    gDoRain = 0;
-    gDoSnow = 0;
-    gNight = 0;
-    gDoInterview = 0;
+    ResetGameModeFlags();
+    ResetWeatherChoice();
     RemoveWaypointFile();
     gDisableConfig = 0;
     LoadSavedOptions();

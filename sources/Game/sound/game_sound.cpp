@@ -6,11 +6,11 @@
 
 #include <cstring>
 
-#include "Game/replay/camera.h"
-#include "Game/replay/camera_position.h"
-#include "Game/shell/game_clock.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
+#include "Game/shared/camera.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
 #include "Game/vehicles/car_sound.h"
 #include "Game/world/weather.h"
 #include "SoundEngine/CSoundManager.h"

@@ -8,13 +8,13 @@
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/missions/mission.h"
-#include "Game/missions/mission_record.h"
-#include "Game/replay/camera_position.h"
+#include "Game/shared/mission_record.h"
+#include "Game/shared/camera_position.h"
 #include "Game/replay/chase.h"
 #include "Game/replay/replay_setup.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/car_record.h"
@@ -178,8 +178,8 @@ namespace {
 
 // One stored car record from a file into `car`; false (logged) when the file is missing, short or
 // damaged, with `car` untouched.
-bool ReadCarFile(const char* name, _CAR_DATA& car) {
-    FILE* f = InternalFOpen(name, 0, "rb");
+bool ReadCarFile(const char* name, _CAR_DATA& car, int in_app_dir = 0) {
+    FILE* f = InternalFOpen(name, in_app_dir, "rb");
     if (!f) {
         LogTextF("InitPlayerCarPosition: \"%s\" does not open", name);
         return false;
@@ -199,7 +199,8 @@ bool ReadChaseCars() {
     std::snprintf(leader, sizeof leader, "ReplayData\\Chase\\%s.LEADER", MissionName);
     std::snprintf(player, sizeof player, "ReplayData\\Chase\\%s.PLAYER", MissionName);
     _CAR_DATA lead{}, own{};
-    if (!ReadCarFile(leader, lead) || !ReadCarFile(player, own)) return false;
+    // The chase recordings live in the install directory, where the recorder writes them.
+    if (!ReadCarFile(leader, lead, 1) || !ReadCarFile(player, own, 1)) return false;
     car_data[65] = lead;
     car_data[65].model = 0;
     car_data[0] = own;

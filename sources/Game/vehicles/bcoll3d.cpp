@@ -10,12 +10,12 @@
 
 #include "Engine/3dfx/model.h"
 #include "Game/missions/mission.h"
-#include "Game/shell/game_clock.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/shell/math_types.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/math_types.h"
 #include "Game/vehicles/bcollide.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_fixed.h"
 #include "Game/vehicles/car_handling.h"
@@ -26,9 +26,10 @@
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/traffic_externals.h"
 #include "Game/world/pedestrians.h"
-#include "Game/world/daylight.h"
+#include "Game/shared/daylight.h"
 #include "Game/world/effects.h"
 #include "Game/world/level_models.h"
+#include "Game/missions/events.h"
 #include "Game/world/scenery.h"
 #include "Game/world/smashables.h"
 
@@ -45,10 +46,17 @@ inline int32_t Step(int32_t velocity) { return (velocity + 2048) >> 12; }
 
 bool HeavyMission(int32_t number) { return number == 346 || number == 347 || number == 446 || number == 447; }
 
+// A level model, or an event model (numbered from kEventModelNumber in the event objects' views).
 const MODEL* ModelOf(int32_t model) {
+    if (model >= kEventModelNumber) {
+        const int32_t e = model - kEventModelNumber;
+        return e < num_event_models && e < kMaxEventModels ? event_model_list[e] : nullptr;
+    }
     if (model < 0 || model >= num_level_models || model >= kMaxLevelModels) return nullptr;
     return model_pointers[model];
 }
+// Event models are always active; a level model while the map has it on.
+bool Active(int32_t model) { return model >= kEventModelNumber || ModelActive[model]; }
 
 VECTOR Vec(float x, float y, float z) { return VECTOR{x, y, z, 0.0f}; }
 
@@ -60,7 +68,7 @@ int CarBuildingCollision(_CAR_DATA* cp, SCENERY_BOX* box, _OUT_CELL_OBJECT* obje
     if (!model) return 0;
     const bool smashable = (model->flags & kSmashable) != 0;
     if (smashable && mission.ghost_car_type != 0 && cp->id == kChaseCar) return 0;
-    if (!ModelActive[object->model]) return 0;
+    if (!Active(object->model)) return 0;
     const int64_t dy = int64_t(cp->pos[1]) - box->y;
     if ((dy < 0 ? -dy : dy) > int64_t(box->half_height) + 125) return 0;
 

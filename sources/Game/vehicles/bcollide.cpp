@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "Game/shell/game_flags.h"
-#include "Game/shell/maths.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/missions/carnage.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_fixed.h"
 #include "Game/vehicles/car_handling.h"

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Game/shell/log.h"
-#include "Game/shell/maths.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/world/visibility.h"

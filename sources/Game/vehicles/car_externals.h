@@ -1,10 +1,10 @@
 // What the car simulation calls and reads of other subsystems: the dent queue, the car-to-car
-// pass, the traffic and police AI records, the training mode, carnage and the settings of the
-// options, missions and replays. Those not built yet live as neutral stubs in sources/pending/;
-// each owner takes over its declarations when it is built (a function that is built is declared by
-// its own module's header, never here). Game thread only.
+// pass, the traffic and police AI records and the settings of the options, missions and replays.
+// Those not built yet live as neutral stubs in sources/pending/; each owner takes over its
+// declarations when it is built (a function that is built is declared by its own module's header,
+// never here). Game thread only.
 #pragma once
-#include "Game/shell/game_flags.h"
+#include "Game/shell/runtime/game_flags.h"
 #include <cstdint>
 
 struct VECTOR;
@@ -27,8 +27,6 @@ extern int32_t FelonyRating;           // the player's felony rating
 
 // Queues car record `car` + 1 for denting (-1 the player's car); a car already queued stays once.
 void QueueDentCar(int car);
-// The training mode, fed the player's controller bits.
-void DoTrainingMode(int bits);
 
 // The traffic and police AI's view of a car record 1 to 64 (AI slot = record - 1): its police
 // slot (0 none) and whether a collision knocked it out of traffic. Records outside 1 to 64 have no
@@ -51,9 +49,5 @@ void ResolveCarContacts(int k, int half, const int32_t* state, int32_t* delta);
 // front end, profiles, effects, tyre tracks, car drawing)
 
 extern int32_t giCurrentMissionNumber; // the running mission's number
-extern int32_t carnage_flags;          // bit 0: carnage scoring on
-extern int32_t new_damage;             // traffic damage gathered since the last carnage report
-// Scores one carnage event: a model number, or 0xFF00 for the damage gathered in new_damage.
-void ReportCarnage(int model);
 // True when AI slot `car` - 1 is in use (records 1 to 65); false for any other record.
 bool CarAiInUse(int car);

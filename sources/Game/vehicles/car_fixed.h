@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/shell/maths.h"
+#include "Game/shell/runtime/maths.h"
 
 namespace carfx {
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "Game/vehicles/car_data.h"
+#include "Game/shared/car_data.h"
 #include "platform/hook_records.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "Game/vehicles/car_data.h"
+#include "Game/shared/car_data.h"
 
 inline constexpr size_t kCarDataBytes = 328;
 

@@ -9,11 +9,11 @@
 #include "Core/FileSystem/ByteIO.h"
 #include "Game/missions/mission.h"
 #include "Game/replay/replay.h"
-#include "Game/shell/game_clock.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/shell/maths.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/cop_externals.h"
@@ -23,7 +23,7 @@
 #include "Game/vehicles/road_block.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/traffic_externals.h"
-#include "Game/world/cut_scene.h"
+#include "Game/replay/cut_scene.h"
 #include "Game/world/level_roads.h"
 #include "Game/world/roads.h"
 #include "Game/world/visibility.h"
@@ -608,14 +608,14 @@ void CopAiStateSave(uint8_t* block) {
     std::memcpy(block, w.data().data(), kCopAiStateBytes);
 }
 
-void CopAiStateLoad(const uint8_t* block) {
+bool CopAiStateLoad(const uint8_t* block) {
     ByteReader r(block, kCopAiStateBytes);
     int32_t v[27];
     for (int32_t& x : v) x = r.s32le();
     const bool flag_ok = (v[5] == 0 || v[5] == 1) && (v[9] == 0 || v[9] == 1);
     if (!r.ok() || v[4] < 0 || !flag_ok) {
         LogTextF("CopAiStateLoad: damaged police block refused");
-        return;
+        return false;
     }
     last_carx = v[0], last_carz = v[1], last_known_x = v[2], last_known_z = v[3], RoadblockTimer = v[4];
     pathStraight = v[5], gPuppyDogCop = v[6], gOpponentBarForCarDestroy = v[7], LastHeading = v[8];
@@ -623,4 +623,5 @@ void CopAiStateLoad(const uint8_t* block) {
     for (int i = 0; i < 15; ++i) gCopData[i] = v[10 + i];
     gbCopCarImmortality = v[25];
     gBatterPlayer = v[26];
+    return true;
 }

@@ -109,4 +109,6 @@ int32_t RouteLength(int32_t dx, int32_t dz);
 
 inline constexpr size_t kCopAiStateBytes = 108;
 void CopAiStateSave(uint8_t* block);
-void CopAiStateLoad(const uint8_t* block);
+// A block with a negative road-block timer or a flag other than 0 or 1 is refused (logged,
+// nothing changed): false.
+bool CopAiStateLoad(const uint8_t* block);

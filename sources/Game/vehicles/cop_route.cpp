@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Game/shell/log.h"
-#include "Game/shell/maths.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/pathfind.h"
 

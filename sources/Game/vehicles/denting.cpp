@@ -3,18 +3,18 @@
 #include <cstdio>
 #include <cstring>
 
-#include "D3DGlide/car_draw/GeometryProxy.h"
-#include "Game/shell/log.h"
-#include "Game/shell/random.h"
+#include "D3DGlide/car_draw/engine/GeometryProxy.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/random.h"
 #include "Game/vehicles/car_externals.h"
-#include "Game/vehicles/car_level_data.h"
+#include "Game/shared/car_level_data.h"
 #include "Game/vehicles/cars.h"
-#include "Game/vehicles/denting.h"
-#include "Game/vehicles/player_car_model.h"
-#include "Game/vehicles/shiny_texture.h"
+#include "Game/shared/denting.h"
+#include "Game/shared/player_car_model.h"
+#include "Game/shared/shiny_texture.h"
 #include "Game/world/level_models.h"
 #include "Game/world/texture_details.h"
-#include "saves/detail_options.h"
+#include "Game/shared/detail_options.h"
 
 int32_t DentQueue[kDentQueueEntries] = {};
 int32_t NumCarsToDent = 0;

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/shell/maths.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_sound.h"
 #include "Game/vehicles/cop_ai.h"
@@ -17,7 +17,7 @@
 #include "Game/vehicles/road_block.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/traffic_externals.h"
-#include "Game/world/daylight.h"
+#include "Game/shared/daylight.h"
 #include "Game/world/roads.h"
 
 FELONY_DATA gFelonyData;
@@ -214,7 +214,7 @@ void FelonyStateSave(uint8_t* block) {
     std::memcpy(block, w.data().data(), kFelonyStateBytes);
 }
 
-void FelonyStateLoad(const uint8_t* block) {
+bool FelonyStateLoad(const uint8_t* block) {
     ByteReader r(block, kFelonyStateBytes);
     const int32_t last = r.s32le(), respawn = r.s32le(), inc_time = r.s32le(), dec_time = r.s32le();
     const int32_t inc_timer = r.s32le(), dec_timer = r.s32le();
@@ -223,7 +223,7 @@ void FelonyStateLoad(const uint8_t* block) {
     if (last < -1 || last >= kFelonyOffences || respawn < 0 || inc_time < 0 || dec_time < 0 || inc_timer < 0 ||
         inc_timer > inc_time || dec_timer < 0 || dec_timer > dec_time) {
         LogTextF("FelonyStateLoad: damaged felony block refused");
-        return;
+        return false;
     }
     LastFelony = last;
     cop_respawn_timer = respawn;
@@ -231,4 +231,5 @@ void FelonyStateLoad(const uint8_t* block) {
     FelonyDecreaseTime = dec_time;
     FelonyIncreaseTimer = inc_timer;
     FelonyDecreaseTimer = dec_timer;
+    return true;
 }

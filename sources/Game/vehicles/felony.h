@@ -61,4 +61,6 @@ int CopsWantedForRating(int rating);
 
 inline constexpr size_t kFelonyStateBytes = 24;
 void FelonyStateSave(uint8_t* block);
-void FelonyStateLoad(const uint8_t* block);
+// A block whose offence number or timers are out of range is refused (logged, nothing changed):
+// false.
+bool FelonyStateLoad(const uint8_t* block);

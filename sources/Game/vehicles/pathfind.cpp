@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "Game/shell/game_clock.h"
-#include "Game/shell/log.h"
-#include "Game/shell/maths.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/world/level_roads.h"

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Game/shell/log.h"
-#include "Game/shell/random.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/random.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/traffic.h"
 #include "Game/vehicles/traffic_ai.h"

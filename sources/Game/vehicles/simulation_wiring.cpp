@@ -1,5 +1,7 @@
 #include "Game/vehicles/simulation_wiring.h"
 
+#include "Game/missions/carnage.h"
+#include "Game/missions/events.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_script.h"
 #include "Game/missions/set_pieces.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "Game/shell/log.h"
-#include "Game/shell/random.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/random.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/dent_queue.h"
 #include "Game/vehicles/traffic.h"

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Game/shell/game_flags.h"
+#include "Game/shell/runtime/game_flags.h"
 #include "Game/replay/chase.h"
-#include "Game/shell/log.h"
-#include "Game/shell/maths.h"
-#include "Game/shell/random.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shell/runtime/random.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/dent_queue.h"
 #include "Game/vehicles/road_block.h"

@@ -3,11 +3,11 @@
 // way, and the drive or brake torque that closes the gap (traffic_ai.h).
 #include <cstdlib>
 
-#include "Game/shell/game_clock.h"
-#include "Game/shell/log.h"
-#include "Game/shell/maths.h"
-#include "Game/shell/random.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shell/runtime/random.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/traffic.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/world/roads.h"

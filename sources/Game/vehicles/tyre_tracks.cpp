@@ -3,18 +3,18 @@
 #include <cstring>
 
 #include "Engine/3dfx/model.h"
-#include "Game/shell/game_clock.h"
-#include "Game/shell/maths.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/car_handling.h"
-#include "Game/vehicles/car_level_data.h"
+#include "Game/shared/car_level_data.h"
 #include "Game/vehicles/road_surface.h"
 #include "Game/world/effects.h"
 #include "Game/world/level_models.h"
 #include "Game/world/roads.h"
 #include "Game/world/texture_details.h"
 #include "Game/world/weather.h"
-#include "saves/detail_options.h"
+#include "Game/shared/detail_options.h"
 
 IVECTOR tyre_new_positions[4];
 IVECTOR tyre_save_positions[4];

@@ -4,13 +4,13 @@
 
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/model.h"
-#include "Game/shell/game_clock.h"
-#include "Game/shell/game_flags.h"
-#include "Game/world/daylight.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shared/daylight.h"
 #include "Game/world/level_models.h"
 #include "Game/world/smashables.h"
 #include "Game/world/weather.h"
-#include "saves/detail_options.h"
+#include "Game/shared/detail_options.h"
 
 namespace {
 

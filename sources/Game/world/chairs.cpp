@@ -4,10 +4,11 @@
 #include <cmath>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/shell/game_clock.h"
-#include "Game/shell/log.h"
-#include "Game/shell/memory.h"
-#include "Game/shell/random.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shell/runtime/memory.h"
+#include "Game/shell/runtime/random.h"
 #include "Game/world/level_map.h"
 #include "Game/world/map_stream.h"
 
@@ -29,11 +30,6 @@ bool CellOf(int32_t x, int32_t z, int& cell) {
     return true;
 }
 
-// A float coordinate truncated to a whole number, kept inside the int range.
-int32_t Whole(float v) {
-    if (!(v == v)) return 0;
-    return int32_t(std::clamp(v, -2.0e9f, 2.0e9f));
-}
 
 _CHAIR* ChairAt(int cell, int index) {
     _CHAIR_LIST* list = CChairMap_GetChairList(cell);
@@ -169,7 +165,7 @@ _CHAIR* GetRandomChair(int cell) {
 }
 
 int SmashChair(float x, float z) {
-    const int32_t wx = Whole(x), wz = Whole(z);
+    const int32_t wx = WholeUnits(x), wz = WholeUnits(z);
     int cell = 0;
     if (!CellOf(wx, wz, cell)) return 0;
     _CHAIR_LIST* list = CChairMap_GetChairList(cell);

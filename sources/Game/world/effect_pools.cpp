@@ -3,20 +3,20 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Game/shell/game_clock.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/shell/maths.h"
-#include "Game/vehicles/player_car_model.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/player_car_model.h"
 #include "Game/world/effects.h"
 #include "Game/world/leaves.h"
 #include "Game/world/scenery_counters.h"
 #include "Game/world/smashables.h"
 #include "Game/world/texture_details.h"
-#include "Game/world/texture_details_types.h"
+#include "Game/shared/texture_details_types.h"
 #include "Game/world/weather.h"
 #include "platform/hook_records.h"
-#include "saves/detail_options.h"
+#include "Game/shared/detail_options.h"
 #include "Game/world/free_stack.h"
 
 _SMOKE smoke[kSmokeRecords];

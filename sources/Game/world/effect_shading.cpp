@@ -1,7 +1,7 @@
 // The effect drawers' shared rules that need no screen: angles, colours, lamp-flare shading.
 #include "Game/world/effect_shading.h"
 
-#include "Game/shell/maths.h"
+#include "Game/shell/runtime/maths.h"
 #include "Game/world/effects.h"
 #include "Game/world/light_flares.h"
 
@@ -14,12 +14,6 @@ int AngleOff(int a) {
     int w = a % 4096;
     if (w < 0) w += 4096;
     return w >= 2048 ? w - 4096 : w;
-}
-
-int WholeUnits(float v) {
-    constexpr float kLimit = 1073741824.0f;
-    if (!(v == v)) return 0;
-    return static_cast<int>(v < -kLimit ? -kLimit : v > kLimit ? kLimit : v);
 }
 
 uint8_t ColourByte(float v) {

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/shell/math_types.h"
+#include "Game/shell/runtime/math_types.h"
 
 struct LIGHT_KIND;
 struct _SMOKE;
@@ -36,10 +36,6 @@ VECTOR ToCamera(const VECTOR& world);
 
 // An angle taken modulo 4096 into -2048..2047.
 int AngleOff(int a);
-// A camera-space coordinate as whole units, truncated toward zero. A lamp placed by damaged data
-// (a car's lamp points, a scenery object's position) may lie anywhere: held to +-2^30, and 0 for
-// no number.
-int WholeUnits(float v);
 // Sine and cosine of an angle of 0..4095 per turn (any int, wrapped), from the sine table.
 float SinA(int a);
 float CosA(int a);

@@ -4,16 +4,16 @@
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
-#include "Game/replay/camera.h"
-#include "Game/shell/game_clock.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/maths.h"
-#include "Game/world/dawn_lamps.h"
+#include "Game/shared/camera.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/dawn_lamps.h"
 #include "Game/world/effects.h"
 #include "Game/world/light_flares.h"
-#include "Game/world/texture_details_types.h"
+#include "Game/shared/texture_details_types.h"
 #include "platform/hook_records.h"
-#include "saves/detail_options.h"
+#include "Game/shared/detail_options.h"
 
 
 namespace {
@@ -72,9 +72,10 @@ void DrawSpotLights() {
         last_tset = spotlight_texture->tpage;
         if (grTexSource) grTexSource(0, 0, 3, nullptr);
     }
-    if (last_trans_on != 4) {
-        if (grAlphaBlendFunction) grAlphaBlendFunction(4, 6, 4, 0);
-        last_trans_on = 4;
+    if (last_trans_on != kBlendScreen) {
+        if (grAlphaBlendFunction)
+            grAlphaBlendFunction(kGrBlendOne, kGrBlendOneMinusSrcColor, kGrBlendOne, kGrBlendZero);
+        last_trans_on = kBlendScreen;
     }
     // The beams go to the device's clipped-triangle entry point, which draws nothing; only the
     // state above remains.

@@ -3,14 +3,15 @@
 #include <cstdlib>
 
 #include "Engine/3dfx/object.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/shell/memory.h"
-#include "Game/vehicles/car_data.h"
-#include "Game/world/daylight.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shell/runtime/memory.h"
+#include "Game/shared/car_data.h"
+#include "Game/shared/daylight.h"
 #include "Game/world/lamp_chunk.h"
 #include "Game/world/level_map.h"
-#include "saves/detail_options.h"
+#include "Game/shared/detail_options.h"
 
 STREET_LAMP MissionLamps[kMissionLamps] = {};
 int32_t MissionLampsStatus[kMissionLamps] = {};
@@ -40,11 +41,6 @@ void OfferLamp(const STREET_LAMP& lamp) {
     AddLamp(&position, int(lamp.radius), lamp.red, lamp.green, lamp.blue);
 }
 
-// A lamp coordinate truncated to a whole number, kept inside the int range.
-int64_t Whole(float v) {
-    if (!(v == v)) return 0;
-    return int64_t(v < -2.0e9f ? -2.0e9f : v > 2.0e9f ? 2.0e9f : v);
-}
 
 }  // namespace
 
@@ -127,7 +123,7 @@ void ProcessLamps() {
     for (int i = kMissionLamps - 1; i >= 0; --i) {
         const STREET_LAMP& lamp = MissionLamps[i];
         if (!MissionLampsStatus[i]) continue;
-        const int64_t dx = Whole(lamp.x) - car.world_pos[0], dz = Whole(lamp.z) - car.world_pos[2];
+        const int64_t dx = int64_t(WholeUnits(lamp.x)) - car.world_pos[0], dz = int64_t(WholeUnits(lamp.z)) - car.world_pos[2];
         if (dx * dx + dz * dz <= kMissionLampReachSquared) OfferLamp(lamp);
     }
 }

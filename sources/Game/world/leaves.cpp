@@ -6,24 +6,23 @@
 #include <cstring>
 
 #include "Engine/3dfx/model.h"
-#include "Game/replay/camera_position.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/shell/maths.h"
-#include "Game/vehicles/car_data.h"
-#include "Game/world/daylight.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/car_data.h"
+#include "Game/shared/daylight.h"
 #include "Game/world/effect_shading.h"
 #include "Game/world/effects.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"
 #include "Game/world/roads.h"
 #include "Game/world/scenery_counters.h"
-#include "saves/detail_options.h"
+#include "Game/shared/detail_options.h"
 #include "Game/world/free_stack.h"
 
 using effect_shading::CosA;
 using effect_shading::SinA;
-using effect_shading::WholeUnits;
 
 LEAF leaf[kLeafRecords];
 int16_t leaf_alloc[kLeafRecords];

@@ -6,10 +6,10 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/vehicles/car_level_data.h"
-#include "Game/vehicles/denting.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shared/car_level_data.h"
+#include "Game/shared/denting.h"
 
 namespace {
 

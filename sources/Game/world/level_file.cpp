@@ -11,10 +11,10 @@
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Game/missions/mission_record.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/shell/sprite_font.h"
+#include "Game/shared/mission_record.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/engine/sprite_font.h"
 #include "Game/world/chair_lump.h"
 #include "Game/world/lamp_chunk.h"
 #include "Game/world/level.h"
@@ -215,7 +215,7 @@ int LoadSkyTexture(const char* path, _tag_ImageTexture_GL* texture) {
 
 int ReadLevelFile() {
     last_tset = -1;
-    last_state = -1;
+    last_state = kCombineUnknown;
     SwapPalette(-1);
     ReleaseLevelTables();
 

@@ -5,14 +5,14 @@
 #include <span>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/shell/maths.h"
-#include "Game/shell/memory.h"
-#include "Game/world/daylight.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shell/runtime/memory.h"
+#include "Game/shared/daylight.h"
 #include "Game/world/level_file_local.h"
 #include "Game/world/level_models.h"
-#include "Game/world/light_levels.h"
+#include "Game/shared/light_levels.h"
 #include "Game/world/weather.h"
 
 int32_t cells_across = 0, cells_down = 0;

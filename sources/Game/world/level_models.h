@@ -13,6 +13,9 @@
 inline constexpr int kMaxLevelModels = 1152;
 inline constexpr int kMaxEventModels = 512;
 inline constexpr int kFakeModelHeaders = kMaxLevelModels + kMaxEventModels;   // level models, then event models
+// The model number an event object carries in the scenery collision's object views: this plus its
+// index in event_model_list (level models are numbered below it).
+inline constexpr int kEventModelNumber = kMaxLevelModels;
 inline constexpr size_t kModelStagingBytes = 131072;        // largest stored level model
 inline constexpr size_t kEventModelStagingBytes = 524288;   // largest stored event model
 // The model memory: the stored models' converted size, plus the wider in-memory header of each.

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "Game/missions/mission_record.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
+#include "Game/shared/mission_record.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
 
 namespace {
 

@@ -6,17 +6,17 @@
 #include <cstring>
 
 #include "Engine/3dfx/object.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/shell/maths.h"
-#include "Game/replay/camera.h"
-#include "Game/replay/camera_position.h"
-#include "Game/world/daylight.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/camera.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shared/daylight.h"
 #include "Game/world/effects.h"
 #include "Game/world/level_map.h"
 #include "Game/world/smashables.h"
 #include "Game/world/weather.h"
-#include "saves/detail_options.h"
+#include "Game/shared/detail_options.h"
 
 const LIGHT_KIND light_colour[kLightKinds] = {
     {192, 192, 192, 0, 0, 0, 0},       {255, 0, 0, 100, 150, 0.9f, 5},  {0, 255, 0, 100, 150, 0.9f, 5},

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "Game/shell/log.h"
+#include "Game/shell/runtime/log.h"
 
 bool LumpReader::Fail(const char* what, size_t n) {
     if (in_.ok())

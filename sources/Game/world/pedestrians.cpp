@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Game/shell/game_clock.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/shell/maths.h"
-#include "Game/shell/random.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shell/runtime/random.h"
+#include "Game/shared/car_data.h"
 #include "Game/world/chairs.h"
 #include "Game/world/level_map.h"
 #include "Game/world/motion_capture.h"
@@ -746,7 +746,7 @@ void PedStateSave(uint8_t* block) {
     std::memcpy(block + 5888, tail, sizeof tail);
 }
 
-void PedStateLoad(const uint8_t* block) {
+bool PedStateLoad(const uint8_t* block) {
     // A block whose counts or slot numbers lie outside the pool would index past it: refused whole.
     int32_t list[kMaxPedestrians];
     int32_t tail[7];
@@ -783,8 +783,7 @@ void PedStateLoad(const uint8_t* block) {
     }
     sound = sound && active == tail[0];
     if (!sound) {
-        LogFailure("Pedestrian snapshot refused: counts, slots or frames out of range");
-        return;
+        return LogFailure("Pedestrian snapshot refused: counts, slots or frames out of range");
     }
     std::memcpy(pedestrians, block, sizeof pedestrians);
     std::memcpy(pedestrian_list, list, sizeof list);
@@ -795,6 +794,7 @@ void PedStateLoad(const uint8_t* block) {
     sitter_count = tail[4];
     max_pedestrians = tail[5];
     max_sitters = tail[6];
+    return true;
 }
 
 void DrawPedShadow(const VECTOR*, int) {}

@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Game/shell/math_types.h"
+#include "Game/shell/runtime/math_types.h"
 
 struct _CAR_DATA;
 
@@ -119,9 +119,9 @@ void CheckHornReaction(_CAR_DATA* car);
 // numbers (free list, the records' own) lie outside the pool, whose free list (from the count on)
 // names a slot twice or an active one, whose active records are not as many as the count, or with
 // an active record whose frame step is outside 0..2 or whose frame or frame count exceeds what a
-// clip buffer holds, is refused (logged), changing nothing.
+// clip buffer holds, is refused (logged), changing nothing: false.
 void PedStateSave(uint8_t* block);
-void PedStateLoad(const uint8_t* block);
+bool PedStateLoad(const uint8_t* block);
 
 // The steps of the tick, each on one pedestrian.
 void PingInPedestrians();

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/shell/log.h"
-#include "Game/shell/maths.h"
-#include "Game/shell/memory.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shell/runtime/memory.h"
+#include "Game/shared/car_data.h"
 #include "Game/world/level_map.h"
 
 int16_t CurrentRoad = -1;
@@ -82,12 +82,6 @@ bool WalkValueAt(const Unit& from, int ux, int uz, int16_t& v) {
 
 bool IsRoad(int road) { return road >= 0 && road < NumRoads; }
 bool IsJunction(int junction) { return junction >= 0 && junction < NumJunctions; }
-
-// A float world coordinate as a whole number (truncated), kept inside the int range.
-int WholeUnits(float v) {
-    if (!(v == v)) return 0;
-    return int(std::clamp(v, -2.0e9f, 2.0e9f));
-}
 
 // True when `road` leaves its first junction along z (exit 0 or 2).
 bool RunsAlongZ(int road) {

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/shell/math_types.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/math_types.h"
 #include "Game/world/chairs.h"
 #include "Game/world/level_models.h"
 #include "Game/world/scenery.h"

@@ -7,9 +7,9 @@
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
 #include "Engine/3dfx/object.h"
-#include "Game/shell/log.h"
-#include "Game/shell/memory.h"
-#include "saves/detail_options.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/memory.h"
+#include "Game/shared/detail_options.h"
 
 VIEW_ARC view_arc[kViewArcs] = {};
 VIEW_ARC* arc_view = nullptr;

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/shell/log.h"
+#include "Game/shell/runtime/log.h"
 #include "Game/world/level_map.h"
 #include "Game/world/map_position.h"
 #include "Game/world/pvs_loader.h"

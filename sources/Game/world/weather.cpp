@@ -11,24 +11,24 @@
 
 #include "Engine/3dfx/model.h"
 #include "Engine/3dfx/object.h"
-#include "Game/missions/mission_record.h"
-#include "Game/replay/camera.h"
-#include "Game/replay/camera_position.h"
-#include "Game/shell/game_clock.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/shell/maths.h"
-#include "Game/vehicles/car_data.h"
-#include "Game/world/dawn_lamps.h"
-#include "Game/world/daylight.h"
+#include "Game/shared/mission_record.h"
+#include "Game/shared/camera.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/car_data.h"
+#include "Game/shared/dawn_lamps.h"
+#include "Game/shared/daylight.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"
-#include "Game/world/light_levels.h"
+#include "Game/shared/light_levels.h"
 #include "Game/world/map_position.h"
 #include "Game/world/map_stream.h"
 #include "Game/world/texture_details.h"
 #include "platform/hook_records.h"
-#include "saves/detail_options.h"
+#include "Game/shared/detail_options.h"
 
 int32_t gDoRain = 0, gDoSnow = 0, gDoLightning = 0, gDoDawn = 0, gDoDusk = 0;
 int32_t gNumLightReflections = 0;
@@ -184,6 +184,12 @@ void NightSky() {
 }
 
 }  // namespace
+
+void ResetWeatherChoice() {
+    gNight = 0;
+    gDoRain = 0;
+    gDoSnow = 0;
+}
 
 void InitEffectGlobals() {
     num_pending_lamps = 0;

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/shell/math_types.h"
+#include "Game/shell/runtime/math_types.h"
 
 struct TEXTURE_DETAILS;
 
@@ -38,6 +38,8 @@ extern RAIN_LIST* gNormalRainList;   // the one list, always present
 extern RAIN_LIST* gRainList;
 
 void InitEffectGlobals();
+// A dry day: no night, rain or snow, what the front end goes back to at the end of every game.
+void ResetWeatherChoice();
 void SetupLightning();
 void SetupRain(RAIN_LIST* list);
 void SetupSnow(RAIN_LIST* list);

@@ -60,6 +60,10 @@ class video_handler;   // video inside a movie; no handler of this program offer
 
 enum orientation_mode { ORIENTATION_0 = 0, ORIENTATION_90 = 1, ORIENTATION_180 = 2, ORIENTATION_270 = 3 };
 
+// Blend modes of placed objects, as the movie file numbers them, that a handler draws as such
+// (set_blend_mode); any other mode draws as normal.
+enum blend_mode_type { BLEND_NORMAL = 0, BLEND_MULTIPLY = 3, BLEND_SCREEN = 4, BLEND_OVERLAY = 13 };
+
 class render_handler {
 public:
     // How a bitmap fill treats texture coordinates outside the bitmap.

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Game/shell/log.h"
+#include "Game/shell/runtime/log.h"
 #include "platform/swf/swf_log.h"
 
 namespace gameswf {

@@ -4,13 +4,13 @@
 
 #include "D3DGlide/car_draw/CCarRender.h"
 #include "D3DGlide/car_draw/car_render_externals.h"
-#include "Game/shell/game_clock.h"
-#include "Game/shell/game_flags.h"
-#include "Game/vehicles/car_data.h"
-#include "Game/vehicles/car_level_data.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shared/car_data.h"
+#include "Game/shared/car_level_data.h"
 #include "Game/world/effects.h"
-#include "Game/world/texture_details_types.h"
-#include "saves/detail_options.h"
+#include "Game/shared/texture_details_types.h"
+#include "Game/shared/detail_options.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "D3DGlide/car_draw/renderer_wiring.h"
 #include "Engine/3dfx/TexturesLoader.h"
-#include "Game/world/cut_scene.h"
+#include "Game/replay/cut_scene.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "D3DGlide/car_draw/CGameDrawFuncs.h"
+#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
 #include "Engine/3dfx/TexturesLoader.h"
-#include "Game/shell/fpu.h"
+#include "Game/shell/runtime/fpu.h"
 #include "Game/world/effects.h"
 #include "Game/world/pedestrians.h"
 #include "support/gl_fixture.h"
@@ -131,7 +131,7 @@ protected:
 TEST_F(PedestrianDrawing, TheSkeletonHangsEachPartFromItsJoint) {
     const PEDESTRIAN p = Pedestrian(0, -224, 3000);
     b.CACHING_FrameBegin();
-    b.DrawPedestrian(&p);
+    DrawPedestrian(&p);
     ASSERT_EQ(Vertices(), 6);   // the two leaves; the joints draw nothing
     EXPECT_AT(Corner(0, 0, -624, 2950), 0, -624, 2950);
     EXPECT_AT(Corner(1, 0, -624, 2950), 0, -624, 2950);
@@ -147,7 +147,7 @@ TEST_F(PedestrianDrawing, AJointsOffsetIsTurnedByItsParentsRotation) {
     std::memcpy(walk_.data() + 2 * (16 + 4 * 20) + 16 + 20, quarter_y, sizeof quarter_y);
     const PEDESTRIAN p = Pedestrian(0, -224, 3000);
     b.CACHING_FrameBegin();
-    b.DrawPedestrian(&p);
+    DrawPedestrian(&p);
     ASSERT_EQ(Vertices(), 6);
     for (int part = 0; part < 2; ++part) {
         SCOPED_TRACE(part);
@@ -179,7 +179,7 @@ TEST_F(PedestrianDrawing, APartFacingTheCameraIgnoresTheBodysRotation) {
         PEDESTRIAN p = Pedestrian(0, -224, 3000);
         p.body_model = c.body;
         b.CACHING_FrameBegin();
-        b.DrawPedestrian(&p);
+        DrawPedestrian(&p);
         ASSERT_EQ(Vertices(), 6);
         EXPECT_EQ(model_base, c.body);
         for (int part = 0; part < 2; ++part) {
@@ -202,7 +202,7 @@ TEST_F(PedestrianDrawing, OnlyTheHeadTurnsByTheHeadAngle) {
         PEDESTRIAN p = Pedestrian(0, -224, 3000);
         p.head_angle = c.head_angle;
         b.CACHING_FrameBegin();
-        b.DrawPedestrian(&p);
+        DrawPedestrian(&p);
         ASSERT_EQ(Vertices(), 6);
         // Part 0 (bone 2) keeps its +x; part 1 (bone 3, the head) turns.
         const VECTOR body = Corner(0, 1, -624, 2950);
@@ -229,7 +229,7 @@ TEST_F(PedestrianDrawing, ABlendRunsFromTheOtherClipToTheCurrentFrame) {
         p.next_clip = 3;
         p.blend = c.countdown;
         b.CACHING_FrameBegin();
-        b.DrawPedestrian(&p);
+        DrawPedestrian(&p);
         ASSERT_EQ(Vertices(), 6) << c.countdown;
         EXPECT_AT(Corner(0, 0, c.y, c.z), 0, c.y, c.z);
         EXPECT_EQ(p.blend, c.countdown_after);
@@ -240,7 +240,7 @@ TEST_F(PedestrianDrawing, ABlendRunsFromTheOtherClipToTheCurrentFrame) {
         kept.next_clip = 3;
         kept.blend = c.countdown;
         b.CACHING_FrameBegin();
-        b.DrawPedestrian(static_cast<const PEDESTRIAN*>(&kept));
+        DrawPedestrian(static_cast<const PEDESTRIAN*>(&kept));
         ASSERT_EQ(Vertices(), 6) << c.countdown;
         EXPECT_AT(Corner(0, 0, c.y, c.z), 0, c.y, c.z);
         EXPECT_EQ(kept.blend, c.countdown);
@@ -250,7 +250,7 @@ TEST_F(PedestrianDrawing, ABlendRunsFromTheOtherClipToTheCurrentFrame) {
     PEDESTRIAN still = Pedestrian(0, -224, 3000);
     still.blend = 9;
     b.CACHING_FrameBegin();
-    b.DrawPedestrian(&still);
+    DrawPedestrian(&still);
     EXPECT_EQ(still.blend, 9);
     EXPECT_AT(Corner(0, 0, -624, 2950), 0, -624, 2950);
     // Two steps into the blend the root height is 3/5 of the way: -500 + 200 x 2/5.
@@ -260,7 +260,7 @@ TEST_F(PedestrianDrawing, ABlendRunsFromTheOtherClipToTheCurrentFrame) {
     p.next_clip = 3;
     p.blend = 2;
     b.CACHING_FrameBegin();
-    b.DrawPedestrian(&p);
+    DrawPedestrian(&p);
     EXPECT_NEAR(ped_trans.y, -224.0f - 420.0f, 1e-3);
 }
 
@@ -280,7 +280,7 @@ TEST_F(PedestrianDrawing, FarOrUnseenPedestriansAreSkipped) {
         b.Reset();
         const PEDESTRIAN p = Pedestrian(c.x, -224, c.z);
         b.CACHING_FrameBegin();
-        b.DrawPedestrian(&p);
+        DrawPedestrian(&p);
         EXPECT_EQ(Vertices(), c.drawn ? 6 : 0) << c.x << "," << c.z;
     }
     // A cell the camera cannot see.
@@ -288,7 +288,7 @@ TEST_F(PedestrianDrawing, FarOrUnseenPedestriansAreSkipped) {
     b.Reset();
     const PEDESTRIAN p = Pedestrian(3000, -224, 0);
     b.CACHING_FrameBegin();
-    b.DrawPedestrian(&p);
+    DrawPedestrian(&p);
     EXPECT_EQ(Vertices(), 0);
     std::memset(CurrentPVS, 1, sizeof CurrentPVS);
 }
@@ -304,7 +304,7 @@ TEST_F(PedestrianDrawing, AFrameOutsideItsClipDrawsNothing) {
         p.clip = c.clip;
         p.frame = c.frame;
         b.CACHING_FrameBegin();
-        b.DrawPedestrian(&p);
+        DrawPedestrian(&p);
         EXPECT_EQ(Vertices(), 0) << c.clip << "," << c.frame;
     }
 }

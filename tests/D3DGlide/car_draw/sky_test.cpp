@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "D3DGlide/car_draw/CGameDrawFuncs.h"
+#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Game/shell/fpu.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/maths.h"
-#include "Game/world/daylight.h"
+#include "Game/shell/runtime/fpu.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/daylight.h"
 #include "Game/world/sky_textures.h"
 #include "Game/world/weather.h"
 #include "fixtures/fixture_files.h"

@@ -8,14 +8,14 @@
 #include <fstream>
 #include <vector>
 
-#include "D3DGlide/car_draw/CGameDrawFuncs.h"
+#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
 #include "D3DGlide/car_draw/CMapRender.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
-#include "Game/shell/game_flags.h"
-#include "Game/world/daylight.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shared/daylight.h"
 #include "Game/world/smashables.h"
-#include "Game/world/world_draw.h"
+#include "D3DGlide/car_draw/world_draw.h"
 #include "fixtures/png_writer.h"
 #include "support/gl_fixture.h"
 #include "support/level_scene.h"

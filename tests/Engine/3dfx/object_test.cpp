@@ -6,12 +6,12 @@
 #include <string>
 
 #include "Engine/3dfx/gfxinit.h"
-#include "Game/replay/camera.h"
-#include "Game/replay/camera_position.h"
-#include "Game/replay/camera_projection.h"
-#include "Game/shell/fpu.h"
-#include "Game/shell/maths.h"
-#include "Game/world/daylight.h"
+#include "Game/shared/camera.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shared/camera_projection.h"
+#include "Game/shell/runtime/fpu.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/daylight.h"
 #include "Game/world/weather.h"
 #include "fixtures/fsin_writer.h"
 #include "support/temp_root.h"

@@ -11,14 +11,14 @@
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/missions/mission.h"
 #include "Game/hud/overlays.h"
-#include "Game/missions/mission_record.h"
+#include "Game/shared/mission_record.h"
 #include "Game/missions/mission_script.h"
-#include "Game/missions/mission_timer.h"
+#include "Game/shared/mission_timer.h"
 #include "Game/replay/director.h"
 #include "Game/replay/flyby.h"
-#include "Game/shell/app.h"
+#include "Game/shell/runtime/app.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/game_flags.h"
+#include "Game/shell/runtime/game_flags.h"
 
 namespace {
 std::vector<std::string> calls;
@@ -428,7 +428,7 @@ TEST_F(PauseFlow, TheMenuSwitchesTheDeviceDepthAndPaletteAroundItsDrawing) {
 }
 }  // namespace
 
-#include "Game/shell/log.h"
+#include "Game/shell/runtime/log.h"
 #include "support/temp_root.h"
 
 namespace {

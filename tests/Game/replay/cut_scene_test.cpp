@@ -2,7 +2,7 @@
 // the camera follows the walk. The player's car stands at the origin facing +x (direction angle
 // 1024), so its doors are A = (0, 200) and B = (0, -200); no road map is loaded, so the ground is at
 // height 0 everywhere.
-#include "Game/world/cut_scene.h"
+#include "Game/replay/cut_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@
 #include "Engine/3dfx/object.h"
 #include "Game/missions/mission_script.h"
 #include "Game/replay/camera_test_support.h"
-#include "Game/shell/fpu.h"
-#include "Game/shell/quaternion.h"
-#include "Game/shell/random.h"
+#include "Game/shell/runtime/fpu.h"
+#include "Game/shell/runtime/quaternion.h"
+#include "Game/shell/runtime/random.h"
 #include "Game/world/motion_capture.h"
 #include "fixtures/fixture_files.h"
 #include "support/temp_root.h"

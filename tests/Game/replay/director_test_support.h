@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "Game/replay/camera.h"
+#include "Game/shared/camera.h"
 #include "Game/replay/camera_control.h"
-#include "Game/replay/camera_position.h"
+#include "Game/shared/camera_position.h"
 #include "Game/replay/director.h"
-#include "Game/shell/app.h"
-#include "Game/shell/game_clock.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/memory.h"
+#include "Game/shell/runtime/app.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/memory.h"
 #include "Game/vehicles/traffic_ai.h"
-#include "Game/world/cut_scene.h"
+#include "Game/replay/cut_scene.h"
 #include "Game/vehicles/vehicle_test_env.h"
 #include "support/call_log.h"
 

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "Game/missions/mission_record.h"
+#include "Game/shared/mission_record.h"
 #include "Game/replay/camera_test_support.h"
-#include "Game/shell/app.h"
+#include "Game/shell/runtime/app.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/flyby_writer.h"
 #include "support/temp_root.h"

@@ -16,13 +16,17 @@
 #include "Game/hud/pause.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_ladder.h"
-#include "Game/shell/app.h"
+#include "Game/shell/mission_ladder_run.h"
+#include "Game/shared/daylight.h"
+#include "Game/shell/runtime/app.h"
 #include "Game/shell/event_pump.h"
-#include "Game/shell/game_flags.h"
+#include "Game/shell/runtime/app.h"
+#include "Game/shell/runtime/game_flags.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/game_loop.h"
 #include "Game/sound/game_sound.h"
 #include "Game/world/level.h"
+#include "Game/world/weather.h"
 #include "SoundEngine/CSoundManager.h"
 #include "fakes/fakes.h"
 #include "menus/CSwfMenuManager.h"
@@ -120,6 +124,10 @@ int InitMissionLadder() {
     return 1;
 }
 void RunMissionLadder() { Record("RunMissionLadder from " + N(mladder.current - mladder.commands)); }
+// The rest of the ladder's interface, so that the fake ladder stands in for the whole module.
+MLADDER mladder = {};
+int32_t gSkipInterview = 0;
+void FreeMissionLadder() {}
 
 
 namespace {
@@ -279,6 +287,21 @@ TEST_F(Frontend, APlaybackStartsWithExitFlagFourAndTheOptionsLocked) {
     StartGame(1);
     EXPECT_EQ(FindCall("GameInit mode=40 exit_flag=4"), 0) << DescribeCalls();
     EXPECT_EQ(gDisableConfig, 0);                // unlocked again afterwards
+}
+
+// A night interview in the rain, once played, leaves the front end no interview, training run,
+// night, rain or snow.
+TEST_F(Frontend, AfterTheGamesNoInterviewTrainingNightRainOrSnowIsLeft) {
+    PlannedExits = {1};
+    GameMode = 40;
+    gDoInterview = gDoTraining = gNight = gDoRain = gDoSnow = 1;
+    StartGame(0);
+    EXPECT_EQ(CountCalls("GameInit mode=40 exit_flag=0"), 1);
+    EXPECT_EQ(gDoInterview, 0);
+    EXPECT_EQ(gDoTraining, 0);
+    EXPECT_EQ(gNight, 0);
+    EXPECT_EQ(gDoRain, 0);
+    EXPECT_EQ(gDoSnow, 0);
 }
 
 TEST_F(Frontend, QuitDuringAGameEndsTheRunWithoutContinuation) {

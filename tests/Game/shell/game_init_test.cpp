@@ -15,19 +15,19 @@
 #include "Game/missions/mission.h"
 #include "Game/missions/set_pieces.h"
 #include "Game/replay/camera_control.h"
-#include "Game/replay/camera_projection.h"
+#include "Game/shared/camera_projection.h"
 #include "Game/replay/director.h"
 #include "Game/replay/replay.h"
-#include "Game/shell/app.h"
+#include "Game/shell/runtime/app.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/game_flags.h"
+#include "Game/shell/runtime/game_flags.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/game_wiring.h"
 #include "Game/shell/keys.h"
-#include "Game/shell/random.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shell/runtime/random.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/cars.h"
-#include "Game/world/daylight.h"
+#include "Game/shared/daylight.h"
 #include "Game/world/pedestrians.h"
 #include "Game/world/weather.h"
 #include "fakes/fakes.h"
@@ -54,7 +54,10 @@ FAKE(InitEventGlobals)
 FAKE(InitialiseDirectorMenus)
 FAKE(BuildJunctionPingInfo)
 FAKE(ResetBoxes)
-FAKE(InitCarnage)
+int InitCarnage() {
+    Record("InitCarnage");
+    return -1;
+}
 FAKE(InitialiseAI)
 FAKE(InitInterview)
 FAKE(InitCheckPointMode)

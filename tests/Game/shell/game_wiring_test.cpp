@@ -18,12 +18,13 @@
 
 #include "Game/hud/touch_state.h"
 #include "Game/replay/camera_control.h"
-#include "Game/shell/app.h"
+#include "Game/shell/runtime/app.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/startup.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/car_pad.h"
 #include "platform/hook_records.h"
+#include "platform/swf/glyph_provider.h"
 #include "support/temp_root.h"
 
 namespace fs = std::filesystem;
@@ -44,6 +45,7 @@ const std::set<std::string> kRecords = {
     "CUT_SCENE_DRAW_HOOKS", "CUT_SCENE_HOOKS", "CAR_SOUND_HOOKS", "CAR_LIGHT_HOOKS",  // simulation
     "CAR_DAMAGE_HOOKS", "MISSION_HOOKS", "FLY_BY_HOOKS", "CAMERA_HOOKS", "PAD_STREAM_HOOKS",
     "PROFILE_FILE_HOOKS", "DEMO_HOOKS", "DIRECTOR_HOOKS", "OCCUPANCY_GRID_HOOKS", "CAR_PAD_HOOKS",
+    "EVENT_DRAW_HOOKS", "TRAIL_DRAW_HOOKS",
     "LOADING_SCREEN_HOOKS",                                                   // renderers
     "SOUND_ENGINE_HOOKS", "GAME_SOUND_HOOKS",                                 // sound
 };
@@ -136,6 +138,19 @@ TEST(GameWiring, AnInstallerReportsEachEmptySlot) {
     WireGame();
     EXPECT_TRUE(EmptyHookSlots().empty()) << Joined(EmptyHookSlots());
     EXPECT_EQ(InstalledRecords(), kRecords);
+}
+
+// The wiring hands the Flash kit the menus' font-file lookup: a menu font is the TrueType file of
+// its name at the data root (the English pack keeps the name).
+TEST(GameWiring, TheMenuTextFindsItsFontFilesAtTheDataRoot) {
+    TempDataRoot root;
+    std::snprintf(gAppPath, sizeof gAppPath, "%s", root.path().c_str());
+    gameswf::register_fontfile_callback(nullptr);
+    std::string path;
+    EXPECT_FALSE(gameswf::get_fontfile("Komatuna", path, false, false));
+    WireGame();
+    ASSERT_TRUE(gameswf::get_fontfile("Komatuna", path, false, false));
+    EXPECT_EQ(path, root.path() + "Komatuna.ttf");
 }
 
 // Through the wiring the pad step reads the control scheme of the current touch state, which a

@@ -8,8 +8,8 @@
 #include "Game/hud/pause.h"
 #include "Game/replay/director.h"
 #include "Game/replay/replay.h"
-#include "Game/shell/game_flags.h"
-#include "saves/detail_options.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shared/detail_options.h"
 
 // Fakes of what the input layer reads.
 namespace {

@@ -13,11 +13,13 @@
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/glesDev/glesDev.h"
 #include "Game/hud/touch_state.h"
-#include "Game/shell/app.h"
+#include "Game/shared/daylight.h"
+#include "Game/shell/runtime/app.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/string_engine.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/string_engine.h"
+#include "Game/world/weather.h"
 #include "fakes/fakes.h"
 #include "platform/display/display.h"
 #include "support/call_log.h"
@@ -208,6 +210,18 @@ TEST_F(Startup, TheEndOfTheProgramAsOneCall) {
                                            "vomixDestroy"};
     EXPECT_EQ(CallLog(), want) << DescribeCalls();
     exit_code = 0;
+}
+
+// The end of a game leaves the next one (and the front end) no interview, training run, night,
+// rain or snow.
+TEST_F(Startup, TheEndOfAGameClearsItsKindAndItsWeather) {
+    gDoInterview = gDoTraining = gNight = gDoRain = gDoSnow = 1;
+    EndGame();
+    EXPECT_EQ(gDoInterview, 0);
+    EXPECT_EQ(gDoTraining, 0);
+    EXPECT_EQ(gNight, 0);
+    EXPECT_EQ(gDoRain, 0);
+    EXPECT_EQ(gDoSnow, 0);
 }
 
 TEST_F(Startup, WithoutADrawingDeviceTheProgramEndsWithAFailureStatus) {

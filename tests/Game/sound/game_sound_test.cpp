@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "Game/replay/camera_position.h"
-#include "Game/shell/game_clock.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shell/runtime/game_clock.h"
 #include "Game/sound/sound_test_backend.h"
 #include "support/temp_root.h"
 

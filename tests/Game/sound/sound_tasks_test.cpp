@@ -6,13 +6,13 @@
 
 #include <cstring>
 
-#include "Game/replay/camera_position.h"
-#include "Game/shell/game_clock.h"
-#include "Game/shell/game_flags.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/game_flags.h"
 #include "Game/sound/game_sound.h"
 #include "Game/sound/sound_test_backend.h"
 #include "Game/vehicles/car_contacts.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/car_sound.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/traffic_ai.h"

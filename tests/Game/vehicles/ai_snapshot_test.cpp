@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "Game/missions/mission.h"
-#include "Game/missions/mission_record.h"
+#include "Game/shared/mission_record.h"
 #include "Game/replay/replay_setup.h"
-#include "Game/shell/fpu.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/maths.h"
+#include "Game/shell/runtime/fpu.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/maths.h"
 #include "Game/vehicles/ai_snapshot.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/car_record.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/cop_externals.h"

@@ -1,6 +1,7 @@
 // The collision primitives and the damage zones, against values worked by hand.
 #include "Game/vehicles/bcollide.h"
 
+#include "Game/missions/carnage.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "vehicle_test_env.h"

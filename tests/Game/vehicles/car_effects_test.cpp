@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "Game/missions/mission.h"
-#include "Game/missions/mission_record.h"
-#include "Game/replay/camera_projection.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/log.h"
-#include "Game/shell/math_types.h"
+#include "Game/shared/mission_record.h"
+#include "Game/shared/camera_projection.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/log.h"
+#include "Game/shell/runtime/math_types.h"
 #include "Game/world/effects.h"
-#include "Game/world/texture_details_types.h"
+#include "Game/shared/texture_details_types.h"
 #include "Game/world/weather.h"
-#include "saves/detail_options.h"
+#include "Game/shared/detail_options.h"
 #include "Game/vehicles/car_sound.h"
 #include "Game/vehicles/vehicle_test_env.h"
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "Game/shell/game_flags.h"
-#include "Game/vehicles/player_car_model.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shared/player_car_model.h"
 #include "Game/vehicles/vehicle_test_env.h"
 
 namespace {

@@ -4,14 +4,14 @@
 #include <cstring>
 #include <vector>
 
-#include "Game/shell/random.h"
+#include "Game/shell/runtime/random.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/cops.h"
 #include "Game/vehicles/felony.h"
 #include "Game/vehicles/pathfind.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/traffic_externals.h"
-#include "Game/world/cut_scene.h"
+#include "Game/replay/cut_scene.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_roads.h"
 #include "Game/world/roads.h"

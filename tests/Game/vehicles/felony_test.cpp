@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "Game/shell/fpu.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/maths.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shell/runtime/fpu.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/felony.h"

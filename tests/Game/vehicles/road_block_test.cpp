@@ -6,11 +6,11 @@
 #include <cstring>
 #include <utility>
 
-#include "Game/shell/fpu.h"
-#include "Game/shell/game_clock.h"
-#include "Game/shell/maths.h"
-#include "Game/shell/random.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shell/runtime/fpu.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shell/runtime/random.h"
+#include "Game/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/cop_ai.h"

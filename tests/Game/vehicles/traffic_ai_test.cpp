@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "Game/shell/random.h"
+#include "Game/shell/runtime/random.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/world/roads.h"
 #include "vehicle_test_env.h"

@@ -6,23 +6,23 @@
 #include <set>
 #include <string>
 
-#include "Game/shell/game_clock.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/math_types.h"
-#include "Game/shell/maths.h"
-#include "Game/vehicles/player_car_model.h"
-#include "Game/world/dawn_lamps.h"
-#include "Game/world/daylight.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/math_types.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/player_car_model.h"
+#include "Game/shared/dawn_lamps.h"
+#include "Game/shared/daylight.h"
 #include "Game/world/effects.h"
-#include "Game/replay/camera_position.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shared/car_data.h"
 #include "Game/world/city_test_files.h"
 #include "Game/world/leaves.h"
 #include "Game/world/level_textures.h"
 #include "Game/world/level_map.h"
 #include "Game/world/scenery_counters.h"
-#include "Game/world/texture_details_types.h"
-#include "saves/detail_options.h"
+#include "Game/shared/texture_details_types.h"
+#include "Game/shared/detail_options.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "D3DGlide/car_draw/GeometryProxy.h"
+#include "D3DGlide/car_draw/engine/GeometryProxy.h"
 #include "Game/world/city_test_files.h"
-#include "Game/world/daylight.h"
+#include "Game/shared/daylight.h"
 #include "Game/world/level_file.h"
 #include "fixtures/model_writer.h"
 

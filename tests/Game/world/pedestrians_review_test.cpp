@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "Game/shell/game_flags.h"
-#include "Game/shell/maths.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/car_data.h"
 #include "Game/world/motion_capture.h"
 #include "Game/world/pedestrians.h"
 #include "fixtures/fsin_writer.h"

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
-#include "Game/shell/game_flags.h"
-#include "Game/shell/maths.h"
-#include "Game/shell/memory.h"
-#include "Game/shell/random.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shell/runtime/memory.h"
+#include "Game/shell/runtime/random.h"
+#include "Game/shared/car_data.h"
 #include "Game/world/chairs.h"
 #include "Game/world/motion_capture.h"
 #include "Game/world/roads.h"

@@ -12,9 +12,9 @@
 
 #include "Engine/3dfx/model.h"
 #include "Engine/3dfx/object.h"
-#include "Game/shell/fpu.h"
-#include "Game/shell/maths.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shell/runtime/fpu.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/car_data.h"
 #include "Game/world/level_models.h"
 #include "Game/world/map_stream.h"
 #include "Game/world/scenery.h"

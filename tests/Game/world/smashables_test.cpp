@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Game/shell/game_flags.h"
+#include "Game/shell/runtime/game_flags.h"
 #include "Game/world/level_models.h"
 #include "Game/world/scenery.h"
 

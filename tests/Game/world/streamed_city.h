@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Engine/3dfx/gfxinit.h"
-#include "Game/shell/fpu.h"
-#include "Game/vehicles/car_data.h"
+#include "Game/shell/runtime/fpu.h"
+#include "Game/shared/car_data.h"
 #include "Game/world/city_test_files.h"
 #include "Game/world/level_file.h"
 #include "Game/world/level_map.h"

@@ -8,10 +8,10 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Engine/3dfx/object.h"
-#include "Game/shell/memory.h"
+#include "Game/shell/runtime/memory.h"
 #include "Game/world/city_test_files.h"
 #include "fixtures/visibility_writer.h"
-#include "saves/detail_options.h"
+#include "Game/shared/detail_options.h"
 
 namespace {
 

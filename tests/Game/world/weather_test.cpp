@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "Engine/3dfx/object.h"
-#include "Game/missions/mission_record.h"
-#include "Game/replay/camera.h"
-#include "Game/replay/camera_position.h"
-#include "Game/shell/game_clock.h"
-#include "Game/shell/game_flags.h"
-#include "Game/shell/maths.h"
-#include "Game/vehicles/car_data.h"
-#include "Game/world/dawn_lamps.h"
-#include "Game/world/daylight.h"
-#include "Game/world/light_levels.h"
-#include "saves/detail_options.h"
+#include "Game/shared/mission_record.h"
+#include "Game/shared/camera.h"
+#include "Game/shared/camera_position.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/maths.h"
+#include "Game/shared/car_data.h"
+#include "Game/shared/dawn_lamps.h"
+#include "Game/shared/daylight.h"
+#include "Game/shared/light_levels.h"
+#include "Game/shared/detail_options.h"
 
 namespace {
 
@@ -335,6 +335,15 @@ TEST_F(WeatherTest, AxisIntensitiesLightTheSideTheSourcePointsTo) {
     EXPECT_FLOAT_EQ(axis_light_intensity_down, 1.0f);   // 0.3 + 0.8 held at 1
     EXPECT_FLOAT_EQ(axis_light_intensity_front, 0.3f);
     EXPECT_FLOAT_EQ(axis_light_intensity_back, 0.3f);
+}
+
+// After a game the front end is back to a dry day: no night, rain or snow.
+TEST_F(WeatherTest, TheWeatherChoiceResetsToADryDay) {
+    gNight = gDoRain = gDoSnow = 1;
+    ResetWeatherChoice();
+    EXPECT_EQ(gNight, 0);
+    EXPECT_EQ(gDoRain, 0);
+    EXPECT_EQ(gDoSnow, 0);
 }
 
 TEST_F(WeatherTest, TheWetRoadStoreHoldsAHundredLights) {

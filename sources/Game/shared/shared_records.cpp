@@ -1,0 +1,48 @@
+// The records the whole game shares that their subsystems write and lower layers read (the car
+// table and its denting tables, the running mission and the score record, the camera's
+// projection), defined at the bottom so that every layer that reads one links without its writer.
+#include "Game/shared/camera_projection.h"
+#include "Game/shared/mission_record.h"
+#include "Game/shared/score_record.h"
+#include "Game/shared/car_data.h"
+#include "Game/shared/car_level_data.h"
+#include "Game/shared/denting.h"
+#include "Game/shared/shiny_texture.h"
+#include "Game/shared/dawn_lamps.h"
+#include "Game/shared/daylight.h"
+#include "Game/shared/light_levels.h"
+#include "Game/shared/detail_options.h"
+
+_CAR_DATA car_data[kCarDataRecords] = {};
+MISSION_DATA mission = {};   // written by the mission handler, read by the level loader
+GAME_SCORE global_score = {};   // written by the game starts and the lap timing, read by the replays
+
+// The denting tables: filled by the level's denting file and the denting set-up, read by the
+// renderer's denting and shine of the player's car.
+int16_t gDamageZoneVerts[kDamageZoneVertsEntries] = {};
+uint8_t gCarShinyPolyLookup[kCarDentLookupBytes] = {};
+uint8_t gCarPolyDentRegionLookup[kCarDentLookupBytes] = {};
+TEXTURE_DETAILS* gShinyTexture = nullptr;
+
+// The camera's projection distance and fly-by flag (written by the camera and the fly-bys, read by
+// the drawing system and the map streaming).
+float DIST = 1152.0f;
+int32_t FlyBy = 0;
+
+// The day's light: read by the lighting and fog of the lower layers, ramped by the weather module.
+int gNight = 0;
+float ambient_light_level = 0.5f;
+float gAmbientLightDay = 0.0f, gAmbientLightNight = 0.0f;
+VECTOR gLightSourceDay = {0.0f, 0.0f, -1.0f, 0.0f};
+VECTOR gLightSourceNight = {0.0f, 0.0f, -1.0f, 0.0f};
+int32_t gDawnTimer = 0;
+int32_t gLampDawnScale = 255;
+
+// The renderer's detail switches: written by the options record and the detail presets, read by
+// the renderers and the world below them.
+int32_t gDoRearViewMirror = 0;
+int32_t gDoDebris = 0, gDrawShadows = 0, gDoLensFlare = 0, gDoLightFlare = 0, gFogAllowed = 0;
+int32_t gDoMultiColouredCars = 0, gRealTimeLights = 0, gDrawMap = 0, gDoTexturedTyreTracks = 0;
+int32_t gDoTyreTracks = 0, gDoDetailedShadows = 1, gDoSmoke = 0, gDoShinyCars = 0, gUltraLamps = 0;
+int32_t DrawSubmergedObjects = 0;
+float mirror_far_clip = 15000.0f;

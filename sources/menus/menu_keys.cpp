@@ -1,0 +1,156 @@
+#include "menus/menu_keys.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "flash_ui/pradix_menu.h"
+#include "menus/CSwfInGameMenuManager.h"
+#include "menus/CSwfMenuManager.h"
+#include "platform/swf/render_handler.h"
+
+namespace {
+
+struct KeysState {
+    Pradix::CharacterRef focus;   // the button the keys chose last (the touch path drops the focus)
+} s;
+
+PradixMenu* ShownMenu() {
+    if (CSwfMenuManager::GetInstance().IsLoaded()) return CSwfMenuManager::GetInstance().GetMenu();
+    if (CSwfInGameMenuManager::GetInstance().IsLoaded()) return CSwfInGameMenuManager::GetInstance().GetMenu();
+    return nullptr;
+}
+
+// The centre of a character's bounds in movie twips; false when it has no bounds.
+bool Centre(gameswf::character* c, gameswf::point& out) {
+    gameswf::rect r;
+    if (!c || !c->get_bounds(r)) return false;
+    const gameswf::matrix world = c->get_world_matrix();
+    const gameswf::point corners[4] = {world.transform({r.x_min, r.y_min}), world.transform({r.x_max, r.y_min}),
+                                       world.transform({r.x_min, r.y_max}), world.transform({r.x_max, r.y_max})};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const gameswf::point& p : corners) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    out = {(x0 + x1) / 2, (y0 + y1) / 2};
+    return true;
+}
+
+bool Inside(gameswf::character* c, gameswf::character* ancestor) {
+    for (gameswf::character* p = c ? c->get_parent() : nullptr; p; p = p->get_parent())
+        if (p == ancestor) return true;
+    return false;
+}
+
+// The buttons a finger could press on the shown screen: visible, enabled characters under the
+// screen's clip that take touches, the outermost of nested ones (as the hit test picks them).
+std::vector<gameswf::character*> Buttons(PradixMenu& menu) {
+    std::vector<gameswf::character*> found;
+    gameswf::character* screen = menu.GetContextCharacter();
+    if (!screen) return found;
+    const std::vector<gameswf::character*> all =
+        menu.FindCharacters(screen, nullptr, Pradix::SEARCH_VISIBLE | Pradix::SEARCH_ENABLED);
+    gameswf::point unused;
+    for (gameswf::character* c : all)
+        if (c != screen && c->to_sprite() && CanHandleMouseEvent(c) && Centre(c, unused)) found.push_back(c);
+    std::vector<gameswf::character*> outermost;
+    for (gameswf::character* c : found) {
+        bool nested = false;
+        for (gameswf::character* other : found) nested = nested || (other != c && Inside(c, other));
+        if (!nested) outermost.push_back(c);
+    }
+    return outermost;
+}
+
+// The nearest button from `from` in the key's direction; sideways distance counts ten times.
+gameswf::character* Nearest(const std::vector<gameswf::character*>& buttons, gameswf::character* from, int key) {
+    gameswf::point f;
+    if (!Centre(from, f)) return nullptr;
+    const bool vertical = key == kMenuKeyUp || key == kMenuKeyDown;
+    gameswf::character* best = nullptr;
+    double best_distance = 0;
+    for (gameswf::character* c : buttons) {
+        gameswf::point p;
+        if (c == from || !Centre(c, p)) continue;
+        const double dx = p.x - f.x, dy = p.y - f.y;
+        const bool ahead = key == kMenuKeyUp ? dy < -1 : key == kMenuKeyDown ? dy > 1 : key == kMenuKeyLeft ? dx < -1 : dx > 1;
+        if (!ahead) continue;
+        const double wx = vertical ? 10 : 1, wy = vertical ? 1 : 10;
+        const double d = (wx * dx) * (wx * dx) + (wy * dy) * (wy * dy);
+        if (!best || d < best_distance) {
+            best = c;
+            best_distance = d;
+        }
+    }
+    return best;
+}
+
+// Movie twips to the landscape pixels the managers take: the inverse of the runtime's mapping of
+// a cursor (viewport offset and scale, width and height swapped under a quarter turn).
+std::pair<int, int> ToCursor(PradixMenu& menu, gameswf::point movie) {
+    const gameswf::root* root = menu.GetRoot();
+    const float px = movie.x / 20.0f, py = movie.y / 20.0f;
+    if (!root) return {int(px), int(py)};
+    const gameswf::rect& frame = root->get_movie_definition()->header.frame_size;
+    float W = (frame.x_max - frame.x_min) / 20.0f, H = (frame.y_max - frame.y_min) / 20.0f;
+    const gameswf::render_handler* h = gameswf::get_render_handler();
+    if (h && (h->get_orientation() == 1 || h->get_orientation() == 3)) std::swap(W, H);
+    const int* v = root->get_display_viewport();
+    if (W <= 0 || H <= 0 || v[2] == 0 || v[3] == 0) return {int(px), int(py)};
+    return {int(std::lround(v[0] + px * (float(v[2]) / W))), int(std::lround(v[1] + py * (float(v[3]) / H)))};
+}
+
+void MoveFocus(PradixMenu& menu, int key) {
+    const std::vector<gameswf::character*> buttons = Buttons(menu);
+    if (buttons.empty()) return;
+    gameswf::character* from = menu.GetController(0).focus.get();
+    if (!from || std::find(buttons.begin(), buttons.end(), from) == buttons.end()) from = s.focus.get();
+    gameswf::character* next = nullptr;
+    if (!from || std::find(buttons.begin(), buttons.end(), from) == buttons.end())
+        // Nothing chosen on this screen yet: Down and Right enter at its first button in the
+        // movie's order, Up and Left at its last.
+        next = key == kMenuKeyDown || key == kMenuKeyRight ? buttons.front() : buttons.back();
+    else
+        next = Nearest(buttons, from, key);
+    if (!next) next = from;
+    s.focus = menu.Hold(next);
+    menu.SetFocus(next, 0);   // nothing when it has the focus already
+}
+
+void Press(PradixMenu& menu) {
+    gameswf::character* target = menu.GetController(0).focus.get();
+    const std::vector<gameswf::character*> buttons = Buttons(menu);
+    if (!target || std::find(buttons.begin(), buttons.end(), target) == buttons.end()) target = s.focus.get();
+    if (!target || std::find(buttons.begin(), buttons.end(), target) == buttons.end()) return;
+    gameswf::point centre;
+    if (!Centre(target, centre)) return;
+    const auto [x, y] = ToCursor(menu, centre);
+    // A finger down and up there, as the event pump hands a finger to both managers.
+    CSwfMenuManager_UpdateWithCoordinate(x, y, 1);
+    CSwfInGameMenuManager_UpdateWithCoordinate(x, y, 1);
+    CSwfMenuManager_UpdateWithCoordinate(x, y, 0);
+    CSwfInGameMenuManager_UpdateWithCoordinate(x, y, 0);
+}
+
+}  // namespace
+
+void MenuKeys_OnKey(int scan_code, bool down) {
+    if (!down) return;
+    PradixMenu* menu = ShownMenu();
+    if (!menu || !menu->GetRoot()) return;
+    switch (scan_code) {
+    case kMenuKeyUp:
+    case kMenuKeyDown:
+    case kMenuKeyLeft:
+    case kMenuKeyRight: MoveFocus(*menu, scan_code); break;
+    case kMenuKeyReturn:
+    case kMenuKeyPadEnter: Press(*menu); break;
+    default: break;
+    }
+}
+
+void MenuKeys_Reset() { s.focus.reset(); }

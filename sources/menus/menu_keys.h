@@ -1,0 +1,17 @@
+// The keyboard in the Flash menus, for a desktop without a touch screen: the arrow keys move the
+// focus of the shown screen to the nearest button that way (its "focus_in" highlight shows where
+// it is; the first key on a screen enters at its first button, or its last for Up and Left), and
+// Return (or the keypad's Enter) presses the focused button through the touch path:
+// a finger down and up at the button's centre, handed to the menu managers as the event pump
+// hands a real finger. The front-end menus take the keys while loaded, else the in-game menu.
+// Nothing happens while neither is loaded. Game thread only.
+#pragma once
+
+// Scan codes (set 1) the menus answer.
+inline constexpr int kMenuKeyUp = 0xC8, kMenuKeyDown = 0xD0, kMenuKeyLeft = 0xCB, kMenuKeyRight = 0xCD;
+inline constexpr int kMenuKeyReturn = 28, kMenuKeyPadEnter = 0x9C;
+
+// One key event from the event pump (`down` true when the key went down); only key-downs act.
+void MenuKeys_OnKey(int scan_code, bool down);
+// Forgets the keyboard's focus (tests; a new run).
+void MenuKeys_Reset();

@@ -1,6 +1,0 @@
-#include "Game/missions/set_pieces.h"
-#include "pending/pending.h"
-
-PENDING_WEAK void DrawMoveableObjects() {
-    PENDING_ONCE("DrawMoveableObjects");
-}

@@ -1,0 +1,190 @@
+// The sample city's driving games played end to end: each started through the front end's start of
+// a game of its kind (trail blazer, checkpoint race, carnage), driven by a controller script whose
+// keys the game reads every tick, and ended as the end-of-game menu's "continue" ends a game once
+// the mission's end has been shown.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Game/missions/carnage.h"
+#include "Game/missions/checkpoint_race.h"
+#include "Game/missions/mission.h"
+#include "Game/missions/mission_script.h"
+#include "Game/missions/trail_blazer.h"
+#include "Game/shell/runtime/app.h"
+#include "Game/shell/frontend_loop.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/game_loop.h"
+#include "Game/shell/keys.h"
+#include "Game/shared/car_data.h"
+#include "Game/world/level_models.h"
+#include "Game/world/smashables.h"
+#include "fixtures/city_writer.h"
+#include "fixtures/game_mode_writer.h"
+#include "Game/shared/detail_options.h"
+#include "support/sample_city_game.h"
+
+namespace {
+
+// The test's clock moves only while the game waits for its next tick: every frame runs one tick,
+// and each wait is where the test drives and watches the game.
+uint32_t g_now = 0;
+int g_last_frame = -1;
+std::function<void()> g_each_tick;
+uint32_t Clock() { return g_now; }
+void Wait(uint32_t microseconds) {
+    g_now += (microseconds + 999) / 1000;
+    if (game_frame == g_last_frame) return;
+    g_last_frame = game_frame;
+    gDoLensFlare = 0;
+    if (g_each_tick) g_each_tick();
+    // The end of a game: once its end has shown for all but three ticks, the end-of-game menu's
+    // "continue" (not part of this game yet) ends it, as a completed mission or as a failed one.
+    if ((mission.objective & 0x8000 || mission.objective == 0xFF0) && mission.end_ticks == 3) {
+        wanted_exit_flag = mission.objective == 0xFF0 ? 1 : 2;
+        quit = 0;
+    }
+    if (game_frame > 6000) quit = 0;
+}
+
+// Holds the keys of a set of controller bits (the keys of the KeySet positions that make them).
+void Hold(uint32_t bits) {
+    static const struct {
+        int position;
+        uint32_t bit;
+    } kKeys[] = {{4, 0x8}, {5, 0x4}, {6, 0x2}, {7, 0x1}, {9, 0x20}, {10, 0x40}, {14, 0x80}};
+    for (const auto& k : kKeys) KeyMap[KeySet[k.position]] = (bits & k.bit) ? 1 : 0;
+}
+
+class SampleCityGames : public SampleCityGame {
+protected:
+    void SetUp() override {
+        SampleCityGame::SetUp();
+        g_now = 0;
+        g_last_frame = -1;
+        g_each_tick = nullptr;
+        SetGameClock(Clock);
+        SetGameSleeper(Wait);
+        for (int i = 0; i < kKeySetBytes; ++i) KeySet[i] = DefaultKeySet[i];
+    }
+    void TearDown() override {
+        g_each_tick = nullptr;
+        SetGameSleeper(nullptr);
+        SetGameClock(nullptr);
+        for (uint8_t& k : KeyMap) k = 0;
+        ShutdownDrawingSystem();   // the game ended in the front end: nothing to exit
+    }
+    std::string Log() const { return ReadTextFile(root.documents("debug.log")); }
+};
+
+TEST_F(SampleCityGames, TheTrailIsKnockedDownConeByConeAndCompletesAfterTheHundredth) {
+    std::vector<int> order;   // next_cone each time it moved
+    int completed_at = -1;
+    int32_t last_next = 0;
+    g_each_tick = [&] {
+        Hold(game_frame >= 2 ? 0x2 : 0);
+        if (next_cone != last_next) order.push_back(last_next = next_cone);
+        if (completed_at < 0 && (mission.objective & 0x8000)) completed_at = game_frame;
+    };
+    StartDrivingGameFromFrontendNew(1, 0);
+    EXPECT_GE(completed_at, 0) << Log();
+    EXPECT_EQ(exit_flag, 2);
+    ASSERT_FALSE(order.empty());
+    // Each cone in turn, none lost: next_cone moved 1, 2, ... 100.
+    for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], int(i) + 1) << i;
+    EXPECT_EQ(order.back(), kSampleTrailCones);
+    EXPECT_EQ(global_score.score, 100);
+    // The race time is the mission clock when the trail was finished: 30 seconds, a second more
+    // for each cone, less the ticks it took.
+    EXPECT_GT(global_score.race_time.ticks, 0);
+    EXPECT_LT(global_score.race_time.ticks, (kSampleTrailSeconds + 100) * 50);
+}
+
+TEST_F(SampleCityGames, TheCheckpointRaceIsWonBeforeTheClockRunsOut) {
+    std::vector<int> passed_at;
+    int go_at = -1;
+    int32_t last_index = 0;
+    g_each_tick = [&] {
+        Hold(go_at >= 0 ? 0x2 : 0);
+        if (go_at < 0 && (Checkpoint.flags & 0x4)) go_at = game_frame;
+        if (Checkpoint.index != last_index) {
+            last_index = Checkpoint.index;
+            passed_at.push_back(game_frame);
+        }
+    };
+    StartDrivingGameFromFrontendNew(2, 0);
+    EXPECT_EQ(exit_flag, 2) << Log();
+    EXPECT_GE(go_at, 0);
+    // INITIALISERACE set the index to 1; each of the three checkpoints added one.
+    EXPECT_EQ(passed_at.size(), 4u);
+    EXPECT_EQ(Checkpoint.index, 4);
+    EXPECT_EQ(global_score.valid, 1);
+    // The race time counts from GO to RACECOMPLETE, on the tick after the last checkpoint.
+    ASSERT_EQ(passed_at.size(), 4u);
+    EXPECT_NEAR(global_score.race_time.ticks, passed_at[3] - go_at, 3);
+    EXPECT_GT(global_score.race_time.ticks, 100);
+}
+
+TEST_F(SampleCityGames, TheCheckpointRaceIsLostWhenItsClockPassesTheLastMinute) {
+    int failed_at = -1;
+    g_each_tick = [&] {
+        Hold(0);   // the player never sets off
+        // An hour less a second has gone by since GO.
+        if (game_frame == 200) Checkpoint.race_timer.ticks = 60 * 3000 - 50;
+        if (failed_at < 0 && mission.objective == 0xFF0) failed_at = game_frame;
+    };
+    StartDrivingGameFromFrontendNew(2, 0);
+    EXPECT_EQ(failed_at, 250) << Log();
+    EXPECT_EQ(mission.fail_reason, 1);
+    EXPECT_EQ(exit_flag, 1);
+}
+
+TEST_F(SampleCityGames, CarnageScoresWhatTheCarKnocksOver) {
+    std::vector<int> categories;
+    int cone = -1;
+    std::vector<int> knocked;                 // models sent flying, in order
+    std::vector<int32_t> totals{0};           // carnage_score each time it changed
+    std::vector<const _OUT_CELL_OBJECT*> flying;
+    g_each_tick = [&] {
+        if (categories.empty()) {
+            // The table of the loaded level: the sample city's street furniture by category.
+            for (const char* name : {"CONE", "BIN1", "PHONE", "BENCH", "TAR_DRUM", "BUILDING1"})
+                categories.push_back(FindObjectCarnageType(FindModelWithName(name)));
+            cone = FindModelWithName("CONE");
+        }
+        Hold(game_frame >= 2 && game_frame < 300 ? 0x2 : 0x1);
+        for (const DAMAGED_OBJECT& d : damaged_object)
+            if (d.object && std::find(flying.begin(), flying.end(), d.object) == flying.end()) {
+                flying.push_back(d.object);
+                knocked.push_back(d.object->model);
+            }
+        if (carnage_score != totals.back()) totals.push_back(carnage_score);
+        if (game_frame == 400) {
+            wanted_exit_flag = 2;
+            quit = 0;
+        }
+    };
+    StartDrivingGameFromFrontendNew(7, 0);
+    EXPECT_EQ(categories, (std::vector<int>{0, 2, 5, 13, 12, 18}));
+    // Driving along the pavement the car knocks the cone first (100 points) and then what else
+    // stands in its way; every object knocked scores its category's points, and nothing else scores.
+    ASSERT_GE(knocked.size(), 2u) << Log();
+    EXPECT_EQ(knocked[0], cone);
+    int32_t sum = 0;
+    std::vector<int32_t> running{0};
+    for (int model : knocked) {
+        const int c = FindObjectCarnageType(model);   // the table built at the game start
+        ASSERT_LT(c, kCarnageCategories);
+        running.push_back(sum += kCarnagePoints[c]);
+    }
+    EXPECT_EQ(totals, running) << Log();
+    EXPECT_EQ(carnage_score, sum);
+    EXPECT_EQ(global_score.score, sum);
+    EXPECT_EQ(carnage_flags, 1);
+}
+
+}  // namespace

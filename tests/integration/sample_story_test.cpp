@@ -1,0 +1,274 @@
+// The sample story played through the front end's story start (StartMissionFromFrontend): the
+// ladder of the sample data set ("DATA\MLADDER.ZML", ladder_writer.h) compiled and run, the driving
+// test played on the test ground through the game loop with the player's keys, the story hub's room
+// (its screen is not built yet: this test stands in for it, recording what the ladder hands it
+// through the GUI state machine, saving the autosave slot through the profile manager as the screen
+// does, and choosing an option), the chosen mission played on the sample city, the branch on its
+// trigger bit and the end.
+// The game's own end of a mission (the in-game menu) is not built either: when a finished game's
+// closing ticks run out the test ends it as that menu would, completed or left.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Game/missions/interview.h"
+#include "Game/missions/mission.h"
+#include "Game/shared/mission_record.h"
+#include "Game/shell/frontend_loop.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/game_loop.h"
+#include "Game/shell/keys.h"
+#include "Game/missions/mission_ladder.h"
+#include "Game/shared/car_data.h"
+#include "fixtures/ladder_writer.h"
+#include "fixtures/mission_script_writer.h"
+#include "menus/story_hub.h"
+#include "Game/shared/detail_options.h"
+#include "saves/game_data.h"
+#include "saves/options.h"
+#include "saves/profiles.h"
+#include "saves/saved_games.h"
+#include "support/sample_city_game.h"
+
+// ---- The story hub screen, as this test stands in for it (the GUI state machine and the saved
+// games are the game's own)
+namespace {
+struct Hub {
+    std::vector<GAME_DATA> sent;                               // the records handed to each room
+    std::vector<std::array<ROOM_CHUNK, kRoomOptions>> rooms;   // and the room's options
+    std::vector<GAME_DATA> autosaved;                          // game_data at each save of slot 0
+    std::vector<GAME_DATA> on_disk;                            // slot 0 as read back after each save
+    std::vector<int> states;                                   // the screen's layers shown
+    int chapters = 0;
+    int choice = -1;      // the option the player picks, after a few frames of the room
+    int frames = 0;       // choice asks since the room was shown
+} hub;
+}  // namespace
+
+void CSwfVavavovidoTemplate_SetVavavovidoState(int state) { hub.states.push_back(state); }
+void CSwfVavavovidoTemplate_SendGameData(const GAME_DATA& data, ROOM_CHUNK* rooms) {
+    hub.sent.push_back(data);
+    std::array<ROOM_CHUNK, kRoomOptions> options{};
+    for (int i = 0; i < kRoomOptions; ++i) options[size_t(i)] = rooms[i];
+    hub.rooms.push_back(options);
+    hub.frames = 0;
+}
+void CSwfVavavovidoTemplate_SetCurrentChapter(int) { ++hub.chapters; }
+int CSwfVavavovidoTemplate_GetCurrentChapter() { return 0; }
+// The screen's save: through the profile manager, as the hub saves a slot.
+void CSwfVavavovidoTemplate_SaveGame(int slot) {
+    hub.autosaved.push_back(game_data);
+    CProfileManager_saveGame(slot, "Story autosave");
+    // What the slot's file now holds (reading it replaces game_data, which the story keeps using).
+    const GAME_DATA kept = game_data;
+    char caption[kSlotCaptionBytes] = {};
+    if (CheckSaveGame(slot, caption)) hub.on_disk.push_back(game_data);
+    game_data = kept;
+}
+int CSwfVavavovidoTemplate_GetDataFromRoom() {
+    // The player looks at the room for a few frames, then picks.
+    return ++hub.frames < 4 ? -1 : hub.choice;
+}
+
+namespace {
+
+uint32_t g_now = 0;
+int g_last_frame = -1;
+std::function<void()> g_each_tick;
+uint32_t Clock() { return g_now; }
+
+// The game's sleep between ticks: the test's clock moves on and, once per game tick, the player
+// acts. A finished game's closing ticks running out end it as the in-game menu would (completed,
+// or left after a failure).
+void Wait(uint32_t microseconds) {
+    g_now += (microseconds + 999) / 1000;
+    if (!gIsIngame || game_frame == g_last_frame) return;
+    g_last_frame = game_frame;
+    gDoLensFlare = 0;
+    if (g_each_tick) g_each_tick();
+    if ((mission.objective & 0x8000 || mission.objective == kObjectiveFailed) && mission.end_ticks == 3) {
+        wanted_exit_flag = mission.objective == kObjectiveFailed ? 1 : 2;
+        quit = 0;
+    }
+    if (game_frame > 6000) quit = 0;   // a game the test forgot to end
+}
+
+// The player's keys: controller bits to the keys of the default key set that give them.
+void Hold(uint32_t bits) {
+    static const struct {
+        int position;
+        uint32_t bit;
+    } kKeys[] = {{4, 0x8}, {5, 0x4}, {6, 0x2}, {7, 0x1}, {9, 0x20}, {10, 0x40}, {14, 0x80}};
+    for (const auto& k : kKeys) KeyMap[KeySet[k.position]] = (bits & k.bit) ? 1 : 0;
+}
+
+// The easy driving test by the keys: up to speed (the accelerator), the cruise control, a burnout
+// and the hand brake while fast, then the brakes.
+uint32_t EasyTest() {
+    if (giInterviewState != kInterviewRunning) return 0;
+    const bool fast = car_data[0].forward_speed > 260000;   // above 63 units a tick
+    if (!TaskStatus[kTaskAccelerator] || !fast) return TaskStatus[kTaskHandBrake] ? 0x1 : 0x2;
+    if (!TaskStatus[kTaskCruise]) return 0x80;
+    if (!TaskStatus[kTaskBurnout]) return 0x40;
+    if (!TaskStatus[kTaskHandBrake]) return 0x20;
+    return 0x1;
+}
+
+class SampleStory : public SampleCityGame {
+protected:
+    void SetUp() override {
+        SampleCityGame::SetUp();
+        hub = {};
+        g_now = 0;
+        g_last_frame = -1;
+        SetGameClock(Clock);
+        SetGameSleeper(Wait);
+        gDoFrontend = 1;
+        LoadSavedOptions();   // as start-up does: none saved yet, the defaults (and their file)
+        for (int i = 0; i < kKeySetBytes; ++i) KeySet[i] = DefaultKeySet[i];
+        gUserCheatsEnabled = 0;
+        gSkipInterview = 0;
+        g_each_tick = [this] {
+            if (played.empty() || game_frame < last_frame) played.push_back({GameLevel, GameMode, game_frame, 0});
+            last_frame = game_frame;
+            played.back().objective = mission.objective;
+            if (GameLevel == 4)
+                Hold(easy ? EasyTest() : 0);
+            else
+                Hold(0x2);   // the missions: straight on to the marker
+        };
+    }
+    void TearDown() override {
+        g_each_tick = nullptr;
+        SetGameSleeper(nullptr);
+        SetGameClock(nullptr);
+        for (uint8_t& k : KeyMap) k = 0;
+        CProfileManager_setMissionDifficult(0);
+        gUserCheatsEnabled = 0;
+        gDoFrontend = 0;
+        SampleCityGame::TearDown();
+    }
+    // Plays the story from the front end's start with the given difficulty and room choice.
+    void PlayStory(int difficulty, int choice) {
+        CProfileManager_setMissionDifficult(difficulty);
+        easy = difficulty == 1;
+        hub.choice = choice;
+        StartMissionFromFrontend(0);
+    }
+    struct Game {
+        int level, mode, first_frame;
+        int32_t objective;   // as the game's last tick left it
+    };
+    std::vector<Game> played;   // the games the story ran, in order
+    int last_frame = 0;
+    bool easy = false;
+};
+
+// The easy test passed by the keys, the room offers its two missions and the car select, the
+// player picks the run north (its mission's option sets bit 1, and the branch on bit 1 takes its
+// first arm, which sets the north ending's bit) or the run east (bit 2, the other arm and its
+// ending's bit); the end of the story enables the cheats (saved with the options) and leaves it.
+TEST_F(SampleStory, TheStoryRunsFromTheTestThroughTheRoomsChoiceToItsEnd) {
+    struct Case {
+        int choice;
+        int mode;         // the mission the choice plays
+        uint32_t mask;    // the trigger bits at the end
+    };
+    const Case cases[] = {{0, kSampleMissionMode, 1u << 1 | 1u << kSampleStoryNorthEnding},
+                          {1, kSampleStoryEastMode, 1u << 2 | 1u << kSampleStoryEastEnding}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        hub = {};
+        played.clear();
+        last_frame = 0;
+        gUserCheatsEnabled = 0;
+        PlayStory(1, c.choice);
+        // The driving test on the test ground, then the chosen mission on the city, both finished.
+        ASSERT_EQ(played.size(), 2u) << ReadTextFile(root.documents("debug.log"));
+        EXPECT_EQ(played[0].level, 4);
+        EXPECT_EQ(played[0].objective, 0x8000);
+        EXPECT_EQ(played[1].level, 0);
+        EXPECT_EQ(played[1].mode, c.mode);
+        EXPECT_EQ(played[1].objective & 0x8000, 0x8000);
+        // One room: the record handed to it and autosaved stands at the room's command, no bits yet.
+        ASSERT_EQ(hub.sent.size(), 1u);
+        ASSERT_EQ(hub.autosaved.size(), 1u);
+        for (const GAME_DATA& d : {hub.sent[0], hub.autosaved[0]}) {
+            EXPECT_EQ(d.ladder_position, kSampleStoryRoomCommand);
+            EXPECT_EQ(d.trigger_bits, 0);
+            EXPECT_EQ(d.city, 0);
+            EXPECT_EQ(d.cities_open, 2);   // the options reloaded after the test: two cities by default
+        }
+        EXPECT_EQ(hub.autosaved[0].checkpoint_mark, 0);   // a room's save is no checkpoint
+        // The autosave slot's file, read back: the story where the room stood. (Slot 0 is then
+        // the mission's checkpoint, which the game saves at the mission's start.)
+        ASSERT_EQ(hub.on_disk.size(), 1u);
+        const GAME_DATA& saved = hub.on_disk[0];
+        EXPECT_EQ(saved.ladder_position, kSampleStoryRoomCommand);
+        EXPECT_EQ(saved.trigger_bits, 0);
+        EXPECT_EQ(saved.city, 0);
+        EXPECT_EQ(saved.cities_open, 2);
+        EXPECT_EQ(saved.checkpoint_mark, 0);
+        EXPECT_EQ(saved.difficulty, 1);
+        EXPECT_STREQ(saved.name, "Story autosave");
+        const std::array<ROOM_CHUNK, kRoomOptions>& options = hub.rooms[0];
+        EXPECT_EQ(options[0].flags, 2);
+        EXPECT_EQ(options[0].number, kSampleMissionMode);
+        EXPECT_EQ(options[1].flags, 2);
+        EXPECT_EQ(options[1].number, kSampleStoryEastMode);
+        EXPECT_EQ(options[2].flags, 8);
+        EXPECT_EQ(options[2].command, nullptr);
+        EXPECT_EQ(options[3].flags, 1);
+        // The hub shown in its room view (layer 3); the city told it the chapter.
+        EXPECT_EQ(hub.states, std::vector<int>{3});
+        EXPECT_EQ(hub.chapters, 1);
+        // The branch and the end.
+        EXPECT_EQ(mladder.trigger_mask, c.mask);
+        EXPECT_EQ(gUserCheatsEnabled, 1);
+        EXPECT_EQ(exit_flag, 1);
+        gUserCheatsEnabled = 0;
+        LoadSavedOptions();
+        EXPECT_EQ(gUserCheatsEnabled, 1);
+    }
+}
+
+// On the normal difficulty the test asks for the harder tasks; a player who drives none of them is
+// out of time when the stopwatch has gone round (90 seconds) and the story stops there: no room.
+TEST_F(SampleStory, AFailedTestEndsTheStoryBeforeTheRoom) {
+    PlayStory(0, 0);
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].level, 4);
+    EXPECT_EQ(played[0].objective, kObjectiveFailed);
+    EXPECT_EQ(giInterviewState, kInterviewFailed);
+    EXPECT_TRUE(hub.sent.empty());
+    EXPECT_TRUE(hub.autosaved.empty());
+    EXPECT_EQ(gUserCheatsEnabled, 0);
+}
+
+// The player leaves the story in the room (the hub answers -2): the story stops with its cursor
+// cleared and no mission played after the test.
+TEST_F(SampleStory, LeavingTheRoomStopsTheStory) {
+    PlayStory(1, -2);
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].level, 4);
+    EXPECT_EQ(hub.sent.size(), 1u);
+    EXPECT_EQ(mladder.current, nullptr);
+    EXPECT_EQ(gUserCheatsEnabled, 0);
+}
+
+// Choosing the car select, an option without commands, ends the run.
+TEST_F(SampleStory, AnOptionWithoutCommandsEndsTheRun) {
+    PlayStory(1, 2);
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(hub.sent.size(), 1u);
+    EXPECT_EQ(mladder.current, nullptr);
+    EXPECT_EQ(mladder.trigger_mask, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+// Neutral stand-ins for the Flash menu managers' bridges in the tests of the game layer that run
+// over fakes: linked before the game's archive, they keep the archive's menu managers (and the
+// Flash player kit they bring) out of those programs. Each is weak: a test that observes one of
+// these calls defines its own, which wins. They do nothing, as the managers do while no movie is
+// loaded.
+#include "menus/CSwfInGameMenuManager.h"
+#include "menus/CSwfMenuManager.h"
+#include "menus/menu_keys.h"
+#include "platform/swf/glyph_provider.h"
+
+#define WEAK __attribute__((weak))
+
+WEAK void CSwfMenuManager_SetUnknownLanguage() {}
+WEAK void CSwfMenuManager_InitWithFile(const char*) {}
+WEAK void CSwfMenuManager_Update() {}
+WEAK void CSwfMenuManager_Render() {}
+WEAK void CSwfMenuManager_UpdateWithCoordinate(int, int, int) {}
+WEAK void CSwfMenuManager_FirtsAppStart() {}
+WEAK void CSwfMenuManager_SwitchMenu(const char*) {}
+WEAK void CSwfMenuManager_ReleaseMenus() {}
+WEAK void CSwfMenuManager_ReloadFromReserv() {}
+WEAK int CSwfMenuManager_IsLoaded() { return 0; }
+WEAK bool get_fontfile(const char*, bool, bool, char* buffer, int size) {
+    if (buffer && size > 0) buffer[0] = '\0';
+    return false;
+}
+
+WEAK void CSwfInGameMenuManager_InitInGameMenu(const char*, const PMENU*) {}
+WEAK void CSwfInGameMenuManager_Update() {}
+WEAK void CSwfInGameMenuManager_Render() {}
+WEAK void CSwfInGameMenuManager_UpdateWithCoordinate(int, int, int) {}
+WEAK void CSwfInGameMenuManager_ReleaseMenus(int) {}
+WEAK void CSwfInGameMenuManager_GenerateAsyncRelease() {}
+WEAK void CSwfInGameMenuManager_InitWithFile(const char*) {}
+
+WEAK void MenuKeys_OnKey(int, bool) {}
+
+// The kit's font-file hook, which the start-up installs (the Flash kit is not linked here).
+namespace gameswf {
+WEAK void register_fontfile_callback(fontfile_callback_fn) {}
+}  // namespace gameswf

@@ -1,0 +1,185 @@
+// The screens that end in a game: the city, day-or-night and training choices, the four mission
+// trees and the driving-game choices.
+#include "menu_movies/menu_screens_local.h"
+
+namespace menu_movie {
+
+namespace {
+// A padlock over a locked city.
+Node Padlock(const std::string& name, int x, int y) {
+    return Clip(name, x, y, {Box(0, 0, 26, 20, {180, 150, 40, 255}, {90, 70, 10, 255}),
+                             Label("LockText", 0, 1, 26, 18, "LOCK", 8, kShadow)});
+}
+
+// A button labelled by "<name>.textfield.txt" alone (a screen that sets no shadow under it).
+Node FieldButton(const std::string& name, int x, int y, int w, int h, const std::string& caption,
+                 std::vector<Command> commands) {
+    Node button = LabelButton(name, x, y, w, h, caption, std::move(commands));
+    std::erase_if(button.children, [](const Node& n) { return n.name == "text_shadow"; });
+    return button;
+}
+
+// A scrolling list: clip `list` holding the buttons, the two arrows beside it.
+void ScrollArrows(Nodes& n) {
+    n.push_back(Arrow("UpArrowNew", 440, 60, true));
+    n.push_back(Arrow("DownArrowNew", 440, 280, false));
+}
+}  // namespace
+
+Screen SelectCityScreen() {
+    Nodes n = Backdrop();
+    n.push_back(PlainTitle("Choose a city"));
+    const char* names[] = {"miami", "sanfran", "losang", "newy"};
+    const char* captions[] = {"Miami", "San Francisco", "Los Angeles", "New York"};
+    for (int i = 0; i < 4; ++i)
+        n.push_back(FieldButton(names[i], i % 2 == 0 ? 50 : 250, 80 + (i / 2) * 90, 180, 60, captions[i],
+                                {Cmd("SelectIndex", std::to_string(i))}));
+    n.push_back(Padlock("laLocker", 54, 174));
+    n.push_back(Padlock("nyLock", 254, 174));
+    n.push_back(BackButton("backBtn", {Switch("MenuMain")}));
+    return {"SelectCityMenu", n};
+}
+
+Screen DayOrNightScreen() {
+    Nodes n = Backdrop();
+    n.push_back(PlainTitle("Day or night?"));
+    n.push_back(PlainButton("Day", 60, 110, 160, 60, "Day", {Cmd("Day")}));
+    n.push_back(PlainButton("Night", 260, 110, 160, 60, "Night", {Cmd("Night")}));
+    n.push_back(BackButton("backBtn", {Switch("SelectCityMenu")}));
+    return {"DayOrNightMenu", n};
+}
+
+Screen TrainingScreen() {
+    Nodes n = Backdrop();
+    n.push_back(PlainTitle("Training"));
+    // Deliberate: "TainingCarPark" is the movie's own spelling.
+    n.push_back(Button("TainingCarPark", 60, 100, 170, 70, {Cmd("PlayCarPar")},
+                       {Text("txt", 0, 24, 170, 22, "Car park", 16)}));
+    n.push_back(Button("TrainingDesert", 250, 100, 170, 70, {Cmd("PlayDesert")},
+                       {Text("txt", 0, 24, 170, 22, "Desert", 16)}));
+    n.push_back(BackButton("backBtn", {Switch("MenuMain")}));
+    return {"TrainingMenu", n};
+}
+
+namespace {
+struct TreeMission {
+    int mission;
+    const char* caption;
+};
+
+Screen Tree(const std::string& screen, const std::string& caption, const std::vector<TreeMission>& missions,
+            const std::vector<Command>& extra, const std::string& extra_caption) {
+    Nodes n = Backdrop();
+    n.push_back(PlainTitle(caption));
+    int i = 0;
+    for (const TreeMission& m : missions) {
+        n.push_back(PlainButton("Mission" + std::to_string(m.mission), 30 + (i % 3) * 145, 56 + (i / 3) * 44, 135, 36,
+                              m.caption, {Cmd("PlayMission", std::to_string(m.mission))}, 13));
+        ++i;
+    }
+    if (!extra.empty()) n.push_back(PlainButton("CarSelButton", 30, 270, 160, 36, extra_caption, extra, 13));
+    n.push_back(BackButton("backBtn", {Switch("SelectCityMenu")}));
+    return {screen, n};
+}
+}  // namespace
+
+Screen MiamiTreeScreen() {
+    return Tree("MiamiTreeMenu", "Miami missions",
+                {{0, "Interview"}, {1, "Mission 1"}, {2, "Mission 2"}, {3, "Mission 3"}, {4, "Mission 4"},
+                 {6, "Mission 6"}, {7, "Mission 7"}, {8, "Mission 8"}, {9, "Mission 9"}},
+                {Cmd("PlayInter")}, "Interview film");
+}
+
+Screen SanFranTreeScreen() {
+    return Tree("SanFranTreeMenu", "San Francisco missions",
+                {{11, "Mission 11"}, {12, "Mission 12"}, {13, "Mission 13"}, {14, "Mission 14"}, {15, "Mission 15"},
+                 {16, "Mission 16"}, {17, "Mission 17"}, {18, "Mission 18"}, {19, "Mission 19"}},
+                {Cmd("CarSel", "1")}, "Car park");
+}
+
+Screen LosAngelesTreeScreen() {
+    return Tree("LosAngelesTreeMenu", "Los Angeles missions",
+                {{20, "Mission 20"}, {21, "Mission 21"}, {22, "Mission 22"}, {23, "Mission 23"}, {24, "Mission 24"},
+                 {25, "Mission 25"}, {26, "Mission 26"}, {27, "Mission 27"}, {30, "Mission 30"}},
+                {Cmd("CarSel", "2")}, "Car park");
+}
+
+Screen NewYorkTreeScreen() {
+    return Tree("NewYorkTreeMenu", "New York missions",
+                {{31, "Mission 31"}, {32, "Mission 32"}, {33, "Mission 33"}, {34, "Mission 34"}, {35, "Mission 35"},
+                 {36, "Mission 36"}, {38, "Mission 38"}, {39, "Mission 39"}, {40, "Mission 40"}, {41, "Mission 41"},
+                 {42, "Mission 42"}, {43, "Mission 43"}, {44, "Mission 44"}},
+                {Cmd("CarSel", "3")}, "Car park");
+}
+
+Screen DrivingGamesScreen() {
+    Nodes n = Backdrop();
+    n.push_back(Text("ChooseGametxt", 60, 6, 360, 28, "Choose a game", 22, kTitle));
+    // The list scrolls by dragging "DragInstance"; the games are chosen by the release on them.
+    struct Game {
+        const char* name;
+        const char* caption;
+    };
+    const Game games[] = {{"PursuitInst", "Pursuit"},   {"GAinst", "Getaway"},     {"CSCinst", "Checkpoint"},
+                          {"TBInst", "Trail blazer"},   {"SVVInst", "Survival"},   {"DTInst", "Dirt track"},
+                          {"CGinst", "Carnage"}};
+    Nodes list = {Box(0, 0, 1, 1, {0, 0, 0, 0})};
+    int y = 0;
+    for (const Game& g : games) {
+        list.push_back(LabelButton(g.name, 0, y, 240, 34, g.caption, {}));
+        y += 40;
+    }
+    list.push_back(Box(0, y, 240, 4, {0, 0, 0, 0}));
+    Node drag = Clip("DragInstance", 120, 44, list);
+    n.push_back(drag);
+    n.push_back(Clip("lalala", 0, 0, {}));
+    n.push_back(Clip("zagluwkadg", 0, 0, {}));
+    ScrollArrows(n);
+    n.push_back(BackButton("backBtn", {Switch("MenuMain")}));
+    return {"DrivingGamesMenu", n};
+}
+
+Screen DrivingCityScreen() {
+    Nodes n = Backdrop();
+    n.push_back(Text("CaptionShadow", 62, 8, 356, 28, "Driving game", 22, kShadow));
+    n.push_back(Text("CaptionText", 60, 6, 360, 28, "Driving game", 22, kTitle));
+    const char* routes[] = {"Miami1", "Miami2", "sanfran1", "sanfran2", "losang1", "losang2", "newy1", "newy2"};
+    const char* captions[] = {"Miami 1",       "Miami 2",       "San Francisco 1", "San Francisco 2",
+                              "Los Angeles 1", "Los Angeles 2", "New York 1",      "New York 2"};
+    Nodes list;
+    for (int i = 0; i < 8; ++i) list.push_back(LabelButton(routes[i], 0, i * 40, 240, 34, captions[i], {}));
+    n.push_back(Clip("DragZone", 120, 54, list));
+    n.push_back(Clip("dgc_zagluwka", 0, 0, {}));
+    n.push_back(Clip("tralala", 0, 0, {}));
+    ScrollArrows(n);
+    n.push_back(BackButton("backBtn", {Switch("DrivingGamesMenu")}));
+    return {"DrivingCityMenu", n};
+}
+
+Screen CutCityScreen() {
+    Nodes n = Backdrop();
+    n.push_back(Text("CaptionShadow", 62, 8, 356, 28, "Driving game", 22, kShadow));
+    n.push_back(Text("CaptionText", 60, 6, 360, 28, "Driving game", 22, kTitle));
+    const char* names[] = {"miami", "sanfran", "losang", "newy"};
+    const char* captions[] = {"Miami", "San Francisco", "Los Angeles", "New York"};
+    for (int i = 0; i < 4; ++i)
+        n.push_back(LabelButton(names[i], i % 2 == 0 ? 50 : 250, 80 + (i / 2) * 90, 180, 60, captions[i],
+                                {Cmd("City", std::to_string(i))}));
+    n.push_back(BackButton("backBtn", {Switch("DrivingGamesMenu")}));
+    return {"CutCityMenu", n};
+}
+
+Screen DirtTrackScreen() {
+    Nodes n = Backdrop();
+    n.push_back(Text("TextCaption", 60, 6, 360, 28, "Dirt track", 22, kTitle));
+    n.push_back(ArrowButton("ToPractice", 130, 50, false, {Cmd("ToPractice")}));
+    n.push_back(Text("GameText", 170, 52, 140, 22, "Practice", 16, kValue));
+    n.push_back(ArrowButton("ToTraining", 320, 50, true, {Cmd("ToTraining")}));
+    for (int i = 1; i <= 4; ++i)
+        n.push_back(LabelButton("track" + std::to_string(i), i % 2 == 1 ? 50 : 250, 100 + ((i - 1) / 2) * 80, 180, 56,
+                                "Track " + std::to_string(i), {Cmd("SelectTrack", std::to_string(i - 1))}));
+    n.push_back(BackButton("backBtn", {Switch("DrivingGamesMenu")}));
+    return {"DirtTrackMenu", n};
+}
+
+}  // namespace menu_movie

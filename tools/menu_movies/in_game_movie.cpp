@@ -1,0 +1,97 @@
+// The in-game movie's four screens: the pause screen that shows the pause flow's menu table, the
+// options, the audio settings and the help book.
+#include "menu_movies/menu_screens_local.h"
+
+namespace menu_movie {
+
+namespace {
+Nodes Shade() { return {Box(20, 10, 440, 300, {10, 12, 26, 220}, {70, 80, 120, 255})}; }
+
+Nodes LitDarkTitle(const std::string& lit, const std::string& dark, const std::string& text) {
+    return {Text(dark, 62, 18, 356, 28, text, 22, kShadow), Text(lit, 60, 16, 360, 28, text, 22, kTitle)};
+}
+}  // namespace
+
+Screen InGamePauseScreen() {
+    Nodes n = Shade();
+    for (Node& t : LitDarkTitle("CaptionLit", "CaptionDark", "PAUSE")) n.push_back(t);
+    // The five buttons are 41 pixels apart; the screen moves them by the table's length.
+    for (int i = 1; i <= 5; ++i) {
+        const std::string k = std::to_string(i);
+        n.push_back(LitDarkButton("Button" + k, 120, 56 + (i - 1) * 41, 240, 36, "Option " + k, {Cmd("Button" + k)}));
+    }
+    // The back button stands for "continue".
+    n.push_back(TxtButton("backBtn", 30, 20, 40, 30, "<", {Cmd("Continue")}, 18));
+    n.push_back(TxtButton("stop_timer", 380, 260, 70, 30, "Timer", {Cmd("stop_timer")}, 12));
+    n.push_back(TxtButton("skip_mission", 380, 224, 70, 30, "Skip", {Cmd("skip_mission")}, 12));
+    return {"InGameMenuMain", n};
+}
+
+Screen InGameOptionsScreen() {
+    Nodes n = Shade();
+    for (Node& t : LitDarkTitle("OptionsCaptionLit", "OptionsCaptionDark", "Options")) n.push_back(t);
+    n.push_back(Button("AudioButton", 120, 56, 240, 36, {Switch("IgmAudioMenu")},
+                       {Text("AudioDark", 1, 8, 240, 22, "Audio", 15, kShadow),
+                        Text("AudioLit", 0, 7, 240, 22, "Audio", 15, kWhite)}));
+    // A section: its label, the choice shown (addressed from the section too) and its two arrows.
+    auto section = [](const std::string& name, int y, const std::string& label, const std::string& lit,
+                      const std::string& dark, const std::string& left, const std::string& right,
+                      const std::string& choice_lit, const std::string& value) {
+        return Clip(name, 40, y,
+                    {Text(dark, 1, 5, 150, 22, label, 15, kShadow), Text(lit, 0, 4, 150, 22, label, 15, kWhite),
+                     ArrowButton(left, 170, 0, false, {Cmd(left)}), Text(choice_lit, 206, 4, 150, 22, value, 14, kValue),
+                     ArrowButton(right, 360, 0, true, {Cmd(right)})});
+    };
+    n.push_back(section("Controls", 110, "Controls", "ControlsLit", "ControlsDark", "LeftControl", "RightControl",
+                        "ControlNameLit", "D-pad"));
+    n.push_back(section("Cameras", 160, "Camera", "CameraLit", "CameraDark", "LeftCamera", "RightCamera",
+                        "CameraNameLit", "Follow"));
+    // The choices as the screen writes them, in two looks under the sections.
+    n.push_back(Text("ControlNameDark", 247, 137, 150, 20, "D-pad", 12, kShadow));
+    n.push_back(Text("ControlNameLit", 246, 136, 150, 20, "D-pad", 12, kDim));
+    n.push_back(Text("CameraNameDark", 247, 187, 150, 20, "Follow", 12, kShadow));
+    n.push_back(Text("CameraNameLit", 246, 186, 150, 20, "Follow", 12, kDim));
+    // Deliberate: the screen compares its commands with case; its back button sends "Back".
+    n.push_back(TxtButton("backBtn", 30, 20, 40, 30, "<", {Cmd("Back")}, 18));
+    return {"InGameMenuOptions", n};
+}
+
+Screen InGameAudioScreen() {
+    Nodes n = Shade();
+    for (Node& t : LitDarkTitle("AudioCaption", "AudioCaptionShadow", "Audio")) n.push_back(t);
+    for (Node& row : AudioRows()) {
+        row.x += 20;
+        n.push_back(row);
+    }
+    n.push_back(TxtButton("backBtn", 30, 20, 40, 30, "<", {Switch("InGameMenuOptions")}, 18));
+    return {"IgmAudioMenu", n};
+}
+
+Screen InGameHelpScreen() {
+    Nodes n = Shade();
+    for (Node& t : LitDarkTitle("HelpCaption", "HelpCaptionShadow", "Help")) n.push_back(t);
+    n.push_back(Text("chapter_shadow", 41, 53, 400, 22, "", 15, kShadow));
+    n.push_back(Text("chapter", 40, 52, 400, 22, "", 15, kTitle));
+    Node text = Text("text_field", 40, 80, 400, 190, "", 13, kWhite, 0);
+    text.multiline = true;
+    n.push_back(text);
+    auto page = [](const std::string& name, const std::vector<std::string>& fields) {
+        Nodes texts = {Text("header", 0, 0, 400, 22, "", 15, kTitle)};
+        int i = 0;
+        for (const std::string& f : fields) {
+            texts.push_back(Text(f, (i % 2) * 200, 30 + (i / 2) * 30, 190, 22, "", 13));
+            ++i;
+        }
+        return Hidden(Clip(name, 40, 80, texts));
+    };
+    n.push_back(page("controls_page", {"burn", "hbrake"}));
+    n.push_back(page("controls_page_2", {"accel", "brake"}));
+    n.push_back(page("interface_page", {"chasing", "route"}));
+    n.push_back(page("interface_page_2", {"position", "destination", "patroling"}));
+    n.push_back(ArrowButton("prevPage", 150, 272, false, {Cmd("prevPage")}));
+    n.push_back(ArrowButton("nextPage", 300, 272, true, {Cmd("nextPage")}));
+    n.push_back(TxtButton("backBtn", 30, 20, 40, 30, "<", {Switch("InGameMenuMain")}, 18));
+    return {"IGMHelp", n};
+}
+
+}  // namespace menu_movie

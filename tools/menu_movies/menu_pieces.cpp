@@ -1,0 +1,90 @@
+#include "menu_movies/menu_screens_local.h"
+
+namespace menu_movie {
+
+namespace {
+// The edit text's first line sits 2 pixels inside its box; a box of size + 6 holds one line.
+int LineHeight(int size) { return size + 6; }
+int Centred(int outer, int inner) { return (outer - inner) / 2; }
+}  // namespace
+
+Nodes Backdrop() {
+    return {Box(0, 0, kMovieWidth, kMovieHeight, {16, 18, 34, 255}), Box(0, 0, kMovieWidth, 40, {30, 34, 64, 255})};
+}
+
+Nodes Title(const std::string& name, const std::string& text, const std::string& shadow_name) {
+    Nodes nodes;
+    if (!shadow_name.empty()) nodes.push_back(Text(shadow_name, 62, 8, 356, LineHeight(22), text, 22, kShadow));
+    nodes.push_back(Text(name, 60, 6, 360, LineHeight(22), text, 22, kTitle));
+    return nodes;
+}
+
+Node TxtClip(const std::string& name, int x, int y, int w, int h, const std::string& text, int size, Colour colour,
+             int align) {
+    return Clip(name, x, y, {Text("txt", 0, 0, w, h, text, size, colour, align)});
+}
+
+Node LabelButton(const std::string& name, int x, int y, int w, int h, const std::string& caption,
+                 std::vector<Command> commands, int size) {
+    const int ty = Centred(h, LineHeight(size));
+    return Button(name, x, y, w, h, std::move(commands),
+                  {Clip("text_shadow", 1, ty + 1, {Text("txt", 0, 0, w, LineHeight(size), caption, size, kShadow)}),
+                   Clip("textfield", 0, ty, {Text("txt", 0, 0, w, LineHeight(size), caption, size, kWhite)})});
+}
+
+Node TxtButton(const std::string& name, int x, int y, int w, int h, const std::string& caption,
+               std::vector<Command> commands, int size) {
+    return Button(name, x, y, w, h, std::move(commands),
+                  {Text("txt", 0, Centred(h, LineHeight(size)), w, LineHeight(size), caption, size, kWhite)});
+}
+
+Node LitDarkButton(const std::string& name, int x, int y, int w, int h, const std::string& caption,
+                   std::vector<Command> commands, int size) {
+    const int ty = Centred(h, LineHeight(size));
+    return Button(name, x, y, w, h, std::move(commands),
+                  {Text("Dark", 1, ty + 1, w, LineHeight(size), caption, size, kShadow),
+                   Text("Lit", 0, ty, w, LineHeight(size), caption, size, kWhite)});
+}
+
+Node PlainButton(const std::string& name, int x, int y, int w, int h, const std::string& caption,
+                 std::vector<Command> commands, int size) {
+    return Button(name, x, y, w, h, std::move(commands),
+                  {Label("", 0, Centred(h, LineHeight(size)), w, LineHeight(size), caption, size, kWhite)});
+}
+
+Node PlainTitle(const std::string& text) { return Label("", 60, 6, 360, LineHeight(22), text, 22, kTitle); }
+
+Node BackButton(const std::string& name, std::vector<Command> commands) {
+    return PlainButton(name, 6, 6, 40, 28, "<", std::move(commands), 18);
+}
+
+Node ArrowButton(const std::string& name, int x, int y, bool right, std::vector<Command> commands) {
+    return PlainButton(name, x, y, 30, 26, right ? ">" : "<", std::move(commands), 16);
+}
+
+// A volume row "<name>" (MusicVolume or SfxVolume): its label in two looks, the bar, the value
+// and its shadow, and the minus and plus buttons ("<name>.MinusSound", "<name>.PlusSound").
+Node VolumeRow(const std::string& name, int y, const std::string& caption, const std::string& bar,
+               const std::string& bar_command) {
+    Node bar_node = Bar(bar, 170, 6, 200, 18);
+    bar_node.commands = {Cmd(bar_command)};
+    return Clip(name, 0, y,
+                {Text("Dark", 21, 5, 110, 22, caption, 14, kShadow), Text("Lit", 20, 4, 110, 22, caption, 14, kWhite),
+                 TxtButton("MinusSound", 132, 2, 32, 26, "-", {Cmd(name + ".MinusSound")}, 16), bar_node,
+                 TxtButton("PlusSound", 376, 2, 32, 26, "+", {Cmd(name + ".PlusSound")}, 16),
+                 Text("MusicValSh", 413, 6, 50, 22, "100", 14, kShadow), Text("MusicVal", 412, 5, 50, 22, "100", 14, kValue)});
+}
+
+Nodes AudioRows() {
+    Nodes n;
+    n.push_back(VolumeRow("MusicVolume", 70, "Music", "ValueBar", "MusVol"));
+    n.push_back(VolumeRow("SfxVolume", 120, "Effects", "MValueBar", "SfxVol"));
+    n.push_back(Clip("SoundEnable", 0, 170,
+                     {Text("Dark", 21, 5, 140, 22, "Sound", 14, kShadow), Text("Lit", 20, 4, 140, 22, "Sound", 14, kWhite),
+                      ArrowButton("soundLeft", 170, 0, false, {Cmd("soundLeft")}),
+                      Text("SoundTextShadow", 211, 5, 120, 22, "On", 14, kShadow),
+                      Text("SoundText", 210, 4, 120, 22, "On", 14, kValue),
+                      ArrowButton("soundRight", 340, 0, true, {Cmd("soundRight")})}));
+    return n;
+}
+}  // namespace menu_movie
