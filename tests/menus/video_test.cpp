@@ -9,7 +9,6 @@
 #include <SDL/SDL.h>
 
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -46,7 +45,6 @@ extern "C" void __real__Z19Display_SwapBuffersv();
 extern "C" void __wrap__Z19Display_SwapBuffersv();
 
 namespace {
-using Clock = std::chrono::steady_clock;
 
 // The one clock of the video and its overlay, stepped by this much between the player's passes:
 // half a picture's time, so that every picture of the 15-a-second sample is drawn.
@@ -60,6 +58,7 @@ struct Seen {
     int upper_white = 0;        // white pixels on the first subtitle line's rows
     int lower_white = 0;        // on the second (or only) line's rows
     Rgba button;                // the middle of the skip button
+    int64_t clock_ms = 0;       // the clock's reading at the swap: the time of the pass drawn
 };
 
 struct Observer {
@@ -103,6 +102,7 @@ void __wrap__Z19Display_SwapBuffersv() {
     s.upper_white = WhiteIn(shot, 262, 288);
     s.lower_white = WhiteIn(shot, 288, 318);
     s.button = shot.Landscape(16, 14, 0);   // inside the button, clear of the picture's frame number
+    s.clock_ms = video_clock::Read();
     observer.seen.push_back(s);
     if (s.lower_white > 0 && s.upper_white == 0) SavePng(shot, "video_subtitle_one_line.png");
     if (s.lower_white > 0 && s.upper_white > 0) SavePng(shot, "video_subtitle_two_lines.png");
@@ -341,26 +341,29 @@ TEST_F(OpeningVideo, ATouchShowsTheSkipButtonAndAReleaseOnItEndsTheVideo) {
 }
 
 TEST_F(OpeningVideo, TheButtonHidesTwoSecondsAfterTheTouch) {
-    const auto start = Clock::now();
-    int touched_at = -1;
+    // A touch after swap 2 is handled in the pass that drew it: the touch's time is that pass's.
     observer.script = [&](int swap) {
         if (swap == 2) {
             PushFinger(SDL_MOUSEBUTTONDOWN, 100, 300);
             PushFinger(SDL_MOUSEBUTTONUP, 100, 300);
-            touched_at = int(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
         }
     };
-    std::vector<int> shown_ms;
-    // Which swaps show the button, against the time of the swap.
     PlayRender(0, -1);
-    ASSERT_GE(touched_at, 0);
+    ASSERT_GT(observer.seen.size(), 3u);
+    const int64_t touched_ms = observer.seen[2].clock_ms;
     uint8_t released[4];
     SkipButtonColour(false, released);
-    const int with_button = SwapsShowing(
-        [&](const Seen& s) { return NearColour(s.button, {released[0], released[1], released[2], 255}, 8); });
-    // Shown for about two seconds of a four-second video: more than a second of pictures, not all of it.
-    EXPECT_GT(with_button, 10);
-    EXPECT_LT(with_button, int(observer.seen.size()) - 10);
+    // The touch shows the button from the next pass on; each pass decides for the one after it
+    // whether the touch is still at most two seconds old. None shows before or after.
+    int with_button = 0;
+    for (const Seen& s : observer.seen) {
+        const bool shown = NearColour(s.button, {released[0], released[1], released[2], 255}, 8);
+        const bool due = s.swap == 3 || (s.swap > 3 && observer.seen[size_t(s.swap - 1)].clock_ms - touched_ms <= 2000);
+        EXPECT_EQ(shown, due) << "swap " << s.swap << " at " << s.clock_ms - touched_ms << " ms after the touch";
+        with_button += shown ? 1 : 0;
+    }
+    // Two seconds of a four-second video: a pass at least every picture's time (67 ms).
+    EXPECT_GE(with_button, 2000 / 67);
     EXPECT_FALSE(NearColour(observer.seen.back().button, {released[0], released[1], released[2], 255}, 8));
 }
 
