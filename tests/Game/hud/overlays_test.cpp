@@ -595,21 +595,22 @@ TEST(OverlayQuestions, TheRadioCaptionNamesThePlayingStation) {
     TempDataRoot root;
     ASSERT_TRUE(WriteSampleTexts(root.path()));
     InitStringMng();
-    ASSERT_EQ(GetCurrentStringMngPack(), 0);   // English: "[en <id>]"
+    ASSERT_EQ(GetCurrentStringMngPack(), 0);   // English
     struct Case {
         int playlist, resume;
-        const char* want;
+        int want;                              // the string id of the caption
     };
     const Case cases[] = {
-        {3, -1, "[en 343]"},   // playlist 3: string 340 + 3
-        {0, -1, "[en 2]"},     // no playlist
-        {-1, -1, "[en 2]"},
-        {3, 0, "[en 2]"},      // the sound waits to be rebuilt
+        {1, -1, 341},   // playlist n: string 340 + n
+        {3, -1, 343},
+        {0, -1, 2},     // no playlist: "off"
+        {-1, -1, 2},
+        {3, 0, 2},      // the sound waits to be rebuilt
     };
     for (const Case& c : cases) {
         gCurrentPlaylist = c.playlist;
         g_iResumeCounter = c.resume;
-        EXPECT_STREQ(getCurRadioStation(), c.want) << c.playlist << " " << c.resume;
+        EXPECT_EQ(std::string(getCurRadioStation()), SampleText(0, c.want)) << c.playlist << " " << c.resume;
     }
     gCurrentPlaylist = -1;
     g_iResumeCounter = -1;
