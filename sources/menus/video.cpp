@@ -12,6 +12,7 @@
 #include "D3DGlide/car_draw/text_print.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/images_support/image_loaders.h"
+#include "Game/shell/runtime/game_clock.h"
 #include "Game/shell/runtime/log.h"
 #include "Game/shell/engine/sprite_font.h"
 #include "Game/shell/startup.h"
@@ -103,7 +104,7 @@ void HandleEvent(const SDL_Event& e, uint32_t now, Playback& p) {
         // pass's clock was read before the wait, which may have lasted the whole time away), and a
         // gain ends only a pause that began.
         if (!(e.active.state & SDL_APPACTIVE)) break;
-        const uint32_t at = timeGetTime() - p.paused_total;
+        const uint32_t at = GameClockNow() - p.paused_total;
         if (e.active.gain) {
             PDL_NotifyMusicPlaying(1);
             PDL_SetOrientation(kOrientationLandscape);
@@ -145,9 +146,9 @@ void Play() {
     CIN_Play();
     subtitles->RestartSubtitles();
     Playback p;
-    p.next_fire = timeGetTime() + kSubtitleClockDelayMs;
+    p.next_fire = GameClockNow() + kSubtitleClockDelayMs;
     while (p.running) {
-        const uint32_t now = timeGetTime() - p.paused_total;
+        const uint32_t now = GameClockNow() - p.paused_total;
         // The subtitle clock stands still while the screen is lost.
         if (!p.paused && int32_t(now - p.next_fire) >= 0) {
             subtitles->Fire(now - p.next_fire);

@@ -212,26 +212,30 @@ TEST_F(SampleCityPedestrians, PedestriansWalkThePavementMidStride) {
     ASSERT_NE(walker, nullptr) << "no walker in clear view; active " << pedestrian_count;
     EXPECT_EQ(ROADS_GetRoadOrJunction(int(walker->position.x), int(walker->position.z)), kPathTile);
     const VECTOR ped = walker->position;
-    LookAt({ped.x + 1800 * sx, -300.0f, ped.z + 1800 * sz, 0.0f}, {ped.x, -300.0f, ped.z, 0.0f});
+    LookAt({ped.x + 1800 * sx, -200.0f, ped.z + 1800 * sz, 0.0f}, {ped.x, -200.0f, ped.z, 0.0f});
     Draw("pedestrians_frame.png");
     const SurfaceSnapshot shot;
 
-    // The walker stands on the ground (the sample road lies at height 0): hips 400 up, the torso
-    // above them in its body's shirt colour, the head on top, the legs apart along its travel: at
-    // 120 up each leg is (400 - 120) tan 0.5 = 153 from the hips, and the ground between them shows.
+    // The walker stands on the ground (the sample road lies at height 0), person-sized beside the
+    // cars (their roofs about 305 up): hips 175 up, the torso (140 tall) above them in its body's
+    // shirt colour, the head on top (from 320 to 380 up), the legs apart along its travel: at 50 up
+    // each leg is (175 - 50) tan 0.5 = 68 from the hips, and the ground between them shows.
     const int* shirt = kCityFigureShirts[walker->body_model == ped1base ? 0 : 1];
     const int skin[3] = {kCityFigureSkin.r, kCityFigureSkin.g, kCityFigureSkin.b};
     const int trousers[3] = {kCityFigureTrousers.r, kCityFigureTrousers.g, kCityFigureTrousers.b};
-    const Rgba torso = Pixel(shot, ped.x, -400.0f - 165.0f, ped.z);
+    const Rgba torso = Pixel(shot, ped.x, -175.0f - 70.0f, ped.z);
     EXPECT_TRUE(ScaledColour(torso, shirt, 0.3f, 1.0f)) << "torso " << ToString(torso);
-    const Rgba head = Pixel(shot, ped.x, -400.0f - 340.0f - 65.0f, ped.z);
+    const Rgba head = Pixel(shot, ped.x, -175.0f - 145.0f - 30.0f, ped.z);
     EXPECT_TRUE(ScaledColour(head, skin, 0.3f, 1.0f)) << "head " << ToString(head);
-    const float reach = 280.0f * std::tan(0.5f);
+    // Nothing of it above a person's height.
+    const Rgba above = Pixel(shot, ped.x, -420.0f, ped.z);
+    EXPECT_FALSE(ScaledColour(above, skin, 0.3f, 1.0f) || ScaledColour(above, shirt, 0.3f, 1.0f)) << "above " << ToString(above);
+    const float reach = 125.0f * std::tan(0.5f);
     for (float side : {-1.0f, 1.0f}) {
-        const Rgba leg = Pixel(shot, ped.x + side * reach * tx, -120.0f, ped.z + side * reach * tz);
+        const Rgba leg = Pixel(shot, ped.x + side * reach * tx, -50.0f, ped.z + side * reach * tz);
         EXPECT_TRUE(ScaledColour(leg, trousers, 0.3f, 1.0f)) << "leg " << side << " " << ToString(leg);
     }
-    const Rgba between = Pixel(shot, ped.x, -120.0f, ped.z);
+    const Rgba between = Pixel(shot, ped.x, -50.0f, ped.z);
     EXPECT_FALSE(ScaledColour(between, trousers, 0.3f, 1.0f)) << "between the legs " << ToString(between);
 }
 

@@ -9,7 +9,6 @@
 #include <SDL/SDL.h>
 
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +22,7 @@
 #include "Game/shell/runtime/app.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
+#include "Game/shell/runtime/game_clock.h"
 #include "Game/shell/game_wiring.h"
 #include "Game/shell/startup.h"
 #include "Game/shell/runtime/string_engine.h"
@@ -39,12 +39,17 @@
 #include "support/gl_fixture.h"
 #include "support/landscape_png.h"
 #include "support/temp_root.h"
+#include "support/video_clock.h"
 
 extern "C" void __real__Z19Display_SwapBuffersv();
 extern "C" void __wrap__Z19Display_SwapBuffersv();
 
 namespace {
-using Clock = std::chrono::steady_clock;
+
+// The one clock of the video and its overlay, stepped by this much between the player's passes:
+// half a picture's time, so that every picture of the 15-a-second sample is drawn.
+constexpr int64_t kPassStepMs = 33;
+uint32_t OverlayClock() { return uint32_t(video_clock::Read()); }
 
 // What one drawn frame shows.
 struct Seen {
@@ -53,16 +58,18 @@ struct Seen {
     int upper_white = 0;        // white pixels on the first subtitle line's rows
     int lower_white = 0;        // on the second (or only) line's rows
     Rgba button;                // the middle of the skip button
+    int64_t clock_ms = 0;       // the clock's reading at the swap: the time of the pass drawn
 };
 
 struct Observer {
     std::vector<Seen> seen;
     std::vector<int16_t> mixed;       // the mixer's output, pulled as the video plays
-    Clock::time_point last_mix;
+    int64_t last_mix = 0;             // the clock's reading at the last pull
     std::function<void(int swap)> script;   // events to push after a swap
     std::set<std::string> wanted_pngs;      // "name" -> written when its condition first holds
     std::string png_dir;
     bool mixing = false;
+    bool stepping = false;                  // the clock steps at each swap (while a video plays)
 } observer;
 
 int WhiteIn(const SurfaceSnapshot& shot, int y0, int y1) {
@@ -95,15 +102,15 @@ void __wrap__Z19Display_SwapBuffersv() {
     s.upper_white = WhiteIn(shot, 262, 288);
     s.lower_white = WhiteIn(shot, 288, 318);
     s.button = shot.Landscape(16, 14, 0);   // inside the button, clear of the picture's frame number
+    s.clock_ms = video_clock::Read();
     observer.seen.push_back(s);
     if (s.lower_white > 0 && s.upper_white == 0) SavePng(shot, "video_subtitle_one_line.png");
     if (s.lower_white > 0 && s.upper_white > 0) SavePng(shot, "video_subtitle_two_lines.png");
     if (s.button.r > 150 && s.button.g < 100) SavePng(shot, "video_skip_pressed.png");
     if (s.swap == 20) SavePng(shot, "video_frame_20.png");
     if (observer.mixing) {
-        const auto now = Clock::now();
-        const int n = int(std::chrono::duration_cast<std::chrono::microseconds>(now - observer.last_mix).count() *
-                          22050 / 1000000);
+        const int64_t now = video_clock::Read();
+        const int n = int((now - observer.last_mix) * 22050 / 1000);
         if (n > 0) {
             std::vector<int16_t> out(size_t(std::min(n, 22050)));
             vomixMixMono16(out.data(), int(out.size()));
@@ -113,6 +120,18 @@ void __wrap__Z19Display_SwapBuffersv() {
     }
     __real__Z19Display_SwapBuffersv();
     if (observer.script) observer.script(s.swap);
+    if (!observer.stepping) return;
+    // Time moves on between passes only: a step after each swap, and more while nothing waits for
+    // the player's loop (it would wait for ever on a stopped clock).
+    AdvanceVideoClock(kPassStepMs);
+    SDL_Event waiting;
+    for (int steps = 0; SDL_PeepEvents(&waiting, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) == 0; ++steps) {
+        if (steps > 1000) {
+            ADD_FAILURE() << "nothing for the player's loop after swap " << s.swap;
+            break;
+        }
+        AdvanceVideoClock(kPassStepMs);
+    }
 }
 
 namespace {
@@ -183,14 +202,20 @@ protected:
         WireGame();   // as start-up does: the video's sound goes to the mixer
         observer = Observer{};
         observer.png_dir = VIDEO_FRAME_DIR;
+        UseSteppedVideoClock();
+        SetGameClock(OverlayClock);
         g_bAppExit = 0;
         // As the front end does right before the video: the clip window over the whole screen.
         ClearFullDisplay(4);
         observer.seen.clear();
+        observer.stepping = true;   // from here on only the video's loop swaps
     }
     void TearDown() override {
         observer.script = nullptr;
         observer.mixing = false;
+        observer.stepping = false;
+        CIN_SetClock(nullptr);
+        SetGameClock(nullptr);
         DeinitStringMng();
         vomixDestroy();
         g_bAppExit = 0;
@@ -209,7 +234,7 @@ protected:
 TEST_F(OpeningVideo, PlaysToItsEndWithChangingPicturesSubtitlesAtTheirTimesAndItsSoundInTheMixer) {
     observer.wanted_pngs = {"video_subtitle_one_line.png", "video_subtitle_two_lines.png", "video_frame_20.png"};
     observer.mixing = true;
-    observer.last_mix = Clock::now();
+    observer.last_mix = video_clock::Read();
     PlayRender(0, -1);
     CIN_STATS stats;
     CIN_GetStats(&stats);
@@ -225,7 +250,7 @@ TEST_F(OpeningVideo, PlaysToItsEndWithChangingPicturesSubtitlesAtTheirTimesAndIt
         last = s.code;
         codes.insert(s.code);
     }
-    EXPECT_GE(codes.size(), 30u);
+    EXPECT_EQ(codes.size(), 60u);   // each picture is due for two steps of the clock
     EXPECT_EQ(last, 59);
 
     CheckSubtitleTimes();
@@ -247,38 +272,37 @@ TEST_F(OpeningVideo, PlaysToItsEndWithChangingPicturesSubtitlesAtTheirTimesAndIt
 }
 
 TEST_F(OpeningVideo, TimeAwayFromTheScreenStopsThePicturesAndTheSubtitlesTogether) {
-    // Swap 8 (about 0.5 s in): the application loses the screen; it comes back a second later (a
-    // thread of the test gives it back: nothing is drawn meanwhile).
-    std::thread giver;
+    // After swap 8 (about 0.3 s in) the application loses the screen; the loop handles that and
+    // draws once more (swap 9), then waits: a second goes by before the screen comes back.
     observer.script = [&](int swap) {
-        if (swap != 8) return;
-        SDL_Event lost{};
-        lost.type = SDL_ACTIVEEVENT;
-        lost.active.gain = 0;
-        lost.active.state = SDL_APPACTIVE;
-        SDL_PushEvent(&lost);
-        giver = std::thread([] {
-            SDL_Delay(1000);
-            SDL_Event gained{};
-            gained.type = SDL_ACTIVEEVENT;
-            gained.active.gain = 1;
-            gained.active.state = SDL_APPACTIVE;
-            SDL_PushEvent(&gained);
-        });
+        SDL_Event e{};
+        e.type = SDL_ACTIVEEVENT;
+        e.active.state = SDL_APPACTIVE;
+        if (swap == 8) {
+            e.active.gain = 0;
+            SDL_PushEvent(&e);
+        } else if (swap == 9) {
+            video_clock::now_ms += 1000;
+            e.active.gain = 1;
+            SDL_PushEvent(&e);
+        }
     };
     PlayRender(0, -1);
-    if (giver.joinable()) giver.join();
     CIN_STATS stats;
     CIN_GetStats(&stats);
     EXPECT_TRUE(stats.ended);
-    // Every picture was shown in order after the pause, and the subtitles kept to them.
+    // Every picture was shown, in order: none was lost to the time away (15 would have been had
+    // the video's clock run on), and the subtitles kept to them.
     int last = -1;
+    std::set<int> codes;
     for (const Seen& s : observer.seen)
         if (s.code >= 0) {
             EXPECT_GE(s.code, last);
             last = s.code;
+            codes.insert(s.code);
         }
     EXPECT_EQ(last, 59);
+    EXPECT_EQ(codes.size(), 60u);
     CheckSubtitleTimes();
 }
 
@@ -317,26 +341,29 @@ TEST_F(OpeningVideo, ATouchShowsTheSkipButtonAndAReleaseOnItEndsTheVideo) {
 }
 
 TEST_F(OpeningVideo, TheButtonHidesTwoSecondsAfterTheTouch) {
-    const auto start = Clock::now();
-    int touched_at = -1;
+    // A touch after swap 2 is handled in the pass that drew it: the touch's time is that pass's.
     observer.script = [&](int swap) {
         if (swap == 2) {
             PushFinger(SDL_MOUSEBUTTONDOWN, 100, 300);
             PushFinger(SDL_MOUSEBUTTONUP, 100, 300);
-            touched_at = int(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
         }
     };
-    std::vector<int> shown_ms;
-    // Which swaps show the button, against the time of the swap.
     PlayRender(0, -1);
-    ASSERT_GE(touched_at, 0);
+    ASSERT_GT(observer.seen.size(), 3u);
+    const int64_t touched_ms = observer.seen[2].clock_ms;
     uint8_t released[4];
     SkipButtonColour(false, released);
-    const int with_button = SwapsShowing(
-        [&](const Seen& s) { return NearColour(s.button, {released[0], released[1], released[2], 255}, 8); });
-    // Shown for about two seconds of a four-second video: more than a second of pictures, not all of it.
-    EXPECT_GT(with_button, 10);
-    EXPECT_LT(with_button, int(observer.seen.size()) - 10);
+    // The touch shows the button from the next pass on; each pass decides for the one after it
+    // whether the touch is still at most two seconds old. None shows before or after.
+    int with_button = 0;
+    for (const Seen& s : observer.seen) {
+        const bool shown = NearColour(s.button, {released[0], released[1], released[2], 255}, 8);
+        const bool due = s.swap == 3 || (s.swap > 3 && observer.seen[size_t(s.swap - 1)].clock_ms - touched_ms <= 2000);
+        EXPECT_EQ(shown, due) << "swap " << s.swap << " at " << s.clock_ms - touched_ms << " ms after the touch";
+        with_button += shown ? 1 : 0;
+    }
+    // Two seconds of a four-second video: a pass at least every picture's time (67 ms).
+    EXPECT_GE(with_button, 2000 / 67);
     EXPECT_FALSE(NearColour(observer.seen.back().button, {released[0], released[1], released[2], 255}, 8));
 }
 

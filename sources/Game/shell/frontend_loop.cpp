@@ -256,6 +256,13 @@ void CloseFrontendScreen() {
     CGUIStateMachine_SetGuiState(kGuiReleaseMenus);
 }
 
+// Set once the front end has loaded the high-score tables in this run: only tables that were
+// loaded are saved, so a quit before the first load (during the opening video) leaves the stored
+// file as it is instead of overwriting it with empty tables.
+namespace {
+bool scores_loaded = false;
+}  // namespace
+
 int InitFrontend() {
     if (g_bAppExit) return 0;
     CSwfMenuManager_InitWithFile("MenuMainT1.swf");
@@ -263,6 +270,7 @@ int InitFrontend() {
     camera_position = VECTOR{0.0f, 0.0f, 0.0f, 0.0f};
     SetListenerPosition(0.0f, 0.0f, 0.0f);
     LoadSavedScores();
+    scores_loaded = true;
     LoadSavedOptions();
     ClearFullDisplay(4);
     if (got_3d_device) grClipWindow(0, 0, 480, 320);
@@ -288,7 +296,7 @@ void QuitFrontend() {
     FreeLevelTextures();
     font_subpixel_adjust = 0.5f;
     ClearFullDisplay(4);
-    UpdateSavedScores();
+    if (scores_loaded) UpdateSavedScores();
 }
 
 void DoFrontend() {
@@ -562,6 +570,7 @@ void FE_ClickSoundWait() {
 void FE_PlayErrorSound() {}
 
 void ResetFrontendState() {
+    scores_loaded = false;
     global_score = GAME_SCORE{};
     GameMode = 0;
     GameLevel = 0;

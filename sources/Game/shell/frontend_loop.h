@@ -50,7 +50,8 @@ void DoFrontend();
 // Loads the front end; 1, or 0 when the application is quitting. Ends the program through
 // DisplayErrorAndExit when the 2-D polygon interface cannot start.
 int InitFrontend();
-// Releases the front end.
+// Releases the front end and saves the high-score tables, when the front end has loaded them
+// in this run (never tables it did not load).
 void QuitFrontend();
 // One front-end frame: StartOfFrame, the Flash menus, EndOfFrame.
 void DrawFrontend();

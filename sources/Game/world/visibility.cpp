@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <vector>
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Game/shell/runtime/log.h"
@@ -17,13 +18,15 @@ namespace {
 constexpr size_t kRegionTableAt = 16;            // the per-region offsets follow 16 bytes not read
 constexpr uint32_t kStreamOffsetMask = 0x3FFFFFFF;
 
+constexpr size_t kMostRegionsNamed = 256;         // regions logged per mapping at most
+
 struct VisibilityState {
-    // The last damaged set logged: its mapping, region and cell.
-    uint32_t damaged_mapping = 0;
-    int damaged_region = -1, damaged_cell = -1;
-    // A cell off the map was logged for this mapping and no cell on the map was asked for since.
-    bool off_map_said = false;
-    uint32_t off_map_mapping = 0;
+    // The regions already named in the log for the mapping `named_mapping`: a region is named once
+    // however often a camera asks for it (with two cameras, one off the map, that is every frame).
+    uint32_t named_mapping = 0;
+    std::vector<int> named_regions;
+    // A camera is off the map and no cell on the map was asked for since: its line is logged.
+    bool off_map = false;
 } s;
 
 // Flags a decode produces: the square, plus one when that is not a whole number of bytes.
@@ -32,26 +35,34 @@ size_t DecodeCount() {
     return std::min(square + (square % 8 ? 1 : 0), kPvsDecodeBytes);
 }
 
-// Damaged data: one log line per cell in a row, and no cell is visible.
-void Damaged(int region, int cell, const char* what, uint8_t* out) {
-    std::memset(out, 0, DecodeCount());
+// True the first time `region` is asked to be named in the current mapping.
+bool FirstNaming(int region) {
     const uint32_t mapping = CPVSLoader_GetMappingNumber();
-    if (mapping == s.damaged_mapping && region == s.damaged_region && cell == s.damaged_cell) return;
-    s.damaged_mapping = mapping;
-    s.damaged_region = region;
-    s.damaged_cell = cell;
-    LogFailure("Visibility: the set of cell %d of region %d is damaged (%s)", cell, region, what);
+    if (mapping != s.named_mapping) {
+        s.named_mapping = mapping;
+        s.named_regions.clear();
+    }
+    if (std::find(s.named_regions.begin(), s.named_regions.end(), region) != s.named_regions.end()) return false;
+    if (s.named_regions.size() >= kMostRegionsNamed) return false;
+    s.named_regions.push_back(region);
+    return true;
 }
 
-// A region or cell outside the map: the camera has left it (a car drove off the edge) and asks
-// for a new cell every few ticks, so one line is logged until it is back on the map.
+// Damaged data: no cell is visible; one log line per region.
+void Damaged(int region, int cell, const char* what, uint8_t* out) {
+    std::memset(out, 0, DecodeCount());
+    if (FirstNaming(region)) LogFailure("Visibility: the set of cell %d of region %d is damaged (%s)", cell, region, what);
+}
+
+// A region or cell outside the map: the camera has left it (a car drove off the edge, or the
+// director's camera stands beyond it) and asks for a new cell every few ticks. One line when it
+// leaves for a region not named yet; nothing more while it stays off.
 void OffTheMap(int region, int cell, uint8_t* out) {
     std::memset(out, 0, DecodeCount());
-    const uint32_t mapping = CPVSLoader_GetMappingNumber();
-    if (s.off_map_said && s.off_map_mapping == mapping) return;
-    s.off_map_said = true;
-    s.off_map_mapping = mapping;
-    LogFailure("Visibility: the set of cell %d of region %d is damaged (%s)", cell, region, "no such region or cell");
+    if (s.off_map && s.named_mapping == CPVSLoader_GetMappingNumber()) return;
+    s.off_map = true;
+    if (FirstNaming(region))
+        LogFailure("Visibility: the set of cell %d of region %d is damaged (%s)", cell, region, "no such region or cell");
 }
 
 }  // namespace
@@ -64,7 +75,7 @@ void DecodePVSCell(std::span<const uint8_t> pvs, int region, int cell, uint8_t* 
     if (!out) return;
     if (region < 0 || region >= num_regions || cell < 0 || cell >= region_size * region_size)
         return OffTheMap(region, cell, out);
-    s.off_map_said = false;
+    s.off_map = false;
     const size_t length = pvs.size();
     ByteReader directory(pvs);
     directory.skip(kRegionTableAt + 4 * size_t(region));

@@ -21,8 +21,9 @@ extern uint8_t CurrentPVS[kCurrentPVSBytes];     // one flag (0 or 1) per cell o
 // Decodes the set of cell `cell` (cell x in region + region_size x cell z in region) of region
 // `region` into `out`. With no ".pvs" mapped, or a cell table word of 0 (its low 30 bits), every
 // cell is visible (SendFullCell). A region or cell outside the map, a table or stream outside the
-// mapping, or a stream that ends before n flags is damaged data: one log line (per cell in a row;
-// for cells outside the map one until a cell on the map is asked for), and no cell is visible.
+// mapping, or a stream that ends before n flags is damaged data: no cell is visible, and a log line
+// names each such region once per mapping (for cells outside the map: one line when a camera leaves
+// for a region not named yet, none while it stays off).
 void GetPVSRegionCell(int region, int cell, uint8_t* out);
 // The decode of GetPVSRegionCell on a visibility sets file held in memory (`pvs`: the whole ".pvs"
 // file): the same results and log lines, `out` holding kPvsDecodeBytes. Needs the map of a parsed

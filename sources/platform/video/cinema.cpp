@@ -20,10 +20,15 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
+int64_t SteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+}
+
 constexpr size_t kPicturesAhead = 8;                          // decoded pictures kept ahead of the clock
 constexpr size_t kSoundAhead = size_t(kCinemaSoundRate) * 8;  // samples kept for the sink at most
 constexpr int kTextureSide = 512;                             // power of two holding 480 x 320
 constexpr int kLongestWaitMs = 20;                            // the thread looks at the clock at least this often
+constexpr int kLongestWaitSetClockMs = 1;                     // the same under a clock set by CIN_SetClock
 constexpr int kSoundPerFrame = kCinemaSoundRate;              // samples offered to the sink per frame at most
 
 bool NoOpenSound(int) { return false; }
@@ -43,10 +48,12 @@ struct CinemaState {
     std::string path;
     CinemaDecoder decoder;
     std::thread thread;
-    Clock::time_point start;
+    CinemaClock clock = SteadyMs;      // set only while no video plays
+    int longest_wait_ms = kLongestWaitMs;   // a set clock's readings need not follow real time
+    int64_t start = 0;                 // the clock's reading at CIN_Play
     bool paused = false;               // written by the game thread under `lock`
-    Clock::time_point pause_began;
-    Clock::duration paused_for{};      // time spent paused since CIN_Play
+    int64_t pause_began = 0;           // the clock's reading when the pause began
+    int64_t paused_for = 0;            // ms spent paused since CIN_Play
     GLuint texture = 0;
     bool texture_filled = false;
 
@@ -75,12 +82,10 @@ void Logf(const char* format, ...) {
     s.hooks.Log(line);
 }
 
-// The video's clock: time since CIN_Play less the time spent paused. Caller holds the lock, or is
-// the game thread (the only writer of the pause fields).
-int64_t ElapsedMs() {
-    const Clock::time_point now = s.paused ? s.pause_began : Clock::now();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(now - s.start - s.paused_for).count();
-}
+// The video's clock at the clock's reading `now`: time since CIN_Play less the time spent paused.
+// Caller holds the lock, or is the game thread (the only writer of the pause fields).
+int64_t ElapsedMs(int64_t now) { return (s.paused ? s.pause_began : now) - s.start - s.paused_for; }
+int64_t ElapsedMs() { return ElapsedMs(s.clock()); }
 
 bool PostEvent(int type) {
     SDL_Event event{};
@@ -125,11 +130,13 @@ CinemaPicture SparePicture() {
 void DecodeLoop() {
     std::unique_lock<std::mutex> held(s.lock);
     while (!s.stop) {
+        const int64_t clock = s.clock();
         if (s.paused) {
-            s.wake.wait_for(held, std::chrono::milliseconds(kLongestWaitMs));
+            s.stats.settled_clock_ms = clock;
+            s.wake.wait_for(held, std::chrono::milliseconds(s.longest_wait_ms));
             continue;
         }
-        const int64_t now = ElapsedMs();
+        const int64_t now = ElapsedMs(clock);
         if (!s.pictures.empty() && s.pictures.front().start_ms <= now && !s.frame_event_waiting)
             s.frame_event_waiting = PostEvent(kCinemaFrameEvent);
         if (s.input_done && now >= s.stats.end_ms) {
@@ -154,9 +161,10 @@ void DecodeLoop() {
             }
             continue;
         }
-        int64_t wait = kLongestWaitMs;
+        int64_t wait = s.longest_wait_ms;
         if (!s.pictures.empty() && !s.frame_event_waiting) wait = std::min(wait, s.pictures.front().start_ms - now);
         if (s.input_done) wait = std::min(wait, s.stats.end_ms - now);
+        s.stats.settled_clock_ms = clock;
         if (wait > 0) s.wake.wait_for(held, std::chrono::milliseconds(wait));
     }
 }
@@ -290,12 +298,15 @@ void CIN_Play() {
     if (!s.ready || !s.opened || s.playing) return;
     s.opened = false;
     s.sound_open = s.decoder.HasSound() && s.hooks.OpenSound(kCinemaSoundRate);
-    s.start = Clock::now();
+    s.start = s.clock();
     {
         std::lock_guard<std::mutex> held(s.lock);
         s.stop = false;
         s.paused = false;
-        s.paused_for = Clock::duration{};
+        s.paused_for = 0;
+        // The first picture is due at once: its event is posted here, so that it is the same one
+        // event whether the thread or the first frame comes first.
+        if (!s.pictures.empty() && s.pictures.front().start_ms <= 0) s.frame_event_waiting = PostEvent(kCinemaFrameEvent);
     }
     s.playing = true;
     s.thread = std::thread(DecodeLoop);
@@ -332,10 +343,10 @@ void CIN_Pause(int paused) {
     {
         std::lock_guard<std::mutex> held(s.lock);
         if (paused && !s.paused) {
-            s.pause_began = Clock::now();
+            s.pause_began = s.clock();
             s.paused = true;
         } else if (!paused && s.paused) {
-            s.paused_for += Clock::now() - s.pause_began;
+            s.paused_for += s.clock() - s.pause_began;
             s.paused = false;
         }
     }
@@ -384,6 +395,11 @@ int CIN_UpdateFrame(CIN_FRAME* frame) {
     frame->height = kCinemaHeight;
     frame->texture_width = frame->texture_height = kTextureSide;
     return 1;
+}
+
+void CIN_SetClock(CinemaClock clock) {
+    s.clock = clock ? clock : SteadyMs;
+    s.longest_wait_ms = clock ? kLongestWaitSetClockMs : kLongestWaitMs;
 }
 
 void CIN_GetStats(CIN_STATS* stats) {

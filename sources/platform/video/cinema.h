@@ -40,8 +40,8 @@ int CIN_Init();
 // missing, damaged, not a video or of a kind FFmpeg cannot decode. A video already open is stopped
 // and closed first.
 int CIN_LoadCIN(const char* path);
-// Starts the opened video: its clock starts, the sound output opens and the decoding thread runs.
-// Nothing without an opened video or when it already plays.
+// Starts the opened video: its clock starts, the sound output opens, the first picture's frame event
+// is posted and the decoding thread runs. Nothing without an opened video or when it already plays.
 void CIN_Play();
 // Stops the video at once: the thread ends, the sound output closes, the pictures and sound not yet
 // shown are dropped, and this library's events still waiting in SDL's queue are taken out. The video
@@ -77,5 +77,17 @@ struct CIN_STATS {
     int64_t samples_dropped = 0;    // samples dropped because the sink did not take them in time
     int64_t end_ms = 0;             // when the video ends on its clock; 0 until the whole file is read
     bool ended = false;             // the end event was posted
+    // The clock's reading (CIN_SetClock's milliseconds) at which the decoding thread last found
+    // nothing left to do: every picture due by then has had its event, the end too when it was
+    // due, and the pictures ahead are decoded. -1 while the thread has not got there.
+    int64_t settled_clock_ms = -1;
 };
 void CIN_GetStats(CIN_STATS* stats);
+
+// The clock the videos play by, in milliseconds from any origin, never going back; read on the
+// game thread and the decoding thread. Null (the start state) puts the steady system clock back.
+// Tests set their own to step a video's time exactly, waiting for settled_clock_ms to reach each
+// reading; the decoding thread looks at a set clock every millisecond. Set it only while no video
+// plays.
+using CinemaClock = int64_t (*)();
+void CIN_SetClock(CinemaClock clock);

@@ -457,7 +457,9 @@ TEST_F(GameTexts, TrailAndTimedGamesShowTheirRecords) {
     }
 }
 
-// With the sample string pack every S(n) reads "[en n]" in English and "[fr n]" in French.
+// With the sample string pack the driving games' captions read as words in English and French
+// (S(185) "Best" / "Meilleur", 187 "Last lap" / "Dernier tour", 189 "Best race" / "Meilleure
+// course", 190 "Checkpoints", 193 "Score", 400 "Record") and "[de n]" in German.
 class LanguageTexts : public GameTexts {
 protected:
     void SetUp() override {
@@ -493,8 +495,8 @@ TEST_F(LanguageTexts, FrenchPutsASpaceBeforeEveryColon) {
         const char* untimed;          // the same without a record time
     };
     const Case cases[] = {
-        {kLanguageEnglish, "[en 187]: ", "[en 189]: ", "[en 185]: 02:30", "[en 185]: --:--"},
-        {kLanguageFrench, "[fr 187] : ", "[fr 189] : ", "[fr 185] : 02:30", "[fr 185] : --:--"},
+        {kLanguageEnglish, "Last lap: ", "Best race: ", "Best: 02:30", "Best: --:--"},
+        {kLanguageFrench, "Dernier tour : ", "Meilleure course : ", "Meilleur : 02:30", "Meilleur : --:--"},
         {kLanguageGerman, "[de 187]: ", "[de 189]: ", "[de 185]: 02:30", "[de 185]: --:--"},
     };
     for (const Case& c : cases) {
@@ -532,9 +534,9 @@ TEST_F(LanguageTexts, CheckpointGamesCountTheCheckpoints) {
     record_race = &race;
     global_score.type = 2;
     EXPECT_EQ(Describe(GameSpecificOverlayTexts()),
-              "630,160 [en 190] m2 255/255/128\n"
+              "630,160 Checkpoints m2 255/255/128\n"
               "630,185 3/8 m2 255/255/255\n"
-              "10,160 [en 185]: 01:09 m0 255/255/128\n");
+              "10,160 Best: 01:09 m0 255/255/128\n");
 }
 
 TEST_F(LanguageTexts, CarnageShowsTheScoreAndTheRecordAsMoney) {
@@ -544,18 +546,18 @@ TEST_F(LanguageTexts, CarnageShowsTheScoreAndTheRecordAsMoney) {
     record_race = &race;
     global_score.type = 7;
     EXPECT_EQ(Describe(GameSpecificOverlayTexts()),
-              "630,200 [en 193]: m2 255/255/128\n"
+              "630,200 Score: m2 255/255/128\n"
               "630,230 $ 1,005 m2 255/255/255\n"
-              "16,170 [en 400] m0 255/255/128\n"
-              "16,200 [en 193]: m0 255/255/128\n"
+              "16,170 Record m0 255/255/128\n"
+              "16,200 Score: m0 255/255/128\n"
               "16,230 $ 0 m0 255/255/128\n");
     // In French the caption has a space before its colon and the record, now set, its own digit groups.
     SetCurrentStringMngPack(kLanguageFrench);
     race.time.flags = 8;
     const std::vector<OVERLAY_TEXT> french = GameSpecificOverlayTexts();
     ASSERT_EQ(french.size(), 5u);
-    EXPECT_EQ(french[0].text, "[fr 193] :");
-    EXPECT_EQ(french[3].text, "[fr 193] :");
+    EXPECT_EQ(french[0].text, "Score :");
+    EXPECT_EQ(french[3].text, "Score :");
     EXPECT_EQ(french[4].text, "12 345 $");
 }
 // ---- questions the touch controls and the HUD ask ----
@@ -595,21 +597,22 @@ TEST(OverlayQuestions, TheRadioCaptionNamesThePlayingStation) {
     TempDataRoot root;
     ASSERT_TRUE(WriteSampleTexts(root.path()));
     InitStringMng();
-    ASSERT_EQ(GetCurrentStringMngPack(), 0);   // English: "[en <id>]"
+    ASSERT_EQ(GetCurrentStringMngPack(), 0);   // English
     struct Case {
         int playlist, resume;
-        const char* want;
+        int want;                              // the string id of the caption
     };
     const Case cases[] = {
-        {3, -1, "[en 343]"},   // playlist 3: string 340 + 3
-        {0, -1, "Off"},        // no playlist: "Off" (string 2)
-        {-1, -1, "Off"},
-        {3, 0, "Off"},         // the sound waits to be rebuilt
+        {1, -1, 341},   // playlist n: string 340 + n
+        {3, -1, 343},
+        {0, -1, 2},     // no playlist: "off"
+        {-1, -1, 2},
+        {3, 0, 2},      // the sound waits to be rebuilt
     };
     for (const Case& c : cases) {
         gCurrentPlaylist = c.playlist;
         g_iResumeCounter = c.resume;
-        EXPECT_STREQ(getCurRadioStation(), c.want) << c.playlist << " " << c.resume;
+        EXPECT_EQ(std::string(getCurRadioStation()), SampleText(0, c.want)) << c.playlist << " " << c.resume;
     }
     gCurrentPlaylist = -1;
     g_iResumeCounter = -1;

@@ -106,7 +106,12 @@ void RecordFrontendCalls(const std::string& call) {
 }
 void UpdateSavedOptions() { Record("UpdateSavedOptions"); }
 void UpdateSavedScores() { Record("UpdateSavedScores"); }
-void PlayRender(int render, int value) { Record("PlayRender(" + N(render) + "," + N(value) + ")"); }
+// The opening video: a window closed while it plays asks the application to quit.
+bool PlayRenderQuits = false;
+void PlayRender(int render, int value) {
+    Record("PlayRender(" + N(render) + "," + N(value) + ")");
+    if (PlayRenderQuits) g_bAppExit = 1;
+}
 
 // A compiled ladder of eight commands: two missions, the END command, then one more mission.
 namespace {
@@ -323,6 +328,8 @@ TEST_F(Frontend, DrivingGameLookupIsRangeChecked) {
 }
 
 TEST_F(Frontend, ADrivingGameStartClosesTheMenusRunsTheGameAndReloadsTheFrontEnd) {
+    ASSERT_EQ(InitFrontend(), 1);   // the menus are up
+    ClearCallLog();
     PlannedExits = {1};
     StartDrivingGameFromFrontendNew(1, 2);
     EXPECT_EQ(global_score.index, 2);
@@ -389,6 +396,23 @@ TEST_F(Frontend, TheFrontEndIsNotLoadedWhileQuitting) {
     g_bAppExit = 1;
     EXPECT_EQ(InitFrontend(), 0);
     EXPECT_EQ(CountCalls("InitWithFile MenuMainT1.swf"), 0);
+}
+
+// Asked to quit before the front end first loads (during the opening video): the high scores were
+// never loaded, so the stored file is left alone; once loaded, a quit saves them.
+TEST_F(Frontend, AQuitBeforeTheFrontEndLoadsSavesNoHighScores) {
+    PlayRenderQuits = true;
+    DoFrontend();
+    PlayRenderQuits = false;
+    EXPECT_EQ(CountCalls("PlayRender(0,-1)"), 1);
+    EXPECT_EQ(CountCalls("InitWithFile MenuMainT1.swf"), 0);
+    EXPECT_EQ(CountCalls("UpdateSavedScores"), 0) << DescribeCalls();
+
+    ClearCallLog();
+    g_bAppExit = 0;
+    OnMenuUpdate = [] { g_bAppExit = 1; };
+    DoFrontend();
+    EXPECT_EQ(CountCalls("UpdateSavedScores"), 1) << DescribeCalls();
 }
 
 // The first edition's 8-bit front-end screen gets its two blend lookups from palettes 3 and 2 and

@@ -186,6 +186,34 @@ TEST_F(VisibilityTest, LeavingTheMapLogsOneLineUntilTheCameraIsBack) {
     EXPECT_EQ(damaged_lines(), before + 2) << Log();
 }
 
+// Two cameras each frame, the player's on the map and the director's beyond its edge (or on a
+// damaged set): each region is named once, not once a frame.
+TEST_F(VisibilityTest, ACameraOffTheMapBesideOneOnItLogsItsRegionOnce) {
+    LoadWith(HandMadePvs({16, 5000, 0, 0}, {200, 0}));
+    auto damaged_lines = [&] {
+        size_t count = 0;
+        for (size_t at = Log().find("is damaged"); at != std::string::npos; at = Log().find("is damaged", at + 1)) ++count;
+        return count;
+    };
+    const size_t before = damaged_lines();
+    for (int frame = 0; frame < 100; ++frame) {
+        GetPVSRegionCell(0, 0, out_);   // the player's camera: on the map
+        EXPECT_EQ(out_[0], 1);
+        GetPVSRegionCell(4, 2, out_);   // the director's: off it
+        EXPECT_EQ(out_[0], 0);
+        GetPVSRegionCell(0, 1, out_);   // a damaged set (its stream lies past the file)
+        EXPECT_EQ(out_[0], 0);
+    }
+    EXPECT_EQ(damaged_lines(), before + 2) << Log();
+    EXPECT_NE(Log().find("the set of cell 2 of region 4 is damaged (no such region or cell)"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("the set of cell 1 of region 0 is damaged (its stream lies outside the file)"), std::string::npos)
+        << Log();
+    // Another region off the map is named too.
+    GetPVSRegionCell(0, 0, out_);
+    GetPVSRegionCell(7, 0, out_);
+    EXPECT_EQ(damaged_lines(), before + 3) << Log();
+}
+
 TEST_F(VisibilityTest, TheLoadNamesAVisibilityFileThatIsMissingOrCutShort) {
     struct Case {
         const char* name;

@@ -21,11 +21,15 @@
 #include "platform/display/display.h"
 #include "platform/hook_records.h"
 #include "platform/video/cinema_decoder.h"
+#include "support/video_clock.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 constexpr auto kPatience = std::chrono::seconds(30);   // only guards against a hang
+
+// Shorter than a picture's 67 ms: every picture becomes due at a step of its own.
+constexpr int64_t kStepMs = 40;
 
 std::vector<std::string> log_lines;
 void RecordLog(const char* line) { log_lines.push_back(line); }
@@ -142,22 +146,24 @@ protected:
         sink_room = 1 << 30;
         sink_opens = sink_closes = 0;
         SetCinemaHooks(CINEMA_HOOKS{SinkOpen, SinkQueue, SinkClose, RecordLog});
+        UseSteppedVideoClock();
         ASSERT_NE(CIN_Init(), 0);
     }
     void TearDown() override {
         CIN_DeInit();
+        CIN_SetClock(nullptr);
         Display_Shutdown();
         CinemaFiles::TearDown();
     }
 
-    // Waits for the library's events as a player's loop does, taking a frame at each; counts them.
-    // True when the end event came.
+    // Takes the library's events as a player's loop does, taking a frame at each, and moves the
+    // clock on a step whenever none waits; counts them. True when the end event came.
     bool PlayToTheEnd(int* frame_events, int* frames_with_picture) {
         const auto deadline = std::chrono::steady_clock::now() + kPatience;
         SDL_Event e;
         while (std::chrono::steady_clock::now() < deadline) {
             if (!SDL_PollEvent(&e)) {
-                SDL_Delay(2);
+                AdvanceVideoClock(kStepMs);
                 continue;
             }
             if (e.type == kCinemaEndEvent) return true;
@@ -180,9 +186,10 @@ TEST_F(CinemaPlayer, PlaysTheSampleToItsEndEventWithItsPicturesAndItsSound) {
     CIN_GetStats(&stats);
     EXPECT_TRUE(stats.ended);
     EXPECT_EQ(stats.pictures_decoded, 60);
-    // A picture event per due picture, at most one waiting: most of the 60 are taken one by one.
-    EXPECT_GE(frame_events, 30);
-    EXPECT_GE(stats.pictures_shown, 30);
+    // A picture event per due picture, at most one waiting: with the clock stepped by less than a
+    // picture's time, each of the 60 is taken on its own event.
+    EXPECT_EQ(frame_events, 60);
+    EXPECT_EQ(stats.pictures_shown, 60);
     EXPECT_EQ(with_picture, frame_events);
     // The video ends when its last picture (59 / 15 s) has had its time, or its sound has run out.
     EXPECT_GE(stats.end_ms, 59 * 1000 / 15 + 66);
@@ -214,7 +221,7 @@ TEST_F(CinemaPlayer, TheSoundWaitsWhileTheSinkIsFullAndNoneIsLost) {
     CIN_Play();
     CIN_FRAME frame;
     for (int i = 0; i < 5; ++i) {
-        SDL_Delay(20);
+        AdvanceVideoClock(20);
         CIN_UpdateFrame(&frame);
     }
     EXPECT_TRUE(sink_samples.empty());
@@ -228,6 +235,9 @@ TEST_F(CinemaPlayer, TheSoundWaitsWhileTheSinkIsFullAndNoneIsLost) {
 }
 
 TEST_F(CinemaPlayer, StopsAtAnyTimeLeavingNoEventAndPlaysAgainAfterALoad) {
+    // On the system clock, as the game plays: whatever the thread has done by the stop, nothing of
+    // it is left behind.
+    CIN_SetClock(nullptr);
     for (int delay_ms : {0, 30, 400}) {
         SCOPED_TRACE(delay_ms);
         ASSERT_NE(CIN_LoadCIN((dir + "sample.mp4").c_str()), 0);
@@ -256,7 +266,8 @@ TEST_F(CinemaPlayer, StopsAtAnyTimeLeavingNoEventAndPlaysAgainAfterALoad) {
 TEST_F(CinemaPlayer, APausedVideoPostsNothingShowsNothingNewAndGoesOnWhereItStood) {
     ASSERT_NE(CIN_LoadCIN((dir + "sample.mp4").c_str()), 0);
     CIN_Play();
-    SDL_Delay(300);
+    // 300 ms in, pictures 0 to 4 are due (picture n at n / 15 s); none was taken yet.
+    AdvanceVideoClock(300);
     CIN_Pause(1);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -265,8 +276,9 @@ TEST_F(CinemaPlayer, APausedVideoPostsNothingShowsNothingNewAndGoesOnWhereItStoo
     CIN_UpdateFrame(&frame);
     CIN_STATS before;
     CIN_GetStats(&before);
+    EXPECT_EQ(before.pictures_shown, 1);   // picture 4, the newest due
     const size_t sound_before = sink_samples.size();
-    SDL_Delay(400);
+    AdvanceVideoClock(400);
     int events = 0;
     while (SDL_PollEvent(&e)) ++events;
     EXPECT_EQ(events, 0);
@@ -281,7 +293,8 @@ TEST_F(CinemaPlayer, APausedVideoPostsNothingShowsNothingNewAndGoesOnWhereItStoo
     CIN_STATS after;
     CIN_GetStats(&after);
     EXPECT_EQ(after.pictures_decoded, 60);
-    EXPECT_GT(after.pictures_shown, during.pictures_shown + 20);
+    // The video went on at picture 5: none of pictures 5 to 59 was lost to the time away.
+    EXPECT_EQ(after.pictures_shown, during.pictures_shown + 55);
 }
 
 TEST_F(CinemaPlayer, WithoutSdlTheLibraryIsNotReady) {
