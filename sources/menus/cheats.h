@@ -5,7 +5,11 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/shell/runtime/game_flags.h"   // gCheatFlags, gCheatsAllowed, do_plug, g_FPS_Counter_Enabled
+#include "Game/shell/runtime/game_flags.h"   // gCheatFlags, kCheatFlagWords, do_plug, g_FPS_Counter_Enabled
+
+inline constexpr int kCheatsAllowedWords = 13;
+
+extern int32_t gCheatsAllowed[kCheatsAllowedWords];  // cheat permissions (cheats_touch.cpp)
 
 // One name code: the word and the permission slot it unlocks.
 struct CHEAT_CODE {

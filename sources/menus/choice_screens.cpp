@@ -1,9 +1,7 @@
 #include "menus/choice_screens.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/shell/frontend_loop.h"
@@ -15,7 +13,10 @@
 #include "menus/front_end.h"
 #include "menus/front_end_screens.h"
 #include "menus/menu_choices.h"
+#include "menus/menus_local.h"
 #include "saves/game_data.h"
+
+using menus_local::Is;
 
 namespace {
 constexpr int FE_CITY_MIAMI = 111;   // to 114 New York, in city order
@@ -28,19 +29,6 @@ constexpr int32_t kCarParkCourse = 200, kDesertCourse = 250;
 
 const char* const kCityFields[] = {"miami.textfield.txt", "sanfran.textfield.txt", "losang.textfield.txt",
                                    "newy.textfield.txt"};
-
-bool Is(const char* a, const char* b) { return a && stricmp_internal(a, b) == 0; }
-
-// The decimal number an argument holds; one that is not a number reads as 0, one beyond the
-// 32-bit range as its nearest end.
-int32_t CityNumber(const char* arguments) {
-    if (!arguments) return 0;
-    errno = 0;
-    const long value = std::strtol(arguments, nullptr, 10);
-    if (value > INT32_MAX || (errno == ERANGE && value > 0)) return INT32_MAX;
-    if (value < INT32_MIN || (errno == ERANGE && value < 0)) return INT32_MIN;
-    return int32_t(value);
-}
 
 bool AllCitiesCheat() { return gCheatsAllowed[kAllCitiesCheat] != 0; }
 
@@ -93,7 +81,7 @@ void CSwfSelectCity::OnFSCommand(const char* command, const char* arguments) {
     if (!command) return;
     if (m_calledFrom == kFromMainMenu) {
         if (Is(command, "SelectIndex")) {
-            m_selectedCity = CityNumber(arguments);
+            m_selectedCity = menus_local::DecimalArgument(arguments);
             if (ShowLockIfLocked(m_selectedCity)) return;
             if (m_selectedCity == kLosAngeles) {
                 // Deliberate: Los Angeles is always ridden by night.
@@ -109,13 +97,13 @@ void CSwfSelectCity::OnFSCommand(const char* command, const char* arguments) {
             return;
         }
         if (Is(command, "TouchCity")) {
-            ShowLockIfLocked(CityNumber(arguments));
+            ShowLockIfLocked(menus_local::DecimalArgument(arguments));
             return;
         }
         CSwfMenu::OnFSCommand(command, arguments);
     } else if (m_calledFrom == kFromCheats) {
         if (Is(command, "SelectIndex")) {
-            const int32_t city = CityNumber(arguments);
+            const int32_t city = menus_local::DecimalArgument(arguments);
             if (city < 0 || city > 3) return;
             m_selectedCity = city;
             CSwfMenu* const trees[] = {&CSwfMiamiTree_Screen(), &CSwfSanFranTree_Screen(), &CSwfLATree_Screen(),
@@ -175,12 +163,20 @@ void CSwfTrainingMenu::OnFSCommand(const char* command, const char* arguments) {
 // ---- render picker ----
 
 namespace {
-// The videos the picker steps through: the entries the table is known by (the opening video and
-// the first renders, the mission videos with their second videos, the last render).
+// The videos the picker steps through, 71 entries: the opening video and the story's videos by
+// number, the mission videos with their second videos (100 to 117), the last video.
 constexpr CSwfSelectRender::MovieFile kMovieFiles[] = {
-    {0, -1}, {1, -1}, {2, -1}, {3, -1}, {5, -1}, {51, 100}, {59, 101}, {59, 102}, {59, 103}, {70, -1},
+    {0, -1},   {1, -1},   {2, -1},   {3, -1},   {5, -1},   {6, -1},   {7, -1},   {8, -1},   {9, -1},
+    {10, -1},  {11, -1},  {12, -1},  {13, -1},  {14, -1},  {15, -1},  {16, -1},  {17, -1},  {18, -1},
+    {19, -1},  {20, -1},  {21, -1},  {22, -1},  {23, -1},  {24, -1},  {25, -1},  {26, -1},  {27, -1},
+    {28, -1},  {29, -1},  {30, -1},  {31, -1},  {32, -1},  {33, -1},  {34, -1},  {35, -1},  {36, -1},
+    {37, -1},  {38, -1},  {39, -1},  {40, -1},  {41, -1},  {42, -1},  {43, -1},  {44, -1},  {45, -1},
+    {46, -1},  {47, -1},  {48, -1},  {49, -1},  {50, -1},  {51, 100}, {52, 104}, {53, 105}, {54, 106},
+    {55, 107}, {56, 108}, {57, 109}, {58, 110}, {59, 101}, {59, 102}, {59, 103}, {60, 111}, {60, 112},
+    {61, 113}, {61, 114}, {62, 115}, {62, 116}, {62, 117}, {63, -1},  {64, -1},  {70, -1},
 };
 constexpr int kMovieFileCount = int(sizeof kMovieFiles / sizeof kMovieFiles[0]);
+static_assert(kMovieFileCount == 71);
 }  // namespace
 
 CSwfSelectRender::CSwfSelectRender() : CSwfMenu("RendersMenu") { CSwfMenuManager::GetInstance().RegisterMenu(this); }

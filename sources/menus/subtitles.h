@@ -59,6 +59,8 @@ public:
     const std::list<SSubtitlesHeader>& entries() const { return entries_; }
     int line_count() const { return line_count_; }
     uint32_t elapsed() const { return elapsed_; }
+    // The on flag: subtitle files load only while it is set (the options screen switches it).
+    bool enabled() const { return enabled_; }
     void set_enabled(bool enabled) { enabled_ = enabled; }
 
 private:

@@ -42,26 +42,6 @@ private:
     }
 
 PENDING_SCREEN(CSwfVavavovidoTemplate_Screen, "VavavovidoTemplate")
-PENDING_SCREEN(CSwfDrivingGamesMenu_Screen, "DrivingGamesMenu")
-PENDING_SCREEN(CSwfDrivingCityMenu_Screen, "DrivingCityMenu")
-PENDING_SCREEN(CSwfCutCityMenu_Screen, "CutCityMenu")
-PENDING_SCREEN(CSwfDirtTrackMenu_Screen, "DirtTrackMenu")
-PENDING_SCREEN(CSwfHighScoresMenu_Screen, "HighScoresMenu")
-PENDING_SCREEN(CSwfHighScoresTable_Screen, "HighScoresTable")
-PENDING_SCREEN(CSwfCheatsMenu_Screen, "CheatsMenu")
-PENDING_SCREEN(CSwfMiamiTree_Screen, "MiamiTreeMenu")
-PENDING_SCREEN(CSwfSanFranTree_Screen, "SanFranTreeMenu")
-PENDING_SCREEN(CSwfLATree_Screen, "LosAngelesTreeMenu")
-PENDING_SCREEN(CSwfNYTree_Screen, "NewYorkTreeMenu")
-PENDING_SCREEN(CSwfOptionsMenu_Screen, "OptionsMenu")
-PENDING_SCREEN(CSwfExtrasMenu_Screen, "ExtrasMenu")
-PENDING_SCREEN(CSwfProfilesMenu_Screen, "ProfileMenu")
-PENDING_SCREEN(CSwfGameInfoMenu_Screen, "GameInfo")
-PENDING_SCREEN(CSwfAudioSettings_Screen, "AudioMenu")
-PENDING_SCREEN(CSwfHelpMainMenu_Screen, "HelpMain")
-PENDING_SCREEN(CSwfHelpMenu_Screen, "HelpMenu2")
-PENDING_SCREEN(CSwfAboutMenu_Screen, "about")
 
 PENDING_WEAK void CSwfVavavovidoTemplate_UpdateCursor(int, int, int) {}
 PENDING_WEAK void CSwfVavavovidoTemplate_Finalize() {}
-PENDING_WEAK void CSwfCheatsMenu_UpdateCursor(int, int, int) {}

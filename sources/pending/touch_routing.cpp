@@ -1,5 +1,4 @@
 #include "Game/hud/touch_routing.h"
 #include "pending/pending.h"
 
-PENDING_WEAK int HighScore_Update(int, int, int) { PENDING_ONCE("HighScore_Update"); return 0; }
 PENDING_WEAK void CarSelect_Update(int, int, int) { PENDING_ONCE("CarSelect_Update"); }

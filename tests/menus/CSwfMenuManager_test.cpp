@@ -8,6 +8,7 @@
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "menus/CSwfMenu.h"
 #include "menus/front_end_screens.h"
 #include "menus/main_menus.h"
+#include "saves/profiles.h"
 #include "support/front_end_menus.h"
 
 namespace {
@@ -114,6 +116,14 @@ TEST_F(FrontEndMenus, AFingerLiftedLeavesNoButtonFocusedExceptOnTheProfilesScree
     EXPECT_EQ(Menu()->GetController(0).focus.get(), nullptr);
     EXPECT_EQ(Menu()->GetController(0).lastX, -100.0f);
 
+    // A slot takes touches while it holds a profile: two profiles.
+    CProfileManager& profiles = CProfileManager::GetInstance();
+    profiles.Reset();
+    for (const char* name : {"ANNA", "BORIS"}) {
+        _USER_PROFILE p{};
+        std::strcpy(p.name, name);
+        ASSERT_EQ(profiles.addUser(&p), 1) << name;
+    }
     CSwfMenuManager_SwitchMenu("ProfileMenu");
     ASSERT_EQ(Top(), "ProfileMenu");
     ASSERT_TRUE(front_end_test::CentreOf(At("ProfileMenu", "Profile2"), x, y));
@@ -121,6 +131,7 @@ TEST_F(FrontEndMenus, AFingerLiftedLeavesNoButtonFocusedExceptOnTheProfilesScree
     CSwfMenuManager_UpdateWithCoordinate(x, y, 0);
     EXPECT_EQ(Menu()->GetController(0).focus.get(), At("ProfileMenu", "Profile2"));
     EXPECT_EQ(Menu()->GetController(0).lastX, float(x));
+    profiles.Reset();
 }
 
 TEST_F(FrontEndMenus, TheCommonCommandsWorkTheScreenStack) {

@@ -115,8 +115,9 @@ TEST_F(ChoiceScreens, TheCityScreenNamesTheFourCitiesAndPadlocksThoseNotOpen) {
 TEST_F(ChoiceScreens, TwoCitiesOpenLosAngelesShowsItsLockAndMiamiAsksDayOrNight) {
     FromMainMenu("buttonTakeARide", "SelectCityMenu");
     // Los Angeles is locked: its clip goes back to its first frame and stops; nothing is queued.
+    // The touch tells the screen first, as the finger goes down; the click then chooses.
     ASSERT_TRUE(ClickOn("SelectCityMenu", "losang"));
-    EXPECT_EQ(Commands(), std::vector<std::string>{"SelectIndex|2"});
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"TouchCity|2", "SelectIndex|2"}));
     gameswf::sprite_instance* la = Sprite("SelectCityMenu", "losang");
     ASSERT_NE(la, nullptr);
     EXPECT_EQ(la->get_current_frame(), 0);
@@ -300,6 +301,16 @@ TEST_F(ChoiceScreens, TheTrainingScreenNamesItsCoursesAndQueuesOneRequestPerChoi
     FromMainMenu("buttonTraining", "TrainingMenu");
     EXPECT_EQ(TextAt("TrainingMenu", "TainingCarPark.txt"), GetStringByID(101));
     EXPECT_EQ(TextAt("TrainingMenu", "TrainingDesert.txt"), GetStringByID(102));
+    {
+        const SurfaceSnapshot s = Picture("menus_training.png", "the training screen: the caption \"Training\" over "
+                                                                "the two courses, Car park and Desert");
+        EXPECT_GT(CountNear(s, 160, 8, 320, 32, {255, 200, 70, 255}, 30), 40);   // the caption
+        for (const char* course : {"TainingCarPark", "TrainingDesert"}) {
+            int x = 0, y = 0;
+            ASSERT_TRUE(front_end_test::CentreOf(At("TrainingMenu", course), x, y));
+            EXPECT_GT(CountNear(s, x - 60, y - 9, x + 60, y + 9, {255, 255, 255, 255}, 40), 30) << course;
+        }
+    }
     ASSERT_TRUE(ClickOn("TrainingMenu", "TainingCarPark"));
     EXPECT_EQ(Commands(), std::vector<std::string>{"PlayCarPar|"});
     EXPECT_EQ(Drain(), (Requests{{9, 200}}));

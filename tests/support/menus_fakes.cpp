@@ -5,6 +5,7 @@
 // loaded.
 #include "menus/CSwfInGameMenuManager.h"
 #include "menus/CSwfMenuManager.h"
+#include "menus/high_scores.h"
 #include "menus/menu_keys.h"
 #include "platform/swf/glyph_provider.h"
 
@@ -34,6 +35,9 @@ WEAK void CSwfInGameMenuManager_GenerateAsyncRelease() {}
 WEAK void CSwfInGameMenuManager_InitWithFile(const char*) {}
 
 WEAK void MenuKeys_OnKey(int, bool) {}
+
+// The first edition's high-score display, which hands its texts to the table screen.
+WEAK int32_t SelectShowHighscore() { return -1; }
 
 // The kit's font-file hook, which the start-up installs (the Flash kit is not linked here).
 namespace gameswf {

@@ -355,4 +355,64 @@ TEST_F(MenuMovies, TheInGameButtonsSendTheirCommands) {
     }
 }
 
+TEST_F(MenuMovies, ChoiceButtonsTellTheirScreensAsTheFingerGoesDown) {
+    Load("MenuMainT1.swf");
+    struct Row {
+        const char* screen;
+        const char* button;
+        std::vector<std::string> pressed;   // sent by its onPress
+        std::vector<std::string> clicked;   // sent once clicked
+    };
+    const Row rows[] = {
+        {"SelectCityMenu", "miami", {"TouchCity|0"}, {"SelectIndex|0"}},
+        {"SelectCityMenu", "losang", {"TouchCity|2"}, {"SelectIndex|2"}},
+        {"DrivingGamesMenu", "TBInst", {"StartDrag|"}, {}},
+        {"DrivingGamesMenu", "CGinst", {"StartDrag|"}, {}},
+        {"DrivingCityMenu", "Miami2", {"StartDrag|"}, {}},
+        {"DrivingCityMenu", "newy1", {"StartDrag|"}, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.screen) + " " + r.button);
+        recorder.commands.clear();
+        EXPECT_TRUE(ui.InvokeASCallback(ui.Find(r.button, Screen(r.screen)), "onPress"));
+        EXPECT_EQ(recorder.commands, r.pressed);
+        EXPECT_EQ(Clicked(r.screen, r.button), r.clicked);
+    }
+    // The lists rest where their screens put them when shown, their first buttons under the caption.
+    const struct {
+        const char* screen;
+        const char* list;
+        double y;
+    } lists[] = {{"DrivingGamesMenu", "DragInstance", -19}, {"DrivingCityMenu", "DragZone", 10}};
+    for (const auto& l : lists) {
+        gameswf::as_value y;
+        ASSERT_TRUE(ui.Find(l.list, Screen(l.screen))->get_member("_y", &y)) << l.list;
+        EXPECT_EQ(y.to_number(), l.y) << l.list;
+    }
+}
+
+TEST_F(MenuMovies, TheMissionTreesHoldTheirMissionsAndCarParks) {
+    Load("MenuMainT1.swf");
+    struct Row {
+        const char* tree;
+        std::vector<int> missions;
+        std::vector<std::string> extra;   // the commands of its extra button
+    };
+    const Row rows[] = {
+        {"MiamiTreeMenu", {0, 1, 2, 3, 4, 6, 7, 8, 9}, {"PlayInter|"}},
+        {"SanFranTreeMenu", {11, 12, 13, 14, 15, 16, 17, 18, 19}, {"CarSel|1"}},
+        {"LosAngelesTreeMenu", {20, 21, 22, 23, 24, 25, 26, 27, 30}, {"CarSel|2"}},
+        {"NewYorkTreeMenu", {31, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44}, {"CarSel|3"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.tree);
+        for (int m : r.missions) {
+            const std::string button = "Mission" + std::to_string(m);
+            EXPECT_EQ(Clicked(r.tree, button.c_str()), std::vector<std::string>{"PlayMission|" + std::to_string(m)});
+        }
+        EXPECT_EQ(Clicked(r.tree, "CarSelButton"), r.extra);
+        EXPECT_EQ(Clicked(r.tree, "backBtn"), std::vector<std::string>{"SwitchMenu|SelectCityMenu"});
+    }
+}
+
 }  // namespace

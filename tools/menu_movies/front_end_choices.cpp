@@ -19,10 +19,18 @@ Node FieldButton(const std::string& name, int x, int y, int w, int h, const std:
     return button;
 }
 
-// A scrolling list: clip `list` holding the buttons, the two arrows beside it.
+// The two arrows beside a scrolling list.
 void ScrollArrows(Nodes& n) {
     n.push_back(Arrow("UpArrowNew", 440, 60, true));
     n.push_back(Arrow("DownArrowNew", 440, 280, false));
+}
+
+// A list button: chosen by the release on it (the screen tells a tap from a drag), so it sends no
+// command when clicked; it tells the screen a drag may start as the finger goes down.
+Node ListButton(const std::string& name, int y, int h, const std::string& caption) {
+    Node button = LabelButton(name, 0, y, 240, h, caption, {});
+    button.press_commands = {Cmd("StartDrag")};
+    return button;
 }
 }  // namespace
 
@@ -31,9 +39,13 @@ Screen SelectCityScreen() {
     n.push_back(PlainTitle("Choose a city"));
     const char* names[] = {"miami", "sanfran", "losang", "newy"};
     const char* captions[] = {"Miami", "San Francisco", "Los Angeles", "New York"};
-    for (int i = 0; i < 4; ++i)
-        n.push_back(FieldButton(names[i], i % 2 == 0 ? 50 : 250, 80 + (i / 2) * 90, 180, 60, captions[i],
-                                {Cmd("SelectIndex", std::to_string(i))}));
+    // A touch tells the screen the city first (a locked one shows its lock), the click chooses it.
+    for (int i = 0; i < 4; ++i) {
+        Node city = FieldButton(names[i], i % 2 == 0 ? 50 : 250, 80 + (i / 2) * 90, 180, 60, captions[i],
+                                {Cmd("SelectIndex", std::to_string(i))});
+        city.press_commands = {Cmd("TouchCity", std::to_string(i))};
+        n.push_back(city);
+    }
     n.push_back(Padlock("laLocker", 54, 174));
     n.push_back(Padlock("nyLock", 254, 174));
     n.push_back(BackButton("backBtn", {Switch("MenuMain")}));
@@ -77,7 +89,7 @@ Screen Tree(const std::string& screen, const std::string& caption, const std::ve
                               m.caption, {Cmd("PlayMission", std::to_string(m.mission))}, 13));
         ++i;
     }
-    if (!extra.empty()) n.push_back(PlainButton("CarSelButton", 30, 270, 160, 36, extra_caption, extra, 13));
+    if (!extra.empty()) n.push_back(PlainButton("CarSelButton", 300, 278, 160, 34, extra_caption, extra, 13));
     n.push_back(BackButton("backBtn", {Switch("SelectCityMenu")}));
     return {screen, n};
 }
@@ -115,7 +127,9 @@ Screen NewYorkTreeScreen() {
 Screen DrivingGamesScreen() {
     Nodes n = Backdrop();
     n.push_back(Text("ChooseGametxt", 60, 6, 360, 28, "Choose a game", 22, kTitle));
-    // The list scrolls by dragging "DragInstance"; the games are chosen by the release on them.
+    // The list "DragInstance" rests with its "_y" at -19 (the screen puts it there when shown), its
+    // buttons 63 pixels down inside it so that the first shows under the caption; the seven fit the
+    // screen, so the sample movie has no scrolling of its own.
     struct Game {
         const char* name;
         const char* caption;
@@ -123,15 +137,13 @@ Screen DrivingGamesScreen() {
     const Game games[] = {{"PursuitInst", "Pursuit"},   {"GAinst", "Getaway"},     {"CSCinst", "Checkpoint"},
                           {"TBInst", "Trail blazer"},   {"SVVInst", "Survival"},   {"DTInst", "Dirt track"},
                           {"CGinst", "Carnage"}};
-    Nodes list = {Box(0, 0, 1, 1, {0, 0, 0, 0})};
-    int y = 0;
+    Nodes list = {Box(0, 63, 1, 1, {0, 0, 0, 0})};
+    int y = 63;
     for (const Game& g : games) {
-        list.push_back(LabelButton(g.name, 0, y, 240, 34, g.caption, {}));
-        y += 40;
+        list.push_back(ListButton(g.name, y, 34, g.caption));
+        y += 38;
     }
-    list.push_back(Box(0, y, 240, 4, {0, 0, 0, 0}));
-    Node drag = Clip("DragInstance", 120, 44, list);
-    n.push_back(drag);
+    n.push_back(Clip("DragInstance", 120, -19, list));
     n.push_back(Clip("lalala", 0, 0, {}));
     n.push_back(Clip("zagluwkadg", 0, 0, {}));
     ScrollArrows(n);
@@ -146,9 +158,11 @@ Screen DrivingCityScreen() {
     const char* routes[] = {"Miami1", "Miami2", "sanfran1", "sanfran2", "losang1", "losang2", "newy1", "newy2"};
     const char* captions[] = {"Miami 1",       "Miami 2",       "San Francisco 1", "San Francisco 2",
                               "Los Angeles 1", "Los Angeles 2", "New York 1",      "New York 2"};
+    // The list "DragZone" rests with its "_y" at 10 (the screen puts it there when shown), its
+    // buttons 34 pixels down inside it; the eight fit the screen.
     Nodes list;
-    for (int i = 0; i < 8; ++i) list.push_back(LabelButton(routes[i], 0, i * 40, 240, 34, captions[i], {}));
-    n.push_back(Clip("DragZone", 120, 54, list));
+    for (int i = 0; i < 8; ++i) list.push_back(ListButton(routes[i], 34 + i * 33, 30, captions[i]));
+    n.push_back(Clip("DragZone", 120, 10, list));
     n.push_back(Clip("dgc_zagluwka", 0, 0, {}));
     n.push_back(Clip("tralala", 0, 0, {}));
     ScrollArrows(n);

@@ -1,5 +1,7 @@
 // The settings and information screens: options, audio, language-independent extras, profiles,
-// cheats, game information, help, about and the high scores.
+// cheats, game information, help and about (the high scores have a file of their own). The captions
+// of the settings and information screens are empty in the movie: a screen shows its caption once
+// the program sets it.
 #include "menu_movies/menu_screens_local.h"
 
 namespace menu_movie {
@@ -14,7 +16,7 @@ Node OptionRow(const std::string& name, int y, const std::string& caption, std::
 
 Screen OptionsScreen() {
     Nodes n = Backdrop();
-    n.push_back(Text("OptionCaption", 60, 6, 360, 28, "Options", 22, kTitle));
+    n.push_back(Text("OptionCaption", 60, 6, 360, 28, "", 22, kTitle));
     // "OptionsMenu.<row>..." paths start with the screen's own name: the rows sit right in it.
     const int top = 46;
     n.push_back(OptionRow("Audio", top, "Audio", {Switch("AudioMenu")}));
@@ -46,7 +48,7 @@ Screen OptionsScreen() {
 
 Screen AudioScreen() {
     Nodes n = Backdrop();
-    n.push_back(Text("AudioCaption", 60, 6, 360, 28, "Audio", 22, kTitle));
+    n.push_back(Text("AudioCaption", 60, 6, 360, 28, "", 22, kTitle));
     for (Node& row : AudioRows()) n.push_back(row);
     n.push_back(BackButton("backBtn", {Switch("OptionsMenu")}));
     return {"AudioMenu", n};
@@ -54,7 +56,7 @@ Screen AudioScreen() {
 
 Screen ExtrasScreen() {
     Nodes n = Backdrop();
-    for (Node& t : Title("ExtrasCaption", "Extras", "ExtrasCaptionShadow")) n.push_back(t);
+    for (Node& t : Title("ExtrasCaption", "", "ExtrasCaptionShadow")) n.push_back(t);
     n.push_back(LabelButton("ProfilesButton", 120, 90, 240, 44, "Profiles", {Switch("ProfileMenu")}));
     n.push_back(LabelButton("CheatsButton", 120, 150, 240, 44, "Cheats", {Switch("CheatsMenu")}));
     n.push_back(BackButton("backBtn", {Switch("MenuMain")}));
@@ -63,7 +65,7 @@ Screen ExtrasScreen() {
 
 Screen ProfilesScreen() {
     Nodes n = Backdrop();
-    n.push_back(Text("ProfileCaption", 60, 6, 360, 28, "Profiles", 22, kTitle));
+    n.push_back(Text("ProfileCaption", 60, 6, 360, 28, "", 22, kTitle));
     for (int i = 1; i <= 4; ++i)
         n.push_back(LabelButton("Profile" + std::to_string(i), 40, 44 + (i - 1) * 44, 240, 38, "Empty",
                                 {Cmd("SelectProfile", std::to_string(i))}));
@@ -93,7 +95,7 @@ Screen ProfilesScreen() {
 
 Screen CheatsScreen() {
     Nodes n = Backdrop();
-    n.push_back(Text("CheatsCaptionText", 60, 6, 360, 28, "Cheats", 22, kTitle));
+    n.push_back(Text("CheatsCaptionText", 60, 6, 360, 28, "", 22, kTitle));
     const char* captions[] = {"Stop timer", "Cities unlocked", "Police immunity", "No damage", "Fast mission"};
     for (int i = 1; i <= 5; ++i) {
         const std::string k = std::to_string(i);
@@ -110,7 +112,7 @@ Screen CheatsScreen() {
 
 Screen GameInfoScreen() {
     Nodes n = Backdrop();
-    for (Node& t : Title("GameInfoCaption", "Game information", "GameInfoCaptionShadow")) n.push_back(t);
+    for (Node& t : Title("GameInfoCaption", "", "GameInfoCaptionShadow")) n.push_back(t);
     n.push_back(LabelButton("HelpButton", 120, 80, 240, 44, "Help", {Switch("HelpMain")}));
     n.push_back(LabelButton("AboutButton", 120, 140, 240, 44, "About", {Switch("about")}));
     n.push_back(PlainButton("TwitterButton", 120, 200, 240, 44, "News on the web", {Cmd("TwitterButton")}));
@@ -120,7 +122,7 @@ Screen GameInfoScreen() {
 
 Screen HelpMainScreen() {
     Nodes n = Backdrop();
-    n.push_back(Text("HelpMainCaption", 60, 6, 360, 28, "Help", 22, kTitle));
+    n.push_back(Text("HelpMainCaption", 60, 6, 360, 28, "", 22, kTitle));
     const char* captions[] = {"Controls", "Interface", "Game modes", "Rewards and scores"};
     for (int i = 1; i <= 4; ++i)
         n.push_back(LabelButton("Button" + std::to_string(i), 120, 50 + (i - 1) * 56, 240, 44, captions[i - 1],
@@ -131,7 +133,7 @@ Screen HelpMainScreen() {
 
 Screen HelpScreen() {
     Nodes n = Backdrop();
-    n.push_back(Text("HelpInfoCaption", 60, 6, 360, 28, "Help", 22, kTitle));
+    n.push_back(Text("HelpInfoCaption", 60, 6, 360, 28, "", 22, kTitle));
     n.push_back(Text("caption_shadow", 41, 45, 400, 24, "", 17, kShadow));
     n.push_back(Text("caption_text", 40, 44, 400, 24, "", 17, kTitle));
     Node text = TxtClip("help_text", 40, 74, 400, 200, "", 13, kWhite, 0);
@@ -160,47 +162,12 @@ Screen AboutScreen() {
     text.children[0].multiline = true;
     text.children[0].html = true;
     n.push_back(text);
+    // The finger that holds the credits lands on an area drawn under the backdrop.
+    n.insert(n.begin(), Button("holdArea", 0, 40, kMovieWidth, 280, {}));
     n.push_back(Box(0, 0, kMovieWidth, 40, {30, 34, 64, 255}));
-    n.push_back(Text("about_caption", 60, 6, 360, 28, "About", 22, kTitle));
+    n.push_back(Text("about_caption", 60, 6, 360, 28, "", 22, kTitle));
     n.push_back(BackButton("backBtn", {Switch("GameInfo")}));
     return {"about", n};
-}
-
-Screen HighScoresMenuScreen() {
-    Nodes n = Backdrop();
-    n.push_back(Text("HeaderText", 60, 6, 360, 28, "High scores", 22, kTitle));
-    const char* games[] = {"Checkpoint", "Trail blazer", "Survival", "Dirt track", "Carnage"};
-    // The choice must reach the menu before the switch to the table, which reads it.
-    for (int i = 1; i <= 5; ++i)
-        n.push_back(LabelButton("Button" + std::to_string(i), 120, 46 + (i - 1) * 48, 240, 40, games[i - 1],
-                                {Cmd("SelectButton", std::to_string(i - 1)), Switch("HighScoresTable")}));
-    n.push_back(BackButton("backBtn", {Switch("MenuMain")}));
-    return {"HighScoresMenu", n};
-}
-
-Screen HighScoresTableScreen() {
-    Nodes n = Backdrop();
-    n.push_back(Text("Caption", 60, 6, 360, 28, "High scores", 22, kTitle));
-    n.push_back(ArrowButton("cityPrev", 60, 44, false, {Cmd("cityPrev")}));
-    n.push_back(Button("GameAndCityButton", 96, 44, 288, 26, {Cmd("GameAndCityText")},
-                       {Text("GameAndCityText", 0, 3, 288, 22, "", 14, kValue)}));
-    n.push_back(ArrowButton("cityNext", 390, 44, true, {Cmd("cityNext")}));
-    n.push_back(Text("txtname1", 40, 80, 200, 22, "Name", 14, kTitle, 0));
-    n.push_back(Text("cone0", 240, 80, 80, 22, "Flags", 14, kTitle));
-    n.push_back(Text("time0", 330, 80, 110, 22, "Time", 14, kTitle, 1));
-    for (int r = 1; r <= 5; ++r) {
-        const int y = 80 + r * 28;
-        n.push_back(Text("txtname" + std::to_string(r + 1), 40, y, 200, 22, "", 14, kWhite, 0));
-        n.push_back(Text("cone" + std::to_string(r), 240, y, 80, 22, "", 14, kWhite));
-        n.push_back(Text("time" + std::to_string(r), 330, y, 110, 22, "", 14, kWhite, 1));
-    }
-    n.push_back(Text("bestLapText", 40, 260, 200, 22, "", 14, kDim, 0));
-    n.push_back(Text("bestLapTime", 330, 260, 110, 22, "", 14, kDim, 1));
-    n.push_back(Hidden(Text("difficultText", 150, 288, 180, 22, "", 13, kDim)));
-    n.push_back(Hidden(ArrowButton("diffPrev", 110, 286, false, {Cmd("diffPrev")})));
-    n.push_back(Hidden(ArrowButton("diffNext", 340, 286, true, {Cmd("diffNext")})));
-    n.push_back(BackButton("backBtn", {Switch("HighScoresMenu")}));
-    return {"HighScoresTable", n};
 }
 
 }  // namespace menu_movie

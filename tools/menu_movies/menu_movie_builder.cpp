@@ -272,13 +272,19 @@ private:
         return w_.DefineSprite(t);
     }
 
-    // The handlers that make a sprite take touches and send its commands once it is clicked.
-    static Actions TouchHandlers(const std::vector<Command>& commands) {
+    // The handlers that make a sprite take touches and send its commands once it is clicked (and
+    // its press commands as it is pressed).
+    static Actions TouchHandlers(const std::vector<Command>& commands, const std::vector<Command>& press_commands = {}) {
         Actions click;
         for (const Command& c : commands) click.GetUrl("FSCommand:" + c.command, c.arguments);
         Actions a;
         a.PushString("this").GetVariable().PushString("onRelease").DefineFunction("", {}, Actions()).SetMember();
         a.PushString("this").GetVariable().PushString("on_clicked").DefineFunction("", {}, click).SetMember();
+        if (!press_commands.empty()) {
+            Actions press;
+            for (const Command& c : press_commands) press.GetUrl("FSCommand:" + c.command, c.arguments);
+            a.PushString("this").GetVariable().PushString("onPress").DefineFunction("", {}, press).SetMember();
+        }
         return a;
     }
 
@@ -289,7 +295,7 @@ private:
         const int disabled = Rectangle(n.w, n.h, kButtonDisabledFill, kButtonDisabledEdge);
         Timeline t;
         t.PlaceAt(idle, 1);
-        Actions first = TouchHandlers(n.commands);
+        Actions first = TouchHandlers(n.commands, n.press_commands);
         PlaceChildren(t, n.children, 2, first);
         first.Stop();   // the clip rests on its idle look until the runtime plays a label
         auto panel = [&t](int shape) {

@@ -6,7 +6,8 @@
 //
 // A button is a sprite that takes touches (its first frame gives it an onRelease handler, so its
 // name need not say "btn") and sends its Flash commands, in order, from its "on_clicked" method,
-// which the menu runtime calls once the button's click animation has stopped. Its frames carry the
+// which the menu runtime calls once the button's click animation has stopped (and, when it has
+// any, its press commands from its "onPress" as the finger goes down). Its frames carry the
 // labels the runtime and the screens play: "focus_out" (idle), "focus_in" (the highlighted focus),
 // "pressed", "released", "clicked", "disabled" (greyed) and "activated" (idle again), two frames
 // each, the second ending in stop() (the runtime plays a label, so the clip comes to rest on the
@@ -54,6 +55,7 @@ struct Node {
     bool html = false;                      // Text: the default text is HTML
     bool up = true;                         // Arrow: points up (else down)
     std::vector<Command> commands;          // Button
+    std::vector<Command> press_commands;    // Button: sent from its onPress, as the finger goes down
     bool hidden = false;                    // hidden by the parent's first frame
     std::vector<Node> children;             // Clip and Button
 };

@@ -602,9 +602,9 @@ TEST(OverlayQuestions, TheRadioCaptionNamesThePlayingStation) {
     };
     const Case cases[] = {
         {3, -1, "[en 343]"},   // playlist 3: string 340 + 3
-        {0, -1, "[en 2]"},     // no playlist
-        {-1, -1, "[en 2]"},
-        {3, 0, "[en 2]"},      // the sound waits to be rebuilt
+        {0, -1, "Off"},        // no playlist: "Off" (string 2)
+        {-1, -1, "Off"},
+        {3, 0, "Off"},         // the sound waits to be rebuilt
     };
     for (const Case& c : cases) {
         gCurrentPlaylist = c.playlist;

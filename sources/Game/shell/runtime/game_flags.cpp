@@ -19,7 +19,6 @@ int32_t controller_bits = 0;
 int32_t gbGameDemo = 0;
 int32_t gbPlayingDemo = 0;
 int32_t gCheatFlags[kCheatFlagWords] = {};
-int32_t gCheatsAllowed[kCheatsAllowedWords] = {};
 int32_t do_plug = 0;
 int32_t g_FPS_Counter_Enabled = 0;
 int32_t gNightBrightness = 0;

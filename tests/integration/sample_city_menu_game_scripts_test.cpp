@@ -1,0 +1,113 @@
+// The sample data's driving games of the front end's choices, each script loaded under its game
+// mode and run by the mission handler tick by tick with the player's car put in place: survival's
+// clock counts up until the car is wrecked, the getaway is won at its marker and lost on its clock,
+// practice laps go on and a time trial ends after its laps with its best lap kept.
+#include "fixtures/menu_games_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "Game/missions/lap_timing.h"
+#include "Game/missions/mission.h"
+#include "Game/missions/mission_script.h"
+#include "Game/shared/car_data.h"
+#include "Game/shared/score_record.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/vehicles/cars.h"
+#include "Game/vehicles/cop_ai.h"
+#include "support/temp_root.h"
+
+namespace {
+
+class MenuGameScripts : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(WriteSampleMenuGames(root.path()));
+        car_data[0] = {};
+        GamePaused = 0;
+        gPlayerCarDamage = 0;
+        global_score = GAME_SCORE{};
+    }
+    void TearDown() override {
+        DestroyMissionScript();
+        gPlayerCarDamage = 0;
+        global_score = GAME_SCORE{};
+        ResetLapTiming();
+    }
+    // The player's car at (x, z) for the next tick.
+    static void At(int x, int z) {
+        car_data[0].world_pos[0] = x;
+        car_data[0].world_pos[2] = z;
+    }
+    TempDataRoot root;
+};
+
+TEST_F(MenuGameScripts, EveryChoiceOfTheMenusHasItsScript) {
+    const int modes[] = {45, 81, 83, 85, 66, 87, 67, 88, 68, 89, 69, 90, 253, 254, 255, 256, 257, 258, 259, 260};
+    for (int mode : modes) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(LoadMission(mode), 1);
+        EXPECT_EQ(mission.running, 1);
+    }
+}
+
+TEST_F(MenuGameScripts, SurvivalCountsUpUntilTheCarIsWrecked) {
+    ASSERT_EQ(LoadMission(45), 1);
+    At(0, 0);
+    for (int tick = 0; tick < 500; ++tick) MissionHandler();
+    EXPECT_EQ(CopsAllowed, 1);
+    EXPECT_NE(zms_countdown.flags & 0x80u, 0u);   // counting up
+    EXPECT_EQ(zms_countdown.minutes, 0);
+    EXPECT_EQ(zms_countdown.seconds, 10);          // 500 ticks of 20 ms
+    EXPECT_EQ(mission.objective, 0);
+    // Wrecked: the game is lost as smashed.
+    gPlayerCarDamage = MaxPlayerDamage + 1;
+    MissionHandler();
+    EXPECT_EQ(mission.objective, kObjectiveFailed);
+    EXPECT_EQ(mission.fail_reason, 2);
+}
+
+TEST_F(MenuGameScripts, TheGetawayIsWonAtItsMarkerAndLostOnItsClock) {
+    ASSERT_EQ(LoadMission(88), 1);
+    At(0, 0);
+    MissionHandler();
+    EXPECT_EQ(mission.objective, 2);
+    EXPECT_EQ(CopsAllowed, 1);
+    At(kSampleGetawayX, kSampleGetawayZ - kSampleGetawayRadius + 10);
+    MissionHandler();
+    MissionHandler();
+    EXPECT_EQ(mission.objective, kObjectiveCompleted);
+
+    ASSERT_EQ(LoadMission(66), 1);
+    At(0, 0);
+    for (int tick = 0; tick < kSampleGetawaySeconds * 50 + 1; ++tick) MissionHandler();
+    EXPECT_EQ(mission.objective, kObjectiveFailed);
+    EXPECT_EQ(mission.fail_reason, 1);
+}
+
+TEST_F(MenuGameScripts, ATimeTrialEndsAfterItsLapsWithItsBestLapAndPracticeGoesOn) {
+    for (bool time_trial : {true, false}) {
+        SCOPED_TRACE(time_trial ? "time trial" : "practice");
+        global_score.type = time_trial ? 11 : 6;
+        ResetLapTiming();
+        ASSERT_EQ(LoadMission(time_trial ? 259 : 254), 1);
+        At(0, 0);
+        MissionHandler();
+        // Each lap: 100 ticks at the marker's edge, then 100 back at the start.
+        for (int lap = 1; lap <= kSampleTimeTrialLaps; ++lap) {
+            At(0, kSampleLapMarkZ - kSampleLapRadius + 10);
+            for (int tick = 0; tick < 100; ++tick) MissionHandler();
+            At(0, 0);
+            for (int tick = 0; tick < 100; ++tick) MissionHandler();
+            EXPECT_EQ(global_score.best_lap.flags, 8u) << lap;
+        }
+        if (time_trial) {
+            EXPECT_NE(mission.objective & kObjectiveCompleted, 0);
+            EXPECT_EQ(zms_countdown.flags & 0x8u, 0u);   // the clock stopped
+        } else {
+            EXPECT_EQ(mission.objective & kObjectiveCompleted, 0);
+            EXPECT_EQ(gLapCount, kSampleTimeTrialLaps + 1);
+        }
+    }
+}
+
+}  // namespace
