@@ -308,9 +308,6 @@ uint64_t WithEvents(uint64_t hash) {
     return hash;
 }
 
-// The traffic cars of the run take part in the car-to-car contacts as AI cars do.
-static int g_cars = 1;
-bool CarAiInUse(int car) { return car >= 1 && car < g_cars; }
 
 enum class Pass { kPlain, kRecord, kReplay };
 
@@ -611,7 +608,7 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
          Pass pass, std::vector<uint64_t>& hashes) {
     InitialiseSmashableObjects();
     FindSmashableModels();
-    g_cars = o.cars;
+
     RandomInit(54321, 217265);
     std::memset(car_data, 0, sizeof car_data);
     const IVECTOR at = OnTestGround(g_game) ? IVECTOR{kGroundStartX, 0, kGroundStartZ, 0} : IVECTOR{spot.x, 0, spot.z, 0};
@@ -669,6 +666,9 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         car.model = uint8_t(2 + i);
         InitPingedCar(&car, nullptr);
         TempBuildHandlingMatrix(&car, 1);
+        // Its AI slot is held (parked: the run steers the car itself), so the car takes part in
+        // the car-to-car contacts as the traffic's cars do.
+        civilian_ai_data[i - 1].state = kAiParked;
     }
 
     if (o.lap && !StartLapGame()) return false;

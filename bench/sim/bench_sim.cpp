@@ -116,14 +116,6 @@ struct InstructionCounter {
 };
 
 enum class Layout { kRoads, kPileUp, kScrape };
-int g_cars = 1;
-
-}  // namespace
-
-// The benchmark's traffic cars take part in the car-to-car contacts as AI cars do.
-bool CarAiInUse(int car) { return car >= 1 && car < g_cars; }
-
-namespace {
 
 // The wall of the building nearest the map's middle that faces -z: its x range and z.
 struct Wall {
@@ -145,7 +137,7 @@ Wall SouthWall() {
 }
 
 void Place(int cars, Layout layout = Layout::kRoads) {
-    g_cars = cars;
+    for (CIVILIAN_AI_DATA& ai : civilian_ai_data) ai = CIVILIAN_AI_DATA{};
     const VehicleCity& city = DrivingCity();
     RandomInit(54321, 217265);
     std::memset(car_data, 0, sizeof car_data);
@@ -168,6 +160,9 @@ void Place(int cars, Layout layout = Layout::kRoads) {
         car.model = uint8_t(2 + i);
         InitPingedCar(&car, nullptr);
         TempBuildHandlingMatrix(&car, 1);
+        // Its AI slot is held (parked: the benchmark steers the car itself), so the car takes
+        // part in the car-to-car contacts as the traffic's cars do.
+        civilian_ai_data[i - 1].state = kAiParked;
     }
 }
 

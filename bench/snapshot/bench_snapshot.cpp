@@ -90,23 +90,19 @@ struct InstructionCounter {
 };
 
 int g_cars = 1;
-bool g_traffic = false;
 constexpr double kTickBudgetMs = 20.0;
 constexpr int kTicksBetweenCheckpoints = 24;
 
 }  // namespace
 
-// The benchmark's scripted cars take part in the car-to-car contacts as AI cars do.
-bool CarAiInUse(int car) { return !g_traffic && car >= 1 && car < g_cars; }
-
 namespace {
 
 void PlaceEightCars() {
     g_cars = 8;
-    g_traffic = false;
     const VehicleCity& city = DrivingCity();
     RandomInit(54321, 217265);
     std::memset(car_data, 0, sizeof car_data);
+    for (CIVILIAN_AI_DATA& ai : civilian_ai_data) ai = CIVILIAN_AI_DATA{};
     const IVECTOR at{city.start.x, 0, city.start.z, 0};
     InitCarPhysics(&car_data[0], &at);
     InitialiseCarHandling();
@@ -120,6 +116,9 @@ void PlaceEightCars() {
         car.model = uint8_t(2 + i);
         InitPingedCar(&car, nullptr);
         TempBuildHandlingMatrix(&car, 1);
+        // Its AI slot is held (parked: the benchmark steers the car itself), so the car takes
+        // part in the car-to-car contacts as the traffic's cars do.
+        civilian_ai_data[i - 1].state = kAiParked;
     }
 }
 
@@ -174,7 +173,6 @@ void HashAgainstTick(long ticks) {
 
 // Traffic, police and the player's recorded pad stream, run for `ticks` ticks.
 void PursuitGame(long ticks) {
-    g_traffic = true;
     const VehicleCity& city = DrivingCity();
     RandomInit(54321, 217265);
     std::memset(car_data, 0, sizeof car_data);

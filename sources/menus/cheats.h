@@ -5,13 +5,11 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/shell/runtime/game_flags.h"   // gCheatFlags, kCheatFlagWords
+#include "Game/shell/runtime/game_flags.h"   // gCheatFlags, kCheatFlagWords, do_plug, g_FPS_Counter_Enabled
 
 inline constexpr int kCheatsAllowedWords = 13;
 
-extern int32_t gCheatsAllowed[kCheatsAllowedWords];  // cheat permissions
-extern int32_t do_plug;                              // the plug flag
-extern int32_t g_FPS_Counter_Enabled;                // switches the frame-rate display on
+extern int32_t gCheatsAllowed[kCheatsAllowedWords];  // cheat permissions (cheats_touch.cpp)
 
 // One name code: the word and the permission slot it unlocks.
 struct CHEAT_CODE {

@@ -1,5 +1,4 @@
 #include "Game/vehicles/cop_externals.h"
 #include "pending/pending.h"
 
-PENDING_WEAK int CurrentGameType() { return 0; }
 PENDING_WEAK void SetMotelCamera(IVECTOR*) { PENDING_ONCE("SetMotelCamera"); }

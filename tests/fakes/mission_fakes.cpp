@@ -15,6 +15,7 @@ int32_t gPlayerForceDamage = 0;
 int32_t Reuse_player_data = 0;
 int32_t MissionNumber = 0;
 int32_t ChaseCarPalette = 0;
+int32_t gChaseRamMode = 0;
 int32_t LeadCarFinished = 0, LeadCarLost = 0, LeadCarHit = 0;
 int32_t MissionQuickRender[2] = {-1, -1};
 int32_t MissionNotSoQuickRender[2] = {-1, -1};

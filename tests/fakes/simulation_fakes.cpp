@@ -16,6 +16,8 @@
 
 int32_t PlayerCar = 0;
 int32_t wetness = 0;
+int32_t speed = 0;
+int32_t steeringTorque = 0;
 int32_t gPlayerCarDamage = 0;
 int32_t num_active_cars = 0;
 int32_t player_damage_factor = 100;

@@ -47,6 +47,8 @@ void ResetFakes() {
 TEXTURE_DETAILS* tinfo_block = nullptr;
 TEXTURE_DETAILS* pedshadow_texture = nullptr;
 int32_t num_textures = 0;
+uint8_t* gRamTextureRawDataDump = nullptr;
+uint32_t gRamTextureRawDataDumpSize = 0;
 
 int ReadLevelFile() {
     FakeRecorder("ReadLevelFile");

@@ -1,7 +1,5 @@
-// What the car renderer calls and reads in parts that are not built yet: the car light and smoke
-// emitters of the effects, the car-shadow picture that the tyre-track module prepares, and the
-// police records' damage. Neutral weak stubs live in sources/pending/car_render_externals.cpp
-// until their owners take them over. Game thread only.
+// What the car renderer calls and reads of the car effects: the car light and smoke emitters, and
+// the car-shadow picture that the tyre-track module prepares. Game thread only.
 #pragma once
 #include <cstdint>
 
@@ -20,7 +18,3 @@ void AddFlamingEngine(int car);
 extern TEXTURE_DETAILS* gShadowTexture;
 extern float shadow0_u, shadow0_v, shadow1_u, shadow1_v, shadow2_u, shadow2_v, shadow3_u, shadow3_v;
 extern float shadow_w, shadow_h;
-
-// ---- Police records (0 to 7)
-// The damage measure of police record `index`; 0 for a record outside 0 to 7 or not in use.
-int32_t CopDamage(int index);

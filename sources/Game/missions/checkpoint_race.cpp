@@ -120,7 +120,10 @@ void HandleCheckpoint(CHECKPOINT_DATA* c) {
     } else {
         target.flags = 0;
     }
-    ZMSHandleTimer(&c->race_timer);
+    // The countdown counts on the race timer's ticks itself: the timer, running from the game
+    // start, would step the same counter a second time each tick (a countdown of half the length
+    // that skips its first two beeps), so it moves only once the race is under way.
+    if (c->state != 1) ZMSHandleTimer(&c->race_timer);
     ++c->banner_ticks;
     if (c->state == 1) return HandleCheckpointInitialise(c);
     HandleCheckpointReached(c);

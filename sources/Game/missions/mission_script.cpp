@@ -62,6 +62,10 @@ int32_t MCS_CameraPositionsSet = 0;
 VECTOR ReplayCarOffset = {};
 int32_t gPlayerForceDamage = 0;
 int32_t Reuse_player_data = 0;
+int32_t giCurrentMissionNumber = 0;
+// Script variables read by the car simulation and the traffic (their script defaults).
+int32_t gDodgySpeedFactor = 4096, gDodgyBrakeFactor = 4096;
+int32_t gChaseRamMode = 0;
 PLAYER_CAR_STATE MStart = {}, MNext = {}, MLast = {};
 
 namespace {

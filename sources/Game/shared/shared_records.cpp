@@ -14,6 +14,9 @@
 #include "Game/shared/detail_options.h"
 
 _CAR_DATA car_data[kCarDataRecords] = {};
+// The cosmetics rows, read raw from the level's cosmetics file (row 0 then overwritten with the
+// player's car type).
+CAR_COSMETICS car_cosmetics[kCarCosmeticsRows] = {};
 MISSION_DATA mission = {};   // written by the mission handler, read by the level loader
 GAME_SCORE global_score = {};   // written by the game starts and the lap timing, read by the replays
 

@@ -1,8 +1,8 @@
 // What the car simulation calls and reads of other subsystems: the dent queue, the car-to-car
 // pass, the traffic and police AI records and the settings of the options, missions and replays.
-// Those not built yet live as neutral stubs in sources/pending/; each owner takes over its
-// declarations when it is built (a function that is built is declared by its own module's header,
-// never here). Game thread only.
+// The settings are defined by their owners in this layer (the difficulty beside the other option
+// settings in traffic_slots.cpp, the script variables in mission_script.cpp, the analogue steering
+// in pad_streams.cpp, the debug switch in time_step.cpp). Game thread only.
 #pragma once
 #include "Game/shell/runtime/game_flags.h"
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include "Game/shell/runtime/log.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_fixed.h"
+#include "Game/vehicles/car_pad.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/road_surface.h"
 #include "Game/vehicles/traffic.h"
@@ -202,6 +203,7 @@ void ResetPlayerCar() {
 void InitialiseCarHandling() {
     LoadCarModels();
     ResetModuleState();
+    ResetPadSteering();
     car_data[0].idle_level = 10000;
     num_active_cars = 0;
     hit_delay = 0;

@@ -35,6 +35,13 @@ constexpr SteerTable kPlayerSteer{5, 200, 16, 511};
 
 CAR_PAD_HOOKS pad_hooks;
 
+// Where the steering bits have turned the player's car's wheel. The touch controls' step runs
+// before the pad step each tick and puts the wheel back in the middle whenever no touch steers,
+// so the bits turn this wheel instead: from the car's wheel when a steering bit goes down, a step
+// a tick while one is held, then back to the middle once none is. The car takes it meanwhile.
+int32_t pad_wheel = 0;
+bool pad_wheel_steers = false;
+
 int ControlScheme() { return pad_hooks.control_scheme ? pad_hooks.control_scheme() : kDefaultControlScheme; }
 
 bool TrainingMode2() { return gDoTraining && gTrainingMode == 2; }
@@ -81,6 +88,12 @@ void ResetCarPad() {
     horn_volume = -10000;
     gPreviousHornState = 0;
     gPlayerSirenOn = 0;
+    ResetPadSteering();
+}
+
+void ResetPadSteering() {
+    pad_wheel = 0;
+    pad_wheel_steers = false;
 }
 
 void StepCarPhysics(_CAR_DATA* car, int from_pad) {
@@ -160,18 +173,30 @@ void ProcessCarPad(int row, uint32_t bits, int live) {
             analogue = JoyAnalogue != 0 && (player_path || row == 0 || TrainingMode2());
         if (analogue) {
             car.wheel_angle = JoyAnalogueX * 4;
+            if (player_path) ResetPadSteering();
         } else {
             const SteerTable& t = player_path ? kPlayerSteer : kGeneralSteer;
             const bool fast = bits & kPadFastSteer;
             const int32_t step = fast ? t.fast_step : t.step, limit = fast ? t.fast_limit : t.limit;
-            if (bits & kPadSteerUp) car.wheel_angle = Min(car.wheel_angle + step, limit);
-            if (bits & kPadSteerDown) car.wheel_angle = Max(car.wheel_angle - step, -limit);
-            if (!player_path && !(bits & (kPadSteerUp | kPadSteerDown))) {
-                if (Abs(car.wheel_angle) <= 64)
-                    car.wheel_angle = 0;
-                else
-                    car.wheel_angle += car.wheel_angle > 0 ? -32 : 32;
+            const bool steering = bits & (kPadSteerUp | kPadSteerDown);
+            // The player's car turns the steering bits' own wheel (pad_wheel), which the touch
+            // step does not reset; it takes it while a bit is held or the wheel is returning.
+            if (player_path && steering && !pad_wheel_steers) {
+                pad_wheel = car.wheel_angle;
+                pad_wheel_steers = true;
             }
+            int32_t& wheel = player_path ? pad_wheel : car.wheel_angle;
+            const bool keys_steer = !player_path || pad_wheel_steers;
+            if (bits & kPadSteerUp) wheel = Min(wheel + step, limit);
+            if (bits & kPadSteerDown) wheel = Max(wheel - step, -limit);
+            if (!steering) {
+                if (Abs(wheel) <= 64)
+                    wheel = 0;
+                else
+                    wheel += wheel > 0 ? -32 : 32;
+            }
+            if (keys_steer) car.wheel_angle = wheel;
+            if (player_path && pad_wheel == 0) pad_wheel_steers = false;
         }
     }
     if (!player_path) {

@@ -23,8 +23,10 @@ inline constexpr uint32_t kPadHorn = 0x100;       // the police model's siren sw
 extern int32_t horn_volume;          // sound channel 2's volume: -10000 silent, 0 full
 extern int32_t gPreviousHornState;   // the horn bit was set last tick
 extern int32_t gPlayerSirenOn;       // the player's siren is switched on
-// Horn off (-10000), no horn held, siren off: each game start.
+// Horn off (-10000), no horn held, siren off, the steering keys' wheel in the middle.
 void ResetCarPad();
+// The steering keys' wheel of the player's car back to the middle (each game start).
+void ResetPadSteering();
 
 // What the pad step reads of the touch controls above it (the game's wiring installs it).
 inline constexpr int kDefaultControlScheme = 5;   // the options' default scheme, the D-pad

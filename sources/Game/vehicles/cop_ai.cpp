@@ -140,6 +140,10 @@ bool CopNearPlayer(int index) {
     return c.active && c.close_to_player && !c.wrecked;
 }
 
+int32_t CopDamage(int index) {
+    return index >= 0 && index < kCopRecords && cop_data[index].active ? cop_data[index].damage : 0;
+}
+
 _CAR_DATA* CopCar(int index) {
     return index >= 0 && index < kCopRecords && cop_data[index].active ? cop_data[index].car : nullptr;
 }

@@ -68,6 +68,8 @@ struct COP_DATA {
 };
 
 extern COP_DATA cop_data[kCopRecords];
+// The damage measure of police record `index`; 0 for a record outside 0 to 7 or not in use.
+int32_t CopDamage(int index);
 extern int32_t suggested_active_cops, cop_respawn_timer, gCopRespawnTime;
 extern int32_t CopsAllowed, player_position_known, OutOfSightCount;
 extern int32_t gbCopCarImmortality, gCopCarWipedOutDamage;

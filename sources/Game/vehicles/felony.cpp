@@ -18,6 +18,7 @@
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/traffic_externals.h"
 #include "Game/shared/daylight.h"
+#include "Game/shared/score_record.h"
 #include "Game/world/roads.h"
 
 FELONY_DATA gFelonyData;
@@ -28,6 +29,7 @@ int32_t LastFelony = -1, LastCopMessage = -1, LastHeading = -1;
 int32_t CopsCanSeePlayer = 0;
 int32_t gAllowCopSpeech = 1;
 int32_t gUseCopModel = 1;
+int32_t gUseBadGuyModel = 0;
 
 namespace {
 
@@ -61,6 +63,8 @@ void InitialiseFelonyData(FELONY_DATA* data) {
     FelonyIncreaseTimer = FelonyDecreaseTimer = 0;
     data->initialised = 1;
 }
+
+int CurrentGameType() { return global_score.type; }
 
 int IfCopsCanPursuit() {
     if (gCheatFlags[2] == 0) return 1;

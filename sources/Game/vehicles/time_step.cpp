@@ -18,6 +18,9 @@
 #include "Game/vehicles/road_surface.h"
 
 int32_t gChaseModeHits = 0;
+int32_t ghost_mode = 0;
+int32_t speed = 0;
+int32_t steeringTorque = 0;
 
 namespace {
 

@@ -1,6 +1,5 @@
-// What the traffic AI calls and reads of the police records and their pursuit, and two mission
-// settings not built yet (neutral weak stubs in sources/pending/traffic_externals.cpp until their
-// owners take them over). Game thread only.
+// What the traffic AI calls and reads of the police records and their pursuit (cop_ai.cpp,
+// felony.cpp), and a mission setting (mission_script.cpp). Game thread only.
 #pragma once
 #include <cstdint>
 

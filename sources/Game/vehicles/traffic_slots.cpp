@@ -39,6 +39,8 @@ int32_t gTrafficDensity = 32;
 // Deliberate: on until the options record says otherwise, so every game, simulation run and
 // benchmark drives the player's car with the brake assistance.
 int32_t gAutobrake = 1;
+// The simulation difficulty: 1 (normal) until the options record or the profile sets it.
+int32_t gDifficulty = 1;
 int32_t max_traffic_density = 64;
 int32_t num_ai_cars_active = 0, num_ai_cars_inactive = 0;
 int32_t SpareCarsUsed = 0;
@@ -560,6 +562,7 @@ void DrawCarExtras(_CAR_DATA* car, CIVILIAN_AI_DATA* ai) {
 // ---- The car simulation's view of the AI records
 
 int CarAiCopSlot(int car) { return car >= 1 && car <= kTrafficSlots ? civilian_ai_data[car - 1].cop_slot : 0; }
+bool CarAiInUse(int car) { return car >= 1 && car <= kAiRecords && civilian_ai_data[car - 1].state != kAiEmpty; }
 bool CarAiKnocked(int car) { return car >= 1 && car <= kTrafficSlots && civilian_ai_data[car - 1].knocked != 0; }
 void SetAiGrounded(CIVILIAN_AI_DATA* ai) {
     if (ai) ai->grounded = 1;

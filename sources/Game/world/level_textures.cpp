@@ -12,6 +12,8 @@
 TEXTURE_DETAILS* tinfo_block = nullptr;
 int32_t num_textures = 0;
 TEXTURE_DETAILS* gWaterTexture = nullptr;
+uint8_t* gRamTextureRawDataDump = nullptr;
+uint32_t gRamTextureRawDataDumpSize = 0;
 
 namespace {
 constexpr size_t kTextureDetailsBytes = 16;

@@ -96,18 +96,22 @@ TEST_F(CheckpointRace, AnIdleRecordLeavesTargetZeroAndAStartedOneWithoutACheckpo
 }
 
 TEST_F(CheckpointRace, TheCountdownBeepsAndStartsTheRace) {
-    // From the game start the race timer runs (140): its own step advances the countdown's counter
-    // too, so the counter steps by two from 1 and reaches 89 on the 45th tick; beeps at 29 and 59.
+    // From the game start the race timer runs (140), but only the countdown steps its counter
+    // while it counts: from 0 on the tick that runs INITIALISERACE (tick 1, the script before the
+    // race's step) to 89 on tick 90, with beeps at 0, 29 and 59 and the start sample at 89, as
+    // after a reset.
     Load("INITIALISERACE\nWAITFOROBJECTIVECOMPLETE\nWAIT 100\n");
+    EXPECT_EQ(Checkpoint.race_timer.flags, kRaceTimerRunning);
     MissionHandler();
     EXPECT_EQ(Checkpoint.state, 1);
     int go_tick = -1;
-    for (int tick = 2; tick <= 60 && go_tick < 0; ++tick) {
+    for (int tick = 2; tick <= 120 && go_tick < 0; ++tick) {
         MissionHandler();
+        if (tick == 31) { EXPECT_EQ(Checkpoint.race_timer.ticks, 31); }   // one a tick
         if (Checkpoint.state == 0) go_tick = tick;
     }
-    EXPECT_EQ(go_tick, 45);
-    EXPECT_EQ(heard.samples, (std::vector<std::pair<int, int>>{{16, 16}, {16, 16}, {17, 16}}));
+    EXPECT_EQ(go_tick, 90);
+    EXPECT_EQ(heard.samples, (std::vector<std::pair<int, int>>{{16, 16}, {16, 16}, {16, 16}, {17, 16}}));
     EXPECT_EQ(Checkpoint.race_timer.ticks, 0);
     EXPECT_EQ(Checkpoint.race_timer.flags, kRaceTimerRunning);
     EXPECT_TRUE(Checkpoint.flags & 0x4);
@@ -134,7 +138,7 @@ TEST_F(CheckpointRace, TheRaceIsWonCheckpointByCheckpointAndItsTimeRecorded) {
          "CHECKPOINT 2 1000 9000\nOBJECTIVE 1\nWAITFOROBJECTIVECOMPLETE\n"
          "RACECOMPLETE\nMISSIONEND\n");
     CarAt(1000, 0);
-    for (int tick = 0; tick < 50; ++tick) MissionHandler();
+    for (int tick = 0; tick < 95; ++tick) MissionHandler();   // the countdown and GO
     // Placed: the checkpoint is target 0.
     EXPECT_EQ(Checkpoint.number, 1);
     EXPECT_EQ(MissionTargets[0].flags, 0x1u);

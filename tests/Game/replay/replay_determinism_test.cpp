@@ -2,6 +2,7 @@
 // driving city with 64 traffic cars is recorded for 3,000 ticks through the car control step, the
 // recording is closed as at a game's end and then replayed from its file, and every car record is
 // compared byte for byte at every tick.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -69,11 +70,14 @@ TEST_F(ReplayDeterminism, ThreeThousandTicksWithTrafficReplayByteForByte) {
     std::vector<std::vector<uint8_t>> recorded;
     recorded.reserve(kTicks);
     const int32_t start_x = car_data[0].world_pos[0], start_z = car_data[0].world_pos[2];
+    int most_traffic = 0;
     for (int t = 0; t < kTicks; ++t) {
         GameTick(ScriptBits(t));
         recorded.push_back(CarRecords());
+        most_traffic = std::max(most_traffic, int(num_civilian_ai_cars));
     }
-    EXPECT_GT(num_civilian_ai_cars, 20);   // the traffic took part
+    // The traffic took part (the car drives on toward the city's edge, where it thins out).
+    EXPECT_GT(most_traffic, 20);
     EXPECT_GT(std::abs(car_data[0].world_pos[0] - start_x) + std::abs(car_data[0].world_pos[2] - start_z), 3000);
     DeInitPadPlayRec();
     ASSERT_TRUE(FileExists(root_.documents("replaydata_user_temp.pads")));

@@ -17,8 +17,7 @@
 #include "menus/cheats.h"
 #include "support/temp_root.h"
 
-// Fakes: the cheats screen's switch and the text writer.
-int32_t g_FPS_Counter_Enabled = 0;
+// Fakes: the text writer.
 namespace {
 std::vector<std::string> Printed;
 uint32_t Now = 0;

@@ -37,8 +37,6 @@
 #include "Game/world/smashables.h"
 #include "Game/snapshot/game_snapshot.h"
 
-bool CarAiInUse(int) { return false; }
-
 namespace {
 
 uint32_t U32(const std::vector<uint8_t>& b, size_t at) {

@@ -5,10 +5,8 @@
 #include <algorithm>
 
 #include "Game/vehicles/bcollide.h"
+#include "Game/vehicles/traffic_ai.h"
 #include "vehicle_test_env.h"
-
-// Every AI slot counts as in use here (the test's definition wins over the pending one).
-bool CarAiInUse(int car) { return car >= 1 && car <= 65; }
 
 namespace {
 
@@ -23,6 +21,13 @@ protected:
         hit_delay = 0;
         gChaseModeHits = 0;
         gDifficulty = 0;
+        // Every AI slot drives its car here, so every record takes part in the contacts.
+        for (CIVILIAN_AI_DATA& ai : civilian_ai_data) ai = CIVILIAN_AI_DATA{};
+        for (CIVILIAN_AI_DATA& ai : civilian_ai_data) ai.state = kAiMoving;
+    }
+    void TearDown() override {
+        for (CIVILIAN_AI_DATA& ai : civilian_ai_data) ai = CIVILIAN_AI_DATA{};
+        VehicleTest::TearDown();
     }
     // Car `index` in the air above the start road (no road contact while it falls), facing
     // `heading`, moving at `vx`, `vz` world units per tick.
@@ -63,6 +68,18 @@ TEST_F(CarContactsTest, BoxPassPairsOnlyOverlappingQualifyingRecords) {
     EXPECT_EQ(b.collided, 1);
     EXPECT_EQ(bbox[0][2], (a.pos[2] - 692) >> 4);
     EXPECT_EQ(bbox[0][5], (a.pos[2] + 692) >> 4);
+    // Record 1 whose AI slot 0 is empty takes no part, however far the boxes overlap; the
+    // player's record always does.
+    civilian_ai_data[0].state = kAiEmpty;
+    a.collided = b.collided = 0;
+    b.pos[2] = a.pos[2];
+    CarBoxPass();
+    EXPECT_EQ(a.collided, 0);
+    EXPECT_EQ(b.collided, 0);
+    civilian_ai_data[0].state = kAiParked;
+    CarBoxPass();
+    EXPECT_EQ(a.collided, 1);
+    EXPECT_EQ(b.collided, 1);
 }
 
 struct Crash {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "Game/shell/runtime/game_flags.h"
@@ -55,15 +56,33 @@ TEST_F(CarPadTest, GeneralPathFastSteeringAndRelease) {
     EXPECT_EQ(chase.steer_dir, 1);
 }
 
-TEST_F(CarPadTest, PlayerPathSteeringStaysWhereItWasLeft) {
+// The player's steering keys turn the wheel 5 a tick up to 200 (16 up to 511 fast) and, released,
+// return it 32 a tick to the middle (within 64 of it straight there), even though the touch
+// controls' step puts the wheel in the middle before every pad step while no touch steers.
+TEST_F(CarPadTest, PlayerPathSteeringTurnsWhileHeldAndReturnsWhenReleased) {
     _CAR_DATA& car = car_data[0];
     for (int i = 0; i < 3; ++i) ProcessCarPad(0, kPadSteerUp, 0);
     EXPECT_EQ(car.wheel_angle, 15);
-    for (int i = 0; i < 10; ++i) ProcessCarPad(0, 0, 0);
-    EXPECT_EQ(car.wheel_angle, 15);
-    for (int i = 0; i < 50; ++i) ProcessCarPad(0, kPadSteerUp, 0);
-    EXPECT_EQ(car.wheel_angle, 200);
-    for (int i = 0; i < 50; ++i) ProcessCarPad(0, kPadSteerDown | kPadFastSteer, 0);
+    ProcessCarPad(0, 0, 0);
+    EXPECT_EQ(car.wheel_angle, 0);   // 15 is within 64 of the middle
+    for (int i = 0; i < 50; ++i) {
+        car.wheel_angle = 0;   // the touch step of a tick with no touch steering
+        ProcessCarPad(0, kPadSteerUp, 0);
+        EXPECT_EQ(car.wheel_angle, std::min(5 * (i + 1), 200)) << i;
+    }
+    for (const int expected : {168, 136, 104, 72, 40, 0, 0}) {
+        car.wheel_angle = 0;
+        ProcessCarPad(0, 0, 0);
+        EXPECT_EQ(car.wheel_angle, expected);
+    }
+    // Once back in the middle the keys leave the wheel to the touch controls.
+    car.wheel_angle = 300;
+    ProcessCarPad(0, 0, 0);
+    EXPECT_EQ(car.wheel_angle, 300);
+    // A key pressed while a touch steers starts from the touch's wheel.
+    ProcessCarPad(0, kPadSteerDown, 0);
+    EXPECT_EQ(car.wheel_angle, 295);
+    for (int i = 0; i < 60; ++i) ProcessCarPad(0, kPadSteerDown | kPadFastSteer, 0);
     EXPECT_EQ(car.wheel_angle, -511);
     EXPECT_EQ(car.autobrake, 0);   // the player path leaves the counter alone
     // During a demo the player's record takes the general path.

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "Game/shell/runtime/random.h"
+#include "Game/shared/score_record.h"
 #include "Game/vehicles/cop_ai.h"
+#include "Game/vehicles/cop_externals.h"
 #include "Game/vehicles/cops.h"
 #include "Game/vehicles/felony.h"
 #include "Game/vehicles/pathfind.h"
@@ -353,6 +355,49 @@ TEST_F(CopUnstickTest, ACopThatCannotMoveReversesForTwentyTwoTicksThenDrivesForw
     EXPECT_EQ(wanted[44], -300);
     EXPECT_EQ(cop_->unstick_count, 3);
     EXPECT_EQ(cop_->steer, 384);
+}
+
+}  // namespace
+
+namespace {
+
+class CopRecordTest : public VehicleTest {
+protected:
+    void TearDown() override {
+        std::memset(cop_data, 0, sizeof cop_data);
+        global_score = {};
+        gCheatFlags[2] = 0;
+        gPuppyDogCop = 0;
+        VehicleTest::TearDown();
+    }
+};
+
+// The car drawing reads a police record's damage (wiped out past 7000): only a record in use has
+// any.
+TEST_F(CopRecordTest, DamageOfARecordInUseOnly) {
+    std::memset(cop_data, 0, sizeof cop_data);
+    cop_data[2].active = 1;
+    cop_data[2].damage = 8000;
+    cop_data[3].damage = 9000;   // not in use
+    struct Case {
+        int index;
+        int32_t damage;
+    };
+    for (const Case c : {Case{2, 8000}, Case{3, 0}, Case{0, 0}, Case{-1, 0}, Case{8, 0}}) {
+        EXPECT_EQ(CopDamage(c.index), c.damage) << c.index;
+    }
+}
+
+// With the police-immunity cheat on, the police still pursue in a survival game (kind 3 of the
+// score record) and in no other.
+TEST_F(CopRecordTest, ImmunityGivesWayInSurvivalOnly) {
+    gCheatFlags[2] = 1;
+    gPuppyDogCop = 0;
+    for (const int type : {0, 2, 3, 8, 9}) {
+        global_score.type = type;
+        EXPECT_EQ(CurrentGameType(), type);
+        EXPECT_EQ(IfCopsCanPursuit(), type == 3 ? 1 : 0) << type;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Game/shell/runtime/random.h"
+#include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/world/roads.h"
 #include "vehicle_test_env.h"
@@ -89,6 +90,61 @@ TEST_F(TrafficAi, PlacedCarsStartOutOnTheRing) {
         ++game_frame;
     }
     EXPECT_GE(placed, 5);
+}
+
+// The player's car driven into the back of a moving traffic car that the traffic placed: the pair
+// meets in the car-to-car contacts (the AI slot is in use), so the traffic car is hit (collided,
+// damaged, shoved forward) and the player's car never passes through it.
+TEST_F(TrafficAi, PlayerCarRunsIntoATrafficCarAndDoesNotPassThrough) {
+    int slot = -1;
+    for (int t = 0; t < 400 && slot < 0; ++t) {
+        num_active_cars = 0;
+        ControlAI();
+        GlobalTimeStep();
+        ++game_frame;
+        for (int i = 0; i < kTrafficSlots && t > 100; ++i)
+            if (civilian_ai_data[i].state == kAiMoving && car_data[i + 1].wheels_on_ground == 4 &&
+                std::hypot(car_data[i + 1].vel[0], car_data[i + 1].vel[2]) > 5 * 8192)
+                slot = i;
+    }
+    ASSERT_GE(slot, 0) << "no traffic car drives";
+    _CAR_DATA& traffic = car_data[slot + 1];
+    ASSERT_TRUE(CarAiInUse(slot + 1));
+    EXPECT_FALSE(CarAiInUse(0));
+    EXPECT_FALSE(CarAiInUse(66));
+    // The traffic car's heading (0 to 4095 a full turn, 0 along +z, 1024 along +x), which its
+    // velocity follows.
+    const double angle = traffic.heading * 2 * M_PI / 4096;
+    const double dx = std::sin(angle), dz = std::cos(angle);
+    ASSERT_GT(traffic.vel[0] * dx + traffic.vel[2] * dz, 0.0);
+    // The player's car 2400 units behind it on the same heading, closing at 60 units a tick.
+    const IVECTOR behind{traffic.pos[0] - int32_t(2400 * dx), 0, traffic.pos[2] - int32_t(2400 * dz), 0};
+    InitCarPhysics(&car_data[0], &behind);
+    car_data[0].heading = traffic.heading;
+    TempBuildHandlingMatrix(&car_data[0], 1);
+    car_data[0].vel[0] = traffic.vel[0] + int32_t(60 * 8192 * dx);
+    car_data[0].vel[2] = traffic.vel[2] + int32_t(60 * 8192 * dz);
+    const double traffic_speed_before = (traffic.vel[0] * dx + traffic.vel[2] * dz) / 8192;
+    bool hit = false;
+    double closest = 1e9;
+    for (int t = 0; t < 60; ++t) {
+        num_active_cars = 0;
+        StepCarPhysics(&car_data[0], 0);
+        ControlAI();
+        GlobalTimeStep();
+        ++game_frame;
+        hit = hit || (traffic.collided && car_data[0].collided);
+        // The player's centre stays behind the traffic car's along the road.
+        const double along = (traffic.pos[0] - car_data[0].pos[0]) * dx + (traffic.pos[2] - car_data[0].pos[2]) * dz;
+        closest = std::min(closest, along);
+        ASSERT_GT(along, 0.0) << "the player's car passed through the traffic car at tick " << t;
+    }
+    EXPECT_TRUE(hit);
+    EXPECT_LT(closest, 1400.0);   // they met: the two cars' half lengths add up to about a car length
+    EXPECT_GT(traffic.total_damage, 0);
+    EXPECT_TRUE(traffic.zone_damage[0] + traffic.zone_damage[1] + traffic.zone_damage[2] + traffic.zone_damage[3] +
+                    traffic.zone_damage[4] + traffic.zone_damage[5] > 0);
+    EXPECT_GT(traffic.vel[0] * dx + traffic.vel[2] * dz, traffic_speed_before * 8192 + 8192) << "not shoved forward";
 }
 
 // A car 600 units before a junction, with or without a crossing car from its left.

@@ -47,6 +47,9 @@ extern int32_t controller_bits;
 // by the cheats screen and the options, read by the cars, the police, the camera and the world.
 inline constexpr int kCheatFlagWords = 7;
 extern int32_t gCheatFlags[kCheatFlagWords];
+// The cheats screen's plug flag and its frame-rate display switch; cleared at start-up.
+extern int32_t do_plug;
+extern int32_t g_FPS_Counter_Enabled;
 // The night-darkness option: 0 (darkest) to 3; the level loader brightens the night light by it.
 extern int32_t gNightBrightness;
 

@@ -1,2 +1,0 @@
-#include "pending/pending.h"
-
