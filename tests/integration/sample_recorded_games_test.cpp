@@ -20,15 +20,19 @@
 #include "Game/shared/detail_options.h"
 #include "Game/missions/mission_script.h"
 #include "Game/shared/score_record.h"
+#include "Game/vehicles/car_contacts.h"
 #include "Game/vehicles/traffic_externals.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/keys.h"
 #include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/maths.h"
 #include "fixtures/menu_games_writer.h"
 #include "fixtures/test_ground_writer.h"
 #include "sample_replays.h"
 #include "support/sample_city_game.h"
+#include "support/touch_steering.h"
 
 namespace {
 
@@ -47,6 +51,12 @@ void Wait(uint32_t microseconds) {
     if (game_frame >= g_stop_at) quit = 0;
 }
 
+// The pedal keys held for the tick's controller bits (0x2 accelerate, 0x1 brake).
+void Hold(uint32_t bits) {
+    KeyMap[KeySet[6]] = (bits & 0x2) ? 1 : 0;
+    KeyMap[KeySet[7]] = (bits & 0x1) ? 1 : 0;
+}
+
 int Apart(const _CAR_DATA& car, int x, int z) { return std::abs(car.world_pos[0] - x) + std::abs(car.world_pos[2] - z); }
 
 class SampleRecordedGames : public SampleCityGame {
@@ -59,8 +69,10 @@ protected:
         g_last_frame = -1;
         SetGameClock(Clock);
         SetGameSleeper(Wait);
+        for (int i = 0; i < kKeySetBytes; ++i) KeySet[i] = DefaultKeySet[i];
     }
     void TearDown() override {
+        for (uint8_t& k : KeyMap) k = 0;
         g_each_tick = nullptr;
         SetGameSleeper(nullptr);
         SetGameClock(nullptr);
@@ -122,6 +134,30 @@ TEST_F(SampleRecordedGames, ThePursuitsGetawayCarDrivesItsRecordedRunAheadOfTheP
     EXPECT_EQ(seen.hits_required, kSamplePursuitHits);
     EXPECT_EQ(log.find("Mission script error"), std::string::npos) << log;
     EXPECT_EQ(log.find("RANDOMCHASE"), std::string::npos) << log;   // logged only when no chase is found
+}
+
+// The player puts the foot down and steers at the getaway car: catching it and ramming it again
+// and again counts the hits, and the fifth wins the pursuit: the game ends completed, its result
+// valid.
+TEST_F(SampleRecordedGames, RammingTheGetawayCarEnoughTimesWinsThePursuit) {
+    StartInputAsTheProgramDoes();
+    DPadThumb thumb;
+    int most_hits = 0, won_at = -1;
+    g_stop_at = 1500;
+    g_each_tick = [&] {
+        const _CAR_DATA &me = car_data[0], &lead = car_data[65];
+        const int want = Arc_Tan(lead.world_pos[0] - me.world_pos[0], lead.world_pos[2] - me.world_pos[2]);
+        thumb.Steer(((want - me.heading + 2048) & 4095) - 2048);
+        Hold(0x2);
+        most_hits = std::max(most_hits, int(gChaseModeHits));
+        if (won_at < 0 && (mission.objective & kObjectiveCompleted)) won_at = game_frame;
+        if (mission.end_ticks == 3 && (mission.objective & kObjectiveCompleted)) quit = 0;
+    };
+    StartDrivingGameFromFrontendNew(4, 0);
+    const std::string log = Log();
+    EXPECT_GE(most_hits, kSamplePursuitHits) << log;
+    EXPECT_GT(won_at, 0) << log;
+    EXPECT_EQ(global_score.valid, 1);
 }
 
 TEST_F(SampleRecordedGames, EachTrainingDemonstrationPlaysOnTheTrainingGroundToItsEnd) {
