@@ -8,7 +8,7 @@
 //   pursuit (the getaway car driving its recorded chase ahead of the player), getaway, the
 //   checkpoint race and trail blazer on their routes, carnage in Miami (with the freight-train
 //   cheat on for that game only), the dirt track in practice and as a time trial; the training car
-//   park, which plays its demonstration recording on the training ground;
+//   park and the desert, which play their demonstration recordings on the training ground;
 //   mission 1 from Miami's mission tree, reached through the cheats screen's mission button (shown
 //   by six taps in its top corners), played from the sample story's ladder.
 // After each game the front end comes back on its main menu.
@@ -331,6 +331,7 @@ TEST_F(SampleCityMenuGames, TheMainMenusChoicesStartTheirGamesAndTheScoreOfOneSh
                {"DirtTrackMenu", "ToTraining", nullptr},
                {"DirtTrackMenu", "track2", nullptr}}));
     add({{"MenuMain", "buttonTraining", nullptr}, {"TrainingMenu", "TainingCarPark", nullptr}});
+    add({{"MenuMain", "buttonTraining", nullptr}, {"TrainingMenu", "TrainingDesert", nullptr}});
     // The mission select: six taps in the cheats screen's top corners (left, right, left, right,
     // left, right) show its mission button, which opens the city screen for the mission trees.
     add({{"MenuMain", "buttonExtras", nullptr}, {"ExtrasMenu", "CheatsButton", nullptr}});
@@ -366,6 +367,7 @@ TEST_F(SampleCityMenuGames, TheMainMenusChoicesStartTheirGamesAndTheScoreOfOneSh
         {"dirt track practice, track 1", 253, 6, 0, true},
         {"dirt track time trial, track 2", 258, 11, 1, true},
         {"training car park", 200, 10, -1, true},
+        {"desert training", 250, 10, -1, true},
     };
     std::string seen;
     for (const Game& g : player.games)
@@ -400,12 +402,15 @@ TEST_F(SampleCityMenuGames, TheMainMenusChoicesStartTheirGamesAndTheScoreOfOneSh
     EXPECT_EQ(pursuit.replay_mode, 3);
     EXPECT_EQ(pursuit.level, 0);
     EXPECT_GT(pursuit.chase_moved, 100);
-    // The training car park plays its demonstration on the training ground (level 5): the player's
-    // car is driven from the recording's stream.
-    const Game& car_park = player.games[8];
-    EXPECT_EQ(car_park.demo, 1);
-    EXPECT_EQ(car_park.replay_mode, 2);
-    EXPECT_EQ(car_park.level, 5);
+    // The training car park and the desert play their demonstrations on the training ground
+    // (level 5): the player's car is driven from the recording's stream.
+    for (size_t i : {8u, 9u}) {
+        SCOPED_TRACE(want[i].what);
+        const Game& training = player.games[i];
+        EXPECT_EQ(training.demo, 1);
+        EXPECT_EQ(training.replay_mode, 2);
+        EXPECT_EQ(training.level, 5);
+    }
     EXPECT_EQ(log.find("is missing"), std::string::npos) << log;
     EXPECT_EQ(log.find("Mission script error"), std::string::npos) << log;
 
