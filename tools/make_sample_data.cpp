@@ -22,8 +22,9 @@ const char kAbout[] =
     "\nWrites the sample data set the game runs on when no game data is installed into DIRECTORY\n"
     "(made when missing; normally build/bin/, beside the game): the sine table, texts, fonts,\n"
     "meshes, the first city with its lifting barrier, the test and training grounds, sounds and\n"
-    "radio, the front end's and the game's menu movies, the key names, a chase recording and the\n"
-    "training's ghost run, four attract demos with their director files, mission scripts (the\n"
+    "radio, the front end's and the game's menu movies, the key names, a chase recording, the\n"
+    "training's ghost run and the pursuit's chase, four attract demos and the four training\n"
+    "demonstrations with their director files, mission scripts (the\n"
     "driving games, the training stage, the story's ladder), the touch HUD, overhead maps and\n"
     "motion-capture clips, the opening video (encoded with FFmpeg's libraries) with its subtitles,\n"
     "the start-up logos and the skip button, and the stamp \"sample_data.txt\" that lets scripts/play\n"
@@ -80,6 +81,14 @@ int main(int argc, char** argv) {
     }
     if (!WriteSampleAttractDemos(root)) {
         std::fprintf(stderr, "cannot write the attract demos into %s\n", root.c_str());
+        return 1;
+    }
+    if (!WriteSamplePursuitChase(root)) {
+        std::fprintf(stderr, "cannot write the pursuit's chase into %s\n", root.c_str());
+        return 1;
+    }
+    if (!WriteSampleTrainingDemos(root)) {
+        std::fprintf(stderr, "cannot write the training demonstrations into %s\n", root.c_str());
         return 1;
     }
     std::printf("Sample data written to %s\n", root.c_str());

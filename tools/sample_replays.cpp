@@ -27,6 +27,8 @@
 #include "Game/vehicles/traffic.h"
 #include "Game/world/roads.h"
 #include "fixtures/city_writer.h"
+#include "fixtures/menu_games_writer.h"
+#include "fixtures/test_ground_writer.h"
 #include "fixtures/vehicle_city_writer.h"
 #include "support/driving_city.h"
 
@@ -100,6 +102,7 @@ namespace {
 
 constexpr size_t kTouchStateBytes = 2140;   // the first touch record's touch and HUD state
 constexpr int kDemos = 4;
+constexpr int32_t kDemoClosingTicks = 250;   // a training demonstration's replay beyond its drive
 
 // A scripted drive: from each step's tick on, its pad bits.
 struct DemoStep {
@@ -131,10 +134,11 @@ std::vector<uint8_t> LoadUserFile(const char* name) {
 }
 
 // The recorder's touch stream (first record with the touch and HUD state, then a 16-bit pad word
-// per tick, each maybe after a block of touch commands, the count block at the end) as the attract
-// demos store their stream: a 5-byte run-length record per tick (repeat 0), then the count block
-// {ticks, records}. Empty when the stream is damaged.
-std::vector<uint8_t> AttractDemoStream(const std::vector<uint8_t>& touch, int32_t ticks) {
+// per tick, each maybe after a block of touch commands, the count block at the end) as the demos
+// store their stream: a 5-byte run-length record per tick (repeat 0) with the count block
+// {ticks, records} after them (attract demos) or before them (training demonstrations, `header`).
+// Empty when the stream is damaged.
+std::vector<uint8_t> DemoStream(const std::vector<uint8_t>& touch, int32_t ticks, bool header) {
     if (touch.size() < kTouchStateBytes + 8) return {};
     ByteReader trailer(touch.data() + touch.size() - 8, 8);
     trailer.s32le();
@@ -143,6 +147,10 @@ std::vector<uint8_t> AttractDemoStream(const std::vector<uint8_t>& touch, int32_
     ByteReader r(touch.data(), touch.size() - 8);
     r.skip(kTouchStateBytes);
     ByteWriter w;
+    if (header) {
+        w.s32le(ticks);
+        w.u32le(count);
+    }
     for (uint32_t k = 0; k < records; ++k) {
         uint16_t bits = r.u16le();
         if (bits == 0xFFFF) {
@@ -155,8 +163,10 @@ std::vector<uint8_t> AttractDemoStream(const std::vector<uint8_t>& touch, int32_
         w.u8(0);
         w.u8(0);
     }
-    w.s32le(ticks);
-    w.u32le(count);
+    if (!header) {
+        w.s32le(ticks);
+        w.u32le(count);
+    }
     return w.take();
 }
 
@@ -188,11 +198,13 @@ DIRECTOR_CAMERA Chase(int32_t angle, int32_t distance, int32_t height) {
     return c;
 }
 
-// The director file of a demo: the recording's length and waypoints, and five shots along the way
-// (a camera watching the car come, a chase camera, the bumper view, a zoomed watch camera, a chase
-// camera from the side), each starting at a waypoint tick inside the replay.
-std::vector<uint8_t> AttractDemoDirectorFile(const std::vector<uint8_t>& recorded, int variant) {
+// The director file of a demo: the recording's length (with `extra_ticks` more) and waypoints, and
+// five shots along the way (a camera watching the car come, a chase camera, the bumper view, a
+// zoomed watch camera, a chase camera from the side), each starting at a waypoint tick inside the
+// replay.
+std::vector<uint8_t> AttractDemoDirectorFile(const std::vector<uint8_t>& recorded, int variant, int32_t extra_ticks) {
     ReadDirectorBlock(recorded);
+    Director.replay_length += extra_ticks;
     std::vector<DIRECTOR_CAMERA> shots;
     if (Director.waypoint_count >= 2) {
         DIRECTOR_CAMERA bumper{};
@@ -241,17 +253,41 @@ std::vector<uint8_t> AttractDemoDirectorFile(const std::vector<uint8_t>& recorde
     return w.take();
 }
 
-// One demo: the drive recorded as a game records it, then its three files in the install directory.
-bool RecordAttractDemo(const CityPlan& plan, int index, const DemoDrive& drive) {
-    if (!InstallCity(plan, DrivingCarRows()) || !InstallCityScenery(plan)) return false;
+// What a recorded game is: its ground, its game mode and level, where the player's car starts
+// (the level's start position when `start` is false, else as a mission script's
+// SETPLAYERPOSITION and SETPLAYERYROTATION place it) and how dense its traffic is.
+struct RecordedGame {
+    const CityPlan* plan;
+    bool scenery;
+    int32_t mode, level;
+    bool start;
+    int32_t x, z, heading;
+    int32_t traffic;
+    bool training;
+};
+
+// One recording: the drive recorded as a game records it, then its three files "<name>.CFG",
+// ".PADS" and ".CAMS" under "ReplayData\User" in the install directory; `variant` picks the side
+// of the director's cameras.
+bool RecordGameReplay(const RecordedGame& game, const std::string& name, int variant, const DemoDrive& drive) {
+    if (!InstallCity(*game.plan, DrivingCarRows()) || (game.scenery && !InstallCityScenery(*game.plan))) return false;
     RandomInit(54321, 217265);
     std::memset(car_data, 0, sizeof car_data);
-    GameMode = 0;
-    GameLevel = 0;
+    GameMode = game.mode;
+    GameLevel = game.level;
+    gDoTraining = game.training ? 1 : 0;
+    gTrainingMode = game.training ? 2 : 0;
     game_frame = 0;
-    InitReplayFiles(0);
-    InitPlayerCarPosition();
-    gTrafficDensity = 21;
+    InitReplayFiles(game.level);
+    if (game.start) {
+        const IVECTOR at{game.x, -500, game.z, 0};
+        InitCarPhysics(&car_data[0], &at);
+        car_data[0].heading = game.heading;
+        TempBuildHandlingMatrix(&car_data[0], 0);
+    } else {
+        InitPlayerCarPosition();
+    }
+    gTrafficDensity = game.traffic;
     BuildJunctionPingInfo();
     InitialiseAI();
     InitialiseCarHandling();
@@ -271,18 +307,30 @@ bool RecordAttractDemo(const CityPlan& plan, int index, const DemoDrive& drive) 
     }
     game_frame = drive.ticks;
     DeInitPadPlayRec();
-    UninstallCityScenery();
+    GameMode = 0;
+    GameLevel = 0;
+    gDoTraining = 0;
+    gTrainingMode = 0;
+    if (game.scenery) UninstallCityScenery();
     UninstallCity();
-    const std::vector<uint8_t> settings = LoadUserFile("ReplayData\\User\\$TEMP$.CFG");
-    const std::vector<uint8_t> stream = AttractDemoStream(LoadUserFile("ReplayData\\User\\$TEMP$.PADS"), drive.ticks);
-    const std::vector<uint8_t> cams = AttractDemoDirectorFile(LoadUserFile("ReplayData\\User\\$TEMP$.CAMS"), index);
+    // A training demonstration is passed when its stream ends, and its closing message stays a while:
+    // the replay (its settings' tick count at byte 36 and its director file) runs on past the drive.
+    const int32_t extra = game.training ? kDemoClosingTicks : 0;
+    std::vector<uint8_t> settings = LoadUserFile("ReplayData\\User\\$TEMP$.CFG");
+    if (settings.size() == kReplayInfoBytes) {
+        ByteReader frames(settings.data() + 36, 4);
+        const int32_t length = frames.s32le() + extra;
+        for (int b = 0; b < 4; ++b) settings[36 + b] = uint8_t(uint32_t(length) >> (8 * b));
+    }
+    const std::vector<uint8_t> stream = DemoStream(LoadUserFile("ReplayData\\User\\$TEMP$.PADS"), drive.ticks, game.training);
+    const std::vector<uint8_t> cams = AttractDemoDirectorFile(LoadUserFile("ReplayData\\User\\$TEMP$.CAMS"), variant, extra);
     for (const char* temp : {"ReplayData\\User\\$TEMP$.CFG", "ReplayData\\User\\$TEMP$.PADS", "ReplayData\\User\\$TEMP$.CAMS"})
         InternalRemove(temp, 0);
     if (!ok || settings.size() != kReplayInfoBytes || stream.empty() || cams.size() <= 12) return false;
-    const std::string name = "ReplayData\\User\\DEMO" + std::to_string(index);
-    return FileSave((name + ".CFG").c_str(), 1, settings.data(), settings.size()) &&
-           FileSave((name + ".PADS").c_str(), 1, stream.data(), stream.size()) &&
-           FileSave((name + ".CAMS").c_str(), 1, cams.data(), cams.size());
+    const std::string file = "ReplayData\\User\\" + name;
+    return FileSave((file + ".CFG").c_str(), 1, settings.data(), settings.size()) &&
+           FileSave((file + ".PADS").c_str(), 1, stream.data(), stream.size()) &&
+           FileSave((file + ".CAMS").c_str(), 1, cams.data(), cams.size());
 }
 
 }  // namespace
@@ -305,7 +353,121 @@ bool WriteSampleAttractDemos(const std::string& root) {
     };
     FPUInit();
     bool ok = true;
-    for (int i = 0; ok && i < kDemos; ++i) ok = RecordAttractDemo(*plan, i, drives[i]);
+    const RecordedGame game{&*plan, true, 0, 0, false, 0, 0, 0, 21, false};
+    for (int i = 0; ok && i < kDemos; ++i) ok = RecordGameReplay(game, "DEMO" + std::to_string(i), i, drives[i]);
+    FPURestore();
+    return ok;
+}
+
+// ---- the pursuit's chase -----------------------------------------------------------------------
+
+namespace {
+
+constexpr int kPursuitTicks = 850;
+
+// The getaway driver, at a steady speed (the pedal down for 60 ticks, then on every third tick):
+// up the middle road, left at the first junction, right at the next one, up that road, then off
+// the pedal and onto the hand brake.
+uint32_t PursuitBits(int t) {
+    uint32_t bits = t < 60 || t % 3 == 0 ? kPadAccelerate : 0;
+    if (t >= 175 && t < 237) bits |= kPadSteerDown;
+    if (t >= 435 && t < 507) bits |= kPadSteerUp;
+    if (t >= 560) bits = t < 600 ? 0 : kPadHandBrake;
+    return bits;
+}
+
+}  // namespace
+
+bool WriteSamplePursuitChase(const std::string& root) {
+    std::error_code ec;
+    std::filesystem::create_directories(root + "replaydata/chase", ec);
+    if (ec || !SetFSRootPath(root.c_str()) || !LoadSineTable()) return false;
+    const std::optional<CityPlan> plan = PlanCity(CityLayout{});
+    if (!plan) return false;
+    FPUInit();
+    if (!InstallCity(*plan, DrivingCarRows()) || !InstallCityScenery(*plan)) {
+        FPURestore();
+        return false;
+    }
+    RandomInit(54321, 217265);
+    std::memset(car_data, 0, sizeof car_data);
+    game_frame = 0;
+    GameMode = 95;
+    GameLevel = 0;
+    const IVECTOR player{0, -500, 0, 0};
+    InitCarPhysics(&car_data[0], &player);
+    const IVECTOR lead{0, -500, kSamplePursuitLeadZ, 0};
+    InitCarPhysics(&car_data[65], &lead);
+    car_data[0].heading = car_data[65].heading = 0;
+    TempBuildHandlingMatrix(&car_data[0], 0);
+    TempBuildHandlingMatrix(&car_data[65], 0);
+    gTrafficDensity = 20;
+    BuildJunctionPingInfo();
+    InitialiseAI();
+    InitialiseCarHandling();
+    ResetCarPad();
+    ROADS_InitTrafficLights();
+    InitReplayGlobals();
+    std::strcpy(MissionName, (std::string(kSamplePursuitChase) + "0").c_str());
+    InitReplayFiles(0);
+    gMissionRecording = 1;
+    ChaseCarType = 2;
+    ReplayMode = 1;
+    RecordingCar = 1;
+    bool ok = InitPadRecording(0) == 1;
+    for (int t = 0; ok && t < kPursuitTicks; ++t) {
+        game_frame = t;
+        controller_bits = int32_t(PursuitBits(t));
+        num_active_cars = 0;
+        ControlCars();
+        ControlAI();
+        ROADS_ControlTrafficLights();
+        GlobalTimeStep();
+    }
+    game_frame = kPursuitTicks;
+    DeInitPadPlayRec();
+    gMissionRecording = 0;
+    ReplayMode = 0;
+    RecordingCar = 0;
+    GameMode = 0;
+    FPURestore();
+    UninstallCityScenery();
+    UninstallCity();
+    const std::string chase = root + "replaydata/chase/" + kSamplePursuitChase + "0";
+    for (const char* ext : {".pads", ".leader", ".player", ".pings"}) ok = ok && std::filesystem::exists(chase + ext);
+    return ok;
+}
+
+// ---- the training demonstrations --------------------------------------------------------------
+
+bool WriteSampleTrainingDemos(const std::string& root) {
+    std::error_code ec;
+    std::filesystem::create_directories(root + "replaydata/user", ec);
+    if (ec || !SetFSRootPath(root.c_str()) || !LoadSineTable()) return false;
+    const CityPlan ground = PlanTestGround();
+    const uint32_t go = kPadAccelerate, left = kPadAccelerate | kPadSteerUp, right = kPadAccelerate | kPadSteerDown;
+    const uint32_t brake = kPadBrake, hold = kPadHandBrake, spin = kPadAccelerate | kPadHandBrake | kPadSteerUp;
+    struct Demo {
+        const char* name;
+        int32_t mode;
+        DemoDrive drive;
+    };
+    // The car park: away, a bend each way, a stop. The desert: a slalom, a hand-brake turn, and a
+    // run away and back in reverse.
+    const Demo demos[] = {
+        {"I_TRAINDEMO0", kTrainingCarParkMode, {500, {{3, go}, {120, left}, {170, go}, {220, right}, {270, go}, {340, brake}, {440, hold}}}},
+        {"DESERTDEMO1", kDesertTrainingModes[0],
+         {500, {{3, go}, {90, left}, {120, right}, {180, left}, {240, right}, {300, left}, {330, go}, {380, brake}, {460, hold}}}},
+        {"DESERTDEMO2", kDesertTrainingModes[1], {500, {{3, go}, {150, spin}, {190, hold}, {230, go}, {350, brake}, {450, hold}}}},
+        {"DESERTDEMO3", kDesertTrainingModes[2], {600, {{3, go}, {150, brake}, {400, hold}, {450, 0}}}},
+    };
+    FPUInit();
+    bool ok = true;
+    int variant = 0;
+    for (const Demo& d : demos) {
+        const RecordedGame game{&ground, false, d.mode, 5, true, kTrainingDemoX, kTrainingDemoZ, 0, 0, true};
+        ok = ok && RecordGameReplay(game, d.name, variant++, d.drive);
+    }
     FPURestore();
     return ok;
 }

@@ -1,7 +1,8 @@
 // The sample data's driving games of the front end's choices, each script loaded under its game
 // mode and run by the mission handler tick by tick with the player's car put in place: survival's
 // clock counts up until the car is wrecked, the getaway is won at its marker and lost on its clock,
-// practice laps go on and a time trial ends after its laps with its best lap kept.
+// practice laps go on and a time trial ends after its laps with its best lap kept, and the pursuit
+// sets the chase objective in ram mode.
 #include "fixtures/menu_games_writer.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,9 @@
 #include "Game/shared/score_record.h"
 #include "Game/shell/runtime/game_flags.h"
 #include "Game/vehicles/cars.h"
+#include "Game/replay/chase.h"
 #include "Game/vehicles/cop_ai.h"
+#include "Game/vehicles/traffic_externals.h"
 #include "support/temp_root.h"
 
 namespace {
@@ -42,7 +45,8 @@ protected:
 };
 
 TEST_F(MenuGameScripts, EveryChoiceOfTheMenusHasItsScript) {
-    const int modes[] = {45, 81, 83, 85, 66, 87, 67, 88, 68, 89, 69, 90, 253, 254, 255, 256, 257, 258, 259, 260};
+    const int modes[] = {45,  81,  83,  85,  95,  96,  97,  98,  99,  100, 101, 102, 66, 87,
+                         67,  88,  68,  89,  69,  90,  253, 254, 255, 256, 257, 258, 259, 260};
     for (int mode : modes) {
         SCOPED_TRACE(mode);
         EXPECT_EQ(LoadMission(mode), 1);
@@ -64,6 +68,21 @@ TEST_F(MenuGameScripts, SurvivalCountsUpUntilTheCarIsWrecked) {
     MissionHandler();
     EXPECT_EQ(mission.objective, kObjectiveFailed);
     EXPECT_EQ(mission.fail_reason, 2);
+}
+
+TEST_F(MenuGameScripts, ThePursuitSetsTheChaseObjectiveInRamModeWithItsHits) {
+    for (int mode = 95; mode <= 102; ++mode) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(LoadMission(mode), 1);
+        At(0, 0);
+        MissionHandler();
+        EXPECT_EQ(mission.objective, 5);
+        EXPECT_EQ(gChaseRamMode, 1);
+        EXPECT_EQ(gChaseModeHitsRequired, kSamplePursuitHits);
+        EXPECT_EQ(ChaseCarType, 2);
+        EXPECT_EQ(ChaseCarPalette, 3 + 4);   // SETLEADCARPALETTE n gives palette n + 4
+        EXPECT_EQ(CopsAllowed, 0);
+    }
 }
 
 TEST_F(MenuGameScripts, TheGetawayIsWonAtItsMarkerAndLostOnItsClock) {

@@ -5,10 +5,10 @@
 //   survival in Miami (cut-city screen), played until the car is wrecked, which ends the game and
 //   enters its time in the survival table; the high-score menu then shows it on survival's table
 //   (build/menu_games_high_score.png, probed);
-//   pursuit (whose script the sample data lacks), getaway, the checkpoint race and trail blazer on
-//   their routes, carnage in Miami (with the freight-train cheat on for that game only), the dirt
-//   track in practice and as a time trial; the training car park, whose demonstration recording the sample data lacks, is refused
-//   with its message;
+//   pursuit (the getaway car driving its recorded chase ahead of the player), getaway, the
+//   checkpoint race and trail blazer on their routes, carnage in Miami (with the freight-train
+//   cheat on for that game only), the dirt track in practice and as a time trial; the training car
+//   park and the desert, which play their demonstration recordings on the training ground;
 //   mission 1 from Miami's mission tree, reached through the cheats screen's mission button (shown
 //   by six taps in its top corners), played from the sample story's ladder.
 // After each game the front end comes back on its main menu.
@@ -23,6 +23,8 @@
 
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_script.h"
+#include "Game/replay/pad_streams.h"
+#include "Game/replay/replay.h"
 #include "Game/shared/car_data.h"
 #include "Game/shared/detail_options.h"
 #include "Game/shell/frontend_loop.h"
@@ -44,6 +46,7 @@
 #include "menus/high_scores.h"
 #include "saves/game_data.h"
 #include "saves/high_scores.h"
+#include "sample_replays.h"
 #include "support/landscape_png.h"
 #include "support/sample_city_game.h"
 #include "support/test_pictures.h"
@@ -74,6 +77,12 @@ struct Game {
     int freight_train = -1;         // gCheatFlags[4] and gCheatsAllowed[3] during the game
     int freight_allowed = -1;
     int last_tick = -1;
+    int level = -1;                 // GameLevel on the first tick
+    int demo = -1;                  // gbGameDemo and ReplayMode on the first tick
+    int replay_mode = -1;
+    int chase_replaying = -1;       // gMissionReplaying on the first tick: a recorded chase plays
+    int chase_moved = 0;            // how far the chase car (car 65) went from its start, in x and z
+    int first_chase_x = 0, first_chase_z = 0;
     bool paused_at_end = false;     // the game ended into its end-of-game menu
     MISSION_TIMER race_time{};      // the result's time at that end
     std::string screen_after;       // the front end's top screen after the game
@@ -216,11 +225,18 @@ void GameTick() {
         g.script_running = mission.running;
         g.freight_train = gCheatFlags[4];
         g.freight_allowed = gCheatsAllowed[3];
+        g.level = GameLevel;
+        g.demo = gbGameDemo;
+        g.replay_mode = ReplayMode;
+        g.chase_replaying = gMissionReplaying;
+        g.first_chase_x = car_data[65].world_pos[0];
+        g.first_chase_z = car_data[65].world_pos[2];
         player.games.push_back(g);
     }
     gDoLensFlare = 0;
     Game& g = player.games.back();
     g.last_tick = game_frame;
+    g.chase_moved = std::abs(car_data[65].world_pos[0] - g.first_chase_x) + std::abs(car_data[65].world_pos[2] - g.first_chase_z);
     if (g.type == 3) {
         // Survival: wrecked (as by a crash) until the game ends into its end-of-game menu.
         if (game_frame >= kWreckTick) car_data[0].total_damage = MaxPlayerDamage + 1;
@@ -252,6 +268,10 @@ protected:
         std::snprintf(gAppPath, sizeof gAppPath, "%s", root.path().c_str());
         ASSERT_TRUE(WriteSampleMenuFonts(root.path()));
         ASSERT_TRUE(WriteMenuMovies(root.path()));
+        // The recordings the sample data generator adds: the pursuit's chase and the training
+        // demonstrations.
+        ASSERT_TRUE(WriteSamplePursuitChase(root.path()));
+        ASSERT_TRUE(WriteSampleTrainingDemos(root.path()));
         g_now = 0;
         SetGameClock(Clock);
         SetGameSleeper(Wait);
@@ -311,6 +331,7 @@ TEST_F(SampleCityMenuGames, TheMainMenusChoicesStartTheirGamesAndTheScoreOfOneSh
                {"DirtTrackMenu", "ToTraining", nullptr},
                {"DirtTrackMenu", "track2", nullptr}}));
     add({{"MenuMain", "buttonTraining", nullptr}, {"TrainingMenu", "TainingCarPark", nullptr}});
+    add({{"MenuMain", "buttonTraining", nullptr}, {"TrainingMenu", "TrainingDesert", nullptr}});
     // The mission select: six taps in the cheats screen's top corners (left, right, left, right,
     // left, right) show its mission button, which opens the city screen for the mission trees.
     add({{"MenuMain", "buttonExtras", nullptr}, {"ExtrasMenu", "CheatsButton", nullptr}});
@@ -338,13 +359,15 @@ TEST_F(SampleCityMenuGames, TheMainMenusChoicesStartTheirGamesAndTheScoreOfOneSh
     };
     const Want want[] = {
         {"survival, Miami", 45, 3, 0, true},
-        {"pursuit, Miami 1", 95, 4, 0, false},
+        {"pursuit, Miami 1", 95, 4, 0, true},
         {"getaway, Miami 2", 87, 5, 1, true},
         {"checkpoint race, Miami 1", 71, 2, 0, true},
         {"trail blazer, Miami 1", 59, 1, 0, true},
         {"carnage, Miami", 111, 7, 0, true},
         {"dirt track practice, track 1", 253, 6, 0, true},
         {"dirt track time trial, track 2", 258, 11, 1, true},
+        {"training car park", 200, 10, -1, true},
+        {"desert training", 250, 10, -1, true},
     };
     std::string seen;
     for (const Game& g : player.games)
@@ -372,11 +395,24 @@ TEST_F(SampleCityMenuGames, TheMainMenusChoicesStartTheirGamesAndTheScoreOfOneSh
     EXPECT_EQ(gCheatFlags[4], 0);
     EXPECT_EQ(gCheatsAllowed[3], 0);
 
-    // The training car park plays a demonstration recording the sample data does not hold: its
-    // start says so in the log and the front end comes back on the main menu.
-    EXPECT_NE(log.find("the demonstration recording I_TRAINDEMO0 is missing"), std::string::npos) << log;
-    // The pursuit runs without a script, which the sample data does not hold; the log names it.
-    EXPECT_NE(log.find("Mission script error in Scripts\\Missions\\Mission95.zms"), std::string::npos) << log;
+    // The pursuit plays its recorded chase: the getaway car drives away from its start ahead of the
+    // player, in Miami.
+    const Game& pursuit = player.games[1];
+    EXPECT_EQ(pursuit.chase_replaying, 1);
+    EXPECT_EQ(pursuit.replay_mode, 3);
+    EXPECT_EQ(pursuit.level, 0);
+    EXPECT_GT(pursuit.chase_moved, 100);
+    // The training car park and the desert play their demonstrations on the training ground
+    // (level 5): the player's car is driven from the recording's stream.
+    for (size_t i : {8u, 9u}) {
+        SCOPED_TRACE(want[i].what);
+        const Game& training = player.games[i];
+        EXPECT_EQ(training.demo, 1);
+        EXPECT_EQ(training.replay_mode, 2);
+        EXPECT_EQ(training.level, 5);
+    }
+    EXPECT_EQ(log.find("is missing"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Mission script error"), std::string::npos) << log;
 
     // Survival ended into its end menu when the car was wrecked, and its time is on survival's
     // table for Miami under the player's name ("default_user" cut to 11 characters).
