@@ -43,9 +43,9 @@ bool Display_SetVideoMode(int width, int height, int bits_per_pixel, uint32_t fl
 const char* Display_GetError();
 // SDL_WM_SetCaption.
 void Display_SetCaption(const char* title, const char* icon);
-// SDL_GL_SwapBuffers: shows the surface turned in the window (scaled up, nearest pixel), waiting for the display's refresh
-// where EGL allows it (swap interval 1); headless it finishes the frame and never waits. The game's
-// GL state and the surface binding are as they were afterwards.
+// SDL_GL_SwapBuffers: shows the surface turned in the window (scaled up, nearest pixel), waiting
+// for the display's refresh where EGL allows it (swap interval 1); headless it finishes the frame
+// and never waits. The game's GL state and the surface binding are as they were afterwards.
 void Display_SwapBuffers();
 // SDL_PollEvent, with mouse events remapped: a press or release, and motion while a button is
 // held, become finger 0 (`which` 0) at portrait positions (Display_MouseToPortrait at the
