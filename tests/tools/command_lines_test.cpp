@@ -79,7 +79,8 @@ bool HasLogLine(const std::string& text) { return std::regex_search(text, std::r
 
 const char* const kPrograms[] = {"make_sample_data", "sim_run",          "bench_batcher",       "bench_idle_frontend",
                                  "bench_level_load", "bench_mixer",      "bench_pvrtc",         "bench_sim",
-                                 "bench_streaming",  "bench_world_frame", "bench_snapshot"};
+                                 "bench_streaming",  "bench_world_frame", "bench_snapshot",     "bench_menu_frame",
+                                 "bench_game_launch"};
 
 TEST_F(Programs, HelpPrintsTheUsageAndWhatTheProgramPrints) {
     for (const char* program : kPrograms) {
@@ -143,6 +144,10 @@ TEST_F(Programs, WrongCommandLinesAreRefusedWithTheUsage) {
         {"bench_streaming", {"1", "33"}, "BLOCKS must be a whole number from 1 to 32, not \"33\""},
         {"bench_level_load", {"1e3"}, "RUNS must be a whole number from 1 to 1000, not \"1e3\""},
         {"bench_idle_frontend", {"-5"}, "SECONDS must be a whole number from 1 to 3600, not \"-5\""},
+        {"bench_menu_frame", {"50", "0"}, "RUNS must be a whole number from 1 to 1000, not \"0\""},
+        {"bench_menu_frame", {"--frames"}, "unknown option \"--frames\""},
+        {"bench_game_launch", {"101"}, "RUNS must be a whole number from 1 to 100, not \"101\""},
+        {"bench_game_launch", {"3", "1500", "2"}, "one argument too many: \"2\""},
     };
     for (const Case& c : cases) {
         std::string line = c.program;

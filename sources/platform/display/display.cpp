@@ -8,6 +8,7 @@
 #include <GLES/glext.h>
 #include <SDL/SDL_syswm.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +53,7 @@ struct DisplayState {
     EGLContext present = EGL_NO_CONTEXT;   // windowed only: shares objects, draws the turned picture
     OesFramebuffer oes;
     GLuint fbo = 0, colour = 0, depth = 0;   // the 320 x 480 offscreen surface
+    int scale = 1;                 // window pixels per game pixel, chosen by Display_SetVideoMode
     std::string error;             // this layer's last failure; empty: SDL_GetError holds it
 };
 DisplayState s;
@@ -193,7 +195,8 @@ bool CreateSurfaceFramebuffer() {
 
 // In the present context, once: everything the quad needs. This context draws nothing else.
 void SetupPresentState() {
-    glViewport(0, 0, kWindowWidth, kWindowHeight);
+    // The whole window; the texture's nearest-pixel filter makes each game pixel a square.
+    glViewport(0, 0, kWindowWidth * s.scale, kWindowHeight * s.scale);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
@@ -402,15 +405,30 @@ bool Display_SetVideoMode(int width, int height, int bits_per_pixel, uint32_t /*
                     kSurfaceHeight);
     if (s.gl_major != 1) return Fail("OpenGL ES %d.x was asked for; only OpenGL ES 1.x is offered", s.gl_major);
 
+    // The scale: as set, or fitted to the screen (headless there is no screen to fit).
+    int screen_width = 0, screen_height = 0;
+    if (!s.headless) {
+        if (const SDL_VideoInfo* info = SDL_GetVideoInfo()) {
+            screen_width = info->current_w;
+            screen_height = info->current_h;
+        }
+    }
+    bool rejected = false;
+    s.scale = Display_ChooseScale(getenv(kWindowScaleVariable), screen_width, screen_height, &rejected);
+    if (rejected)
+        std::fprintf(stderr, "%s must be a whole number from 1 to %d; the window fits the screen\n",
+                     kWindowScaleVariable, kMaxWindowScale);
+
     // A plain SDL window: SDL never draws GL into it, EGL does (the SDL_OPENGL flag would make SDL
     // demand desktop GL).
-    if (!SDL_SetVideoMode(kWindowWidth, kWindowHeight, bits_per_pixel, SDL_SWSURFACE))
+    if (!SDL_SetVideoMode(kWindowWidth * s.scale, kWindowHeight * s.scale, bits_per_pixel, SDL_SWSURFACE))
         return Fail("SDL_SetVideoMode failed: %s", SDL_GetError());
 
     bool ok = s.headless ? OpenHeadlessEgl() : OpenWindowEgl();
     if (!ok) {
         std::string why = s.error;
         ReleaseGl();
+        s.scale = 1;
         s.error = why;
         return false;
     }
@@ -454,25 +472,26 @@ int Display_PollEvent(SDL_Event* event) {
     if (DesktopKeys_Pending(event)) return 1;
     while (SDL_PollEvent(event)) {
         int px = 0, py = 0;
+        const int scale = s.scale;
         switch (event->type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (event->button.button == SDL_BUTTON_WHEELUP || event->button.button == SDL_BUTTON_WHEELDOWN) continue;
-            Display_WindowToPortrait(event->button.x, event->button.y, &px, &py);
+            Display_MouseToPortrait(event->button.x, event->button.y, scale, &px, &py);
             event->button.which = 0;
             event->button.x = static_cast<Uint16>(px);
             event->button.y = static_cast<Uint16>(py);
             return 1;
         case SDL_MOUSEMOTION:
             if ((event->motion.state & ~kWheelMask) == 0) continue;
-            Display_WindowToPortrait(event->motion.x, event->motion.y, &px, &py);
+            Display_MouseToPortrait(event->motion.x, event->motion.y, scale, &px, &py);
             event->motion.which = 0;
             event->motion.x = static_cast<Uint16>(px);
             event->motion.y = static_cast<Uint16>(py);
-            {   // the same quarter turn for the relative motion
+            {   // the same quarter turn for the relative motion, in game pixels
                 Sint16 xrel = event->motion.xrel;
-                event->motion.xrel = static_cast<Sint16>(-event->motion.yrel);
-                event->motion.yrel = xrel;
+                event->motion.xrel = static_cast<Sint16>(-event->motion.yrel / scale);
+                event->motion.yrel = static_cast<Sint16>(xrel / scale);
             }
             return 1;
         case SDL_KEYDOWN:
@@ -515,6 +534,34 @@ void Display_WindowToPortrait(int wx, int wy, int* px, int* py) {
     // Deliberate: 320 - wy, not 319 - wy, so the pump's (y, 320 - x) gives back (wx, wy) exactly.
     *px = kWindowHeight - wy;
     *py = wx;
+}
+
+void Display_MouseToPortrait(int wx, int wy, int scale, int* px, int* py) {
+    if (scale < 1) scale = 1;
+    // Floor division, so that a position left of or above the window stays outside it.
+    auto down = [scale](int v) { return v >= 0 ? v / scale : -((-v + scale - 1) / scale); };
+    Display_WindowToPortrait(down(wx), down(wy), px, py);
+}
+
+int Display_ChooseScale(const char* setting, int screen_width, int screen_height, bool* rejected) {
+    if (rejected) *rejected = false;
+    if (setting && *setting) {
+        char* end = nullptr;
+        errno = 0;
+        const long v = strtol(setting, &end, 10);
+        if (errno == 0 && end != setting && *end == '\0' && v >= 1 && v <= kMaxWindowScale) return int(v);
+        if (rejected) *rejected = true;
+    }
+    if (screen_width <= 0 || screen_height <= 0) return 1;
+    int scale = 1;
+    while (scale < kMaxWindowScale && kWindowWidth * (scale + 1) * 10 <= screen_width * 9 &&
+           kWindowHeight * (scale + 1) * 10 <= screen_height * 9)
+        ++scale;
+    return scale;
+}
+
+int Display_WindowScale() {
+    return s.scale;
 }
 
 void Display_ForceHeadless(bool headless) {

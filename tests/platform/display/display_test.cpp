@@ -423,7 +423,7 @@ bool Reachable(const std::string& display) {
 // taken makes that server exit, and the next number is tried.
 class VirtualXServer {
 public:
-    VirtualXServer() {
+    explicit VirtualXServer(const char* screen = "640x480x24") : screen_(screen) {
         const int first = 200 + int(getpid() % 500);
         for (int number = first; number < first + 8 && display_.empty(); ++number) Start(number);
     }
@@ -438,7 +438,7 @@ private:
         if (pid_ == 0) {
             // -noreset: the server would otherwise reset when the readiness probe disconnects, and
             // refuse the next client for a moment.
-            execlp("Xvfb", "Xvfb", name.c_str(), "-noreset", "-screen", "0", "640x480x24", "-nolisten", "tcp",
+            execlp("Xvfb", "Xvfb", name.c_str(), "-noreset", "-screen", "0", screen_.c_str(), "-nolisten", "tcp",
                    static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -466,6 +466,7 @@ private:
         display_.clear();
     }
 
+    std::string screen_;
     pid_t pid_ = -1;
     std::string display_;
 };
@@ -473,8 +474,9 @@ private:
 bool HaveXvfb() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
 
 // The window's pixels as the X server holds them, through Xlib found at run time (SDL uses the
-// same library), as 0xRRGGBB words, top row first. Empty when they cannot be read.
-std::vector<uint32_t> WindowPixels() {
+// same library), as 0xRRGGBB words, top row first (a window of `width` x `height`). Empty when
+// they cannot be read.
+std::vector<uint32_t> WindowPixels(int width = kWindowWidth, int height = kWindowHeight) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11) return {};
@@ -487,11 +489,11 @@ std::vector<uint32_t> WindowPixels() {
     info.info.x11.lock_func();
     Display* x = info.info.x11.display;
     sync(x, False);
-    XImage* image = get_image(x, info.info.x11.window, 0, 0, kWindowWidth, kWindowHeight, AllPlanes, ZPixmap);
+    XImage* image = get_image(x, info.info.x11.window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
     std::vector<uint32_t> pixels;
     if (image) {
-        for (int y = 0; y < kWindowHeight; ++y)
-            for (int wx = 0; wx < kWindowWidth; ++wx) pixels.push_back(uint32_t(XGetPixel(image, wx, y)) & 0xFFFFFF);
+        for (int y = 0; y < height; ++y)
+            for (int wx = 0; wx < width; ++wx) pixels.push_back(uint32_t(XGetPixel(image, wx, y)) & 0xFFFFFF);
         XDestroyImage(image);
     }
     info.info.x11.unlock_func();
@@ -505,8 +507,9 @@ TEST(Display, WindowShowsThePortraitSurfaceTurnedAQuarterTurn) {
     if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed";
     VirtualXServer server;
     ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
-    EnvRestore video("SDL_VIDEODRIVER"), audio("SDL_AUDIODRIVER"), x("DISPLAY");
+    EnvRestore video("SDL_VIDEODRIVER"), audio("SDL_AUDIODRIVER"), x("DISPLAY"), scale(kWindowScaleVariable);
     unsetenv("SDL_VIDEODRIVER");
+    unsetenv(kWindowScaleVariable);   // a 640 x 480 screen fits scale 1 only
     setenv("DISPLAY", server.display().c_str(), 1);
     Display_ForceHeadless(false);
     ASSERT_EQ(Display_Init(kGameSdlFlags), 0) << Display_GetError();
@@ -543,4 +546,228 @@ TEST(Display, WindowShowsThePortraitSurfaceTurnedAQuarterTurn) {
     EXPECT_EQ(at(40, 300), 0x00FF00u);    // portrait (20, 40): green drawn over red
     EXPECT_EQ(at(470, 10), 0x0000FFu);    // portrait (310, 470)
     Close();
+}
+
+TEST(Display, ChooseScaleTakesTheSettingOrTheLargestThatFitsTheScreen) {
+    struct Case {
+        const char* setting;
+        int screen_width, screen_height;
+        int scale;
+        bool rejected;
+    };
+    const Case cases[] = {
+        {nullptr, 0, 0, 1, false},        // no setting, no screen
+        {nullptr, 640, 480, 1, false},    // 960 > 576
+        {nullptr, 1280, 800, 2, false},   // 960 <= 1152, 640 <= 720; 1440 > 1152
+        {nullptr, 1366, 768, 2, false},   // 640 <= 691; 960 > 691
+        {nullptr, 1920, 1080, 3, false},  // 1440 <= 1728, 960 <= 972; 1920 > 1728
+        {nullptr, 3840, 2160, 6, false},  // 1920 <= 1944; 2240 > 1944
+        {nullptr, 400, 300, 1, false},    // too small: still 1
+        {"", 1920, 1080, 3, false},       // empty counts as unset
+        {"2", 0, 0, 2, false},            // the setting as it is, screen or not
+        {"3", 640, 480, 3, false},        // even larger than the screen
+        {"8", 1920, 1080, 8, false},
+        {"0", 1920, 1080, 3, true},       // out of range: fitted instead
+        {"9", 1280, 800, 2, true},
+        {"-2", 0, 0, 1, true},
+        {"2x", 1366, 768, 2, true},
+        {"big", 0, 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "setting " << (c.setting ? c.setting : "(unset)") << ", screen "
+                                        << c.screen_width << " x " << c.screen_height);
+        bool rejected = !c.rejected;
+        EXPECT_EQ(Display_ChooseScale(c.setting, c.screen_width, c.screen_height, &rejected), c.scale);
+        EXPECT_EQ(rejected, c.rejected);
+    }
+}
+
+TEST(Display, MouseToPortraitDividesTheScaleBack) {
+    struct Case {
+        int wx, wy, scale, px, py;
+    };
+    const Case cases[] = {
+        {0, 0, 2, 320, 0},        // window top left: game (0, 0)
+        {1, 1, 2, 320, 0},        // still game pixel (0, 0)
+        {2, 3, 2, 319, 1},        // game (1, 1)
+        {959, 639, 2, 1, 479},    // bottom right: game (479, 319)
+        {481, 321, 2, 160, 240},  // game (240, 160)
+        {-1, 5, 2, 318, 0},       // left of the window: held at game x 0, game y 2
+        {2000, 700, 2, 1, 479},   // beyond the window: held at its edge
+        {0, 0, 3, 320, 0},
+        {2, 2, 3, 320, 0},        // game (0, 0)
+        {3, 3, 3, 319, 1},        // game (1, 1)
+        {1439, 959, 3, 1, 479},   // bottom right: game (479, 319)
+        {720, 480, 3, 160, 240},  // game (240, 160)
+        {722, 482, 3, 160, 240},
+        {723, 483, 3, 159, 241},  // game (241, 161)
+        {100, 50, 1, 270, 100},   // scale 1: as Display_WindowToPortrait
+        {100, 50, 0, 270, 100},   // below 1 counts as 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "window (" << c.wx << ", " << c.wy << ") at scale " << c.scale);
+        int px = -1, py = -1;
+        Display_MouseToPortrait(c.wx, c.wy, c.scale, &px, &py);
+        EXPECT_EQ(px, c.px);
+        EXPECT_EQ(py, c.py);
+    }
+}
+
+// The event pump at the scale GAME_WINDOW_SCALE sets (headless: the setting alone; unset, 1): the
+// mouse comes back at the game's portrait positions, motion in game pixels.
+TEST(Display, PollEventDividesTheWindowScaleBack) {
+    EnvRestore scale_setting(kWindowScaleVariable);
+    struct Case {
+        const char* setting;
+        int scale;
+        Uint16 wx, wy;     // a press
+        int px, py;        // where it lands
+        Sint16 xrel, yrel;  // a drag's relative motion in window pixels
+        int pxrel, pyrel;   // and in portrait game pixels
+    };
+    const Case cases[] = {
+        {nullptr, 1, 479, 319, 1, 479, 4, -3, 3, 4},
+        {"2", 2, 959, 639, 1, 479, 8, -6, 3, 4},
+        {"2", 2, 481, 321, 160, 240, 2, 0, 0, 1},
+        {"3", 3, 1439, 959, 1, 479, 12, -9, 3, 4},
+        {"3", 3, 723, 483, 159, 241, -6, 3, -1, -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "GAME_WINDOW_SCALE " << (c.setting ? c.setting : "(unset)") << ", press at ("
+                                        << c.wx << ", " << c.wy << ")");
+        if (c.setting) setenv(kWindowScaleVariable, c.setting, 1); else unsetenv(kWindowScaleVariable);
+        ASSERT_TRUE(OpenHeadless()) << Display_GetError();
+        EXPECT_EQ(Display_WindowScale(), c.scale);
+        DrainSdlQueue();
+        SDL_Event down{};
+        down.type = down.button.type = SDL_MOUSEBUTTONDOWN;
+        down.button.button = SDL_BUTTON_LEFT;
+        down.button.state = SDL_PRESSED;
+        down.button.x = c.wx;
+        down.button.y = c.wy;
+        SDL_Event drag{};
+        drag.type = drag.motion.type = SDL_MOUSEMOTION;
+        drag.motion.state = SDL_BUTTON(SDL_BUTTON_LEFT);
+        drag.motion.x = c.wx;
+        drag.motion.y = c.wy;
+        drag.motion.xrel = c.xrel;
+        drag.motion.yrel = c.yrel;
+        ASSERT_EQ(SDL_PushEvent(&down), 0);
+        ASSERT_EQ(SDL_PushEvent(&drag), 0);
+        SDL_Event got{};
+        ASSERT_EQ(Display_PollEvent(&got), 1);
+        ASSERT_EQ(got.type, SDL_MOUSEBUTTONDOWN);
+        EXPECT_EQ(got.button.x, c.px);
+        EXPECT_EQ(got.button.y, c.py);
+        ASSERT_EQ(Display_PollEvent(&got), 1);
+        ASSERT_EQ(got.type, SDL_MOUSEMOTION);
+        EXPECT_EQ(got.motion.x, c.px);
+        EXPECT_EQ(got.motion.y, c.py);
+        EXPECT_EQ(got.motion.xrel, c.pxrel);
+        EXPECT_EQ(got.motion.yrel, c.pyrel);
+        // The game's surface is the same at every scale.
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[2], kSurfaceWidth);
+        EXPECT_EQ(viewport[3], kSurfaceHeight);
+        Close();
+        EXPECT_EQ(Display_WindowScale(), 1);   // closed
+    }
+}
+
+TEST(Display, ABadScaleSettingIsNamedAndTheWindowFitsTheScreen) {
+    EnvRestore scale_setting(kWindowScaleVariable);
+    setenv(kWindowScaleVariable, "12", 1);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(OpenHeadless()) << Display_GetError();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "GAME_WINDOW_SCALE must be a whole number from 1 to 8; the window fits the screen\n");
+    EXPECT_EQ(Display_WindowScale(), 1);   // headless: no screen to fit
+    Close();
+}
+
+namespace {
+// A picture with detail down to single pixels: a colour per portrait column, then every third row
+// over the left half in a colour per row, then a 1-pixel dot grid.
+void DrawDetailedPicture() {
+    glEnable(GL_SCISSOR_TEST);
+    for (int x = 0; x < kSurfaceWidth; ++x) {
+        glScissor(x, 0, 1, kSurfaceHeight);
+        ClearTo({uint8_t(x * 7), uint8_t(255 - x), uint8_t(x * 3), 255});
+    }
+    for (int y = 0; y < kSurfaceHeight; y += 3) {
+        glScissor(0, y, kSurfaceWidth / 2, 1);
+        ClearTo({uint8_t(y), uint8_t(y * 5), 40, 255});
+    }
+    for (int y = 1; y < kSurfaceHeight; y += 17)
+        for (int x = 2; x < kSurfaceWidth; x += 13) {
+            glScissor(x, y, 1, 1);
+            ClearTo(kRed);
+        }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+// Opens the window on the current DISPLAY, draws the detailed picture, shows it and reads the
+// window back at its scale's size.
+std::vector<uint32_t> ShowDetailedPicture(int expected_scale) {
+    Display_ForceHeadless(false);
+    EXPECT_EQ(Display_Init(kGameSdlFlags), 0) << Display_GetError();
+    Display_GL_SetAttribute(kGLAttrContextMajorVersion, 1);
+    if (!Display_SetVideoMode(kSurfaceWidth, kSurfaceHeight, 0, SDL_OPENGL)) {
+        ADD_FAILURE() << Display_GetError();
+        Close();
+        return {};
+    }
+    EXPECT_EQ(Display_WindowScale(), expected_scale);
+    const SDL_Surface* window = SDL_GetVideoSurface();
+    EXPECT_EQ(window ? window->w : 0, kWindowWidth * expected_scale);
+    EXPECT_EQ(window ? window->h : 0, kWindowHeight * expected_scale);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);   // the game's own surface is unchanged
+    EXPECT_EQ(viewport[2], kSurfaceWidth);
+    EXPECT_EQ(viewport[3], kSurfaceHeight);
+    DrawDetailedPicture();
+    Display_SwapBuffers();
+    std::vector<uint32_t> pixels = WindowPixels(kWindowWidth * expected_scale, kWindowHeight * expected_scale);
+    Close();
+    return pixels;
+}
+}  // namespace
+
+// A real window at scale 2 and 3 shows exactly the scale-1 window's pixels, each a 2 x 2 (3 x 3)
+// square; with no setting the window takes the largest scale that fits the screen.
+TEST(Display, ScaledWindowShowsTheSamePictureWithEachPixelASquare) {
+    if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed";
+    VirtualXServer server("1600x1000x24");
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    EnvRestore video("SDL_VIDEODRIVER"), audio("SDL_AUDIODRIVER"), x("DISPLAY"), scale_setting(kWindowScaleVariable);
+    unsetenv("SDL_VIDEODRIVER");
+    setenv("DISPLAY", server.display().c_str(), 1);
+
+    setenv(kWindowScaleVariable, "1", 1);
+    const std::vector<uint32_t> one = ShowDetailedPicture(1);
+    ASSERT_EQ(one.size(), size_t(kWindowWidth) * kWindowHeight);
+    // The picture is there: the column colours vary along the window's height (portrait x).
+    EXPECT_NE(one[size_t(10) * kWindowWidth + 400], one[size_t(11) * kWindowWidth + 400]);
+
+    for (int scale : {2, 3}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        setenv(kWindowScaleVariable, std::to_string(scale).c_str(), 1);
+        const std::vector<uint32_t> scaled = ShowDetailedPicture(scale);
+        const int w = kWindowWidth * scale, h = kWindowHeight * scale;
+        ASSERT_EQ(scaled.size(), size_t(w) * h);
+        int wrong = 0, first_x = -1, first_y = -1;
+        for (int y = 0; y < h; ++y)
+            for (int wx = 0; wx < w; ++wx)
+                if (scaled[size_t(y) * w + wx] != one[size_t(y / scale) * kWindowWidth + wx / scale] && wrong++ == 0) {
+                    first_x = wx;
+                    first_y = y;
+                }
+        EXPECT_EQ(wrong, 0) << "first differing window pixel (" << first_x << ", " << first_y << ")";
+    }
+
+    // No setting: nine tenths of 1600 x 1000 is 1440 x 900, which holds 960 x 640 but not 1440 x 960.
+    unsetenv(kWindowScaleVariable);
+    const std::vector<uint32_t> fitted = ShowDetailedPicture(2);
+    EXPECT_EQ(fitted.size(), size_t(kWindowWidth) * 2 * kWindowHeight * 2);
 }
