@@ -90,6 +90,7 @@ int32_t ChooseOpenCities() {
     gNumCitiesOpen = 4;
     return kChooseStay;
 }
+void ReadLineTexts();
 int32_t ChooseNewcastle() {
     CloseFrontendScreen();
     GameMode = kNewcastleRide;
@@ -98,6 +99,8 @@ int32_t ChooseNewcastle() {
     // this screen go into it first, or the game would run without them and undo them.
     UpdateSavedOptions();
     StartGameFromFrontend(1, 0);
+    // Loading the options record reloads the string table, freeing the texts the lines held.
+    ReadLineTexts();
     OpenFrontendScreen(polyitems, textitems);
     return kChooseStay;
 }
@@ -136,6 +139,16 @@ constexpr CheatRow kCheatRows[kRows] = {
     {4, 213, ChooseToggle<4>}, {7, 174, ChooseToggle<5>}, {10, 239, ChooseToggle<6>}, {6, 99, ChooseOpenCities},
     {8, 175, ChooseNewcastle}, {9, 176, ChooseCredits},
 };
+
+// The title's and the rows' texts from the string table loaded now (a reload frees the old ones).
+void ReadLineTexts() {
+    textitems[0].text = GetStringByID(kTitleCheats);
+    for (int r = 0; r < kRows && menufunc[r].choose; ++r) {
+        const int32_t kind = menuitems[r];
+        textitems[2 * r + 1].text = GetStringByID(kind == -1 ? kTextNone : kCheatRows[kind].label);
+    }
+    SetOptionsCheats();
+}
 
 void BuildRows() {
     for (int i = 1; i <= 2 * kLines; ++i) {

@@ -185,6 +185,29 @@ TEST_F(Cheats, ASwitchSetBeforeARideSurvivesTheGame) {
     EXPECT_EQ(gCheatFlags[1], 1);
 }
 
+// The game reloads the string table as it starts and as it ends, freeing the texts the screen
+// showed before; back on the screen every line reads the table loaded now.
+TEST_F(Cheats, AfterARideTheLinesReadTheReloadedTexts) {
+    gCheatsAllowed[0] = gCheatsAllowed[8] = 1;
+    gCheatFlags[1] = 1;
+    InMenu([](FMENU* rows, FTEXT* t) {
+        EXPECT_EQ(rows[1].choose(), 0);   // Newcastle
+        ASSERT_EQ(GameMode, 261);
+        const struct {
+            int line;
+            int id;
+        } lines[] = {{0, 98}, {1, 209}, {2, 1}, {3, 175}};
+        for (const auto& l : lines) {
+            SCOPED_TRACE(l.line);
+            EXPECT_EQ(static_cast<const void*>(t[l.line].text), static_cast<const void*>(GetStringByID(l.id)));
+            EXPECT_EQ(Str(t[l.line].text), Text(l.id));
+        }
+        EXPECT_EQ(Str(t[4].text), "");
+        rows[0].choose();   // super fast off, shown from the reloaded texts too
+        EXPECT_EQ(Str(t[2].text), Text(2));
+    });
+}
+
 TEST_F(Cheats, NothingUnlockedLeavesWithOne) {
     InMenu([](FMENU* rows, FTEXT*) { EXPECT_EQ(rows[0].choose(), 1); });
 }
