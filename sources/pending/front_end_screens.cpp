@@ -41,7 +41,6 @@ private:
         return screen;                                   \
     }
 
-PENDING_SCREEN(CSwfVavavovidoTemplate_Screen, "VavavovidoTemplate")
 PENDING_SCREEN(CSwfDrivingGamesMenu_Screen, "DrivingGamesMenu")
 PENDING_SCREEN(CSwfDrivingCityMenu_Screen, "DrivingCityMenu")
 PENDING_SCREEN(CSwfCutCityMenu_Screen, "CutCityMenu")
@@ -62,6 +61,4 @@ PENDING_SCREEN(CSwfHelpMainMenu_Screen, "HelpMain")
 PENDING_SCREEN(CSwfHelpMenu_Screen, "HelpMenu2")
 PENDING_SCREEN(CSwfAboutMenu_Screen, "about")
 
-PENDING_WEAK void CSwfVavavovidoTemplate_UpdateCursor(int, int, int) {}
-PENDING_WEAK void CSwfVavavovidoTemplate_Finalize() {}
 PENDING_WEAK void CSwfCheatsMenu_UpdateCursor(int, int, int) {}

@@ -5,7 +5,6 @@ PENDING_WEAK float gMotelFadeToIntensity = 1.0f;
 PENDING_WEAK int32_t gMotelFading = 0;
 PENDING_WEAK int32_t motel_font_override = 0;
 PENDING_WEAK int32_t gCameraMoving = 0;
-PENDING_WEAK ROOM_CHUNK* room_data = nullptr;
 PENDING_WEAK void DrawMotel(MOTEL_TEXT*, MotelIconHook) {
     PENDING_ONCE("DrawMotel");
 }

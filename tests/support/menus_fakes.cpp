@@ -6,6 +6,7 @@
 #include "menus/CSwfInGameMenuManager.h"
 #include "menus/CSwfMenuManager.h"
 #include "menus/menu_keys.h"
+#include "menus/story_hub.h"
 #include "platform/swf/glyph_provider.h"
 
 #define WEAK __attribute__((weak))
@@ -34,6 +35,14 @@ WEAK void CSwfInGameMenuManager_GenerateAsyncRelease() {}
 WEAK void CSwfInGameMenuManager_InitWithFile(const char*) {}
 
 WEAK void MenuKeys_OnKey(int, bool) {}
+
+// The story hub's bridges: no room shown, so the player has left it.
+WEAK void CSwfVavavovidoTemplate_SetVavavovidoState(int) {}
+WEAK void CSwfVavavovidoTemplate_SendGameData(const GAME_DATA&, ROOM_CHUNK*) {}
+WEAK int CSwfVavavovidoTemplate_GetDataFromRoom() { return -2; }
+WEAK void CSwfVavavovidoTemplate_SaveGame(int) {}
+WEAK int CSwfVavavovidoTemplate_GetCurrentChapter() { return 0; }
+WEAK void CSwfVavavovidoTemplate_SetCurrentChapter(int) {}
 
 // The kit's font-file hook, which the start-up installs (the Flash kit is not linked here).
 namespace gameswf {
