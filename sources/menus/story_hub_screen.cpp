@@ -359,23 +359,29 @@ void CSwfVavavovidoTemplate::UpdateChapterLine() {
 
 // ---- the briefing arrows
 
+// The briefing's own arrows and text clip, inside its bubble (the completed list has arrows of the
+// same names in its bubble).
+gameswf::character* CSwfVavavovidoTemplate::InBriefing(const char* path) const {
+    PradixMenu* menu = Menu();
+    gameswf::character* bubble = FindChild("VavavovidoTemplate.BrifingBubleInstance");
+    return menu && bubble ? menu->Find(path, bubble) : nullptr;
+}
+
 void CSwfVavavovidoTemplate::ResetBriefingPosition() {
-    Frame(FindChild("UpArrowNew"), 1);
-    Frame(FindChild("DownArrowNew"), 1);
-    SetChildNumber("BriefStory", "_y", 25);
+    Frame(InBriefing("UpArrowNew"), 1);
+    Frame(InBriefing("DownArrowNew"), 1);
+    if (gameswf::character* story = InBriefing("BriefStory")) story->set_member("_y", gameswf::as_value(25.0));
 }
 
 void CSwfVavavovidoTemplate::UpdateBriefingArrows() {
-    gameswf::character* bubble = FindChild("VavavovidoTemplate.BrifingBubleInstance");
-    PradixMenu* menu = Menu();
-    if (!menu || !bubble) return;
-    gameswf::character* story = menu->Find("BriefStory", bubble);
-    gameswf::character* field = menu->Find("BriefStory.txtBrief", bubble);
+    gameswf::character* story = InBriefing("BriefStory");
+    gameswf::character* field = InBriefing("BriefStory.txtBrief");
+    if (!story) return;
     gameswf::as_value v;
-    const int y = story && story->get_member("_y", &v) ? int(v.to_number()) : 0;
+    const int y = story->get_member("_y", &v) ? int(v.to_number()) : 0;
     const int height = field && field->get_member("textHeight", &v) ? int(v.to_number()) : 0;
-    gameswf::character* up = FindChild("UpArrowNew");
-    gameswf::character* down = FindChild("DownArrowNew");
+    gameswf::character* up = InBriefing("UpArrowNew");
+    gameswf::character* down = InBriefing("DownArrowNew");
     Frame(up, y > 24 ? 1 : 4);
     if (height > 158) {
         Frame(down, 4);

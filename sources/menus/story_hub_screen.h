@@ -97,6 +97,7 @@ private:
     void SetMissionSound(int index);
     void UpdateChapterLine();
     // Briefing arrows.
+    gameswf::character* InBriefing(const char* path) const;
     void ResetBriefingPosition();
     void UpdateBriefingArrows();
     void ShowStartLabels();
