@@ -76,6 +76,7 @@ public:
     static void ResaveConfirmator(unsigned answer);
 
     // For the tests: what the screen shows and holds.
+    const ROOM_CHUNK* Room() const { return m_pRoom; }
     const std::string& TypedBriefing() const { return m_sTyped; }
     const char* Briefing() const { return m_szBriefing; }
     bool IsTyping() const { return m_bTyping; }
