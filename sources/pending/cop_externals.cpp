@@ -2,4 +2,3 @@
 #include "pending/pending.h"
 
 PENDING_WEAK int CurrentGameType() { return 0; }
-PENDING_WEAK void SetMotelCamera(IVECTOR*) { PENDING_ONCE("SetMotelCamera"); }

@@ -2,4 +2,3 @@
 #include "pending/pending.h"
 
 PENDING_WEAK int HighScore_Update(int, int, int) { PENDING_ONCE("HighScore_Update"); return 0; }
-PENDING_WEAK void CarSelect_Update(int, int, int) { PENDING_ONCE("CarSelect_Update"); }
