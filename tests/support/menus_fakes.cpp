@@ -7,6 +7,9 @@
 #include "menus/CSwfMenuManager.h"
 #include "menus/menu_keys.h"
 #include "menus/story_hub.h"
+#include "frontend/motel_scene.h"
+#include "menus/front_end.h"
+#include "Game/hud/touch_routing.h"
 #include "platform/swf/glyph_provider.h"
 
 #define WEAK __attribute__((weak))
@@ -35,6 +38,21 @@ WEAK void CSwfInGameMenuManager_GenerateAsyncRelease() {}
 WEAK void CSwfInGameMenuManager_InitWithFile(const char*) {}
 
 WEAK void MenuKeys_OnKey(int, bool) {}
+
+// The motel scene and its car select (which draw the city): no scene, no car chosen.
+WEAK void InitFlat() {}
+WEAK void QuitFlat() {}
+WEAK void DoMotelCarSelect(int) {}
+WEAK int CarSelect_Update(int, int, int) { return 0; }
+WEAK void DrawMotel(MOTEL_TEXT*, MotelIconHook) {}
+WEAK void FadeInMotel(MOTEL_TEXT*, MotelIconHook) {}
+WEAK void FadeOutMotel(MOTEL_TEXT*, MotelIconHook) {}
+WEAK void PlaceCameraAt(int) {}
+WEAK void MoveCameraTo(int) {}
+WEAK int32_t gCameraMoving = 0;
+WEAK int32_t motel_font_override = 0;
+WEAK float gMotelFadeToIntensity = 1.0f;
+WEAK int32_t gMotelFading = 0;
 
 // The story hub's bridges: no room shown, so the player has left it.
 WEAK void CSwfVavavovidoTemplate_SetVavavovidoState(int) {}
