@@ -241,10 +241,10 @@ void DoMotelCarSelect(int n) {
     FadeInMotel(car_select_texts, CarSelectIcons);
     while (!g_bAppExit) {
         HandleWinMessages();
-        if (!gCameraMoving) {
-            UpdateKeys();
-            if (gStoredPlayerCarType != -1) break;
-        }
+        // Deliberate: the touch step runs during a glide too (its presses are ignored there), so
+        // that a finger lifted while the camera moves is seen lifted and the next tap counts.
+        UpdateKeys();
+        if (!gCameraMoving && gStoredPlayerCarType != -1) break;
         DrawMotel(car_select_texts, CarSelectIcons);
     }
     char room[kFlyByNameBytes];
@@ -257,6 +257,8 @@ void DoMotelCarSelect(int n) {
 
 int CarSelect_Update(int x, int y, int) {
     if (!gDoingCarSelect) return 0;
+    // A press while the camera glides is ignored (a car is taken only at rest).
+    if (gCameraMoving) return 0;
     const CarParkView& entry = carpark_data[cur_camera];
     if (InArrow(x, y, 30, 420)) {
         cur_camera = entry.left;
