@@ -39,6 +39,20 @@ void MoveCameraTo(int view);
 // 1 while a glide runs.
 extern int32_t gCameraMoving;
 
+// 1 while the car-park car select runs (the touch layer and the drawing read it); the car park and
+// the viewpoint entry in view.
+extern int32_t gDoingCarSelect;
+int CarSelectCarPark();
+int CarSelectEntry();
+// Depth test off (for 2-D overlays) and on again.
+void MotelDisableZ();
+void MotelEnableZ();
+// An icon of the 640 x 480 layout (MyDrawIcon_NEW); nothing for a missing texture.
+struct TEXTURE_DETAILS;
+void MyDrawIcon(int x, int y, const TEXTURE_DETAILS* texture, int r, uint8_t g, uint8_t b, uint8_t mirror, uint8_t blend);
+// Advances the camera path once and streams the map in around the camera; 0.
+int UpdateMotelRegion(int p);
+
 // The story room whose messages the answering machine plays; set by the caller before each call.
 extern ROOM_CHUNK* room_data;
 // The answering machine's screen: -1 when left with Escape, 1 when a mission was accepted (the

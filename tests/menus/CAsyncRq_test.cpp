@@ -4,6 +4,7 @@
 // game shell's), the GUI state after them, the freight-train cheat around a carnage game, a ride
 // in an unknown city stopping the update, and the in-game manager's share (kind 14 only).
 #include "menus/CAsyncRq.h"
+#include "menus/story_hub.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,12 @@ void CSwfMenuManager_SwitchMenu(const char* screen) { Call(std::string("switch "
 void CSwfMenuManager_ReleaseMenus() { Call("release menus"); }
 void CSwfMenuManager_ReloadFromReserv() { Call("reload menus"); }
 void CSwfVavavovidoTemplate_SetVavavovidoState(int state) { Call("hub state " + N(state)); }
+// The rest of the hub's bridges, which the GUI state machine reaches (no room is shown here).
+void CSwfVavavovidoTemplate_SendGameData(const GAME_DATA&, ROOM_CHUNK*) {}
+int CSwfVavavovidoTemplate_GetDataFromRoom() { return -2; }
+void CSwfVavavovidoTemplate_SaveGame(int) {}
+int CSwfVavavovidoTemplate_GetCurrentChapter() { return 0; }
+void CSwfVavavovidoTemplate_SetCurrentChapter(int) {}
 unsigned CSwfSelectCity_GetSelectedCity() { return g_city; }
 int CSwfDrivingGamesMenu_GetGameType() { return g_game_type; }
 int CSwfDrivingCityMenu_GetVariant() { return g_variant; }

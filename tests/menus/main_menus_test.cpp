@@ -17,6 +17,7 @@
 #include "platform/display/desktop_keys.h"
 #include "menus/choice_screens.h"
 #include "menus/front_end_screens.h"
+#include "menus/story_hub.h"
 #include "menu_movies/menu_movie_builder.h"
 #include "support/front_end_menus.h"
 
@@ -25,6 +26,12 @@ std::vector<std::string> g_calls;   // the story hub's calls from the main menu,
 }  // namespace
 
 void CSwfVavavovidoTemplate_SetVavavovidoState(int state) { g_calls.push_back("hub state " + std::to_string(state)); }
+// The rest of the hub's bridges (no room is shown here).
+void CSwfVavavovidoTemplate_SendGameData(const GAME_DATA&, ROOM_CHUNK*) {}
+int CSwfVavavovidoTemplate_GetDataFromRoom() { return -2; }
+void CSwfVavavovidoTemplate_SaveGame(int) {}
+int CSwfVavavovidoTemplate_GetCurrentChapter() { return 0; }
+void CSwfVavavovidoTemplate_SetCurrentChapter(int) {}
 
 namespace {
 using front_end_test::Commands;

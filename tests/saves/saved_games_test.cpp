@@ -13,6 +13,7 @@
 #include "Game/snapshot/game_snapshot.h"
 #include "saves/save_header.h"
 #include "saves/saved_games.h"
+#include "menus/story_hub.h"
 #include "saves/store_test_env.h"
 
 // The story hub stands in for the screen not built here: its chapter, and the chapters sent to it.
@@ -20,6 +21,10 @@ static int g_hub_chapter = 0;
 static std::vector<int> g_chapters_sent;
 int CSwfVavavovidoTemplate_GetCurrentChapter() { return g_hub_chapter; }
 void CSwfVavavovidoTemplate_SetCurrentChapter(int chapter) { g_chapters_sent.push_back(chapter); }
+void CSwfVavavovidoTemplate_SetVavavovidoState(int) {}
+void CSwfVavavovidoTemplate_SendGameData(const GAME_DATA&, ROOM_CHUNK*) {}
+int CSwfVavavovidoTemplate_GetDataFromRoom() { return -2; }
+void CSwfVavavovidoTemplate_SaveGame(int) {}
 
 namespace {
 

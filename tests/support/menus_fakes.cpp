@@ -7,6 +7,10 @@
 #include "menus/CSwfMenuManager.h"
 #include "menus/high_scores.h"
 #include "menus/menu_keys.h"
+#include "menus/story_hub.h"
+#include "frontend/motel_scene.h"
+#include "menus/front_end.h"
+#include "Game/hud/touch_routing.h"
 #include "platform/swf/glyph_provider.h"
 
 #define WEAK __attribute__((weak))
@@ -38,6 +42,29 @@ WEAK void MenuKeys_OnKey(int, bool) {}
 
 // The first edition's high-score display, which hands its texts to the table screen.
 WEAK int32_t SelectShowHighscore() { return -1; }
+
+// The motel scene and its car select (which draw the city): no scene, no car chosen.
+WEAK void InitFlat() {}
+WEAK void QuitFlat() {}
+WEAK void DoMotelCarSelect(int) {}
+WEAK int CarSelect_Update(int, int, int) { return 0; }
+WEAK void DrawMotel(MOTEL_TEXT*, MotelIconHook) {}
+WEAK void FadeInMotel(MOTEL_TEXT*, MotelIconHook) {}
+WEAK void FadeOutMotel(MOTEL_TEXT*, MotelIconHook) {}
+WEAK void PlaceCameraAt(int) {}
+WEAK void MoveCameraTo(int) {}
+WEAK int32_t gCameraMoving = 0;
+WEAK int32_t motel_font_override = 0;
+WEAK float gMotelFadeToIntensity = 1.0f;
+WEAK int32_t gMotelFading = 0;
+
+// The story hub's bridges: no room shown, so the player has left it.
+WEAK void CSwfVavavovidoTemplate_SetVavavovidoState(int) {}
+WEAK void CSwfVavavovidoTemplate_SendGameData(const GAME_DATA&, ROOM_CHUNK*) {}
+WEAK int CSwfVavavovidoTemplate_GetDataFromRoom() { return -2; }
+WEAK void CSwfVavavovidoTemplate_SaveGame(int) {}
+WEAK int CSwfVavavovidoTemplate_GetCurrentChapter() { return 0; }
+WEAK void CSwfVavavovidoTemplate_SetCurrentChapter(int) {}
 
 // The kit's font-file hook, which the start-up installs (the Flash kit is not linked here).
 namespace gameswf {

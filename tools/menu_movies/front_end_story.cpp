@@ -33,19 +33,22 @@ Screen StoryHubScreen() {
     // The room view: the answering machine, its light and its message count.
     n.push_back(Hidden(PlainButton("CassetButtonInstance", 180, 120, 120, 70, "Messages", {Event("ShowBrifingBuble")})));
     n.push_back(Blink("LightBlinkInstance", 310, 126));
-    n.push_back(Bubble("MessageBubleInstance", 150, 200, 180, 44, {Text("txtYouHave", 4, 10, 172, 24, "", 14)}, true));
-    n.push_back(Hidden(PlainButton("cmbutton", 380, 270, 90, 34, "Done", {Event("ShowComlMissionsLayer")}, 13)));
-    n.push_back(Hidden(PlainButton("SaveButtonInstance", 10, 270, 90, 34, "Save", {Event("ShowSaveLayer")}, 13)));
+    // The message bubble shows with the light's blinking in the room view only, so it carries the
+    // room's save button.
+    n.push_back(Bubble("MessageBubleInstance", 100, 200, 280, 44,
+                       {Text("txtYouHave", 4, 10, 206, 24, "", 14),
+                        PlainButton("SaveButtonInstance", 218, 6, 54, 32, "Save", {Event("ShowSaveLayer")}, 12)},
+                       true));
+    n.push_back(Hidden(PlainButton("cmbutton", 370, 246, 100, 34, "Missions", {Event("ShowComlMissionsLayer")}, 13)));
 
     // The briefing of one option: its title and the text typed out in the scrolling "BriefStory".
     n.push_back(Bubble("BrifingBubleInstance", 40, 46, 400, 200,
                        {Text("txtMission", 10, 6, 380, 24, "", 17, kTitle),
-                        Clip("BriefStory", 10, 25, {Text("txtBrief", 0, 10, 380, 300, "", 13, kWhite, 0)})},
+                        Clip("BriefStory", 10, 25, {Text("txtBrief", 0, 10, 380, 300, "", 13, kWhite, 0)}),
+                        Arrow("UpArrowNew", 372, 8, true), Arrow("DownArrowNew", 372, 178, false)},
                        true));
     for (Node& brief : n)
-        if (brief.name == "BrifingBubleInstance") brief.children.back().children[0].multiline = true;
-    n.push_back(Arrow("UpArrowNew", 446, 60, true));
-    n.push_back(Arrow("DownArrowNew", 446, 220, false));
+        if (brief.name == "BrifingBubleInstance") brief.children[2].children[0].multiline = true;
     n.push_back(Hidden(ArrowButton("PrevButtonInstance", 120, 258, false, {Event("PrevMission")})));
     n.push_back(Hidden(PlainButton("PauseButtonInstance", 160, 258, 60, 26, "Replay", {Cmd("PauseButtonInstance")}, 12)));
     n.push_back(Hidden(ArrowButton("NextButtonInstance", 230, 258, true, {Event("NextMission")})));

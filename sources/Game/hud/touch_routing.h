@@ -10,7 +10,9 @@ int PauseKeyControlTouch(int x, int y);
 int HighScore_Update(int x, int y, int touch);
 // A press on the mini map: nonzero when taken.
 int MinimapKeyControlTouch(int x, int y);
-void CarSelect_Update(int x, int y, int touch);
+// A press during the car-park car select: 1 when it hit an arrow (the camera turns), else 0 (a
+// press on the scene takes the car in view; 0 also outside a car select).
+int CarSelect_Update(int x, int y, int touch);
 // Nonzero when the touch ended the first edition's cheats menu.
 int Cheats_Update(int x, int y, int touch);
 // Nonzero when this game offers touch cruise control.

@@ -26,6 +26,12 @@ namespace {
 std::vector<int> g_chapters;
 }  // namespace
 void CSwfVavavovidoTemplate_SetCurrentChapter(int chapter) { g_chapters.push_back(chapter); }
+// No room is reached here: the rest of the screen's bridges stand in for it too.
+void CSwfVavavovidoTemplate_SetVavavovidoState(int) {}
+void CSwfVavavovidoTemplate_SendGameData(const GAME_DATA&, ROOM_CHUNK*) {}
+int CSwfVavavovidoTemplate_GetDataFromRoom() { return -2; }
+void CSwfVavavovidoTemplate_SaveGame(int) {}
+int CSwfVavavovidoTemplate_GetCurrentChapter() { return 0; }
 
 namespace {
 

@@ -1,0 +1,353 @@
+// The story hub on the sample data's front-end movie: a room handed over as the mission ladder hands
+// it (through the GUI state machine), its answering machine, a briefing typed out frame by frame,
+// the option kinds, the chapter line, the completed-missions list built from the profile's records,
+// and the saved-game slots, with the movie's own commands. Frames are drawn headless and written as
+// build/story_hub_*.png.
+#include "menus/story_hub_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "Game/missions/mission_ladder.h"
+#include "Game/shell/frontend_loop.h"
+#include "menus/CAsyncRq.h"
+#include "menus/CGUIStateMachine.h"
+#include "menus/CSwfPopUpMenu.h"
+#include "menus/story_hub.h"
+#include "saves/profiles.h"
+#include "saves/saved_games.h"
+#include "support/front_end_menus.h"
+
+namespace {
+using front_end_test::FrontEndMenus;
+
+constexpr uint16_t kMission = 2, kJoke = 4, kCarSelect = 8, kEmpty = 1, kHeard = 0x10;
+const char* const kNorthBriefing =
+    "A courier is running a hot car north through the city. Get on his tail and stop him before he reaches the docks.";
+
+class StoryHub : public FrontEndMenus {
+protected:
+    void SetUp() override {
+        FrontEndMenus::SetUp();
+        CProfileManager::GetInstance().Reset();
+        CProfileManager::GetInstance().Init();
+        CProfileManager::GetInstance().setMissionDifficult(1);
+        Hub().Reset();
+        game_data = {};
+        Load();
+        CSwfMenuManager_SwitchMenu("VavavovidoTemplate");
+        Hub().SetVavavovidoState(UC_STATE_START);
+        Frames(2);
+        north = {kLadderMission, 1, nullptr, nullptr};
+        east = {kLadderMission, 4, nullptr, nullptr};
+    }
+    void TearDown() override {
+        Hub().Reset();
+        CProfileManager::GetInstance().Reset();
+        FrontEndMenus::TearDown();
+    }
+    static CSwfVavavovidoTemplate& Hub() { return CSwfVavavovidoTemplate::Instance(); }
+    static std::string Text(const char* path) { return TextAt("VavavovidoTemplate", path); }
+    static bool Visible(const char* path) {
+        gameswf::character* c = At("VavavovidoTemplate", path);
+        return c && c->get_visible();
+    }
+    static int FrameOf(gameswf::character* c) {
+        auto* s = c ? c->to_sprite() : nullptr;
+        return s ? s->get_current_frame() : -1;
+    }
+    // A room as the ladder hands it: through the GUI state machine, then its room view.
+    void HandOver(int city = 0) {
+        GAME_DATA d{};
+        d.city = city;
+        CGUIStateMachine_SendGameDataToRoom(d, room);
+        CGUIStateMachine_SetGuiState(1);
+        Frames(2);
+    }
+    void Command(const char* command, const char* argument = "") {
+        Hub().OnFSCommand(command, argument);
+        Frames(1);
+    }
+    void Event(const char* argument) { Command("DoEvent", argument); }
+
+    LADDER_COMMAND north{}, east{};
+    ROOM_CHUNK room[kRoomOptions] = {{kMission, 1, &north}, {kJoke, 2, nullptr}, {kEmpty, 0, nullptr}, {kEmpty, 0, nullptr}};
+};
+
+// A room with a mission and a joke: two messages; the light starts blinking and the message bubble
+// shows one second after the room view opens; the corner line reads the city and chapter 1.
+TEST_F(StoryHub, TheRoomViewCountsTheUnheardMessagesAndBlinksAfterASecond) {
+    HandOver();
+    EXPECT_EQ(Hub().GetState(), UC_STATE_ROOM);
+    EXPECT_EQ(Hub().UnheardCount(), 2);
+    EXPECT_EQ(Text("txtYouHave"), "You have 2 new messages");
+    EXPECT_EQ(Text("Corner.txtsharedInfo"), "Miami: Chapter 1 ");
+    EXPECT_TRUE(Visible("CassetButtonInstance"));
+    EXPECT_TRUE(Visible("cmbutton"));
+    EXPECT_FALSE(Visible("FirstBubleInstance"));
+    EXPECT_FALSE(Visible("MessageBubleInstance"));
+    Frames(90);   // 0.9 s of 10 ms frames
+    EXPECT_FALSE(Visible("MessageBubleInstance"));
+    Frames(15);
+    EXPECT_TRUE(Visible("MessageBubleInstance"));
+    const SurfaceSnapshot s = Picture("story_hub_room.png",
+                                      "the story hub's room view: the answering machine's cassette, its blinking light, "
+                                      "the bubble \"You have 2 new messages\" and the corner line \"Miami: Chapter 1\"");
+    // The message bubble's text, white on its dark panel, and the cassette button's panel.
+    int x = 0, y = 0;
+    ASSERT_TRUE(front_end_test::CentreOf(At("VavavovidoTemplate", "MessageBubleInstance"), x, y));
+    EXPECT_GT(CountNear(s, x - 80, y - 12, x + 80, y + 12, {255, 255, 255, 255}, 60), 60);
+    // A second room: the chapter goes on.
+    HandOver();
+    EXPECT_EQ(Text("Corner.txtsharedInfo"), "Miami: Chapter 2 ");
+}
+
+// The briefing: the mission's title, the text typed one letter per frame of 10 ms, the message
+// marked heard; browsing to the joke disables the submit button and taking it does nothing; the
+// mission is taken with "StartMission".
+TEST_F(StoryHub, TheBriefingTypesTheMissionTextAndTheChoiceGoesToTheLadder) {
+    HandOver();
+    Event("ShowBrifingBuble");
+    EXPECT_EQ(Hub().GetState(), UC_STATE_BRIEFING);
+    EXPECT_EQ(Text("txtMission"), "Run north");
+    EXPECT_TRUE(Visible("BrifingBubleInstance"));
+    EXPECT_FALSE(Visible("CassetButtonInstance"));
+    EXPECT_EQ(room[0].flags, kMission | kHeard);   // its message played
+    const size_t typed = Hub().TypedBriefing().size();
+    Frames(10);
+    EXPECT_EQ(Hub().TypedBriefing().size(), typed + 10);
+    EXPECT_EQ(Hub().TypedBriefing(), std::string(kNorthBriefing).substr(0, typed + 10));
+    Frames(40);
+    Picture("story_hub_briefing_typing.png", "the briefing of \"Run north\" while it is typed out: its first words");
+    Frames(int(std::strlen(kNorthBriefing)));
+    EXPECT_EQ(Hub().TypedBriefing(), kNorthBriefing);
+    EXPECT_EQ(Text("txtBrief"), kNorthBriefing);
+    EXPECT_FALSE(Hub().IsTyping());
+    const SurfaceSnapshot s = Picture("story_hub_briefing.png",
+                                      "the briefing of the sample story's mission \"Run north\": its title and the whole "
+                                      "briefing typed out, the previous, replay, next and start buttons");
+    int x = 0, y = 0;
+    ASSERT_TRUE(front_end_test::CentreOf(At("VavavovidoTemplate", "BrifingBubleInstance"), x, y));
+    EXPECT_GT(CountNear(s, x - 190, y - 60, x + 190, y + 60, {255, 255, 255, 255}, 60), 80);
+
+    // The joke: no submit, and taking it leaves the choice open; "NextMission" stops at option 2.
+    Event("NextMission");
+    EXPECT_EQ(Hub().CurrentOption(), 2);
+    EXPECT_EQ(Text("txtMission"), "Joke");
+    EXPECT_EQ(Hub().JokeNumber(), 2);
+    Event("NextMission");
+    EXPECT_EQ(Hub().CurrentOption(), 2);
+    Event("StartMission");
+    EXPECT_EQ(Hub().GetDataFromRoom(), -1);
+    // Back to the room from the briefing: option 1's texts, the option number kept.
+    Event("MenuBack");
+    EXPECT_EQ(Hub().GetState(), UC_STATE_ROOM);
+    EXPECT_EQ(Text("txtMission"), "Run north");
+    EXPECT_EQ(Hub().CurrentOption(), 2);
+    // In any state but the briefing the message channel is silenced; the mission is taken.
+    Event("ShowBrifingBuble");
+    Event("PrevMission");
+    EXPECT_EQ(Hub().CurrentOption(), 1);
+    Event("StartMission");
+    EXPECT_EQ(CGUIStateMachine_GetDataFromRoom(), 0);
+}
+
+// Handed over again in the same ladder run, the room counts only the messages not heard; every
+// option can still be browsed (not only as many as are unheard).
+TEST_F(StoryHub, AHeardMessageCountsNoMoreButItsOptionCanStillBeBrowsed) {
+    room[0].flags |= kHeard;
+    HandOver();
+    EXPECT_EQ(Text("txtYouHave"), "You have 1 new message");
+    Event("ShowBrifingBuble");
+    Event("NextMission");
+    EXPECT_EQ(Hub().CurrentOption(), 2);
+    EXPECT_EQ(Text("txtMission"), "Joke");
+}
+
+// A car-select option pushes request 8 with {1, car park} and disables the submit button; the
+// option kinds are tested car select first.
+TEST_F(StoryHub, ACarSelectOptionAsksForTheCarParkThroughTheRequestQueue) {
+    room[0] = {uint16_t(kCarSelect | kJoke), 1, nullptr};
+    HandOver();
+    Event("ShowBrifingBuble");
+    EXPECT_EQ(Text("txtMission"), "Car select");
+    EXPECT_EQ(Hub().CarSelectNumber(), 1);
+    Frames(80);
+    EXPECT_EQ(Hub().TypedBriefing(), "Two cars are waiting for you in the motel car park. Take your pick.");
+    Event("StartMission");
+    EXPECT_EQ(Hub().GetDataFromRoom(), -1);
+    SRqs r;
+    ASSERT_TRUE(CAsyncRq::GetInstance().PopRequest(r));
+    EXPECT_EQ(r.kind, kRqRoomCarSelect);
+    ASSERT_TRUE(r.record);
+    EXPECT_EQ(r.record->first, 1);
+    EXPECT_EQ(r.record->second, 1);
+    EXPECT_FALSE(CAsyncRq::GetInstance().PopRequest(r));
+}
+
+// With the French pack the chapter line has a blank before the colon.
+TEST_F(StoryHub, TheFrenchChapterLineHasABlankBeforeTheColon) {
+    SetCurrentStringMngPack(1);
+    HandOver(3);
+    EXPECT_EQ(Text("Corner.txtsharedInfo"), "New York : Chapitre 1 ");
+}
+
+// "MenuBack" in the room leaves the story (-2) and shows the start layer.
+TEST_F(StoryHub, LeavingTheRoomEndsTheStoryRunAndShowsTheStartLayer) {
+    HandOver();
+    Event("MenuBack");
+    EXPECT_EQ(Hub().GetDataFromRoom(), -2);
+    EXPECT_EQ(Hub().GetState(), UC_STATE_START);
+    EXPECT_TRUE(Visible("FirstBubleInstance"));
+}
+
+// The completed missions: three in Miami and one in New York (and one without a title, left out);
+// Miami's first two rows, the arrows, one drag step down, a further step undone, the city arrows.
+TEST_F(StoryHub, TheCompletedListShowsTheProfilesMissionsCityByCity) {
+    CProfileManager& p = CProfileManager::GetInstance();
+    p.ExMissionCompleted(1, 0, 1, 1);
+    p.ExMissionCompleted(5, 0, 1, 0);   // no title: no row
+    p.ExMissionCompleted(4, 0, 2, 0);
+    p.ExMissionCompleted(1, 3, 5, 0);
+    p.ExMissionCompleted(2, 0, 3, 1);
+    HandOver();
+    Event("ShowComlMissionsLayer");
+    EXPECT_EQ(Hub().GetState(), UC_STATE_COMPLETED);
+    ASSERT_EQ(Hub().Completed().size(), 4u);
+    EXPECT_EQ(Text("Corner.txtsharedInfo"), "Completed missions");
+    EXPECT_EQ(Text("cm0t"), "Miami");
+    EXPECT_EQ(Text("cm1.cm1i.cm1t"), "1) Run north\nDifficulty - Easy ");
+    EXPECT_EQ(Text("cm2.cm2i.cm2t"), "2) Run east\nDifficulty - Original ");
+    gameswf::character* bubble = At("VavavovidoTemplate", "ComplMissBubleInstance");
+    gameswf::character* up = Menu()->Find("UpArrowNew", bubble);
+    gameswf::character* down = Menu()->Find("DownArrowNew", bubble);
+    EXPECT_EQ(FrameOf(up), 1);
+    EXPECT_EQ(FrameOf(down), 4);
+    const SurfaceSnapshot s = Picture("story_hub_completed.png",
+                                      "the completed-missions list: Miami, rows \"1) Run north / Difficulty - Easy\" and "
+                                      "\"2) Run east / Difficulty - Original\", the city arrows and the list's arrows");
+    int x = 0, y = 0;
+    ASSERT_TRUE(front_end_test::CentreOf(At("VavavovidoTemplate", "cm1"), x, y));
+    EXPECT_GT(CountNear(s, x - 200, y - 30, x + 200, y + 30, {255, 255, 255, 255}, 60), 150);
+
+    // A drag step down (press, then a drag 12 pixels lower on another element).
+    Pradix::Event press;
+    press.kind = Pradix::EVENT_PRESS;
+    press.name = "cm1";
+    press.y = 100 * 20;
+    Hub().OnEvent(press);
+    Pradix::Event drag = press;
+    drag.kind = Pradix::EVENT_DRAG;
+    drag.name = "cm2";
+    drag.y = 112 * 20;
+    Hub().OnEvent(drag);
+    EXPECT_EQ(Text("cm1.cm1i.cm1t"), "2) Run east\nDifficulty - Original ");
+    EXPECT_EQ(Text("cm2.cm2i.cm2t"), "3) [en 458]\nDifficulty - Easy ");
+    EXPECT_EQ(FrameOf(down), 1);
+    EXPECT_EQ(FrameOf(up), 4);
+    drag.name = "cm1";
+    drag.y = 124 * 20;
+    Hub().OnEvent(drag);   // undone: Miami has three rows
+    EXPECT_EQ(Hub().ListPosition(), 1);
+    // The drag makes the next tap start nothing.
+    Hub().UpdateCursor(100, 150, 0);
+    Command("StopDrag");
+    EXPECT_EQ(CAsyncRq::GetInstance().Count(), 0);
+    // A tap on the first row starts that mission again.
+    Command("StopDrag");
+    SRqs r;
+    ASSERT_TRUE(CAsyncRq::GetInstance().PopRequest(r));
+    EXPECT_EQ(r.kind, kRqMission);
+    EXPECT_EQ(r.payload, 4);
+
+    Command("PrevCity");
+    EXPECT_EQ(Text("cm0t"), "New York");
+    EXPECT_EQ(Text("cm1.cm1i.cm1t"), "1) Run north\nDifficulty - Original ");
+    EXPECT_EQ(Text("cm2.cm2i.cm2t"), "");
+    Command("NextCity");
+    EXPECT_EQ(Text("cm0t"), "Miami");
+    Command("NextCity");
+    EXPECT_EQ(Text("cm0t"), "San Francisco");
+    EXPECT_EQ(Text("cm1.cm1i.cm1t"), "");
+    Command("SelectMissionAtIndex", "0");   // an empty city starts nothing
+    EXPECT_EQ(CAsyncRq::GetInstance().Count(), 0);
+    Event("MenuBack");
+    EXPECT_EQ(Hub().GetState(), UC_STATE_ROOM);
+    EXPECT_EQ(Text("Corner.txtsharedInfo"), "Miami: Chapter 1 ");
+}
+
+// Saving: slot 0 cannot be chosen; an empty slot saves at once under the hub's caption; a valid
+// slot asks first; a number past the five slots saves nothing. Loading pushes request 3 and shows
+// the room keeping the loaded chapter; "ContinueGame" without saves plays nothing and does nothing.
+TEST_F(StoryHub, SavingAndLoadingGoThroughTheSavedGameSlots) {
+    Event("ContinueGame");
+    EXPECT_EQ(CAsyncRq::GetInstance().Count(), 0);
+    EXPECT_EQ(Hub().GetState(), UC_STATE_START);
+    EXPECT_NE(Text("ContinueGame").find("Continue"), std::string::npos);
+
+    HandOver();
+    Event("ShowSaveLayer");
+    EXPECT_EQ(Hub().GetState(), UC_STATE_SAVE);
+    EXPECT_EQ(Text("Corner.txtsharedInfo"), "Save game");
+    EXPECT_TRUE(Visible("SaveBubleInstance"));
+    Command("SaveToSlot", "0");
+    Command("SaveToSlot", "7");
+    Command("SaveToSlot", "");
+    _LOADSAVES_SLOTS slots[kSaveSlots] = {};
+    CProfileManager::GetInstance().EnumLoadSavesSlots(slots);
+    for (const _LOADSAVES_SLOTS& slot : slots) EXPECT_EQ(slot.valid, 0);
+    game_data.checkpoint_mark = 1;
+    Command("SaveToSlot", "2");
+    EXPECT_EQ(game_data.checkpoint_mark, 0);
+    const char* caption = " ( Easy )  Miami Chapter 1";
+    EXPECT_EQ(Text("s3.s3s.s3t"), caption);
+    CProfileManager::GetInstance().EnumLoadSavesSlots(slots);
+    EXPECT_EQ(slots[2].valid, 1);
+    EXPECT_EQ(slots[2].kind, 1);
+    // Saving over it asks first.
+    Command("SaveToSlot", "2");
+    EXPECT_EQ(Top(), "PopupMenu");
+    EXPECT_EQ(CSwfPopUpMenu::Instance().GetCallback(), &CSwfVavavovidoTemplate::ResaveConfirmator);
+    CSwfPopUpMenu::Instance().OnFSCommand("pop_up_button2", "");
+    Frames(2);
+    Event("MenuBack");
+    EXPECT_EQ(Hub().GetState(), UC_STATE_ROOM);
+    EXPECT_EQ(Text("Corner.txtsharedInfo"), "Miami: Chapter 1 ");
+
+    // The start layer now offers continue and load in orange; the load layer lists the slot.
+    Hub().SetVavavovidoState(UC_STATE_START);
+    Event("ShowLoadLayer");
+    EXPECT_EQ(Text("l2t.s3t"), caption);
+    Command("LoadFromSlot", "3");   // empty: nothing
+    EXPECT_EQ(CAsyncRq::GetInstance().Count(), 0);
+    Command("LoadFromSlot", "2");
+    SRqs r;
+    ASSERT_TRUE(CAsyncRq::GetInstance().PopRequest(r));
+    EXPECT_EQ(r.kind, kRqLoadGame);
+    EXPECT_EQ(r.payload, 2);
+    EXPECT_EQ(Hub().GetState(), UC_STATE_ROOM);
+    EXPECT_TRUE(Hub().KeepsChapter());
+    // Continue takes the newest slot the same way.
+    Hub().SetVavavovidoState(UC_STATE_START);
+    Event("ContinueGame");
+    ASSERT_TRUE(CAsyncRq::GetInstance().PopRequest(r));
+    EXPECT_EQ(r.payload, 2);
+}
+
+// A new game asks first; "yes" pushes request 0 and starts the chapters again.
+TEST_F(StoryHub, ANewGameIsConfirmedFirst) {
+    Hub().SetChapter(4);
+    Event("StartNewGame");
+    EXPECT_EQ(Top(), "PopupMenu");
+    EXPECT_EQ(CAsyncRq::GetInstance().Count(), 0);
+    CSwfPopUpMenu::Instance().OnFSCommand("pop_up_button1", "");
+    SRqs r;
+    ASSERT_TRUE(CAsyncRq::GetInstance().PopRequest(r));
+    EXPECT_EQ(r.kind, kRqNewGame);
+    EXPECT_EQ(Hub().GetChapter(), 0);
+    EXPECT_EQ(Text("Corner.txtsharedInfo"), "Miami, Chapter 1");
+}
+
+}  // namespace
