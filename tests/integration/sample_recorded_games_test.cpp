@@ -7,10 +7,14 @@
 // The recordings are made by the sample data generator's own code.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "D3DGlide/car_draw/CHudRender.h"
+#include "Game/hud/lap_times.h"
 #include "Game/missions/interview.h"
 #include "Game/missions/mission.h"
 #include "Game/replay/chase.h"
@@ -31,7 +35,10 @@
 #include "fixtures/menu_games_writer.h"
 #include "fixtures/test_ground_writer.h"
 #include "sample_replays.h"
+#include "support/city_frame.h"
+#include "support/landscape_png.h"
 #include "support/sample_city_game.h"
+#include "support/test_pictures.h"
 #include "support/touch_steering.h"
 
 namespace {
@@ -136,13 +143,77 @@ TEST_F(SampleRecordedGames, ThePursuitsGetawayCarDrivesItsRecordedRunAheadOfTheP
     EXPECT_EQ(log.find("RANDOMCHASE"), std::string::npos) << log;   // logged only when no chase is found
 }
 
+// White (text) pixels of `shot` in the landscape rectangle x0..x1, y0..y1.
+int WhitePixels(const SurfaceSnapshot& shot, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, 320); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, 480); ++x) {
+            const Rgba c = shot.Landscape(x, y, GetGameOrientation());
+            n += c.r >= 235 && c.g >= 235 && c.b >= 235;
+        }
+    return n;
+}
+
+// The game's own view of the pursuit as it stands, after frames from other cameras, written as a
+// picture; the opponent bar (the HUD's second bar) is probed: filled in red from its left end for
+// `fraction` of its inside, the panel's own colour past that, and its name printed above it.
+void FilmThePursuitsBar(const char* name, float fraction) {
+    const uint8_t view = cameraview;
+    cameraview = 3;
+    FlyBy = 0;
+    viewport_reset = 0;
+    DrawFramesFromOtherCameras();
+    cameraview = view;
+    Game_Draw();
+    const SurfaceSnapshot shot;
+    ASSERT_TRUE(shot.ok());
+    const int orientation = GetGameOrientation();
+    const std::vector<uint8_t> rgb = LandscapeRgb(shot, orientation);
+    const std::string path = TestPicturePath(std::string("pursuit_hit_bar_") + name + ".png");
+    EXPECT_TRUE(WriteLandscapePng(path, rgb,
+                                  std::string("the pursuit, ") + name +
+                                      ": the player's car after the getaway car, the hits counted on the opponent bar"));
+    std::printf("The pursuit's frame %s is in %s\n", name, path.c_str());
+    std::vector<ExpectedArea> areas = SkyAndRoadAreas(0.1f, 0.3f);
+    areas.push_back(CarArea(0, kCarBodyMiddle, 0.5f, "the player's car"));
+    for (ExpectedArea& area : areas) area.except = HudCover();
+    ExpectCityFrame(rgb, areas, path);
+
+    // The bar's inside runs from 3 in from its picture's left edge over (half width - 4) x 2.
+    const CHudRender& hud = CHudRender::Instance();
+    const HudPoint p = hud.GetElementPos(kHudBarDamage2);
+    ASSERT_GE(p.x, 0) << "the layout places no opponent bar";
+    const int hw = hud.m_size[kHudBarDamage2].width / 2, hh = hud.m_size[kHudBarDamage2].height / 2;
+    const float inside = float(hw - 4) * 2.0f;
+    const int left = p.x - hw + 3;
+    const Rgba red{255, 0, 0, 255};
+    const int filled_x = left + int(inside * fraction * 0.5f), empty_x = left + int(inside * (fraction + 1.0f) * 0.5f);
+    EXPECT_TRUE(NearColour(shot.Landscape(filled_x, p.y, orientation), red, 3))
+        << path << ": " << ToString(shot.Landscape(filled_x, p.y, orientation));
+    EXPECT_FALSE(NearColour(shot.Landscape(empty_x, p.y, orientation), red, 40))
+        << path << ": " << ToString(shot.Landscape(empty_x, p.y, orientation));
+    // The name, centred 10 above the bar's picture.
+    EXPECT_GE(WhitePixels(shot, p.x - hw, p.y - hh - 22, p.x + hw, p.y - hh), 20) << path << ": the bar's name";
+}
+
 // The player puts the foot down and steers at the getaway car: catching it and ramming it again
 // and again counts the hits, and the fifth wins the pursuit: the game ends completed, its result
-// valid.
+// valid. From the script's ram command on, the opponent bar stands for the hits: its maximum the
+// hits required, its name the script's, its value the hits so far; at the win it is full.
 TEST_F(SampleRecordedGames, RammingTheGetawayCarEnoughTimesWinsThePursuit) {
     StartInputAsTheProgramDoes();
     DPadThumb thumb;
     int most_hits = 0, won_at = -1;
+    struct Bar {
+        int ram_from = -1;        // the first tick of the chase objective in ram mode
+        int ticks_wrong = 0;      // ticks of ram mode without the bar set up for the hits
+        std::string wrong;        // the first of them
+        std::vector<float> at_hit;   // the bar's value on the tick each new hit was counted
+        int last_hits = 0;
+        float value_after_win = -1, maximum_after_win = -1;
+        int active_after_win = -1;
+        int filmed = 0;
+    } bar;
     g_stop_at = 1500;
     g_each_tick = [&] {
         const _CAR_DATA &me = car_data[0], &lead = car_data[65];
@@ -150,7 +221,30 @@ TEST_F(SampleRecordedGames, RammingTheGetawayCarEnoughTimesWinsThePursuit) {
         thumb.Steer(((want - me.heading + 2048) & 4095) - 2048);
         Hold(0x2);
         most_hits = std::max(most_hits, int(gChaseModeHits));
-        if (won_at < 0 && (mission.objective & kObjectiveCompleted)) won_at = game_frame;
+        if (gChaseRamMode && mission.objective == 5) {
+            // The mission sets the bar up with the placeholder name "Opponent?", which the HUD's
+            // next frame replaces with the script's; no frame may have been drawn on the first tick.
+            const bool first = bar.ram_from < 0;
+            if (first) bar.ram_from = game_frame;
+            const std::string label = OpponentBar.label ? OpponentBar.label : "";
+            const bool right = OpponentBar.active == 1 && OpponentBar.maximum == float(kSamplePursuitHits) &&
+                               (label == kSamplePursuitBarLabel || (first && label == "Opponent?"));
+            if (!right && bar.ticks_wrong++ == 0)
+                bar.wrong = "tick " + std::to_string(game_frame) + ": active " + std::to_string(OpponentBar.active) +
+                            ", maximum " + std::to_string(OpponentBar.maximum) + ", label " +
+                            (OpponentBar.label ? OpponentBar.label : "(none)");
+        }
+        if (gChaseModeHits > bar.last_hits) {
+            bar.last_hits = gChaseModeHits;
+            bar.at_hit.push_back(OpponentBar.value);
+            if (gChaseModeHits == 2 && !bar.filmed++) FilmThePursuitsBar("two_hits", 2.0f / kSamplePursuitHits);
+        }
+        if (won_at < 0 && (mission.objective & kObjectiveCompleted)) {
+            won_at = game_frame;
+            bar.value_after_win = OpponentBar.value;
+            bar.maximum_after_win = OpponentBar.maximum;
+            bar.active_after_win = OpponentBar.active;
+        }
         if (mission.end_ticks == 3 && (mission.objective & kObjectiveCompleted)) quit = 0;
     };
     StartDrivingGameFromFrontendNew(4, 0);
@@ -158,6 +252,17 @@ TEST_F(SampleRecordedGames, RammingTheGetawayCarEnoughTimesWinsThePursuit) {
     EXPECT_GE(most_hits, kSamplePursuitHits) << log;
     EXPECT_GT(won_at, 0) << log;
     EXPECT_EQ(global_score.valid, 1);
+
+    EXPECT_GE(bar.ram_from, 0);
+    EXPECT_EQ(bar.ticks_wrong, 0) << bar.wrong;
+    // One value per hit, each the hits so far: 1, 2, 3, 4, 5.
+    ASSERT_EQ(bar.at_hit.size(), size_t(kSamplePursuitHits));
+    for (int i = 0; i < kSamplePursuitHits; ++i) EXPECT_EQ(bar.at_hit[size_t(i)], float(i + 1)) << "hit " << i + 1;
+    // Won: ram mode is over and the bar stays up, full.
+    EXPECT_EQ(bar.active_after_win, 1);
+    EXPECT_EQ(bar.value_after_win, float(kSamplePursuitHits));
+    EXPECT_EQ(bar.maximum_after_win, float(kSamplePursuitHits));
+    EXPECT_EQ(bar.filmed, 1);
 }
 
 TEST_F(SampleRecordedGames, EachTrainingDemonstrationPlaysOnTheTrainingGroundToItsEnd) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Game/hud/lap_times.h"
 #include "Game/hud/navigator_class.h"
 #include "Game/hud/text_print.h"
 #include "Game/missions/events.h"
@@ -45,6 +46,15 @@ void QueueSpeech(int sample) { AddToSpeechQueue(sample); }
 void SaveCheckpoint(int mission_number) {
     if (!gbUseMissionCheat) CCheckpointManager_saveCheckpoint(mission_number);
 }
+// The opponent bar as the mission objectives arm it: on the right of the top row.
+int OpponentBarActive() { return OpponentBar.active; }
+void InitOpponentBar(float maximum, uint32_t colour, const char* label) {
+    InitPercentageBar(&OpponentBar, maximum, colour, label, 1, 0);
+}
+void ResetOpponentBar() { ResetPercentageBar(&OpponentBar); }
+float OpponentBarValue() { return OpponentBar.value; }
+float OpponentBarMaximum() { return OpponentBar.maximum; }
+void SetOpponentBarValue(float value) { OpponentBar.value = value; }
 }  // namespace
 
 MISSION_HOOKS GameMissionHooks() {
@@ -67,5 +77,11 @@ MISSION_HOOKS GameMissionHooks() {
     h.queue_speech = QueueSpeech;
     h.speech_playing = IsSpeechPlaying;
     h.mission_difficulty = CProfileManager_getMissionDifficult;
+    h.opponent_bar_active = OpponentBarActive;
+    h.init_opponent_bar = InitOpponentBar;
+    h.reset_opponent_bar = ResetOpponentBar;
+    h.opponent_bar_value = OpponentBarValue;
+    h.opponent_bar_maximum = OpponentBarMaximum;
+    h.set_opponent_bar_value = SetOpponentBarValue;
     return h;
 }

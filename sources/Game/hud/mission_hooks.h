@@ -3,7 +3,8 @@
 // sounds and sound bank, the 2-D text of its messages and timer, the player's pad stop, the
 // score's valid flag, the checkpoint save and its notice, the navigator's switch, the events, the
 // videos, the restart question, the stored car type, the held keys (the trail recorder), the speech
-// queue (the interview's comments) and the profile's mission difficulty.
+// queue (the interview's comments), the profile's mission difficulty and the opponent bar that the
+// bar objectives arm.
 #pragma once
 
 struct MISSION_HOOKS;

@@ -227,14 +227,42 @@ void HandleMissionTarget(MISSION_DATA* m) {
     }
 }
 
+namespace {
+// The HUD's opponent bar as the objectives use it (nothing without the HUD's hooks).
+constexpr uint32_t kObjectiveBarColour = 0x00FF00;
+bool OpponentBarActive() {
+    const MISSION_HOOKS& h = MissionHooks();
+    return h.opponent_bar_active && h.opponent_bar_active() != 0;
+}
+// Sets the bar up with its maximum and placeholder label, unless it is up already.
+void ArmOpponentBar(float maximum, const char* label) {
+    const MISSION_HOOKS& h = MissionHooks();
+    if (!OpponentBarActive() && h.init_opponent_bar) h.init_opponent_bar(maximum, kObjectiveBarColour, label);
+}
+void TakeDownOpponentBar() {
+    const MISSION_HOOKS& h = MissionHooks();
+    if (h.reset_opponent_bar) h.reset_opponent_bar();
+}
+}  // namespace
+
 void HandleMissionObjective(MISSION_DATA* m) {
     HandleMissionTarget(m);
-    if (m->objective == 5) {
+    const MISSION_HOOKS& h = MissionHooks();
+    if (m->objective == 4) {
+        // Scare the passenger: the bar fills from the passenger's comments up to the target.
+        ArmOpponentBar(float(scare_target), "Scare?");
+        if (OpponentBarActive() && h.opponent_bar_value && h.opponent_bar_maximum &&
+            h.opponent_bar_value() >= h.opponent_bar_maximum())
+            m->objective = 0x7FFF;
+    } else if (m->objective == 5) {
         const _CAR_DATA& chase = car_data[65];
         auto keep_end = [&] {
             for (int i = 0; i < 3; ++i) ReplayCarEndPosition[i] = float(chase.world_pos[i]);
         };
         if (gChaseRamMode) {
+            // Ram mode: the bar counts the hits against the number required.
+            ArmOpponentBar(float(gChaseModeHitsRequired), "Opponent?");
+            if (h.set_opponent_bar_value) h.set_opponent_bar_value(float(gChaseModeHits));
             if (gChaseModeHits >= gChaseModeHitsRequired) {
                 m->objective = 0x7FFF;
                 gChaseRamMode = 0;
@@ -250,21 +278,30 @@ void HandleMissionObjective(MISSION_DATA* m) {
             keep_end();
         }
     } else if (m->objective == 6) {
+        const MISSION_TARGET* first_car = nullptr;   // the car target the bar stands for
         for (MISSION_TARGET& t : MissionTargets) {
-            if ((t.flags & 0x1) && (t.flags & 0x100) && IsMissionCarWrecked(t.car_id, t.damage, t.pos)) {
+            if (!(t.flags & 0x1) || !(t.flags & 0x100)) continue;
+            if (!first_car) first_car = &t;
+            if (IsMissionCarWrecked(t.car_id, t.damage, t.pos)) {
                 m->objective = 0x7FFF;
                 t.flags &= ~(0x1u | 0x100u);
+                if (gOpponentBarForCarDestroy) TakeDownOpponentBar();
                 break;
             }
         }
+        if (m->objective != 0x7FFF && gOpponentBarForCarDestroy && first_car)
+            ArmOpponentBar(float(first_car->damage), "Damage?");
     } else if (m->objective == 8) {
         MISSION_TARGET& t0 = MissionTargets[0];
         if (m->gang_slot == -1) {
             m->objective = 0x7FFF;
+            TakeDownOpponentBar();
         } else if (m->gang_slot < 0 || m->gang_slot >= 64 || !civilian_ai_data[m->gang_slot].gang_car) {
             t0.flags &= ~0x1u;
             FailMission(4, 90, "HandleMissionObjective OBJECTIVE_FAILED ZMS_FAILED_GOTAWAY");
+            TakeDownOpponentBar();
         } else {
+            ArmOpponentBar(float(m->gang_damage), "Damage?");
             const _CAR_DATA& gang = car_data[m->gang_slot + 1];
             if (gang.total_damage < m->gang_damage) {
                 t0.pos[0] = gang.world_pos[0];

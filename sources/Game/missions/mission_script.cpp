@@ -1652,7 +1652,9 @@ void SetMissionHooks(const MISSION_HOOKS& hooks) {
                                              "set_stop_pad_reads", "score_valid", "save_checkpoint",
                                              "draw_checkpoint_text", "enable_navigator", "trigger_event", "kill_event",
                                              "play_render",   "is_restart",    "stored_car_type", "key_held",
-                                             "queue_speech",  "speech_playing", "mission_difficulty"};
+                                             "queue_speech",  "speech_playing", "mission_difficulty",
+                                             "opponent_bar_active", "init_opponent_bar", "reset_opponent_bar",
+                                             "opponent_bar_value", "opponent_bar_maximum", "set_opponent_bar_value"};
     g_hooks = hooks;
     InstallHookRecord("MISSION_HOOKS", g_hooks, kSlots);
 }

@@ -45,6 +45,15 @@ struct MISSION_HOOKS {
     // The profile's mission difficulty: 1 easy (the interview's easy tasks, the trail's longer
     // cone bonus), else normal; normal without the hook.
     int (*mission_difficulty)();
+    // The HUD's opponent bar that the bar objectives arm: whether it is set up now; set it up
+    // (right-hand, top row) with its maximum, colour (0xRRGGBB) and placeholder label, value 0;
+    // take it down; its value and maximum as the HUD holds them; and its value set.
+    int (*opponent_bar_active)();
+    void (*init_opponent_bar)(float maximum, uint32_t colour, const char* label);
+    void (*reset_opponent_bar)();
+    float (*opponent_bar_value)();
+    float (*opponent_bar_maximum)();
+    void (*set_opponent_bar_value)(float value);
 };
 void SetMissionHooks(const MISSION_HOOKS& hooks);
 
