@@ -132,4 +132,32 @@ TEST(MissionHooks, TheStoredCarTypeIsThePlayersCar) {
     gStoredPlayerCarType = saved;
     gPlayerCarModelType = 0;
 }
+// The bar objectives arm the HUD's opponent bar: on the right of the top row, green, with the
+// maximum and placeholder name they give and nothing in it; they read and set its value and take
+// it down.
+TEST(MissionHooks, TheObjectivesArmTheHudsOpponentBar) {
+    WireGame();
+    const MISSION_HOOKS& h = MissionHooks();
+    OpponentBar = {};
+    EXPECT_EQ(h.opponent_bar_active(), 0);
+    OpponentBar.value = 9;
+    h.init_opponent_bar(5.0f, 0x00FF00, "Opponent?");
+    EXPECT_EQ(h.opponent_bar_active(), 1);
+    EXPECT_EQ(OpponentBar.x, 624.0f);
+    EXPECT_EQ(OpponentBar.y, 30.0f);
+    EXPECT_EQ(OpponentBar.width, 165.0f);
+    EXPECT_EQ(OpponentBar.height, 18.0f);
+    EXPECT_EQ(OpponentBar.flags, 2);
+    EXPECT_EQ(OpponentBar.red, 0.0f);
+    EXPECT_EQ(OpponentBar.green, 255.0f);
+    EXPECT_EQ(OpponentBar.blue, 0.0f);
+    EXPECT_STREQ(OpponentBar.label, "Opponent?");
+    EXPECT_EQ(h.opponent_bar_value(), 0.0f);
+    EXPECT_EQ(h.opponent_bar_maximum(), 5.0f);
+    h.set_opponent_bar_value(3.0f);
+    EXPECT_EQ(OpponentBar.value, 3.0f);
+    h.reset_opponent_bar();
+    EXPECT_EQ(OpponentBar.active, 0);
+    OpponentBar = {};
+}
 }  // namespace

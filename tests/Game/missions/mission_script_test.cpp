@@ -15,6 +15,7 @@
 #include "Game/shell/runtime/game_flags.h"
 #include "Game/shell/runtime/game_clock.h"
 #include "Game/shared/car_data.h"
+#include "Game/vehicles/car_contacts.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/cop_ai.h"
@@ -1033,6 +1034,182 @@ TEST_F(MissionRules, ChaseAndGangCarObjectives) {
     MissionHandler();
     EXPECT_EQ(mission.fail_reason, 4);
     EXPECT_EQ(MissionTargets[0].flags, 0u);
+}
+
+// The HUD's opponent bar as the objectives see it through their hooks: set up, its value, its
+// maximum, taken down; each set-up and take-down counted.
+struct FakeOpponentBar {
+    int active = 0, inits = 0, resets = 0;
+    float value = 0, maximum = 0;
+    uint32_t colour = 0;
+    std::string label;
+};
+FakeOpponentBar g_bar;
+
+class BarObjectives : public MissionRules {
+protected:
+    void SetUp() override {
+        MissionRules::SetUp();
+        g_bar = {};
+        MISSION_HOOKS h{};
+        h.opponent_bar_active = [] { return g_bar.active; };
+        h.init_opponent_bar = [](float maximum, uint32_t colour, const char* label) {
+            g_bar.active = 1;
+            g_bar.value = 0;
+            g_bar.maximum = maximum;
+            g_bar.colour = colour;
+            g_bar.label = label ? label : "(null)";
+            ++g_bar.inits;
+        };
+        h.reset_opponent_bar = [] {
+            g_bar.active = 0;
+            ++g_bar.resets;
+        };
+        h.opponent_bar_value = [] { return g_bar.value; };
+        h.opponent_bar_maximum = [] { return g_bar.maximum; };
+        h.set_opponent_bar_value = [](float value) { g_bar.value = value; };
+        SetMissionHooks(h);
+        std::memset(civilian_ai_data, 0, sizeof civilian_ai_data);
+        std::memset(car_data, 0, sizeof car_data);
+        gChaseModeHits = 0;
+    }
+    void TearDown() override {
+        gChaseRamMode = 0;
+        gChaseModeHits = 0;
+        gOpponentBarForCarDestroy = 0;
+        std::memset(civilian_ai_data, 0, sizeof civilian_ai_data);
+        std::memset(car_data, 0, sizeof car_data);
+        MissionRules::TearDown();
+    }
+};
+
+// In ram mode the chase sets the bar up once, green, for the hits required under "Opponent?", puts
+// the hits on it each tick and is won when they reach the number required.
+TEST_F(BarObjectives, RamModeCountsTheHitsOnTheOpponentBar) {
+    ASSERT_EQ(LoadScript(root, "CHASEMODEHITS 3\nCHASERAMMODE 1\nOBJECTIVE 5\nWAIT 0\n"), 1);
+    car_data[65].world_pos[0] = 700;
+    car_data[65].world_pos[2] = -900;
+    MissionHandler();
+    EXPECT_EQ(mission.objective, 5);
+    EXPECT_EQ(g_bar.inits, 1);
+    EXPECT_EQ(g_bar.active, 1);
+    EXPECT_EQ(g_bar.maximum, 3.0f);
+    EXPECT_EQ(g_bar.colour, 0x00FF00u);
+    EXPECT_EQ(g_bar.label, "Opponent?");
+    EXPECT_EQ(g_bar.value, 0.0f);
+    for (int hits = 1; hits <= 2; ++hits) {
+        gChaseModeHits = hits;
+        MissionHandler();
+        EXPECT_EQ(g_bar.value, float(hits));
+        EXPECT_EQ(mission.objective, 5);
+    }
+    EXPECT_EQ(g_bar.inits, 1);   // set up once
+    gChaseModeHits = 3;
+    MissionHandler();
+    EXPECT_EQ(g_bar.value, 3.0f);
+    EXPECT_EQ(mission.objective & 0x7FFF, 0x7FFF);
+    EXPECT_EQ(gChaseRamMode, 0);
+    EXPECT_EQ(LeadCarHit, 1);
+    EXPECT_EQ(ReplayCarEndPosition[0], 700.0f);
+    EXPECT_EQ(ReplayCarEndPosition[2], -900.0f);
+    EXPECT_EQ(g_bar.active, 1);   // the full bar stays up
+    EXPECT_EQ(g_bar.resets, 0);
+}
+
+// A plain chase has no bar; a bar already up (a crate's) is not set up over.
+TEST_F(BarObjectives, ThePlainChaseLeavesTheBarAlone) {
+    ASSERT_EQ(LoadScript(root, "CHASERAMMODE 0\nOBJECTIVE 5\nWAIT 0\n"), 1);
+    MissionHandler();
+    EXPECT_EQ(g_bar.inits, 0);
+    EXPECT_EQ(g_bar.active, 0);
+
+    ASSERT_EQ(LoadScript(root, "CHASEMODEHITS 4\nCHASERAMMODE 1\nOBJECTIVE 5\nWAIT 0\n"), 1);
+    g_bar.active = 1;
+    g_bar.maximum = 80;
+    gChaseModeHits = 2;
+    MissionHandler();
+    EXPECT_EQ(g_bar.inits, 0);
+    EXPECT_EQ(g_bar.maximum, 80.0f);
+    EXPECT_EQ(g_bar.value, 2.0f);
+}
+
+// Scaring the passenger: the bar for the scare target under "Scare?"; done once it is full.
+TEST_F(BarObjectives, TheScareIsDoneWhenItsBarIsFull) {
+    ASSERT_EQ(LoadScript(root, "OBJECTIVE 4\nWAIT 0\n"), 1);
+    scare_target = 40;
+    MissionHandler();
+    EXPECT_EQ(g_bar.inits, 1);
+    EXPECT_EQ(g_bar.maximum, 40.0f);
+    EXPECT_EQ(g_bar.label, "Scare?");
+    EXPECT_EQ(g_bar.colour, 0x00FF00u);
+    EXPECT_EQ(mission.objective, 4);
+    g_bar.value = 39;   // the passenger's comments fill it
+    MissionHandler();
+    EXPECT_EQ(mission.objective, 4);
+    g_bar.value = 40;
+    MissionHandler();
+    EXPECT_EQ(mission.objective & 0x7FFF, 0x7FFF);
+    EXPECT_EQ(g_bar.inits, 1);
+}
+
+// Wrecking a car target: with the bar standing for it, the bar is set up for the target's damage
+// under "Damage?" and taken down when the car is wrecked; without, the bar is left alone.
+TEST_F(BarObjectives, TheCarToWreckHasItsBarWhileItStands) {
+    for (int for_destroy : {1, 0}) {
+        SCOPED_TRACE(for_destroy ? "the bar stands for the car" : "the bar does not");
+        ASSERT_EQ(LoadScript(root, "OBJECTIVE 6\nWAIT 0\n"), 1);
+        g_bar = {};
+        gOpponentBarForCarDestroy = for_destroy;
+        MissionTargets[2] = {0, 5000, 4, 0, 0x101, {1, 2, 3}, 0, {}, 0};
+        civilian_ai_data[10].mission_car_id = 5;
+        car_data[11].total_damage = 1200;
+        MissionHandler();
+        EXPECT_EQ(mission.objective, 6);
+        EXPECT_EQ(g_bar.inits, for_destroy);
+        if (for_destroy) {
+            EXPECT_EQ(g_bar.maximum, 5000.0f);
+            EXPECT_EQ(g_bar.label, "Damage?");
+        }
+        car_data[11].total_damage = 5000;
+        MissionHandler();
+        EXPECT_EQ(mission.objective & 0x7FFF, 0x7FFF);
+        EXPECT_EQ(g_bar.inits, for_destroy);
+        EXPECT_EQ(g_bar.resets, for_destroy);
+        EXPECT_EQ(g_bar.active, 0);
+    }
+}
+
+// The gang car: its bar for the damage to do under "Damage?", taken down when the car is done for
+// or got away.
+TEST_F(BarObjectives, TheGangCarsBarComesDownWhenItIsDoneOrGone) {
+    for (bool gets_away : {false, true}) {
+        SCOPED_TRACE(gets_away ? "it gets away" : "it is wrecked");
+        ASSERT_EQ(LoadScript(root, "OBJECTIVE 8\nWAIT 0\n"), 1);
+        g_bar = {};
+        mission.gang_slot = 5;
+        mission.gang_damage = 3000;
+        civilian_ai_data[5].gang_car = 1;
+        car_data[6].total_damage = 100;
+        MissionHandler();
+        EXPECT_EQ(mission.objective, 8);
+        EXPECT_EQ(g_bar.inits, 1);
+        EXPECT_EQ(g_bar.maximum, 3000.0f);
+        EXPECT_EQ(g_bar.label, "Damage?");
+        if (gets_away) {
+            civilian_ai_data[5].gang_car = 0;
+            MissionHandler();
+            EXPECT_EQ(mission.fail_reason, 4);
+        } else {
+            car_data[6].total_damage = 3000;
+            MissionHandler();   // the car is done for: its mark cleared
+            EXPECT_EQ(mission.gang_slot, -1);
+            MissionHandler();
+            EXPECT_EQ(mission.objective & 0x7FFF, 0x7FFF);
+        }
+        EXPECT_EQ(g_bar.resets, 1);
+        EXPECT_EQ(g_bar.active, 0);
+        EXPECT_EQ(g_bar.inits, 1);
+    }
 }
 
 TEST_F(MissionRules, LampsAreSetAndSwitched) {
