@@ -669,6 +669,7 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
         // Its AI slot is held (parked: the run steers the car itself), so the car takes part in
         // the car-to-car contacts as the traffic's cars do.
         civilian_ai_data[i - 1].state = kAiParked;
+        civilian_ai_data[i - 1].slot = uint8_t(i - 1);   // a record in use names its own slot
     }
 
     if (o.lap && !StartLapGame()) return false;
