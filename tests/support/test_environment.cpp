@@ -12,8 +12,8 @@ struct HeadlessByDefault {
 }  // namespace
 
 // Read by LeakSanitizer in sanitizer builds (unused otherwise). Mesa's generated drawing code
-// allocates with calloc from frames without symbols, so those reports can only be matched by the
-// allocator; the game's own code never calls calloc.
+// allocates with calloc and realloc from frames without symbols, so those reports can only be
+// matched by the allocator; the game's own code calls neither.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libLLVM\n"
            "leak:libgallium\n"
@@ -21,5 +21,6 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libGLX_mesa\n"
            "leak:libEGL_mesa\n"
            "leak:libX11\n"
-           "leak:calloc\n";
+           "leak:calloc\n"
+           "leak:realloc\n";
 }

@@ -212,11 +212,15 @@ void Store(const std::vector<uint8_t>& command) {
     const size_t old_len = o->code ? size_t(o->code_len) : 0;
     const size_t body = old_len >= 2 ? old_len - 2 : 0;
     const size_t new_len = body + command.size() + 2;
-    uint8_t* code = static_cast<uint8_t*>(std::realloc(o->code, new_len));
+    // A new block and a copy rather than realloc: the sanitizer builds pass over leaks from
+    // realloc, which the GL driver's generated code calls without symbols.
+    uint8_t* code = static_cast<uint8_t*>(std::malloc(new_len));
     if (!code) {
         CompileError("Not enough memory for\nnew command!");
         return;
     }
+    if (o->code && body) std::memcpy(code, o->code, body);
+    std::free(o->code);
     std::memcpy(code + body, command.data(), command.size());
     code[new_len - 2] = code[new_len - 1] = 0;
     o->code = code;
