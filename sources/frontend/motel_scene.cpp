@@ -38,8 +38,6 @@ namespace {
 constexpr int FL_CHOOSECAR = 148;
 constexpr int kMotelDistance = 384;
 
-// The car type of each car place of each car park; -1 no car there.
-constexpr int gMotelCarLookup[3 * 3] = {8, 12, -1, 3, 5, -1, 8, 9, 12};
 // A car park's viewpoints: {camera view, car place, entry to the left, entry to the right}.
 struct CarParkView {
     uint8_t view, place, left, right;
@@ -112,6 +110,8 @@ void LoadCarParkPoints(int n) {
     if (!LoadFlyByData(name)) DisplayErrorAndExit("Files missing, please reinstall");
 }
 }  // namespace
+
+const int gMotelCarLookup[kMotelCarParks][kMotelCarPlaces] = {{8, 12, -1}, {3, 5, -1}, {8, 9, 12}};
 
 float gMotelFadeToIntensity = 1.0f;
 int32_t gMotelFading = 0;
@@ -270,6 +270,6 @@ int CarSelect_Update(int x, int y, int) {
         MoveCameraTo(carpark_data[cur_camera].view);
         return 1;
     }
-    gStoredPlayerCarType = gMotelCarLookup[carpark_row * 3 + entry.place];
+    gStoredPlayerCarType = gMotelCarLookup[carpark_row][entry.place];
     return 0;
 }
