@@ -8,6 +8,7 @@
 #include "D3DGlide/car_draw/text_print.h"
 #include "D3DGlide/car_draw/world_draw.h"
 #include "D3DGlide/glide2x.h"
+#include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
 #include "Game/glesDev/glesDev.h"
@@ -141,6 +142,7 @@ int UpdateMotelRegion(int p) {
 
 void DrawMotel(MOTEL_TEXT* texts, MotelIconHook icons) {
     FadeStep();
+    FadeTextToFadeColour();
     FollowCameraPath();
     if (interp_delay != 0) {
         --interp_delay;
@@ -152,12 +154,25 @@ void DrawMotel(MOTEL_TEXT* texts, MotelIconHook icons) {
     UpdateSound(1);
     FlushLamps();
     SetupFrustrum();
+    // The scene's palette: the car park's, else the room's of the city.
+    int palette = 7;
+    if (gDoingCarSelect)
+        palette = 1;
+    else if (GameLevel == 1)
+        palette = 4;
+    else if (GameLevel == 2)
+        palette = 6;
+    else if (GameLevel == 3)
+        palette = 5;
+    SwapPalette(palette);
     DrawMap(0);
     DrawMap(1);
+    SwapPalette(24);
     MotelDisableZ();
     for (int i = 0; texts && texts[i].text; ++i) {
         const MOTEL_TEXT& t = texts[i];
-        const float x = float(t.x) * motel_xscale, y = float(t.y) * motel_yscale;
+        // The writers take the 640 x 480 layout and scale it to the display themselves.
+        const float x = float(t.x), y = float(t.y);
         if (gCameraMoving || motel_font_override) {
             WriteScaledStringWithMode(x, y, t.text, 0, t.mode + 0x10);
             WriteScaledStringWithMode(x + 2, y + 2, t.text, 0, t.mode + 0x10);
@@ -190,7 +205,14 @@ void InitFlat() {
     ReleaseSounds();
     LoadSounds("motel.zss", 0);
     SetSoundEnvironment(5);
+    // The scene's fonts from the level's pictures, the text colour black; linear filtering, and
+    // the depth test on with writes (compare function 3).
+    InitFontDrawing();
+    SetTextColour(0, 0, 0);
     DIST = float(kMotelDistance);
+    grTexFilterMode(0, 1, 1);
+    grDepthBufferMode(2);
+    grDepthMask(1);
     MotelEnableZ();
     grDepthBufferFunction(3);
     gMotelFadeIntensity = 0.0f;

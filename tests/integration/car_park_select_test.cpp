@@ -15,6 +15,7 @@
 #include "Game/hud/touch_routing.h"
 #include "Game/shell/runtime/app.h"
 #include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/string_engine.h"
 #include "frontend/motel_camera.h"
 #include "frontend/motel_scene.h"
 #include "menus/CAsyncRq.h"
@@ -50,6 +51,8 @@ protected:
     void SetUp() override {
         SampleCityGame::SetUp();
         StartInputAsTheProgramDoes();
+        InitStringMng();   // the texts, as the program's start-up loads them (the caption is one)
+        SetCurrentStringMngPack(0);
         g_now = 0;
         SetGameClock(Clock);
         SetGameSleeper(Wait);
@@ -62,6 +65,7 @@ protected:
         SetGameClock(nullptr);
         CAsyncRq::GetInstance().Clear();
         CSwfMenuManager::GetInstance().Reset();
+        DeinitStringMng();
         SampleCityGame::TearDown();
     }
 };
