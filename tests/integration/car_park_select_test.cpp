@@ -7,7 +7,9 @@
 
 #include <SDL/SDL.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -21,6 +23,7 @@
 #include "menus/CAsyncRq.h"
 #include "menus/CSwfMenuManager.h"
 #include "saves/game_data.h"
+#include "support/gl_fixture.h"
 #include "support/landscape_png.h"
 #include "support/sample_city_game.h"
 #include "support/test_pictures.h"
@@ -44,6 +47,33 @@ void Mouse(int x, int y, bool down) {
     e.button.x = Uint16(x);
     e.button.y = Uint16(y);
     SDL_PushEvent(&e);
+}
+
+// Pixels of the landscape picture in the box x0..x1, y0..y1 that `want` accepts.
+template <typename Want>
+int CountPixels(const SurfaceSnapshot& shot, int x0, int y0, int x1, int y1, Want want) {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (want(shot.Landscape(x, y, 0))) ++n;
+    return n;
+}
+// What a frame of the car select shows: the caption's light yellow letters round (320, 430) of the
+// 640 x 480 layout (240, 287 on the 480 x 320 display), the yellow arrows round (30, 420) and
+// (580, 420) (22, 280 and 435, 280), and the green paint of the parked car in the middle.
+struct CarParkFrame {
+    int caption = 0, left_arrow = 0, right_arrow = 0, car = 0;
+};
+CarParkFrame Probe(const SurfaceSnapshot& shot) {
+    auto letter = [](const Rgba& c) { return c.r > 180 && c.g > 180 && c.b < c.r - 60; };
+    auto arrow = [](const Rgba& c) { return c.r > 80 && c.r > c.b + 15 && c.g > c.b + 10; };   // yellow over the road
+    auto paint = [](const Rgba& c) { return c.g > c.r + 40 && c.g > c.b + 60; };
+    CarParkFrame f;
+    f.caption = CountPixels(shot, 170, 280, 310, 296, letter);
+    f.left_arrow = CountPixels(shot, 10, 272, 60, 305, arrow);
+    f.right_arrow = CountPixels(shot, 420, 272, 470, 305, arrow);
+    f.car = CountPixels(shot, 100, 60, 380, 200, paint);
+    return f;
 }
 
 class CarParkSelect : public SampleCityGame {
@@ -75,6 +105,7 @@ TEST_F(CarParkSelect, TheArrowTurnsToTheOtherCarAndATapTakesIt) {
     int step = 0, waits = 0, glides = 0, pressed_at = 0;   // the finger is held 100 ms of game time
     int first_entry = -1, second_entry = -1, car_park = -1;
     bool picture = false;
+    std::vector<CarParkFrame> frames;   // the frames at rest at the second viewpoint
     g_each_wait = [&] {
         ++waits;
         if (!gDoingCarSelect) return;
@@ -94,14 +125,16 @@ TEST_F(CarParkSelect, TheArrowTurnsToTheOtherCarAndATapTakesIt) {
             step = 2;
         } else if (step == 2 && glides > 0) {
             second_entry = CarSelectEntry();
-            if (!picture) {
-                SurfaceSnapshot shot;
-                if (shot.ok())
-                    SaveLandscapeFrame(shot, 0, TestPictureDir(), "car_park_select.png",
-                                       "the car-park car select on the sample city at car park 1's second viewpoint: the "
-                                       "city round the camera, the caption \"Choose a car\" and the two arrows");
-                picture = true;
-            }
+            // Several consecutive frames at rest (the arrows pulse); the last is kept.
+            SurfaceSnapshot shot;
+            if (shot.ok()) frames.push_back(Probe(shot));
+            if (frames.size() < 12) return;
+            if (shot.ok())
+                SaveLandscapeFrame(shot, 0, TestPictureDir(), "car_park_select.png",
+                                   "the car-park car select on the sample city at car park 1's second viewpoint: car "
+                                   "type 3 parked in front of the camera (another further on), the caption \"Choose a "
+                                   "car\" and the two arrows");
+            picture = true;
             // The scene: take the car in view. (A second press through the window is not seen as
             // a new press by the headless touch pad here; the touch layer's call is made directly.)
             EXPECT_EQ(CarSelect_Update(300, 150, 0), 0);
@@ -122,6 +155,16 @@ TEST_F(CarParkSelect, TheArrowTurnsToTheOtherCarAndATapTakesIt) {
     EXPECT_EQ(second_entry, 1);
     EXPECT_GT(glides, 0);
     EXPECT_TRUE(picture);
+    ASSERT_EQ(frames.size(), 12u);
+    int brightest_left = 0, brightest_right = 0;
+    for (const CarParkFrame& f : frames) {
+        EXPECT_GT(f.caption, 40);   // every frame names the choice
+        EXPECT_GT(f.car, 2000);     // and shows the parked car
+        brightest_left = std::max(brightest_left, f.left_arrow);
+        brightest_right = std::max(brightest_right, f.right_arrow);
+    }
+    EXPECT_GT(brightest_left, 40) << brightest_right;
+    EXPECT_GT(brightest_right, 40);
     // Car park 1's second viewpoint looks at car place 0: car type 3.
     EXPECT_EQ(gStoredPlayerCarType, 3);
     EXPECT_EQ(gDoingCarSelect, 0);
