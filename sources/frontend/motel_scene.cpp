@@ -263,10 +263,12 @@ void DoMotelCarSelect(int n) {
     FadeInMotel(car_select_texts, CarSelectIcons);
     while (!g_bAppExit) {
         HandleWinMessages();
-        // Deliberate: the touch step runs during a glide too (its presses are ignored there), so
-        // that a finger lifted while the camera moves is seen lifted and the next tap counts.
-        UpdateKeys();
-        if (!gCameraMoving && gStoredPlayerCarType != -1) break;
+        // The touch step runs only at rest (a finger lifted during a glide is seen lifted at the
+        // next step: the pad folds the queued release in before the next press).
+        if (!gCameraMoving) {
+            UpdateKeys();
+            if (gStoredPlayerCarType != -1) break;
+        }
         DrawMotel(car_select_texts, CarSelectIcons);
     }
     char room[kFlyByNameBytes];

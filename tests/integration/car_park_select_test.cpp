@@ -1,8 +1,9 @@
 // The car-park car select as the story hub's car-select option runs it: request 8 on the menu
 // queue, the loading bar, the motel scene on the sample city with car park 1's viewpoints, the
-// right arrow tapped through the window (the camera glides to the other parked car), a tap on the
-// scene taking the car in view; the choice is the car type the story's next game is given (and
-// saves). A frame of the car park is written as build/car_park_select.png.
+// right arrow tapped through the window (the camera glides to the other parked car; the finger is
+// lifted while it glides), then a tap through the window on the scene taking the car in view. The
+// frames at rest show the caption, both arrows and the parked car (build/car_park_select.png).
+// Then the story's next mission, started as the hub starts one, gives the player that car type.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
@@ -13,7 +14,9 @@
 #include <memory>
 #include <string>
 
+#include "Game/shared/player_car_model.h"
 #include "Game/shell/event_pump.h"
+#include "Game/shell/frontend_loop.h"
 #include "Game/hud/touch_routing.h"
 #include "Game/shell/runtime/app.h"
 #include "Game/shell/runtime/game_clock.h"
@@ -23,6 +26,7 @@
 #include "menus/CAsyncRq.h"
 #include "menus/CSwfMenuManager.h"
 #include "saves/game_data.h"
+#include "fixtures/ladder_writer.h"
 #include "support/gl_fixture.h"
 #include "support/landscape_png.h"
 #include "support/sample_city_game.h"
@@ -100,7 +104,7 @@ protected:
     }
 };
 
-TEST_F(CarParkSelect, TheArrowTurnsToTheOtherCarAndATapTakesIt) {
+TEST_F(CarParkSelect, TheArrowTurnsToTheOtherCarATapTakesItAndTheNextMissionDrivesIt) {
     gStoredPlayerCarType = 0;
     int step = 0, waits = 0, glides = 0, pressed_at = 0;   // the finger is held 100 ms of game time
     int first_entry = -1, second_entry = -1, car_park = -1;
@@ -135,9 +139,12 @@ TEST_F(CarParkSelect, TheArrowTurnsToTheOtherCarAndATapTakesIt) {
                                    "type 3 parked in front of the camera (another further on), the caption \"Choose a "
                                    "car\" and the two arrows");
             picture = true;
-            // The scene: take the car in view. (A second press through the window is not seen as
-            // a new press by the headless touch pad here; the touch layer's call is made directly.)
-            EXPECT_EQ(CarSelect_Update(300, 150, 0), 0);
+            // The scene: a tap on the parked car takes it.
+            Mouse(240, 140, true);
+            pressed_at = int(g_now);
+            step = 3;
+        } else if (step == 3 && int(g_now) > pressed_at + 100) {
+            Mouse(240, 140, false);
             step = 4;
         }
     };
@@ -170,6 +177,20 @@ TEST_F(CarParkSelect, TheArrowTurnsToTheOtherCarAndATapTakesIt) {
     EXPECT_EQ(gDoingCarSelect, 0);
     EXPECT_EQ(gDoMotelRoom, 0);
     EXPECT_EQ(CarSelectCarPark(), 0);
+
+    // The story's next mission, started as the hub starts a mission (a request on the menu queue):
+    // its script gives the player the car taken in the car park.
+    int game_car = -1, game_ticks = 0;
+    g_each_wait = [&] {
+        if (!gIsIngame) return;
+        if (game_ticks++ == 0) game_car = gPlayerCarModelType;
+        if (game_ticks > 20) quit = 0;
+    };
+    CAsyncRq::GetInstance().PushRequest({kRqMission, kSampleStoryEastMode, nullptr});
+    CSwfMenuManager_Update();
+    EXPECT_GT(game_ticks, 0);
+    EXPECT_EQ(game_car, 3);
+    EXPECT_EQ(g_bAppExit, 0);
 }
 
 }  // namespace
