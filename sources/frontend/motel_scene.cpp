@@ -237,6 +237,7 @@ void DoMotelCarSelect(int n) {
     RightArrowTextureCarSelect = GetTextureDetails("RIGHTARR");
     std::snprintf(choose_car_text, sizeof choose_car_text, "%s", GetStringByID(FL_CHOOSECAR));
     gDoingCarSelect = 1;
+    const int32_t held_car = gStoredPlayerCarType;
     gStoredPlayerCarType = -1;
     LoadCarParkPoints(n);
     // Deliberate: only three car parks have cars; any other number walks the first car park's
@@ -275,6 +276,9 @@ void DoMotelCarSelect(int n) {
     std::snprintf(room, sizeof room, "SCRIPTS\\FLYBY\\FLAT%d.FBZ", GameLevel);
     if (!LoadFlyByData(room)) DisplayErrorAndExit("Files missing, please reinstall");
     FadeOutMotel(car_select_texts, CarSelectIcons);
+    // Deliberate: left without a choice (the program is quitting), the story keeps the car it
+    // had rather than "no car", which a save or the next mission would take as a car type.
+    if (gStoredPlayerCarType == -1) gStoredPlayerCarType = held_car;
     current_car_park = 0;
     gDoingCarSelect = 0;
 }

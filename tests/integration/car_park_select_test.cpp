@@ -193,4 +193,26 @@ TEST_F(CarParkSelect, TheArrowTurnsToTheOtherCarATapTakesItAndTheNextMissionDriv
     EXPECT_EQ(g_bAppExit, 0);
 }
 
+// The program asked to quit while the player is still choosing: the story keeps the car it had.
+TEST_F(CarParkSelect, QuittingWhileChoosingKeepsTheStorysCar) {
+    gStoredPlayerCarType = 12;
+    int waits = 0;
+    int32_t while_choosing = 0;
+    g_each_wait = [&] {
+        if (!gDoingCarSelect) return;
+        if (++waits == 40) {
+            while_choosing = gStoredPlayerCarType;
+            g_bAppExit = 1;
+        }
+    };
+    auto record = std::make_shared<SRqRecord>();
+    record->first = 1;
+    record->second = 1;
+    CAsyncRq::GetInstance().PushRequest({kRqRoomCarSelect, 0, record});
+    CSwfMenuManager_Update();
+    EXPECT_EQ(while_choosing, -1);
+    EXPECT_EQ(gStoredPlayerCarType, 12);
+    EXPECT_EQ(gDoingCarSelect, 0);
+}
+
 }  // namespace
