@@ -67,6 +67,7 @@ int CountPixels(const SurfaceSnapshot& shot, int x0, int y0, int x1, int y1, Wan
 // (580, 420) (22, 280 and 435, 280), and the green paint of the parked car in the middle.
 struct CarParkFrame {
     int caption = 0, left_arrow = 0, right_arrow = 0, car = 0;
+    int arrow_red = 0;   // the brightest red in the left arrow's box (the arrows pulse)
 };
 CarParkFrame Probe(const SurfaceSnapshot& shot) {
     auto letter = [](const Rgba& c) { return c.r > 180 && c.g > 180 && c.b < c.r - 60; };
@@ -77,6 +78,8 @@ CarParkFrame Probe(const SurfaceSnapshot& shot) {
     f.left_arrow = CountPixels(shot, 10, 272, 60, 305, arrow);
     f.right_arrow = CountPixels(shot, 420, 272, 470, 305, arrow);
     f.car = CountPixels(shot, 100, 60, 380, 200, paint);
+    for (int y = 272; y <= 305; ++y)
+        for (int x = 10; x <= 60; ++x) f.arrow_red = std::max(f.arrow_red, shot.Landscape(x, y, 0).r);
     return f;
 }
 
@@ -129,15 +132,18 @@ TEST_F(CarParkSelect, TheArrowTurnsToTheOtherCarATapTakesItAndTheNextMissionDriv
             step = 2;
         } else if (step == 2 && glides > 0) {
             second_entry = CarSelectEntry();
-            // Several consecutive frames at rest (the arrows pulse); the last is kept.
+            // Several consecutive frames at rest (the arrows pulse); the one with the brightest
+            // arrows is kept.
             SurfaceSnapshot shot;
             if (shot.ok()) frames.push_back(Probe(shot));
-            if (frames.size() < 12) return;
-            if (shot.ok())
+            bool brightest = !frames.empty();
+            for (const CarParkFrame& f : frames) brightest = brightest && f.arrow_red <= frames.back().arrow_red;
+            if (shot.ok() && brightest)
                 SaveLandscapeFrame(shot, 0, TestPictureDir(), "car_park_select.png",
                                    "the car-park car select on the sample city at car park 1's second viewpoint: car "
                                    "type 3 parked in front of the camera (another further on), the caption \"Choose a "
                                    "car\" and the two arrows");
+            if (frames.size() < 30) return;
             picture = true;
             // The scene: a tap on the parked car takes it.
             Mouse(240, 140, true);
@@ -162,7 +168,7 @@ TEST_F(CarParkSelect, TheArrowTurnsToTheOtherCarATapTakesItAndTheNextMissionDriv
     EXPECT_EQ(second_entry, 1);
     EXPECT_GT(glides, 0);
     EXPECT_TRUE(picture);
-    ASSERT_EQ(frames.size(), 12u);
+    ASSERT_EQ(frames.size(), 30u);
     int brightest_left = 0, brightest_right = 0;
     for (const CarParkFrame& f : frames) {
         EXPECT_GT(f.caption, 40);   // every frame names the choice
