@@ -10,7 +10,14 @@
 #include <vector>
 
 #include "Game/missions/mission_ladder.h"
+#include "Game/sound/game_sound.h"
+#include "SoundEngine/CResourceManager.h"
+#include "SoundEngine/sound_calls.h"
+#include "SoundEngine/vomix.h"
+#include "fixtures/sample_list_writer.h"
+#include "fixtures/wav_writer.h"
 #include "saves/game_data.h"
+#include "saves/options.h"
 #include "support/first_edition.h"
 
 namespace {
@@ -203,5 +210,54 @@ TEST_F(Answerphone, TheRoomOpensTheMachineAndLeavesWithTheAcceptedMission) {
     EXPECT_EQ(script.Passes("DoFlat"), 2);
     EXPECT_TRUE(Heard(0));
     EXPECT_EQ(Scene.back(), "leave");
+}
+// Over the real sound engine with the sample motel list: the count of new messages is announced on
+// the message channel, sample 3 for one new message up to sample 6 for four.
+class AnswerphoneSound : public Answerphone {
+protected:
+    void SetUp() override {
+        Answerphone::SetUp();
+        ASSERT_TRUE(WriteSampleSounds(root_.path()));
+        ASSERT_TRUE(WriteSampleLists(root_.path()));
+        gAllowSounds = 1;
+        vomixInitializeTables();
+        CResourceManager::Instance().Reset();
+        OpenAl_ResetChannels();
+        ASSERT_EQ(InitSoundSystem(0, 0, 0), 1);
+        LoadSounds("motel.zss", 0);
+        gSoundEnable = 1;
+    }
+    void TearDown() override {
+        DeInitSoundSystem();
+        vomixDestroy();
+        Answerphone::TearDown();
+    }
+};
+
+TEST_F(AnswerphoneSound, TheCountOfNewMessagesIsAnnounced) {
+    struct Case {
+        std::vector<std::pair<uint16_t, uint16_t>> room;
+        int sample;   // -1: nothing announced
+    };
+    const Case cases[] = {
+        {{{kMission, 1}}, 3},
+        {{{kMission, 1}, {kJoke, 0}}, 4},
+        {{{kMission, 1}, {kJoke, 0}, {kCarSelect, 1}}, 5},
+        {{{kMission, 1}, {kJoke, 0}, {kCarSelect, 1}, {kMission, 2}}, 6},
+        {{{kMission | kHeard, 1}, {kJoke | kHeard, 0}}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sample);
+        StopSound(10);
+        SetRoom(c.room);
+        int announced = -2;
+        LoopScript script;
+        script.At("DoMotelAnswerphone", 0, [&](const FrontendPass&) {
+            announced = ChannelInUse(10) ? GetChannelSample(10) : -1;
+        });
+        script.EndAt("DoMotelAnswerphone", 1);
+        DoMotelAnswerphone();
+        EXPECT_EQ(announced, c.sample);
+    }
 }
 }  // namespace
