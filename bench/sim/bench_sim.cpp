@@ -424,7 +424,7 @@ int main(int argc, char** argv) {
     if (!InstallCity(DrivingCity().plan, DrivingCarRows()) || !InstallCityScenery(DrivingCity().plan)) return 1;
     WireSimulation();
     FindSmashableModels();
-    Tick(0, 8);   // the pending stubs log once, outside the measured runs
+    Tick(0, 8);   // the first ticks' one-off log lines, outside the measured runs
     Place(20, Layout::kPileUp);
     for (long t = 0; t < 50; ++t) Tick(t, 20);
     Scenario("player only", 1, ticks);

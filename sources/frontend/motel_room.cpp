@@ -231,8 +231,8 @@ int RunRoomMenu(const char* name, FMENU* menu, MOTEL_TEXT* texts, int (*after_ch
 }  // namespace
 
 MotelSceneCalls DefaultMotelSceneCalls() {
-    return MotelSceneCalls{InitFlat,      QuitFlat,      DrawMotel,    FadeOutMotel,
-                           PlaceCameraAt, MoveCameraTo,  CameraMoving, DoMotelAnswerphone};
+    return MotelSceneCalls{InitFlat,     QuitFlat,           DrawMotel,   FadeOutMotel,    PlaceCameraAt,
+                           MoveCameraTo, CameraMoving,       DoMotelAnswerphone, FadeInMotel, DoMotelCarSelect};
 }
 void SetMotelSceneCalls(const MotelSceneCalls& calls) {
     // An empty slot keeps the scene's own call, and says so.
@@ -251,6 +251,8 @@ void SetMotelSceneCalls(const MotelSceneCalls& calls) {
     KEEP_OWN(move_camera)
     KEEP_OWN(camera_moving)
     KEEP_OWN(answerphone)
+    KEEP_OWN(fade_in)
+    KEEP_OWN(car_select)
 #undef KEEP_OWN
     s.calls = use;
 }

@@ -24,6 +24,8 @@ struct MotelSceneCalls {
     void (*move_camera)(int view);                   // MoveCameraTo
     int (*camera_moving)();                          // gCameraMoving
     int (*answerphone)();                            // DoMotelAnswerphone
+    void (*fade_in)(MOTEL_TEXT* texts, MotelIconHook icons);    // FadeInMotel
+    void (*car_select)(int car_park);                // DoMotelCarSelect
 };
 MotelSceneCalls DefaultMotelSceneCalls();
 // Installs `calls`; an empty slot is logged and keeps the scene's own call.

@@ -8,6 +8,7 @@
 #include "D3DGlide/car_draw/text_print.h"
 #include "D3DGlide/car_draw/world_draw.h"
 #include "D3DGlide/glide2x.h"
+#include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
 #include "Game/glesDev/glesDev.h"
@@ -38,8 +39,6 @@ namespace {
 constexpr int FL_CHOOSECAR = 148;
 constexpr int kMotelDistance = 384;
 
-// The car type of each car place of each car park; -1 no car there.
-constexpr int gMotelCarLookup[3 * 3] = {8, 12, -1, 3, 5, -1, 8, 9, 12};
 // A car park's viewpoints: {camera view, car place, entry to the left, entry to the right}.
 struct CarParkView {
     uint8_t view, place, left, right;
@@ -113,6 +112,8 @@ void LoadCarParkPoints(int n) {
 }
 }  // namespace
 
+const int gMotelCarLookup[kMotelCarParks][kMotelCarPlaces] = {{8, 12, -1}, {3, 5, -1}, {8, 9, 12}};
+
 float gMotelFadeToIntensity = 1.0f;
 int32_t gMotelFading = 0;
 int32_t gDoingCarSelect = 0;
@@ -141,6 +142,7 @@ int UpdateMotelRegion(int p) {
 
 void DrawMotel(MOTEL_TEXT* texts, MotelIconHook icons) {
     FadeStep();
+    FadeTextToFadeColour();
     FollowCameraPath();
     if (interp_delay != 0) {
         --interp_delay;
@@ -152,12 +154,25 @@ void DrawMotel(MOTEL_TEXT* texts, MotelIconHook icons) {
     UpdateSound(1);
     FlushLamps();
     SetupFrustrum();
+    // The scene's palette: the car park's, else the room's of the city.
+    int palette = 7;
+    if (gDoingCarSelect)
+        palette = 1;
+    else if (GameLevel == 1)
+        palette = 4;
+    else if (GameLevel == 2)
+        palette = 6;
+    else if (GameLevel == 3)
+        palette = 5;
+    SwapPalette(palette);
     DrawMap(0);
     DrawMap(1);
+    SwapPalette(24);
     MotelDisableZ();
     for (int i = 0; texts && texts[i].text; ++i) {
         const MOTEL_TEXT& t = texts[i];
-        const float x = float(t.x) * motel_xscale, y = float(t.y) * motel_yscale;
+        // The writers take the 640 x 480 layout and scale it to the display themselves.
+        const float x = float(t.x), y = float(t.y);
         if (gCameraMoving || motel_font_override) {
             WriteScaledStringWithMode(x, y, t.text, 0, t.mode + 0x10);
             WriteScaledStringWithMode(x + 2, y + 2, t.text, 0, t.mode + 0x10);
@@ -190,7 +205,14 @@ void InitFlat() {
     ReleaseSounds();
     LoadSounds("motel.zss", 0);
     SetSoundEnvironment(5);
+    // The scene's fonts from the level's pictures, the text colour black; linear filtering, and
+    // the depth test on with writes (compare function 3).
+    InitFontDrawing();
+    SetTextColour(0, 0, 0);
     DIST = float(kMotelDistance);
+    grTexFilterMode(0, 1, 1);
+    grDepthBufferMode(2);
+    grDepthMask(1);
     MotelEnableZ();
     grDepthBufferFunction(3);
     gMotelFadeIntensity = 0.0f;
@@ -215,6 +237,7 @@ void DoMotelCarSelect(int n) {
     RightArrowTextureCarSelect = GetTextureDetails("RIGHTARR");
     std::snprintf(choose_car_text, sizeof choose_car_text, "%s", GetStringByID(FL_CHOOSECAR));
     gDoingCarSelect = 1;
+    const int32_t held_car = gStoredPlayerCarType;
     gStoredPlayerCarType = -1;
     LoadCarParkPoints(n);
     // Deliberate: only three car parks have cars; any other number walks the first car park's
@@ -241,16 +264,21 @@ void DoMotelCarSelect(int n) {
     FadeInMotel(car_select_texts, CarSelectIcons);
     while (!g_bAppExit) {
         HandleWinMessages();
-        // Deliberate: the touch step runs during a glide too (its presses are ignored there), so
-        // that a finger lifted while the camera moves is seen lifted and the next tap counts.
-        UpdateKeys();
-        if (!gCameraMoving && gStoredPlayerCarType != -1) break;
+        // The touch step runs only at rest (a finger lifted during a glide is seen lifted at the
+        // next step: the pad folds the queued release in before the next press).
+        if (!gCameraMoving) {
+            UpdateKeys();
+            if (gStoredPlayerCarType != -1) break;
+        }
         DrawMotel(car_select_texts, CarSelectIcons);
     }
     char room[kFlyByNameBytes];
     std::snprintf(room, sizeof room, "SCRIPTS\\FLYBY\\FLAT%d.FBZ", GameLevel);
     if (!LoadFlyByData(room)) DisplayErrorAndExit("Files missing, please reinstall");
     FadeOutMotel(car_select_texts, CarSelectIcons);
+    // Deliberate: left without a choice (the program is quitting), the story keeps the car it
+    // had rather than "no car", which a save or the next mission would take as a car type.
+    if (gStoredPlayerCarType == -1) gStoredPlayerCarType = held_car;
     current_car_park = 0;
     gDoingCarSelect = 0;
 }
@@ -270,6 +298,6 @@ int CarSelect_Update(int x, int y, int) {
         MoveCameraTo(carpark_data[cur_camera].view);
         return 1;
     }
-    gStoredPlayerCarType = gMotelCarLookup[carpark_row * 3 + entry.place];
+    gStoredPlayerCarType = gMotelCarLookup[carpark_row][entry.place];
     return 0;
 }

@@ -42,6 +42,9 @@ extern int32_t gCameraMoving;
 // 1 while the car-park car select runs (the touch layer and the drawing read it); the car park and
 // the viewpoint entry in view.
 extern int32_t gDoingCarSelect;
+// The car type of each car place of each car park (-1: no car there).
+inline constexpr int kMotelCarParks = 3, kMotelCarPlaces = 3;
+extern const int gMotelCarLookup[kMotelCarParks][kMotelCarPlaces];
 int CarSelectCarPark();
 int CarSelectEntry();
 // Depth test off (for 2-D overlays) and on again.
@@ -55,6 +58,6 @@ int UpdateMotelRegion(int p);
 
 // The story room whose messages the answering machine plays; set by the caller before each call.
 extern ROOM_CHUNK* room_data;
-// The answering machine's screen: -1 when left with Escape, 1 when a mission was accepted (the
-// room's result is then that option's index).
+// The answering machine's screen of the motel room (answerphone.h): -1 when left with Escape, 1 when
+// a mission was accepted (the room's result is then that option's index).
 int DoMotelAnswerphone();

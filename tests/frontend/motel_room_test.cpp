@@ -51,6 +51,8 @@ void FakeMove(int view) {
     Moving = GlidePasses;
 }
 int FakeMoving() { return Moving > 0 ? 1 : 0; }
+void FakeFadeIn(MOTEL_TEXT*, MotelIconHook) { Record("fade in"); }
+void FakeCarSelect(int car_park) { Record("car select " + std::to_string(car_park)); }
 int FakeAnswerphone() {
     Record("answerphone");
     if (AnswerResult == 1) flat_retcode = 2;   // the third message's mission accepted
@@ -68,7 +70,7 @@ protected:
         AnswerResult = -1;
         motel_font_override = 0;
         SetMotelSceneCalls(MotelSceneCalls{FakeEnter, FakeLeave, FakeDraw, FakeFadeOut, FakePlace, FakeMove, FakeMoving,
-                                           FakeAnswerphone});
+                                           FakeAnswerphone, FakeFadeIn, FakeCarSelect});
     }
     std::vector<std::string> Moves() const {
         std::vector<std::string> moves;
@@ -455,13 +457,17 @@ TEST_F(MotelRoom, TheRoomsDetailScreenDrawsItsSlidersThroughThePolygonEntry) {
 
 namespace {
 TEST_F(MotelRoom, AnEmptySceneCallKeepsTheScenesOwn) {
-    MotelSceneCalls calls{FakeEnter, FakeLeave, nullptr, FakeFadeOut, FakePlace, FakeMove, FakeMoving, nullptr};
+    MotelSceneCalls calls{FakeEnter, FakeLeave, nullptr, FakeFadeOut, FakePlace, FakeMove, FakeMoving, nullptr,
+                          FakeFadeIn, nullptr};
     SetMotelSceneCalls(calls);
     EXPECT_EQ(MotelScene().draw, DefaultMotelSceneCalls().draw);
     EXPECT_EQ(MotelScene().answerphone, DefaultMotelSceneCalls().answerphone);
+    EXPECT_EQ(MotelScene().car_select, DefaultMotelSceneCalls().car_select);
     EXPECT_EQ(MotelScene().enter, FakeEnter);
+    EXPECT_EQ(MotelScene().fade_in, FakeFadeIn);
     const std::string log = ReadTextFile(root_.documents("debug.log"));
     EXPECT_NE(log.find("Motel scene: no draw call handed in"), std::string::npos);
     EXPECT_NE(log.find("Motel scene: no answerphone call handed in"), std::string::npos);
+    EXPECT_NE(log.find("Motel scene: no car_select call handed in"), std::string::npos);
 }
 }  // namespace

@@ -12,6 +12,7 @@
 #include "Game/shared/daylight.h"
 #include "Game/shared/light_levels.h"
 #include "Game/shared/detail_options.h"
+#include "Game/shared/player_car_model.h"
 
 _CAR_DATA car_data[kCarDataRecords] = {};
 // The cosmetics rows, read raw from the level's cosmetics file (row 0 then overwritten with the
@@ -26,6 +27,11 @@ int16_t gDamageZoneVerts[kDamageZoneVertsEntries] = {};
 uint8_t gCarShinyPolyLookup[kCarDentLookupBytes] = {};
 uint8_t gCarPolyDentRegionLookup[kCarDentLookupBytes] = {};
 TEXTURE_DETAILS* gShinyTexture = nullptr;
+
+// The player's car type of the current game: written by the game's set-up and the mission scripts
+// (from the car chosen in the car park), read by the texture loading, the car drawing, the debris
+// and the car's handling.
+int gPlayerCarModelType = 0;
 
 // The camera's projection distance and fly-by flag (written by the camera and the fly-bys, read by
 // the drawing system and the map streaming).

@@ -1,6 +1,6 @@
 // What the police and the felony rating call of other parts: the kind of game from the score
-// record (felony.cpp), and the motel scene's car position (a neutral weak stub in
-// sources/pending/cop_externals.cpp until its owner takes it over). (The police radio goes through
+// record (felony.cpp), and the motel scene's car position (Game/replay/motel_camera_point.cpp).
+// (The police radio goes through
 // the car sound hooks, car_sound.h.) Game thread.
 #pragma once
 
