@@ -153,3 +153,7 @@ COP_DATA cop_data[kCopRecords] = {};
 
 // The attract demos that the first edition's replay screen starts.
 void StartRollingDemo(int index) { FakeRecorder("StartRollingDemo(" + std::to_string(index) + ")"); }
+
+// The car shadows' road-height cache, emptied when a level's roads go.
+#include "Game/vehicles/road_surface.h"
+void ResetMapHeightShadow() { FakeRecorder("ResetMapHeightShadow"); }

@@ -51,6 +51,7 @@
 #include "Game/shared/car_data.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/cars.h"
+#include "Game/vehicles/road_surface.h"
 #include "Game/vehicles/cops.h"
 #include "Game/shared/player_car_model.h"
 #include "Game/vehicles/traffic.h"
@@ -197,6 +198,9 @@ void FreeLevel() {
 // The level's remaining buffers and tables, each through its owner.
 void ReleaseLevelBuffers() {
     ReleaseLevelRoads();
+    // The car shadows' height cache points into the road surfaces just released: the next level
+    // must not find its last tile there.
+    ResetMapHeightShadow();
     ReleaseLevelTextures();
     FreeAndClear(gRamTextureRawDataDump);
     gRamTextureRawDataDumpSize = 0;

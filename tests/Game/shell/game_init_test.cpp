@@ -457,7 +457,8 @@ TEST_F(GameInitTest, TeardownOrderAndACompletedMissionsVideo) {
     RecordMusicStops = false;
     const Calls want = {"ProfilePath(0)", "KillModelMem", "KillEventsModelMem", "KillFakeModelMem",
                         "KillCellData", "CheckForFreeTextures", "FreePackedRegionMem", "ROADS_DeInitRoadMapRegions",
-                        "DeInitPadPlayRec", "FreeTextDents", "ReleaseLevelRoads", "ReleaseLevelTextures",
+                        "DeInitPadPlayRec", "FreeTextDents", "ReleaseLevelRoads", "ResetMapHeightShadow",
+                        "ReleaseLevelTextures",
                         "CPVSLoader_Clear", "ReleaseLevelModels", "ReleaseMoveableObjects", "DestroyLamps",
                         "FreeMotionCaptureData", "DestroyEvents", "ShutdownDirector", "ReleaseGameSounds",
                         "KillMirrorViewArc", "PlayRender(5,2)", "DestroyMissionScript", "ExitSaveTrail",
