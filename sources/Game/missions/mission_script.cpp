@@ -162,6 +162,19 @@ std::vector<SCRIPT_VARIABLE> BuildVariables() {
 }  // namespace
 
 std::vector<SCRIPT_VARIABLE> ZmsVars = BuildVariables();
+namespace {
+// The string variables own their texts: released at exit, before the table itself goes (a later
+// definition in one file is destroyed first), so that no text outlives its only pointer.
+struct VariableTextsReleasedAtExit {
+    ~VariableTextsReleasedAtExit() {
+        for (SCRIPT_VARIABLE& v : ZmsVars)
+            if (v.type == kVarString) {
+                free(v.text);
+                v.text = nullptr;
+            }
+    }
+} variable_texts_released_at_exit;
+}  // namespace
 std::vector<ScriptRecord> MissionList;
 
 namespace {
