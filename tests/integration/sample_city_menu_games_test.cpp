@@ -46,6 +46,7 @@
 #include "menus/high_scores.h"
 #include "saves/game_data.h"
 #include "saves/high_scores.h"
+#include "saves/profiles.h"
 #include "sample_replays.h"
 #include "support/landscape_png.h"
 #include "support/sample_city_game.h"
@@ -54,6 +55,7 @@
 namespace {
 
 constexpr int kGameTicks = 30;               // ticks each game runs before the player leaves it
+constexpr int kTrainingTicks = 150;          // the training demonstrations: long enough to drive off
 constexpr int kWreckTick = 60;               // survival: the car is wrecked from this tick on
 constexpr int kMaxFrontEndWaits = 20000;
 constexpr int kPassesAfterClick = 12;
@@ -83,6 +85,8 @@ struct Game {
     int chase_replaying = -1;       // gMissionReplaying on the first tick: a recorded chase plays
     int chase_moved = 0;            // how far the chase car (car 65) went from its start, in x and z
     int first_chase_x = 0, first_chase_z = 0;
+    int car_moved = 0;              // how far the player's car (car 0) went from its start, in x and z
+    int first_car_x = 0, first_car_z = 0;
     bool paused_at_end = false;     // the game ended into its end-of-game menu
     MISSION_TIMER race_time{};      // the result's time at that end
     std::string screen_after;       // the front end's top screen after the game
@@ -231,12 +235,16 @@ void GameTick() {
         g.chase_replaying = gMissionReplaying;
         g.first_chase_x = car_data[65].world_pos[0];
         g.first_chase_z = car_data[65].world_pos[2];
+        g.first_car_x = car_data[0].world_pos[0];
+        g.first_car_z = car_data[0].world_pos[2];
         player.games.push_back(g);
     }
     gDoLensFlare = 0;
     Game& g = player.games.back();
     g.last_tick = game_frame;
     g.chase_moved = std::abs(car_data[65].world_pos[0] - g.first_chase_x) + std::abs(car_data[65].world_pos[2] - g.first_chase_z);
+    g.car_moved = std::max(g.car_moved, std::abs(car_data[0].world_pos[0] - g.first_car_x) +
+                                            std::abs(car_data[0].world_pos[2] - g.first_car_z));
     if (g.type == 3) {
         // Survival: wrecked (as by a crash) until the game ends into its end-of-game menu.
         if (game_frame >= kWreckTick) car_data[0].total_damage = MaxPlayerDamage + 1;
@@ -248,7 +256,7 @@ void GameTick() {
         if (game_frame > kWreckTick + 1000) quit = 0;
         return;
     }
-    if (game_frame >= kGameTicks) quit = 0;
+    if (game_frame >= (g.type == 10 ? kTrainingTicks : kGameTicks)) quit = 0;
 }
 
 void Wait(uint32_t microseconds) {
@@ -330,7 +338,10 @@ TEST_F(SampleCityMenuGames, TheMainMenusChoicesStartTheirGamesAndTheScoreOfOneSh
     add(drive({{"DrivingGamesMenu", "DTInst", nullptr},
                {"DirtTrackMenu", "ToTraining", nullptr},
                {"DirtTrackMenu", "track2", nullptr}}));
-    add({{"MenuMain", "buttonTraining", nullptr}, {"TrainingMenu", "TainingCarPark", nullptr}});
+    // The car park plays its demonstration on the normal mission difficulty (on easy it is the
+    // player's own training run, with no recording).
+    add({{"MenuMain", "buttonTraining", nullptr},
+         {"TrainingMenu", "TainingCarPark", [] { CProfileManager_setMissionDifficult(0); }}});
     add({{"MenuMain", "buttonTraining", nullptr}, {"TrainingMenu", "TrainingDesert", nullptr}});
     // The mission select: six taps in the cheats screen's top corners (left, right, left, right,
     // left, right) show its mission button, which opens the city screen for the mission trees.
@@ -410,6 +421,9 @@ TEST_F(SampleCityMenuGames, TheMainMenusChoicesStartTheirGamesAndTheScoreOfOneSh
         EXPECT_EQ(training.demo, 1);
         EXPECT_EQ(training.replay_mode, 2);
         EXPECT_EQ(training.level, 5);
+        // The recording drives the car away from where the script put it.
+        EXPECT_GE(training.last_tick, kTrainingTicks);
+        EXPECT_GT(training.car_moved, 500) << "mode " << training.mode;
     }
     EXPECT_EQ(log.find("is missing"), std::string::npos) << log;
     EXPECT_EQ(log.find("Mission script error"), std::string::npos) << log;
