@@ -45,10 +45,7 @@ constexpr PictureText kPictureTexts[] = {
 
 // ---- index ----
 
-CSwfHelpMainMenu::CSwfHelpMainMenu() : CSwfMenu("HelpMain") {
-    CSwfMenuManager::GetInstance().RegisterMenu(this);
-    ProcessLocalization();
-}
+CSwfHelpMainMenu::CSwfHelpMainMenu() : CSwfMenu("HelpMain") { CSwfHelpMainMenu::ReloadMenu(); }
 
 void CSwfHelpMainMenu::ReloadMenu() {
     CSwfMenuManager::GetInstance().RegisterMenu(this);
@@ -79,10 +76,7 @@ void CSwfHelpMainMenu::OnFSCommand(const char* command, const char* arguments) {
 
 // ---- reader ----
 
-CSwfHelpMenu::CSwfHelpMenu() : CSwfMenu("HelpMenu2") {
-    CSwfMenuManager::GetInstance().RegisterMenu(this);
-    ProcessLocalization();
-}
+CSwfHelpMenu::CSwfHelpMenu() : CSwfMenu("HelpMenu2") { CSwfHelpMenu::ReloadMenu(); }
 
 void CSwfHelpMenu::ReloadMenu() {
     CSwfMenuManager::GetInstance().RegisterMenu(this);

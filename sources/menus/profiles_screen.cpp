@@ -73,10 +73,7 @@ std::string CutUtf8(const std::string& text, size_t bytes) {
 CProfileManager& Profiles() { return CProfileManager::GetInstance(); }
 }  // namespace
 
-CSwfProfilesMenu::CSwfProfilesMenu() : CSwfMenu("ProfileMenu") {
-    CSwfMenuManager::GetInstance().RegisterMenu(this);
-    ProcessLocalization();
-}
+CSwfProfilesMenu::CSwfProfilesMenu() : CSwfMenu("ProfileMenu") { CSwfProfilesMenu::ReloadMenu(); }
 
 void CSwfProfilesMenu::ReloadMenu() {
     CSwfMenuManager::GetInstance().RegisterMenu(this);
