@@ -9,6 +9,7 @@
 #include "Game/shell/frontend_loop.h"
 #include "menus/CSwfMenuManager.h"
 #include "menus/front_end_screens.h"
+#include "menus/menus_local.h"
 
 namespace {
 constexpr int MM_TEXT_HELP = 347;
@@ -19,16 +20,8 @@ constexpr int kIndicatorsCaption = 1514, kRadioText = 1491;
 constexpr int kControlsPage = 2, kNavigationPage = 9, kRadioPage = 11;
 constexpr int kSectionFirstPage[] = {1, 9, 12, 23};
 
-bool Is(const char* a, const char* b) { return a && stricmp_internal(a, b) == 0; }
-
-int32_t Number(const char* arguments) {
-    if (!arguments) return 0;
-    errno = 0;
-    const long value = std::strtol(arguments, nullptr, 10);
-    if (value > INT32_MAX || (errno == ERANGE && value > 0)) return INT32_MAX;
-    if (value < INT32_MIN || (errno == ERANGE && value < 0)) return INT32_MIN;
-    return int32_t(value);
-}
+using menus_local::DecimalArgument;
+using menus_local::Is;
 
 // The texts of the two picture pages.
 struct PictureText {
@@ -45,10 +38,7 @@ constexpr PictureText kPictureTexts[] = {
 
 // ---- index ----
 
-CSwfHelpMainMenu::CSwfHelpMainMenu() : CSwfMenu("HelpMain") {
-    CSwfMenuManager::GetInstance().RegisterMenu(this);
-    ProcessLocalization();
-}
+CSwfHelpMainMenu::CSwfHelpMainMenu() : CSwfMenu("HelpMain") { CSwfHelpMainMenu::ReloadMenu(); }
 
 void CSwfHelpMainMenu::ReloadMenu() {
     CSwfMenuManager::GetInstance().RegisterMenu(this);
@@ -68,7 +58,7 @@ void CSwfHelpMainMenu::OnFSCommand(const char* command, const char* arguments) {
     if (!command) return;
     if (!Is(command, "SwitchMenu")) FE_PlayClickSound();
     if (Is(command, "SelectIndex")) {
-        m_section = Number(arguments);
+        m_section = DecimalArgument(arguments);
         CSwfHelpMenu& reader = CSwfHelpMenu::Instance();
         reader.SetSelectedIndex(m_section);
         CSwfMenuManager::GetInstance().SwitchMenu(&reader);
@@ -79,10 +69,7 @@ void CSwfHelpMainMenu::OnFSCommand(const char* command, const char* arguments) {
 
 // ---- reader ----
 
-CSwfHelpMenu::CSwfHelpMenu() : CSwfMenu("HelpMenu2") {
-    CSwfMenuManager::GetInstance().RegisterMenu(this);
-    ProcessLocalization();
-}
+CSwfHelpMenu::CSwfHelpMenu() : CSwfMenu("HelpMenu2") { CSwfHelpMenu::ReloadMenu(); }
 
 void CSwfHelpMenu::ReloadMenu() {
     CSwfMenuManager::GetInstance().RegisterMenu(this);

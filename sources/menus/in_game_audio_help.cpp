@@ -12,6 +12,7 @@
 #include "SoundEngine/CSoundManager.h"
 #include "menus/CSwfInGameMenuManager.h"
 #include "menus/in_game_screens.h"
+#include "menus/menus_local.h"
 #include "platform/swf/as_value.h"
 #include "saves/options.h"
 
@@ -139,18 +140,9 @@ void CSwfInGameAudioSettings::OnFSCommand(const char* command, const char* argum
         const int text = m_soundOn ? TEXT_ON : TEXT_OFF;
         SetChildString("SoundEnable.SoundText", text);
         SetChildString("SoundEnable.SoundTextShadow", text);
-    } else if (Is(command, "MusicVolume.PlusSound")) {
-        if (m_music <= 99) m_music += kStep;
-        SetValue("MusicVolume", m_music);
-    } else if (Is(command, "MusicVolume.MinusSound")) {
-        if (m_music > 0) m_music -= kStep;
-        SetValue("MusicVolume", m_music);
-    } else if (Is(command, "SfxVolume.PlusSound")) {
-        if (m_effects <= 99) m_effects += kStep;
-        SetValue("SfxVolume", m_effects);
-    } else if (Is(command, "SfxVolume.MinusSound")) {
-        if (m_effects > 0) m_effects -= kStep;
-        SetValue("SfxVolume", m_effects);
+    } else if (const menus_local::VolumeArrow arrow = menus_local::StepVolumeArrow(command, m_music, m_effects, kStep);
+               arrow.row) {
+        SetValue(arrow.row, arrow.value);
     } else if (Is(command, "SfxVol") || Is(command, "MusVol")) {
         // The bars' own commands: a finger on a bar arrives as its events.
     } else {

@@ -22,4 +22,33 @@ inline int32_t DecimalArgument(const char* arguments) {
     return int32_t(value);
 }
 
+// A volume arrow's command ("MusicVolume.PlusSound", "SfxVolume.MinusSound", ...) moves its row's value
+// by `step` (up only from 99 or below, down only from above 0). `row` is the row the arrow belongs to
+// (null for any other command) and `value` its value after the move.
+struct VolumeArrow {
+    const char* row = nullptr;
+    int32_t value = 0;
+};
+inline VolumeArrow StepVolumeArrow(const char* command, int32_t& music, int32_t& effects, int32_t step) {
+    struct Arrow {
+        const char* command;
+        const char* row;
+        bool effects, up;
+    };
+    static constexpr Arrow kArrows[] = {
+        {"MusicVolume.PlusSound", "MusicVolume", false, true},
+        {"MusicVolume.MinusSound", "MusicVolume", false, false},
+        {"SfxVolume.PlusSound", "SfxVolume", true, true},
+        {"SfxVolume.MinusSound", "SfxVolume", true, false},
+    };
+    for (const Arrow& arrow : kArrows) {
+        if (!Is(command, arrow.command)) continue;
+        int32_t& value = arrow.effects ? effects : music;
+        if (arrow.up && value <= 99) value += step;
+        if (!arrow.up && value > 0) value -= step;
+        return {arrow.row, value};
+    }
+    return {};
+}
+
 }  // namespace menus_local

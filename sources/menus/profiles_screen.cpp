@@ -13,6 +13,7 @@
 #include "menus/CSwfPopUpMenu.h"
 #include "menus/front_end_screens.h"
 #include "menus/main_menus.h"
+#include "menus/menus_local.h"
 #include "saves/profiles.h"
 
 namespace {
@@ -26,7 +27,8 @@ constexpr const char* kOtherColour = "#E0631D";
 constexpr const char* kEmptyColour = "#555555";
 constexpr const char* kKeyPrefix = "keyPressed_";
 
-bool Is(const char* a, const char* b) { return a && stricmp_internal(a, b) == 0; }
+using menus_local::DecimalArgument;
+using menus_local::Is;
 
 // The key of a letter or digit key command ("keyPressed_" and one of 0 to 9 or A to Z, compared
 // without regard to case), in upper case; 0 for any other command.
@@ -41,16 +43,6 @@ char TypedKey(const char* command) {
 }
 
 std::string Slot(int n) { return "Profile" + std::to_string(n); }
-
-// The slot number an argument holds: not a number reads 0, beyond the 32-bit range its nearest end.
-int32_t SlotNumber(const char* arguments) {
-    if (!arguments) return 0;
-    errno = 0;
-    const long value = std::strtol(arguments, nullptr, 10);
-    if (value > INT32_MAX || (errno == ERANGE && value > 0)) return INT32_MAX;
-    if (value < INT32_MIN || (errno == ERANGE && value < 0)) return INT32_MIN;
-    return int32_t(value);
-}
 
 // Counts compare unsigned: no profile list (-1) is above every slot number.
 bool CountBelow(int count, int32_t number) { return unsigned(count) < unsigned(number); }
@@ -73,10 +65,7 @@ std::string CutUtf8(const std::string& text, size_t bytes) {
 CProfileManager& Profiles() { return CProfileManager::GetInstance(); }
 }  // namespace
 
-CSwfProfilesMenu::CSwfProfilesMenu() : CSwfMenu("ProfileMenu") {
-    CSwfMenuManager::GetInstance().RegisterMenu(this);
-    ProcessLocalization();
-}
+CSwfProfilesMenu::CSwfProfilesMenu() : CSwfMenu("ProfileMenu") { CSwfProfilesMenu::ReloadMenu(); }
 
 void CSwfProfilesMenu::ReloadMenu() {
     CSwfMenuManager::GetInstance().RegisterMenu(this);
@@ -281,7 +270,7 @@ void CSwfProfilesMenu::OnFSCommand(const char* command, const char* arguments) {
         return;
     }
     if (Is(command, "SelectProfile")) {
-        m_selected = SlotNumber(arguments);
+        m_selected = DecimalArgument(arguments);
         Profiles().setSelectedIndex(m_selected);
         m_pending = false;
         BlockAllButtons(false);

@@ -12,6 +12,7 @@
 #include "Game/shell/runtime/string_engine.h"
 #include "SoundEngine/CSoundManager.h"
 #include "menus/CSwfMenuManager.h"
+#include "menus/menus_local.h"
 #include "menus/front_end_screens.h"
 #include "menus/main_menus.h"
 #include "menus/subtitles.h"
@@ -250,18 +251,9 @@ void CSwfAudioSettings::OnFSCommand(const char* command, const char* arguments) 
         DeferSavedOptions();
         if (m_soundOn) FE_PlayClickSound();
         WriteSoundText();
-    } else if (Is(command, "MusicVolume.PlusSound")) {
-        if (m_music <= 99) m_music += kValueStep;
-        SetValue("MusicVolume", m_music);
-    } else if (Is(command, "MusicVolume.MinusSound")) {
-        if (m_music > 0) m_music -= kValueStep;
-        SetValue("MusicVolume", m_music);
-    } else if (Is(command, "SfxVolume.PlusSound")) {
-        if (m_effects <= 99) m_effects += kValueStep;
-        SetValue("SfxVolume", m_effects);
-    } else if (Is(command, "SfxVolume.MinusSound")) {
-        if (m_effects > 0) m_effects -= kValueStep;
-        SetValue("SfxVolume", m_effects);
+    } else if (const menus_local::VolumeArrow arrow = menus_local::StepVolumeArrow(command, m_music, m_effects, kValueStep);
+               arrow.row) {
+        SetValue(arrow.row, arrow.value);
     } else if (Is(command, "SfxVol")) {
         m_activeBar = 1;
     } else if (Is(command, "MusVol")) {

@@ -29,6 +29,7 @@
 #include "fixtures/ladder_writer.h"
 #include "support/gl_fixture.h"
 #include "support/landscape_png.h"
+#include "support/menu_movie_probe.h"
 #include "support/sample_city_game.h"
 #include "support/test_pictures.h"
 
@@ -43,14 +44,7 @@ void Wait(uint32_t microseconds) {
 }
 
 void Mouse(int x, int y, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.type = e.type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = Uint16(x);
-    e.button.y = Uint16(y);
-    SDL_PushEvent(&e);
+    QueueMouseButton(x, y, down);
 }
 
 // Pixels of the landscape picture in the box x0..x1, y0..y1 that `want` accepts.

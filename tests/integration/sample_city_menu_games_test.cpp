@@ -49,6 +49,7 @@
 #include "saves/profiles.h"
 #include "sample_replays.h"
 #include "support/landscape_png.h"
+#include "support/menu_movie_probe.h"
 #include "support/sample_city_game.h"
 #include "support/test_pictures.h"
 
@@ -129,14 +130,7 @@ std::string TextOnTop(const char* path) {
 }
 
 void PushMouse(int x, int y, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.type = e.type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = Uint16(x);
-    e.button.y = Uint16(y);
-    SDL_PushEvent(&e);
+    QueueMouseButton(x, y, down);
 }
 
 void PressAt(int x, int y) {
@@ -149,12 +143,7 @@ void PressAt(int x, int y) {
 
 bool Press(const char* path) {
     gameswf::character* c = OnTop(path);
-    gameswf::rect r;
-    if (!c || !c->get_bounds(r)) return false;
-    const gameswf::matrix m = c->get_world_matrix();
-    const gameswf::point a = m.transform({r.x_min, r.y_min}), b = m.transform({r.x_max, r.y_max});
-    player.release_x = int((a.x + b.x) / 40);
-    player.release_y = int((a.y + b.y) / 40);
+    if (!CentreOf(c, player.release_x, player.release_y)) return false;
     PushMouse(player.release_x, player.release_y, true);
     player.release_pending = true;
     player.clicked.push_back(Top() + ":" + path);

@@ -32,6 +32,7 @@
 #include "saves/game_data.h"
 #include "support/city_frame.h"
 #include "support/landscape_png.h"
+#include "support/menu_movie_probe.h"
 #include "support/sample_city_game.h"
 #include "support/test_pictures.h"
 
@@ -71,14 +72,7 @@ std::string Top() {
 }
 
 void PushMouse(int x, int y, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.type = e.type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = Uint16(x);
-    e.button.y = Uint16(y);
-    SDL_PushEvent(&e);
+    QueueMouseButton(x, y, down);
 }
 
 // Presses the centre of a character of the screen on top (released on the next pass); false when
@@ -87,12 +81,7 @@ bool Press(const char* path) {
     PradixMenu* menu = CSwfMenuManager::GetInstance().GetMenu();
     PradixMenu::State* s = menu ? menu->GetCurrentState() : nullptr;
     gameswf::character* c = s && s->GetClip() ? menu->Find(path, s->GetClip()) : nullptr;
-    gameswf::rect r;
-    if (!c || !c->get_bounds(r)) return false;
-    const gameswf::matrix m = c->get_world_matrix();
-    const gameswf::point a = m.transform({r.x_min, r.y_min}), b = m.transform({r.x_max, r.y_max});
-    ride.release_x = int((a.x + b.x) / 40);
-    ride.release_y = int((a.y + b.y) / 40);
+    if (!CentreOf(c, ride.release_x, ride.release_y)) return false;
     PushMouse(ride.release_x, ride.release_y, true);
     ride.release_pending = true;
     ride.clicked.push_back(path);

@@ -46,6 +46,7 @@
 #include "saves/game_data.h"
 #include "saves/options.h"
 #include "support/landscape_png.h"
+#include "support/menu_movie_probe.h"
 #include "support/sample_city_game.h"
 #include "support/test_pictures.h"
 
@@ -141,14 +142,7 @@ std::string InGameTop() {
 }
 
 void PushMouse(int x, int y, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.type = e.type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = Uint16(x);
-    e.button.y = Uint16(y);
-    SDL_PushEvent(&e);
+    QueueMouseButton(x, y, down);
 }
 void PushKey(SDLKey key, bool down) {
     SDL_Event e{};

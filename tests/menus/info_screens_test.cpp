@@ -39,11 +39,7 @@ class InfoScreens : public FrontEndMenus {
 protected:
     void SetUp() override {
         FrontEndMenus::SetUp();
-        CProfileManager::GetInstance().Reset();
-        ResetOptionsModule();
-        TouchState_ResetModule();
-        gDisableConfig = 0;
-        CProfileManager::GetInstance().Init();
+        StartProfilesAsAtStartUp();
         for (int32_t& v : gCheatsAllowed) v = 0;
         for (int32_t& v : gCheatFlags) v = 0;
         CSwfCheatsMenu::Instance().Reset();
@@ -58,12 +54,7 @@ protected:
         FrontEndMenus::TearDown();
     }
 
-    void ToMainMenu() {
-        Load();
-        ASSERT_EQ(Top(), "splash");
-        Click(240, 100);
-        ASSERT_EQ(Top(), "MenuMain");
-    }
+    void ToMainMenu() { LoadToMainMenu(); }
     void ToCheats() {
         ToMainMenu();
         ASSERT_TRUE(ClickOn("MenuMain", "buttonExtras"));

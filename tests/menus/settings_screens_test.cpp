@@ -44,11 +44,7 @@ class SettingsScreens : public FrontEndMenus {
 protected:
     void SetUp() override {
         FrontEndMenus::SetUp();
-        CProfileManager::GetInstance().Reset();
-        ResetOptionsModule();
-        TouchState_ResetModule();
-        gDisableConfig = 0;
-        CProfileManager::GetInstance().Init();   // start-up: "KOLVEX", its options made with the defaults
+        StartProfilesAsAtStartUp();   // start-up: "KOLVEX", its options made with the defaults
         CSwfAudioSettings::Instance().Reset();
     }
     void TearDown() override {
@@ -61,10 +57,7 @@ protected:
 
     // From the splash to the main menu and its options button.
     void ToOptions() {
-        Load();
-        ASSERT_EQ(Top(), "splash");
-        Click(240, 100);
-        ASSERT_EQ(Top(), "MenuMain");
+        LoadToMainMenu();
         ASSERT_TRUE(ClickOn("MenuMain", "buttonOptions"));
         ASSERT_EQ(Top(), "OptionsMenu");
     }

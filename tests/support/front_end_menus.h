@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "Game/hud/touch_state.h"
 #include "Game/shell/event_pump.h"
+#include "Game/shell/frontend_loop.h"
 #include "Game/shell/runtime/game_flags.h"
 #include "Game/shell/startup.h"
 #include "Game/shell/runtime/string_engine.h"
@@ -26,12 +28,16 @@
 #include "menus/menu_keys.h"
 #include "platform/swf/as_value.h"
 #include "platform/swf/glyph_provider.h"
+#include "saves/options.h"
+#include "saves/profiles.h"
 #include "support/gl_fixture.h"
 #include "support/landscape_png.h"
+#include "support/menu_movie_probe.h"
 #include "support/temp_root.h"
 #include "support/test_pictures.h"
 
 namespace front_end_test {
+using ::CentreOf;  // the shared probe, by the name the tests call it
 
 // The Flash commands the movie sent, as "command|arguments", recorded on their way to the menus.
 inline std::vector<std::string>& Commands() {
@@ -45,17 +51,6 @@ inline void RecordingCommandHook(gameswf::character* caller, const char* command
     gameswf::player* p = caller ? caller->get_player() : nullptr;
     auto* owner = p ? static_cast<Pradix*>(p->user_pointer) : nullptr;
     if (owner && owner->GetEventListener()) owner->GetEventListener()->OnFSCommand(command ? command : "", arguments ? arguments : "");
-}
-
-// A character's centre in the movie's pixels (the landscape screen), from its bounds.
-inline bool CentreOf(gameswf::character* c, int& x, int& y) {
-    gameswf::rect r;
-    if (!c || !c->get_bounds(r)) return false;
-    const gameswf::matrix m = c->get_world_matrix();
-    const gameswf::point a = m.transform({r.x_min, r.y_min}), b = m.transform({r.x_max, r.y_max});
-    x = int((a.x + b.x) / 40);
-    y = int((a.y + b.y) / 40);
-    return true;
 }
 
 class FrontEndMenus : public testing::Test {
@@ -95,18 +90,32 @@ protected:
         gameswf::register_fscommand_callback(RecordingCommandHook);
         Frames(2);
     }
+    // Loads the front end and leaves its splash with a touch, as the player does: the main menu on top.
+    void LoadToMainMenu() {
+        Load();
+        ASSERT_EQ(Top(), "splash");
+        Click(240, 100);
+        ASSERT_EQ(Top(), "MenuMain");
+    }
+
+    // The profiles and options as at start-up: the modules reset, then the profile manager's Init
+    // (its first profile, with the options' defaults).
+    static void StartProfilesAsAtStartUp() {
+        CProfileManager::GetInstance().Reset();
+        ResetOptionsModule();
+        TouchState_ResetModule();
+        gDisableConfig = 0;
+        CProfileManager::GetInstance().Init();
+    }
 
     // The name of the screen on top of the runtime's stack, "" for none.
     static std::string Top() {
-        PradixMenu::State* s = Menu() ? Menu()->GetCurrentState() : nullptr;
-        return s ? s->GetName() : "";
+        return TopScreenOf(Menu());
     }
 
     // A character by path from a screen's clip.
     static gameswf::character* At(const char* screen, const char* path) {
-        PradixMenu* menu = Menu();
-        PradixMenu::State* s = menu ? menu->GetState(screen) : nullptr;
-        return s && s->GetClip() ? menu->Find(path, s->GetClip()) : nullptr;
+        return CharacterAt(Menu(), screen, path);
     }
     static std::string TextAt(const char* screen, const char* path) {
         const char* t = Menu() ? Menu()->GetText(At(screen, path)) : nullptr;
@@ -134,23 +143,12 @@ protected:
 
     // Pixels of a landscape area within `tolerance` of `colour`.
     static int CountNear(const SurfaceSnapshot& s, int x0, int y0, int x1, int y1, Rgba colour, int tolerance) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += NearColour(s.Landscape(x, y, 0), colour, tolerance);
-        return n;
+        return CountNearColour(s, x0, y0, x1, y1, colour, tolerance);
     }
 
     // One mouse button event at a window position, through the display layer and the event pump.
     static void Mouse(int x, int y, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.type = e.type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = Uint16(x);
-        e.button.y = Uint16(y);
-        ASSERT_EQ(SDL_PushEvent(&e), 0);
-        HandleWinMessages();
+        PushMouseButton(x, y, down);
     }
     // A click: down, up, then frames so that the click animation ends and its command is sent
     // (the movie's frame is 33 ms: four drawn frames of 10 ms always reach the next one).

@@ -41,10 +41,12 @@
 #include "saves/options.h"
 #include "support/gl_fixture.h"
 #include "support/landscape_png.h"
+#include "support/menu_movie_probe.h"
 #include "support/temp_root.h"
 #include "support/test_pictures.h"
 
 namespace in_game_test {
+using ::CentreOf;  // the shared probe, by the name the tests call it
 
 // What the pause flow asked of the services the test stands in for, in order.
 inline std::vector<std::string>& BridgeCalls() {
@@ -74,17 +76,6 @@ inline PauseBridge TestPauseBridge() {
     b.show_loading_bar = [] { BridgeCalls().push_back("loading bar"); };
     b.save_options = [] { BridgeCalls().push_back("save options"); };
     return b;
-}
-
-// A character's centre in the movie's pixels (the landscape screen), from its bounds.
-inline bool CentreOf(gameswf::character* c, int& x, int& y) {
-    gameswf::rect r;
-    if (!c || !c->get_bounds(r)) return false;
-    const gameswf::matrix m = c->get_world_matrix();
-    const gameswf::point a = m.transform({r.x_min, r.y_min}), b = m.transform({r.x_max, r.y_max});
-    x = int((a.x + b.x) / 40);
-    y = int((a.y + b.y) / 40);
-    return true;
 }
 
 class InGameMenus : public testing::Test {
@@ -154,13 +145,10 @@ protected:
 
     // The name of the screen on top, "" for none (or while released).
     static std::string Top() {
-        PradixMenu::State* s = Menu() ? Menu()->GetCurrentState() : nullptr;
-        return s ? s->GetName() : "";
+        return TopScreenOf(Menu());
     }
     static gameswf::character* At(const char* screen, const char* path) {
-        PradixMenu* menu = Menu();
-        PradixMenu::State* s = menu ? menu->GetState(screen) : nullptr;
-        return s && s->GetClip() ? menu->Find(path, s->GetClip()) : nullptr;
+        return CharacterAt(Menu(), screen, path);
     }
     static std::string TextAt(const char* screen, const char* path) {
         const char* t = Menu() ? Menu()->GetText(At(screen, path)) : nullptr;
@@ -203,23 +191,12 @@ protected:
     }
     // Pixels of a landscape area within `tolerance` of `colour`.
     static int CountNear(const SurfaceSnapshot& s, int x0, int y0, int x1, int y1, Rgba colour, int tolerance) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += NearColour(s.Landscape(x, y, 0), colour, tolerance);
-        return n;
+        return CountNearColour(s, x0, y0, x1, y1, colour, tolerance);
     }
 
     // One mouse button event at a window position, through the display layer and the event pump.
     static void Mouse(int x, int y, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.type = e.type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = Uint16(x);
-        e.button.y = Uint16(y);
-        ASSERT_EQ(SDL_PushEvent(&e), 0);
-        HandleWinMessages();
+        PushMouseButton(x, y, down);
     }
     // A touch: down, up, then frames so that the click animation ends and the button's command is
     // sent (the movie's frame is 33 ms: two drawn frames of 30 ms reach the next one).
