@@ -52,10 +52,10 @@ int main() {
     std::filesystem::create_directories(dir);
     struct Clip {
         const char* name;
-        TestVideoSpec spec;
+        TestVideoFormat format;
     };
-    TestVideoSpec sample;
-    TestVideoSpec large;
+    TestVideoFormat sample;
+    TestVideoFormat large;
     large.width = 480;
     large.height = 320;
     large.fps = 30;
@@ -66,11 +66,11 @@ int main() {
     for (const Clip& clip : clips) {
         const std::string path = dir + "/clip.mp4";
         std::string why;
-        if (!WriteTestVideo(path, clip.spec, &why)) {
+        if (!WriteTestVideo(path, clip.format, &why)) {
             std::fprintf(stderr, "cannot encode: %s\n", why.c_str());
             return 1;
         }
-        const double clip_seconds = double(clip.spec.frames) / clip.spec.fps;
+        const double clip_seconds = double(clip.format.frames) / clip.format.fps;
         std::vector<double> times;
         Run last;
         for (int i = 0; i < 5; ++i) {
@@ -95,7 +95,7 @@ int main() {
             const auto& [t, d] = last.drift[std::min(last.drift.size() - 1, last.drift.size() * size_t(q) / 4)];
             std::printf("    at %5lld ms of pictures: %+.1f ms (drift %+.1f ms)\n", (long long)t, d, d - first);
         }
-        const double picture_end = double(last.last_picture_ms) + 1000.0 / clip.spec.fps;
+        const double picture_end = double(last.last_picture_ms) + 1000.0 / clip.format.fps;
         const double sound_end = double(last.samples) * 1000.0 / kCinemaSoundRate;
         std::printf("  ends: pictures %.1f ms, sound %.1f ms: the sound clock ends %+.1f ms from the picture clock\n",
                     picture_end, sound_end, sound_end - picture_end);

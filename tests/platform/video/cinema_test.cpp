@@ -80,7 +80,7 @@ protected:
         dir = pattern;
         dir += "/";
         std::string why;
-        ASSERT_TRUE(WriteTestVideo(dir + "sample.mp4", TestVideoSpec{}, &why)) << why;
+        ASSERT_TRUE(WriteTestVideo(dir + "sample.mp4", TestVideoFormat{}, &why)) << why;
     }
     void TearDown() override { fs::remove_all(dir); }
     std::string dir;
@@ -116,7 +116,7 @@ TEST_F(CinemaFiles, TheSampleDecodesToItsPicturesInOrderAndItsTone) {
 }
 
 TEST_F(CinemaFiles, AVideoNarrowerThanTheScreenIsCentredBetweenBlackBorders) {
-    TestVideoSpec square;
+    TestVideoFormat square;
     square.width = square.height = 160;
     square.frames = 3;
     square.tone_hz = 0;
@@ -390,9 +390,9 @@ TEST_F(CinemaPlayer, MissingDamagedAndUnsupportedVideosAreRefusedWithOneLogLine)
 TEST_F(CinemaPlayer, AVideoCutShortPlaysWhatItHoldsToAnEnd) {
     // With its index before the media data, a file cut at 60 % still opens and holds about half
     // of its pictures.
-    TestVideoSpec spec;
-    spec.index_first = true;
-    ASSERT_TRUE(WriteTestVideo(dir + "whole.mp4", spec));
+    TestVideoFormat format;
+    format.index_first = true;
+    ASSERT_TRUE(WriteTestVideo(dir + "whole.mp4", format));
     std::vector<uint8_t> b = ReadBytes(dir + "whole.mp4");
     b.resize(b.size() * 6 / 10);
     WriteBytes(dir + "cut.mp4", b);
