@@ -234,6 +234,34 @@ protected:
     }
 };
 
+// Each message plays its own file on sample 7: a joke its number (3 at most), a car park's message
+// car001 to car003 (number + 1, at most 3), a mission its mission number; a heard mark changes none.
+TEST_F(AnswerphoneSound, EachMessagePlaysItsOwnFile) {
+    const struct {
+        uint16_t flags, number;
+        const char* file;
+    } cases[] = {
+        {kJoke, 0, "audio/motel/joke000.wav"},      {kJoke, 2, "audio/motel/joke002.wav"},
+        {kJoke, 3, "audio/motel/joke003.wav"},      {kJoke, 9, "audio/motel/joke003.wav"},
+        {kCarSelect, 0, "audio/motel/car001.wav"},  {kCarSelect, 1, "audio/motel/car002.wav"},
+        {kCarSelect, 2, "audio/motel/car003.wav"},  {kCarSelect, 3, "audio/motel/car003.wav"},
+        {kCarSelect | kHeard, 1, "audio/motel/car002.wav"},
+        {kMission, 5, "audio/motel/ans005.wav"},    {kMission, 12, "audio/motel/ans012.wav"},
+        {kMission | kHeard, 1, "audio/motel/ans001.wav"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        SetRoom({{c.flags, c.number}});
+        EXPECT_EQ(RoomMessageFile(room_[0]), c.file);
+        PlayRoomMessage(0);
+        EXPECT_TRUE(Heard(0));
+        const SSoundResource* r = CResourceManager::Instance().GetSoundResource(7);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->file_name, c.file);
+    }
+    StopSound(10);
+}
+
 TEST_F(AnswerphoneSound, TheCountOfNewMessagesIsAnnounced) {
     struct Case {
         std::vector<std::pair<uint16_t, uint16_t>> room;

@@ -76,6 +76,55 @@ TEST_F(MotelCamera, ARingMoveWalksTheRingPointsAndEndsOnTheTargetsPoint) {
     }
 }
 
+// A move from each of the 17 views, worked from the view table: ring moves forward from the source's
+// point through the ring up to the target's next point, backward from the source's next point down
+// to the target's point (the seam onto point 1 forward, or onto the ring's last point backward,
+// takes 30 frames); a close-up at either end: the two points twice, at frames 0 and 50.
+TEST_F(MotelCamera, AMoveFromEveryViewTakesItsRingOrCloseUpPath) {
+    struct Case {
+        int from, to;
+        std::vector<int> points, frames;
+    };
+    const std::vector<int> close_up = {0, 0, 50, 50};
+    constexpr int kRestingPoint[17] = {5, 10, 15, 20, 25, 27, 28, 29, 30, 26, 5, 10, 5, 10, 5, 10, 15};
+    const Case cases[] = {
+        {0, 4, {6, 5, 4, 3, 2, 1, 25}, {60, 70, 80, 90, 100, 110, 140}},          // backward over the seam of 25
+        {1, 2, {10, 11, 12, 13, 14, 15, 16}, {100, 110, 120, 130, 140, 150, 160}},
+        {2, 1, {16, 15, 14, 13, 12, 11, 10}, {160, 170, 180, 190, 200, 210, 220}},
+        {3, 4, {20, 21, 22, 23, 24, 25, 1}, {200, 210, 220, 230, 240, 250, 280}},
+        {4, 0, {25, 1, 2, 3, 4, 5, 6}, {250, 280, 290, 300, 310, 320, 330}},      // (4, 0) is forward
+        {4, 3, {1, 25, 24, 23, 22, 21, 20}, {10, 40, 50, 60, 70, 80, 90}},
+        {5, 0, {27, 27, 5, 5}, close_up},
+        {6, 1, {28, 28, 10, 10}, close_up},
+        {7, 2, {29, 29, 15, 15}, close_up},
+        {8, 3, {30, 30, 20, 20}, close_up},
+        {9, 4, {26, 26, 25, 25}, close_up},
+        {4, 9, {25, 25, 26, 26}, close_up},
+        {3, 8, {20, 20, 30, 30}, close_up},
+        // (11, 10) is listed as forward, but (10, 11) comes first in the table and decides: backward.
+        {11, 10, {1, 10, 9, 8, 7, 6, 5}, {10, 40, 50, 60, 70, 80, 90}},
+        {12, 13, {5, 6, 7, 8, 9, 10, 1}, {50, 60, 70, 80, 90, 100, 130}},
+        {13, 12, {1, 10, 9, 8, 7, 6, 5}, {10, 40, 50, 60, 70, 80, 90}},
+        {15, 16, {10, 11, 12, 13, 14, 15, 1}, {100, 110, 120, 130, 140, 150, 180}},
+        {16, 14, {15, 1, 2, 3, 4, 5, 6}, {150, 180, 190, 200, 210, 220, 230}},
+        {16, 15, {1, 15, 14, 13, 12, 11, 10}, {10, 40, 50, 60, 70, 80, 90}},       // backward over the seam of 15
+        {14, 15, {5, 6, 7, 8, 9, 10, 11}, {50, 60, 70, 80, 90, 100, 110}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "view " << c.from << " to " << c.to);
+        ResetCamera();
+        PlaceCameraAt(c.from);
+        MoveCameraTo(c.to);
+        EXPECT_EQ(gCameraMoving, 1);
+        EXPECT_EQ(NodePoints(), c.points);
+        EXPECT_EQ(NodeFrames(), c.frames);
+        Glide();
+        EXPECT_EQ(gCameraMoving, 0);
+        EXPECT_FLOAT_EQ(camera_position.x, float(kRestingPoint[c.to]));
+        EXPECT_EQ(from_camera, c.to);
+    }
+}
+
 TEST_F(MotelCamera, AMoveToTheRestingViewPlacesTheCameraAtOnce) {
     PlaceCameraAt(12);
     MoveCameraTo(12);

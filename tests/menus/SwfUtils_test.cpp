@@ -46,6 +46,15 @@ std::vector<uint8_t> Movie() {
     const int narrow = field(120, 24, "start", false);
     const int tiny = field(120, 5, "", false);
     const int html = field(300, 24, "<font color=\"#ff0000\">red</font>", true);
+    // "exact": 128-twip text, whose one line (DejaVu Sans: ascent 1901 and descent 483 of 2048
+    // units) is 149 twips tall, in a field exactly 149 twips tall.
+    SwfWriter::EditText exact_text;
+    exact_text.font = font;
+    exact_text.height = 128;
+    exact_text.x1 = Px(120);
+    exact_text.y1 = 149;
+    exact_text.text = "x";
+    const int exact = w.DefineEditText(exact_text);
     const int box = w.DefineRectangle(0, 0, Px(50), Px(20), {200, 0, 0, 255});
     swf_fixture::Timeline clip;
     clip.PlaceAt(box, 1).DoAction(swf_fixture::Actions().Stop()).ShowFrame();
@@ -55,6 +64,7 @@ std::vector<uint8_t> Movie() {
         .PlaceAt(tiny, 2, Matrix::Translate(Px(10), Px(60)), "tiny")
         .PlaceAt(html, 3, Matrix::Translate(Px(10), Px(100)), "html")
         .PlaceAt(label, 4, Matrix::Translate(Px(30), Px(40)), "label")
+        .PlaceAt(exact, 5, Matrix::Translate(Px(10), Px(140)), "exact")
         .ShowFrame();
     return w.Bytes();
 }
@@ -128,6 +138,18 @@ TEST_F(Utils, TheFitTestLeavesTheFieldsTextAsItWas) {
     // Only edit texts take the test.
     EXPECT_FALSE(SwfUtils::IsTextInBounds(nullptr, "x"));
     EXPECT_FALSE(SwfUtils::IsTextInBounds(ui.Find("label"), "x"));
+}
+
+// A text fits only when it is lower than its field: exactly as tall is too tall.
+TEST_F(Utils, ATextExactlyAsTallAsItsFieldDoesNotFit) {
+    gameswf::character* exact = ui.Find("exact");
+    ASSERT_NE(exact, nullptr);
+    ASSERT_FLOAT_EQ(SwfUtils::GetFloatValue(exact, "_height"), 7.45f);
+    ASSERT_FLOAT_EQ(SwfUtils::GetFloatValue(exact, "textHeight"), 7.45f);   // its own text, one line
+    EXPECT_FALSE(SwfUtils::IsTextInBounds(exact, "x"));
+    EXPECT_FALSE(SwfUtils::IsTextInBounds(exact, "xx"));
+    // A shorter field of the same kind ("narrow", 24 pixels) holds the 14-pixel line.
+    EXPECT_TRUE(SwfUtils::IsTextInBounds(ui.Find("narrow"), "x"));
 }
 
 TEST_F(Utils, ATextThatFitsIsWrittenUnchanged) {

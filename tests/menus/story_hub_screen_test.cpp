@@ -336,6 +336,47 @@ TEST_F(StoryHub, SavingAndLoadingGoThroughTheSavedGameSlots) {
     EXPECT_EQ(r.payload, 2);
 }
 
+// Slot 0 is the automatic slot: "SaveToSlot 0" leaves it alone. Saving over a slot asks first, and
+// the answer decides with the state of the moment: "No" keeps the old save, "Yes" writes the game as
+// it now is.
+TEST_F(StoryHub, SlotZeroIsTheAutosavesAndAResaveWritesOnlyOnYes) {
+    auto caption = [](int slot) {
+        _LOADSAVES_SLOTS slots[kSaveSlots] = {};
+        CProfileManager::GetInstance().EnumLoadSavesSlots(slots);
+        return std::string(slots[slot].valid ? slots[slot].caption : "<not valid>");
+    };
+    auto chapter = [](int n) { return " ( Easy )  Miami Chapter " + std::to_string(n); };
+    auto autosave = [](int n) { return " ( Easy ) Autosave Miami Chapter " + std::to_string(n); };
+    HandOver();
+    Hub().SetChapter(3);
+    CGUIStateMachine_DoRoomAutosave();
+    ASSERT_EQ(caption(0), autosave(3));
+    Event("ShowSaveLayer");
+    Hub().SetChapter(4);
+    Command("SaveToSlot", "0");
+    EXPECT_NE(Top(), "PopupMenu");
+    EXPECT_EQ(caption(0), autosave(3));
+
+    Command("SaveToSlot", "2");   // an empty slot: saved without a question
+    EXPECT_NE(Top(), "PopupMenu");
+    EXPECT_EQ(caption(2), chapter(4));
+
+    Command("SaveToSlot", "2");
+    ASSERT_EQ(Top(), "PopupMenu");
+    Hub().SetChapter(5);
+    CSwfPopUpMenu::Instance().OnFSCommand("pop_up_button2", "");   // No
+    Frames(2);
+    EXPECT_EQ(caption(2), chapter(4));
+
+    Command("SaveToSlot", "2");
+    ASSERT_EQ(Top(), "PopupMenu");
+    Hub().SetChapter(6);
+    CSwfPopUpMenu::Instance().OnFSCommand("pop_up_button1", "");   // Yes
+    Frames(2);
+    EXPECT_EQ(caption(2), chapter(6));
+    EXPECT_EQ(caption(0), autosave(3));
+}
+
 // A new game asks first; "yes" pushes request 0 and starts the chapters again.
 TEST_F(StoryHub, ANewGameIsConfirmedFirst) {
     Hub().SetChapter(4);

@@ -91,6 +91,34 @@ TEST_F(Subtitles, ATimeLineReadsAsHoursMinutesSecondsAndMilliseconds) {
     EXPECT_STREQ(it->text, "") << "a name missing from the table gives an empty subtitle";
 }
 
+// Four subtitles in the standard four-line form (index, times, name, blank line), written out by
+// hand: each block gives one entry with its own times, none is lost or merged.
+TEST_F(Subtitles, AFileOfSeveralSubtitlesIsReadWhole) {
+    const std::string text =
+        "1\r00:00:01,000 --> 00:00:02,500\rPS_CONTINUE\r\r"
+        "2\r00:00:03,000 --> 00:00:04,000\rCINEMATIC_SUBTITLES_1\r\r"
+        "3\r00:01:00,250 --> 00:01:01,000\rPS_CONTINUE\r\r"
+        "4\r01:00:00,000 --> 01:00:00,999\rCINEMATIC_SUBTITLES_1\r\r";
+    ASSERT_EQ(m->LoadSubtitles(Write(text).c_str()), 1);
+    EXPECT_EQ(m->line_count(), 8);
+    const struct {
+        uint32_t start, end;
+        const char* text;
+    } want[] = {{1000, 2500, "Continue"},
+                {3000, 4000, "Miami. Three in the morning."},
+                {60250, 61000, "Continue"},
+                {3600000, 3600999, "Miami. Three in the morning."}};
+    ASSERT_EQ(m->entries().size(), 4u);
+    auto it = m->entries().begin();
+    for (const auto& w : want) {
+        SCOPED_TRACE(w.start);
+        EXPECT_EQ(it->start, w.start);
+        EXPECT_EQ(it->end, w.end);
+        EXPECT_STREQ(it->text, w.text);
+        ++it;
+    }
+}
+
 TEST_F(Subtitles, OnlyCarriageReturnLineEndsAreReadWhole) {
     const std::vector<SubtitleBlock> blocks = {{1000, 2000, "PS_CONTINUE"}, {3000, 4000, "PS_CONTINUE"}};
     // Line feeds end the reader's one read at the first line: nothing but the first index line.
@@ -206,6 +234,8 @@ TEST(SubtitleLines, ALongTextSplitsAtASpaceNoFurtherThanCharacter45) {
     std::string first_only = " " + std::string(59, 'W');
     const Case cases[] = {
         {w44, 0},                             // 44 characters: one line
+        {std::string(20, 'W') + " " + std::string(23, 'W'), 0},   // 44 with a space: still one line
+        {std::string(20, 'W') + " " + std::string(24, 'W'), 20},  // 45 with a space: split there
         {std::string(45, 'W'), 0},            // longer, but no space: one line
         {at45, 45},                           // character 45 is a space
         {only30, 30},                         // the only space of the first 46 characters

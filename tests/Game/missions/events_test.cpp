@@ -17,6 +17,7 @@
 #include "Game/shell/runtime/maths.h"
 #include "Game/shared/car_data.h"
 #include "Game/vehicles/cars.h"
+#include "Game/vehicles/traffic_ai.h"
 #include "Game/world/level.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"
@@ -269,6 +270,59 @@ TEST_F(EventScript, AnObjectShuttlesBetweenTwoPointsAtItsVelocity) {
         ASSERT_NE(FirstEvent->objects, nullptr);
         EXPECT_FLOAT_EQ(FirstEvent->objects->x, x);
     }
+}
+
+// A stop box (set on the object, never by the compiler) holds the object while the player's car or
+// an active traffic car stands in the box ahead of it: 100 either side, 300 ahead along its heading
+// (0: along x). Anywhere else, or without the box, it goes on at its speed.
+TEST_F(EventScript, AStopBoxHoldsTheObjectOnlyForACarInsideIt) {
+    Compile("EVENT_START\nTRIGGER_RADIUS 50000, 0, 0\nSET_MODEL BARRIER, 0, 0, 0\nMODEL_VELOCITY 10\n"
+            "MODEL_MOVETO 40000, 0, 0\nEVENT_END\n");
+    PlayerAt(-20000, 0);
+    EventHandler();
+    ASSERT_NE(FirstEvent, nullptr);
+    ASSERT_TRUE(FirstEvent->flags & kEventActive);
+    EVENT_OBJECT* o = FirstEvent->objects;
+    ASSERT_NE(o, nullptr);
+    struct Case {
+        const char* name;
+        bool box;
+        int player_x, player_z;   // from the object
+        int traffic_state;        // kAiEmpty: no traffic car
+        int traffic_x, traffic_z;
+        bool held;
+    };
+    const Case cases[] = {
+        {"player ahead inside", true, 150, 0, kAiEmpty, 0, 0, true},
+        {"player near the side", true, 150, 90, kAiEmpty, 0, 0, true},
+        {"player on the other side", true, 200, -90, kAiEmpty, 0, 0, true},
+        {"player behind", true, -50, 0, kAiEmpty, 0, 0, false},
+        {"player beyond the box", true, 400, 0, kAiEmpty, 0, 0, false},
+        {"player beside the box", true, 150, 150, kAiEmpty, 0, 0, false},
+        {"player beside, other side", true, 150, -150, kAiEmpty, 0, 0, false},
+        {"no box", false, 150, 0, kAiEmpty, 0, 0, false},
+        {"traffic car inside", true, -5000, 0, kAiMoving, 100, 10, true},
+        {"traffic car outside", true, -5000, 0, kAiMoving, 100, 500, false},
+        {"empty slot's car inside", true, -5000, 0, kAiEmpty, 100, 10, false},
+    };
+    constexpr int kX = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        o->x = kX;
+        o->z = 0;
+        o->heading = 0;
+        o->stop_box = c.box ? 1 : 0;
+        o->box_width = 100;
+        o->box_length = 300;
+        PlayerAt(kX + c.player_x, c.player_z);
+        civilian_ai_data[5].state = uint8_t(c.traffic_state);
+        car_data[6].world_pos[0] = kX + c.traffic_x;
+        car_data[6].world_pos[2] = c.traffic_z;
+        EventHandler();
+        EXPECT_FLOAT_EQ(o->x, c.held ? float(kX) : float(kX + 10));
+    }
+    civilian_ai_data[5].state = kAiEmpty;
+    car_data[6] = {};
 }
 
 TEST_F(EventScript, ARadiusEventRunsWhileThePlayerIsInsideAndRestartsOnReturn) {

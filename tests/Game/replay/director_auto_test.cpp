@@ -188,6 +188,30 @@ TEST_F(AutoDirectorTest, PursuersAreStepppedThroughInSlotOrder) {
     EXPECT_EQ(SelectCameraCar(64), 0);
 }
 
+// The last traffic slot, 63, drives car 64: a police car there is a pursuer like any other, the
+// next police car after car 21, and the one the police in-car camera rides in when it is alone.
+TEST_F(AutoDirectorTest, APoliceCarInTheLastTrafficSlotIsTheNextPoliceCar) {
+    PoliceCar(63, start_.x + 2000, start_.z);
+    EXPECT_EQ(CountPursuers(), 1);
+    EXPECT_EQ(SelectCameraCar(0), 64);
+    EXPECT_EQ(SelectCameraCar(63), 64);
+    EXPECT_EQ(SelectCameraCar(64), 0);
+    PoliceCar(20, start_.x + 1000, start_.z);
+    EXPECT_EQ(CountPursuers(), 2);
+    EXPECT_EQ(SelectCameraCar(0), 21);
+    EXPECT_EQ(SelectCameraCar(21), 64);
+    civilian_ai_data[20] = {};
+    // The switch cycle's police in-car camera.
+    Director.frame = 200;
+    AddCameras({2, 100});
+    switchCameraIndex = 1;
+    SwitchNextCamera();
+    EXPECT_EQ(switchCameraIndex, 2);
+    EXPECT_EQ(Director.current_camera.type, 2);
+    EXPECT_EQ(Director.current_camera.target_car, 64);
+    ResetSwitchCamera();
+}
+
 TEST_F(AutoDirectorTest, TheSwitchCycleSkipsThePoliceInCarCameraWithoutPursuers) {
     Director.frame = 200;
     AddCameras({2, 100});

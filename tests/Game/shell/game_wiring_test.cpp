@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -23,7 +25,9 @@
 #include "Game/shell/startup.h"
 #include "Game/shared/car_data.h"
 #include "Game/vehicles/car_pad.h"
+#include "Game/replay/pad_streams.h"
 #include "platform/hook_records.h"
+#include "saves/profiles.h"
 #include "platform/swf/glyph_provider.h"
 #include "support/temp_root.h"
 
@@ -151,6 +155,56 @@ TEST(GameWiring, TheMenuTextFindsItsFontFilesAtTheDataRoot) {
     WireGame();
     ASSERT_TRUE(gameswf::get_fontfile("Komatuna", path, false, false));
     EXPECT_EQ(path, root.path() + "Komatuna.ttf");
+}
+
+// Through the wiring the replay code's working files are the current profile's: each lands in its
+// own profile's folder, and two profiles' files of the same name never overwrite each other.
+TEST(GameWiring, EachProfilesReplayFilesLandInItsOwnFolder) {
+    TempDataRoot root;
+    WireGame();
+    CProfileManager& profiles = CProfileManager::GetInstance();
+    profiles.Reset();
+    for (const char* name : {"Ann", "Bob"}) {
+        _USER_PROFILE p{};
+        std::snprintf(p.name, sizeof p.name, "%s", name);
+        ASSERT_EQ(profiles.addUser(&p), 1) << name;
+    }
+    auto write = [](const char* file, char letter) {
+        FILE* f = static_cast<FILE*>(OpenProfileFile(file, "wb"));
+        ASSERT_NE(f, nullptr) << file;
+        std::fputc(letter, f);
+        std::fclose(f);
+    };
+    auto read = [](const char* file) {
+        FILE* f = static_cast<FILE*>(OpenProfileFile(file, "rb"));
+        if (!f) return -1;
+        const int c = std::fgetc(f);
+        std::fclose(f);
+        return c;
+    };
+    const char* const files[] = {"ReplayData\\User\\$TEMP$.PADS", "ReplayData\\User\\$TEMP$.CFG"};
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        ASSERT_EQ(profiles.setCurrentProfile(1), 1);
+        write(file, 'A');
+        ASSERT_EQ(profiles.setCurrentProfile(2), 1);
+        EXPECT_EQ(read(file), -1) << "Bob has no such file yet";
+        write(file, 'B');
+        ASSERT_EQ(profiles.setCurrentProfile(1), 1);
+        EXPECT_EQ(read(file), 'A');
+        ASSERT_EQ(profiles.setCurrentProfile(2), 1);
+        EXPECT_EQ(read(file), 'B');
+    }
+    // On disk: each under its profile's id (the mapped names drop the '$').
+    for (int n : {1, 2}) {
+        _USER_PROFILE p{};
+        ASSERT_EQ(profiles.getUserProfile(n, &p), 1);
+        std::string doc = std::string("users_") + p.id + "_replaydata_user_temp.pads";
+        for (char& c : doc) c = char(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_TRUE(fs::exists(root.documents(doc))) << doc;
+    }
+    EXPECT_FALSE(fs::exists(root.documents("replaydata_user_temp.pads")));
+    profiles.Reset();
 }
 
 // Through the wiring the pad step reads the control scheme of the current touch state, which a

@@ -347,6 +347,23 @@ TEST_F(MissionLadder, SetCityOpensTheCityAndTellsTheHub) {
     EXPECT_EQ(gNumCitiesOpen, 3);
 }
 
+// The city SETCITY names opens when it is not open yet: its number at or above the count of open
+// cities (two open: city 2 is the third and opens).
+TEST_F(MissionLadder, SetCityOpensACityNumberedAtOrAboveTheOpenCount) {
+    const struct {
+        const char* city;
+        int open, want;
+    } cases[] = {{"[LA]", 2, 3}, {"[SF]", 1, 2}, {"[MIAMI]", 0, 1}, {"[NY]", 3, 4},
+                 {"[SF]", 2, 2}, {"[MIAMI]", 1, 1}, {"[SF]", 4, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.city << " with " << c.open << " open");
+        ASSERT_EQ(Compile(std::string("SETCITY ") + c.city + "\n"), 1) << Log();
+        gNumCitiesOpen = c.open;
+        RunMissionLadder();
+        EXPECT_EQ(gNumCitiesOpen, c.want);
+    }
+}
+
 // A mission started alone from the mission list stops at the first room it reaches.
 TEST_F(MissionLadder, ASingleMissionStopsAtTheFirstRoom) {
     ASSERT_EQ(Compile("TRIGGER 1\nROOM\nMISSION 1\nENDROOM\nTRIGGER 2\n"), 1) << Log();

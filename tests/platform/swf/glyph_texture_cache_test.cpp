@@ -7,6 +7,7 @@
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -177,6 +178,14 @@ TEST_F(GlyphCacheTest, AFullAtlasFlushesThenTakesBackTheRegionFilledFirst) {
     EXPECT_EQ(r.x_min, first.x_min);
     EXPECT_EQ(r.y_min, first.y_min);
     EXPECT_EQ(cache.renders(), 17);
+    // Only that region was taken back: every other letter is still cached, where it was.
+    for (int i = 1; i < 16; ++i) {
+        rect kept{-1, -1, -1, -1};
+        cache.get_glyph_region(uint16_t(letters[i]), face.get(), 10, {}, kept);
+        ASSERT_GE(kept.x_min, 0) << letters[i];
+    }
+    EXPECT_EQ(cache.renders(), 17);
+    EXPECT_EQ(handler.flushes, 1);
     // The character that lived there is rendered again when next asked for.
     rect again{-1, -1, -1, -1};
     cache.get_glyph_region('a', face.get(), 10, {}, again);
@@ -231,6 +240,57 @@ TEST_F(GlyphCacheTest, AGlowFadesWithTheManhattanDistance) {
     int covered = 0;
     for (uint8_t v : c.bytes) covered += v > 0;
     EXPECT_GT(lit, covered);
+}
+
+// The glow image worked from its definition: every offset (ox, oy) from 0 to 2g + 1 spreads the
+// coverage at weight S[S[t]], t = 255 ((2g - |dx|) - |dy|) / (2g), dx = ox - g, dy = oy - g; from a
+// glow of 2 the offsets of g + 1 below reach the bottom rows of the image, every pixel exact.
+TEST_F(GlyphCacheTest, AGlowImageHoldsEveryRowAndColumnOfItsSpread) {
+    // S[i]: the integer square root of 255 i.
+    int S[256];
+    for (int i = 0; i < 256; ++i) {
+        int r = 0;
+        while ((r + 1) * (r + 1) <= 255 * i) ++r;
+        S[i] = r;
+    }
+    glyph_provider provider(512, 512, false);
+    auto face = provider.get_face_entity("Sans", false, false);
+    glyph_texture_cache& cache = *provider.get_texture_cache();
+    for (int g : {1, 2, 3, 5}) {
+        SCOPED_TRACE(testing::Message() << "glow " << g);
+        const Coverage c = Render('o', 14);
+        ASSERT_GT(c.rows, 0);
+        const int w = c.pitch + 1 + 2 * g, h = c.rows + 1 + 2 * g;
+        std::vector<int> want(size_t(w * h), 0);
+        for (int oy = 0; oy <= 2 * g + 1; ++oy)
+            for (int ox = 0; ox <= 2 * g + 1; ++ox) {
+                const int dx = ox - g, dy = oy - g;
+                const int t = std::clamp(255 * ((2 * g - std::abs(dx)) - std::abs(dy)) / (2 * g), 0, 255);
+                const int weight = S[S[t]];
+                for (int r = 0; r < c.rows; ++r)
+                    for (int x = 0; x < c.width; ++x) {
+                        int& at = want[size_t((oy + r) * w + ox + x)];
+                        at = std::max(at, std::min(255, c.at(x, r) * weight / 255));
+                    }
+            }
+        rect region;
+        cache.get_glyph_region('o', face.get(), 14, {uint8_t(g), 0, 0}, region);
+        const int x0 = int(region.x_min), y0 = int(region.y_min);
+        int bottom_lit = 0;
+        for (int y = 0; y < h - 1; ++y)
+            for (int x = 0; x < w - 1; ++x) {
+                ASSERT_EQ(Alpha(cache, x0 + x, y0 + y), want[size_t(y * w + x)]) << x << ", " << y;
+                if (y == h - 2) bottom_lit += Alpha(cache, x0 + x, y0 + y) > 0;
+            }
+        // From a glow of 2 on the last row kept is lit: the offsets of 2g + 1 reach it.
+        if (g >= 2) {
+            EXPECT_GT(bottom_lit, 0);
+        }
+        // The pixel straight below the glyph's middle column, one row under its last row.
+        const int mid = c.width / 2;
+        EXPECT_EQ(Alpha(cache, x0 + g + mid, y0 + g + c.rows), want[size_t((g + c.rows) * w + g + mid)]);
+        EXPECT_GT(Alpha(cache, x0 + g + mid, y0 + g + c.rows), 0);
+    }
 }
 
 TEST_F(GlyphCacheTest, ABlurredVariantSpreadsTheCoverageIntoItsMargins) {
