@@ -12,6 +12,7 @@
 #include "Engine/images_support/image_loaders.h"
 #include "Game/shell/runtime/app.h"
 #include "Game/shell/event_pump.h"
+#include "Game/shell/game_loop.h"
 
 namespace {
 LogoClock logo_clock = nullptr;
@@ -92,6 +93,7 @@ void CLogo::StartDisplayWait(const std::string& name, float ms) {
         StartOfFrame();
         Render();
         EndOfFrame();
+        WaitForNextTick();   // one frame per tick: the logos would otherwise take a whole core
     }
 }
 

@@ -1,6 +1,6 @@
 // The start-up logos: two full-screen images shown one after the other before the touch input
 // starts, each for its time with a 300 ms fade-in and a 300 ms fade-out, in a small frame loop of
-// their own. The times are whole milliseconds of a monotonic clock (differences taken modulo 2^32),
+// their own, one frame per 20 ms game tick. The times are whole milliseconds of a monotonic clock (differences taken modulo 2^32),
 // so neither the time of day nor a float's precision moves the fades. Game thread only.
 #pragma once
 #include <cstdint>

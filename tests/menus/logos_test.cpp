@@ -16,6 +16,8 @@
 #include "Game/shell/runtime/app.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
+#include "Game/shell/game_loop.h"
+#include "Game/shell/runtime/game_clock.h"
 #include "fixtures/video_writer.h"
 #include "support/gl_fixture.h"
 #include "support/landscape_png.h"
@@ -30,9 +32,14 @@ namespace {
 constexpr uint32_t kStart = 0xFFFFFFFFu - 1000u;   // the clock wraps 1001 ms into the first logo
 uint32_t fake_now = kStart;
 uint32_t FakeNow() { return fake_now; }
+// The tick timer's clock: it moves only while the timer sleeps.
+uint64_t game_us = 0;
+uint32_t GameNow() { return uint32_t(game_us / 1000); }
+void GameSleep(uint32_t microseconds) { game_us += microseconds; }
 
 struct Frame {
     uint32_t t = 0;       // ms since the logo started
+    uint32_t tick_clock = 0;   // the tick timer's clock at the frame's end
     int fade = 0;
     int colour = 0;       // the vertex colour byte
     bool displayed = false;
@@ -53,6 +60,7 @@ void __wrap__Z10EndOfFramev() {
     CLogo* logo = CLogo::GetInstance();
     Frame f;
     f.t = fake_now - rec.started;
+    f.tick_clock = GameNow();
     f.fade = logo->fade();
     f.colour = logo->ColourByte();
     f.displayed = logo->displayed();
@@ -82,11 +90,18 @@ protected:
         ClearFullDisplay(1);
         CLogo_SetClock(FakeNow);
         fake_now = kStart;
+        game_us = 1000000;
+        SetGameClock(GameNow);
+        SetGameSleeper(GameSleep);
+        ResetTickTimer();
         rec = Recorder{};
         g_bAppExit = 0;
     }
     void TearDown() override {
         CLogo_SetClock(nullptr);
+        SetGameClock(nullptr);
+        SetGameSleeper(nullptr);
+        ResetTickTimer();
         ResetInterruptState();
         g_bAppExit = 0;
         CLogo::GetInstance()->DisplayOutit();
@@ -147,6 +162,16 @@ TEST_F(StartupLogos, EachFadesInOverThreeHundredMsHoldsAndFadesOutOverTheLastThr
         EXPECT_FALSE(rec.frames.back().displayed);
         EXPECT_FALSE(CLogo_IsDisplay(CLogo_GetInstance()));
     }
+}
+
+// The logos' loop is paced by the game tick like every other loop: fifty frames a second, never as
+// fast as the screen takes them. The tick timer starts at the first frame (no boundary before it);
+// from then on each frame waits for the next 20 ms tick.
+TEST_F(StartupLogos, EachFrameWaitsForTheNextTick) {
+    Show("logoq", 330, 160);
+    ASSERT_EQ(rec.frames.size(), 302u);
+    for (size_t i = 2; i < rec.frames.size(); ++i)
+        ASSERT_EQ(rec.frames[i].tick_clock - rec.frames[i - 1].tick_clock, kTickMs) << "frame " << i;
 }
 
 TEST_F(StartupLogos, AMissingImageIsSkippedAtOnceWithItsMessage) {
