@@ -229,10 +229,20 @@ void ResetShared() {
     s.stop = false;
     s.input_done = s.end_posted = s.frame_event_waiting = false;
     s.last_start_ms = 0;
-    for (CinemaPicture& p : s.pictures) s.spare.push_back(std::move(p));
-    s.pictures.clear();
-    s.sound.clear();
+    // The picture buffers (600 KB each) and the sound are freed, not kept for a next video: a video
+    // ends long before another starts.
+    std::deque<CinemaPicture>().swap(s.pictures);
+    std::vector<CinemaPicture>().swap(s.spare);
+    std::deque<int16_t>().swap(s.sound);
     s.failure.clear();
+}
+
+// Caller holds the lock. Bytes of the picture buffers and the sound held now.
+int64_t HeldBytes() {
+    size_t bytes = s.sound.size() * sizeof(int16_t);
+    for (const CinemaPicture& p : s.pictures) bytes += p.rgba.capacity();
+    for (const CinemaPicture& p : s.spare) bytes += p.rgba.capacity();
+    return int64_t(bytes);
 }
 }  // namespace
 
@@ -406,4 +416,5 @@ void CIN_GetStats(CIN_STATS* stats) {
     if (!stats) return;
     std::lock_guard<std::mutex> held(s.lock);
     *stats = s.stats;
+    stats->held_bytes = HeldBytes();
 }

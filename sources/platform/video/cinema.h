@@ -44,7 +44,8 @@ int CIN_LoadCIN(const char* path);
 // is posted and the decoding thread runs. Nothing without an opened video or when it already plays.
 void CIN_Play();
 // Stops the video at once: the thread ends, the sound output closes, the pictures and sound not yet
-// shown are dropped, and this library's events still waiting in SDL's queue are taken out. The video
+// shown are dropped and their buffers freed, and this library's events still waiting in SDL's queue
+// are taken out. The video
 // stays opened (CIN_Play does not restart it). Safe at any time.
 void CIN_Stop();
 // Pauses (non-zero) or resumes (0) the playing video: while paused its clock stands still, no
@@ -81,6 +82,9 @@ struct CIN_STATS {
     // nothing left to do: every picture due by then has had its event, the end too when it was
     // due, and the pictures ahead are decoded. -1 while the thread has not got there.
     int64_t settled_clock_ms = -1;
+    // Not a count: the bytes of decoded pictures and sound the library holds at the call (none once
+    // a video has stopped).
+    int64_t held_bytes = 0;
 };
 void CIN_GetStats(CIN_STATS* stats);
 

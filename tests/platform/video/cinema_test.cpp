@@ -207,7 +207,11 @@ TEST_F(CinemaPlayer, PlaysTheSampleToItsEndEventWithItsPicturesAndItsSound) {
     EXPECT_EQ(frame.height, 320);
     EXPECT_EQ(frame.texture_width, 512);
     EXPECT_EQ(frame.texture_height, 512);
+    CIN_GetStats(&stats);
+    EXPECT_GT(stats.held_bytes, 480 * 320 * 4) << "the pictures decoded are kept for reuse while it plays";
     CIN_Stop();
+    CIN_GetStats(&stats);
+    EXPECT_EQ(stats.held_bytes, 0) << "an ended video's picture buffers are freed";
     EXPECT_EQ(sink_closes, 1);
     ASSERT_FALSE(log_lines.empty());
     EXPECT_NE(log_lines.back().find("played to its end (" + std::to_string(stats.pictures_shown) + " pictures shown)"),
@@ -253,6 +257,7 @@ TEST_F(CinemaPlayer, StopsAtAnyTimeLeavingNoEventAndPlaysAgainAfterALoad) {
         CIN_STATS stats;
         CIN_GetStats(&stats);
         EXPECT_FALSE(stats.ended);
+        EXPECT_EQ(stats.held_bytes, 0);
         EXPECT_NE(log_lines.back().find("stopped at"), std::string::npos) << log_lines.back();
         CIN_FRAME frame;
         EXPECT_EQ(CIN_UpdateFrame(&frame), 0) << "nothing plays after a stop";
