@@ -6,7 +6,7 @@
 // text again first (so each is laid out anew, as a screen whose values change does). Printed per
 // kind: milliseconds per frame, the frame-to-replay ratio, GL calls per frame, and the glyph
 // images rendered into the glyph cache and the texture uploads per frame once warm (both must be
-// 0). Usage: bench_flash_text [frames per run] [runs]
+// 0). Usage: bench_flash_text [FRAMES [RUNS]]
 #include <GLES/gl.h>
 #include <stdlib.h>
 
@@ -20,6 +20,7 @@
 
 #include "D3DGlide/glide2x.h"
 #include "Game/shell/runtime/app.h"
+#include "common/bench_args.h"
 #include "common/bench_stats.h"
 #include "fixtures/menu_fonts.h"
 #include "fixtures/swf_writer.h"
@@ -122,8 +123,18 @@ struct Kind {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+    long frames_given = 100, runs_given = 7;
+    if (const int status = ParseBenchArgs(
+            argc, argv, "bench_flash_text",
+            "Draws a menu screen of 40 Flash edit texts headless; prints per run milliseconds per frame\n"
+            "for frames that only draw the texts and for frames that set every text again first,\n"
+            "against a GL-only replay of one frame's calls, with GL calls per frame and the glyph\n"
+            "images rendered and texture uploads per frame once warm.\n",
+            {{"FRAMES", "frames per run", &frames_given, 1, 100000}, {"RUNS", "runs", &runs_given, 1, 1000}});
+        status >= 0)
+        return status;
+    const int frames = int(frames_given);
+    const int runs = int(runs_given);
 
     std::string dir = (std::filesystem::temp_directory_path() / "bench-flash-text-XXXXXX").string();
     if (!mkdtemp(dir.data())) return 1;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <new>
 #include <string>
@@ -141,7 +142,31 @@ bool Measure(const Scenario& sc, Figures& f) {
 
 }  // namespace
 
+void PrintUsage(FILE* to) {
+    std::fprintf(to, "usage: bench_mission_runner [NAME]\n"
+                     "  NAME     runs only the scenarios whose name holds it (default: all)\n");
+}
+
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            PrintUsage(stdout);
+            std::printf("\nRuns the sample data's short mission, its free drive and a counting loop tick by\n"
+                        "tick with the player's car parked; prints for each the mission handler's and the\n"
+                        "script runner's time per tick, the records run per tick, the heap allocations per\n"
+                        "tick and the time to load and compile the script (medians over repeated runs).\n");
+            return 0;
+        }
+    if (argc > 1 && argv[1][0] == '-') {
+        std::fprintf(stderr, "bench_mission_runner: unknown option \"%s\"\n", argv[1]);
+        PrintUsage(stderr);
+        return 2;
+    }
+    if (argc > 2) {
+        std::fprintf(stderr, "bench_mission_runner: one argument too many: \"%s\"\n", argv[2]);
+        PrintUsage(stderr);
+        return 2;
+    }
     const std::string only = argc > 1 ? argv[1] : "";
     std::string root = (std::filesystem::temp_directory_path() / "bench-missions-XXXXXX").string();
     if (!mkdtemp(root.data())) {

@@ -2,6 +2,8 @@
 // encodes it): decoding speed as a multiple of real time (pictures scaled to the screen and sound
 // resampled to the mixer's format, as the game plays them), and the sound clock's drift from the
 // picture clock over the whole clip (sound samples handed out so far against each picture's time).
+#include <stdlib.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/bench_args.h"
 #include "fixtures/video_writer.h"
 #include "platform/video/cinema_decoder.h"
 
@@ -47,9 +50,20 @@ bool Decode(const std::string& path, Run* run) {
 }
 }  // namespace
 
-int main() {
-    const std::string dir = (std::filesystem::temp_directory_path() / "bench_video").string();
-    std::filesystem::create_directories(dir);
+int main(int argc, char** argv) {
+    if (const int status = ParseBenchArgs(argc, argv, "bench_video",
+                                          "Encodes the sample video and a screen-sized clip in the temporary folder and\n"
+                                          "decodes each five times as the game plays them; prints for each the decoding\n"
+                                          "speed as a multiple of real time (best of 5) and the sound clock's lead over\n"
+                                          "the pictures at the start, over the clip and at its end.\n",
+                                          {});
+        status >= 0)
+        return status;
+    std::string dir = (std::filesystem::temp_directory_path() / "bench-video-XXXXXX").string();
+    if (!mkdtemp(dir.data())) {
+        std::perror("mkdtemp");
+        return 1;
+    }
     struct Clip {
         const char* name;
         TestVideoFormat format;

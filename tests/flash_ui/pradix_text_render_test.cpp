@@ -25,6 +25,7 @@
 #include "platform/swf/glyph_texture_cache.h"
 #include "platform/swf/text_fixture.h"
 #include "support/gl_fixture.h"
+#include "support/test_pictures.h"
 #include "support/temp_root.h"
 
 namespace {
@@ -86,7 +87,7 @@ protected:
         ui.SetViewport(0, 0, 320, 480);
     }
     // Three frames as the menus run them (render, then update), then the surface, written out.
-    SurfaceSnapshot Frames(const char* name) {
+    SurfaceSnapshot Frames(const char* name, const std::string& what) {
         for (int frame = 0; frame < 3; ++frame) {
             glDisable(GL_SCISSOR_TEST);
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -98,9 +99,8 @@ protected:
         SurfaceSnapshot snap;
         std::vector<uint8_t> rgba(size_t(320) * 480 * 4);
         if (Display_ReadSurfaceRGBA(rgba.data())) {
-            std::vector<uint8_t> png = PngBytes(320, 480, 4, rgba);
-            std::ofstream(std::string(FLASH_TEXT_PNG_DIR) + "/flash_text_" + name + ".png", std::ios::binary)
-                .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+            const std::string path = std::string(FLASH_TEXT_PNG_DIR) + "/flash_text_" + name + ".png";
+            EXPECT_TRUE(WriteTestPicture(path, PngBytes(320, 480, 4, rgba), what)) << path;
         }
         return snap;
     }
@@ -201,7 +201,7 @@ std::vector<uint8_t> MenuTexts() {
 
 TEST_F(TextPictures, MenuTextsAreDrawnCrisplyWhereTheyBelong) {
     Load(MenuTexts());
-    const SurfaceSnapshot s = Frames("menu");
+    const SurfaceSnapshot s = Frames("menu", "the menu screen of texts: a static text, lines aligned left, centre and right, a text wrapped over three lines and an HTML line with a red span, each crisp inside its field");
     ASSERT_TRUE(s.ok());
     // Nothing of the texts leaks outside their lines: the strip between the static text and the
     // first field is background.
@@ -259,7 +259,7 @@ TEST_F(TextPictures, MenuTextsAreDrawnCrisplyWhereTheyBelong) {
 
 TEST_F(TextPictures, ShadowsAndGlowsSurroundTheirTexts) {
     Load(MenuTexts());
-    const SurfaceSnapshot s = Frames("filters");
+    const SurfaceSnapshot s = Frames("filters", "the same menu screen, checked at its grey band: \"Shadow\" with its drop shadow below right and \"Glow\" with a cyan glow all round");
     ASSERT_TRUE(s.ok());
     // The shadow: black below and to the right of the white strokes (4 pixels at 45 degrees, less
     // the blur margin), never above or left of the text's ink.
@@ -316,7 +316,7 @@ TEST_F(TextPictures, ShadowsAndGlowsSurroundTheirTexts) {
 
 TEST_F(TextPictures, AccentedCharactersAreDrawn) {
     Load(MenuTexts());
-    const SurfaceSnapshot s = Frames("accents");
+    const SurfaceSnapshot s = Frames("accents", "the same menu screen, checked at its last line: accented and German letters drawn whole, each accent above its letter");
     ASSERT_TRUE(s.ok());
     // "EÉ": the acute accent reaches higher than the plain capital beside it.
     auto column_top = [&](int x0, int x1) {
@@ -356,7 +356,7 @@ TEST_F(TextPictures, ATextWhoseFontFileIsMissingDrawsFromTheMoviesOutlines) {
     w.Root().DoAction(Actions().Stop()).ShowFrame();
     text_test::KitLog log;
     Load(w.Bytes());
-    const SurfaceSnapshot s = Frames("missing_font");
+    const SurfaceSnapshot s = Frames("missing_font", "a text whose font file is missing, drawn from the movie's own outlines (the test movie's glyphs are boxes and bars)");
     ASSERT_TRUE(s.ok());
     EXPECT_EQ(log.count("some error opening font"), 1);
     // Four white blocks on the baseline at 12 + 40 x 1901 / 2048 pixels... the movie font's own
@@ -398,7 +398,7 @@ TEST_F(TextPictures, TheSampleDataFontsDrawTheInGameMenu) {
     ui.Load(path.c_str(), nullptr);
     ASSERT_NE(ui.GetRoot(), nullptr);
     ui.SetViewport(0, 0, 320, 480);
-    const SurfaceSnapshot s = Frames("ingame_menu");
+    const SurfaceSnapshot s = Frames("ingame_menu", "the sample data's in-game menu: its caption and buttons in the Komatuna font found at the data root");
     ASSERT_TRUE(s.ok());
     EXPECT_EQ(log.count("font"), 0);
     // The caption "PAUSE" in (255, 220, 80) over its dark copy, centred in 240 pixels from x = 40.

@@ -213,7 +213,9 @@ TEST(CreditsFrames, TheRollsTextsScrollUpTheRightHalf) {
         DrawCredits();
         const SurfaceSnapshot shot;
         ASSERT_TRUE(shot.ok());
-        SaveLandscapeFrame(shot, GetGameOrientation(), CREDITS_FRAME_DIR, shots[k].name);
+        SaveLandscapeFrame(shot, GetGameOrientation(), CREDITS_FRAME_DIR, shots[k].name,
+                           "the credits roll scrolled " + std::to_string(shots[k].scroll) +
+                               " design rows: yellow headings and white names moving up the right half of the screen");
         EndOfFrame();
         int lit_left = 0, lit_right = 0, amber = 0;
         const int heading_y = (554 - shots[k].scroll) * 2 / 3;

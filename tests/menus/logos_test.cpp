@@ -66,7 +66,9 @@ void __wrap__Z10EndOfFramev() {
     f.displayed = logo->displayed();
     SurfaceSnapshot shot;
     f.probe = shot.Landscape(rec.probe_x, rec.probe_y, 0);
-    if (f.t == 150 && !rec.png_name.empty()) SaveLandscapeFrame(shot, 0, VIDEO_FRAME_DIR, rec.png_name.c_str());
+    if (f.t == 150 && !rec.png_name.empty())
+        SaveLandscapeFrame(shot, 0, VIDEO_FRAME_DIR, rec.png_name.c_str(),
+                           "a start-up logo 150 ms into its fade-in: the picture at half brightness over the screen");
     rec.frames.push_back(f);
     __real__Z10EndOfFramev();
     if (rec.at_frame) rec.at_frame(f.t);

@@ -82,9 +82,9 @@ int WhiteIn(const SurfaceSnapshot& shot, int y0, int y1) {
     return n;
 }
 
-void SavePng(const SurfaceSnapshot& shot, const char* name) {
+void SavePng(const SurfaceSnapshot& shot, const char* name, const char* what) {
     if (!observer.wanted_pngs.erase(name)) return;
-    SaveLandscapeFrame(shot, 0, observer.png_dir, name);
+    SaveLandscapeFrame(shot, 0, observer.png_dir, name, what);
 }
 }  // namespace
 
@@ -104,10 +104,10 @@ void __wrap__Z19Display_SwapBuffersv() {
     s.button = shot.Landscape(16, 14, 0);   // inside the button, clear of the picture's frame number
     s.clock_ms = video_clock::Read();
     observer.seen.push_back(s);
-    if (s.lower_white > 0 && s.upper_white == 0) SavePng(shot, "video_subtitle_one_line.png");
-    if (s.lower_white > 0 && s.upper_white > 0) SavePng(shot, "video_subtitle_two_lines.png");
-    if (s.button.r > 150 && s.button.g < 100) SavePng(shot, "video_skip_pressed.png");
-    if (s.swap == 20) SavePng(shot, "video_frame_20.png");
+    if (s.lower_white > 0 && s.upper_white == 0) SavePng(shot, "video_subtitle_one_line.png", "a picture of the test video (a row of boxes numbering the frame, an orange square) with a short subtitle on one line in the band at the bottom");
+    if (s.lower_white > 0 && s.upper_white > 0) SavePng(shot, "video_subtitle_two_lines.png", "a picture of the test video with a subtitle longer than one line split at a space onto two lines in the band");
+    if (s.button.r > 150 && s.button.g < 100) SavePng(shot, "video_skip_pressed.png", "the video with its skip button pressed, drawn red in the top-left corner");
+    if (s.swap == 20) SavePng(shot, "video_frame_20.png", "the 20th frame drawn of the test video: its picture above the empty subtitle band");
     if (observer.mixing) {
         const int64_t now = video_clock::Read();
         const int n = int((now - observer.last_mix) * 22050 / 1000);

@@ -80,7 +80,7 @@ bool HasLogLine(const std::string& text) { return std::regex_search(text, std::r
 const char* const kPrograms[] = {"make_sample_data", "sim_run",          "bench_batcher",       "bench_idle_frontend",
                                  "bench_level_load", "bench_mixer",      "bench_pvrtc",         "bench_sim",
                                  "bench_streaming",  "bench_world_frame", "bench_snapshot",     "bench_menu_frame",
-                                 "bench_game_launch"};
+                                 "bench_game_launch", "bench_video",      "bench_flash_text",   "bench_mission_runner"};
 
 TEST_F(Programs, HelpPrintsTheUsageAndWhatTheProgramPrints) {
     for (const char* program : kPrograms) {
@@ -148,6 +148,12 @@ TEST_F(Programs, WrongCommandLinesAreRefusedWithTheUsage) {
         {"bench_menu_frame", {"--frames"}, "unknown option \"--frames\""},
         {"bench_game_launch", {"101"}, "RUNS must be a whole number from 1 to 100, not \"101\""},
         {"bench_game_launch", {"3", "1500", "2"}, "one argument too many: \"2\""},
+        {"bench_video", {"5"}, "one argument too many: \"5\""},
+        {"bench_video", {"--runs"}, "unknown option \"--runs\""},
+        {"bench_flash_text", {"0"}, "FRAMES must be a whole number from 1 to 100000, not \"0\""},
+        {"bench_flash_text", {"100", "x"}, "RUNS must be a whole number from 1 to 1000, not \"x\""},
+        {"bench_mission_runner", {"--fast"}, "unknown option \"--fast\""},
+        {"bench_mission_runner", {"loop", "free"}, "one argument too many: \"free\""},
     };
     for (const Case& c : cases) {
         std::string line = c.program;
