@@ -1,5 +1,6 @@
 #include "frontend/motel_camera.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "Game/shared/camera.h"
@@ -35,12 +36,16 @@ void Negate(QUATERNION& q) {
     q.z = -q.z;
 }
 
+// A float as an int when it is a number inside the int range, else 0 (a damaged camera file must
+// not reach a conversion whose result is undefined).
+int IntInRange(float v) { return std::fabs(v) < 2.0e9f ? int(v) : 0; }
+
 // The camera at a rotation, zoom and position.
 void SetCamera(QUATERNION q, float zoom, const VECTOR& position) {
     NormQuaternion(&q);
     Quaternion2Matrix(&q, &camera_matrix);
     const auto& m = camera_matrix.m;
-    camera_angle.y = int16_t(Arc_Tan(int(-100000.0f * m[2][0]), int(100000.0f * m[2][2])));
+    camera_angle.y = int16_t(Arc_Tan(IntInRange(-100000.0f * m[2][0]), IntInRange(100000.0f * m[2][2])));
     InvertMatrix(&camera_matrix, &inv_camera_matrix);
     DIST = zoom;
     camera_position.x = position.x;

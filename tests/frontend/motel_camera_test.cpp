@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
+#include "Game/shared/camera.h"
 #include "Game/shared/camera_position.h"
+#include "Game/shell/runtime/maths.h"
 #include "frontend/motel_scene.h"
 
 namespace {
@@ -122,6 +126,19 @@ TEST_F(MotelCamera, AMoveFromEveryViewTakesItsRingOrCloseUpPath) {
         EXPECT_EQ(gCameraMoving, 0);
         EXPECT_FLOAT_EQ(camera_position.x, float(kRestingPoint[c.to]));
         EXPECT_EQ(from_camera, c.to);
+    }
+}
+
+// A point whose rotation is not a number (a camera file damaged past its loader's checks) places
+// the camera facing straight ahead instead of converting NaN to an integer heading.
+TEST_F(MotelCamera, ARotationThatIsNotANumberGivesTheStraightHeading) {
+    for (float bad : {std::nanf(""), std::numeric_limits<float>::infinity(), 3.0e38f}) {
+        SCOPED_TRACE(bad);
+        control_points[5].rotation = {bad, bad, bad, 0.0f, bad};
+        camera_angle.y = 123;
+        PlaceCameraAt(0);
+        MoveCameraTo(0);
+        EXPECT_EQ(camera_angle.y, int16_t(Arc_Tan(0, 0)));
     }
 }
 

@@ -55,6 +55,19 @@ bool SameLine(const char* a, const char* b) {
     }
 }
 
+// Positions and zooms are world units, which must fit the integer world coordinates.
+constexpr float kLargestCoordinate = 1.0e9f;
+bool PointInRange(float x, float y, float z, float zoom) {
+    for (float v : {x, y, z, zoom})
+        if (!(std::fabs(v) <= kLargestCoordinate)) return false;   // NaN fails too
+    return true;
+}
+// A rotation whose squared length is finite can be normalised.
+bool RotationInRange(float w, float x, float y, float z) {
+    const double squared = double(w) * w + double(x) * x + double(y) * y + double(z) * z;
+    return std::isfinite(squared) && squared <= 1.0e30;
+}
+
 bool InUse(int point) { return point >= 0 && point < kFlyByPoints && (control_points[point].flags & 1); }
 
 int FullHeight() { return main_display_height * 4096; }
@@ -109,6 +122,12 @@ int LoadFlyByData(char* name) {
         if (index < 0 || index > kFlyByLastIndex) {
             std::fclose(f);
             return LogFailure("LoadFlyByData: %s names point %d, not 0 to %d", shown, index, kFlyByLastIndex);
+        }
+        // A number too large for a float reads as infinity: such a point (or one whose rotation
+        // cannot be normalised, or a position off any map) would reach the camera as NaN.
+        if (!PointInRange(x, y, z, zoom) || !RotationInRange(qw, qx, qy, qz)) {
+            std::fclose(f);
+            return LogFailure("LoadFlyByData: %s point %d holds a number out of range", shown, index);
         }
         FLYBY_POINT& p = control_points[index];
         p.position = {x, y, z, 0.0f};

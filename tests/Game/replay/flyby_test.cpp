@@ -80,6 +80,13 @@ struct Damage {
     const char* logged;
 };
 
+// The text with the first number after the first `label` replaced by `number`.
+std::string Replaced(std::string text, const std::string& label, const std::string& number) {
+    const size_t at = text.find(label) + label.size();
+    const size_t end = text.find_first_of(",\n", at);
+    return text.replace(at, end - at, number);
+}
+
 TEST_F(FlyByFiles, DamagedFilesAreRefusedWithALogLine) {
     std::vector<FlyByPointText> high = Points(3);
     high[3].index = 31;
@@ -96,6 +103,13 @@ TEST_F(FlyByFiles, DamagedFilesAreRefusedWithALogLine) {
         {"no end line", FlyByText(Points(2), false), "ends before"},
         {"empty file", "", "is not a fly-by file"},
         {"no points", FlyByText({}), "holds no points"},
+        {"rotation too large for a float", Replaced(full, "Rotation: ", "1e39"), "point 0 holds a number out of range"},
+        {"rotation of infinity", Replaced(full, "Rotation: ", "inf"), "point 0 holds a number out of range"},
+        {"rotation not a number", Replaced(full, "Rotation: ", "nan"), "point 0 holds a number out of range"},
+        {"rotation too long to normalise", Replaced(full, "Rotation: ", "3e38"), "point 0 holds a number out of range"},
+        {"position off every map", Replaced(full, "Position: ", "-5e20"), "point 0 holds a number out of range"},
+        {"position not a number", Replaced(full, "Position: ", "nan"), "point 0 holds a number out of range"},
+        {"zoom of infinity", Replaced(full, "Zoom:     ", "inf"), "point 0 holds a number out of range"},
     };
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.what);
