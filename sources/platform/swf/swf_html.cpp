@@ -1,6 +1,8 @@
 #include "platform/swf/swf_html.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -59,6 +61,15 @@ void encode_unicode_character(std::string& out, uint32_t code) {
 }
 
 namespace {
+
+// A size attribute in pixels, within the sizes the screen can show (-kMaxTextPixels to
+// kMaxTextPixels); `none` for a value that is not a number.
+float BoundedPixels(const char* text, float none) {
+    const double v = std::atof(text);
+    if (std::isnan(v)) return none;
+    return float(std::clamp(v, -double(kMaxTextPixels), double(kMaxTextPixels)));
+}
+
 
 // Appends the characters of `text` (up to `end`) to the run, with line breaks as '\n'.
 void append_text(text_run& run, const char* text, const char* end) {
@@ -238,8 +249,8 @@ std::vector<text_run> parse_html(const char* html) {
                 text_run image;
                 image.format = stack.back().format;
                 image.image = *src;
-                if (const std::string* w = tag.get("width")) image.image_width = float(std::atof(w->c_str()));
-                if (const std::string* h = tag.get("height")) image.image_height = float(std::atof(h->c_str()));
+                if (const std::string* w = tag.get("width")) image.image_width = BoundedPixels(w->c_str(), -1);
+                if (const std::string* h = tag.get("height")) image.image_height = BoundedPixels(h->c_str(), -1);
                 image.codes.push_back(0xFFFF);
                 runs.push_back(std::move(image));
                 any_text = true;
@@ -255,12 +266,12 @@ std::vector<text_run> parse_html(const char* html) {
                         f.color = c;
                     }
                 }
-                if (const std::string* size = tag.get("size"); size && !size->empty()) {
-                    const float v = float(std::atof(size->c_str()));
+                if (const std::string* size = tag.get("size"); size && !size->empty() && !std::isnan(std::atof(size->c_str()))) {
+                    const float v = BoundedPixels(size->c_str(), 0);
                     const bool relative = (*size)[0] == '+' || (*size)[0] == '-';
                     const float base = f.size >= 0 ? f.size : -1;
                     if (!relative) f.size = v;
-                    else if (base >= 0) f.size = base + v;
+                    else if (base >= 0) f.size = std::min(base + v, kMaxTextPixels);
                     if (f.size < 0 && !relative) f.size = -1;
                 }
             } else if (tag.name == "b") {

@@ -35,6 +35,11 @@ struct text_run {
 uint32_t decode_next_unicode_character(const char** utf8);
 void encode_unicode_character(std::string& out, uint32_t code);
 
+// The largest text or picture size, in pixels, a layout takes: the longer side of the screen.
+// Larger sizes (an HTML size of 1e30, an edit text 65535 twips high) are cut to it; a size that is
+// not a number is ignored.
+inline constexpr float kMaxTextPixels = 480.0f;
+
 // Longest text (bytes) a field lays out; the rest is dropped.
 inline constexpr size_t kMaxFieldTextBytes = 64 * 1024;
 

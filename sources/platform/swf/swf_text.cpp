@@ -13,6 +13,16 @@ namespace gameswf {
 
 namespace {
 
+// Glyph images are rendered at most this many pixels high (a quarter of the menus' glyph cache);
+// larger texts draw them enlarged, so that a huge size neither renders at its size nor fills the
+// cache with one letter.
+constexpr int kMaxGlyphPixels = 128;
+// The pixel size the glyph images of a text `twips` high are rendered at.
+int GlyphPixels(float twips) {
+    if (!(twips > 0)) return 0;
+    return int(std::min(twips / 20.0f, float(kMaxGlyphPixels)));
+}
+
 player_context* context_of(const character* c) {
     player* p = c ? c->get_player() : nullptr;
     return p ? p->get_context() : nullptr;
@@ -291,12 +301,12 @@ void text_instance::layout_static(player*) {
         out.style.font_id = in.font_id;
         out.style.fnt = movie_ ? movie_->get_font(in.font_id) : nullptr;
         out.style.color = in.color;
-        out.style.text_height = in.height;
+        out.style.text_height = std::min(float(in.height), kMaxTextPixels * 20.0f);
         out.style.has_x_offset = in.has_x;
         out.style.has_y_offset = in.has_y;
         out.style.x_offset = in.x;
         out.style.y_offset = in.y;
-        const int pixel_size = int(in.height / 20.0f);
+        const int pixel_size = GlyphPixels(in.height);
         for (const text_definition::glyph_entry& e : in.glyphs) {
             glyph g;
             g.glyph_index = e.index;
@@ -359,7 +369,7 @@ void text_instance::layout_edit(player* owner) {
         else if (bold != field_font->bold || italic != field_font->italic)
             s.fnt = device_font(owner, field_font->name, bold, italic);
         else s.fnt = field_font;
-        s.height = f.size >= 0 ? f.size * 20.0f : def.text_height;
+        s.height = std::min(f.size >= 0 ? f.size * 20.0f : float(def.text_height), kMaxTextPixels * 20.0f);
         s.color = def.color;
         if (f.has_color) s.color = rgba(f.color.r, f.color.g, f.color.b, def.color.a);
         s.underline = f.underline;
@@ -376,7 +386,7 @@ void text_instance::layout_edit(player* owner) {
     for (size_t r = 0; r < runs_.size(); ++r) {
         const text_run& run = runs_[r];
         run_style& s = styles[r];
-        const int pixel_size = int(s.height / 20.0f);
+        const int pixel_size = GlyphPixels(s.height);
         const float units_to_twips = s.height / 1024.0f / (s.fnt->em_20 ? 20.0f : 1.0f);
         for (uint16_t code : run.codes) {
             laid_glyph item;

@@ -67,6 +67,37 @@ TEST(Html, NestedFormatsAndTheirEnds) {
     EXPECT_EQ(runs[3].format.face, "");
 }
 
+// Sizes are cut to what the screen can show (480 pixels); a size that is not a number is ignored.
+TEST(Html, SizesAreBoundedToTheScreen) {
+    struct Case {
+        const char* html;
+        float size;          // of the run of "x"
+        float image_width;   // of the picture, when the case has one
+    };
+    const Case cases[] = {
+        {"<font size=\"1e30\">x</font>", 480, -1},
+        {"<font size=\"inf\">x</font>", 480, -1},
+        {"<font size=\"5000\">x</font>", 480, -1},
+        {"<font size=\"480\">x</font>", 480, -1},
+        {"<font size=\"479.5\">x</font>", 479.5f, -1},
+        {"<font size=\"nan\">x</font>", -1, -1},
+        {"<font size=\"-inf\">x</font>", -1, -1},
+        {"<font size=\"20\"><font size=\"+1e30\">x</font></font>", 480, -1},
+        {"<font size=\"20\"><font size=\"nan\">x</font></font>", 20, -1},
+        {"<img src=\"a\" width=\"1e39\">x", -1, 480},
+        {"<img src=\"a\" width=\"nan\">x", -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.html);
+        std::vector<text_run> runs = parse_html(c.html);
+        ASSERT_FALSE(runs.empty());
+        const text_run& last = runs.back();
+        EXPECT_EQ(Text(last), "x");
+        EXPECT_EQ(last.format.size, c.size);
+        if (runs.size() > 1 && !runs[0].image.empty()) { EXPECT_EQ(runs[0].image_width, c.image_width); }
+    }
+}
+
 TEST(Html, ParagraphsAndBreaksAreLineBreaks) {
     std::vector<text_run> runs = parse_html("<p align=\"center\">One</p><p align='right'>Two<br>Three</p>");
     EXPECT_EQ(gameswf::runs_to_text(runs), "One\nTwo\nThree");

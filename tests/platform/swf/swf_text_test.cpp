@@ -103,6 +103,37 @@ SwfWriter::EditText Field(int font, const std::string& text, int width_px, int a
     return e;
 }
 
+// A text taller than the screen (an edit text 65535 twips high, an HTML size of 5000 pixels) is laid
+// out at the screen's 480 pixels, and its glyph images are rendered once, at most 128 pixels high,
+// and drawn enlarged: frame after frame nothing is rendered again.
+TEST_F(TextDrawing, AHugeTextIsBoundedAndRenderedOnce) {
+    SwfWriter w(320, 480);
+    const int font = w.DefineFont("Sans");
+    SwfWriter::EditText tall = Field(font, "WAVE", 300);
+    tall.height = 65535;
+    SwfWriter::EditText html = Field(font, "<font size=\"5000\">wave</font>", 300);
+    html.html = true;
+    w.Root().PlaceAt(w.DefineEditText(tall), 1, {}, "tall").PlaceAt(w.DefineEditText(html), 2, {}, "html").ShowFrame();
+    auto root = Load(w);
+    gameswf::glyph_texture_cache* cache = context.m_glyph_provider->get_texture_cache();
+    for (const char* name : {"tall", "html"}) {
+        SCOPED_TRACE(name);
+        auto& records = Text(*root, name)->get_records();
+        ASSERT_FALSE(records.empty());
+        for (const auto& record : records) {
+            EXPECT_EQ(record.style.text_height, Px(480));
+            for (const gameswf::glyph& g : record.glyphs) EXPECT_EQ(g.fontsize, 128);
+        }
+    }
+    root->display();
+    const int first = cache->renders();
+    EXPECT_GT(first, 0);
+    EXPECT_LE(first, 8);   // W, A, V, E and w, a, v, e: each once
+    for (int frame = 0; frame < 3; ++frame) root->display();
+    EXPECT_EQ(cache->renders(), first);
+    EXPECT_FALSE(handler.quads.empty());
+}
+
 TEST_F(TextDrawing, LinesAreAlignedInsideTheGutters) {
     SwfWriter w(320, 480);
     const int font = w.DefineFont("Sans");
