@@ -63,6 +63,22 @@ std::string CutUtf8(const std::string& text, size_t bytes) {
 }
 
 CProfileManager& Profiles() { return CProfileManager::GetInstance(); }
+// A stored name as HTML text that shows its own letters: a name read from the profile list may hold
+// "<", ">", "&" and quotes, which must not become markup.
+std::string HtmlText(const char* text) {
+    std::string out;
+    for (const char* c = text; *c; ++c) {
+        switch (*c) {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += *c;
+        }
+    }
+    return out;
+}
 }  // namespace
 
 CSwfProfilesMenu::CSwfProfilesMenu() : CSwfMenu("ProfileMenu") { CSwfProfilesMenu::ReloadMenu(); }
@@ -104,8 +120,8 @@ void CSwfProfilesMenu::FillProfileList() {
         const bool exists = Profiles().getUserProfile(n, &p) != 0;
         if (exists) {
             p.name[sizeof p.name - 1] = '\0';
-            html = std::string("<font color=\"") + (n == current ? kCurrentColour : kOtherColour) + "\">" + p.name +
-                   "</font>";
+            html = std::string("<font color=\"") + (n == current ? kCurrentColour : kOtherColour) + "\">" +
+                   HtmlText(p.name) + "</font>";
         } else {
             html = std::string("<font color=\"") + kEmptyColour + "\">" + GetStringByID(TEXT_EMPTY) + "</font>";
         }

@@ -16,6 +16,7 @@
 
 #include "Game/hud/touch_state.h"
 #include "Game/shell/frontend_loop.h"
+#include "fixtures/fixture_files.h"
 #include "menus/CSwfPopUpMenu.h"
 #include "saves/options.h"
 #include "saves/profiles.h"
@@ -146,6 +147,33 @@ TEST_F(ProfilesScreen, TheSlotsShowEachProfileInItsColourAndTheEmptyOnesGreyAndD
     EXPECT_GT(CountNear(s, 40, 88, 280, 126, kOtherColour, 40), 30) << "ANNA";
     EXPECT_GT(CountNear(s, 40, 132, 280, 214, kEmptyColour, 20), 30) << "the empty slots";
     EXPECT_EQ(CountNear(s, 40, 132, 280, 214, kCurrentColour, 40), 0);
+}
+
+// A stored name holding markup characters (the profile list read from disk: the name rules of a new
+// name would have made them underscores) shows as its own letters, never as markup.
+TEST_F(ProfilesScreen, AStoredNameShowsItsOwnLettersNeverMarkup) {
+    const char* const names[] = {"KOLVEX", "<b>A&B</b>", "\"Q\" <font color='#00ff00'>x", "a<br>b&lt;"};
+    std::string list;
+    for (int i = 0; i < 4; ++i) {
+        std::string record(92, '\0');
+        record.replace(0, std::strlen(names[i]), names[i]);
+        const std::string id = "ID" + std::to_string(1000 + i);
+        record.replace(60, id.size(), id);
+        list += record;
+    }
+    ASSERT_TRUE(WriteFixtureText(root.documents(""), "users_users.dat", list));
+    profiles().Reset();
+    profiles().Init();
+    ASSERT_EQ(profiles().getUsersCount(), 4);
+    ToProfiles();
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(names[n - 1]);
+        const std::string field = "Profile" + std::to_string(n) + ".textfield.txt";
+        EXPECT_EQ(TextAt("ProfileMenu", field.c_str()), names[n - 1]);
+        EXPECT_EQ(TextAt("ProfileMenu", ("Profile" + std::to_string(n) + ".text_shadow.txt").c_str()), names[n - 1]);
+    }
+    // The colours stay the screen's own: none of the names' tags took effect.
+    EXPECT_EQ(Html("Profile2.textfield.txt"), Font("#E0631D", "&lt;b&gt;A&amp;B&lt;/b&gt;"));
 }
 
 TEST_F(ProfilesScreen, ANameTypedOnTheKeyboardBecomesAProfileThatThePlayerThenPlaysWith) {
