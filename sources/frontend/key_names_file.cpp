@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Core/FileSystem/FileSystem.h"
+#include "Game/shell/runtime/log.h"
 #include "Game/shell/runtime/memory.h"
 #include "Game/shell/startup.h"
 #include "frontend/key_names_local.h"
@@ -12,6 +13,8 @@
 namespace {
 constexpr int kLastUserLanguage = 5;
 constexpr uint32_t kFrench = 1, kGerman = 2;
+// 33 names of a few characters each, one a line: a larger file is no key-name file and is not read.
+constexpr long kMaxKeyFileBytes = 64 * 1024;
 
 bool EndsLine(char c) { return c == '\r' || c == '\n'; }
 
@@ -40,6 +43,12 @@ void ReadKeyTextFile() {
     if (!file) return;
     const long size = FileSize(file);
     if (size <= 0) {
+        std::fclose(file);
+        return;
+    }
+    if (size > kMaxKeyFileBytes) {
+        LogTextF("%s: %ld bytes, more than a key-name file holds (at most %ld); the key names stay as they were", name,
+                 size, kMaxKeyFileBytes);
         std::fclose(file);
         return;
     }

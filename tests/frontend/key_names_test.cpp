@@ -2,6 +2,7 @@
 // through the platform's event queue and the event pump into the key map, as a player's do.
 #include "frontend/key_names.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,27 @@ TEST_F(KeyNames, AMissingOrEmptyFileLeavesTheBuiltInNames) {
     ReadKeyTextFile();
     EXPECT_EQ(Str(GetKeyName(28)), "Return");
     EXPECT_EQ(DIK_CharLookup[16], 'q');
+}
+
+// A key-name file far larger than 33 names (1 GiB, or one byte past 64 KiB) is refused before it is
+// read, with a log line, the names staying as they were; one of 64 KiB is read.
+TEST_F(KeyNames, AFileLargerThanAKeyNameFileIsRefusedUnread) {
+    const std::string path = root_.path() + "keys.usa";
+    struct Case {
+        uintmax_t bytes;
+        bool read;
+    };
+    for (const Case& c : {Case{uintmax_t(1) << 30, false}, Case{64 * 1024 + 1, false}, Case{64 * 1024, true}}) {
+        SCOPED_TRACE(c.bytes);
+        ResetKeyNames();
+        WriteKeyFile("keys.usa", "Big\n");
+        std::filesystem::resize_file(path, c.bytes);   // the first line, then zeros
+        const size_t log_before = ReadTextFile(root_.documents("debug.log")).size();
+        ReadKeyTextFile();
+        const std::string log = ReadTextFile(root_.documents("debug.log")).substr(log_before);
+        EXPECT_EQ(Str(GetKeyName(28)), c.read ? "Big" : "Return");
+        EXPECT_EQ(log.find("more than a key-name file holds") != std::string::npos, !c.read) << log;
+    }
 }
 
 TEST_F(KeyNames, TheUserLanguageChoosesTheFileAndTheLayout) {

@@ -211,6 +211,19 @@ void* FileLoadAllocWithSize(const char* path, int in_app_dir, size_t* size) {
     return block;
 }
 
+void* FileLoadAllocAtMost(const char* path, int in_app_dir, size_t max_bytes, size_t* size) {
+    if (size) *size = 0;
+    FILE* f = InternalFOpen(path, in_app_dir, "rb");
+    if (!f) return nullptr;
+    const long length = FileSize(f);
+    std::fclose(f);
+    if (length > 0 && uint64_t(length) > max_bytes) {
+        LogTextF("%s: %ld bytes, more than such a file holds (at most %zu); it is not read", path, length, max_bytes);
+        return nullptr;
+    }
+    return FileLoadAllocWithSize(path, in_app_dir, size);
+}
+
 void* FileLoadAlloc(const char* path, int in_app_dir) { return FileLoadAllocWithSize(path, in_app_dir, nullptr); }
 
 int FileSave(const char* path, int in_app_dir, const void* data, size_t length) {

@@ -53,6 +53,9 @@ long FileLoad(const char* path, int in_app_dir, void* buffer, size_t capacity);
 // a regular file (logged), unreadable or memory is short. The WithSize form stores the length (0 on failure).
 void* FileLoadAlloc(const char* path, int in_app_dir);
 void* FileLoadAllocWithSize(const char* path, int in_app_dir, size_t* size);
+// As FileLoadAllocWithSize for a file of a kind that holds at most `max_bytes`: a longer file is
+// refused before anything is read or allocated, with a log line naming it and both sizes.
+void* FileLoadAllocAtMost(const char* path, int in_app_dir, size_t max_bytes, size_t* size);
 // Writes `length` bytes as the whole new content of the file: 1 on success, 0 on failure. In the
 // user-data directory it writes a temporary file beside it (the mapped name + kSaveTempSuffix),
 // flushes it to disk, renames it over the old one and flushes the folder, so a crash, a power

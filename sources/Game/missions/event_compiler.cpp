@@ -521,6 +521,9 @@ void CompileEventList(const std::vector<std::string>& lines) {
 
 }  // namespace
 
+// The largest event script read: far more text than a level's events take.
+constexpr size_t kMaxEventScriptBytes = size_t(1) << 20;
+
 void CompileEventScript() {
     const int row = GetVariableIndex("EVENTSCRIPT");
     if (row < 0) return;
@@ -532,7 +535,7 @@ void CompileEventScript() {
     c.names.clear();
     if (num_event_models == 0) return;
     size_t size = 0;
-    char* text = static_cast<char*>(FileLoadAllocWithSize(path, 1, &size));
+    char* text = static_cast<char*>(FileLoadAllocAtMost(path, 1, kMaxEventScriptBytes, &size));
     if (!text) {
         if (gDebugLogKeyFatalError) LogTextF("%s: Unable to open script file!  Operation failed.", path);
         return;

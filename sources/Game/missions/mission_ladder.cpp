@@ -19,6 +19,8 @@ int32_t gSkipInterview = 0;
 namespace {
 
 constexpr int kLineChars = 127;
+// 256 commands with their comments and blank lines: a larger file is no ladder and is not read.
+constexpr long kMaxLadderFileBytes = 1L << 20;
 
 struct Level {
     int if_command = -1;        // the open IF or IFOK of this level
@@ -235,12 +237,22 @@ int InitMissionLadder() {
         LogTextF("MLADDER: DATA\\MLADDER.ZML missing");
         return 0;
     }
+    const long length = FileSize(f);
+    if (length > kMaxLadderFileBytes) {
+        std::fclose(f);
+        LogTextF("MLADDER: DATA\\MLADDER.ZML is %ld bytes, more than a ladder holds (at most %ld)", length,
+                 kMaxLadderFileBytes);
+        LogTextF("MLADDER: Compilation failed");
+        return 0;
+    }
     Log("MLADDER: Compiling...");
     bool ok = true;
     std::string text;
     for (int ch = 0; ok;) {
         text.clear();
-        while ((ch = std::fgetc(f)) != EOF && ch != '\n') text += char(ch);
+        // Only the first 127 characters of a line are kept; the rest is read past.
+        while ((ch = std::fgetc(f)) != EOF && ch != '\n')
+            if (text.size() < size_t(kLineChars)) text += char(ch);
         if (ch == EOF && text.empty()) break;
         ++s.line;
         // Longer lines are cut at their 127th character.

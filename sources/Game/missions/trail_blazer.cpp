@@ -114,7 +114,7 @@ int LoadTrailData(const char* name) {
         FreeTrailData();
     }
     size_t size = 0;
-    uint8_t* file = static_cast<uint8_t*>(FileLoadAllocWithSize(name, 1, &size));
+    uint8_t* file = static_cast<uint8_t*>(FileLoadAllocAtMost(name, 1, kTrailMaxFileBytes, &size));
     if (!file) {
         LogTextF("Failed to acces Trailblazer data file.\n");
         return 0;

@@ -30,6 +30,9 @@ inline constexpr int32_t kTrailHitDistance = 499;   // by the missions' distance
 inline constexpr int kTrailTestModel = 426;
 inline constexpr int kTrailRecordStartKey = 63, kTrailRecordStopKey = 64;   // key-map codes
 inline constexpr int kTrailMaxRecorded = 100;
+// The largest cone file read: 65536 cones (the game plays 100 and records at most 100) and the end
+// marker. A longer file is refused unread.
+inline constexpr size_t kTrailMaxFileBytes = 4 + 12 * size_t(65536);
 
 extern TRAIL_DATA* pTrailData;        // the loaded cones (mission.cone_count of them), or null
 extern int32_t next_cone;             // the first cone not yet knocked or passed

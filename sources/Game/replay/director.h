@@ -59,6 +59,9 @@ static_assert(sizeof(WAYPOINT) == 12);
 inline constexpr size_t kWaypointBytes = 12;
 inline constexpr int32_t kWaypointSpacing = 150;
 inline constexpr int32_t kFirstWaypointFrame = 2;
+// The most waypoints a replay has: one every kWaypointSpacing ticks of a day's replay (50 ticks a
+// second). A waypoint file or director block that says more is refused unread.
+inline constexpr size_t kMaxWaypoints = 24 * 3600 * 50 / kWaypointSpacing + 1;
 
 // One icon of the director's menu (an entry of a compiled-in table; id 0xFFFF ends a table).
 struct REPLAY_MENU_ITEM {

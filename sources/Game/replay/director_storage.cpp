@@ -24,6 +24,9 @@ namespace {
 constexpr size_t kHeaderBytes = 12;
 constexpr uint32_t kBlockVersion = 1;
 constexpr const char* kWaypointFile = "Scripts\\Waypoint.tmp";
+// A director block holds the replay length, the waypoints and at most a camera at each: with chunk
+// headers, well under this for the longest replay (kMaxWaypoints).
+constexpr size_t kMaxDirectorBlockBytes = 64 + kMaxWaypoints * (kWaypointBytes + kDirectorCameraBytes + 16);
 
 bool IdIs(const uint8_t* id, const char* name) { return std::memcmp(id, name, 4) == 0; }
 
@@ -233,6 +236,11 @@ void ReadDirectorData(FILE* file) {
         std::fseek(file, start + long(size), SEEK_SET);
         return;
     }
+    if (size > kMaxDirectorBlockBytes) {
+        LogFailure("Director file refused: the block says %u bytes, more than a director block holds (at most %zu)",
+                   unsigned(size), kMaxDirectorBlockBytes);
+        return;
+    }
     // The block is read whole, but never more than the file holds.
     const long length = FileSize(file);
     const uint64_t available = length > start ? uint64_t(length - start) : 0;
@@ -271,9 +279,14 @@ int LoadWaypoints() {
         std::fclose(f);
         return 0;
     }
+    const long bytes = length > at && at >= 0 ? length - at : 0;
+    if (uint64_t(bytes) > kMaxWaypoints * kWaypointBytes) {
+        LogFailure("Waypoint file refused: %ld bytes, more than the %zu waypoints of a replay", bytes, kMaxWaypoints);
+        std::fclose(f);
+        return 0;
+    }
     DestroyCameras();
     DestroyWaypoints();
-    const long bytes = length > at && at >= 0 ? length - at : 0;
     const long n = bytes / long(kWaypointBytes);
     if (n > 0) {
         const size_t want = size_t(n) * kWaypointBytes;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -245,6 +246,22 @@ TEST_F(EventScript, AScriptOfAnotherVersionOrWithoutTheHeaderCompilesNothing) {
     CompileEventScript();
     EXPECT_EQ(FirstEvent, nullptr);
     EXPECT_NE(Log().find("This is not a legal Kolvex Event Script.  Operation failed."), std::string::npos);
+}
+
+// An event script larger than 1 MiB (a 1 GiB file) is refused before it is read, with a log line.
+TEST_F(EventScript, AScriptLargerThanAnyLevelsEventsIsRefusedUnread) {
+    for (uintmax_t bytes : {uintmax_t(1) << 30, (uintmax_t(1) << 20) + 1}) {
+        SCOPED_TRACE(bytes);
+        Compile("EVENT_START\nSET_MODEL BARRIER, 0, 0, 0\nEVENT_END\n");
+        ASSERT_EQ(CountEvents(), 1);
+        DestroyEvents();
+        num_event_models = 4;   // the level's models stay loaded
+        std::filesystem::resize_file(root.path() + "scripts/events/test.zes", bytes);
+        const size_t log_before = Log().size();
+        CompileEventScript();
+        EXPECT_EQ(CountEvents(), 0);
+        EXPECT_NE(Log().substr(log_before).find("more than such a file holds"), std::string::npos) << Log().substr(log_before);
+    }
 }
 
 TEST_F(EventScript, ALevelWithoutEventModelsNeverOpensItsScript) {

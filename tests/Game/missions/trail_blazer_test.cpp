@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -114,6 +116,29 @@ TEST_F(TrailBlazer, MissingShortAndOddSizedFilesAreHandled) {
     }
     EXPECT_NE(Log().find("Failed to acces Trailblazer data file."), std::string::npos);
     EXPECT_NE(Log().find("shorter than its end marker"), std::string::npos);
+}
+
+// A cone file larger than 65536 cones and the end marker is refused before it is read (a 1 GiB file
+// would be 89 million cones), with a log line; the largest is read whole.
+TEST_F(TrailBlazer, AConeFileLargerThanATrailHoldsIsRefusedUnread) {
+    const std::string path = root.path() + "trail.dat";
+    struct Case {
+        uintmax_t bytes;
+        int loaded, cones;
+    };
+    for (const Case& c : {Case{uintmax_t(1) << 30, 0, 0}, Case{kTrailMaxFileBytes + 1, 0, 0},
+                          Case{kTrailMaxFileBytes, 1, 65536}}) {
+        SCOPED_TRACE(c.bytes);
+        FreeTrailData();
+        ASSERT_TRUE(WriteFixtureFile(root.path(), "trail.dat", {}));
+        std::filesystem::resize_file(path, c.bytes);
+        const size_t log_before = Log().size();
+        EXPECT_EQ(LoadTrailData("TRAIL.DAT"), c.loaded);
+        EXPECT_EQ(mission.cone_count, c.cones);
+        EXPECT_EQ(Log().substr(log_before).find("more than such a file holds") != std::string::npos, c.loaded == 0)
+            << Log().substr(log_before);
+    }
+    FreeTrailData();
 }
 
 TEST_F(TrailBlazer, AConeIsHitWithin499ByTheMissionsDistanceRule) {

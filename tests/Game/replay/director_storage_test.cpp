@@ -5,6 +5,7 @@
 #include <climits>
 #include <filesystem>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -289,6 +290,8 @@ TEST_F(DirectorFiles, DamagedDirectorFilesAreRefusedAndTheReplayKeepsTheDefaultC
     const DamagedCase cases[] = {
         {"the header is cut short", header_only, "header is cut short"},
         {"the block is longer than the file", too_long, "the block says 500 bytes"},
+        {"a block size of 0xFFFFFFFF", Block({Rpdr(50)}, 0xFFFFFFFFll),
+         "the block says 4294967295 bytes, more than a director block holds"},
         {"the block is shorter than its header", Block({}, 8), "the block says 8 bytes"},
         {"the last chunk is cut short", cut_chunk, "the block says 28 bytes, 26 are there"},
         {"a chunk header runs past the block", short_chunk_header, "chunk header at byte 12 is cut short"},
@@ -366,6 +369,39 @@ TEST_F(DirectorFiles, ADamagedWaypointFileIsRefusedAndRemoved) {
     EXPECT_EQ(LoadWaypoints(), 1);
     EXPECT_EQ(Director.waypoint_count, 0);
     EXPECT_EQ(Director.camera_count, 1);
+}
+
+// A waypoint file larger than a replay's waypoints (one every 150 ticks of a day) is refused before it
+// is read, the lists left as they were; the largest is read whole.
+TEST_F(DirectorFiles, AWaypointFileLargerThanAReplaysWaypointsIsRefusedUnread) {
+    const std::string path = root_.documents("scripts_waypoint.tmp");
+    struct Case {
+        uintmax_t bytes;
+        bool read;
+    };
+    const Case cases[] = {{uintmax_t(1) << 30, false}, {(kMaxWaypoints + 1) * kWaypointBytes, false},
+                          {kMaxWaypoints * kWaypointBytes, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        ResetDirector();
+        AddCameras({2, 300});
+        { std::ofstream(path, std::ios::binary); }
+        std::filesystem::resize_file(path, c.bytes);   // sparse: zeros
+        ASSERT_EQ(Director.camera_count, 2);
+        const size_t log_before = Log().size();
+        EXPECT_EQ(LoadWaypoints(), c.read ? 1 : 0);
+        const std::string log = Log().substr(log_before);
+        if (c.read) {
+            EXPECT_EQ(size_t(Director.waypoint_count), kMaxWaypoints);
+        } else {
+            EXPECT_NE(log.find("Waypoint file refused: " + std::to_string(c.bytes) + " bytes, more than the"),
+                      std::string::npos)
+                << log;
+            EXPECT_EQ(Director.camera_count, 2);   // as they were
+            EXPECT_EQ(Director.waypoint_count, 0);
+        }
+        std::filesystem::remove(path);
+    }
 }
 
 TEST_F(DirectorFiles, TheDumpsWriteTheirLines) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -388,6 +390,21 @@ TEST_F(MissionLadder, ACursorOutsideTheLadderStopsTheStory) {
         EXPECT_EQ(exit_flag, 0);
         EXPECT_NE(Log().find("MissionLadder: the cursor is outside the ladder; the story stops"), std::string::npos) << Log();
     }
+}
+
+// A ladder file larger than 1 MiB (a 1 GiB file) is refused before it is read; a long line is cut at
+// its 127th character as it is read, never gathered whole.
+TEST_F(MissionLadder, ALadderLargerThanALadderHoldsIsRefusedUnread) {
+    ASSERT_TRUE(WriteFixtureText(root.path(), "data/mladder.zml", "TRIGGER 1\n"));
+    std::filesystem::resize_file(root.path() + "data/mladder.zml", uintmax_t(1) << 30);
+    EXPECT_EQ(InitMissionLadder(), 0);
+    EXPECT_NE(Log().find("MLADDER: DATA\\MLADDER.ZML is 1073741824 bytes, more than a ladder holds"), std::string::npos)
+        << Log();
+    EXPECT_NE(Log().find("MLADDER: Compilation failed"), std::string::npos);
+    EXPECT_EQ(NumLadderCommands(), 0);
+    // A line of 200 000 characters within a small ladder: its first 127 are compiled.
+    ASSERT_EQ(Compile("TRIGGER 3 " + std::string(200000, 'x') + "\nTRIGGER 4\n"), 1) << Log();
+    EXPECT_EQ(NumLadderCommands(), 3);
 }
 
 TEST_F(MissionLadder, GetNextWordTakesWordsOffTheLine) {
