@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "D3DGlide/car_draw/CHudRender.h"
 #include "D3DGlide/car_draw/overlay_primitives.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/glesDev/glesDev.h"
@@ -69,6 +70,9 @@ protected:
     }
     void TearDown() override {
         GameExit();
+        // The HUD's atlas is a texture of this drawing system: released with it, so that the next
+        // test's HUD never deletes that texture's name as its own.
+        CHudRender::Instance().Reset();
         ShutdownDrawingSystem();
     }
     // What the program's start-up does after wiring the game (SetUp wires it) and before its front

@@ -191,6 +191,7 @@ void FreeLevel() {
     KillCellData();
     ClearGeometryProxy_NEW();
     CheckForFreeTextures();
+    ReleaseSkyDomes();
     FreePackedRegionMem();
     ROADS_DeInitRoadMapRegions();
 }

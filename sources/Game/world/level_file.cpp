@@ -155,7 +155,7 @@ void LoadSkyDomes() {
                          {&s_SkyBoxTexture_n, "skydom_n"},
                          {&s_SkyBoxTexture_w, "skydom_w"}};
     for (const Sky& sky : skies) {
-        if (sky.texture->texture) Image_Unload_GL_Texture(sky.texture);
+        Image_Unload_GL_Texture(sky.texture);
         char own[kLevelNameBytes + 32], common[64];
         std::snprintf(own, sizeof own, "data\\tex\\%s\\%s.pvr", city, sky.name);
         std::snprintf(common, sizeof common, "data/tex/%s.pvr", sky.name);
@@ -164,6 +164,11 @@ void LoadSkyDomes() {
 }
 
 }  // namespace
+
+void ReleaseSkyDomes() {
+    for (_tag_ImageTexture_GL* sky : {&s_SkyBoxTexture, &s_SkyBoxTexture_e, &s_SkyBoxTexture_n, &s_SkyBoxTexture_w})
+        Image_Unload_GL_Texture(sky);
+}
 
 void ReleaseLevelTables() {
     ReleaseLevelModels();

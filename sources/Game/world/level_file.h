@@ -83,6 +83,10 @@ bool ParseLevelBytes(std::span<const uint8_t> bytes);
 // lumps. False (logged) when the payload would make the file be rejected.
 bool ParseLevelLump(int32_t type, std::span<const uint8_t> payload);
 
+// Deletes the sky domes' GL textures (UploadLevel loads them) and forgets them: at the end of a game,
+// while its drawing system still runs, so that no later load deletes their names as its own.
+void ReleaseSkyDomes();
+
 // Releases every table a level file fills (models, map, roads, texture details, moveable objects)
 // back to "nothing loaded". The street lamps and chairs are emptied by their owners.
 void ReleaseLevelTables();
