@@ -271,22 +271,29 @@ void CCheckpointManager::Reset() {
 
 // ---- Snapshots ----------------------------------------------------------------------------------
 
+void CCheckpointManager::saveReplayData(Taken& t, SnapshotUpperState& upper, bool key_frame) {
+    if (!PadStateRecord.buffer) return;
+    RecordCurrentPadUpdateBuffer();
+    if (!key_frame && ReadReplayFile(PadStateRecord.name, t.spill)) {
+        t.spill_index = m_padSpillIndex == 0 ? 1 : 0;
+        upper.pad_spill_index = t.spill_index;
+        upper.pad_spill_bytes = uint32_t(t.spill.size());
+        upper.pad_spill_crc = Crc(t.spill);
+    }
+}
+
+void CCheckpointManager::loadReplayData(const GameSnapshot& s, bool key_frame, const std::vector<uint8_t>& spill) {
+    if (!key_frame && s.upper.pad_spill_index >= 0 && PadStateRecord.buffer &&
+        !WriteReplayFile(PadStateRecord.name, spill))
+        LogTextF("Checkpoint: the pad stream %s could not be put back", PadStateRecord.name);
+}
+
 CCheckpointManager::Taken CCheckpointManager::Take(bool key_frame) {
     if (gDebugLogKeySnapshot) LogTextF("Start save Snapshot");
     Taken t;
     SnapshotUpperState upper;
     FillUpperState(upper);
-    // The replay part: the recording's buffer goes to its pad file first; a checkpoint keeps that
-    // file with it, in the spill file the checkpoint on disk does not use.
-    if (PadStateRecord.buffer) {
-        RecordCurrentPadUpdateBuffer();
-        if (!key_frame && ReadReplayFile(PadStateRecord.name, t.spill)) {
-            t.spill_index = m_padSpillIndex == 0 ? 1 : 0;
-            upper.pad_spill_index = t.spill_index;
-            upper.pad_spill_bytes = uint32_t(t.spill.size());
-            upper.pad_spill_crc = Crc(t.spill);
-        }
-    }
+    saveReplayData(t, upper, key_frame);
     t.image.resize(kSnapshotBytes);
     BuildGameSnapshot(upper, t.image.data());
     if (gDebugLogKeySnapshot) LogTextF("Snapshot. Save replay data. Saved %u", unsigned(kSnapshotReplayBytes));
@@ -341,9 +348,7 @@ bool CCheckpointManager::ApplyLoaded(const GameSnapshot& s, bool key_frame, cons
     char message[sizeof mission.message];
     std::memcpy(message, mission.message, sizeof message);
     // A checkpoint's pad stream comes back as it was when the checkpoint was taken.
-    if (!key_frame && s.upper.pad_spill_index >= 0 && PadStateRecord.buffer &&
-        !WriteReplayFile(PadStateRecord.name, spill))
-        LogTextF("Checkpoint: the pad stream %s could not be put back", PadStateRecord.name);
+    loadReplayData(s, key_frame, spill);
     ApplyGameSnapshot(s, kind);
     icameraNmb = s.upper.camera_choice;
     SndCop1 = s.upper.siren_car;

@@ -92,6 +92,12 @@ private:
     };
     Taken Take(bool key_frame);
     bool ApplyLoaded(const GameSnapshot& s, bool key_frame, const std::vector<uint8_t>& spill);
+    // The replay part of a snapshot: the recording's buffer goes to its pad file; a checkpoint
+    // (key_frame false) keeps that file with it in `t`, for the spill file the checkpoint on disk
+    // does not use, and names it in `upper`. The replay values themselves go with the game image.
+    void saveReplayData(Taken& t, SnapshotUpperState& upper, bool key_frame);
+    // Back on loading: a checkpoint's pad file is put back as it was when it was taken.
+    void loadReplayData(const GameSnapshot& s, bool key_frame, const std::vector<uint8_t>& spill);
 };
 
 // True for the games that take a mission-start checkpoint: 1 to 44, 401, 402, 53, 54, 301, 341,

@@ -161,6 +161,10 @@ int ParseAtlasSection(Scanner& s, HudRect* rects) {
     }
 }
 
+// The two atlas sections: the elements' rectangles in the atlas picture, plain and highlighted.
+int ParseAtlasElementsSection(CHudRender& hud, Scanner& s) { return ParseAtlasSection(s, hud.m_atlas); }
+int ParseAtlasElementsHLSection(CHudRender& hud, Scanner& s) { return ParseAtlasSection(s, hud.m_atlasHL); }
+
 int ParseImageSection(CHudRender& hud, Scanner& s) {
     const int line_before = s.Line();
     if (s.NextToken() != "source" || s.NextToken() != "=") {
@@ -261,8 +265,8 @@ int CHudRender::Parse(const char* text) {
             return 0;
         }
         if (image) ParseImageSection(*this, s);
-        else if (atlas) ParseAtlasSection(s, m_atlas);
-        else if (atlas_hl) ParseAtlasSection(s, m_atlasHL);
+        else if (atlas) ParseAtlasElementsSection(*this, s);
+        else if (atlas_hl) ParseAtlasElementsHLSection(*this, s);
         else ParseHudPositionsSection(*this, s);
     }
     return 1;

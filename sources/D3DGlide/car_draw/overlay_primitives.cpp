@@ -161,6 +161,21 @@ void DrawTexturedQuad_NEW(float x, float y, float x_scale, float y_scale, const 
     Submit(v, GL_TRIANGLE_STRIP, 4, texture);
 }
 
+void DrawTexturedPoly_NEW(float x, float y, float x_scale, float y_scale, float u, float v, float w, float h, int page,
+                          const uint8_t rgb[3]) {
+    if (!rgb) return;
+    if (page != last_tset) last_tset = page;
+    const float u0 = u / kPageTexels, v0 = v / kPageTexels, u1 = (u + w) / kPageTexels, v1 = (v + h) / kPageTexels;
+    const _OGLSMPVERTEX q[4] = {V(x, y, rgb[0], rgb[1], rgb[2], 255, u0, v0),
+                                V(x, y + h * y_scale, rgb[0], rgb[1], rgb[2], 255, u0, v1),
+                                V(x + w * x_scale, y, rgb[0], rgb[1], rgb[2], 255, u1, v0),
+                                V(x + w * x_scale, y + h * y_scale, rgb[0], rgb[1], rgb[2], 255, u1, v1)};
+    UseCombine(kCombineTextureTimesIterated);
+    UseBlend(0);
+    const GLuint texture = PageTexture(page);
+    Submit(q, GL_TRIANGLE_STRIP, 4, texture);
+}
+
 void Draw2DTexturedQuadTC_NEW(int x0, int y0, int x1, int y1, float tu0, float tv0, float tu1, float tv1,
                               const _tag_ImageTexture_GL* texture) {
     const float X0 = float(x0), Y0 = float(y0), X1 = float(x1), Y1 = float(y1);

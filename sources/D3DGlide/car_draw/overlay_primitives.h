@@ -28,6 +28,11 @@ void DrawScaledGouraudQuad_NEW(float x, float y, float w, float h, uint32_t c0, 
 // kBlendAdditive; anything else opaque).
 void DrawTexturedQuad_NEW(float x, float y, float x_scale, float y_scale, const TEXTURE_DETAILS* t, int r, int g,
                           int b, uint8_t blend);
+// Texels (u, v, w, h) of texture page `page` (texels of its 256 x 256) drawn at (x, y), each texel
+// scaled by (x_scale, y_scale), tinted by rgb[0..2], opaque, untransparent (blend 0); the page
+// becomes the current texture set (last_tset). Nothing for a null colour.
+void DrawTexturedPoly_NEW(float x, float y, float x_scale, float y_scale, float u, float v, float w, float h, int page,
+                          const uint8_t rgb[3]);
 // The GL texture of `texture` drawn over (x0, y0)-(x1, y1), textured from (tu0, tv0) to (tu1, tv1),
 // white, blended with factors (1, 5); leaves last_trans_on at 255.
 void Draw2DTexturedQuadTC_NEW(int x0, int y0, int x1, int y1, float tu0, float tv0, float tu1, float tv1,

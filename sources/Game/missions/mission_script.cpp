@@ -1626,6 +1626,15 @@ int Opcode(int row) {
     return row;
 }
 
+// One recognised command whose word was just read, by its row of the command table: its result code.
+int CompileMissionCommand(int row) {
+    const CommandRow& command = kCommands[row];
+    return command.compile({Opcode(row), command.n_params});
+}
+
+// The assignment form: a variable's name just read, then its value.
+int CompileSETCommand(const std::string& name) { return CompileSetVariable(kSetRow, name); }
+
 int CompileMissionLine() {
     std::string word;
     while (true) {
@@ -1633,10 +1642,9 @@ int CompileMissionLine() {
         word = Upper(word);
         if (word.rfind("//", 0) == 0 || word[0] == '#') return kZmsOk;
         const int row = FindCommandRow(word.c_str());
-        if (row < 0) return CompileSetVariable(kSetRow, word);
-        const CommandRow& command = kCommands[row];
-        const int rc = command.compile({Opcode(row), command.n_params});
-        if (command.checkpoint_flag) s.flags[MissionList.size()] |= 1;
+        if (row < 0) return CompileSETCommand(word);
+        const int rc = CompileMissionCommand(row);
+        if (kCommands[row].checkpoint_flag) s.flags[MissionList.size()] |= 1;
         if (rc != kZmsCompiled) return rc;
     }
 }

@@ -72,9 +72,7 @@ void FillPad(int32_t* pad) {
         if (Held(k.position)) *pad |= k.bit;
 }
 
-void CheckMiscKeys() {
-    CheckClipKeys();
-    if (GamePaused || Director.mode != 0) return;
+void CheckCameraKeys() {
     if (Held(kLookBack))
         gHeadTurnTarget = gHeadTurnTarget > 0 ? int32_t(0x8000000) : int32_t(0xF8000000u);
     else if (Held(kLookOneWay))
@@ -83,6 +81,12 @@ void CheckMiscKeys() {
         gHeadTurnTarget = int32_t(0xFC000000u);
     else
         gHeadTurnTarget = 0;
+}
+
+void CheckMiscKeys() {
+    CheckClipKeys();
+    if (GamePaused || Director.mode != 0) return;
+    CheckCameraKeys();
 }
 
 // The per-tick read: what the key map held at the last read becomes the previous map, so that

@@ -65,6 +65,8 @@ void FillPad(int32_t* pad);
 // runs. While the game is not paused and the director is off it sets gHeadTurnTarget from the
 // look keys (0 when none is held): with no key input that reset is its only effect.
 void CheckMiscKeys();
+// The look part of CheckMiscKeys: gHeadTurnTarget from the look keys held (0 when none is).
+void CheckCameraKeys();
 
 // Input-device stubs of the first edition: no device to poll here.
 int ReadInput();                       // 1; the key map of the last read becomes PrevKeyMap

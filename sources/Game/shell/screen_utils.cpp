@@ -217,6 +217,11 @@ void DrawQuadTrans(float x, float y, float w, float h, uint32_t colour) { DrawQu
 
 void DrawQuad(float x, float y, float w, float h, uint32_t colour) { DrawQuad_NEW(x, y, w, h, colour); }
 
+void DrawTexturedPoly(float x, float y, float x_scale, float y_scale, float u, float v, float w, float h, int page,
+                      const uint8_t rgb[3]) {
+    DrawTexturedPoly_NEW(x, y, x_scale, y_scale, u, v, w, h, page, rgb);
+}
+
 void ScaleCoords640(float* x, float* y) {
     *x = float(display_width) * (0.5f + (*x / 640.0f - 0.5f) * screen_scale);
     *y = float(display_height) * (0.5f + (*y / 480.0f - 0.5f) * screen_scale);

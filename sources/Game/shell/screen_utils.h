@@ -72,6 +72,8 @@ void DrawGouraudQuad(float x, float y, float w, float h, unsigned char r0, unsig
                      unsigned char r1, unsigned char g1, unsigned char b1, unsigned char r2, unsigned char g2,
                      unsigned char b2, unsigned char r3, unsigned char g3, unsigned char b3);
 void DrawQuadTrans(float x, float y, float w, float h, uint32_t colour);
+void DrawTexturedPoly(float x, float y, float x_scale, float y_scale, float u, float v, float w, float h, int page,
+                      const uint8_t rgb[3]);
 void DrawQuad(float x, float y, float w, float h, uint32_t colour);
 
 // Maps a point of a 640 x 480 layout to the display, scaled about the centre by screen_scale.

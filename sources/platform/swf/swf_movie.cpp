@@ -235,7 +235,7 @@ struct loader {
             }
             case TAG_DEFINE_BITS_LOSSLESS:
             case TAG_DEFINE_BITS_LOSSLESS2: return define_bits_lossless(tag);
-            case TAG_NATIVE_IMAGE: return define_native_image();
+            case TAG_NATIVE_IMAGE: return define_native_image_loader();
             case TAG_EXPORT_ASSETS: return export_assets();
             case TAG_DEFINE_EDIT_TEXT: return define_edit_text();
             case TAG_DEFINE_TEXT:
@@ -338,7 +338,7 @@ struct loader {
     }
 
     // A damaged native image never stops the movie's loading: the kit moves on to the next tag.
-    bool define_native_image() {
+    bool define_native_image_loader() {
         int id = in.read_u16();
         int width = in.read_u16();
         int height = in.read_u16();
@@ -389,12 +389,12 @@ struct loader {
                 continue;
             }
             movie.exports[name] = id;
-            if (def->get_kind() == character_def::BITMAP) substitute_bitmap(name, static_cast<bitmap_character_def&>(*def));
+            if (def->get_kind() == character_def::BITMAP) substitute_bitmap_character(name, static_cast<bitmap_character_def&>(*def));
         }
         return in.ok();
     }
 
-    void substitute_bitmap(const std::string& name, bitmap_character_def& def) {
+    void substitute_bitmap_character(const std::string& name, bitmap_character_def& def) {
         if (!s_texture_loader_callback || !def.bitmap) return;
         video_texture* t = s_texture_loader_callback(name.c_str(), def.bitmap->get_width(), def.bitmap->get_height());
         if (t) def.bitmap->set_texture(t);

@@ -230,6 +230,29 @@ TEST_F(PagePrimitives, AnIconIsPlacedInTheMotelLayoutAndFaded) {
     EXPECT_TRUE(NearRgb(At(shot, 70, 140), {0, 200, 0, 255}, 4)) << ToString(At(shot, 70, 140));
 }
 
+// Texels of a page cut out by (u, v, w, h): the page's green quadrant (u 128 to 256, v 0 to 128)
+// drawn at (300, 20) at half scale, 64 x 64 pixels, tinted; the page becomes the current set.
+TEST_F(PagePrimitives, ATexturedPolyDrawsTheTexelsItNames) {
+    const uint8_t half[3] = {255, 128, 255};
+    DrawTexturedPoly_NEW(300, 20, 0.5f, 0.5f, 128, 0, 128, 128, 0, half);
+    EXPECT_EQ(last_tset, 0);
+    EXPECT_EQ(last_state, 4);
+    EXPECT_EQ(last_trans_on, 0);
+    SurfaceSnapshot shot;
+    EXPECT_TRUE(NearRgb(At(shot, 330, 50), {0, 100, 0, 255}, 4)) << ToString(At(shot, 330, 50));
+    EXPECT_TRUE(NearRgb(At(shot, 367, 50), {0, 0, 0, 255})) << "right of it (ends at 364)";
+    EXPECT_TRUE(NearRgb(At(shot, 330, 86), {0, 0, 0, 255})) << "below it (ends at 84)";
+    // The red quadrant at full size, whole colour; a null colour draws nothing.
+    grBufferClear(0, 0, 0xFFFF);
+    const uint8_t white[3] = {255, 255, 255};
+    DrawTexturedPoly_NEW(0, 0, 1.0f, 1.0f, 0, 0, 128, 128, 0, white);
+    DrawTexturedPoly_NEW(200, 200, 1.0f, 1.0f, 0, 0, 128, 128, 0, nullptr);
+    shot = SurfaceSnapshot();
+    EXPECT_TRUE(NearRgb(At(shot, 60, 60), {200, 0, 0, 255}, 4)) << ToString(At(shot, 60, 60));
+    EXPECT_TRUE(NearRgb(At(shot, 130, 60), {0, 0, 0, 255}));
+    EXPECT_TRUE(NearRgb(At(shot, 250, 250), {0, 0, 0, 255}));
+}
+
 TEST_F(PagePrimitives, TheMiniMapIsTintedAndClippedToItsSquare) {
     // An upright quad from (0, 0) to (120, 120): P0 takes the page's far corner, P2 its origin.
     const float corners[4][2] = {{120, 120}, {0, 120}, {0, 0}, {120, 0}};

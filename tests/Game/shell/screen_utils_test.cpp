@@ -75,6 +75,11 @@ void DrawTexturedQuad_NEW(float x, float y, float xs, float ys, const TEXTURE_DE
     QuadTexture = t;
     QuadCalls.push_back("DrawTexturedQuad_NEW" + Join({x, y, xs, ys, double(r), double(g), double(b), double(blend)}));
 }
+void DrawTexturedPoly_NEW(float x, float y, float xs, float ys, float u, float v, float w, float h, int page,
+                          const uint8_t rgb[3]) {
+    QuadCalls.push_back("DrawTexturedPoly_NEW" + Join({x, y, xs, ys, u, v, w, h, double(page), double(rgb[0]),
+                                                      double(rgb[1]), double(rgb[2])}));
+}
 
 namespace {
 class ScreenUtils : public testing::Test {
@@ -194,6 +199,8 @@ TEST_F(ScreenUtils, QuadsReachTheOverlayRendererUnchanged) {
     DrawGouraudBar(48, 286, 382, 20, 0, 0, 0, 64, 192, 255, 64, 192, 255, 0, 0, 255);
     DrawScaledGouraudQuad(320, 240, 64, 48, 0x010203, 0x040506, 0x070809, 0xFFFFFF);
     DrawTexturedQuad(12, 34, 1.5f, 0.5f, details, 255, 128, 0, 3);
+    const uint8_t rgb[3] = {9, 8, 7};
+    DrawTexturedPoly(1, 2, 0.5f, 2, 16, 32, 64, 128, 5, rgb);
     const std::vector<std::string> want = {
         "DrawQuad_NEW 10.5 -2 100 0.25 16744448",
         "DrawQuadTrans_NEW 1 2 3 4 1056816",
@@ -201,6 +208,7 @@ TEST_F(ScreenUtils, QuadsReachTheOverlayRendererUnchanged) {
         "DrawGouraudBar_NEW 48 286 382 20 0 0 0 64 192 255 64 192 255 0 0 255",
         "DrawScaledGouraudQuad_NEW 320 240 64 48 66051 263430 460809 16777215",
         "DrawTexturedQuad_NEW 12 34 1.5 0.5 255 128 0 3",
+        "DrawTexturedPoly_NEW 1 2 0.5 2 16 32 64 128 5 9 8 7",
     };
     EXPECT_EQ(QuadCalls, want);
     EXPECT_EQ(QuadTexture, details);
