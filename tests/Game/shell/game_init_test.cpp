@@ -456,7 +456,8 @@ TEST_F(GameInitTest, TeardownOrderAndACompletedMissionsVideo) {
     GameExit();
     RecordMusicStops = false;
     const Calls want = {"ProfilePath(0)", "KillModelMem", "KillEventsModelMem", "KillFakeModelMem",
-                        "KillCellData", "CheckForFreeTextures", "FreePackedRegionMem", "ROADS_DeInitRoadMapRegions",
+                        "KillCellData", "CheckForFreeTextures", "ReleaseSkyDomes", "FreePackedRegionMem",
+                        "ROADS_DeInitRoadMapRegions",
                         "DeInitPadPlayRec", "FreeTextDents", "ReleaseLevelRoads", "ResetMapHeightShadow",
                         "ReleaseLevelTextures",
                         "CPVSLoader_Clear", "ReleaseLevelModels", "ReleaseMoveableObjects", "DestroyLamps",

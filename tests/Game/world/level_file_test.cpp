@@ -1,6 +1,7 @@
 #include "Game/world/level_file.h"
 
 #include <gtest/gtest.h>
+#include <GLES/gl.h>
 
 #include <algorithm>
 #include <cstring>
@@ -559,8 +560,17 @@ TEST_F(LevelFileTest, SampleCityLoadsWithItsTextures) {
 
     CheckForFreeTextures();
     EXPECT_EQ(CTexturesLoader_Instance().GetSetCount(), 0);
-    for (_tag_ImageTexture_GL* sky : {&s_SkyBoxTexture, &s_SkyBoxTexture_e, &s_SkyBoxTexture_n, &s_SkyBoxTexture_w})
-        Image_Unload_GL_Texture(sky);
+    // The game's end releases the sky domes with the level's textures: their GL names are deleted
+    // and forgotten, so that no later load deletes them again as its own.
+    std::vector<GLuint> names;
+    for (const _tag_ImageTexture_GL* sky : skies) names.push_back(sky->texture);
+    ReleaseSkyDomes();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(skies[i]->texture, 0u);
+        EXPECT_FALSE(glIsTexture(names[size_t(i)]));
+    }
+    ReleaseSkyDomes();   // twice: nothing left to delete
 }
 
 // The companions that the streaming, visibility, lamp and chair code read later, decoded here by
