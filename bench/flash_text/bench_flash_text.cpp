@@ -65,7 +65,7 @@ bool FontFile(const char* name, bool, bool, char* buffer, int size) {
 
 const char* const kWords[] = {"Continue", "New game", "Load game", "Options", "Audio", "Controls", "Camera",
                               "Help",     "Extras",   "High scores", "Profiles", "Language", "\xC3\x89l\xC3\xA8ve",
-                              "Stra\xC3\x9F" "e", "Quit"};
+                              ("Stra\xC3\x9F" "e"), "Quit"};
 
 // The texts of a frame: each field's text, with a number that changes when `serial` does.
 std::string TextOf(int field, int serial) {
