@@ -1,6 +1,7 @@
 #include "Core/FileSystem/FileSystem.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -194,12 +195,17 @@ long FileLoad(const char* path, int in_app_dir, void* buffer, size_t capacity) {
     return result;
 }
 
-void* FileLoadAllocWithSize(const char* path, int in_app_dir, size_t* size) {
+void* FileLoadAllocAtMost(const char* path, int in_app_dir, size_t max_bytes, size_t* size) {
     if (size) *size = 0;
     FILE* f = InternalFOpen(path, in_app_dir, "rb");
     if (!f) return nullptr;
     long length = FileSize(f);
     if (length < 0 && gDebugLogKeyFatalError) LogTextF("%s: not a regular file", path);
+    if (length > 0 && uint64_t(length) > max_bytes) {
+        LogTextF("%s: %ld bytes, more than such a file holds (at most %zu); it is not read", path, length, max_bytes);
+        std::fclose(f);
+        return nullptr;
+    }
     void* block = length > 0 ? DebugMalloc(size_t(length)) : nullptr;
     if (block && !KolvexFRead(block, size_t(length), 1, f)) {
         if (gDebugLogKeyFatalError) LogTextF("%s: short read of %ld bytes", path, length);
@@ -211,17 +217,8 @@ void* FileLoadAllocWithSize(const char* path, int in_app_dir, size_t* size) {
     return block;
 }
 
-void* FileLoadAllocAtMost(const char* path, int in_app_dir, size_t max_bytes, size_t* size) {
-    if (size) *size = 0;
-    FILE* f = InternalFOpen(path, in_app_dir, "rb");
-    if (!f) return nullptr;
-    const long length = FileSize(f);
-    std::fclose(f);
-    if (length > 0 && uint64_t(length) > max_bytes) {
-        LogTextF("%s: %ld bytes, more than such a file holds (at most %zu); it is not read", path, length, max_bytes);
-        return nullptr;
-    }
-    return FileLoadAllocWithSize(path, in_app_dir, size);
+void* FileLoadAllocWithSize(const char* path, int in_app_dir, size_t* size) {
+    return FileLoadAllocAtMost(path, in_app_dir, SIZE_MAX, size);
 }
 
 void* FileLoadAlloc(const char* path, int in_app_dir) { return FileLoadAllocWithSize(path, in_app_dir, nullptr); }
