@@ -80,7 +80,7 @@ bool HasLogLine(const std::string& text) { return std::regex_search(text, std::r
 const char* const kPrograms[] = {"make_sample_data", "sim_run",          "bench_batcher",       "bench_idle_frontend",
                                  "bench_level_load", "bench_mixer",      "bench_pvrtc",         "bench_sim",
                                  "bench_streaming",  "bench_world_frame", "bench_snapshot",     "bench_menu_frame",
-                                 "bench_game_launch"};
+                                 "bench_game_launch", "bench_present"};
 
 TEST_F(Programs, HelpPrintsTheUsageAndWhatTheProgramPrints) {
     for (const char* program : kPrograms) {
@@ -148,6 +148,8 @@ TEST_F(Programs, WrongCommandLinesAreRefusedWithTheUsage) {
         {"bench_menu_frame", {"--frames"}, "unknown option \"--frames\""},
         {"bench_game_launch", {"101"}, "RUNS must be a whole number from 1 to 100, not \"101\""},
         {"bench_game_launch", {"3", "1500", "2"}, "one argument too many: \"2\""},
+        {"bench_present", {"19"}, "FRAMES must be a whole number from 20 to 100000, not \"19\""},
+        {"bench_present", {"100", "--scale"}, "unknown option \"--scale\""},
     };
     for (const Case& c : cases) {
         std::string line = c.program;
