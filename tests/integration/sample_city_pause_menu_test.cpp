@@ -123,6 +123,7 @@ struct RunState {
     bool pause_shot = false, audio_shot = false;
     int caption_pixels = 0, label_pixels = 0, bar_pixels_music = 0, bar_pixels_effects = 0;
     int above_panel_white = -1;         // bright white pixels of the HUD above the pause panel's frame
+    int outside_panel_bright = -1;      // undimmed bright pixels of the game beside the pause panel
     int help_arrows_over_radio = -1;    // help page arrows whose box meets the HUD's radio row
     int help_arrow_sign_pixels = 0;     // white of the arrows' signs
     int bar_pixels_effects_right = 0;   // fill beyond the effects bar's middle
@@ -229,6 +230,14 @@ void Shoot(const char* name, const char* what, bool audio) {
     // The panel's frame runs along y 10: above it the ride shows unshaded, where no HUD text may be
     // (the damage bar's name over the speed dial's right).
     run.above_panel_white = CountNear(shot, 280, 0, 440, 10, {255, 255, 255, 255}, 30);
+    // Beside the panel the whole picture is dimmed: no pixel of the bright sky or the HUD there.
+    run.outside_panel_bright = 0;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 480; ++x) {
+            if (x >= 20 && x < 460 && y >= 10 && y < 310) continue;
+            const Rgba c = shot.Landscape(x, y, 0);
+            run.outside_panel_bright += c.r > 160 || c.g > 160 || c.b > 160;
+        }
     // The first of four buttons (offset 15): its white label on its panel.
     run.label_pixels = CountNear(shot, 124, 56 + 15 + 4, 356, 56 + 15 + 32, {255, 255, 255, 255}, 40);
 }
@@ -653,6 +662,7 @@ TEST_F(SampleCityPauseMenu, EscapePausesTheRideItsAudioScreenHalvesTheSoundAndQu
     EXPECT_TRUE(run.pause_shot);
     EXPECT_GT(run.caption_pixels, 100) << "\"Paused\" in the picture";
     EXPECT_EQ(run.above_panel_white, 0) << "HUD text above the pause panel's frame";
+    EXPECT_EQ(run.outside_panel_bright, 0) << "undimmed game beside the pause panel";
     EXPECT_GT(run.label_pixels, 30) << "the first button's label in the picture";
 
     // The audio screen: a finger on each bar's middle gave 50.

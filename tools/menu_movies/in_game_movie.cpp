@@ -5,7 +5,12 @@
 namespace menu_movie {
 
 namespace {
-Nodes Shade() { return {Box(20, 10, 440, 300, {10, 12, 26, 220}, {70, 80, 120, 255})}; }
+// The whole game picture dimmed, then the panel with its frame: nothing of the game under the
+// menus shows undimmed, not even beside the panel.
+Nodes Shade() {
+    return {Box(0, 0, kMovieWidth, kMovieHeight, {10, 12, 26, 150}),
+            Box(20, 10, 440, 300, {10, 12, 26, 220}, {70, 80, 120, 255})};
+}
 
 Nodes LitDarkTitle(const std::string& lit, const std::string& dark, const std::string& text) {
     return {Text(dark, 62, 18, 356, 28, text, 22, kShadow), Text(lit, 60, 16, 360, 28, text, 22, kTitle)};
