@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -121,11 +122,8 @@ void MoveFocus(PradixMenu& menu, int key) {
     menu.SetFocus(next, 0);   // nothing when it has the focus already
 }
 
-void Press(PradixMenu& menu) {
-    gameswf::character* target = menu.GetController(0).focus.get();
-    const std::vector<gameswf::character*> buttons = Buttons(menu);
-    if (!target || std::find(buttons.begin(), buttons.end(), target) == buttons.end()) target = s.focus.get();
-    if (!target || std::find(buttons.begin(), buttons.end(), target) == buttons.end()) return;
+// A finger down and up at the centre of `target`, as the event pump hands a finger to both managers.
+void PressButton(PradixMenu& menu, gameswf::character* target) {
     gameswf::point centre;
     if (!Centre(target, centre)) return;
     const auto [x, y] = ToCursor(menu, centre);
@@ -134,6 +132,39 @@ void Press(PradixMenu& menu) {
     CSwfInGameMenuManager_UpdateWithCoordinate(x, y, 1);
     CSwfMenuManager_UpdateWithCoordinate(x, y, 0);
     CSwfInGameMenuManager_UpdateWithCoordinate(x, y, 0);
+}
+
+void Press(PradixMenu& menu) {
+    gameswf::character* target = menu.GetController(0).focus.get();
+    const std::vector<gameswf::character*> buttons = Buttons(menu);
+    if (!target || std::find(buttons.begin(), buttons.end(), target) == buttons.end()) target = s.focus.get();
+    if (!target || std::find(buttons.begin(), buttons.end(), target) == buttons.end()) return;
+    PressButton(menu, target);
+}
+
+// The letter (upper case) or digit of a set-1 scan code on a US keyboard; 0 for any other key.
+char TypedCharacter(int scan_code) {
+    struct Row {
+        int first;
+        const char* keys;
+    };
+    static constexpr Row kRows[] = {{0x02, "1234567890"}, {0x10, "QWERTYUIOP"}, {0x1E, "ASDFGHJKL"}, {0x2C, "ZXCVBNM"}};
+    for (const Row& row : kRows) {
+        const int at = scan_code - row.first;
+        if (at >= 0 && at < int(std::char_traits<char>::length(row.keys))) return row.keys[at];
+    }
+    return 0;
+}
+
+// A letter or digit typed on the keyboard presses the shown on-screen key of that character
+// ("btnkeyboard_<character>"), when the screen shows one that takes touches.
+void TypeCharacter(PradixMenu& menu, char character) {
+    const std::string name = std::string(kOnScreenKeyPrefix) + character;
+    for (gameswf::character* c : Buttons(menu))
+        if (c->name == name) {
+            PressButton(menu, c);
+            return;
+        }
 }
 
 }  // namespace
@@ -149,7 +180,9 @@ void MenuKeys_OnKey(int scan_code, bool down) {
     case kMenuKeyRight: MoveFocus(*menu, scan_code); break;
     case kMenuKeyReturn:
     case kMenuKeyPadEnter: Press(*menu); break;
-    default: break;
+    default:
+        if (const char character = TypedCharacter(scan_code)) TypeCharacter(*menu, character);
+        break;
     }
 }
 

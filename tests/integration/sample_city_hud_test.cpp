@@ -177,13 +177,13 @@ TEST_F(SampleCityHud, EachLayoutIsDrawnOverTheCity) {
             << ToString(shot.Landscape(l.x, l.y, orientation));
         EXPECT_GE(WhitePixels(shot, l.mx0, l.my0, l.mx1, l.my1), 8) << l.mark;
         // The bars carry the names the ride's script gave them, printed above them (the damage
-        // bar at (356, 20), the felony bar at (356, 52): each name 18 up, its text from there).
+        // bar at (356, 32), the felony bar at (356, 66): each name 18 up, its text from there).
         ASSERT_NE(DamageBar.label, nullptr);
         ASSERT_NE(FelonyBar.label, nullptr);
         EXPECT_STREQ(DamageBar.label, kSampleDamageBarLabel);
         EXPECT_STREQ(FelonyBar.label, kSampleFelonyBarLabel);
-        EXPECT_GE(WhitePixels(shot, 332, 0, 380, 12), 20) << "the damage bar's name";
-        EXPECT_GE(WhitePixels(shot, 332, 32, 380, 44), 20) << "the felony bar's name";
+        EXPECT_GE(WhitePixels(shot, 332, 12, 380, 26), 20) << "the damage bar's name";
+        EXPECT_GE(WhitePixels(shot, 332, 46, 380, 60), 20) << "the felony bar's name";
         // The speed (42) is printed on the dial (240, 40), whole; nothing is printed in the
         // screen's top-left corner.
         EXPECT_GE(WhitePixels(shot, 226, 34, 254, 47), 20) << "the speed on its dial";

@@ -122,6 +122,10 @@ struct RunState {
     std::string top_after;
     bool pause_shot = false, audio_shot = false;
     int caption_pixels = 0, label_pixels = 0, bar_pixels_music = 0, bar_pixels_effects = 0;
+    int above_panel_white = -1;         // bright white pixels of the HUD above the pause panel's frame
+    int outside_panel_bright = -1;      // undimmed bright pixels of the game beside the pause panel
+    int help_arrows_over_radio = -1;    // help page arrows whose box meets the HUD's radio row
+    int help_arrow_sign_pixels = 0;     // white of the arrows' signs
     int bar_pixels_effects_right = 0;   // fill beyond the effects bar's middle
     std::string failure;
 } run;
@@ -223,6 +227,17 @@ void Shoot(const char* name, const char* what, bool audio) {
     }
     run.pause_shot = true;
     run.caption_pixels = CountNear(shot, 160, 16, 320, 46, {255, 200, 70, 255}, 40);
+    // The panel's frame runs along y 10: above it the ride shows unshaded, where no HUD text may be
+    // (the damage bar's name over the speed dial's right).
+    run.above_panel_white = CountNear(shot, 280, 0, 440, 10, {255, 255, 255, 255}, 30);
+    // Beside the panel the whole picture is dimmed: no pixel of the bright sky or the HUD there.
+    run.outside_panel_bright = 0;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 480; ++x) {
+            if (x >= 20 && x < 460 && y >= 10 && y < 310) continue;
+            const Rgba c = shot.Landscape(x, y, 0);
+            run.outside_panel_bright += c.r > 160 || c.g > 160 || c.b > 160;
+        }
     // The first of four buttons (offset 15): its white label on its panel.
     run.label_pixels = CountNear(shot, 124, 56 + 15 + 4, 356, 56 + 15 + 32, {255, 255, 255, 255}, 40);
 }
@@ -498,6 +513,26 @@ void TourStep() {
                               "\"Help\" over the book's second page, 2/13, over the frozen city");
             run.help_shot = true;
             run.help_caption_pixels = CountNear(shot, 160, 16, 320, 46, {255, 200, 70, 255}, 40);
+            // The page arrows against the HUD's radio row under the shade: its buttons and name bar
+            // from the left button's left edge to the right button's right edge.
+            const int radio_x0 = CHudRender_GetElementPosX(kHudRadioButtonLeft) - 8;
+            const int radio_x1 = CHudRender_GetElementPosX(kHudRadioButtonRight) + 8;
+            const int radio_y0 = CHudRender_GetElementPosY(kHudRadioBar) - 8;
+            run.help_arrows_over_radio = 0;
+            PradixMenu* menu = InGameMenu();
+            for (const char* arrow : {"prevPage", "nextPage"}) {
+                gameswf::character* c = menu ? menu->Find(arrow, menu->GetState("IGMHelp")->GetClip()) : nullptr;
+                gameswf::rect r;
+                if (!c || !c->get_bounds(r)) {
+                    ++run.help_arrows_over_radio;
+                    continue;
+                }
+                const gameswf::matrix m = c->get_world_matrix();
+                const gameswf::point a = m.transform({r.x_min, r.y_min}), b = m.transform({r.x_max, r.y_max});
+                const int x0 = int(a.x / 20), y0 = int(a.y / 20), x1 = int(b.x / 20), y1 = int(b.y / 20);
+                if (x1 > radio_x0 && x0 < radio_x1 && y1 > radio_y0) ++run.help_arrows_over_radio;
+                run.help_arrow_sign_pixels += CountNear(shot, x0 + 4, y0 + 4, x1 - 4, y1 - 4, {255, 255, 255, 255}, 40);
+            }
         }
         press("backBtn", Tour::HelpBack);
         return;
@@ -626,6 +661,8 @@ TEST_F(SampleCityPauseMenu, EscapePausesTheRideItsAudioScreenHalvesTheSoundAndQu
     EXPECT_TRUE(run.pause_back_shown);
     EXPECT_TRUE(run.pause_shot);
     EXPECT_GT(run.caption_pixels, 100) << "\"Paused\" in the picture";
+    EXPECT_EQ(run.above_panel_white, 0) << "HUD text above the pause panel's frame";
+    EXPECT_EQ(run.outside_panel_bright, 0) << "undimmed game beside the pause panel";
     EXPECT_GT(run.label_pixels, 30) << "the first button's label in the picture";
 
     // The audio screen: a finger on each bar's middle gave 50.
@@ -680,6 +717,8 @@ TEST_F(SampleCityPauseMenu, EscapeThenHelpRestartConfirmedThePauseButtonQuitRefu
     EXPECT_EQ(run.help_next_page, 2);
     EXPECT_TRUE(run.help_shot);
     EXPECT_GT(run.help_caption_pixels, 100) << "\"Help\" in the picture";
+    EXPECT_EQ(run.help_arrows_over_radio, 0) << "a page arrow over the HUD's radio row";
+    EXPECT_GT(run.help_arrow_sign_pixels, 20) << "the page arrows' signs";
 
     // Restart asks first; yes starts the same ride again from its first ticks.
     EXPECT_TRUE(run.restart_asked);

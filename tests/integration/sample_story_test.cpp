@@ -34,7 +34,10 @@
 #include "saves/options.h"
 #include "saves/profiles.h"
 #include "saves/saved_games.h"
+#include "Game/hud/overhead_map.h"
+#include "support/landscape_png.h"
 #include "support/sample_city_game.h"
+#include "support/test_pictures.h"
 
 // ---- The story hub screen, as this test stands in for it (the GUI state machine and the saved
 // games are the game's own)
@@ -269,6 +272,45 @@ TEST_F(SampleStory, AnOptionWithoutCommandsEndsTheRun) {
     EXPECT_EQ(hub.sent.size(), 1u);
     EXPECT_EQ(mladder.current, nullptr);
     EXPECT_EQ(mladder.trigger_mask, 0u);
+}
+
+// The driving test as the story starts it, drawn by the game's own frames: its task sheet takes the
+// screen's top-left corner, where the yard has no mini map, and ends left of the stopwatch, which
+// shows whole beside it. The picture of the sixth second is build/driving_test_sheet.png.
+TEST_F(SampleStory, TheDrivingTestsSheetStandsAloneInItsCornerLeftOfTheWholeStopwatch) {
+    int shot_frame = -1, map_shown = -1, paper = 0, paper_right = 0, clock_pixels = 0, clock_first_digit = 0;
+    const auto drive = g_each_tick;
+    g_each_tick = [&] {
+        drive();
+        if (GameLevel != 4 || game_frame != 300 || shot_frame >= 0) return;
+        shot_frame = game_frame;
+        map_shown = display_map;
+        const SurfaceSnapshot shot;
+        const int o = GetGameOrientation();
+        SaveLandscapeFrame(shot, o, TestPictureDir(), "driving_test_sheet.png",
+                           "the driving test in its sixth second: the task sheet's paper in the top-left corner with "
+                           "no mini map over it, the stopwatch (01:24) whole right of it");
+        auto count = [&](int x0, int y0, int x1, int y1, auto near) {
+            int n = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) n += near(shot.Landscape(x, y, o));
+            return n;
+        };
+        const auto is_paper = [](Rgba c) { return c.r >= 240 && c.g >= 240 && c.b >= 230 && c.b <= 252; };
+        const auto is_text = [](Rgba c) { return c.r >= 235 && c.g >= 235 && c.b >= 235; };
+        paper = count(8, 8, 90, 100, is_paper);
+        // Right of the paper and below the stopwatch: the ride shows, not the sheet.
+        paper_right = count(106, 28, 120, 110, is_paper);
+        clock_pixels = count(112, 6, 170, 26, is_text);
+        clock_first_digit = count(112, 6, 124, 26, is_text);
+    };
+    PlayStory(0, 0);
+    ASSERT_EQ(shot_frame, 300);
+    EXPECT_EQ(map_shown, 0) << "the yard has no mini map";
+    EXPECT_GT(paper, 4000) << "the sheet's paper";
+    EXPECT_EQ(paper_right, 0) << "paper right of the task lines";
+    EXPECT_GT(clock_pixels, 60) << "the stopwatch";
+    EXPECT_GT(clock_first_digit, 6) << "the stopwatch's first digit";
 }
 
 }  // namespace

@@ -333,4 +333,33 @@ TEST_F(MainScreens, EnglishByDefaultWhenNoLanguageWasChosenInThisRun) {
     EXPECT_EQ(Top(), "splash");
 }
 
+TEST_F(MainScreens, TheMainMenusTitleIsTheGamesNameAndReadsTheSameInFrench) {
+    ToMainMenu();
+    // The title band's pixels in the title colour, in English and after French was chosen on the
+    // options' language screen.
+    const Rgba title{255, 200, 70, 255};
+    auto band = [](const SurfaceSnapshot& s) {
+        std::vector<uint8_t> pixels;
+        for (int y = 4; y < 36; ++y)
+            for (int x = 50; x < 430; ++x) pixels.push_back(CountNear(s, x, y, x + 1, y + 1, {255, 200, 70, 255}, 40) > 0);
+        return pixels;
+    };
+    const SurfaceSnapshot english = Picture("menus_main_menu_title_english.png",
+                                            "the main menu in English: the game's name CAR CHASE as its title");
+    EXPECT_GT(CountNear(english, 60, 6, 420, 34, title, 40), 100) << "the title";
+    ASSERT_TRUE(ClickOn("MenuMain", "buttonOptions"));
+    ASSERT_TRUE(ClickOn("OptionsMenu", "SwitchLang"));
+    ASSERT_EQ(Top(), "LangMenu");
+    ASSERT_TRUE(ClickOn("LangMenu", "Lang2"));
+    ASSERT_EQ(GetCurrentStringMngPack(), 1);
+    ASSERT_EQ(Top(), "OptionsMenu");
+    ASSERT_TRUE(ClickOn("OptionsMenu", "backBtn"));
+    ASSERT_EQ(Top(), "MenuMain");
+    EXPECT_EQ(TextAt("MenuMain", "buttonTakeARide.textfield.txt"), "Balade");
+    const SurfaceSnapshot french = Picture("menus_main_menu_title_french.png",
+                                           "the main menu in French: the buttons in French under the same title, "
+                                           "the game's name CAR CHASE");
+    EXPECT_EQ(band(french), band(english));
+}
+
 }  // namespace

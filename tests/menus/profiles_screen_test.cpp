@@ -459,4 +459,32 @@ TEST_F(ProfilesScreen, ASlotThatHasTheFocusButWasNotSelectedLeavesTheActionsIner
     EXPECT_TRUE(ActionsBlocked());
 }
 
+TEST_F(ProfilesScreen, LettersAndDigitsTypedOnTheDesktopKeyboardPressTheOnScreenKeysOfTheSameCharacter) {
+    ToProfiles();
+    // The keyboard is not shown: a letter types nothing and opens nothing.
+    Key(SDLK_b);
+    EXPECT_FALSE(KeyboardShown());
+    EXPECT_EQ(screen().GetKeyboardMode(), 0);
+    ASSERT_TRUE(On("NewProfile"));
+    ASSERT_TRUE(KeyboardShown());
+    // Keys of every row of the keyboard, the first replacing the prompt; a key with no on-screen
+    // twin (minus, the full stop, a function key) types nothing.
+    for (SDLKey key : {SDLK_q, SDLK_a, SDLK_MINUS, SDLK_z, SDLK_m, SDLK_PERIOD, SDLK_p, SDLK_l, SDLK_F1, SDLK_1,
+                       SDLK_0, SDLK_9})
+        Key(key);
+    EXPECT_EQ(Typed(), "QAZMPL109");
+    // The on-screen keys and the desktop's mix; OK makes the profile.
+    ASSERT_TRUE(On("btnkeyboard_X"));
+    Key(SDLK_k);
+    EXPECT_EQ(Typed(), "QAZMPL109XK");
+    ASSERT_TRUE(On("btnOK_keyboard"));
+    EXPECT_FALSE(KeyboardShown());
+    ASSERT_EQ(profiles().getUsersCount(), 2);
+    EXPECT_EQ(Name(2), "QAZMPL109XK");
+    // The keyboard hidden again: the letters press nothing.
+    Key(SDLK_r);
+    EXPECT_FALSE(KeyboardShown());
+    EXPECT_EQ(Name(2), "QAZMPL109XK");
+}
+
 }  // namespace

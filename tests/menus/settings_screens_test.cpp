@@ -507,4 +507,25 @@ TEST_F(AudioScreen, ShowingTheScreenStoresNothingAndLeavingWritesAChangeOnce) {
     EXPECT_GT(CountNear(s, 172, 128, 368, 142, kBarFill, 30), 2000) << "the effects bar, full";
 }
 
+TEST_F(AudioScreen, TheMinusAndPlusButtonsShowTheirSignsAfterTheLanguageChanged) {
+    // French chosen on the options' language screen, which empties the movie's edit texts.
+    ToOptions();
+    ASSERT_TRUE(ClickOn("OptionsMenu", "SwitchLang"));
+    ASSERT_TRUE(ClickOn("LangMenu", "Lang2"));
+    ASSERT_EQ(GetCurrentStringMngPack(), 1);
+    ASSERT_EQ(Top(), "OptionsMenu");
+    ASSERT_TRUE(ClickOn("OptionsMenu", "Audio"));
+    ASSERT_EQ(Top(), "AudioMenu");
+    const SurfaceSnapshot s = Picture("menus_audio_french.png",
+                                      "the audio screen after French was chosen: each volume row's minus and plus "
+                                      "buttons show their signs");
+    for (const char* button : {"MusicVolume.MinusSound", "MusicVolume.PlusSound", "SfxVolume.MinusSound",
+                               "SfxVolume.PlusSound"}) {
+        int x = 0, y = 0;
+        ASSERT_TRUE(front_end_test::CentreOf(At("AudioMenu", button), x, y)) << button;
+        // The sign in white inside the button's edge (the panel and its edge are blue-grey).
+        EXPECT_GT(CountNear(s, x - 10, y - 8, x + 10, y + 8, {255, 255, 255, 255}, 60), 2) << button;
+    }
+}
+
 }  // namespace

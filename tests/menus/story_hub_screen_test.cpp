@@ -391,4 +391,87 @@ TEST_F(StoryHub, ANewGameIsConfirmedFirst) {
     EXPECT_EQ(Text("Corner.txtsharedInfo"), "Miami, Chapter 1");
 }
 
+// What is drawn over what on the hub's layers: the answering machine's light (dark red, or bright red
+// while it blinks) stands clear of the start layer's buttons and of the briefing, and the completed
+// list's two scroll arrows stand well apart, clear of its rows and of the city arrows.
+TEST_F(StoryHub, TheMessageLightAndTheListArrowsStandClearOfTheLayersButtons) {
+    const Rgba kLightDark{60, 10, 10, 255}, kLightLit{255, 40, 40, 255};
+    auto light_pixels = [&](const SurfaceSnapshot& s, int x0, int y0, int x1, int y1) {
+        return CountNear(s, x0, y0, x1, y1, kLightDark, 12) + CountNear(s, x0, y0, x1, y1, kLightLit, 12);
+    };
+    // A character's box on the screen, in landscape pixels.
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    auto box_of = [](gameswf::character* c, Box& out) {
+        gameswf::rect r;
+        if (!c || !c->get_bounds(r)) return false;
+        const gameswf::matrix m = c->get_world_matrix();
+        const gameswf::point a = m.transform({r.x_min, r.y_min}), b = m.transform({r.x_max, r.y_max});
+        out = {int(a.x / 20), int(a.y / 20), int(b.x / 20), int(b.y / 20)};
+        return true;
+    };
+    auto apart = [](const Box& a, const Box& b) { return a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0; };
+    Box light{};
+    ASSERT_TRUE(box_of(At("VavavovidoTemplate", "LightBlinkInstance"), light));
+    // Every layer's bubble and the room's buttons lie apart from the light.
+    for (const char* path : {"FirstBubleInstance", "MessageBubleInstance", "BrifingBubleInstance", "LoadGameBubleInstance",
+                             "SaveBubleInstance", "ComplMissBubleInstance", "CassetButtonInstance", "cmbutton",
+                             "submitButtonInstance", "Corner", "BackButtonInstance"}) {
+        Box other{};
+        ASSERT_TRUE(box_of(At("VavavovidoTemplate", path), other)) << path;
+        EXPECT_TRUE(apart(light, other)) << path;
+    }
+
+    // The start layer: new game, continue and load; the light at rest beside the title.
+    ASSERT_TRUE(Visible("FirstBubleInstance"));
+    ASSERT_TRUE(Visible("LightBlinkInstance"));
+    SurfaceSnapshot s = Picture("story_hub_start.png", "the story hub's start layer: New game, Continue and Load game, "
+                                                       "the message light dark in the title band");
+    EXPECT_GT(light_pixels(s, light.x0, light.y0, light.x1, light.y1), 100) << "the light";
+    Box bubble{};
+    ASSERT_TRUE(box_of(At("VavavovidoTemplate", "FirstBubleInstance"), bubble));
+    EXPECT_EQ(light_pixels(s, bubble.x0, bubble.y0, bubble.x1, bubble.y1), 0) << "the light over the start buttons";
+    int x = 0, y = 0;
+    ASSERT_TRUE(front_end_test::CentreOf(At("VavavovidoTemplate", "NewGameText"), x, y));
+    EXPECT_GT(CountNear(s, x - 60, y - 10, x + 60, y + 10, {255, 255, 255, 255}, 60), 40) << "New game";
+
+    // The room view blinks the light; the briefing bubble keeps it outside.
+    HandOver();
+    Frames(120);
+    Event("ShowBrifingBuble");
+    Frames(int(std::strlen(kNorthBriefing)) + 20);
+    for (int frame = 0; frame < 6; ++frame) {
+        s = Picture("story_hub_briefing_light.png", "the briefing of \"Run north\" typed out, the message light "
+                                                    "blinking in the title band outside the briefing");
+        ASSERT_TRUE(box_of(At("VavavovidoTemplate", "BrifingBubleInstance"), bubble));
+        EXPECT_EQ(light_pixels(s, bubble.x0, bubble.y0, bubble.x1, bubble.y1), 0) << "the light inside the briefing";
+    }
+
+    // The completed list: its arrows a column apart from the rows, at least 40 pixels apart.
+    HandOver();
+    Event("ShowComlMissionsLayer");
+    gameswf::character* list = At("VavavovidoTemplate", "ComplMissBubleInstance");
+    Box up{}, down{}, row1{}, row2{}, right{};
+    ASSERT_TRUE(box_of(Menu()->Find("UpArrowNew", list), up));
+    ASSERT_TRUE(box_of(Menu()->Find("DownArrowNew", list), down));
+    ASSERT_TRUE(box_of(Menu()->Find("cm1", list), row1));
+    ASSERT_TRUE(box_of(Menu()->Find("cm2", list), row2));
+    ASSERT_TRUE(box_of(At("VavavovidoTemplate", "rightArrowInst"), right));
+    EXPECT_GE(down.y0 - up.y1, 40) << "the arrows' gap";
+    for (const Box& row : {row1, row2}) EXPECT_LT(row.x1, up.x0) << "a row under the arrows";
+    EXPECT_LT(right.y1, up.y0) << "the city arrow over the list's arrow";
+    s = Picture("story_hub_completed_arrows.png", "the completed-missions list of a profile with none: its up arrow at "
+                                                  "the top of the rows and its down arrow at their foot, right of the "
+                                                  "rows, well apart");
+    const Rgba kArrowDim{70, 70, 90, 255}, kArrowBright{255, 196, 60, 255};
+    for (const Box& arrow : {up, down})
+        EXPECT_GT(CountNear(s, arrow.x0, arrow.y0, arrow.x1, arrow.y1, kArrowDim, 10) +
+                      CountNear(s, arrow.x0, arrow.y0, arrow.x1, arrow.y1, kArrowBright, 10),
+                  40) << "an arrow";
+    EXPECT_EQ(CountNear(s, up.x0, up.y1 + 2, up.x1, down.y0 - 2, kArrowBright, 10) +
+                  CountNear(s, up.x0, up.y1 + 2, up.x1, down.y0 - 2, kArrowDim, 10),
+              0) << "arrow pixels between the arrows";
+}
+
 }  // namespace

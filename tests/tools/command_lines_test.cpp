@@ -80,7 +80,8 @@ bool HasLogLine(const std::string& text) { return std::regex_search(text, std::r
 const char* const kPrograms[] = {"make_sample_data", "sim_run",          "bench_batcher",       "bench_idle_frontend",
                                  "bench_level_load", "bench_mixer",      "bench_pvrtc",         "bench_sim",
                                  "bench_streaming",  "bench_world_frame", "bench_snapshot",     "bench_menu_frame",
-                                 "bench_game_launch", "bench_video",      "bench_flash_text",   "bench_mission_runner"};
+                                 "bench_game_launch", "bench_video",      "bench_flash_text",   "bench_mission_runner",
+                                 "bench_present"};
 
 TEST_F(Programs, HelpPrintsTheUsageAndWhatTheProgramPrints) {
     for (const char* program : kPrograms) {
@@ -154,6 +155,8 @@ TEST_F(Programs, WrongCommandLinesAreRefusedWithTheUsage) {
         {"bench_flash_text", {"100", "x"}, "RUNS must be a whole number from 1 to 1000, not \"x\""},
         {"bench_mission_runner", {"--fast"}, "unknown option \"--fast\""},
         {"bench_mission_runner", {"loop", "free"}, "one argument too many: \"free\""},
+        {"bench_present", {"19"}, "FRAMES must be a whole number from 20 to 100000, not \"19\""},
+        {"bench_present", {"100", "--scale"}, "unknown option \"--scale\""},
     };
     for (const Case& c : cases) {
         std::string line = c.program;

@@ -95,7 +95,7 @@ std::vector<ScreenNames> FrontEndNames() {
                                 Both("track3"), Both("track4")})},
         {"HighScoresMenu", Join({{"HeaderText"}, Numbered("HighScoresMenu.Button%d.textfield.txt", 1, 5),
                                  Numbered("HighScoresMenu.Button%d.text_shadow.txt", 1, 5)})},
-        {"HighScoresTable", Join({{"HighScoresTable.Caption", "difficultText", "diffPrev", "diffNext", "GameAndCityText",
+        {"HighScoresTable", Join({{"HighScoresTable.Caption", "difficultText", "GameAndCityText",
                                    "bestLapText", "bestLapTime"},
                                   Numbered("txtname%d", 1, 6), Numbered("cone%d", 0, 5), Numbered("time%d", 0, 5)})},
         {"CheatsMenu", Join({{"CheatsCaptionText", "SelectMissionButton"}, Numbered("Sector%d", 1, 5),
@@ -211,6 +211,8 @@ TEST_F(MenuMovies, TheFrontEndMovieHoldsEveryScreenWithTheNamesItReads) {
     for (const char* path : {"Lang1.textfield", "Lang6.text_shadow"})
         EXPECT_NE(ui.GetText(ui.Find(path, Screen("LangMenu"))), nullptr) << path;
     EXPECT_NE(ui.GetText(ui.Find("buttonOptions.textfield.txt", Screen("MenuMain"))), nullptr);
+    // The high-score table's difficulty line has no arrows: no screen takes their commands.
+    for (const char* path : {"diffPrev", "diffNext"}) EXPECT_EQ(ui.Find(path, Screen("HighScoresTable")), nullptr) << path;
 }
 
 TEST_F(MenuMovies, TheInGameMovieHoldsItsFourScreensWithTheNamesTheyRead) {

@@ -6,7 +6,9 @@ namespace menu_movie {
 
 Screen MainMenuScreen() {
     Nodes n = Backdrop();
-    n.push_back(PlainTitle("MAIN MENU"));
+    // The game's name, as on the splash: a name reads the same in every language, where a caption
+    // the movie wrote in one language would stay in it (no string of the table names this screen).
+    n.push_back(PlainTitle("CAR CHASE"));
     struct Row {
         const char* name;
         const char* caption;

@@ -37,9 +37,8 @@ Screen HighScoresTableScreen() {
     }
     n.push_back(Text("bestLapText", 40, 260, 280, 22, "", 14, kValue, 0));
     n.push_back(Text("bestLapTime", 330, 260, 110, 22, "", 14, kValue, 1));
+    // The difficulty line stays hidden, and has no arrows: no screen changes a table's difficulty.
     n.push_back(Hidden(Text("difficultText", 150, 288, 180, 22, "", 13, kDim)));
-    n.push_back(Hidden(ArrowButton("diffPrev", 110, 286, false, {Cmd("diffPrev")})));
-    n.push_back(Hidden(ArrowButton("diffNext", 340, 286, true, {Cmd("diffNext")})));
     n.push_back(BackButton("backBtn", {Switch("HighScoresMenu")}));
     return {"HighScoresTable", n};
 }

@@ -32,7 +32,9 @@ Screen StoryHubScreen() {
 
     // The room view: the answering machine, its light and its message count.
     n.push_back(Hidden(PlainButton("CassetButtonInstance", 180, 120, 120, 70, "Messages", {Event("ShowBrifingBuble")})));
-    n.push_back(Blink("LightBlinkInstance", 310, 126));
+    // The light is shown on every layer, so it stands in the title band, clear of every bubble and
+    // button the layers show.
+    n.push_back(Blink("LightBlinkInstance", 448, 12));
     // The message bubble shows with the light's blinking in the room view only, so it carries the
     // room's save button.
     n.push_back(Bubble("MessageBubleInstance", 100, 200, 280, 44,
@@ -73,11 +75,13 @@ Screen StoryHubScreen() {
     // The completed missions: a city, two rows, its own scroll arrows and the city arrows.
     n.push_back(Bubble("ComplMissBubleInstance", 30, 50, 420, 210,
                        {Text("cm0t", 40, 6, 340, 24, "Miami", 17, kTitle),
-                        Button("cm1", 6, 74, 407, 64, {Cmd("SelectMissionAtIndex", "0")},
-                               {Clip("cm1i", 0, 0, {Text("cm1t", 4, 6, 399, 52, "", 13)})}),
-                        Button("cm2", 6, 142, 407, 64, {Cmd("SelectMissionAtIndex", "1")},
-                               {Clip("cm2i", 0, 0, {Text("cm2t", 4, 6, 399, 52, "", 13)})}),
-                        Arrow("UpArrowNew", 386, 40, true), Arrow("DownArrowNew", 386, 56, false)},
+                        Button("cm1", 6, 74, 372, 64, {Cmd("SelectMissionAtIndex", "0")},
+                               {Clip("cm1i", 0, 0, {Text("cm1t", 4, 6, 364, 52, "", 13)})}),
+                        Button("cm2", 6, 142, 372, 64, {Cmd("SelectMissionAtIndex", "1")},
+                               {Clip("cm2i", 0, 0, {Text("cm2t", 4, 6, 364, 52, "", 13)})}),
+                        // The scroll arrows in a column right of the rows, at the top of the first
+                        // and the foot of the last, well apart.
+                        Arrow("UpArrowNew", 386, 78, true), Arrow("DownArrowNew", 386, 188, false)},
                        true));
     for (Node& list : n)
         if (list.name == "ComplMissBubleInstance")

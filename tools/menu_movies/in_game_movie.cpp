@@ -5,7 +5,12 @@
 namespace menu_movie {
 
 namespace {
-Nodes Shade() { return {Box(20, 10, 440, 300, {10, 12, 26, 220}, {70, 80, 120, 255})}; }
+// The whole game picture dimmed, then the panel with its frame: nothing of the game under the
+// menus shows undimmed, not even beside the panel.
+Nodes Shade() {
+    return {Box(0, 0, kMovieWidth, kMovieHeight, {10, 12, 26, 150}),
+            Box(20, 10, 440, 300, {10, 12, 26, 220}, {70, 80, 120, 255})};
+}
 
 Nodes LitDarkTitle(const std::string& lit, const std::string& dark, const std::string& text) {
     return {Text(dark, 62, 18, 356, 28, text, 22, kShadow), Text(lit, 60, 16, 360, 28, text, 22, kTitle)};
@@ -78,7 +83,7 @@ Screen InGameHelpScreen() {
     for (Node& t : LitDarkTitle("HelpCaption", "HelpCaptionShadow", "Help")) n.push_back(t);
     n.push_back(Text("chapter_shadow", 41, 53, 400, 22, "", 15, kShadow));
     n.push_back(Text("chapter", 40, 52, 400, 22, "", 15, kTitle));
-    Node text = Text("text_field", 40, 80, 400, 190, "", 13, kWhite, 0);
+    Node text = Text("text_field", 40, 80, 400, 178, "", 13, kWhite, 0);
     text.multiline = true;
     n.push_back(text);
     auto page = [](const std::string& name, const std::vector<std::string>& fields) {
@@ -94,8 +99,10 @@ Screen InGameHelpScreen() {
     n.push_back(page("controls_page_2", {"accel", "brake"}));
     n.push_back(page("interface_page", {"chasing", "route"}));
     n.push_back(page("interface_page_2", {"position", "destination", "patroling"}));
-    n.push_back(ArrowButton("prevPage", 150, 272, false, {Cmd("prevPage")}));
-    n.push_back(ArrowButton("nextPage", 300, 272, true, {Cmd("nextPage")}));
+    // The page arrows stand above and outside the HUD's radio row (its name between its buttons at
+    // x 172 to 308, from y 292), which shows through the panel's shade.
+    n.push_back(ArrowButton("prevPage", 100, 260, false, {Cmd("prevPage")}));
+    n.push_back(ArrowButton("nextPage", 350, 260, true, {Cmd("nextPage")}));
     n.push_back(TxtButton("backBtn", 30, 20, 40, 30, "<", {Switch("InGameMenuMain")}, 18));
     return {"IGMHelp", n};
 }

@@ -63,15 +63,16 @@ Node ArrowButton(const std::string& name, int x, int y, bool right, std::vector<
 }
 
 // A volume row "<name>" (MusicVolume or SfxVolume): its label in two looks, the bar, the value
-// and its shadow, and the minus and plus buttons ("<name>.MinusSound", "<name>.PlusSound").
+// and its shadow, and the minus and plus buttons ("<name>.MinusSound", "<name>.PlusSound"), whose
+// signs are the movie's own: no screen sets them, and a language change empties every edit text.
 Node VolumeRow(const std::string& name, int y, const std::string& caption, const std::string& bar,
                const std::string& bar_command) {
     Node bar_node = Bar(bar, 170, 6, 200, 18);
     bar_node.commands = {Cmd(bar_command)};
     return Clip(name, 0, y,
                 {Text("Dark", 21, 5, 110, 22, caption, 14, kShadow), Text("Lit", 20, 4, 110, 22, caption, 14, kWhite),
-                 TxtButton("MinusSound", 132, 2, 32, 26, "-", {Cmd(name + ".MinusSound")}, 16), bar_node,
-                 TxtButton("PlusSound", 376, 2, 32, 26, "+", {Cmd(name + ".PlusSound")}, 16),
+                 PlainButton("MinusSound", 132, 2, 32, 26, "-", {Cmd(name + ".MinusSound")}, 16), bar_node,
+                 PlainButton("PlusSound", 376, 2, 32, 26, "+", {Cmd(name + ".PlusSound")}, 16),
                  Text("MusicValSh", 413, 6, 50, 22, "100", 14, kShadow), Text("MusicVal", 412, 5, 50, 22, "100", 14, kValue)});
 }
 

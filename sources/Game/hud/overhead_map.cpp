@@ -34,6 +34,7 @@ constexpr int kCrops[7][4] = {{163, 172, 957, 661}, {134, 288, 1066, 994}, {175,
                               {-1, -1, -1, -1}};
 // The largest bitmap side accepted: four times the largest reference size.
 constexpr int32_t kMaxMapSide = 4320;
+constexpr int kLastCityLevel = 3;   // levels 0 to 3 are the four cities
 
 void NoMap() {
     display_map = 0;
@@ -66,7 +67,10 @@ void LoadLevelMap() {
     const char* name = overhead_map[0] ? overhead_map : own;
     FILE* f = InternalFOpen(name, 1, "rb");
     if (f == nullptr) {
-        if (gDebugLogKeyFatalError) LogTextF("LoadLevelMap: %s not found, the level has no map", name);
+        // A city's map, or one a mission names, is expected; the test ground and training levels
+        // may come without one (the driving test's yard has none: its task sheet stands there).
+        const bool expected = level <= kLastCityLevel || overhead_map[0];
+        if (expected && gDebugLogKeyFatalError) LogTextF("LoadLevelMap: %s not found, the level has no map", name);
         NoMap();
     } else {
         uint8_t header[54];

@@ -50,19 +50,14 @@ struct DisplayState {
     EGLDisplay egl = EGL_NO_DISPLAY;
     EGLSurface surface = EGL_NO_SURFACE;   // the window, or a small pbuffer when headless
     EGLContext game = EGL_NO_CONTEXT;      // the game's context; the offscreen surface stays bound in it
-    EGLContext present = EGL_NO_CONTEXT;   // windowed only: shares objects, draws the turned picture
     OesFramebuffer oes;
     GLuint fbo = 0, colour = 0, depth = 0;   // the 320 x 480 offscreen surface
     int scale = 1;                 // window pixels per game pixel, chosen by Display_SetVideoMode
+    std::vector<uint8_t> frame;    // windowed: the surface read back at each swap, GL's row order
+    std::vector<uint8_t> row;      // windowed: one turned, scaled window row in the window's format
     std::string error;             // this layer's last failure; empty: SDL_GetError holds it
 };
 DisplayState s;
-
-// One quad over the whole window. Window corners in GL's bottom-left origin against the portrait
-// texture (also bottom-left): window pixel (wx, wy), counted from the top left, samples portrait
-// (320 - wy, wx) counted from the portrait top left, i.e. the landscape game position (wx, wy).
-const GLfloat kQuadPositions[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-const GLfloat kQuadTexCoords[] = {0, 1, 0, 0, 1, 1, 1, 0};
 
 bool Fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
 bool Fail(const char* format, ...) {
@@ -193,23 +188,84 @@ bool CreateSurfaceFramebuffer() {
     return true;
 }
 
-// In the present context, once: everything the quad needs. This context draws nothing else.
-void SetupPresentState() {
-    // The whole window; the texture's nearest-pixel filter makes each game pixel a square.
-    glViewport(0, 0, kWindowWidth * s.scale, kWindowHeight * s.scale);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, s.colour);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, kQuadPositions);
-    glTexCoordPointer(2, GL_FLOAT, 0, kQuadTexCoords);
+// Reads the 320 x 480 surface into `out` as RGBA rows, GL's bottom row first; leaves the GL
+// framebuffer binding and the pack alignment as they were.
+void ReadSurfaceRows(std::vector<uint8_t>& out) {
+    out.resize(size_t(kSurfaceWidth) * kSurfaceHeight * 4);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &previous);
+    if (static_cast<GLuint>(previous) != s.fbo) s.oes.BindFramebuffer(GL_FRAMEBUFFER_OES, s.fbo);
+    GLint pack_alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &pack_alignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, kSurfaceWidth, kSurfaceHeight, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, pack_alignment);
+    if (static_cast<GLuint>(previous) != s.fbo) s.oes.BindFramebuffer(GL_FRAMEBUFFER_OES, previous);
+}
+
+// The window's pixel value of an RGBA colour.
+uint32_t WindowPixel(const SDL_PixelFormat* f, const uint8_t* rgba) {
+    if (f->palette) return SDL_MapRGB(const_cast<SDL_PixelFormat*>(f), rgba[0], rgba[1], rgba[2]);
+    return (uint32_t(rgba[0] >> f->Rloss) << f->Rshift) | (uint32_t(rgba[1] >> f->Gloss) << f->Gshift) |
+           (uint32_t(rgba[2] >> f->Bloss) << f->Bshift) | f->Amask;
+}
+
+// Writes the surface read back in s.frame into the window's pixels, turned a quarter turn and
+// scaled: window pixel (wx, wy) at scale 1 shows the portrait pixel (319 - wy, wx) counted from
+// the portrait top left (GL row 479 - wx, column 319 - wy), so the portrait top is the window's
+// left side. Each window row is built once, its pixels repeated `scale` times, then copied to the
+// `scale` rows it covers.
+template <typename Pixel>
+void WriteTurnedRows(SDL_Surface* window, int scale) {
+    const int bytes = window->format->BytesPerPixel;
+    const size_t row_bytes = size_t(kWindowWidth) * scale * size_t(bytes);
+    s.row.resize(row_bytes);
+    const uint8_t* frame = s.frame.data();
+    uint8_t* pixels = static_cast<uint8_t*>(window->pixels);
+    for (int wy = 0; wy < kWindowHeight; ++wy) {
+        const int column = kSurfaceWidth - 1 - wy;
+        uint8_t* out = s.row.data();
+        for (int wx = 0; wx < kWindowWidth; ++wx) {
+            const uint8_t* rgba = frame + (size_t(kSurfaceHeight - 1 - wx) * kSurfaceWidth + size_t(column)) * 4;
+            const uint32_t value = WindowPixel(window->format, rgba);
+            for (int k = 0; k < scale; ++k, out += bytes) {
+                if constexpr (sizeof(Pixel) == 1) {
+                    // Three bytes a pixel: the value's bytes in the machine's order.
+                    memcpy(out, &value, 3);
+                } else {
+                    const Pixel p = Pixel(value);
+                    memcpy(out, &p, sizeof p);
+                }
+            }
+        }
+        for (int k = 0; k < scale; ++k)
+            memcpy(pixels + size_t(wy * scale + k) * window->pitch, s.row.data(), row_bytes);
+    }
+}
+
+// Windowed: shows the surface in the window. The picture is turned and scaled here on the
+// processor and put into the window's pixels in one transfer (SDL's, through shared memory where
+// the X server offers it): drawn by GL into the window, the scaled picture cost the software
+// renderer several times the frame it showed.
+void PresentToWindow() {
+    SDL_Surface* window = SDL_GetVideoSurface();
+    if (!window || window->w != kWindowWidth * s.scale || window->h != kWindowHeight * s.scale) {
+        Fail("the window's surface is not %d x %d", kWindowWidth * s.scale, kWindowHeight * s.scale);
+        return;
+    }
+    ReadSurfaceRows(s.frame);
+    if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) != 0) {
+        Fail("SDL_LockSurface failed: %s", SDL_GetError());
+        return;
+    }
+    switch (window->format->BytesPerPixel) {
+    case 4: WriteTurnedRows<uint32_t>(window, s.scale); break;
+    case 2: WriteTurnedRows<uint16_t>(window, s.scale); break;
+    case 3: WriteTurnedRows<uint8_t>(window, s.scale); break;
+    default: Fail("the window has %d bytes a pixel", window->format->BytesPerPixel); break;
+    }
+    if (SDL_MUSTLOCK(window)) SDL_UnlockSurface(window);
+    SDL_UpdateRect(window, 0, 0, 0, 0);
 }
 
 const EGLint kContextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
@@ -286,25 +342,13 @@ bool OpenWindowEgl() {
     if (s.surface == EGL_NO_SURFACE)
         return Fail("eglCreateWindowSurface failed for every config (EGL error 0x%04x)", eglGetError());
 
+    // The window surface only gives the context a drawable: the game draws into the offscreen
+    // surface, and the swap shows that through SDL (PresentToWindow), never through EGL.
     s.game = eglCreateContext(s.egl, config, EGL_NO_CONTEXT, kContextAttribs);
     if (s.game == EGL_NO_CONTEXT) return Fail("no OpenGL ES 1.x context (EGL error 0x%04x)", eglGetError());
-    s.present = eglCreateContext(s.egl, config, s.game, kContextAttribs);
-    if (s.present == EGL_NO_CONTEXT)
-        return Fail("no second OpenGL ES context sharing the first (EGL error 0x%04x)", eglGetError());
-
     if (!eglMakeCurrent(s.egl, s.surface, s.surface, s.game))
         return Fail("eglMakeCurrent failed (EGL error 0x%04x)", eglGetError());
-    if (!CreateSurfaceFramebuffer()) return false;
-    if (!eglMakeCurrent(s.egl, s.surface, s.surface, s.present))
-        return Fail("eglMakeCurrent (present context) failed (EGL error 0x%04x)", eglGetError());
-    SetupPresentState();
-    // Each swap waits for the display's refresh, so that a frame loop sleeps in the swap instead of
-    // drawing frames nobody sees. A driver may refuse it: the swaps then do not wait and the loops'
-    // tick waits pace them alone.
-    eglSwapInterval(s.egl, 1);
-    if (!eglMakeCurrent(s.egl, s.surface, s.surface, s.game))
-        return Fail("eglMakeCurrent failed (EGL error 0x%04x)", eglGetError());
-    return true;
+    return CreateSurfaceFramebuffer();
 }
 
 // The window was asked for and no X display can be had: the advice goes to the standard error
@@ -329,7 +373,6 @@ void ReleaseGl() {
             if (s.colour) glDeleteTextures(1, &s.colour);
         }
         eglMakeCurrent(s.egl, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        if (s.present != EGL_NO_CONTEXT) eglDestroyContext(s.egl, s.present);
         if (s.game != EGL_NO_CONTEXT) eglDestroyContext(s.egl, s.game);
         if (s.surface != EGL_NO_SURFACE) eglDestroySurface(s.egl, s.surface);
         eglTerminate(s.egl);
@@ -337,7 +380,7 @@ void ReleaseGl() {
     }
     s.egl = EGL_NO_DISPLAY;
     s.surface = EGL_NO_SURFACE;
-    s.game = s.present = EGL_NO_CONTEXT;
+    s.game = EGL_NO_CONTEXT;
     s.fbo = s.colour = s.depth = 0;
     s.oes = {};
     s.open = false;
@@ -396,7 +439,7 @@ int Display_GL_SetAttribute(int attribute, int value) {
     return 0;
 }
 
-bool Display_SetVideoMode(int width, int height, int bits_per_pixel, uint32_t /*flags*/) {
+bool Display_SetVideoMode(int width, int height, int /*bits_per_pixel*/, uint32_t /*flags*/) {
     s.error.clear();
     if (s.open) return true;
     if (!s.sdl_up || !SDL_WasInit(SDL_INIT_VIDEO)) return Fail("SDL video is not initialised (Display_Init first)");
@@ -419,9 +462,9 @@ bool Display_SetVideoMode(int width, int height, int bits_per_pixel, uint32_t /*
         std::fprintf(stderr, "%s must be a whole number from 1 to %d; the window fits the screen\n",
                      kWindowScaleVariable, kMaxWindowScale);
 
-    // A plain SDL window: SDL never draws GL into it, EGL does (the SDL_OPENGL flag would make SDL
-    // demand desktop GL).
-    if (!SDL_SetVideoMode(kWindowWidth * s.scale, kWindowHeight * s.scale, bits_per_pixel, SDL_SWSURFACE))
+    // A plain SDL window of the screen's own depth, whose pixels the swap writes (the SDL_OPENGL
+    // flag would make SDL demand desktop GL; another depth would cost a conversion at each swap).
+    if (!SDL_SetVideoMode(kWindowWidth * s.scale, kWindowHeight * s.scale, 0, SDL_SWSURFACE))
         return Fail("SDL_SetVideoMode failed: %s", SDL_GetError());
 
     bool ok = s.headless ? OpenHeadlessEgl() : OpenWindowEgl();
@@ -452,17 +495,9 @@ void Display_SwapBuffers() {
         glFinish();
         return;
     }
-    // Deliberate: the game context's state (which the renderer caches) is never touched; the
-    // present context draws the shared colour texture, then the game context is current again
-    // with its offscreen surface still bound.
-    if (eglMakeCurrent(s.egl, s.surface, s.surface, s.present)) {
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        if (!eglSwapBuffers(s.egl, s.surface)) Fail("eglSwapBuffers failed (EGL error 0x%04x)", eglGetError());
-    } else {
-        Fail("eglMakeCurrent (present context) failed (EGL error 0x%04x)", eglGetError());
-    }
-    if (!eglMakeCurrent(s.egl, s.surface, s.surface, s.game))
-        Fail("eglMakeCurrent failed (EGL error 0x%04x)", eglGetError());
+    // Deliberate: the game context's state (which the renderer caches) is never touched; the read
+    // back leaves the binding and pack alignment as they were.
+    PresentToWindow();
 }
 
 int Display_PollEvent(SDL_Event* event) {
@@ -578,18 +613,10 @@ bool Display_IsOpen() {
 
 bool Display_ReadSurfaceRGBA(uint8_t* out) {
     if (!s.open || !out) return false;
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &previous);
-    if (static_cast<GLuint>(previous) != s.fbo) s.oes.BindFramebuffer(GL_FRAMEBUFFER_OES, s.fbo);
-    GLint pack_alignment = 4;
-    glGetIntegerv(GL_PACK_ALIGNMENT, &pack_alignment);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    const size_t row = size_t(kSurfaceWidth) * 4;
-    std::vector<uint8_t> gl_rows(row * kSurfaceHeight);
-    glReadPixels(0, 0, kSurfaceWidth, kSurfaceHeight, GL_RGBA, GL_UNSIGNED_BYTE, gl_rows.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, pack_alignment);
-    if (static_cast<GLuint>(previous) != s.fbo) s.oes.BindFramebuffer(GL_FRAMEBUFFER_OES, previous);
+    std::vector<uint8_t> gl_rows;
+    ReadSurfaceRows(gl_rows);
     // GL's row 0 is the bottom of the surface.
+    const size_t row = size_t(kSurfaceWidth) * 4;
     for (int y = 0; y < kSurfaceHeight; ++y)
         memcpy(out + size_t(y) * row, gl_rows.data() + size_t(kSurfaceHeight - 1 - y) * row, row);
     return true;

@@ -35,17 +35,19 @@ int Display_GL_SetAttribute(int attribute, int value);
 // context current and binds the offscreen surface. `width` x `height` is the portrait surface.
 // The window is 480 x 320 times Display_ChooseScale of GAME_WINDOW_SCALE and the screen's size
 // (headless: of GAME_WINDOW_SCALE alone, so 1 unless it is set).
-// Any other surface size fails; `flags` is not read (the window is a plain SDL window that EGL
-// draws into). A second call keeps the open window and context. False on failure
+// Any other surface size fails; `bits_per_pixel` and `flags` are not read (the window is a plain
+// SDL window of the screen's depth, whose pixels the swap writes). A second call keeps the open window and context. False on failure
 // (Display_GetError says why), with the EGL/GL objects released; Display_Shutdown still closes SDL.
 bool Display_SetVideoMode(int width, int height, int bits_per_pixel, uint32_t flags);
 // SDL_GetError, extended with the EGL and GL failures of this layer.
 const char* Display_GetError();
 // SDL_WM_SetCaption.
 void Display_SetCaption(const char* title, const char* icon);
-// SDL_GL_SwapBuffers: shows the surface turned in the window (scaled up, nearest pixel), waiting
-// for the display's refresh where EGL allows it (swap interval 1); headless it finishes the frame
-// and never waits. The game's GL state and the surface binding are as they were afterwards.
+// SDL_GL_SwapBuffers: shows the surface turned in the window (scaled up, nearest pixel): the
+// surface is read back, turned and scaled on the processor into the window's pixels and put into
+// the window in one transfer; it does not wait for the display's refresh (the frame loops' tick
+// waits pace them). Headless it finishes the frame and never waits. The game's GL state and the
+// surface binding are as they were afterwards.
 void Display_SwapBuffers();
 // SDL_PollEvent, with mouse events remapped: a press or release, and motion while a button is
 // held, become finger 0 (`which` 0) at portrait positions (Display_MouseToPortrait at the

@@ -155,7 +155,7 @@ TEST_F(HudRender, HitTestsOverTheThreeLayouts) {
     const Case cases[] = {
         {0, kHudSpeedometer, 240, 40, 32, 32}, {0, kHudPause, 455, 25, 16, 16},    {0, kHudBackPedal, 330, 270, 16, 24},
         {0, kHudAccelPedal, 440, 270, 16, 24}, {0, kHudAccBurnout, 385, 220, 16, 16}, {0, kHudAccBrake, 385, 290, 16, 16},
-        {0, kHudRadioButtonLeft, 180, 300, 16, 16}, {0, kHudBarDamage, 356, 20, 64, 8},
+        {0, kHudRadioButtonLeft, 180, 300, 16, 16}, {0, kHudBarDamage, 356, 32, 64, 8},
         {1, kHudJoyTablet, 100, 260, 16, 16},  {1, kHudJoyCrossUp, 400, 222, 12, 12}, {1, kHudJoyCrossRight, 428, 250, 12, 12},
         {1, kHudJoyCrossDown, 400, 278, 12, 12}, {1, kHudJoyCrossLeft, 372, 250, 12, 12}, {1, kHudPause, 455, 25, 16, 16},
         {2, kHudBackPedal, 60, 270, 16, 24},   {2, kHudAccelPedal, 420, 270, 16, 24}, {2, kHudAccBurnout, 420, 210, 16, 16},
@@ -357,20 +357,20 @@ TEST_F(HudRender, BarsFillTheirFrameByTheFractionAndTheSpeedometerIsDrawn) {
     SetGlesQuadHooks({Draw2DTexturedQuadTC_NEW});
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    // BAR_DAMAGE at (356, 20), 128 x 16: the fill starts at x 356 - 64 + 3 = 295, is 2 x 60 x 0.5 =
-    // 60 wide and (8 - 3) x 2 = 10 high from y 20 - 8 + 3 = 15.
+    // BAR_DAMAGE at (356, 32), 128 x 16: the fill starts at x 356 - 64 + 3 = 295, is 2 x 60 x 0.5 =
+    // 60 wide and (8 - 3) x 2 = 10 high from y 32 - 8 + 3 = 27.
     hud().Render_DamageBar(0.5f, "");
-    // A fraction above 1 fills the whole width of the felony bar (356, 52): 120 from x 295.
+    // A fraction above 1 fills the whole width of the felony bar (356, 66): 120 from x 295.
     hud().Render_FelonyBar(1.5f, "");
     hud().Render_Speedometer(0.0f, 42, 255);
     const SurfaceSnapshot shot;
     const int o = GetGameOrientation();
-    EXPECT_TRUE(NearRgb(shot.Landscape(301, 20, o), {255, 0, 0, 255})) << ToString(shot.Landscape(301, 20, o));
-    EXPECT_TRUE(NearRgb(shot.Landscape(352, 20, o), {255, 0, 0, 255}));
-    EXPECT_TRUE(NearRgb(shot.Landscape(360, 20, o), AtlasColour(kHudBarDamage, false)))
-        << ToString(shot.Landscape(360, 20, o));
-    EXPECT_TRUE(NearRgb(shot.Landscape(301, 52, o), {0, 96, 255, 255}));
-    EXPECT_TRUE(NearRgb(shot.Landscape(411, 52, o), {0, 96, 255, 255}));
+    EXPECT_TRUE(NearRgb(shot.Landscape(301, 32, o), {255, 0, 0, 255})) << ToString(shot.Landscape(301, 32, o));
+    EXPECT_TRUE(NearRgb(shot.Landscape(352, 32, o), {255, 0, 0, 255}));
+    EXPECT_TRUE(NearRgb(shot.Landscape(360, 32, o), AtlasColour(kHudBarDamage, false)))
+        << ToString(shot.Landscape(360, 32, o));
+    EXPECT_TRUE(NearRgb(shot.Landscape(301, 66, o), {0, 96, 255, 255}));
+    EXPECT_TRUE(NearRgb(shot.Landscape(411, 66, o), {0, 96, 255, 255}));
     // The dial's picture away from its printed texts.
     EXPECT_TRUE(NearRgb(shot.Landscape(214, 14, o), AtlasColour(kHudSpeedometer, false)))
         << ToString(shot.Landscape(214, 14, o));

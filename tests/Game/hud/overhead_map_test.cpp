@@ -135,10 +135,34 @@ TEST_F(OverheadMap, TheTrainingLevelsReadTheirOwnNumberedMaps) {
     EXPECT_EQ(fs_map_width, 100);
     EXPECT_EQ(fs_map_height, 60);
     GameLevel = 6;
+    ResetLog();
     LoadLevelMap();
     EXPECT_EQ(display_map, 0);
     EXPECT_EQ(map_bmp_height, 0);
     EXPECT_EQ(map_data, nullptr);
+    // A yard level without its map is not a fault: nothing is logged (a city's missing map is, see
+    // above, and so is a map a mission names).
+    EXPECT_EQ(ReadTextFile(root_.documents("debug.log")).find("not found"), std::string::npos);
+    GameLevel = 4;
+    LoadLevelMap();
+    EXPECT_EQ(display_map, 0);
+    EXPECT_EQ(ReadTextFile(root_.documents("debug.log")).find("not found"), std::string::npos);
+    std::strcpy(overhead_map, "GONE.MAP");
+    LoadLevelMap();
+    EXPECT_EQ(display_map, 0);
+    EXPECT_NE(ReadTextFile(root_.documents("debug.log")).find("LoadLevelMap: GONE.MAP not found"), std::string::npos);
+    overhead_map[0] = 0;
+}
+
+TEST_F(OverheadMap, TheSampleDataGiveTheDrivingTestsYardNoMapAndTheOtherLevelsTheirs) {
+    ASSERT_TRUE(WriteSampleMaps(root_.path()));
+    ResetLog();
+    for (int level : {0, 1, 2, 3, 4, 5, 6, 7}) {
+        GameLevel = level;
+        LoadLevelMap();
+        EXPECT_EQ(display_map, level == 4 ? 0 : 1) << level;
+    }
+    EXPECT_EQ(ReadTextFile(root_.documents("debug.log")).find("not found"), std::string::npos);
 }
 
 TEST_F(OverheadMap, AFileShorterThanItsHeaderIsLoggedAndLeavesNoMap) {

@@ -771,3 +771,47 @@ TEST(Display, ScaledWindowShowsTheSamePictureWithEachPixelASquare) {
     const std::vector<uint32_t> fitted = ShowDetailedPicture(2);
     EXPECT_EQ(fitted.size(), size_t(kWindowWidth) * 2 * kWindowHeight * 2);
 }
+
+// Every window pixel at scale 2 is the surface pixel the turn puts there, in its exact colour:
+// window (wx, wy) shows the portrait pixel (319 - wy / 2, wx / 2) counted from the portrait top
+// left, so the portrait's top row runs down the window's left edge and its left column along the
+// window's bottom. The game's state and the surface binding are untouched by the swap.
+TEST(Display, TheWindowShowsEachSurfacePixelTurnedInItsOwnColour) {
+    if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed";
+    VirtualXServer server("1024x768x24");
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    EnvRestore video("SDL_VIDEODRIVER"), audio("SDL_AUDIODRIVER"), x("DISPLAY"), scale_setting(kWindowScaleVariable);
+    unsetenv("SDL_VIDEODRIVER");
+    setenv("DISPLAY", server.display().c_str(), 1);
+    setenv(kWindowScaleVariable, "2", 1);
+    Display_ForceHeadless(false);
+    ASSERT_EQ(Display_Init(kGameSdlFlags), 0) << Display_GetError();
+    Display_GL_SetAttribute(kGLAttrContextMajorVersion, 1);
+    ASSERT_TRUE(Display_SetVideoMode(kSurfaceWidth, kSurfaceHeight, 16, SDL_OPENGL)) << Display_GetError();
+    DrawDetailedPicture();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    const GLint surface_binding = FramebufferBinding();
+    const std::vector<uint8_t> surface = ReadSurface();
+    Display_SwapBuffers();
+    EXPECT_EQ(FramebufferBinding(), surface_binding);
+    GLint alignment = 0;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    EXPECT_EQ(alignment, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    const int w = kWindowWidth * 2, h = kWindowHeight * 2;
+    const std::vector<uint32_t> window = WindowPixels(w, h);
+    ASSERT_EQ(window.size(), size_t(w) * h);
+    int wrong = 0, first_x = -1, first_y = -1;
+    for (int wy = 0; wy < h; ++wy)
+        for (int wx = 0; wx < w; ++wx) {
+            const int px = kSurfaceWidth - 1 - wy / 2, py = wx / 2;
+            const uint8_t* p = &surface[(size_t(py) * kSurfaceWidth + size_t(px)) * 4];
+            const uint32_t want = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+            if (window[size_t(wy) * w + size_t(wx)] != want && wrong++ == 0) {
+                first_x = wx;
+                first_y = wy;
+            }
+        }
+    EXPECT_EQ(wrong, 0) << "first differing window pixel (" << first_x << ", " << first_y << ")";
+    Close();
+}
