@@ -1,0 +1,373 @@
+// The world's edge as a player meets it: the program's front-end loop on the sample data with its
+// generated menu movies, window clicks and keys through the display layer and the event pump.
+// "Take a ride", Miami and "Day" start the ride; the accelerator (arrow up) is held from the start,
+// straight down the middle road and past the edge of the sample city's road map. There the car
+// sinks: its controls no longer answer and it slows to rest, the camera turns about it, and 181
+// ticks later the ride has failed and the end-of-game screen shows "Mission failed" with Restart
+// and Quit over the sunk car (build/sinking_failed.png). Restart, confirmed, begins the ride
+// again with the car back at its start and nothing sinking; the game's exit status is 100.
+#include <SDL/SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Game/missions/mission.h"
+#include "Game/replay/camera_control.h"
+#include "Game/shared/camera.h"
+#include "Game/shared/car_data.h"
+#include "Game/shared/detail_options.h"
+#include "Game/shell/frontend_loop.h"
+#include "Game/shell/game_loop.h"
+#include "Game/shell/keys.h"
+#include "Game/shell/runtime/app.h"
+#include "Game/shell/runtime/game_clock.h"
+#include "Game/shell/runtime/game_flags.h"
+#include "Game/shell/runtime/string_engine.h"
+#include "Game/shell/startup.h"
+#include "fixtures/city_writer.h"
+#include "fixtures/menu_fonts.h"
+#include "flash_ui/pradix_menu.h"
+#include "menu_movies/menu_movies.h"
+#include "menus/CAsyncRq.h"
+#include "menus/CSwfInGameMenuManager.h"
+#include "menus/CSwfMenuManager.h"
+#include "menus/choice_screens.h"
+#include "platform/display/desktop_keys.h"
+#include "saves/game_data.h"
+#include "support/landscape_png.h"
+#include "support/menu_movie_probe.h"
+#include "support/sample_city_game.h"
+#include "support/test_pictures.h"
+
+namespace {
+
+constexpr int kMaxWaits = 40000;
+constexpr int kPassesAfterClick = 12;
+constexpr int kRideByDay = 46;
+constexpr int kSinkingTicks = 181;   // the sinking step's 180 ticks and the one that fails the ride
+// String ids of the end-of-game screen.
+constexpr int PS_CAP_MISSION_FAILED = 151, PS_RESTART = 161, MM_EXIT = 402, PS_YES = 170;
+
+uint32_t g_now = 0;
+uint32_t Clock() { return g_now; }
+
+enum class Step { FrontEnd, Driving, Failed, Restart, Restarting, RidingAgain, Ending, Done };
+
+struct Sample {
+    int frame;
+    int32_t x, z, speed;
+    int sinking, timer, camera_angle, view, objective, paused;
+};
+
+struct RunState {
+    Step step = Step::FrontEnd;
+    int waits = 0, pause = 0;
+    bool release_pending = false;
+    int release_x = 0, release_y = 0;
+    std::vector<std::string> clicked;
+    std::vector<Sample> samples;            // every tick of the first ride, in order
+    int last_frame = -1;
+    int start_x = 0, start_z = 0;            // the car's spot at the ride's start
+    int failed_passes = 0;
+    std::string caption;                    // the end-of-game screen's caption text
+    std::vector<int> buttons;               // the string ids on its buttons
+    bool shot = false, sinking_shot = false;
+    int exit_code_at_failure = -1, fail_reason = -1;
+    // The restarted ride's first look.
+    bool restarted = false;
+    int restart_mode = -1, restart_sinking = -1, restart_timer = -1, restart_objective = -1;
+    int restart_x = 0, restart_z = 0, restart_frame = -1;
+    std::string failure;
+} run;
+
+std::string FrontTop() {
+    PradixMenu* menu = CSwfMenuManager::GetInstance().GetMenu();
+    PradixMenu::State* s = menu && CSwfMenuManager::GetInstance().IsLoaded() ? menu->GetCurrentState() : nullptr;
+    return s ? s->GetName() : "";
+}
+PradixMenu* InGameMenu() {
+    CSwfInGameMenuManager& m = CSwfInGameMenuManager::GetInstance();
+    return m.IsLoaded() ? m.GetMenu() : nullptr;
+}
+std::string InGameTop() {
+    PradixMenu* menu = InGameMenu();
+    PradixMenu::State* s = menu ? menu->GetCurrentState() : nullptr;
+    return s ? s->GetName() : "";
+}
+
+void PushKey(SDLKey key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.type = e.type;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+}
+
+bool Press(PradixMenu* menu, const char* path) {
+    PradixMenu::State* s = menu ? menu->GetCurrentState() : nullptr;
+    gameswf::character* c = s && s->GetClip() ? menu->Find(path, s->GetClip()) : nullptr;
+    gameswf::rect r;
+    if (!c || !c->get_visible() || !c->get_bounds(r)) return false;
+    const gameswf::matrix m = c->get_world_matrix();
+    const gameswf::point a = m.transform({r.x_min, r.y_min}), b = m.transform({r.x_max, r.y_max});
+    run.release_x = int((a.x + b.x) / 40);
+    run.release_y = int((a.y + b.y) / 40);
+    QueueMouseButton(run.release_x, run.release_y, true);
+    run.release_pending = true;
+    run.clicked.push_back(path);
+    return true;
+}
+
+// The end-of-game screen's button showing string `id`, "" when none does.
+std::string PauseButton(int id) {
+    PradixMenu* menu = InGameMenu();
+    PradixMenu::State* s = menu ? menu->GetState("InGameMenuMain") : nullptr;
+    if (!s || !s->GetClip()) return "";
+    for (int i = 1; i <= 5; ++i) {
+        const std::string button = "Button" + std::to_string(i);
+        gameswf::character* c = menu->Find(button.c_str(), s->GetClip());
+        const char* text = menu->GetText(menu->Find((button + ".Lit").c_str(), s->GetClip()));
+        if (c && c->get_visible() && text && std::string(text) == GetStringByID(id)) return button;
+    }
+    return "";
+}
+std::string Caption() {
+    PradixMenu* menu = InGameMenu();
+    PradixMenu::State* s = menu ? menu->GetState("InGameMenuMain") : nullptr;
+    const char* text = s && s->GetClip() ? menu->GetText(menu->Find("CaptionLit", s->GetClip())) : nullptr;
+    return text ? text : "";
+}
+
+void FrontEndStep() {
+    if (run.step == Step::Ending) {
+        if (FrontTop() == "MenuMain") {
+            run.step = Step::Done;
+            g_bAppExit = 1;
+        }
+        return;
+    }
+    if (run.step != Step::FrontEnd) return;
+    if (run.pause > 0) {
+        --run.pause;
+        return;
+    }
+    const std::string top = FrontTop();
+    PradixMenu* menu = CSwfMenuManager::GetInstance().GetMenu();
+    bool pressed = false;
+    if (top == "splash") pressed = Press(menu, "btnSplash");
+    else if (top == "MenuMain") pressed = Press(menu, "buttonTakeARide");
+    else if (top == "SelectCityMenu") pressed = Press(menu, "miami");
+    else if (top == "PopupMenu") pressed = Press(menu, "pop_up_button1");
+    run.pause = pressed ? kPassesAfterClick : 1;
+}
+
+void GameStep() {
+    gDoLensFlare = 0;
+    if (run.step == Step::FrontEnd) run.step = Step::Driving;
+    const _CAR_DATA& car = car_data[0];
+    switch (run.step) {
+    case Step::Driving:
+        if (game_frame != run.last_frame) {
+            run.last_frame = game_frame;
+            if (game_frame == 2) {
+                run.start_x = car.world_pos[0];
+                run.start_z = car.world_pos[2];
+            }
+            if (game_frame == 5) PushKey(SDLK_UP, true);   // the accelerator, held from here on
+            run.samples.push_back({game_frame, car.world_pos[0], car.world_pos[2], car.speed, gSinking, gSinkingTimer,
+                                   gCameraAngle, cameraview, mission.objective, GamePaused});
+            if (gSinking && !run.sinking_shot && gSinkingTimer <= 90) {
+                const SurfaceSnapshot shot;
+                run.sinking_shot = shot.ok() && WriteLandscapePng(TestPicturePath("sinking_turn.png"), LandscapeRgb(shot, 0),
+                                                                  "halfway through the sinking: the car stopped past the "
+                                                                  "edge of the road map, the camera turned about it");
+            }
+        }
+        if (GamePaused && mission.objective == kObjectiveFailed && InGameTop() == "InGameMenuMain") {
+            run.exit_code_at_failure = exit_code;
+            run.fail_reason = mission.fail_reason;
+            PushKey(SDLK_UP, false);
+            run.step = Step::Failed;
+        }
+        return;
+    case Step::Failed: {
+        // Some passes for the screen's animation, then its picture, its caption and buttons.
+        if (++run.failed_passes < 30) return;
+        run.caption = Caption();
+        for (int id : {PS_RESTART, MM_EXIT})
+            if (!PauseButton(id).empty()) run.buttons.push_back(id);
+        const SurfaceSnapshot shot;
+        if (shot.ok()) {
+            run.shot = WriteLandscapePng(TestPicturePath("sinking_failed.png"), LandscapeRgb(shot, 0),
+                                         "a free ride in Miami with the accelerator held past the edge of the road "
+                                         "map: the car sank, the camera turned about it, and the end-of-game "
+                                         "screen shows \"Mission failed\" with Restart and Quit");
+        }
+        if (Press(InGameMenu(), PauseButton(PS_RESTART).c_str())) {
+            run.step = Step::Restart;
+            run.pause = kPassesAfterClick;
+        } else {
+            run.failure = "no Restart button on the end-of-game screen";
+            g_bAppExit = 1;
+        }
+        return;
+    }
+    case Step::Restart:
+        if (run.pause > 0 && --run.pause > 0) return;
+        if (InGameTop() != "InGameMenuMain" || PauseButton(PS_YES).empty()) return;
+        Press(InGameMenu(), PauseButton(PS_YES).c_str());
+        run.step = Step::Restarting;
+        return;
+    case Step::Restarting:
+        if (!GamePaused && !CSwfInGameMenuManager::GetInstance().IsLoaded() && game_frame >= 2 &&
+            game_frame < run.last_frame) {
+            run.restarted = true;
+            run.restart_frame = game_frame;
+            run.restart_mode = GameMode;
+            run.restart_sinking = gSinking;
+            run.restart_timer = gSinkingTimer;
+            run.restart_objective = mission.objective;
+            run.restart_x = car.world_pos[0];
+            run.restart_z = car.world_pos[2];
+            run.step = Step::RidingAgain;
+        }
+        return;
+    case Step::RidingAgain:
+        if (game_frame >= run.restart_frame + 50) {
+            // The restarted ride goes on without sinking, its car standing at its start.
+            if (gSinking) run.failure = "the restarted ride sinks";
+            quit = 0;   // the player leaves the ride
+            run.step = Step::Ending;
+        }
+        return;
+    default: return;
+    }
+}
+
+void Wait(uint32_t microseconds) {
+    g_now += std::max<uint32_t>((microseconds + 999) / 1000, 1);
+    if (++run.waits > kMaxWaits) {
+        run.failure = "too many passes at step " + std::to_string(int(run.step)) + ", front end '" + FrontTop() +
+                      "', in game '" + InGameTop() + "'";
+        g_bAppExit = 1;
+        return;
+    }
+    if (run.release_pending) {
+        QueueMouseButton(run.release_x, run.release_y, false);
+        run.release_pending = false;
+        return;
+    }
+    if (!gIsIngame)
+        FrontEndStep();
+    else
+        GameStep();
+}
+
+class SampleCitySinking : public SampleCityGame {
+protected:
+    void SetUp() override {
+        SampleCityGame::SetUp();
+        std::snprintf(gAppPath, sizeof gAppPath, "%s", root.path().c_str());   // as start-up sets it
+        StartInputAsTheProgramDoes();   // the HUD's layout: the arrow up holds the accelerate pedal
+        for (int i = 0; i < kKeySetBytes; ++i) KeySet[i] = DefaultKeySet[i];
+        ASSERT_TRUE(WriteSampleMenuFonts(root.path()));
+        ASSERT_TRUE(WriteMenuMovies(root.path()));
+        g_now = 1000;
+        SetGameClock(Clock);
+        SetGameSleeper(Wait);
+        ResetTickTimer();
+        run = RunState{};
+        g_bAppExit = 0;
+        exit_code = 0;
+        gNumCitiesOpen = 2;
+        CSwfMenuManager::GetInstance().Reset();
+        CSwfInGameMenuManager::GetInstance().Reset();
+        CSwfSelectCity::Instance().Reset();
+        CAsyncRq::GetInstance().Clear();
+        InitStringMng();
+    }
+    void TearDown() override {
+        SetGameSleeper(nullptr);
+        SetGameClock(nullptr);
+        CSwfMenuManager::GetInstance().Reset();
+        CSwfInGameMenuManager::GetInstance().Reset();
+        CAsyncRq::GetInstance().Clear();
+        DeinitStringMng();
+        for (uint8_t& k : KeyMap) k = 0;
+        DesktopKeys_Reset();
+        g_bAppExit = 0;
+        exit_code = 0;
+        ShutdownDrawingSystem();   // the front end has quit: nothing to exit
+    }
+};
+
+// How far a point lies beyond the ground of the sample city's road map (negative inside it).
+int BeyondTheMap(int32_t x, int32_t z) {
+    const CityPlan plan = *PlanCity(CityLayout{});
+    const int east = int(plan.UnitX(plan.grid.width - 1)) + 750, west = int(plan.UnitX(0)) - 750;
+    const int north = int(plan.UnitZ(0)) + 750, south = int(plan.UnitZ(plan.grid.height - 1)) - 750;
+    return std::max({x - east, west - x, z - north, south - z});
+}
+
+TEST_F(SampleCitySinking, TheAcceleratorHeldPastTheEdgeSinksTheCarFailsTheRideAndRestartBringsItBack) {
+    DoFrontend();
+    const std::string log = ReadTextFile(root.documents("debug.log"));
+    ASSERT_EQ(run.failure, "") << log;
+    ASSERT_EQ(int(run.step), int(Step::Done)) << log;
+    ASSERT_FALSE(run.samples.empty());
+
+    // The sinking started on one tick, with the car just past the edge of the road map's ground
+    // (the road map's units reach a little further on its low sides): not before.
+    const auto first = std::find_if(run.samples.begin(), run.samples.end(), [](const Sample& s) { return s.sinking; });
+    ASSERT_NE(first, run.samples.end()) << log;
+    ASSERT_NE(first, run.samples.begin());
+    const Sample& at = *first;
+    const Sample& before = *(first - 1);
+    EXPECT_GT(BeyondTheMap(at.x, at.z), 0);
+    EXPECT_LE(BeyondTheMap(at.x, at.z), 1500 + 400);
+    EXPECT_LE(BeyondTheMap(before.x, before.z), 1500 + 200);
+    EXPECT_GT(at.speed, 200) << "the car was driven off at speed";
+    EXPECT_NE(log.find("The player's car sinks off the road map"), std::string::npos) << log;
+
+    // The sinking step: 181 ticks after it began the ride failed (reason 5) and paused; while it ran
+    // the camera looked from behind (view 0) and turned 22 a tick, and the car came to rest.
+    const Sample* failed = nullptr;
+    for (const Sample& s : run.samples)
+        if (!failed && s.objective == kObjectiveFailed) failed = &s;
+    ASSERT_NE(failed, nullptr) << log;
+    EXPECT_EQ(failed->frame - at.frame, kSinkingTicks);
+    EXPECT_EQ(run.fail_reason, 5);
+    EXPECT_EQ(run.exit_code_at_failure, 100);
+    for (const Sample* s = &at + 1; s < failed; ++s) {
+        SCOPED_TRACE(s->frame);
+        EXPECT_EQ(s->timer, 180 - (s->frame - at.frame));
+        EXPECT_EQ(s->view, 0);
+        EXPECT_EQ(s->camera_angle, ((s - 1)->camera_angle - 22) & 4095);
+        EXPECT_EQ(s->objective, 0);
+    }
+    EXPECT_LT((failed - 1)->speed, at.speed / 8) << "the sunk car all but came to rest";
+
+    // The end-of-game screen of a failed ride.
+    EXPECT_EQ(run.caption, GetStringByID(PS_CAP_MISSION_FAILED));
+    EXPECT_EQ(run.buttons, (std::vector<int>{PS_RESTART, MM_EXIT}));
+    EXPECT_TRUE(run.shot);
+    EXPECT_TRUE(run.sinking_shot);
+
+    // Restart began the same ride again, the car at its start, nothing sinking.
+    ASSERT_TRUE(run.restarted) << log;
+    EXPECT_EQ(run.restart_mode, kRideByDay);
+    EXPECT_EQ(run.restart_sinking, 0);
+    EXPECT_EQ(run.restart_timer, 180);
+    EXPECT_EQ(run.restart_objective, 0);
+    EXPECT_NEAR(run.restart_x, run.start_x, 50);
+    EXPECT_NEAR(run.restart_z, run.start_z, 50);
+    // The game's exit status tells that a car sank in this run.
+    EXPECT_EQ(exit_code, 100);
+}
+
+}  // namespace
