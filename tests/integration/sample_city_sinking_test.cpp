@@ -20,27 +20,12 @@
 #include "Game/shared/camera.h"
 #include "Game/shared/car_data.h"
 #include "Game/shared/detail_options.h"
-#include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_loop.h"
-#include "Game/shell/keys.h"
-#include "Game/shell/runtime/app.h"
-#include "Game/shell/runtime/game_clock.h"
 #include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/string_engine.h"
-#include "Game/shell/startup.h"
 #include "fixtures/city_writer.h"
-#include "fixtures/menu_fonts.h"
-#include "flash_ui/pradix_menu.h"
-#include "menu_movies/menu_movies.h"
-#include "menus/CAsyncRq.h"
 #include "menus/CSwfInGameMenuManager.h"
-#include "menus/CSwfMenuManager.h"
-#include "menus/choice_screens.h"
-#include "platform/display/desktop_keys.h"
-#include "saves/game_data.h"
 #include "support/landscape_png.h"
-#include "support/menu_movie_probe.h"
-#include "support/sample_city_game.h"
+#include "support/ride_from_menus.h"
 #include "support/test_pictures.h"
 
 namespace {
@@ -66,9 +51,7 @@ struct Sample {
 struct RunState {
     Step step = Step::FrontEnd;
     int waits = 0, pause = 0;
-    bool release_pending = false;
-    int release_x = 0, release_y = 0;
-    std::vector<std::string> clicked;
+    MenuFinger finger;
     std::vector<Sample> samples;            // every tick of the first ride, in order
     int last_frame = -1;
     int start_x = 0, start_z = 0;            // the car's spot at the ride's start
@@ -84,68 +67,9 @@ struct RunState {
     std::string failure;
 } run;
 
-std::string FrontTop() {
-    PradixMenu* menu = CSwfMenuManager::GetInstance().GetMenu();
-    PradixMenu::State* s = menu && CSwfMenuManager::GetInstance().IsLoaded() ? menu->GetCurrentState() : nullptr;
-    return s ? s->GetName() : "";
-}
-PradixMenu* InGameMenu() {
-    CSwfInGameMenuManager& m = CSwfInGameMenuManager::GetInstance();
-    return m.IsLoaded() ? m.GetMenu() : nullptr;
-}
-std::string InGameTop() {
-    PradixMenu* menu = InGameMenu();
-    PradixMenu::State* s = menu ? menu->GetCurrentState() : nullptr;
-    return s ? s->GetName() : "";
-}
-
-void PushKey(SDLKey key, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.type = e.type;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    SDL_PushEvent(&e);
-}
-
-bool Press(PradixMenu* menu, const char* path) {
-    PradixMenu::State* s = menu ? menu->GetCurrentState() : nullptr;
-    gameswf::character* c = s && s->GetClip() ? menu->Find(path, s->GetClip()) : nullptr;
-    gameswf::rect r;
-    if (!c || !c->get_visible() || !c->get_bounds(r)) return false;
-    const gameswf::matrix m = c->get_world_matrix();
-    const gameswf::point a = m.transform({r.x_min, r.y_min}), b = m.transform({r.x_max, r.y_max});
-    run.release_x = int((a.x + b.x) / 40);
-    run.release_y = int((a.y + b.y) / 40);
-    QueueMouseButton(run.release_x, run.release_y, true);
-    run.release_pending = true;
-    run.clicked.push_back(path);
-    return true;
-}
-
-// The end-of-game screen's button showing string `id`, "" when none does.
-std::string PauseButton(int id) {
-    PradixMenu* menu = InGameMenu();
-    PradixMenu::State* s = menu ? menu->GetState("InGameMenuMain") : nullptr;
-    if (!s || !s->GetClip()) return "";
-    for (int i = 1; i <= 5; ++i) {
-        const std::string button = "Button" + std::to_string(i);
-        gameswf::character* c = menu->Find(button.c_str(), s->GetClip());
-        const char* text = menu->GetText(menu->Find((button + ".Lit").c_str(), s->GetClip()));
-        if (c && c->get_visible() && text && std::string(text) == GetStringByID(id)) return button;
-    }
-    return "";
-}
-std::string Caption() {
-    PradixMenu* menu = InGameMenu();
-    PradixMenu::State* s = menu ? menu->GetState("InGameMenuMain") : nullptr;
-    const char* text = s && s->GetClip() ? menu->GetText(menu->Find("CaptionLit", s->GetClip())) : nullptr;
-    return text ? text : "";
-}
-
 void FrontEndStep() {
     if (run.step == Step::Ending) {
-        if (FrontTop() == "MenuMain") {
+        if (FrontEndTop() == "MenuMain") {
             run.step = Step::Done;
             g_bAppExit = 1;
         }
@@ -156,14 +80,7 @@ void FrontEndStep() {
         --run.pause;
         return;
     }
-    const std::string top = FrontTop();
-    PradixMenu* menu = CSwfMenuManager::GetInstance().GetMenu();
-    bool pressed = false;
-    if (top == "splash") pressed = Press(menu, "btnSplash");
-    else if (top == "MenuMain") pressed = Press(menu, "buttonTakeARide");
-    else if (top == "SelectCityMenu") pressed = Press(menu, "miami");
-    else if (top == "PopupMenu") pressed = Press(menu, "pop_up_button1");
-    run.pause = pressed ? kPassesAfterClick : 1;
+    run.pause = PressTowardsTheRide(run.finger) ? kPassesAfterClick : 1;
 }
 
 void GameStep() {
@@ -198,9 +115,9 @@ void GameStep() {
     case Step::Failed: {
         // Some passes for the screen's animation, then its picture, its caption and buttons.
         if (++run.failed_passes < 30) return;
-        run.caption = Caption();
+        run.caption = InGameCaption();
         for (int id : {PS_RESTART, MM_EXIT})
-            if (!PauseButton(id).empty()) run.buttons.push_back(id);
+            if (!InGameButton(id).empty()) run.buttons.push_back(id);
         const SurfaceSnapshot shot;
         if (shot.ok()) {
             run.shot = WriteLandscapePng(TestPicturePath("sinking_failed.png"), LandscapeRgb(shot, 0),
@@ -208,7 +125,7 @@ void GameStep() {
                                          "map: the car sank, the camera turned about it, and the end-of-game "
                                          "screen shows \"Mission failed\" with Restart and Quit");
         }
-        if (Press(InGameMenu(), PauseButton(PS_RESTART).c_str())) {
+        if (run.finger.Press(InGameMenu(), InGameButton(PS_RESTART))) {
             run.step = Step::Restart;
             run.pause = kPassesAfterClick;
         } else {
@@ -219,8 +136,8 @@ void GameStep() {
     }
     case Step::Restart:
         if (run.pause > 0 && --run.pause > 0) return;
-        if (InGameTop() != "InGameMenuMain" || PauseButton(PS_YES).empty()) return;
-        Press(InGameMenu(), PauseButton(PS_YES).c_str());
+        if (InGameTop() != "InGameMenuMain" || InGameButton(PS_YES).empty()) return;
+        run.finger.Press(InGameMenu(), InGameButton(PS_YES));
         run.step = Step::Restarting;
         return;
     case Step::Restarting:
@@ -252,57 +169,25 @@ void GameStep() {
 void Wait(uint32_t microseconds) {
     g_now += std::max<uint32_t>((microseconds + 999) / 1000, 1);
     if (++run.waits > kMaxWaits) {
-        run.failure = "too many passes at step " + std::to_string(int(run.step)) + ", front end '" + FrontTop() +
+        run.failure = "too many passes at step " + std::to_string(int(run.step)) + ", front end '" + FrontEndTop() +
                       "', in game '" + InGameTop() + "'";
         g_bAppExit = 1;
         return;
     }
-    if (run.release_pending) {
-        QueueMouseButton(run.release_x, run.release_y, false);
-        run.release_pending = false;
-        return;
-    }
+    if (run.finger.Lift()) return;
     if (!gIsIngame)
         FrontEndStep();
     else
         GameStep();
 }
 
-class SampleCitySinking : public SampleCityGame {
+class SampleCitySinking : public MenuRideGame {
 protected:
     void SetUp() override {
-        SampleCityGame::SetUp();
-        std::snprintf(gAppPath, sizeof gAppPath, "%s", root.path().c_str());   // as start-up sets it
-        StartInputAsTheProgramDoes();   // the HUD's layout: the arrow up holds the accelerate pedal
-        for (int i = 0; i < kKeySetBytes; ++i) KeySet[i] = DefaultKeySet[i];
-        ASSERT_TRUE(WriteSampleMenuFonts(root.path()));
-        ASSERT_TRUE(WriteMenuMovies(root.path()));
+        MenuRideGame::SetUp();
         g_now = 1000;
-        SetGameClock(Clock);
-        SetGameSleeper(Wait);
-        ResetTickTimer();
         run = RunState{};
-        g_bAppExit = 0;
-        exit_code = 0;
-        gNumCitiesOpen = 2;
-        CSwfMenuManager::GetInstance().Reset();
-        CSwfInGameMenuManager::GetInstance().Reset();
-        CSwfSelectCity::Instance().Reset();
-        CAsyncRq::GetInstance().Clear();
-        InitStringMng();
-    }
-    void TearDown() override {
-        SetGameSleeper(nullptr);
-        SetGameClock(nullptr);
-        CSwfMenuManager::GetInstance().Reset();
-        CSwfInGameMenuManager::GetInstance().Reset();
-        CAsyncRq::GetInstance().Clear();
-        DeinitStringMng();
-        for (uint8_t& k : KeyMap) k = 0;
-        DesktopKeys_Reset();
-        g_bAppExit = 0;
-        exit_code = 0;
-        ShutdownDrawingSystem();   // the front end has quit: nothing to exit
+        StartMenus(Clock, Wait);
     }
 };
 
