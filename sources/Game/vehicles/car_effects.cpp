@@ -1,6 +1,7 @@
 // The car effects and player-car checks (declared in cars.h): tyre tracks, the skid sound and the
 // dust and pitch kick of a take-off for the player's car, the tracks of the chase car, the mission
-// failure of a player's car left on its side or roof, and the player's published damage.
+// failure of a player's car left on its side or roof, the start of its sinking (in water or off the
+// road map), and the player's published damage.
 #include <cstdlib>
 
 #include "Engine/3dfx/model.h"

@@ -1,8 +1,9 @@
 // The car effects and player-car checks: tyre tracks, the skid sound, the dust and pitch kick of a
-// take-off, the chase car's tracks, the mission failure of a player's car left on its side, and
-// the published damage. The car records are set by hand on the driving city's roads and lake;
-// the sound calls are recorded through the sound hooks, the tyre-track calls by the fakes below;
-// the dust is read from the debris pool.
+// take-off, the chase car's tracks, the mission failure of a player's car left on its side, the
+// start of its sinking (in the driving city's lake, off the map), and the published damage. The
+// car records are set by hand on the driving city's roads and lake; the sound calls are recorded
+// through the sound hooks, the tyre-track calls by the fakes below; the dust is read from the
+// debris pool.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
