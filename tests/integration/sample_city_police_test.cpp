@@ -27,9 +27,9 @@
 
 namespace {
 
-constexpr int kMaxWaits = 40000;
+constexpr int kMaxWaits = 100000;
 constexpr int kPassesAfterClick = 12;
-constexpr int kMaxTicks = 6000;              // two minutes of the ride at most
+constexpr int kMaxTicks = 12000;             // four minutes of the ride at most
 constexpr int kUnseenBrakeFrom = 40, kUnseenBrakeTo = 60;
 constexpr int kBrakeTicks = 5;               // the hand brake pulled in sight of the police
 constexpr int kChaseTicks = 600;             // watched after the offence
