@@ -6,12 +6,16 @@
 // ticks later the ride has failed and the end-of-game screen shows "Mission failed" with Restart
 // and Quit over the sunk car (build/sinking_failed.png). Restart, confirmed, begins the ride
 // again with the car back at its start and nothing sinking; the game's exit status is 100.
+// The same drive in a Miami whose middle road crosses a canal (units of water, without a
+// collision surface, across the road ahead of the start): the car sinks there in the water, well
+// inside the road map, and the ride fails the same way.
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +27,8 @@
 #include "Game/shell/game_loop.h"
 #include "Game/shell/runtime/game_flags.h"
 #include "fixtures/city_writer.h"
+#include "fixtures/model_writer.h"
+#include "fixtures/road_writer.h"
 #include "menus/CSwfInGameMenuManager.h"
 #include "support/landscape_png.h"
 #include "support/ride_from_menus.h"
@@ -59,6 +65,7 @@ struct RunState {
     std::string caption;                    // the end-of-game screen's caption text
     std::vector<int> buttons;               // the string ids on its buttons
     bool shot = false, sinking_shot = false;
+    bool canal = false;                     // the drive into the canal (the pictures' names)
     int exit_code_at_failure = -1, fail_reason = -1;
     // The restarted ride's first look.
     bool restarted = false;
@@ -100,9 +107,13 @@ void GameStep() {
                                    gCameraAngle, cameraview, mission.objective, GamePaused});
             if (gSinking && !run.sinking_shot && gSinkingTimer <= 90) {
                 const SurfaceSnapshot shot;
-                run.sinking_shot = shot.ok() && WriteLandscapePng(TestPicturePath("sinking_turn.png"), LandscapeRgb(shot, 0),
-                                                                  "halfway through the sinking: the car stopped past the "
-                                                                  "edge of the road map, the camera turned about it");
+                run.sinking_shot =
+                    shot.ok() && WriteLandscapePng(TestPicturePath(run.canal ? "sinking_canal_turn.png" : "sinking_turn.png"),
+                                                   LandscapeRgb(shot, 0),
+                                                   run.canal ? "halfway through the sinking: the car went into the canal "
+                                                               "across the middle road, the camera turned about it"
+                                                             : "halfway through the sinking: the car stopped past the "
+                                                               "edge of the road map, the camera turned about it");
             }
         }
         if (GamePaused && mission.objective == kObjectiveFailed && InGameTop() == "InGameMenuMain") {
@@ -120,10 +131,14 @@ void GameStep() {
             if (!InGameButton(id).empty()) run.buttons.push_back(id);
         const SurfaceSnapshot shot;
         if (shot.ok()) {
-            run.shot = WriteLandscapePng(TestPicturePath("sinking_failed.png"), LandscapeRgb(shot, 0),
-                                         "a free ride in Miami with the accelerator held past the edge of the road "
-                                         "map: the car sank, the camera turned about it, and the end-of-game "
-                                         "screen shows \"Mission failed\" with Restart and Quit");
+            run.shot = WriteLandscapePng(TestPicturePath(run.canal ? "sinking_canal_failed.png" : "sinking_failed.png"),
+                                         LandscapeRgb(shot, 0),
+                                         run.canal ? "a free ride in Miami with the accelerator held into the canal "
+                                                     "across the middle road: the car sank, and the end-of-game screen "
+                                                     "shows \"Mission failed\" with Restart and Quit"
+                                                   : "a free ride in Miami with the accelerator held past the edge of "
+                                                     "the road map: the car sank, the camera turned about it, and the "
+                                                     "end-of-game screen shows \"Mission failed\" with Restart and Quit");
         }
         if (run.finger.Press(InGameMenu(), InGameButton(PS_RESTART))) {
             run.step = Step::Restart;
@@ -191,6 +206,31 @@ protected:
     }
 };
 
+// The canal: water units across the middle road (along x, the start's way) from kCanalFrom to
+// kCanalTo world units east of the middle, on every row within kCanalHalfWidth of it.
+constexpr float kCanalFrom = 12000.0f, kCanalTo = 16500.0f, kCanalHalfWidth = 4500.0f;
+
+// Writes the sample Miami again below `root` with the canal; false when it cannot be written.
+bool WriteMiamiWithACanal(const std::string& root) {
+    std::optional<CityPlan> plan = PlanCity(CityLayout{});
+    if (!plan) return false;
+    AddSampleBarrier(*plan);
+    StoredModelWriter water;
+    water.Flags(0x80);   // water
+    plan->models.push_back({"CANALWATER", water.Build()});
+    const int model = int(plan->models.size()) - 1;
+    int units = 0;
+    for (int row = 0; row < plan->grid.height; ++row)
+        for (int col = 0; col < plan->grid.width; ++col) {
+            const float x = plan->UnitX(col), z = plan->UnitZ(row);
+            if (x < kCanalFrom || x > kCanalTo || z < -kCanalHalfWidth || z > kCanalHalfWidth) continue;
+            plan->info_map[size_t(row) * size_t(plan->grid.width) + size_t(col)] = InfoWord(0, model);
+            ++units;
+        }
+    return units > 0 && WriteCityFiles(root, BuildCityFiles(*plan), "Levels\\Miami_01.lev", "LEVELS\\MIAMI_01.COS",
+                                       "LEVELS\\miami_01.DEN");
+}
+
 // How far a point lies beyond the ground of the sample city's road map (negative inside it).
 int BeyondTheMap(int32_t x, int32_t z) {
     const CityPlan plan = *PlanCity(CityLayout{});
@@ -253,6 +293,35 @@ TEST_F(SampleCitySinking, TheAcceleratorHeldPastTheEdgeSinksTheCarFailsTheRideAn
     EXPECT_NEAR(run.restart_z, run.start_z, 50);
     // The game's exit status tells that a car sank in this run.
     EXPECT_EQ(exit_code, 100);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SampleCitySinking, ACanalAcrossTheRoadSinksTheCarInTheWaterAndFailsTheRide) {
+    ASSERT_TRUE(WriteMiamiWithACanal(root.path()));
+    run.canal = true;
+    DoFrontend();
+    const std::string log = ReadTextFile(root.documents("debug.log"));
+    ASSERT_EQ(run.failure, "") << log;
+    ASSERT_EQ(int(run.step), int(Step::Done)) << log;
+    const auto first = std::find_if(run.samples.begin(), run.samples.end(), [](const Sample& s) { return s.sinking; });
+    ASSERT_NE(first, run.samples.end()) << log;
+    // In the canal (the car's middle at most half a car length short of it), inside the map.
+    EXPECT_GT(first->x, int(kCanalFrom) - 750 - 400);
+    EXPECT_LT(first->x, int(kCanalTo) + 750);
+    EXPECT_LT(BeyondTheMap(first->x, first->z), -5000);
+    EXPECT_NE(log.find("The player's car sinks in the water"), std::string::npos) << log;
+    EXPECT_EQ(log.find("The player's car sinks off the road map"), std::string::npos) << log;
+    const auto failed = std::find_if(run.samples.begin(), run.samples.end(),
+                                     [](const Sample& s) { return s.objective == kObjectiveFailed; });
+    ASSERT_NE(failed, run.samples.end());
+    EXPECT_EQ(failed->frame - first->frame, kSinkingTicks);
+    EXPECT_EQ(run.fail_reason, 5);
+    EXPECT_EQ(run.caption, GetStringByID(PS_CAP_MISSION_FAILED));
+    EXPECT_TRUE(run.restarted);
+    EXPECT_EQ(run.restart_sinking, 0);
 }
 
 }  // namespace
