@@ -1,7 +1,8 @@
 // The world's edge as a player meets it: the program's front-end loop on the sample data with its
 // generated menu movies, window clicks and keys through the display layer and the event pump.
 // "Take a ride", Miami and "Day" start the ride; the accelerator (arrow up) is held from the start,
-// straight down the middle road and past the edge of the sample city's road map. There the car
+// straight down the middle road and past the edge of the sample city's road map (written open to
+// the sea, whatever closes the sample data's edges). There the car
 // sinks: its controls no longer answer and it slows to rest, the camera turns about it, and 181
 // ticks later the ride has failed and the end-of-game screen shows "Mission failed" with Restart
 // and Quit over the sunk car (build/sinking_failed.png). Restart, confirmed, begins the ride
@@ -210,25 +211,33 @@ protected:
 // kCanalTo world units east of the middle, on every row within kCanalHalfWidth of it.
 constexpr float kCanalFrom = 12000.0f, kCanalTo = 16500.0f, kCanalHalfWidth = 4500.0f;
 
-// Writes the sample Miami again below `root` with the canal; false when it cannot be written.
-bool WriteMiamiWithACanal(const std::string& root) {
+// Writes the sample Miami again below `root`, its edges open to the sea (scenery standing along
+// them to close them, "QUAYWALL...", left out), with the canal when asked; false when it cannot be
+// written.
+bool WriteOpenMiami(const std::string& root, bool canal) {
     std::optional<CityPlan> plan = PlanCity(CityLayout{});
     if (!plan) return false;
     AddSampleBarrier(*plan);
-    StoredModelWriter water;
-    water.Flags(0x80);   // water
-    plan->models.push_back({"CANALWATER", water.Build()});
-    const int model = int(plan->models.size()) - 1;
+    std::erase_if(plan->objects, [&](const CityObject& o) {
+        return o.model < plan->models.size() && plan->models[o.model].name.rfind("QUAYWALL", 0) == 0;
+    });
     int units = 0;
-    for (int row = 0; row < plan->grid.height; ++row)
-        for (int col = 0; col < plan->grid.width; ++col) {
-            const float x = plan->UnitX(col), z = plan->UnitZ(row);
-            if (x < kCanalFrom || x > kCanalTo || z < -kCanalHalfWidth || z > kCanalHalfWidth) continue;
-            plan->info_map[size_t(row) * size_t(plan->grid.width) + size_t(col)] = InfoWord(0, model);
-            ++units;
-        }
-    return units > 0 && WriteCityFiles(root, BuildCityFiles(*plan), "Levels\\Miami_01.lev", "LEVELS\\MIAMI_01.COS",
-                                       "LEVELS\\miami_01.DEN");
+    if (canal) {
+        StoredModelWriter water;
+        water.Flags(0x80);   // water
+        plan->models.push_back({"CANALWATER", water.Build()});
+        const int model = int(plan->models.size()) - 1;
+        for (int row = 0; row < plan->grid.height; ++row)
+            for (int col = 0; col < plan->grid.width; ++col) {
+                const float x = plan->UnitX(col), z = plan->UnitZ(row);
+                if (x < kCanalFrom || x > kCanalTo || z < -kCanalHalfWidth || z > kCanalHalfWidth) continue;
+                plan->info_map[size_t(row) * size_t(plan->grid.width) + size_t(col)] = InfoWord(0, model);
+                ++units;
+            }
+        if (units == 0) return false;
+    }
+    return WriteCityFiles(root, BuildCityFiles(*plan), "Levels\\Miami_01.lev", "LEVELS\\MIAMI_01.COS",
+                          "LEVELS\\miami_01.DEN");
 }
 
 // How far a point lies beyond the ground of the sample city's road map (negative inside it).
@@ -240,6 +249,7 @@ int BeyondTheMap(int32_t x, int32_t z) {
 }
 
 TEST_F(SampleCitySinking, TheAcceleratorHeldPastTheEdgeSinksTheCarFailsTheRideAndRestartBringsItBack) {
+    ASSERT_TRUE(WriteOpenMiami(root.path(), false));
     DoFrontend();
     const std::string log = ReadTextFile(root.documents("debug.log"));
     ASSERT_EQ(run.failure, "") << log;
@@ -300,7 +310,7 @@ TEST_F(SampleCitySinking, TheAcceleratorHeldPastTheEdgeSinksTheCarFailsTheRideAn
 namespace {
 
 TEST_F(SampleCitySinking, ACanalAcrossTheRoadSinksTheCarInTheWaterAndFailsTheRide) {
-    ASSERT_TRUE(WriteMiamiWithACanal(root.path()));
+    ASSERT_TRUE(WriteOpenMiami(root.path(), true));
     run.canal = true;
     DoFrontend();
     const std::string log = ReadTextFile(root.documents("debug.log"));
