@@ -55,6 +55,7 @@ void InitPlayerCarPosition() { FakeRecorder("InitPlayerCarPosition"); }
 void CheckCarEffects(int car) { FakeRecorder("CheckCarEffects(" + std::to_string(car) + ")"); }
 void CheckOtherCarEffects(int car) { FakeRecorder("CheckOtherCarEffects(" + std::to_string(car) + ")"); }
 void FailIfPlayerUpsideDown() { FakeRecorder("FailIfPlayerUpsideDown"); }
+void CheckPlayerSinking() { FakeRecorder("CheckPlayerSinking"); }
 void ProcessDentQueue() { FakeRecorder("ProcessDentQueue"); }
 void CalcPlayerCarDamage() { FakeRecorder("CalcPlayerCarDamage"); }
 int ActualDentCar(int car) {

@@ -202,8 +202,10 @@ void Wait(uint32_t microseconds) {
     const bool new_tick = game_frame != run.last_frame;
     run.last_frame = game_frame;
     if (phase == Phase::kLive) {
-        // The recorded controller script: accelerate from the third tick, a short turn later.
-        KeyMap[KeySet[6]] = game_frame >= 3 ? 1 : 0;
+        // The recorded controller script: accelerate from the third tick, brake before the edge of
+        // the road map (where the car would sink), a short turn later.
+        KeyMap[KeySet[6]] = game_frame >= 3 && game_frame < 300 ? 1 : 0;
+        KeyMap[KeySet[7]] = game_frame >= 300 && game_frame < 420 ? 1 : 0;
         KeyMap[KeySet[4]] = game_frame >= 380 && game_frame < 400 ? 1 : 0;
         if (new_tick) run.live[game_frame] = SimStateHash();
         if (game_frame >= kLiveTicks) {

@@ -1,7 +1,8 @@
 // The real game run for a minute of game time: started through the front end's start function as
 // the menus start a game, wired as start-up wires it, in the sample city in the rain with traffic,
 // the police after the player (the always-wanted cheat), pedestrians and sound, the player's car
-// driven by a recorded controller script (accelerate held, a swerve now and then). The game runs
+// driven by a recorded controller script (accelerate held, a swerve now and then, backing away
+// from the edge of the map where the car would sink). The game runs
 // 3,000 ticks, ten to a drawn frame as on a slow machine, then ends and the front end takes over.
 // Every subsystem the run reaches must be built: the log may name as not built yet only the entry
 // points of the subsystems this game does not have yet (menus and front-end screens, saved
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <sstream>
@@ -43,6 +45,8 @@ constexpr int kTakeARide = 8;         // the game type of the run
 constexpr int kTicks = 3000;
 constexpr uint32_t kMsPerWait = 200;  // ten ticks of 20 ms pass between two drawn frames
 constexpr int kAlwaysWantedCheat = 6;
+// The sample city's road map reaches about 29000 world units from its middle each way.
+constexpr int kTurnBackAt = 20000, kDriveOnAt = 10000;
 
 // A free drive in the rain with the police on, up to four police cars.
 constexpr const char* kRunScript =
@@ -84,6 +88,8 @@ struct Run {
     int moved = 0;            // the player's car's largest distance from its start (x + z)
     int start_x = 0, start_z = 0;
     bool started = false;
+    bool backing = false;     // the brake held to back away from the edge of the map
+    int sank = 0;
     std::vector<std::string> empty_slots;
 } run;
 
@@ -102,15 +108,21 @@ void Wait(uint32_t microseconds) {
     }
     ++run.frames_seen;
     // The recorded controller script: accelerate held from tick 3, a swerve left then right every
-    // 200 ticks.
+    // 200 ticks; near the edge of the road map (where the car would sink) the brake held, backing
+    // towards the middle, until the car is well inside again.
     const int phase = game_frame % 200;
-    KeyMap[KeySet[6]] = game_frame >= 3 ? 1 : 0;
+    const int out = std::max(std::abs(car_data[0].world_pos[0]), std::abs(car_data[0].world_pos[2]));
+    if (out > kTurnBackAt) run.backing = true;
+    if (out < kDriveOnAt) run.backing = false;
+    KeyMap[KeySet[6]] = game_frame >= 3 && !run.backing ? 1 : 0;
+    KeyMap[KeySet[7]] = run.backing ? 1 : 0;
     KeyMap[KeySet[4]] = phase >= 100 && phase < 115 ? 1 : 0;
     KeyMap[KeySet[5]] = phase >= 150 && phase < 165 ? 1 : 0;
     run.most_traffic = std::max(run.most_traffic, int(num_ai_cars_active));
     run.most_police = std::max(run.most_police, int(num_active_cops));
     run.most_pedestrians = std::max(run.most_pedestrians, int(pedestrian_count));
     run.raining = run.raining || gDoRain;
+    run.sank = run.sank || gSinking;
     bool sounding = false;
     for (int c = 0; c < kSoundChannels; ++c) sounding = sounding || ChannelInUse(c);
     run.sounding_frames += sounding ? 1 : 0;
@@ -178,6 +190,7 @@ TEST_F(SampleCityGameRun, ThreeThousandTicksReachOnlyBuiltSubsystems) {
     EXPECT_TRUE(run.raining);
     EXPECT_GT(run.sounding_frames, run.frames_seen / 2);
     EXPECT_GT(run.moved, 20000);
+    EXPECT_EQ(run.sank, 0);
 
     std::printf("Game run: %d drawn frames, at most %d traffic cars, %d police cars, %d pedestrians; sound in %d frames\n",
                 run.frames_seen, run.most_traffic, run.most_police, run.most_pedestrians, run.sounding_frames);

@@ -91,15 +91,23 @@ uint32_t Clock() { return g_now; }
 // or left after a failure).
 void Wait(uint32_t microseconds) {
     g_now += (microseconds + 999) / 1000;
-    if (!gIsIngame || game_frame == g_last_frame) return;
-    g_last_frame = game_frame;
-    gDoLensFlare = 0;
-    if (g_each_tick) g_each_tick();
-    if ((mission.objective & 0x8000 || mission.objective == kObjectiveFailed) && mission.end_ticks == 3) {
-        wanted_exit_flag = mission.objective == kObjectiveFailed ? 1 : 2;
+    if (!gIsIngame) return;
+    if (game_frame != g_last_frame) {
+        g_last_frame = game_frame;
+        gDoLensFlare = 0;
+        if (g_each_tick) g_each_tick();
+        if ((mission.objective & 0x8000 || mission.objective == kObjectiveFailed) && mission.end_ticks == 3) {
+            wanted_exit_flag = mission.objective == kObjectiveFailed ? 1 : 2;
+            quit = 0;
+        }
+        if (game_frame > 6000) quit = 0;   // a game the test forgot to end
+    }
+    // A game that failed without closing ticks (a sunk car) waits on its end screen: the player
+    // quits there.
+    if (GamePaused && mission.objective == kObjectiveFailed && mission.end_ticks == 0) {
+        wanted_exit_flag = 1;
         quit = 0;
     }
-    if (game_frame > 6000) quit = 0;   // a game the test forgot to end
 }
 
 // The player's keys: controller bits to the keys of the default key set that give them.
@@ -141,8 +149,10 @@ protected:
             if (played.empty() || game_frame < last_frame) played.push_back({GameLevel, GameMode, game_frame, 0});
             last_frame = game_frame;
             played.back().objective = mission.objective;
+            played.back().fail_reason = mission.fail_reason;
+            played.back().sank = played.back().sank || gSinking;
             if (GameLevel == 4)
-                Hold(easy ? EasyTest() : 0);
+                Hold(drive_off ? 0x2 : easy ? EasyTest() : 0);
             else
                 Hold(0x2);   // the missions: straight on to the marker
         };
@@ -167,10 +177,13 @@ protected:
     struct Game {
         int level, mode, first_frame;
         int32_t objective;   // as the game's last tick left it
+        int32_t fail_reason = 0;
+        bool sank = false;
     };
     std::vector<Game> played;   // the games the story ran, in order
     int last_frame = 0;
     bool easy = false;
+    bool drive_off = false;   // the driving test: the accelerator held, straight off the ground
 };
 
 // The easy test passed by the keys, the room offers its two missions and the car select, the
@@ -252,6 +265,24 @@ TEST_F(SampleStory, AFailedTestEndsTheStoryBeforeTheRoom) {
     EXPECT_TRUE(hub.sent.empty());
     EXPECT_TRUE(hub.autosaved.empty());
     EXPECT_EQ(gUserCheatsEnabled, 0);
+}
+
+// The driving test with the accelerator held from the start: the car leaves the test ground's road
+// map and sinks; 181 ticks later the test has failed (reason 5) and its end screen is up; the
+// story ends before the room, as after any failed test.
+TEST_F(SampleStory, ADrivingTestDrivenOffTheGroundSinksAndFails) {
+    drive_off = true;
+    PlayStory(0, 0);
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].level, 4);
+    EXPECT_TRUE(played[0].sank);
+    EXPECT_EQ(played[0].objective, kObjectiveFailed);
+    EXPECT_EQ(played[0].fail_reason, 5);
+    EXPECT_EQ(exit_code, 100);
+    EXPECT_TRUE(hub.sent.empty());
+    const std::string log = ReadTextFile(root.documents("debug.log"));
+    EXPECT_NE(log.find("The player's car sinks off the road map"), std::string::npos) << log;
+    exit_code = 0;
 }
 
 // The player leaves the story in the room (the hub answers -2): the story stops with its cursor

@@ -266,7 +266,8 @@ void Game_Control() {
         PauseKeyControl();
     } else {
         TraceCar(__LINE__);
-        if (gStopPadReads || LeadCarFinished || LeadCarLost || LeadCarHit) StopPlayerPad();
+        // A sinking car no longer answers its controls: it comes to rest where it went under.
+        if (gStopPadReads || gSinking || LeadCarFinished || LeadCarLost || LeadCarHit) StopPlayerPad();
         TraceCar(__LINE__);
         arc_view = view_arc;
         num_active_cars = 0;
@@ -339,6 +340,7 @@ void Game_Control() {
         else
             steeringTorque = 0;
         FailIfPlayerUpsideDown();
+        CheckPlayerSinking();
         ProcessDentQueue();
         CalcPlayerCarDamage();
         DoNeonColourCycle();

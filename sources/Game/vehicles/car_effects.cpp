@@ -1,6 +1,7 @@
 // The car effects and player-car checks (declared in cars.h): tyre tracks, the skid sound and the
 // dust and pitch kick of a take-off for the player's car, the tracks of the chase car, the mission
-// failure of a player's car left on its side or roof, and the player's published damage.
+// failure of a player's car left on its side or roof, the start of its sinking (in water or off the
+// road map), and the player's published damage.
 #include <cstdlib>
 
 #include "Engine/3dfx/model.h"
@@ -26,6 +27,8 @@ using carfx::Abs;
 
 constexpr uint16_t kWaterFlag = 0x80;
 constexpr int kSkidChannel = 4;
+// Ground probes of the player's car in water (of four) that make it sink: half the car is over it.
+constexpr int32_t kSinkingWaterProbes = 2;
 
 // A tile with a level model that is not water lies under the point.
 bool TrackableGround(int32_t x, int32_t z) {
@@ -147,6 +150,16 @@ void FailIfPlayerUpsideDown() {
         mission.fail_reason = 2;
         mission.end_ticks = 90;
     }
+}
+
+void CheckPlayerSinking() {
+    if (gSinking || mission.objective == kObjectiveFailed || (mission.objective & kObjectiveCompleted)) return;
+    const _CAR_DATA& car = car_data[0];
+    const bool in_water = car.in_water >= kSinkingWaterProbes;
+    if (!in_water && !ROADS_IsOffRoadMap(car.world_pos[0], car.world_pos[2])) return;
+    gSinking = 1;
+    LogTextF("The player's car sinks %s at (%d, %d)", in_water ? "in the water" : "off the road map",
+             int(car.world_pos[0]), int(car.world_pos[2]));
 }
 
 void CalcPlayerCarDamage() { gPlayerCarDamage = car_data[0].total_damage; }

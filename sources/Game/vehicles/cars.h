@@ -13,6 +13,11 @@ extern int32_t num_active_cars;        // cars queued for this tick's physics st
 
 void GlobalTimeStep();
 void FailIfPlayerUpsideDown();
+// Starts the sinking of the player's car (gSinking; the game loop's sinking step does the rest)
+// when half or more of its four ground probes found water this tick, or when its position lies off
+// the road map. Once per tick after the physics step; nothing once sinking or once the mission has
+// failed or been completed.
+void CheckPlayerSinking();
 void ProcessDentQueue();
 void CalcPlayerCarDamage();
 void CheckCarEffects(int car);

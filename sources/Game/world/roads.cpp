@@ -208,6 +208,14 @@ int ROADS_GetRoadInfo(int x, int z) {
     return 1;
 }
 
+int ROADS_IsOffRoadMap(int x, int z) {
+    if (RoadMapWidth <= 0 || RoadMapHeight <= 0) return 0;
+    Unit u;
+    if (!UnitOf(x, z, u)) return 1;
+    if (!Locate(u)) return 0;
+    return InfoWord(u) == 0 ? 1 : 0;
+}
+
 int ROADS_GetNextJunction(int x, int z, int direction) {
     RouteData.junction = -1;
     RouteData.road = -1;

@@ -108,6 +108,10 @@ uint32_t ROADS_GetMapInfo(int x, int z);
 // 1 when the point has a nonzero information word: RouteData gets info = word bits 16-25, height =
 // bits 0-15 sign-extended, heading = hdg[word >> 30]. Else 0 (height set to 0 first either way).
 int ROADS_GetRoadInfo(int x, int z);
+// 1 when the point lies off the road map: outside its grid, or on a unit without an information
+// word (where the road queries find no ground). 0 on a unit with a word, when no road map is
+// loaded, and when the unit's region is not streamed in (nothing is known there).
+int ROADS_IsOffRoadMap(int x, int z);
 // -1 off the map or off the roads; 1 on a junction (RouteData.junction = it); 0 on a road: the
 // road, the junction ahead in `direction`, its exit flags, the surface word, the zero-extended
 // height and the distances ahead and behind.

@@ -274,6 +274,7 @@ TEST_F(GameLoopTest, ALiveTickRunsItsStepsInOrder) {
                         "CheckOtherCarEffects(65)",
                         "GlobalTimeStep",
                         "FailIfPlayerUpsideDown",
+                        "CheckPlayerSinking",
                         "ProcessDentQueue",
                         "CalcPlayerCarDamage",
                         "DoNeonColourCycle",
@@ -362,9 +363,10 @@ TEST_F(GameLoopTest, StoppedPadsBringThePlayersCarToRest) {
     const Case cases[] = {{500, "ControlCars pad=33"}, {-500, "ControlCars pad=34"}, {0, "ControlCars pad=32"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.forward_speed);
-        for (int which = 0; which < 2; ++which) {
+        for (int which = 0; which < 3; ++which) {   // stopped pads, the lead car hit, a sinking car
             gStopPadReads = which == 0;
             LeadCarHit = which == 1;
+            gSinking = which == 2;
             car_data[0].forward_speed = c.forward_speed;
             ClearCallLog();
             Game_Control();

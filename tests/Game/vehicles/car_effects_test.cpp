@@ -1,8 +1,9 @@
 // The car effects and player-car checks: tyre tracks, the skid sound, the dust and pitch kick of a
-// take-off, the chase car's tracks, the mission failure of a player's car left on its side, and
-// the published damage. The car records are set by hand on the driving city's roads and lake;
-// the sound calls are recorded through the sound hooks, the tyre-track calls by the fakes below;
-// the dust is read from the debris pool.
+// take-off, the chase car's tracks, the mission failure of a player's car left on its side, the
+// start of its sinking (in the driving city's lake, off the map), and the published damage. The
+// car records are set by hand on the driving city's roads and lake; the sound calls are recorded
+// through the sound hooks, the tyre-track calls by the fakes below; the dust is read from the
+// debris pool.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -591,3 +592,120 @@ TEST_F(CarEffectsTest, ThePlayersDamageIsPublished) {
     CalcPlayerCarDamage();
     EXPECT_EQ(gPlayerCarDamage, 0);
 }
+
+namespace {
+
+// The sinking of the player's car: half its ground probes in water, or its position off the road
+// map, starts it (once, with a line in the log); nothing starts it once the mission is over.
+class SinkingTest : public CarEffectsTest {
+protected:
+    void SetUp() override {
+        CarEffectsTest::SetUp();
+        gSinking = 0;
+    }
+    void TearDown() override {
+        gSinking = 0;
+        CarEffectsTest::TearDown();
+    }
+    static size_t Count(const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    }
+};
+
+TEST_F(SinkingTest, WaterUnderHalfTheCarOrLeavingTheRoadMapStartsTheSinking) {
+    const VehicleCity& city = DrivingCity();
+    const CityPlan& plan = city.plan;
+    // The map's last column and first row, and just beyond them (the road query's unit edges).
+    const int32_t east_edge = int32_t(plan.UnitX(plan.grid.width - 1)) + 750;
+    const int32_t north_edge = int32_t(plan.UnitZ(0)) + 750;
+    struct Case {
+        const char* name;
+        VehicleCitySpot at;
+        int32_t in_water;
+        const char* sinks;   // the log's words, or null: no sinking
+    };
+    const Case cases[] = {
+        {"on the road", city.start, 0, nullptr},
+        {"on the grass", city.grass, 0, nullptr},
+        {"one probe in the water", city.water, 1, nullptr},
+        {"two probes in the water", city.water, 2, "in the water"},
+        {"all four in the water", city.water, 4, "in the water"},
+        {"the last unit's east edge", {east_edge - 1, city.grass.z}, 0, nullptr},
+        {"just east of the map", {east_edge, city.grass.z}, 0, "off the road map"},
+        {"the first row's north edge", {city.grass.x, north_edge - 1}, 0, nullptr},
+        {"just north of the map", {city.grass.x, north_edge + 1500}, 0, "off the road map"},
+        {"far away", {5000000, -5000000}, 0, "off the road map"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gSinking = 0;
+        Upright(car_data[0], c.at);
+        car_data[0].in_water = c.in_water;
+        const size_t before = Log().size();
+        CheckPlayerSinking();
+        EXPECT_EQ(gSinking, c.sinks ? 1 : 0);
+        const std::string log = Log().substr(before);
+        EXPECT_EQ(Count(log, "The player's car sinks"), c.sinks ? 1u : 0u) << log;
+        if (c.sinks) {
+            EXPECT_NE(log.find(std::string("The player's car sinks ") + c.sinks), std::string::npos) << log;
+        }
+        // The mission itself goes on: the game loop's sinking step ends it.
+        EXPECT_EQ(mission.objective, 0);
+    }
+}
+
+TEST_F(SinkingTest, ItStartsOnceAndNeverAfterTheMissionIsOver) {
+    const VehicleCity& city = DrivingCity();
+    Upright(car_data[0], city.water);
+    car_data[0].in_water = 4;
+    const size_t before = Log().size();
+    for (int tick = 0; tick < 5; ++tick) CheckPlayerSinking();
+    EXPECT_EQ(gSinking, 1);
+    EXPECT_EQ(Count(Log().substr(before), "The player's car sinks"), 1u);
+
+    struct Case {
+        const char* name;
+        int32_t objective;
+    };
+    const Case over[] = {{"failed", kObjectiveFailed}, {"completed", kObjectiveCompleted}, {"completed, flagged", kObjectiveCompleted | 0x7}};
+    for (const Case& c : over) {
+        SCOPED_TRACE(c.name);
+        gSinking = 0;
+        mission.objective = c.objective;
+        CheckPlayerSinking();
+        EXPECT_EQ(gSinking, 0);
+    }
+    // An objective still to reach leaves it to start.
+    mission.objective = 0x7FFF;
+    CheckPlayerSinking();
+    EXPECT_EQ(gSinking, 1);
+}
+
+// Driven from the grass west across the road and into the lake at the map's west edge, the car
+// sinks in the water, before it could leave the map.
+TEST_F(SinkingTest, ACarDrivenIntoTheLakeSinksThere) {
+    const VehicleCity& city = DrivingCity();
+    const CityPlan& plan = city.plan;
+    const int32_t lake_east = int32_t(plan.UnitX(3)) + 750, map_west = int32_t(plan.UnitX(0)) - 750;
+    PlacePlayer(int32_t(plan.UnitX(7)), city.water.z, 3072);   // facing -x
+    const size_t before = Log().size();
+    int sank_at = -1;
+    int32_t x_before = car_data[0].world_pos[0];
+    for (int tick = 0; tick < 400 && sank_at < 0; ++tick) {
+        Tick(0x2);   // accelerate
+        CheckPlayerSinking();
+        if (gSinking) sank_at = tick;
+        ASSERT_LE(car_data[0].world_pos[0], x_before + 5) << "the car must head west";
+        x_before = car_data[0].world_pos[0];
+    }
+    ASSERT_GE(sank_at, 0) << "the car never sank";
+    const _CAR_DATA& car = car_data[0];
+    EXPECT_GE(car.in_water, 2);
+    EXPECT_LT(car.world_pos[0], lake_east);     // over the lake ...
+    EXPECT_GT(car.world_pos[0], map_west);      // ... not past the map's edge
+    EXPECT_NE(Log().find("The player's car sinks in the water", before), std::string::npos) << Log();
+}
+
+}  // namespace

@@ -92,6 +92,50 @@ TEST_F(RoadsTest, AUnitWhoseRegionIsNotStreamedAnswersNothing) {
     EXPECT_EQ(ROADS_GetRoadOrJunction(X(11), Z(8)), 2);
 }
 
+// The edge of the world for the player's car: outside the grid (the same edges as the unit
+// lookups above) or on a unit without an information word; an unknown unit (its region not
+// streamed in) and a level without a road map have no edge.
+TEST_F(RoadsTest, WhereTheRoadMapEnds) {
+    CityPlan plan = SmallCity();
+    plan.info_map[size_t(8 * plan.grid.width + 12)] = 0;   // a hole in the road map
+    Load(plan);
+    const int x_mid = RoadMapUnitXMid, z_mid = RoadMapUnitZMid, size = 24 * 1500;
+    struct Case {
+        const char* name;
+        int x, z;
+        int want;
+    };
+    const Case cases[] = {
+        {"the middle of the map", 0, 0, 0},
+        {"west edge of unit 0", -x_mid - 750, 0, 0},
+        {"just west of unit 0 still counts as unit 0", -x_mid - 751, 0, 0},
+        {"a unit further west", -x_mid - 750 - 1500, 0, 1},
+        {"east edge of the last unit", size - x_mid - 751, 0, 0},
+        {"east of the last unit", size - x_mid - 750, 0, 1},
+        {"high-z edge of row 0", 0, z_mid + 750, 0},
+        {"a row beyond it", 0, z_mid + 750 + 1500, 1},
+        {"low-z edge of the last row", 0, z_mid + 751 - size, 0},
+        {"beyond the last row", 0, z_mid + 750 - size, 1},
+        {"far away", 2000000000, -2000000000, 1},
+        {"a unit without a word", X(12), Z(8), 1},
+        {"its neighbour", X(11), Z(8), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ROADS_IsOffRoadMap(c.x, c.z), c.want);
+    }
+    // Region 3 holds the hole; streamed out, nothing is known there.
+    RoadMapRegions[3] = -1;
+    EXPECT_EQ(ROADS_IsOffRoadMap(X(12), Z(8)), 0);
+    EXPECT_EQ(ROADS_IsOffRoadMap(size - x_mid - 750, 0), 1);   // the grid's edge is still known
+    // A level without a road map has no edge.
+    const int width = RoadMapWidth, height = RoadMapHeight;
+    RoadMapWidth = RoadMapHeight = 0;
+    EXPECT_EQ(ROADS_IsOffRoadMap(2000000000, -2000000000), 0);
+    RoadMapWidth = width;
+    RoadMapHeight = height;
+}
+
 TEST_F(RoadsTest, NextJunctionAlongARoadAndOnJunctions) {
     Load(SmallCity());
     struct Case {
