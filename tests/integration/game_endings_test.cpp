@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,6 +60,9 @@ struct Case {
     int limit;                            // ticks by which the end table must show
     int difficulty = 0;                   // the profile's mission difficulty
 };
+
+// Named in the test's output by its case name.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 uint32_t g_now = 0;
 int g_last_frame = -1;
@@ -195,11 +199,7 @@ TEST_P(GameEndings, ReachesItsEndTableAndItsButtonLeavesTheGame) {
     std::vector<uint8_t> image(kSnapshotBytes);
     int last_frame = 1 << 30;
     g_each_tick = [&] {
-        if (game_frame < last_frame) {   // a new game (or a restart) began
-            ++games;
-            std::printf("game %d: mode %d level %d type %d at frame %d (last %d) objective %x paused %d\n", games,
-                        GameMode, GameLevel, global_score.type, game_frame, last_frame, mission.objective, GamePaused);
-        }
+        if (game_frame < last_frame) ++games;   // a new game (or a restart) began
         last_frame = game_frame;
         if (games > 1) {   // a game the table's button led to: leave it
             wanted_exit_flag = 1;

@@ -56,6 +56,7 @@
 #include "fixtures/fixture_files.h"
 #include "fixtures/mission_script_writer.h"
 #include "sample_replays.h"
+#include "Game/vehicles/traffic_ai.h"
 #include "Game/snapshot/game_snapshot.h"
 #include "Game/hud/pause_menus.h"
 #include "menus/CSwfInGameMenu.h"
@@ -415,7 +416,7 @@ TEST_F(StoryCarSelect, AWonMissionsContinueLeadsToTheNextRoomAndItsCheckpointRea
     CSwfMainMenu::Instance().OnFSCommand("SwitchMenu", "VavavovidoTemplate");
 
     CProfileManager::GetInstance().setMissionDifficult(1);
-    int step = 0, rooms = 0, table_at = -1, north_mode = -1;
+    int step = 0, rooms = 0, table_at = -1, north_mode = -1, chase_record_state = -1;
     std::string title, table_caption, second_room_messages;
     bool checkpoint_on_disk = false;
     g_end_table_buttons = true;
@@ -439,7 +440,10 @@ TEST_F(StoryCarSelect, AWonMissionsContinueLeadsToTheNextRoomAndItsCheckpointRea
             Hold(EasyTest());
             return;
         }
-        if (north_mode < 0) north_mode = GameMode;
+        if (north_mode < 0) {
+            north_mode = GameMode;
+            chase_record_state = civilian_ai_data[kTrafficSlots].state;
+        }
         Hold(0x2);
     };
     g_paused = [&] {
@@ -471,6 +475,8 @@ TEST_F(StoryCarSelect, AWonMissionsContinueLeadsToTheNextRoomAndItsCheckpointRea
 
     EXPECT_EQ(title, "Run north");
     EXPECT_EQ(north_mode, kSampleMissionMode);
+    // The pursuit's chase car was not carried into the mission: its record is empty.
+    EXPECT_EQ(chase_record_state, int(kAiEmpty));
     EXPECT_GE(table_at, 0) << log;
     EXPECT_EQ(table_caption.find("Mission complete") != std::string::npos, true) << table_caption;
     // The checkpoint taken at the mission's start reads back.
