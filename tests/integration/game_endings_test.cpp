@@ -282,7 +282,9 @@ const Case kCases[] = {
     {"RunEastClock", [] { StartSpecificMissionFromFrontend(4); }, Nothing, ClockRunsOut, End::kFailed, 400},
     {"DrivingTestPassed", [] { StartInterviewFromFrontend(); }, [](int) { return EasyTest(); }, nullptr,
      End::kCompleted, 4000, 1},
-    {"DrivingTestClock", [] { StartInterviewFromFrontend(); }, Nothing, nullptr, End::kFailed, 5000},
+    // The stopwatch a few seconds before it has gone round (90 seconds).
+    {"DrivingTestClock", [] { StartInterviewFromFrontend(); }, Nothing,
+     [](int t) { if (t == 100 && giInterviewState == kInterviewRunning) gStopwatchAngle = 3900.0f; }, End::kFailed, 1000},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, GameEndings, testing::ValuesIn(kCases),
