@@ -59,6 +59,7 @@ struct Case {
     End end;
     int limit;                            // ticks by which the end table must show
     int difficulty = 0;                   // the profile's mission difficulty
+    std::vector<std::string> buttons = {};   // the end table's buttons, when the case checks them
 };
 
 // Named in the test's output by its case name.
@@ -101,6 +102,22 @@ bool PressButton(int id) {
     return false;
 }
 constexpr int kContinueText = 160, kExitText = 402, kYesText = 170;
+
+// The labels of the in-game menu's visible buttons, top to bottom.
+std::vector<std::string> Buttons() {
+    std::vector<std::string> labels;
+    CSwfInGameMenuManager& m = CSwfInGameMenuManager::GetInstance();
+    PradixMenu* menu = m.IsLoaded() ? m.GetMenu() : nullptr;
+    PradixMenu::State* s = menu ? menu->GetState("InGameMenuMain") : nullptr;
+    if (!s || !s->GetClip()) return labels;
+    for (int i = 1; i <= 5; ++i) {
+        const std::string button = "Button" + std::to_string(i);
+        gameswf::character* c = menu->Find(button.c_str(), s->GetClip());
+        const char* text = menu->GetText(menu->Find((button + ".Lit").c_str(), s->GetClip()));
+        if (c && c->get_visible() && text) labels.push_back(text);
+    }
+    return labels;
+}
 
 void Hold(uint32_t bits) {
     static const struct {
@@ -194,6 +211,7 @@ TEST_P(GameEndings, ReachesItsEndTableAndItsButtonLeavesTheGame) {
     CProfileManager::GetInstance().setMissionDifficult(c.difficulty);
     int ticks = 0, games = 0, table_at = -1, snapshots = 0;
     const PMENU* table = nullptr;
+    std::vector<std::string> buttons;
     int32_t objective = 0;
     std::vector<std::string> refused;
     std::vector<uint8_t> image(kSnapshotBytes);
@@ -231,6 +249,7 @@ TEST_P(GameEndings, ReachesItsEndTableAndItsButtonLeavesTheGame) {
             table_at = game_frame;
             table = curmenu;
             objective = mission.objective;
+            buttons = Buttons();
         }
         if (table_at < 0 || presses > 3) return;
         if (curmenu == areyousure_menu) {
@@ -255,6 +274,9 @@ TEST_P(GameEndings, ReachesItsEndTableAndItsButtonLeavesTheGame) {
     EXPECT_EQ(gIsIngame, 0);
     EXPECT_EQ(games, 1);
     EXPECT_EQ(g_bAppExit, 0);
+    if (!c.buttons.empty()) {
+        EXPECT_EQ(buttons, c.buttons);
+    }
     EXPECT_GT(snapshots, 0);
     EXPECT_TRUE(refused.empty()) << refused.front();
     std::printf("%s: table \"%s\" at tick %d, %d snapshots\n", c.name, Caption(table).c_str(), table_at, snapshots);
@@ -275,8 +297,11 @@ const Case kCases[] = {
     {"GetawayClock", [] { StartDrivingGameFromFrontendNew(5, 1); }, Nothing, ClockRunsOut, End::kFailed, 400},
     {"GetawayWrecked", [] { StartDrivingGameFromFrontendNew(5, 1); }, Accelerate, Wrecked, End::kFailed, 400},
     {"CarnageClock", [] { StartDrivingGameFromFrontendNew(7, 0); }, Accelerate, ClockRunsOut, End::kCompleted, 400},
-    {"TrainingCarPark", [] { StartTrainingFromFrontend(200); }, Nothing, nullptr, End::kCompleted, 3000},
-    {"TrainingDesert", [] { StartTrainingFromFrontend(250); }, Nothing, nullptr, End::kCompleted, 3000},
+    // The demonstrations: the car park's names the stage to view again and to try; the desert's
+    // name none, so their table offers only its way out.
+    {"TrainingCarPark", [] { StartTrainingFromFrontend(200); }, Nothing, nullptr, End::kCompleted, 3000, 0,
+     {"View again", "Try it", "Quit"}},
+    {"TrainingDesert", [] { StartTrainingFromFrontend(250); }, Nothing, nullptr, End::kCompleted, 3000, 0, {"Quit"}},
     {"RunNorthWon", [] { StartSpecificMissionFromFrontend(1); }, Accelerate, nullptr, End::kCompleted, 3000},
     {"RunNorthClock", [] { StartSpecificMissionFromFrontend(1); }, Nothing, ClockRunsOut, End::kFailed, 400},
     {"RunEastClock", [] { StartSpecificMissionFromFrontend(4); }, Nothing, ClockRunsOut, End::kFailed, 400},
