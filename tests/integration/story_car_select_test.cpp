@@ -217,6 +217,7 @@ struct Press {
     bool key;
     SDLKey sym;
     int x, y;
+    bool while_gliding = false;   // pressed on the first pass of the glide the last press started
 };
 struct CarPark {
     std::vector<Press> presses;
@@ -233,9 +234,13 @@ struct CarPark {
         if (car_park < 0) car_park = CarSelectCarPark();
         if (gCameraMoving) {
             rests = 0;
+            if (next < presses.size() && presses[next].while_gliding) {
+                entries.push_back(CarSelectEntry());
+                Send(presses[next++]);
+            }
             return;
         }
-        if (++rests < 40 || next >= presses.size()) return;
+        if (++rests < 40 || next >= presses.size() || presses[next].while_gliding) return;
         SurfaceSnapshot shot;
         if (shot.ok()) {
             frames.push_back(Probe(shot));
@@ -248,7 +253,10 @@ struct CarPark {
             }
         }
         entries.push_back(CarSelectEntry());
-        const Press& p = presses[next++];
+        Send(presses[next++]);
+        rests = 0;
+    }
+    static void Send(const Press& p) {
         if (p.key) {
             PushKey(p.sym, true);
             PushKey(p.sym, false);
@@ -256,13 +264,14 @@ struct CarPark {
             QueueMouseButton(p.x, p.y, true);
             QueueMouseButton(p.x, p.y, false);
         }
-        rests = 0;
     }
 };
 
 constexpr Press kRightArrow{false, SDLK_UNKNOWN, 435, 280}, kTheCar{false, SDLK_UNKNOWN, 240, 140};
 constexpr Press kRightKey{true, SDLK_RIGHT, 0, 0}, kLeftKey{true, SDLK_LEFT, 0, 0}, kReturn{true, SDLK_RETURN, 0, 0},
                 kEscape{true, SDLK_ESCAPE, 0, 0};
+// The same while the camera glides (dropped: a car is taken only at rest).
+constexpr Press kReturnGliding{true, SDLK_RETURN, 0, 0, true}, kTheCarGliding{false, SDLK_UNKNOWN, 240, 140, true};
 
 // From the hub's start: a new game, the driving test by the keys, the first room, its third
 // message "Car select" and Start; the car park as `park` plays it; then, back in the room, its
@@ -350,9 +359,9 @@ TEST_F(StoryCarSelect, TheRoomsCarSelectShowsTheCarsTakesTheTappedOneAndTheRunEa
     EXPECT_EQ(g_bAppExit, 0);
 }
 
-// The car park's keys, each case from a new game's first room: what the player presses at rest,
-// the entries in view at each press and the car the story holds afterwards (-2: the car it held
-// before the car park).
+// The car park's keys, each case from a new game's first room: what the player presses (at rest,
+// or while the camera glides), the entries in view at each press and the car the story holds
+// afterwards (-2: the car it held before the car park).
 TEST_F(StoryCarSelect, TheArrowKeysTurnReturnTakesAndEscapeLeavesWithTheStorysCar) {
     struct Case {
         const char* what;
@@ -366,6 +375,8 @@ TEST_F(StoryCarSelect, TheArrowKeysTurnReturnTakesAndEscapeLeavesWithTheStorysCa
         {"left twice, then Return: back at the first viewpoint", {kLeftKey, kLeftKey, kReturn}, {0, 1, 0}, 5},
         {"Escape: no car taken, the story's car kept", {kEscape}, {0}, -2},
         {"right, then Escape", {kRightKey, kEscape}, {0, 1}, -2},
+        {"Return while gliding is dropped, Return at rest takes", {kRightKey, kReturnGliding, kReturn}, {0, 1, 1}, 3},
+        {"a tap while gliding is dropped, then Escape", {kRightKey, kTheCarGliding, kEscape}, {0, 1, 1}, -2},
     };
     CProfileManager::GetInstance().setMissionDifficult(1);
     for (const Case& c : cases) {
