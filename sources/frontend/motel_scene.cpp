@@ -56,6 +56,14 @@ const TEXTURE_DETAILS* LeftArrowTextureCarSelect = nullptr;
 const TEXTURE_DETAILS* RightArrowTextureCarSelect = nullptr;
 int arrow_pulse = 50, arrow_step = 20;
 char choose_car_text[256];
+// The press the event pump handed over since the last pass, taken at the next pass: a key (0 none,
+// else its scan code) or a finger's display position (pending_tap). Kept from the event itself, so
+// that a click shorter than a frame still counts. And whether the player left without a car.
+int pending_key = 0;
+bool pending_tap = false;
+int tap_x = 0, tap_y = 0;
+bool left_car_park = false;
+constexpr int kKeyEscape = 1, kKeyReturn = 28, kKeyPadEnter = 0x9C, kKeyLeft = 0xCB, kKeyRight = 0xCD;
 MOTEL_TEXT car_select_texts[2] = {{320, 430, 1, choose_car_text, 255, 255, 128}, {-1, 0, 0, nullptr, 0, 0, 0}};
 
 // One 1/60 step of the light fade.
@@ -103,6 +111,30 @@ bool InArrow(int x, int y, int cx, int cy) {
     const float w = t ? float(t->width + 1) : 16.0f, h = t ? float(t->height + 1) : 16.0f;
     const float ax = float(cx) * motel_xscale, ay = float(cy) * motel_yscale;
     return std::fabs(float(x) - ax) <= 4 * w * motel_xscale && std::fabs(float(y) - ay) <= 4 * h * motel_yscale;
+}
+
+// The glide to the viewpoint entry to the left or to the right of the one in view.
+void TurnTo(bool left) {
+    const CarParkView& entry = carpark_data[cur_camera];
+    cur_camera = left ? entry.left : entry.right;
+    MoveCameraTo(carpark_data[cur_camera].view);
+}
+
+// The car in view taken (a place without a car leaves the choice open).
+void TakeCarInView() { gStoredPlayerCarType = gMotelCarLookup[carpark_row][carpark_data[cur_camera].place]; }
+
+// The press handed over since the last pass (the camera rests: a press while it glides is
+// dropped when it comes).
+void HandlePendingPress() {
+    const int key = pending_key;
+    pending_key = 0;
+    if (pending_tap) {
+        pending_tap = false;
+        CarSelect_Update(tap_x, tap_y, 0);
+    }
+    if (key == kKeyLeft || key == kKeyRight) TurnTo(key == kKeyLeft);
+    else if (key == kKeyReturn || key == kKeyPadEnter) TakeCarInView();
+    else if (key == kKeyEscape) left_car_park = true;
 }
 
 void LoadCarParkPoints(int n) {
@@ -257,6 +289,9 @@ void DoMotelCarSelect(int n) {
             break;
     }
     cur_camera = 0;
+    pending_key = 0;
+    pending_tap = false;
+    left_car_park = false;
     ResetCamera();
     PlaceCameraAt(carpark_data[0].view);
     MoveCameraTo(carpark_data[0].view);
@@ -268,7 +303,8 @@ void DoMotelCarSelect(int n) {
         // next step: the pad folds the queued release in before the next press).
         if (!gCameraMoving) {
             UpdateKeys();
-            if (gStoredPlayerCarType != -1) break;
+            HandlePendingPress();
+            if (gStoredPlayerCarType != -1 || left_car_park) break;
         }
         DrawMotel(car_select_texts, CarSelectIcons);
     }
@@ -276,28 +312,45 @@ void DoMotelCarSelect(int n) {
     std::snprintf(room, sizeof room, "SCRIPTS\\FLYBY\\FLAT%d.FBZ", GameLevel);
     if (!LoadFlyByData(room)) DisplayErrorAndExit("Files missing, please reinstall");
     FadeOutMotel(car_select_texts, CarSelectIcons);
-    // Deliberate: left without a choice (the program is quitting), the story keeps the car it
-    // had rather than "no car", which a save or the next mission would take as a car type.
+    // Deliberate: left without a choice (Escape, or the program is quitting), the story keeps the
+    // car it had rather than "no car", which a save or the next mission would take as a car type.
     if (gStoredPlayerCarType == -1) gStoredPlayerCarType = held_car;
     current_car_park = 0;
     gDoingCarSelect = 0;
+    pending_key = 0;
+    pending_tap = false;
+}
+
+bool CarSelectRuns() { return gDoingCarSelect != 0; }
+
+void CarSelect_OnKey(int scan_code, bool down) {
+    // Deliberate: the keyboard stands in for the arrows and the tap of a touch screen; like a
+    // finger, a key that comes while the camera glides is dropped (a car is taken only at rest).
+    if (!gDoingCarSelect || !down || gCameraMoving || pending_tap) return;
+    if (scan_code == kKeyLeft || scan_code == kKeyRight || scan_code == kKeyReturn || scan_code == kKeyPadEnter ||
+        scan_code == kKeyEscape)
+        pending_key = scan_code;
+}
+
+void CarSelect_OnPress(int x, int y) {
+    if (!gDoingCarSelect || gCameraMoving || pending_key) return;
+    pending_tap = true;
+    tap_x = x;
+    tap_y = y;
 }
 
 int CarSelect_Update(int x, int y, int) {
     if (!gDoingCarSelect) return 0;
     // A press while the camera glides is ignored (a car is taken only at rest).
     if (gCameraMoving) return 0;
-    const CarParkView& entry = carpark_data[cur_camera];
     if (InArrow(x, y, 30, 420)) {
-        cur_camera = entry.left;
-        MoveCameraTo(carpark_data[cur_camera].view);
+        TurnTo(true);
         return 1;
     }
     if (InArrow(x, y, 580, 420)) {
-        cur_camera = entry.right;
-        MoveCameraTo(carpark_data[cur_camera].view);
+        TurnTo(false);
         return 1;
     }
-    gStoredPlayerCarType = gMotelCarLookup[carpark_row][entry.place];
+    TakeCarInView();
     return 0;
 }

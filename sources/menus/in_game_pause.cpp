@@ -38,6 +38,16 @@ std::string ButtonPath(int slot, const char* child = nullptr) {
     return path;
 }
 
+// The training script an item of a demonstration's end table leads to (view again, try it, next
+// stage); kNoScript for any other item.
+constexpr int32_t kNoScript = -2;
+int32_t ItemScript(const PMENU& item) {
+    if (item.handler == next_func) return giNextScript;
+    if (item.handler == tryit_func) return giTryItScript;
+    if (item.handler == viewagain_func) return gbGameDemo && GameMode == 0 ? 200 : giDemoScript;
+    return kNoScript;
+}
+
 bool GameIsOver() {
     return mission.objective == kObjectiveDone || mission.objective == kObjectiveFailed ||
            mission.objective == kObjectiveCompleted;
@@ -112,7 +122,11 @@ void CSwfInGameMenuPause::SetOldStyleMenu(const PMENU* table) {
                 back_button = true;
             }
             break;
-        default: break;
+        default:
+            // Deliberate: an item that would start a training script the game does not name (-1)
+            // is not offered; chosen, it only left the game with an error.
+            if (ItemScript(*m_item) == -1) used = false;
+            break;
         }
         if (used) ++slot;
     }

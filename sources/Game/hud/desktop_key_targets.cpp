@@ -1,12 +1,14 @@
 // Where the keyboard's virtual fingers press, from the loaded HUD description's current layout:
 // steering on the D-pad's left and right wedges or the joystick knob (dragged to full lock), the
 // pedals, the hand brake and the pause button. The tilt layout has no steering control, and no key
-// holds a finger while the front end's menus are on screen (loaded, and no game running).
+// holds a finger while the front end's menus are on screen (loaded, and no game running) or the
+// car park's car select runs.
 #include "Game/hud/touch_input.h"
 
 #include "D3DGlide/car_draw/CHudRender.h"
 #include "Game/shell/frontend_loop.h"
 #include "menus/CSwfMenuManager.h"
+#include "menus/front_end.h"
 #include "platform/display/desktop_keys.h"
 
 namespace {
@@ -26,8 +28,9 @@ bool Place(int element, int* x, int* y) {
 
 bool DesktopKeyTarget(int role, int* press_x, int* press_y, int* hold_x, int* hold_y) {
     // While the front end's menus are on screen the arrows and Return work the menus' focus
-    // (menus/menu_keys.h): no finger lands on the menus where a pedal would be.
-    if (CSwfMenuManager_IsLoaded() && !gIsIngame) return false;
+    // (menus/menu_keys.h), and while the car park's car select runs they work it: no finger lands
+    // where a pedal would be.
+    if ((CSwfMenuManager_IsLoaded() && !gIsIngame) || CarSelectRuns()) return false;
     const TouchState* state = TouchState_GetCurrentConst();
     if (!state) return false;
     const bool joystick = state->scheme == 1, dpad = state->scheme != 1 && state->scheme != 3;

@@ -188,10 +188,19 @@ const PMENU* ChooseTable(bool enter_results = true) {
 void OpenMenu() {
     gPauseBridge.click_wait();
     if (gPauseBridge.director_demo()) {
-        gPauseBridge.destroy_director();
-        wanted_exit_flag = 1;
-        quit = 0;
-        return;
+        // Deliberate: a training demonstration that has come to its end shows its end table (view
+        // again, try it, exit) with the director off; only a pause the player asks for ends a
+        // demonstration at once, as it ends an attract demo. (Ended at once, the demonstration's
+        // end dropped the player in the menus with its table never shown.)
+        const bool ended = mission.objective == kObjectiveFailed || (mission.objective & kObjectiveComplete);
+        if (gbGameDemo && gDoTraining && ended) {
+            gPauseBridge.set_director_mode(0, 1, 0);   // off, as an interruption turns a demonstration off
+        } else {
+            gPauseBridge.destroy_director();
+            wanted_exit_flag = 1;
+            quit = 0;
+            return;
+        }
     }
     gInPresentation = 1;
     GamePaused = 1;

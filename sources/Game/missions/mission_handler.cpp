@@ -268,6 +268,12 @@ void HandleMissionObjective(MISSION_DATA* m) {
                 gChaseRamMode = 0;
                 LeadCarHit = 1;
                 keep_end();
+            } else if (LeadCarFinished && !MissionHasFailed()) {
+                // Deliberate: the chase car's recording ran out before it was rammed enough: it got
+                // away. (Left as it was, the game stopped the player's car at the chase's end and
+                // never ended.)
+                FailMission(3, 90, "HandleMissionObjective OBJECTIVE_FAILED ZMS_FAILED_OUTOFRANGE");
+                keep_end();
             }
         } else if (LeadCarLost) {
             FailMission(3, 90, "HandleMissionObjective OBJECTIVE_FAILED ZMS_FAILED_OUTOFRANGE");

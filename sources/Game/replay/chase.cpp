@@ -52,6 +52,7 @@ int8_t ClampS8(int32_t v) { return int8_t(v < -128 ? -128 : v > 127 ? 127 : v); 
 
 void SetUpChaseCar(uint8_t state) {
     CIVILIAN_AI_DATA& ai = civilian_ai_data[kChaseSlot];
+    ai.slot = kChaseSlot;   // the record's own slot, as every record in use holds (car 65 = slot + 1)
     ai.model = uint8_t(ChaseCarType);
     ai.palette = uint8_t(ChaseCarPalette);
     ai.state = state;

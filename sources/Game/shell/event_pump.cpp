@@ -15,6 +15,7 @@
 #include "SoundEngine/CSoundManager.h"
 #include "menus/CSwfInGameMenuManager.h"
 #include "menus/CSwfMenuManager.h"
+#include "menus/front_end.h"
 #include "menus/menu_keys.h"
 #include "Game/shell/keys.h"
 #include "platform/device/PDL.h"
@@ -98,20 +99,32 @@ void HandleWinMessages() {
 void HandleWinEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_ACTIVEEVENT: HandleActivation(event.active); break;
-    case SDL_MOUSEMOTION: FingerDown(event.motion.which, event.motion.x, event.motion.y); break;
+    // The car park's car select takes the presses itself while it runs (see CarSelectRuns).
+    case SDL_MOUSEMOTION:
+        if (!CarSelectRuns()) FingerDown(event.motion.which, event.motion.x, event.motion.y);
+        break;
     case SDL_MOUSEBUTTONDOWN:
         ++g_uInputPresses;
-        FingerDown(event.button.which, event.button.x, event.button.y);
+        if (CarSelectRuns())
+            CarSelect_OnPress(event.button.y, kPortraitWidth - event.button.x);
+        else
+            FingerDown(event.button.which, event.button.x, event.button.y);
         break;
-    case SDL_MOUSEBUTTONUP: FingerUp(event.button.which, event.button.x, event.button.y); break;
+    case SDL_MOUSEBUTTONUP:
+        if (!CarSelectRuns()) FingerUp(event.button.which, event.button.x, event.button.y);
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         // The key map the game reads by scan code (top bit while held).
         const int scan = DesktopKeys_ScanCode(event.key.keysym.sym);
         if (scan > 0 && scan < kKeyMapBytes) KeyMap[scan] = event.type == SDL_KEYDOWN ? 0x80 : 0;
         if (event.type == SDL_KEYDOWN) ++g_uInputPresses;
-        // The arrows and Return also work the Flash menus while one is loaded.
-        MenuKeys_OnKey(scan, event.type == SDL_KEYDOWN);
+        // The arrows, Return and Escape work the car park's car select while it runs, else the
+        // arrows and Return work the Flash menus while one is loaded.
+        if (CarSelectRuns())
+            CarSelect_OnKey(scan, event.type == SDL_KEYDOWN);
+        else
+            MenuKeys_OnKey(scan, event.type == SDL_KEYDOWN);
         break;
     }
     case SDL_QUIT: g_bAppExit = 1; break;

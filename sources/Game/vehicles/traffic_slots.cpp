@@ -144,6 +144,10 @@ void InitialiseAI() {
         civilian_ai_data[i].in_traffic = 0;
         civilian_slots[i] = i;
     }
+    // Deliberate: the chase car's record (64) is cleared too, so that a chase of the last game does
+    // not leave its car in the next one (where its state and roads belong to another game, and a
+    // snapshot of that game would be refused); a chase sets it up again after this.
+    civilian_ai_data[kTrafficSlots] = CIVILIAN_AI_DATA{};   // empty, as at the program's start
 }
 
 int FetchAISlot() {
