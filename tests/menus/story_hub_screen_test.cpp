@@ -244,7 +244,7 @@ TEST_F(StoryHub, TheCompletedListShowsTheProfilesMissionsCityByCity) {
     drag.y = 112 * 20;
     Hub().OnEvent(drag);
     EXPECT_EQ(Text("cm1.cm1i.cm1t"), "2) Run east\nDifficulty - Original ");
-    EXPECT_EQ(Text("cm2.cm2i.cm2t"), "3) [en 458]\nDifficulty - Easy ");
+    EXPECT_EQ(Text("cm2.cm2i.cm2t"), "3) The delivery\nDifficulty - Easy ");
     EXPECT_EQ(FrameOf(down), 1);
     EXPECT_EQ(FrameOf(up), 4);
     drag.name = "cm1";
