@@ -14,6 +14,7 @@
 
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/hud/overhead_map.h"
+#include "Game/missions/interview_display.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_ladder.h"
 #include "Game/missions/mission_script.h"
@@ -162,10 +163,20 @@ TEST_F(SampleDataFiles, TheStoryFindsEveryMissionRoomMessageAndItsInterview) {
         ASSERT_EQ(LoadMission(0), 1);
         ExpectLevelFiles("interview");
         gDoInterview = 0;
+        // Its task sheet in every language, on both difficulties.
+        for (int language = 0; language < 6; ++language)
+            for (int difficulty : {0, 1}) Expect(IviewTaskTextureName(language, difficulty), "interview's task sheet");
     }
     // The opening video and its subtitles (the story's videos and the intro are video 0).
     Expect("videos/render00.mp4", "video");
     Expect("videos/render00.srt", "video");
+    EXPECT_EQ(missing, std::vector<std::string>{});
+}
+
+TEST_F(SampleDataFiles, TheLoadingScreensPicturesAreThere) {
+    // Every game's load shows them.
+    Expect("data/tex/LoadingBarScreen.pvr", "loading screen");
+    Expect("data/tex/LoadingBarProgressBar.pvr", "loading screen");
     EXPECT_EQ(missing, std::vector<std::string>{});
 }
 
