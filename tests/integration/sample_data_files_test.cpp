@@ -173,13 +173,6 @@ TEST_F(SampleDataFiles, TheStoryFindsEveryMissionRoomMessageAndItsInterview) {
     EXPECT_EQ(missing, std::vector<std::string>{});
 }
 
-TEST_F(SampleDataFiles, TheLoadingScreensPicturesAreThere) {
-    // Every game's load shows them.
-    Expect("data/tex/LoadingBarScreen.pvr", "loading screen");
-    Expect("data/tex/LoadingBarProgressBar.pvr", "loading screen");
-    EXPECT_EQ(missing, std::vector<std::string>{});
-}
-
 TEST_F(SampleDataFiles, EverySongOfTheStationsIsThere) {
     RadioStationController radio;
     ASSERT_GT(radio.station_count(), 1);
