@@ -3,15 +3,19 @@
 // of it seen from its middle junction looking north shows that city's buildings in its own wall
 // colours (each city's differ) above its road. The frames, by day and by night from the same
 // street, and the cities' map pictures are written beside the build: build/city_<name>_day.png,
-// build/city_<name>_night.png and build/city_<name>_map.png.
+// build/city_<name>_night.png and build/city_<name>_map.png. Each city's getaway puts its marker on
+// that city's roads.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
+#include "Game/missions/mission_script.h"
+#include "Game/shared/car_data.h"
 #include "fixtures/city_writer.h"
 #include "fixtures/map_bmp_writer.h"
 #include "fixtures/png_writer.h"
@@ -133,6 +137,31 @@ TEST_F(SampleCities, EachCitysMapPictureShowsItsStreets) {
         EXPECT_TRUE(WriteTestPicture(dir + "/city_" + std::string(kSampleCities[city].textures) + "_map.png",
                                      PngBytes(240, 240, 3, rgb), "the middle of a city's map picture, four times"));
     }
+}
+
+TEST_F(SampleCities, EachCitysGetawayMarkerLiesOnItsOwnRoads) {
+    // The driving-city screen's getaway routes: two a city (the driving games' table, row 5).
+    const int getaway[kSampleCityCount][2] = {{66, 87}, {67, 88}, {68, 89}, {69, 90}};
+    for (int city = 0; city < kSampleCityCount; ++city) {
+        const std::optional<CityPlan> plan = PlanCity(kSampleCities[city].layout);
+        ASSERT_TRUE(plan);
+        for (int mode : getaway[city]) {
+            SCOPED_TRACE(mode);
+            GameLevel = 0;
+            ASSERT_EQ(LoadMission(mode), 1);
+            EXPECT_EQ(GameLevel, city);
+            car_data[0].world_pos[0] = car_data[0].world_pos[2] = 0;
+            MissionHandler();
+            // The road unit under the marker: unit c spans UnitX(c) -+ 750.
+            const int x = MissionTargets[0].pos[0], z = MissionTargets[0].pos[2];
+            const int column = int(std::floor((float(x) + 750.0f) / 1500.0f)) + plan->grid.width / 2;
+            const int row = int(std::floor((750.0f - float(z)) / 1500.0f)) + plan->grid.height / 2;
+            ASSERT_TRUE(column >= 0 && row >= 0 && column < plan->grid.width && row < plan->grid.height);
+            EXPECT_EQ(int(plan->InfoAt(column, row) >> 16 & 0x3FF), kCitySurfaceRoad) << x << ", " << z;
+            DestroyMissionScript();
+        }
+    }
+    GameLevel = 0;
 }
 
 }  // namespace
