@@ -17,6 +17,7 @@
 #include "Game/missions/mission_script.h"
 #include "Game/shared/car_data.h"
 #include "fixtures/city_writer.h"
+#include "fixtures/game_mode_writer.h"
 #include "fixtures/map_bmp_writer.h"
 #include "fixtures/png_writer.h"
 #include "support/city_frame.h"
@@ -160,6 +161,33 @@ TEST_F(SampleCities, EachCitysGetawayMarkerLiesOnItsOwnRoads) {
             EXPECT_EQ(int(plan->InfoAt(column, row) >> 16 & 0x3FF), kCitySurfaceRoad) << x << ", " << z;
             DestroyMissionScript();
         }
+    }
+    GameLevel = 0;
+}
+
+// The road surface under a world point of a plan.
+bool OnRoad(const CityPlan& plan, int x, int z) {
+    const int column = int(std::floor((float(x) + 750.0f) / 1500.0f)) + plan.grid.width / 2;
+    const int row = int(std::floor((750.0f - float(z)) / 1500.0f)) + plan.grid.height / 2;
+    if (column < 0 || row < 0 || column >= plan.grid.width || row >= plan.grid.height) return false;
+    return int(plan.InfoAt(column, row) >> 16 & 0x3FF) == kCitySurfaceRoad;
+}
+
+TEST_F(SampleCities, EachCitysCheckpointRaceRunsOnItsOwnRoads) {
+    // The checkpoint race's routes: two a city (the driving games' table, row 2), each loading its
+    // city; its start and checkpoints lie on that city's roads.
+    const int routes[kSampleCityCount][2] = {{71, 72}, {73, 74}, {75, 76}, {77, 78}};
+    for (int city = 0; city < kSampleCityCount; ++city) {
+        const std::optional<CityPlan> plan = PlanCity(kSampleCities[city].layout);
+        ASSERT_TRUE(plan);
+        for (int mode : routes[city]) {
+            GameLevel = 0;
+            ASSERT_EQ(LoadMission(mode), 1) << mode;
+            EXPECT_EQ(GameLevel, city) << mode;
+        }
+        const SampleCourse& course = kSampleCourses[city];
+        EXPECT_TRUE(OnRoad(*plan, course.lane_x, course.start_z)) << city;
+        for (int z : course.checkpoint_z) EXPECT_TRUE(OnRoad(*plan, course.lane_x, z)) << city << ": " << z;
     }
     GameLevel = 0;
 }
