@@ -173,10 +173,11 @@ bool OnRoad(const CityPlan& plan, int x, int z) {
     return int(plan.InfoAt(column, row) >> 16 & 0x3FF) == kCitySurfaceRoad;
 }
 
-TEST_F(SampleCities, EachCitysCheckpointRaceRunsOnItsOwnRoads) {
-    // The checkpoint race's routes: two a city (the driving games' table, row 2), each loading its
-    // city; its start and checkpoints lie on that city's roads.
-    const int routes[kSampleCityCount][2] = {{71, 72}, {73, 74}, {75, 76}, {77, 78}};
+TEST_F(SampleCities, EachCitysCheckpointRaceAndTrailRunOnItsOwnRoads) {
+    // The checkpoint race's and the trail blazer's routes: two of each a city (the driving games'
+    // table, rows 2 and 1), each loading its city; the course's start, checkpoints and cones lie on
+    // that city's roads.
+    const int routes[kSampleCityCount][4] = {{71, 72, 59, 91}, {73, 74, 62, 93}, {75, 76, 61, 92}, {77, 78, 63, 94}};
     for (int city = 0; city < kSampleCityCount; ++city) {
         const std::optional<CityPlan> plan = PlanCity(kSampleCities[city].layout);
         ASSERT_TRUE(plan);
@@ -188,6 +189,8 @@ TEST_F(SampleCities, EachCitysCheckpointRaceRunsOnItsOwnRoads) {
         const SampleCourse& course = kSampleCourses[city];
         EXPECT_TRUE(OnRoad(*plan, course.lane_x, course.start_z)) << city;
         for (int z : course.checkpoint_z) EXPECT_TRUE(OnRoad(*plan, course.lane_x, z)) << city << ": " << z;
+        for (const TrailCone& cone : SampleTrailCones(course))
+            EXPECT_TRUE(OnRoad(*plan, cone.x, cone.z)) << city << ": cone at " << cone.z;
     }
     GameLevel = 0;
 }

@@ -18,6 +18,8 @@
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_ladder.h"
 #include "Game/missions/mission_script.h"
+#include "Game/missions/trail_blazer.h"
+#include "Game/shared/car_data.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/runtime/game_flags.h"
 #include "Game/world/level_cosmetics.h"
@@ -38,6 +40,7 @@ namespace {
 constexpr int kDayRides = 46, kNightRides = 146, kCities = 4;
 constexpr int kInterviewLevel = 4;   // the test ground the interview is driven on
 constexpr int kTrainingCourses[] = {200, 250};
+constexpr int kTrailBlazer = 1;   // the trail blazer's row of the driving games' table
 
 bool Opens(const std::string& game_path) {
     FILE* f = InternalFOpen(game_path.c_str(), 1, "rb");
@@ -99,8 +102,16 @@ protected:
 TEST_F(SampleDataFiles, EveryDrivingGameOfTheMenusHasItsScriptAndCity) {
     for (int type = 0; type < kGameTypes; ++type)
         for (int index = 0; index < kGameIndices; ++index)
-            if (const int mode = mission_lookup[type][index])
-                ExpectGame(mode, "driving game " + std::to_string(type) + " route " + std::to_string(index));
+            if (const int mode = mission_lookup[type][index]) {
+                const std::string name = "driving game " + std::to_string(type) + " route " + std::to_string(index);
+                ExpectGame(mode, name);
+                if (type != kTrailBlazer) continue;
+                // The trail blazer's first tick loads its cone file (the script's LOADTRAIL).
+                car_data[0].world_pos[0] = car_data[0].world_pos[2] = 0;
+                MissionHandler();
+                if (!pTrailData) missing.push_back(name + ": its cone file");
+                FreeTrailData();
+            }
     EXPECT_EQ(missing, std::vector<std::string>{});
 }
 
