@@ -173,7 +173,7 @@ bool OnRoad(const CityPlan& plan, int x, int z) {
     return int(plan.InfoAt(column, row) >> 16 & 0x3FF) == kCitySurfaceRoad;
 }
 
-TEST_F(SampleCities, EachCitysCheckpointRaceAndTrailRunOnItsOwnRoads) {
+TEST_F(SampleCities, EachCitysCheckpointTrailAndCarnageRunOnItsOwnStreets) {
     // The checkpoint race's and the trail blazer's routes: two of each a city (the driving games'
     // table, rows 2 and 1), each loading its city; the course's start, checkpoints and cones lie on
     // that city's roads.
@@ -191,6 +191,15 @@ TEST_F(SampleCities, EachCitysCheckpointRaceAndTrailRunOnItsOwnRoads) {
         for (int z : course.checkpoint_z) EXPECT_TRUE(OnRoad(*plan, course.lane_x, z)) << city << ": " << z;
         for (const TrailCone& cone : SampleTrailCones(course))
             EXPECT_TRUE(OnRoad(*plan, cone.x, cone.z)) << city << ": cone at " << cone.z;
+        // The carnage (the cut-city screen's city) loads its city and starts on its pavement.
+        const int carnage[kSampleCityCount] = {111, 113, 115, 117};
+        GameLevel = 0;
+        ASSERT_EQ(LoadMission(carnage[city]), 1);
+        EXPECT_EQ(GameLevel, city);
+        const CarnageStart start = SampleCarnageStart(kSampleCities[city].layout);
+        const int column = int(std::floor((float(start.x) + 750.0f) / 1500.0f)) + plan->grid.width / 2;
+        const int row = int(std::floor((750.0f - float(start.z)) / 1500.0f)) + plan->grid.height / 2;
+        EXPECT_EQ(int(plan->InfoAt(column, row) >> 16 & 0x3FF), kCitySurfacePath) << city;
     }
     GameLevel = 0;
 }
