@@ -41,6 +41,7 @@ constexpr int kDayRides = 46, kNightRides = 146, kCities = 4;
 constexpr int kInterviewLevel = 4;   // the test ground the interview is driven on
 constexpr int kTrainingCourses[] = {200, 250};
 constexpr int kTrailBlazer = 1;   // the trail blazer's row of the driving games' table
+constexpr const char* kUnnamedBar = "Not set";   // a HUD bar's label when no script named it
 
 bool Opens(const std::string& game_path) {
     FILE* f = InternalFOpen(game_path.c_str(), 1, "rb");
@@ -80,8 +81,9 @@ protected:
         Expect(std::string("Scripts\\Events\\") + (events ? events : ""), what);
     }
 
-    // A game started under `mode`: its script compiles, and its level's files are there.
-    void ExpectGame(int mode, const std::string& what) {
+    // A game started under `mode`: its script compiles, and its level's files are there. A game
+    // in a city also names the HUD's two bars by its first tick (else they read "Not set").
+    void ExpectGame(int mode, const std::string& what, bool in_a_city = true) {
         GameLevel = 0;
         const std::string name = what + " (game mode " + std::to_string(mode) + ")";
         if (LoadMission(mode) != 1) {
@@ -89,6 +91,16 @@ protected:
             return;
         }
         ExpectLevelFiles(name);
+        if (in_a_city) ExpectBarsNamed(name);
+    }
+
+    void ExpectBarsNamed(const std::string& name) {
+        car_data[0].world_pos[0] = car_data[0].world_pos[2] = 0;
+        MissionHandler();
+        for (const char* bar : {"DAMAGEBAR", "FELONYBAR"}) {
+            const char* label = GetStringMissionVariable(GetVariableIndex(bar));
+            if (!label || std::string(label) == kUnnamedBar) missing.push_back(name + ": its " + bar + " label");
+        }
     }
 
     void Expect(const std::string& file, const std::string& what) {
@@ -120,7 +132,7 @@ TEST_F(SampleDataFiles, EveryRideAndTrainingCourseHasItsScriptAndCity) {
         ExpectGame(kDayRides + city, "ride by day in city " + std::to_string(city));
         ExpectGame(kNightRides + city, "ride by night in city " + std::to_string(city));
     }
-    for (int course : kTrainingCourses) ExpectGame(course, "training");
+    for (int course : kTrainingCourses) ExpectGame(course, "training", false);
     EXPECT_EQ(missing, std::vector<std::string>{});
 }
 
@@ -157,8 +169,12 @@ TEST_F(SampleDataFiles, TheStoryFindsEveryMissionRoomMessageAndItsInterview) {
     for (int mode : missions) {
         GameLevel = city;
         const std::string name = "story mission (game mode " + std::to_string(mode) + ")";
-        if (LoadMission(mode) != 1) missing.push_back(name + ": its script");
-        else ExpectLevelFiles(name);
+        if (LoadMission(mode) != 1) {
+            missing.push_back(name + ": its script");
+        } else {
+            ExpectLevelFiles(name);
+            ExpectBarsNamed(name);
+        }
     }
     // Each option of a room speaks its message on the answering machine.
     for (const ROOM_CHUNK& option : options) Expect(RoomMessageFile(option), "answering machine");
