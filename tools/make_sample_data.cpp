@@ -6,6 +6,7 @@
 
 #include "fixtures/fixture_files.h"
 #include "fixtures/sample_data_set.h"
+#include "fixtures/speech_writer.h"
 #include "fixtures/video_writer.h"
 #include "Game/shell/runtime/log.h"
 #include "fixtures/menu_fonts.h"
@@ -21,8 +22,9 @@ void PrintUsage(FILE* to) {
 const char kAbout[] =
     "\nWrites the sample data set the game runs on when no game data is installed into DIRECTORY\n"
     "(made when missing; normally build/bin/, beside the game): the sine table, texts, fonts,\n"
-    "meshes, the first city with its lifting barrier, the test and training grounds, sounds and\n"
-    "radio, the front end's and the game's menu movies, the key names, a chase recording, the\n"
+    "meshes, the four cities (the first with its lifting barrier), the test and training grounds,\n"
+    "sounds, music and radio, the answering machine's spoken messages (by espeak-ng when it is\n"
+    "installed), the front end's and the game's menu movies, the key names, a chase recording, the\n"
     "training's ghost run and the pursuit's chase, four attract demos and the four training\n"
     "demonstrations with their director files, mission scripts (the\n"
     "driving games, the training stage, the story's ladder), the touch HUD, overhead maps and\n"
@@ -60,6 +62,11 @@ int main(int argc, char** argv) {
     // above do not, so they are written here alone.
     if (!WriteSampleVideo(root) || !WriteSampleLogos(root)) {
         std::fprintf(stderr, "cannot write the opening video or the logos into %s\n", root.c_str());
+        return 1;
+    }
+    // The answering machine's messages, spoken by espeak-ng when installed (our murmur otherwise).
+    if (!WriteSampleSpeech(root)) {
+        std::fprintf(stderr, "cannot write the answering machine's messages into %s\n", root.c_str());
         return 1;
     }
     if (!WriteSampleMenuFonts(root)) {

@@ -376,13 +376,17 @@ uint32_t PursuitBits(int t) {
     return bits;
 }
 
-}  // namespace
+// In the other cities, whose junctions lie elsewhere: straight up the middle road at the same
+// speed, then off the pedal and onto the hand brake.
+uint32_t StraightPursuitBits(int t) {
+    uint32_t bits = t < 60 || t % 3 == 0 ? kPadAccelerate : 0;
+    if (t >= 560) bits = t < 600 ? 0 : kPadHandBrake;
+    return bits;
+}
 
-bool WriteSamplePursuitChase(const std::string& root) {
-    std::error_code ec;
-    std::filesystem::create_directories(root + "replaydata/chase", ec);
-    if (ec || !SetFSRootPath(root.c_str()) || !LoadSineTable()) return false;
-    const std::optional<CityPlan> plan = PlanCity(CityLayout{});
+// One city's chase, recorded as "ReplayData\Chase\<name>0".
+bool RecordPursuitChase(const std::string& root, int city, const char* name, uint32_t (*drive)(int)) {
+    const std::optional<CityPlan> plan = PlanCity(kSampleCities[city].layout);
     if (!plan) return false;
     FPUInit();
     if (!InstallCity(*plan, DrivingCarRows()) || !InstallCityScenery(*plan)) {
@@ -392,8 +396,8 @@ bool WriteSamplePursuitChase(const std::string& root) {
     RandomInit(54321, 217265);
     std::memset(car_data, 0, sizeof car_data);
     game_frame = 0;
-    GameMode = 95;
-    GameLevel = 0;
+    GameMode = kSamplePursuitModes[city];
+    GameLevel = city;
     const IVECTOR player{0, -500, 0, 0};
     InitCarPhysics(&car_data[0], &player);
     const IVECTOR lead{0, -500, kSamplePursuitLeadZ, 0};
@@ -408,7 +412,7 @@ bool WriteSamplePursuitChase(const std::string& root) {
     ResetCarPad();
     ROADS_InitTrafficLights();
     InitReplayGlobals();
-    std::strcpy(MissionName, (std::string(kSamplePursuitChase) + "0").c_str());
+    std::strcpy(MissionName, (std::string(name) + "0").c_str());
     InitReplayFiles(0);
     gMissionRecording = 1;
     ChaseCarType = 2;
@@ -417,7 +421,7 @@ bool WriteSamplePursuitChase(const std::string& root) {
     bool ok = InitPadRecording(0) == 1;
     for (int t = 0; ok && t < kPursuitTicks; ++t) {
         game_frame = t;
-        controller_bits = int32_t(PursuitBits(t));
+        controller_bits = int32_t(drive(t));
         num_active_cars = 0;
         ControlCars();
         ControlAI();
@@ -430,12 +434,25 @@ bool WriteSamplePursuitChase(const std::string& root) {
     ReplayMode = 0;
     RecordingCar = 0;
     GameMode = 0;
+    GameLevel = 0;
     FPURestore();
     UninstallCityScenery();
     UninstallCity();
-    const std::string chase = root + "replaydata/chase/" + kSamplePursuitChase + "0";
+    const std::string chase = root + "replaydata/chase/" + name + "0";
     for (const char* ext : {".pads", ".leader", ".player", ".pings"}) ok = ok && std::filesystem::exists(chase + ext);
     return ok;
+}
+
+}  // namespace
+
+bool WriteSamplePursuitChase(const std::string& root) {
+    std::error_code ec;
+    std::filesystem::create_directories(root + "replaydata/chase", ec);
+    if (ec || !SetFSRootPath(root.c_str()) || !LoadSineTable()) return false;
+    for (int city = 0; city < kSampleCityCount; ++city)
+        if (!RecordPursuitChase(root, city, kSamplePursuitChases[city], city == 0 ? PursuitBits : StraightPursuitBits))
+            return false;
+    return true;
 }
 
 // ---- the training demonstrations --------------------------------------------------------------

@@ -22,9 +22,10 @@ bool WriteSampleChaseRecording(const std::string& root);
 // written into `root` first.
 bool WriteSampleAttractDemos(const std::string& root);
 
-// "ReplayData\Chase\pursuit0.LEADER", ".PLAYER", ".PADS" and ".PINGS" in the install directory.
-// False when the city cannot be installed or a file is missing afterwards. Needs the sine table
-// written into `root` first.
+// "ReplayData\Chase\pursuit0.LEADER", ".PLAYER", ".PADS" and ".PINGS" in the install directory,
+// recorded in the first city, and the other cities' chases ("pursuitsf0", "pursuitla0",
+// "pursuitny0": straight up the middle road) in theirs. False when a city cannot be installed or a
+// file is missing afterwards. Needs the sine table written into `root` first.
 bool WriteSamplePursuitChase(const std::string& root);
 
 // "ReplayData\User\I_TRAINDEMO0" and "DESERTDEMO1" to "DESERTDEMO3" ".CFG", ".PADS" and ".CAMS" in

@@ -52,14 +52,12 @@ constexpr int gMissionToAns[] = {1, 2, 3, 4, 6, 8, 9, 11, 12, 15, 16, 17, 18, 19
 
 // The title text of a mission; null when it has none.
 const char* MissionTitle(int mission) {
-    for (const MissionText& t : gMissionToText)
-        if (t.mission == mission) return GetStringByID(414 + t.k);
-    return nullptr;
+    const int id = StoryMissionTitleId(mission);
+    return id ? GetStringByID(id) : nullptr;
 }
 const char* MissionBriefing(int mission) {
-    for (size_t i = 0; i < std::size(gMissionToAns); ++i)
-        if (gMissionToAns[i] == mission) return GetStringByID(SUBTITLES_ANS001 + int(i));
-    return nullptr;
+    const int id = StoryMissionBriefingId(mission);
+    return id ? GetStringByID(id) : nullptr;
 }
 const char* CityName(int city) { return city >= 0 && city < 4 ? GetStringByID(FE_CITY_MIAMI + city) : ""; }
 
@@ -84,6 +82,18 @@ void CopyText(char* to, size_t size, const char* from) {
     std::snprintf(to, size, "%s", from ? from : "");
 }
 }  // namespace
+
+int StoryMissionTitleId(int mission) {
+    for (const MissionText& t : gMissionToText)
+        if (t.mission == mission) return 414 + t.k;
+    return 0;
+}
+
+int StoryMissionBriefingId(int mission) {
+    for (size_t i = 0; i < std::size(gMissionToAns); ++i)
+        if (gMissionToAns[i] == mission) return SUBTITLES_ANS001 + int(i);
+    return 0;
+}
 
 CSwfVavavovidoTemplate::CSwfVavavovidoTemplate() : CSwfMenu("VavavovidoTemplate") {
     if (!g_hub) g_hub = this;

@@ -18,6 +18,11 @@
 
 struct ROOM_CHUNK;
 
+// The text ids of a story mission's title (MISSION_ID_k) and of its briefing on the answering
+// machine; 0 when it has none.
+int StoryMissionTitleId(int mission);
+int StoryMissionBriefingId(int mission);
+
 enum VAVAVOVIDO_STATES : int32_t {
     UC_STATE_IDLE_1 = 1, UC_STATE_IDLE_2 = 2, UC_STATE_ROOM = 3, UC_STATE_BRIEFING = 4, UC_STATE_START = 5,
     UC_STATE_LOAD = 6, UC_STATE_SAVE = 7, UC_STATE_COMPLETED = 8,

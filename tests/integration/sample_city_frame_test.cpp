@@ -175,13 +175,16 @@ TEST_F(SampleCityFrame, AStreetOfTheSampleCityIsDrawn) {
     std::printf("The frame is in %s\n", WORLD_FRAME_PNG);
 }
 
-// From the map's last row of cells, looking out over its edge: the shore at the foot of the
-// picture, the sea behind it up to where the haze takes it, and no sky below the horizon.
-TEST_F(SampleCityFrame, TheSeaLiesBeyondTheEdgeOfTheMap) {
+// From the map's last row of cells, looking out over its edge: the quay wall that closes the city
+// stands across the whole view, its face from just below the horizon to the picture's foot (the
+// wall, 1200 tall, hides the shore and the sea behind it from an eye 1500 up), and no sky below
+// the horizon.
+TEST_F(SampleCityFrame, TheQuayWallClosesTheEdgeOfTheMap) {
     StartGame();
     const std::optional<CityPlan> plan = PlanCity(CityLayout{});
     ASSERT_TRUE(plan);
-    // Road unit row 1, the last row of map cells; the ground ends half a unit past row 0's centre.
+    // Road unit row 1, the last row of map cells; the ground ends half a unit past row 0's centre,
+    // and the wall's near face stands its thickness inside that end.
     const float eye_z = plan->UnitZ(1), ground_end = plan->UnitZ(0) + kUnit / 2;
     camera_position = {0.0f, -kEyeHeight, eye_z, 0.0f};
     camera_angle = {0, 0, 0, 0};
@@ -198,34 +201,26 @@ TEST_F(SampleCityFrame, TheSeaLiesBeyondTheEdgeOfTheMap) {
     ASSERT_TRUE(shot.ok());
     const int orientation = GetGameOrientation();
 
-    // The screen rows of ground points straight ahead at these distances.
-    auto row_at = [&](float z) {
-        float x = 0, y = 0;
-        EXPECT_TRUE(Project(CameraSpace(0.0f, 0.0f, z), &x, &y)) << z;
-        return int(y);
-    };
-    const int shore_far = row_at(ground_end + kCityShoreWidth);   // the sea's near edge
-    const int haze = row_at(eye_z + 8096.0f);                      // where the fog starts
-    ASSERT_LT(haze + 4, shore_far - 4);
-    for (int x : {60, 240, 420}) {
-        for (int y = haze + 2; y < shore_far - 2; y += 3) {
-            const Rgba c = shot.Landscape(x, y, orientation);
-            EXPECT_TRUE(ScaledColour(c, kCitySeaColour, 0.3f, 1.2f)) << "sea at (" << x << ", " << y << "): " << ToString(c);
-        }
-        for (int y = shore_far + 3; y < 318; y += 3) {
-            const Rgba c = shot.Landscape(x, y, orientation);
-            EXPECT_TRUE(ScaledColour(c, kCityShoreColour, 0.3f, 1.2f)) << "shore at (" << x << ", " << y << "): " << ToString(c);
+    // The row of the wall face's top edge: 300 below the eye at 1650 ahead, 160 + 300 / 1650 x
+    // (240 / tan 30 degrees) = row 235.6.
+    float x = 0, wall_top = 0;
+    ASSERT_TRUE(Project(CameraSpace(0.0f, -kCityQuayHeight, ground_end - kCityQuayThickness), &x, &wall_top));
+    EXPECT_NEAR(wall_top, 235.6f, 1.0f);
+    for (int column : {60, 240, 420}) {
+        for (int y = int(wall_top) + 3; y < 318; y += 3) {
+            const Rgba c = shot.Landscape(column, y, orientation);
+            EXPECT_TRUE(ScaledColour(c, kCityQuayColour, 0.2f, 1.2f)) << "wall at (" << column << ", " << y << "): " << ToString(c);
         }
     }
     EXPECT_EQ(SkyRowsBelowTheHorizon(shot, orientation), std::vector<int>{});
 
     // Beside the street's frame, for people to look at.
     std::string path = WORLD_FRAME_PNG;
-    path.insert(path.size() - 4, "_sea");
+    path.insert(path.size() - 4, "_edge");
     const std::vector<uint8_t> rgb = LandscapeRgb(shot, orientation);
-    EXPECT_TRUE(WriteLandscapePng(path, rgb, "from the map's last row of cells looking out over its edge: the shore, the sea into the haze, the sky"))
+    EXPECT_TRUE(WriteLandscapePng(path, rgb, "from the map's last row of cells looking out over its edge: the quay wall across the view, the sea in the haze above it, the sky"))
         << "could not write " << path;
-    ExpectCityFrame(rgb, SkyAndRoadAreas(0.6f, 0.0f), path);   // below: the shore and the sea, probed above
+    ExpectCityFrame(rgb, SkyAndRoadAreas(0.6f, 0.0f), path);   // below: the wall, probed above
 }
 
 }  // namespace

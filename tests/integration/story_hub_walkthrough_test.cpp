@@ -55,7 +55,7 @@ namespace {
 
 constexpr const char* kRootVariable = "STORY_HUB_WALKTHROUGH_ROOT";
 const char* const kNorthBriefing =
-    "A courier is running a hot car north through the city. Get on his tail and stop him before he reaches the docks.";
+    "A client wants his car on the north side of town tonight. Drive it north to the marker before the clock runs out.";
 
 uint32_t g_now = 0;
 int g_last_frame = -1;

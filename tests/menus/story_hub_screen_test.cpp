@@ -25,7 +25,7 @@ using front_end_test::FrontEndMenus;
 
 constexpr uint16_t kMission = 2, kJoke = 4, kCarSelect = 8, kEmpty = 1, kHeard = 0x10;
 const char* const kNorthBriefing =
-    "A courier is running a hot car north through the city. Get on his tail and stop him before he reaches the docks.";
+    "A client wants his car on the north side of town tonight. Drive it north to the marker before the clock runs out.";
 
 class StoryHub : public FrontEndMenus {
 protected:
@@ -244,7 +244,7 @@ TEST_F(StoryHub, TheCompletedListShowsTheProfilesMissionsCityByCity) {
     drag.y = 112 * 20;
     Hub().OnEvent(drag);
     EXPECT_EQ(Text("cm1.cm1i.cm1t"), "2) Run east\nDifficulty - Original ");
-    EXPECT_EQ(Text("cm2.cm2i.cm2t"), "3) [en 458]\nDifficulty - Easy ");
+    EXPECT_EQ(Text("cm2.cm2i.cm2t"), "3) The delivery\nDifficulty - Easy ");
     EXPECT_EQ(FrameOf(down), 1);
     EXPECT_EQ(FrameOf(up), 4);
     drag.name = "cm1";

@@ -65,9 +65,9 @@ void ExpectNothingLoaded() {
 TEST_F(LevelFileTest, WrittenCityRoundTrips) {
     CityPlan plan = SmallCity();
     // A building across the middle of the map lies in all four regions: a straddler, after those of
-    // the shore and the sea (each along a whole side of the map).
+    // the shore, the sea and the quay walls (each along a whole side of the map).
     const size_t shore_and_sea = PackCityRegions(plan).straddlers.size();
-    ASSERT_EQ(shore_and_sea, 8u);
+    ASSERT_EQ(shore_and_sea, 12u);
     plan.objects.push_back({uint16_t(plan.ModelIndex("BUILDING2")), 0.0f, 0.0f, 0.0f, 0, false, 2000.0f, 2000.0f});
     ASSERT_EQ(PackCityRegions(plan).straddlers.size(), shore_and_sea + 1);
     ASSERT_EQ(Load(CityLevelWithoutTextures(plan).Build()), 1);

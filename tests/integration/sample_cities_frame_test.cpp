@@ -1,0 +1,207 @@
+// The four cities of the sample data as their rides show them: each ride (46 + city by day,
+// 146 + city by night) brought up by the game's own initialisation loads its own city, and a street
+// of it seen from its middle junction looking north shows that city's buildings in its own wall
+// colours (each city's differ) above its road. The frames, by day and by night from the same
+// street, and the cities' map pictures are written beside the build: build/city_<name>_day.png,
+// build/city_<name>_night.png and build/city_<name>_map.png. Each city's getaway puts its marker on
+// that city's roads.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "Game/missions/mission_script.h"
+#include "Game/shared/car_data.h"
+#include "fixtures/city_writer.h"
+#include "fixtures/game_mode_writer.h"
+#include "fixtures/map_bmp_writer.h"
+#include "fixtures/png_writer.h"
+#include "support/city_frame.h"
+#include "support/landscape_png.h"
+#include "support/test_pictures.h"
+
+namespace {
+
+constexpr int kDayRides = 46, kNightRides = 146;
+constexpr int kAlwaysNightCity = 2;   // the game lights the third city as at night, by day too
+
+// The build folder: the one above the test program's.
+std::string BuildDir() {
+    char exe[PATH_MAX] = {};
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    std::string path = n > 0 ? std::string(exe, size_t(n)) : std::string("./x");
+    path.resize(path.rfind('/'));
+    const size_t up = path.rfind('/');
+    return up == std::string::npos ? "." : path.substr(0, up);
+}
+
+// Pixels whose colour is `base` scaled by one factor in [0.2, 1.2] (lit or shaded walls).
+int WallPixels(const std::vector<uint8_t>& rgb, const int base[3]) {
+    int count = 0;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        int strongest = 0;
+        for (int k = 1; k < 3; ++k)
+            if (base[k] > base[strongest]) strongest = k;
+        const float f = float(rgb[i + size_t(strongest)]) / float(base[strongest]);
+        if (f < 0.2f || f > 1.2f) continue;
+        bool near = true;
+        for (int k = 0; k < 3; ++k) near = near && std::abs(float(rgb[i + size_t(k)]) - f * float(base[k])) <= 8.0f;
+        if (near) ++count;
+    }
+    return count;
+}
+
+class SampleCities : public SampleCityGame {
+protected:
+    // The ride of `mode` brought up, and the frame from the city's middle junction looking north.
+    std::vector<uint8_t> RideFrame(int city, int mode) {
+        GameMode = mode;
+        GameLevel = 0;
+        gNight = 0;
+        EXPECT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
+        EXPECT_EQ(GameLevel, city);
+        gDoLensFlare = 0;
+        gDrawMap = 0;
+        const std::optional<CityPlan> plan = PlanCity(kSampleCities[city].layout);
+        EXPECT_TRUE(plan);
+        float jx = 0, jz = 0;
+        if (plan) MiddleJunction(*plan, &jx, &jz);
+        camera_position = {jx, -kEyeHeight, jz, 0.0f};
+        camera_angle = {0, 0, 0, 0};
+        BuildWorldMatrix();
+        cameraview = 3;
+        DIST = 384.0f;
+        FlyBy = 0;
+        SetupFrustrum();
+        DrawMap(0);
+        viewport_reset = 0;
+        DrawFramesFromOtherCameras();
+        Game_Draw();
+        const SurfaceSnapshot shot;
+        EXPECT_TRUE(shot.ok());
+        std::vector<uint8_t> rgb = LandscapeRgb(shot, GetGameOrientation());
+        GameExit();
+        return rgb;
+    }
+};
+
+TEST_F(SampleCities, EachRideShowsItsOwnCityByDayAndByNight) {
+    const std::string dir = BuildDir();
+    for (int city = 0; city < kSampleCityCount; ++city) {
+        SCOPED_TRACE(city);
+        const std::string name = kSampleCities[city].textures;
+        const std::vector<uint8_t> day = RideFrame(city, kDayRides + city);
+        EXPECT_TRUE(WriteLandscapePng(dir + "/city_" + name + "_day.png", day,
+                                      "the ride by day in " + name + ": a street from its middle junction looking north"));
+        ExpectCityFrame(day, SkyAndRoadAreas(0.1f, 0.4f), "city_" + name + "_day.png");
+        // Its own walls are seen.
+        int own = 0;
+        for (const auto& wall : kCityStyles[kSampleCities[city].layout.style].walls) own += WallPixels(day, wall);
+        EXPECT_GT(own, 2000) << name;
+
+        const std::vector<uint8_t> night = RideFrame(city, kNightRides + city);
+        EXPECT_TRUE(WriteLandscapePng(dir + "/city_" + name + "_night.png", night,
+                                      "the ride by night in " + name + ": the same street from the same place"));
+        // The night's sky is darker than the day's (the top 30 rows, between the buildings), but in
+        // the third city, which the game always plays by night.
+        long day_sky = 0, night_sky = 0;
+        for (size_t i = 0; i < size_t(480 * 30 * 3); ++i) {
+            day_sky += day[i];
+            night_sky += night[i];
+        }
+        if (city == kAlwaysNightCity) EXPECT_EQ(day_sky, night_sky) << name;
+        else EXPECT_LT(night_sky, day_sky * 3 / 4) << name;
+    }
+}
+
+TEST_F(SampleCities, EachCitysMapPictureShowsItsStreets) {
+    const std::string dir = BuildDir();
+    for (int city = 0; city < kSampleCityCount; ++city) {
+        const std::optional<CityPlan> plan = PlanCity(kSampleCities[city].layout);
+        ASSERT_TRUE(plan);
+        const MapBitmap map = CityMapPicture(*plan, 200, 200);
+        // The middle junction's unit is a road pixel at the map's middle (as the game places the
+        // car on the map: unit column c at c + width / 2 - grid width / 2).
+        const uint8_t middle = map.pixels[size_t(100) * 200 + 100];
+        EXPECT_EQ(map.palette[middle], (std::array<uint8_t, 3>{235, 235, 225})) << city;
+        // For people to look at: the map's middle 60 pixels, each drawn 4 x 4.
+        std::vector<uint8_t> rgb;
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 240; ++x) {
+                const auto& c = map.palette[map.pixels[size_t(70 + y / 4) * 200 + size_t(70 + x / 4)]];
+                rgb.insert(rgb.end(), c.begin(), c.end());
+            }
+        EXPECT_TRUE(WriteTestPicture(dir + "/city_" + std::string(kSampleCities[city].textures) + "_map.png",
+                                     PngBytes(240, 240, 3, rgb), "the middle of a city's map picture, four times"));
+    }
+}
+
+TEST_F(SampleCities, EachCitysGetawayMarkerLiesOnItsOwnRoads) {
+    // The driving-city screen's getaway routes: two a city (the driving games' table, row 5).
+    const int getaway[kSampleCityCount][2] = {{66, 87}, {67, 88}, {68, 89}, {69, 90}};
+    for (int city = 0; city < kSampleCityCount; ++city) {
+        const std::optional<CityPlan> plan = PlanCity(kSampleCities[city].layout);
+        ASSERT_TRUE(plan);
+        for (int mode : getaway[city]) {
+            SCOPED_TRACE(mode);
+            GameLevel = 0;
+            ASSERT_EQ(LoadMission(mode), 1);
+            EXPECT_EQ(GameLevel, city);
+            car_data[0].world_pos[0] = car_data[0].world_pos[2] = 0;
+            MissionHandler();
+            // The road unit under the marker: unit c spans UnitX(c) -+ 750.
+            const int x = MissionTargets[0].pos[0], z = MissionTargets[0].pos[2];
+            const int column = int(std::floor((float(x) + 750.0f) / 1500.0f)) + plan->grid.width / 2;
+            const int row = int(std::floor((750.0f - float(z)) / 1500.0f)) + plan->grid.height / 2;
+            ASSERT_TRUE(column >= 0 && row >= 0 && column < plan->grid.width && row < plan->grid.height);
+            EXPECT_EQ(int(plan->InfoAt(column, row) >> 16 & 0x3FF), kCitySurfaceRoad) << x << ", " << z;
+            DestroyMissionScript();
+        }
+    }
+    GameLevel = 0;
+}
+
+// The road surface under a world point of a plan.
+bool OnRoad(const CityPlan& plan, int x, int z) {
+    const int column = int(std::floor((float(x) + 750.0f) / 1500.0f)) + plan.grid.width / 2;
+    const int row = int(std::floor((750.0f - float(z)) / 1500.0f)) + plan.grid.height / 2;
+    if (column < 0 || row < 0 || column >= plan.grid.width || row >= plan.grid.height) return false;
+    return int(plan.InfoAt(column, row) >> 16 & 0x3FF) == kCitySurfaceRoad;
+}
+
+TEST_F(SampleCities, EachCitysCheckpointTrailAndCarnageRunOnItsOwnStreets) {
+    // The checkpoint race's and the trail blazer's routes: two of each a city (the driving games'
+    // table, rows 2 and 1), each loading its city; the course's start, checkpoints and cones lie on
+    // that city's roads.
+    const int routes[kSampleCityCount][4] = {{71, 72, 59, 91}, {73, 74, 62, 93}, {75, 76, 61, 92}, {77, 78, 63, 94}};
+    for (int city = 0; city < kSampleCityCount; ++city) {
+        const std::optional<CityPlan> plan = PlanCity(kSampleCities[city].layout);
+        ASSERT_TRUE(plan);
+        for (int mode : routes[city]) {
+            GameLevel = 0;
+            ASSERT_EQ(LoadMission(mode), 1) << mode;
+            EXPECT_EQ(GameLevel, city) << mode;
+        }
+        const SampleCourse& course = kSampleCourses[city];
+        EXPECT_TRUE(OnRoad(*plan, course.lane_x, course.start_z)) << city;
+        for (int z : course.checkpoint_z) EXPECT_TRUE(OnRoad(*plan, course.lane_x, z)) << city << ": " << z;
+        for (const TrailCone& cone : SampleTrailCones(course))
+            EXPECT_TRUE(OnRoad(*plan, cone.x, cone.z)) << city << ": cone at " << cone.z;
+        // The carnage (the cut-city screen's city) loads its city and starts on its pavement.
+        const int carnage[kSampleCityCount] = {111, 113, 115, 117};
+        GameLevel = 0;
+        ASSERT_EQ(LoadMission(carnage[city]), 1);
+        EXPECT_EQ(GameLevel, city);
+        const CarnageStart start = SampleCarnageStart(kSampleCities[city].layout);
+        const int column = int(std::floor((float(start.x) + 750.0f) / 1500.0f)) + plan->grid.width / 2;
+        const int row = int(std::floor((750.0f - float(start.z)) / 1500.0f)) + plan->grid.height / 2;
+        EXPECT_EQ(int(plan->InfoAt(column, row) >> 16 & 0x3FF), kCitySurfacePath) << city;
+    }
+    GameLevel = 0;
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// Every text the program shows from the sample data's text pack has words in English and in
+// French, none empty or a placeholder ("[en 1505]"). The ids come from the program's own tables:
+// the names its code and data use (the string name table), the help pages' captions and texts,
+// the driving test's tasks and messages, the story's mission titles and briefings for every
+// mission of the ladder, and the opening video's subtitles by the names its subtitle file gives.
+// The About screen's roll, the credit texts joined, reads in words with no placeholder.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Game/missions/interview.h"
+#include "Game/missions/mission_ladder.h"
+#include "Game/shell/runtime/string_engine.h"
+#include "Game/shell/runtime/string_names.h"
+#include "fixtures/sample_data_set.h"
+#include "fixtures/video_writer.h"
+#include "menus/in_game_audio_help.h"
+#include "menus/story_hub_screen.h"
+#include "support/temp_root.h"
+
+namespace {
+
+// The front end's help reader: 24 pages, page p's caption 1504 + p and its text 24 below it.
+constexpr int kHelpPages = 24, kFirstHelpCaption = 1505, kHelpTextBelowCaption = 24;
+constexpr int kFirstCredit = 1544, kLastCredit = 1928;
+
+bool IsPlaceholder(const std::string& text) {
+    return text.empty() || text.rfind("[en ", 0) == 0 || text.rfind("[fr ", 0) == 0 || text.find("[EN ") != std::string::npos;
+}
+
+bool NumberedName(const std::string& name) {
+    for (const char* prefix : {"STRING_", "MISSION_ID_", "CINEMATIC_SUBTITLES_", "CREDITS_SEPARATE_"})
+        if (name.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+int IdOfName(const std::string& name) {
+    for (const STRING_TYPE_STRING& row : asStringTypeStrings)
+        if (name == row.name) return row.id;
+    return -1;
+}
+
+class SampleDataTexts : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(WriteSampleDataSet(root.path()), nullptr);
+        ASSERT_TRUE(WriteSampleVideo(root.path()));
+    }
+
+    // Each id's text in English and French; the ids whose text is empty or a placeholder.
+    std::vector<std::string> Unworded(const std::set<int>& ids) {
+        std::vector<std::string> bad;
+        for (int language : {kLanguageEnglish, kLanguageFrench}) {
+            CStringEngine engine;
+            if (!engine.Init(language)) {
+                bad.push_back("texts.bar does not load");
+                continue;
+            }
+            for (int id : ids) {
+                const std::string text = engine.GetString(id);
+                if (IsPlaceholder(text))
+                    bad.push_back((language == 0 ? "en " : "fr ") + std::to_string(id) + " \"" + text + "\"");
+            }
+        }
+        return bad;
+    }
+
+    TempDataRoot root;
+};
+
+TEST_F(SampleDataTexts, EveryTextTheProgramNamesHasWords) {
+    std::set<int> ids;
+    for (const STRING_TYPE_STRING& row : asStringTypeStrings)
+        if (row.id != 0 && row.id != kLastCredit && !NumberedName(row.name)) ids.insert(row.id);
+    ASSERT_GT(ids.size(), size_t(100));
+    EXPECT_EQ(Unworded(ids), std::vector<std::string>{});
+}
+
+TEST_F(SampleDataTexts, EveryHelpPageHasItsCaptionAndText) {
+    std::set<int> ids;
+    for (int page = 1; page <= kHelpPages; ++page) {
+        ids.insert(kFirstHelpCaption + page - 1);
+        ids.insert(kFirstHelpCaption + page - 1 - kHelpTextBelowCaption);
+    }
+    EXPECT_EQ(Unworded(ids), std::vector<std::string>{});
+}
+
+TEST_F(SampleDataTexts, TheDrivingTestsTasksAndMessagesHaveWords) {
+    std::set<int> ids;
+    for (int task = 0; task < kInterviewTasks; ++task) {
+        ids.insert(kTaskDoneText[task]);
+        ids.insert(kTaskHelpText[task]);
+    }
+    for (int message = kTextShowUs; message <= kTextDontStray; ++message) ids.insert(message);
+    EXPECT_EQ(Unworded(ids), std::vector<std::string>{});
+}
+
+TEST_F(SampleDataTexts, EveryStoryMissionHasItsTitleAndBriefing) {
+    ASSERT_EQ(InitMissionLadder(), 1);
+    std::set<int> ids;
+    int missions = 0;
+    for (int i = 0; i < NumLadderCommands(); ++i) {
+        const LADDER_COMMAND& c = mladder.commands[i];
+        if (c.op != kLadderMission) continue;
+        ++missions;
+        const int title = StoryMissionTitleId(c.param), briefing = StoryMissionBriefingId(c.param);
+        EXPECT_NE(title, 0) << "mission " << c.param << " has no title in the program's table";
+        if (title) ids.insert(title);
+        if (briefing) ids.insert(briefing);
+    }
+    FreeMissionLadder();
+    ASSERT_GT(missions, 0);
+    EXPECT_EQ(Unworded(ids), std::vector<std::string>{});
+}
+
+TEST_F(SampleDataTexts, TheOpeningVideosSubtitlesHaveWords) {
+    std::ifstream in(root.install("videos/render00.srt"), std::ios::binary);
+    ASSERT_TRUE(in.good());
+    // The file's lines end in a lone carriage return.
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (char& c : text)
+        if (c == '\r') c = '\n';
+    std::istringstream lines(text);
+    std::set<int> ids;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || std::isdigit(static_cast<unsigned char>(line[0]))) continue;
+        const int id = IdOfName(line);
+        EXPECT_GE(id, 0) << line;
+        if (id >= 0) ids.insert(id);
+    }
+    ASSERT_FALSE(ids.empty());
+    EXPECT_EQ(Unworded(ids), std::vector<std::string>{});
+}
+
+TEST_F(SampleDataTexts, TheAboutScreensCreditsReadInWords) {
+    for (int language : {kLanguageEnglish, kLanguageFrench}) {
+        CStringEngine engine;
+        ASSERT_TRUE(engine.Init(language));
+        std::string roll;
+        for (int id = kFirstCredit; id <= kLastCredit; ++id) roll += engine.GetString(id);
+        EXPECT_EQ(roll.find("[en "), std::string::npos) << roll.substr(0, 200);
+        EXPECT_EQ(roll.find("[fr "), std::string::npos) << roll.substr(0, 200);
+        // A roll of several lines of words.
+        int lines = 0;
+        std::istringstream split(roll);
+        for (std::string line; std::getline(split, line);)
+            if (line.size() > 3) ++lines;
+        EXPECT_GE(lines, 8) << roll;
+    }
+}
+
+TEST_F(SampleDataTexts, TheInGameHelpPagesHaveWords) {
+    // The 13 in-game help pages share the front end's first captions and texts.
+    std::set<int> ids;
+    for (int page = 1; page <= CSwfInGameHelp::kPages; ++page) ids.insert(kFirstHelpCaption + page - 1);
+    EXPECT_EQ(Unworded(ids), std::vector<std::string>{});
+}
+
+}  // namespace
