@@ -186,3 +186,6 @@ void Overlay2DDraw(const _OGLSMPVERTEX*, int count, int strip, unsigned texture)
     FakeRecorder("Overlay2DDraw" + Args({double(count), double(strip), double(texture)}));
 }
 unsigned Overlay2DPageTexture(int page) { FakeRecorder("Overlay2DPageTexture" + Args({double(page)})); return 0; }
+
+// The motel scene's screen scale, read by the car select's arrow test that the event pump reaches.
+float motel_xscale = 1.0f, motel_yscale = 1.0f;

@@ -158,3 +158,6 @@ void StartRollingDemo(int index) { FakeRecorder("StartRollingDemo(" + std::to_st
 // The car shadows' road-height cache, emptied when a level's roads go.
 #include "Game/vehicles/road_surface.h"
 void ResetMapHeightShadow() { FakeRecorder("ResetMapHeightShadow"); }
+
+// The fly-by's points, which the motel camera's paths reuse.
+FLYBY_POINT control_points[kFlyByPoints];
