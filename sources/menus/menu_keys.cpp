@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "Game/hud/pause_menus.h"
 #include "Game/shell/runtime/log.h"
 #include "flash_ui/pradix_menu.h"
 #include "menus/CSwfInGameMenuManager.h"
@@ -217,6 +218,8 @@ void MenuKeys_LogShownScreen() {
             line += state->GetName();
             separator = "/";
         }
+        // The pause flow keeps Escape from a game-over or mission-end table: the game's end table.
+        if (!CSwfMenuManager::GetInstance().IsLoaded() && disable_escape) line += "; end table";
         const std::vector<gameswf::character*> buttons = Buttons(*menu);
         line += "; title \"" + Title(*menu, buttons) + "\"; buttons";
         separator = " ";

@@ -14,8 +14,9 @@ inline constexpr int kMenuKeyReturn = 28, kMenuKeyPadEnter = 0x9C;
 // One key event from the event pump (`down` true when the key went down); only key-downs act.
 void MenuKeys_OnKey(int scan_code, bool down);
 // For a play-tester (under the PlayTest log switch, else nothing): logs the shown menus, once each
-// time they change, as `Play test: screen front|game STACK; title "CAPTION"; buttons NAME "TEXT"
-// X Y W H, ...`: the screen stack's names bottom to top, the top screen's caption (its first text
+// time they change, as `Play test: screen front|game STACK[; end table]; title "CAPTION"; buttons
+// NAME "TEXT" X Y W H, ...`: the screen stack's names bottom to top, "end table" while the game's
+// game-over or mission-end table is on show, the top screen's caption (its first text
 // on no button) and the buttons a finger could press on it with their texts (landscape pixels of
 // the 480 x 320 screen: left, top, width, height); "screen none" while no menu is shown. Called
 // once a frame by the front-end and game loops.
