@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "Game/hud/pause_menus.h"
+#include "Game/shell/runtime/log.h"
 #include "flash_ui/pradix_menu.h"
 #include "menus/CSwfInGameMenuManager.h"
 #include "menus/CSwfMenuManager.h"
@@ -15,6 +19,7 @@ namespace {
 
 struct KeysState {
     Pradix::CharacterRef focus;   // the button the keys chose last (the touch path drops the focus)
+    std::string shown;            // the play-test line of the menus shown last
 } s;
 
 PradixMenu* ShownMenu() {
@@ -23,8 +28,8 @@ PradixMenu* ShownMenu() {
     return nullptr;
 }
 
-// The centre of a character's bounds in movie twips; false when it has no bounds.
-bool Centre(gameswf::character* c, gameswf::point& out) {
+// A character's bounds in movie twips, turned into the root's frame; false when it has none.
+bool Box(gameswf::character* c, gameswf::point& low, gameswf::point& high) {
     gameswf::rect r;
     if (!c || !c->get_bounds(r)) return false;
     const gameswf::matrix world = c->get_world_matrix();
@@ -37,7 +42,16 @@ bool Centre(gameswf::character* c, gameswf::point& out) {
         y0 = std::min(y0, p.y);
         y1 = std::max(y1, p.y);
     }
-    out = {(x0 + x1) / 2, (y0 + y1) / 2};
+    low = {x0, y0};
+    high = {x1, y1};
+    return true;
+}
+
+// The centre of a character's bounds in movie twips; false when it has no bounds.
+bool Centre(gameswf::character* c, gameswf::point& out) {
+    gameswf::point low, high;
+    if (!Box(c, low, high)) return false;
+    out = {(low.x + high.x) / 2, (low.y + high.y) / 2};
     return true;
 }
 
@@ -65,6 +79,42 @@ std::vector<gameswf::character*> Buttons(PradixMenu& menu) {
         if (!nested) outermost.push_back(c);
     }
     return outermost;
+}
+
+// A text on one line without quotes and commas (they separate the play-test line's fields).
+std::string Plain(const std::string& text) {
+    std::string plain;
+    for (char ch : text) {
+        if (ch == '"' || ch == ',') continue;
+        plain += ch == '\n' || ch == '\r' ? ' ' : ch;
+    }
+    return plain;
+}
+
+// The text a button shows: its first visible text that is not empty, quotes and commas left out
+// (they separate the play-test line's fields).
+std::string Label(PradixMenu& menu, gameswf::character* button) {
+    const std::vector<gameswf::character*> all = menu.FindCharacters(button, nullptr, Pradix::SEARCH_VISIBLE);
+    for (gameswf::character* c : all) {
+        const auto* text = dynamic_cast<const gameswf::text_instance*>(c);
+        if (text && !text->get_text_value().empty()) return Plain(text->get_text_value());
+    }
+    return "";
+}
+
+// The screen's caption: its first visible text that is not empty and not on a button.
+std::string Title(PradixMenu& menu, const std::vector<gameswf::character*>& buttons) {
+    gameswf::character* screen = menu.GetContextCharacter();
+    if (!screen) return "";
+    const std::vector<gameswf::character*> all = menu.FindCharacters(screen, nullptr, Pradix::SEARCH_VISIBLE);
+    for (gameswf::character* c : all) {
+        const auto* text = dynamic_cast<const gameswf::text_instance*>(c);
+        if (!text || text->get_text_value().empty()) continue;
+        bool on_button = false;
+        for (gameswf::character* b : buttons) on_button = on_button || Inside(c, b);
+        if (!on_button) return Plain(text->get_text_value());
+    }
+    return "";
 }
 
 // The nearest button from `from` in the key's direction; sideways distance counts ten times.
@@ -186,4 +236,52 @@ void MenuKeys_OnKey(int scan_code, bool down) {
     }
 }
 
-void MenuKeys_Reset() { s.focus.reset(); }
+void MenuKeys_LogShownScreen() {
+    if (!gDebugLogKeyPlayTest) return;
+    std::string line = "screen ";
+    PradixMenu* menu = ShownMenu();
+    if (!menu || !menu->GetRoot()) {
+        line += "none";
+    } else {
+        line += CSwfMenuManager::GetInstance().IsLoaded() ? "front" : "game";
+        const char* separator = " ";
+        for (const PradixMenu::State* state : menu->GetStack()) {
+            line += separator;
+            line += state->GetName();
+            separator = "/";
+        }
+        // The pause flow keeps Escape from a game-over or mission-end table: the game's end table.
+        if (!CSwfMenuManager::GetInstance().IsLoaded() && disable_escape) line += "; end table";
+        const std::vector<gameswf::character*> buttons = Buttons(*menu);
+        line += "; title \"" + Title(*menu, buttons) + "\"; buttons";
+        separator = " ";
+        for (gameswf::character* c : buttons) {
+            gameswf::point low, high;
+            if (!Box(c, low, high)) continue;
+            const auto [x0, y0] = ToCursor(*menu, low);
+            const auto [x1, y1] = ToCursor(*menu, high);
+            char box[96];
+            std::snprintf(box, sizeof box, " %d %d %d %d", std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0),
+                          std::abs(y1 - y0));
+            line += separator;
+            line += c->name.empty() ? "-" : c->name;
+            line += " \"" + Label(*menu, c) + "\"";
+            line += box;
+            separator = ", ";
+        }
+    }
+    if (line == s.shown) return;
+    s.shown = line;
+    LogTextF("Play test: %s", line.c_str());
+}
+
+void MenuKeys_LogStage(const char* stage) {
+    if (!gDebugLogKeyPlayTest) return;
+    s.shown = std::string("screen ") + stage;
+    LogTextF("Play test: %s", s.shown.c_str());
+}
+
+void MenuKeys_Reset() {
+    s.focus.reset();
+    s.shown.clear();
+}

@@ -17,5 +17,16 @@ inline constexpr const char* kOnScreenKeyPrefix = "btnkeyboard_";
 
 // One key event from the event pump (`down` true when the key went down); only key-downs act.
 void MenuKeys_OnKey(int scan_code, bool down);
+// For a play-tester (under the PlayTest log switch, else nothing): logs the shown menus, once each
+// time they change, as `Play test: screen front|game STACK[; end table]; title "CAPTION"; buttons
+// NAME "TEXT" X Y W H, ...`: the screen stack's names bottom to top, "end table" while the game's
+// game-over or mission-end table is on show, the top screen's caption (its first text
+// on no button) and the buttons a finger could press on it with their texts (landscape pixels of
+// the 480 x 320 screen: left, top, width, height); "screen none" while no menu is shown. Called
+// once a frame by the front-end and game loops.
+void MenuKeys_LogShownScreen();
+// The same for a stage of the front end drawn by its own loop, not by the menus: logs
+// "Play test: screen STAGE" (under the PlayTest switch).
+void MenuKeys_LogStage(const char* stage);
 // Forgets the keyboard's focus (tests; a new run).
 void MenuKeys_Reset();

@@ -107,6 +107,8 @@ int16_t ROADS_GetRoadOrJunction(int x, int z) {
     FakeRecorder("ROADS_GetRoadOrJunction(" + std::to_string(x) + ", " + std::to_string(z) + ")");
     return -1;
 }
+// Asked by the game loop's play-test watch only (its switch is off in these tests).
+bool ROADS_IsOnMap(int, int) { return true; }
 MAP_POSITION player = {};
 MAP_POSITION camera = {};
 uint8_t CurrentPVS[kCurrentPVSBytes] = {};

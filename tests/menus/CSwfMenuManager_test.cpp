@@ -8,16 +8,19 @@
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "Engine/images_support/image_loaders.h"
+#include "Game/shell/runtime/log.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/pvr_writer.h"
 #include "menus/CSwfMenu.h"
 #include "menus/front_end_screens.h"
 #include "menus/main_menus.h"
+#include "menus/menu_keys.h"
 #include "saves/profiles.h"
 #include "support/front_end_menus.h"
 
@@ -102,6 +105,51 @@ TEST_F(FrontEndMenus, ALaterLoadShowsTheMainMenuAndRebindsTheSameScreens) {
     PradixMenu* before = Menu();
     CSwfMenuManager_InitWithFile("MenuMainT1.swf");
     EXPECT_EQ(Menu(), before);
+}
+
+// The play-tester's line: the screen, its caption and each button a finger can press with its text
+// and its box in landscape pixels, logged once per change and only with the play-test switch on.
+TEST_F(FrontEndMenus, ThePlayTestLineNamesTheShownScreenItsCaptionAndItsButtonsOncePerChange) {
+    Load();
+    CSwfMenuManager_SwitchMenu("MenuMain");
+    Frames(5);
+    MenuKeys_LogShownScreen();
+    EXPECT_EQ(Count(Log(), "Play test:"), 0u) << Log();
+    gDebugLogKeyPlayTest = 1;
+    MenuKeys_LogShownScreen();
+    MenuKeys_LogShownScreen();
+    std::string log = Log();
+    EXPECT_EQ(Count(log, "Play test: screen front MenuMain; title \""), 1u) << log;
+    // Each button's box holds the point a finger presses it at; the options button's text is the
+    // language pack's.
+    for (const char* button : {"buttonTakeARide", "buttonOptions", "buttonExtras", "buttonInfo"}) {
+        SCOPED_TRACE(button);
+        int x = 0, y = 0;
+        ASSERT_TRUE(front_end_test::CentreOf(At("MenuMain", button), x, y));
+        const size_t at = log.find(std::string(", ") + button + " \"");
+        const size_t first = log.find(std::string("buttons ") + button + " \"");
+        const size_t found = at != std::string::npos ? at + 2 : first != std::string::npos ? first + 8 : std::string::npos;
+        ASSERT_NE(found, std::string::npos) << log;
+        const size_t quote = log.find('"', log.find('"', found) + 1);
+        int bx = -1, by = -1, bw = -1, bh = -1;
+        ASSERT_EQ(std::sscanf(log.c_str() + quote + 1, " %d %d %d %d", &bx, &by, &bw, &bh), 4);
+        EXPECT_GT(bw, 10);
+        EXPECT_GT(bh, 10);
+        EXPECT_TRUE(x >= bx && x <= bx + bw && y >= by && y <= by + bh) << x << ", " << y;
+    }
+    EXPECT_NE(log.find(std::string("buttonOptions \"") + GetStringByID(16) + "\""), std::string::npos) << log;
+    // Another screen: one line more, with the back button.
+    ASSERT_TRUE(ClickOn("MenuMain", "buttonOptions"));
+    ASSERT_EQ(Top(), "OptionsMenu");
+    MenuKeys_LogShownScreen();
+    log = Log();
+    EXPECT_EQ(Count(log, "Play test: screen front OptionsMenu; title \""), 1u) << log;
+    EXPECT_NE(log.find("backBtn \""), std::string::npos) << log;
+    // Released menus: "screen none".
+    CSwfMenuManager_ReleaseMenus();
+    MenuKeys_LogShownScreen();
+    gDebugLogKeyPlayTest = 0;
+    EXPECT_EQ(Count(Log(), "Play test: screen none"), 1u) << Log();
 }
 
 TEST_F(FrontEndMenus, AFingerLiftedLeavesNoButtonFocusedExceptOnTheProfilesScreen) {

@@ -39,6 +39,8 @@ WEAK void CSwfInGameMenuManager_GenerateAsyncRelease() {}
 WEAK void CSwfInGameMenuManager_InitWithFile(const char*) {}
 
 WEAK void MenuKeys_OnKey(int, bool) {}
+WEAK void MenuKeys_LogShownScreen() {}
+WEAK void MenuKeys_LogStage(const char*) {}
 
 // The first edition's high-score display, which hands its texts to the table screen.
 WEAK int32_t SelectShowHighscore() { return -1; }

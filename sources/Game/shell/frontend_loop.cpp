@@ -40,6 +40,7 @@
 #include "menus/CSwfMenuManager.h"
 #include "menus/cheats.h"
 #include "menus/front_end.h"
+#include "menus/menu_keys.h"
 #include "saves/checkpoints.h"
 #include "saves/game_data.h"
 #include "saves/options.h"
@@ -145,6 +146,7 @@ void DrawMenusFrame() {
     StartOfFrame();
     CSwfMenuManager_Render();
     EndOfFrame();
+    MenuKeys_LogShownScreen();
 }
 
 void StartBar() {
@@ -369,12 +371,17 @@ void StartGame(int playback) {
         }
         KillLoadingBar();
         PlayBackgroundMusic(kInGameMusic);
+        if (gDebugLogKeyPlayTest)
+            LogTextF("Play test: game started, mode %d, director %d", int(GameMode), int(Director.mode));
         gIsIngame = 1;
         while (quit == 1 && !g_bAppExit) {
             if (!UpdateInterruptState(1) && glide_active) GameLoop();
             HandleWinMessages();
         }
         gIsIngame = 0;
+        if (gDebugLogKeyPlayTest)
+            LogTextF("Play test: game ended, exit %d, objective 0x%X, fail reason %d%s", int(wanted_exit_flag),
+                     unsigned(mission.objective), int(mission.fail_reason), g_bAppExit ? ", the program closing" : "");
         GameExit();
         if (g_bAppExit) break;
 
@@ -515,6 +522,7 @@ int StartCarSelectFromRoom(int car) {
     StartBar();
     InitFlat();
     ShowLoadingBarEnd();
+    MenuKeys_LogStage("car select");
     DoMotelCarSelect(car);
     QuitFlat();
     return InitFrontend();

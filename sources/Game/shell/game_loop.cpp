@@ -61,7 +61,9 @@
 #include "SoundEngine/CSoundManager.h"
 #include "menus/CSwfInGameMenuManager.h"
 #include "menus/credits.h"
+#include "menus/menu_keys.h"
 #include "Game/shared/detail_options.h"
+#include "Game/shared/mission_timer.h"
 #include "saves/options.h"
 
 int DisplayedFrames = 0;
@@ -83,6 +85,15 @@ constexpr int kTouchCommandResetAll = 17;
 // milliseconds and a sleep may overrun a little), then nap in short steps until it arrives.
 constexpr uint32_t kWakeEarlyMs = 1;
 constexpr uint32_t kNapMicroseconds = 200;
+
+// For a play-tester (PlayTest log switch): how long the player's car has been off the road map,
+// and what of it and of the game's clock has been logged this game.
+struct PlayTestWatch {
+    int off_map_ticks = 0;   // live ticks in a row with the player's car off the map
+    bool off_map_told = false;
+    bool clock_told = false;
+} play_test;
+constexpr int kOffMapTicksTold = 500;   // 10 s of game time
 
 GameSleeper Sleeper = nullptr; // null: the thread sleeps
 uint32_t lasttime = 0;         // clock milliseconds of the last whole tick boundary
@@ -206,6 +217,25 @@ void EndFlyBy() {
     TouchCommand reset{kTouchCommandResetAll, 0, 0, 0};
     AcceptTouchCommand(&reset, 0);
     FlyBy = 0;
+}
+
+// Logs, for a play-tester, the first time in a game the player's car has stayed off the road map
+// for 10 s of game time, and the countdown clock the game shows (its seconds, once a game).
+void WatchForPlayTest() {
+    if (!gDebugLogKeyPlayTest) return;
+    const _CAR_DATA& car = car_data[kPlayerCar];
+    if (ROADS_IsOnMap(car.world_pos[0], car.world_pos[2])) {
+        play_test.off_map_ticks = 0;
+    } else if (++play_test.off_map_ticks >= kOffMapTicksTold && !play_test.off_map_told) {
+        play_test.off_map_told = true;
+        LogTextF("Play test: the player's car has been off the map for %d s at (%d, %d, %d)", kOffMapTicksTold / 50,
+                 car.world_pos[0], car.world_pos[1], car.world_pos[2]);
+    }
+    const MISSION_TIMER* clock = mission.timer;
+    if (clock && !play_test.clock_told && (clock->flags & 0x4) && !(clock->flags & 0x80) && clock->ticks > 0) {
+        play_test.clock_told = true;
+        LogTextF("Play test: clock %d s", clock->ticks / 50);
+    }
 }
 
 void Sink() {
@@ -354,6 +384,7 @@ void Game_Control() {
         HandleOverlays();
         if (SaveTrail) ControlSaveTrail();
         HandleCrossouts();
+        if (live) WatchForPlayTest();
         if (!FlyBy) ++game_frame;
         SoundTasks(0);
     }
@@ -385,6 +416,7 @@ void Game_Draw() {
     else
         EndOfFrame();
     do_fogging = saved_fogging;
+    MenuKeys_LogShownScreen();
 }
 
 void GameLoopInitialFrames() {
@@ -428,6 +460,7 @@ void GameLoopInitialFramesForLoadSnapshot() {
 
 void GameLoop() {
     if (game_frame == 0) {
+        play_test = {};
         GameLoopInitialFrames();
         return;
     }
@@ -469,5 +502,6 @@ void ResetGameLoop() {
     gSinking = 0;
     gSinkingTimer = 180;
     gStopPadReads = 0;
+    play_test = {};
     ResetTickTimer();
 }

@@ -19,6 +19,7 @@
 #include "Game/shell/runtime/log.h"
 #include "Game/sound/game_sound.h"
 #include "SoundEngine/CSoundManager.h"
+#include "menus/menu_keys.h"
 #include "menus/CGUIStateMachine.h"
 #include "menus/CSwfMenuManager.h"
 #include "menus/front_end.h"
@@ -79,6 +80,7 @@ bool RunRoom(LADDER_COMMAND& room, int position) {
         CSwfMenuManager_Render();
         OpenAl_UpdateDriver(int(timeGetTime()));
         EndOfFrame();
+        MenuKeys_LogShownScreen();
         const int choice = CGUIStateMachine_GetDataFromRoom();
         if (choice == -2) {
             mladder.current = nullptr;

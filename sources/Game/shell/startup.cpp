@@ -206,6 +206,11 @@ int ProgramMain(int argc, char** argv) {
     }
     if (gDebugLogKeyGame) LogTextF("IPhoneOS version %u", 4294967295u);
     LogTextF("Start-up: data root %s", gAppPath);
+    const char* play_test = std::getenv("GAME_PLAYTEST_LOG");
+    if (play_test && std::strcmp(play_test, "1") == 0) {
+        gDebugLogKeyPlayTest = 1;
+        LogTextF("Play test: lines on");
+    }
     // Every join between the layers, before anything of them runs (an empty slot is logged).
     WireGame();
 

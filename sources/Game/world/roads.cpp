@@ -191,6 +191,11 @@ int16_t ROADS_GetRoadOrJunction(int x, int z) {
     return LocatePoint(x, z, u) ? RoadValue(u) : kRoadNone;
 }
 
+bool ROADS_IsOnMap(int x, int z) {
+    Unit u;
+    return UnitOf(x, z, u);
+}
+
 uint32_t ROADS_GetMapInfo(int x, int z) {
     Unit u;
     return LocatePoint(x, z, u) ? InfoWord(u) : 0u;

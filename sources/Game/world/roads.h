@@ -101,6 +101,8 @@ int ROADS_UnpackRoadRegion(int road_region, int16_t* grid);
 // The same for MapInfo; a region without data or with damaged data gets 0xFFFFFFFF everywhere.
 int ROADS_UnpackRoadInfoRegion(int road_region, uint32_t* grid);
 
+// True while the point's road unit lies on the road map (loaded or not).
+bool ROADS_IsOnMap(int x, int z);
 // Grid value at the point: a road, 0x4000 | junction, -32768 path, -1 (also off the map).
 int16_t ROADS_GetRoadOrJunction(int x, int z);
 // Information word at the point, 0 off the map.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Game/shell/runtime/log.h"
 #include "platform/swf/bitmap_glyph_provider.h"
 #include "platform/swf/bitmap_glyph_texture_cache.h"
 #include "platform/swf/gameswf.h"
@@ -544,6 +545,7 @@ void text_instance::layout_edit(player* owner) {
 
 void text_instance::display(render_handler* handler, const matrix&, const cxform&) {
     if (!visible_) return;
+    LogShownText(plain_.c_str());
     if (is_edit_text()) {
         display_edit(handler);
     } else if (def_ && def_->get_kind() == character_def::TEXT) {

@@ -9,6 +9,7 @@
 #include "D3DGlide/gl_calls.h"
 #include "Engine/images_support/image_loaders.h"
 #include "Game/shell/engine/sprite_font_local.h"
+#include "Game/shell/runtime/log.h"
 
 using sprite_font_local::ClampCharRange;
 using sprite_font_local::DecodeChar;
@@ -85,6 +86,7 @@ void Sprite::PaintModule(int module, int x, int y, float, int, int width, int he
 
 void Sprite::DrawString(const char* text, int x, int y, int flags, int first, int last, uint8_t) {
     if (!text || !*text || m_modules.empty() || m_frameModules.empty()) return;
+    LogShownText(text);
     ClampCharRange(text, first, last);
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     for (int i = 0; i < first && *p; ++i) DecodeChar(p);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -158,9 +159,21 @@ constexpr size_t kEarlyLogBytes = 16384;
 std::string early_lines;
 }  // namespace
 
+namespace {
+constexpr size_t kShownTextsLogged = 4096;
+std::set<std::string> shown_texts;   // the texts LogShownText has logged this run
+}  // namespace
+
+void LogShownText(const char* text) {
+    if (!gDebugLogKeyPlayTest || !text || !text[0] || shown_texts.size() >= kShownTextsLogged) return;
+    if (!shown_texts.insert(text).second) return;
+    LogTextF("Play test: text \"%s\"", text);
+}
+
 void ResetLog() {
     CloseLogFile();
     s = {};
+    shown_texts.clear();
     early_lines.clear();
     ResetLogOnce();
 }

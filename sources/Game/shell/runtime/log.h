@@ -15,7 +15,10 @@
 #include <cstdint>
 
 // Area switches: 1 logs, 0 is silent. Only the fatal-error and temp-debug switches start on;
-// those beginning gDebugLogKeyPhysics guard trace points.
+// those beginning gDebugLogKeyPhysics guard trace points. PlayTest, set by start-up when the
+// environment variable GAME_PLAYTEST_LOG is 1, logs what a play-tester watches: the menu screen
+// shown and its buttons, each distinct text drawn, games started and ended, the player's car off
+// the map (lines beginning "Play test: ").
 #define DEBUG_LOG_KEYS(X)                                                                       \
     X(FatalError, 1) X(TempDebug, 1) X(ImagePreview, 0) X(MemoryUsage, 0) X(FileOperations, 0)   \
     X(SoundEngine, 0) X(SoundEnable, 0) X(SoundEnginePlaying, 0) X(SoundEngineVolume, 0)        \
@@ -27,7 +30,7 @@
     X(Camera, 0) X(PhysicsHandling, 0) X(PhysicsHandlingProcessCarPad, 0) X(PhysicsReplays, 0)  \
     X(PhysicsGameMain, 0) X(PhysicsAi, 0) X(PhysicsFrontend, 0) X(PhysicsRandom, 0)             \
     X(PhysicsCopAi, 0) X(PhysicsPedestrians, 0) X(PhysicsChairs, 0) X(PhysicsGameSound, 0)      \
-    X(PhysicsPathFind, 0) X(PhysicsExtraCar, 0)
+    X(PhysicsPathFind, 0) X(PhysicsExtraCar, 0) X(PlayTest, 0)
 
 #define DEBUG_LOG_KEY_DECLARE(name, on) extern unsigned char gDebugLogKey##name;
 DEBUG_LOG_KEYS(DEBUG_LOG_KEY_DECLARE)
@@ -45,6 +48,11 @@ void LogTextV(const char* format, va_list args) __attribute__((format(printf, 1,
 // Logs `text` under gDebugLogKeyFatalError and returns false, for loaders that fail on bad data:
 // `return LogFailure("texts.bar: %u entries", n);`
 bool LogFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// For a play-tester (PlayTest switch on, else nothing): logs `Play test: text "TEXT"` the first
+// time a text is drawn on screen (by the menus' Flash texts and the game's sprite fonts); the
+// first 4096 distinct texts of a run are logged.
+void LogShownText(const char* text);
 
 // A message logged the first time only: `static LogOnce missing; missing("Sky: ...");`. Every
 // LogOnce of the process comes back (logs again) after ResetLogOnce, which a new run calls; one

@@ -82,6 +82,26 @@ TEST(DebugLog, ALogOnceLineComesBackOnlyAfterAReset) {
     EXPECT_EQ(messages, (std::vector<std::string>{"no table"}));   // the new run started the file anew
 }
 
+TEST(DebugLog, ShownTextsAreLoggedOnceEachAndOnlyForAPlayTester) {
+    TempDataRoot root;
+    ResetLog();
+    LogShownText("Options");   // the switch is off: nothing
+    gDebugLogKeyPlayTest = 1;
+    for (const char* text : {"Options", "Options", "", "[en 618]", "Options"}) LogShownText(text);
+    LogShownText(nullptr);
+    std::vector<std::string> messages;
+    for (const std::string& line : LogLines(root)) messages.push_back(Message(line));
+    EXPECT_EQ(messages, (std::vector<std::string>{"Play test: text \"Options\"", "Play test: text \"[en 618]\""}));
+    // A new run logs each text again; the first 4096 distinct texts of a run are logged.
+    ResetLog();
+    for (int i = 0; i < 4100; ++i) LogShownText(("text " + std::to_string(i)).c_str());
+    const std::vector<std::string> lines = LogLines(root);
+    gDebugLogKeyPlayTest = 0;
+    ASSERT_EQ(lines.size(), 4096u);
+    EXPECT_EQ(Message(lines.front()), "Play test: text \"text 0\"");
+    EXPECT_EQ(Message(lines.back()), "Play test: text \"text 4095\"");
+}
+
 namespace {
 // Descriptors of this process open on `path`.
 std::vector<std::string> DescriptorsOn(const std::string& path) {
