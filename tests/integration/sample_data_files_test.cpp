@@ -76,7 +76,8 @@ protected:
                                         "levels/" + std::string(GetLevelName()) + "/info.txt",
                                         std::string(CosmeticsFileName(GameLevel)), std::string(DentingFileName(GameLevel))})
             Expect(file, what);
-        if (const char* map = LevelMapFile(GameLevel)) Expect(map, what);
+        // A city's overhead map is expected; the test ground and training levels may have none.
+        if (const char* map = LevelMapFile(GameLevel); map && GameLevel <= 3) Expect(map, what);
         const char* events = GetStringMissionVariable(GetVariableIndex("EVENTSCRIPT"));
         Expect(std::string("Scripts\\Events\\") + (events ? events : ""), what);
     }
