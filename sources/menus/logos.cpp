@@ -12,6 +12,7 @@
 #include "Engine/images_support/image_loaders.h"
 #include "Game/shell/runtime/app.h"
 #include "Game/shell/event_pump.h"
+#include "Game/shell/runtime/log.h"
 
 namespace {
 LogoClock logo_clock = nullptr;
@@ -86,13 +87,18 @@ void CLogo::StartDisplayWait(const std::string& name, float ms) {
     DisplayInit();
     last_time_ = CLogo_Now();
     end_time_ = last_time_ + Ms(ms);
+    const std::string shown = name;
+    int frames = 0;
     while (!g_bAppExit && displayed_) {
         HandleWinMessages();
         if (UpdateInterruptState(0)) continue;
         StartOfFrame();
         Render();
         EndOfFrame();
+        ++frames;
     }
+    // A logo is on screen for a few seconds only: the log tells a watcher that it was shown.
+    if (frames > 0) LogTextF("Logo %s shown: %d frames", shown.c_str(), frames);
 }
 
 void CLogo::Render() {
