@@ -74,7 +74,7 @@ foreach(key ${files})
            "add_test([==[${case}]==] [==[${CMAKE_COMMAND}]==] [==[-DRESULT=${results}/${case}]==]"
            " -P [==[${CMAKE_CURRENT_LIST_DIR}/report_test_case.cmake]==])\n"
            "set_tests_properties([==[${case}]==] PROPERTIES LABELS [==[${folder}]==] FIXTURES_REQUIRED [==[${key}]==]"
-           " SKIP_RETURN_CODE 77)\n")
+           " SKIP_REGULAR_EXPRESSION [==[The case skipped itself]==])\n")
   endforeach()
 endforeach()
 file(WRITE "${OUT}" "${script}")

@@ -1,5 +1,5 @@
 # One case's result from its test file's run (run_test_file.cmake): passes, fails with the case's
-# failure messages, or is skipped (77) as the case was.
+# failure messages, or is skipped as the case skipped itself.
 #   cmake -DRESULT=... -P report_test_case.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT EXISTS "${RESULT}")
@@ -11,5 +11,5 @@ message("${text}")
 if(first MATCHES "^FAILED")
   message(FATAL_ERROR "Failed")
 elseif(first MATCHES "^SKIPPED")
-  cmake_language(EXIT 77)
+  message("The case skipped itself")
 endif()

@@ -1,6 +1,7 @@
 # One test file's cases run in one process of their test program (the CTest test named by the
 # file): the program's own output is shown, and each case's result is left in RESULTS/<Suite.Case>
-# for the case's own CTest test (report_test_case.cmake). Fails when the program fails.
+# for the case's own CTest test (report_test_case.cmake), which passes or fails with it. This test
+# fails when the program ends without its results (a crash, an abort): its cases are then not run.
 #   cmake -DPROGRAM=... -DFILTER=... -DRESULTS=... -P run_test_file.cmake
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${RESULTS}")
@@ -38,6 +39,8 @@ if(EXISTS "${json_file}")
     endforeach()
   endif()
 endif()
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${PROGRAM} --gtest_filter=... ended with ${status}")
+if(NOT EXISTS "${json_file}" OR NOT (status EQUAL 0 OR status EQUAL 1))
+  message(FATAL_ERROR "${PROGRAM} --gtest_filter=${FILTER} ended without its results (${status})")
+elseif(NOT status EQUAL 0)
+  message("Failed cases: see their own tests")
 endif()

@@ -1,3 +1,4 @@
+// A test program of its own: it stands in for the story hub's bridges, which other tests link.
 // The sample story played through the front end's story start (StartMissionFromFrontend): the
 // ladder of the sample data set ("DATA\MLADDER.ZML", ladder_writer.h) compiled and run, the driving
 // test played on the test ground through the game loop with the player's keys, the story hub's room
@@ -35,6 +36,7 @@
 #include "saves/profiles.h"
 #include "saves/saved_games.h"
 #include "support/sample_city_game.h"
+#include "support/test_game_clock.h"
 
 // ---- The story hub screen, as this test stands in for it (the GUI state machine and the saved
 // games are the game's own)
@@ -78,16 +80,14 @@ int CSwfVavavovidoTemplate_GetDataFromRoom() {
 
 namespace {
 
-uint32_t g_now = 0;
 int g_last_frame = -1;
 std::function<void()> g_each_tick;
-uint32_t Clock() { return g_now; }
 
 // The game's sleep between ticks: the test's clock moves on and, once per game tick, the player
 // acts. A finished game's closing ticks running out end it as the in-game menu would (completed,
 // or left after a failure).
 void Wait(uint32_t microseconds) {
-    g_now += (microseconds + 999) / 1000;
+    TestGameClock::Sleep(microseconds);
     if (!gIsIngame || game_frame == g_last_frame) return;
     g_last_frame = game_frame;
     gDoLensFlare = 0;
@@ -125,9 +125,9 @@ protected:
     void SetUp() override {
         SampleCityGame::SetUp();
         hub = {};
-        g_now = 0;
+        TestGameClock::now = 0;
         g_last_frame = -1;
-        SetGameClock(Clock);
+        SetGameClock(TestGameClock::Read);
         SetGameSleeper(Wait);
         gDoFrontend = 1;
         LoadSavedOptions();   // as start-up does: none saved yet, the defaults (and their file)
