@@ -4,7 +4,8 @@
 # shares it), named by the file under tests/ without ".cpp" (Game/world/streaming_test), and one per
 # case, named Suite.Case as gtest names it, which reports that case's result from the run (the run
 # is its fixture: `ctest -R Suite.Case` runs the file's process first). Labelled with the file's
-# top folder.
+# top folder. A file whose opening comment says "// Its cases run in processes of their own" has
+# one CTest test per case, each its own process.
 #   cmake -DPROGRAM=... -DOUT=... -DBUILD_ROOT=... -DTESTS_DIR=... -DCASE_TIMEOUT=... -P discover_test_files.cmake
 cmake_minimum_required(VERSION 3.25)
 set(json_file "${OUT}.json")
@@ -64,6 +65,21 @@ foreach(key ${files})
   list(LENGTH cases_${id} count)
   math(EXPR timeout "${CASE_TIMEOUT} * ${count}")
   set(results "${BUILD_ROOT}/tests/results/${id}")
+  # A file of long cases that share nothing says so in its opening comment: each case runs in a
+  # process of its own, so that they run side by side.
+  set(own_processes "")
+  if(EXISTS "${TESTS_DIR}/${key}.cpp")
+    file(STRINGS "${TESTS_DIR}/${key}.cpp" own_processes LIMIT_INPUT 4000 REGEX "^// Its cases run in processes of their own")
+  endif()
+  if(own_processes)
+    foreach(case ${cases_${id}})
+      string(APPEND script
+             "add_test([==[${case}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${case}]==])\n"
+             "set_tests_properties([==[${case}]==] PROPERTIES TIMEOUT ${CASE_TIMEOUT} LABELS [==[${folder}]==]"
+             " WORKING_DIRECTORY [==[${BUILD_ROOT}/tests]==] SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
+    endforeach()
+    continue()
+  endif()
   string(APPEND script
          "add_test([==[${key}]==] [==[${CMAKE_COMMAND}]==] [==[-DPROGRAM=${PROGRAM}]==] [==[-DFILTER=${filter}]==]"
          " [==[-DRESULTS=${results}]==] -P [==[${CMAKE_CURRENT_LIST_DIR}/run_test_file.cmake]==])\n"

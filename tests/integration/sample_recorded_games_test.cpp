@@ -82,9 +82,10 @@ protected:
         g_each_tick = nullptr;
         SetGameSleeper(nullptr);
         SetGameClock(nullptr);
-        // The front end the game returned to lets its textures go while their drawing system runs:
-        // the next test's drawing system hands out the same texture names.
+        // The front end the game returned to and the HUD let their textures go while their drawing
+        // system runs: the next test's drawing system hands out the same texture names.
         QuitFrontend();
+        CHudRender::Instance().Reset();
         ShutdownDrawingSystem();
     }
     std::string Log() { return ReadTextFile(root.documents("debug.log")); }

@@ -1,3 +1,4 @@
+// Its cases run in processes of their own: each store's kills take a while, side by side.
 // Each store survives its writer being killed at any moment: a helper program writes the store's
 // records one after another through the game's own code and is killed at a random point of its own
 // progress (a random step among its file-system calls, so the same points on a fast or a loaded

@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "D3DGlide/car_draw/CHudRender.h"
 #include "D3DGlide/car_draw/overlay_primitives.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/glesDev/glesDev.h"
@@ -71,6 +72,9 @@ protected:
     }
     void TearDown() override {
         GameExit();
+        // The HUD keeps its texture between games; the next test's drawing system hands out the
+        // same texture names, so it lets it go while this one runs.
+        CHudRender::Instance().Reset();
         ShutdownDrawingSystem();
     }
     // What the program's start-up does after wiring the game (SetUp wires it) and before its front
