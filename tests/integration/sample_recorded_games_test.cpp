@@ -1,3 +1,5 @@
+// Its cases run in processes of their own: a game played before the pursuit's ramming leaves the
+// textures of its drawing system to the next (being made resettable in the game's modules).
 // The driving games of the sample data that play a recording, each started as the front end starts
 // it and played through the game loop for some hundreds of ticks with no one at the controls:
 //   the pursuit in Miami: its script picks the recorded chase, the getaway car drives its run ahead
