@@ -1,5 +1,3 @@
-// Its cases run in processes of their own: a game played before the pursuit's ramming leaves the
-// textures of its drawing system to the next (being made resettable in the game's modules).
 // The driving games of the sample data that play a recording, each started as the front end starts
 // it and played through the game loop for some hundreds of ticks with no one at the controls:
 //   the pursuit in Miami: its script picks the recorded chase, the getaway car drives its run ahead
@@ -84,10 +82,11 @@ protected:
         g_each_tick = nullptr;
         SetGameSleeper(nullptr);
         SetGameClock(nullptr);
-        // The front end the game returned to and the HUD let their textures go while their drawing
-        // system runs: the next test's drawing system hands out the same texture names.
+        // The front end the game returned to, the HUD and the sky domes let their textures go while
+        // their drawing system runs: the next test's drawing system hands out the same texture names.
         QuitFrontend();
         CHudRender::Instance().Reset();
+        ReleaseSkyDomes();
         ShutdownDrawingSystem();
     }
     std::string Log() { return ReadTextFile(root.documents("debug.log")); }

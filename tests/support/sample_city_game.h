@@ -24,6 +24,7 @@
 #include "Game/shell/game_loop.h"
 #include "Game/shell/game_wiring.h"
 #include "Game/shell/runtime/math_types.h"
+#include "Game/world/sky_textures.h"
 #include "fixtures/bar_writer.h"
 #include "fixtures/city_writer.h"
 #include "fixtures/font_writer.h"
@@ -72,9 +73,10 @@ protected:
     }
     void TearDown() override {
         GameExit();
-        // The HUD keeps its texture between games; the next test's drawing system hands out the
-        // same texture names, so it lets it go while this one runs.
+        // The HUD and the sky domes keep their textures between games; the next test's drawing
+        // system hands out the same texture names, so they let them go while this one runs.
         CHudRender::Instance().Reset();
+        ReleaseSkyDomes();
         ShutdownDrawingSystem();
     }
     // What the program's start-up does after wiring the game (SetUp wires it) and before its front

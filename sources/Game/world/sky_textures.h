@@ -8,3 +8,7 @@ extern _tag_ImageTexture_GL s_SkyBoxTexture;
 extern _tag_ImageTexture_GL s_SkyBoxTexture_e;
 extern _tag_ImageTexture_GL s_SkyBoxTexture_n;
 extern _tag_ImageTexture_GL s_SkyBoxTexture_w;
+
+// Lets the four pictures go, back to none loaded: before the drawing system that made them shuts
+// down (a level's load replaces them by itself).
+void ReleaseSkyDomes();
