@@ -13,6 +13,7 @@
 #include "Game/shell/runtime/app.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/game_loop.h"
+#include "Game/shell/runtime/log.h"
 
 namespace {
 LogoClock logo_clock = nullptr;
@@ -87,6 +88,8 @@ void CLogo::StartDisplayWait(const std::string& name, float ms) {
     DisplayInit();
     last_time_ = CLogo_Now();
     end_time_ = last_time_ + Ms(ms);
+    const std::string shown = name;
+    int frames = 0;
     while (!g_bAppExit && displayed_) {
         HandleWinMessages();
         if (UpdateInterruptState(0)) continue;
@@ -94,7 +97,10 @@ void CLogo::StartDisplayWait(const std::string& name, float ms) {
         Render();
         EndOfFrame();
         WaitForNextTick();   // one frame per tick: the logos would otherwise take a whole core
+        ++frames;
     }
+    // A logo is on screen for a few seconds only: the log tells a watcher that it was shown.
+    if (frames > 0) LogTextF("Logo %s shown: %d frames", shown.c_str(), frames);
 }
 
 void CLogo::Render() {

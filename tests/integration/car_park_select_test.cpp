@@ -31,15 +31,14 @@
 #include "support/landscape_png.h"
 #include "support/menu_movie_probe.h"
 #include "support/sample_city_game.h"
+#include "support/test_game_clock.h"
 #include "support/test_pictures.h"
 
 namespace {
 
-uint32_t g_now = 0;
 std::function<void()> g_each_wait;
-uint32_t Clock() { return g_now; }
 void Wait(uint32_t microseconds) {
-    g_now += (microseconds + 999) / 1000;
+    TestGameClock::Sleep(microseconds);
     if (g_each_wait) g_each_wait();
 }
 
@@ -84,8 +83,8 @@ protected:
         StartInputAsTheProgramDoes();
         InitStringMng();   // the texts, as the program's start-up loads them (the caption is one)
         SetCurrentStringMngPack(0);
-        g_now = 0;
-        SetGameClock(Clock);
+        TestGameClock::now = 0;
+        SetGameClock(TestGameClock::Read);
         SetGameSleeper(Wait);
         CAsyncRq::GetInstance().Clear();
     }
@@ -119,9 +118,9 @@ TEST_F(CarParkSelect, TheArrowTurnsToTheOtherCarATapTakesItAndTheNextMissionDriv
             car_park = CarSelectCarPark();
             first_entry = CarSelectEntry();
             Mouse(435, 280, true);   // the right arrow: (580, 420) of the 640 x 480 layout
-            pressed_at = int(g_now);
+            pressed_at = int(TestGameClock::now);
             step = 1;
-        } else if (step == 1 && int(g_now) > pressed_at + 100) {
+        } else if (step == 1 && int(TestGameClock::now) > pressed_at + 100) {
             Mouse(435, 280, false);
             step = 2;
         } else if (step == 2 && glides > 0) {
@@ -141,9 +140,9 @@ TEST_F(CarParkSelect, TheArrowTurnsToTheOtherCarATapTakesItAndTheNextMissionDriv
             picture = true;
             // The scene: a tap on the parked car takes it.
             Mouse(240, 140, true);
-            pressed_at = int(g_now);
+            pressed_at = int(TestGameClock::now);
             step = 3;
-        } else if (step == 3 && int(g_now) > pressed_at + 100) {
+        } else if (step == 3 && int(TestGameClock::now) > pressed_at + 100) {
             Mouse(240, 140, false);
             step = 4;
         }

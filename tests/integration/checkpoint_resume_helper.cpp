@@ -31,12 +31,11 @@
 #include "saves/checkpoints.h"
 #include "Game/shared/detail_options.h"
 #include "support/gl_fixture.h"
+#include "support/test_game_clock.h"
 
 namespace {
 
 constexpr int kMission = 17;
-uint32_t g_now = 0;
-uint32_t Clock() { return g_now; }
 
 struct Run {
     int last_frame = -1;
@@ -55,7 +54,7 @@ void Say(const std::string& line) {
 
 // The game waits for its next tick: the test's clock moves on and the game is looked at.
 void Wait(uint32_t microseconds) {
-    g_now += (microseconds + 999) / 1000;
+    TestGameClock::Sleep(microseconds);
     const int notice = CCheckpointManager::GetInstance().m_noticeFrames;
     if (notice == kCheckpointNoticeFrames && run.last_notice != kCheckpointNoticeFrames) {
         Say("checkpoint " + std::to_string(game_frame));
@@ -114,7 +113,7 @@ int main(int argc, char** argv) {
     GameLevel = 0;
     exit_flag = 0;
     gDoMotelRoom = 0;
-    SetGameClock(Clock);
+    SetGameClock(TestGameClock::Read);
     SetGameSleeper(Wait);
     for (int i = 0; i < kKeySetBytes; ++i) KeySet[i] = DefaultKeySet[i];
     if (std::strcmp(argv[2], "resume") == 0) CCheckpointManager_enableCheckpointNextRestart();

@@ -25,12 +25,11 @@
 #include "support/city_frame.h"
 #include "support/landscape_png.h"
 #include "support/sample_city_game.h"
+#include "support/test_game_clock.h"
 #include "support/test_pictures.h"
 
 namespace {
 
-uint32_t g_now = 0;
-uint32_t Clock() { return g_now; }
 constexpr int kMaxGameWaits = 10000;
 
 struct DemoSeen {
@@ -76,7 +75,7 @@ void ShootDemoFrame() {
 }
 
 void Wait(uint32_t microseconds) {
-    g_now += (microseconds + 999) / 1000;
+    TestGameClock::Sleep(microseconds);
     if (!gIsIngame) {
         if (watch.in_game) watch.in_game = false;   // a demo ended: back in the front end
         if (watch.demos.size() >= 2) g_bAppExit = 1;
@@ -122,8 +121,8 @@ protected:
     void SetUp() override {
         SampleCityGame::SetUp();
         ASSERT_TRUE(WriteSampleAttractDemos(root.path()));
-        g_now = 0;
-        SetGameClock(Clock);
+        TestGameClock::now = 0;
+        SetGameClock(TestGameClock::Read);
         SetGameSleeper(Wait);
         ResetTickTimer();
         watch = Watch{};

@@ -37,6 +37,7 @@
 #include "support/city_frame.h"
 #include "support/landscape_png.h"
 #include "support/sample_city_game.h"
+#include "support/test_game_clock.h"
 #include "support/test_pictures.h"
 
 namespace {
@@ -45,8 +46,6 @@ constexpr int kLiveTicks = 650;           // the recorded game: ticks 0 to 649
 constexpr int kFilmedTick = 300;          // the replay tick the three cameras are drawn on
 constexpr int kMaxWaits = 20000;          // a run that never ends fails
 
-uint32_t g_now = 0;
-uint32_t Clock() { return g_now; }
 
 enum class Phase { kLive, kReplay };
 
@@ -190,7 +189,7 @@ void FilmThreeCameras() {
 }
 
 void Wait(uint32_t microseconds) {
-    g_now += (microseconds + 999) / 1000;
+    TestGameClock::Sleep(microseconds);
     if (!gIsIngame) return;
     if (++run.waits > kMaxWaits) {
         wanted_exit_flag = 1;
@@ -275,8 +274,8 @@ class SampleCityDirector : public SampleCityGame {
 protected:
     void SetUp() override {
         SampleCityGame::SetUp();
-        g_now = 0;
-        SetGameClock(Clock);
+        TestGameClock::now = 0;
+        SetGameClock(TestGameClock::Read);
         SetGameSleeper(Wait);
         run = RunRecord{};
         for (int i = 0; i < kKeySetBytes; ++i) KeySet[i] = DefaultKeySet[i];

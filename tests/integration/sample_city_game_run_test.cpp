@@ -37,6 +37,7 @@
 #include "fixtures/mcd_writer.h"
 #include "platform/hook_records.h"
 #include "support/sample_city_sound_game.h"
+#include "support/test_game_clock.h"
 
 namespace {
 
@@ -93,11 +94,9 @@ struct Run {
     std::vector<std::string> empty_slots;
 } run;
 
-uint32_t g_now = 0;
-uint32_t Clock() { return g_now; }
 
 void Wait(uint32_t microseconds) {
-    g_now += std::max<uint32_t>((microseconds + 999) / 1000, kMsPerWait);
+    TestGameClock::now += std::max<uint32_t>((microseconds + 999) / 1000, kMsPerWait);
     if (!gIsIngame || game_frame == run.last_frame) return;
     run.last_frame = game_frame;
     if (!run.started) {
@@ -156,8 +155,8 @@ protected:
         ASSERT_TRUE(WriteFixtureText(root.path(), "scripts/missions/mission" + std::to_string(kRunMode) + ".zms",
                                      kRunScript));
         run = {};
-        g_now = 0;
-        SetGameClock(Clock);
+        TestGameClock::now = 0;
+        SetGameClock(TestGameClock::Read);
         SetGameSleeper(Wait);
         for (int i = 0; i < kKeySetBytes; ++i) KeySet[i] = DefaultKeySet[i];
         std::memcpy(saved_cheats_, gCheatFlags, sizeof saved_cheats_);

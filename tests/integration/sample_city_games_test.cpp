@@ -27,17 +27,16 @@
 #include "fixtures/game_mode_writer.h"
 #include "Game/shared/detail_options.h"
 #include "support/sample_city_game.h"
+#include "support/test_game_clock.h"
 
 namespace {
 
 // The test's clock moves only while the game waits for its next tick: every frame runs one tick,
 // and each wait is where the test drives and watches the game.
-uint32_t g_now = 0;
 int g_last_frame = -1;
 std::function<void()> g_each_tick;
-uint32_t Clock() { return g_now; }
 void Wait(uint32_t microseconds) {
-    g_now += (microseconds + 999) / 1000;
+    TestGameClock::Sleep(microseconds);
     if (game_frame == g_last_frame) return;
     g_last_frame = game_frame;
     gDoLensFlare = 0;
@@ -64,10 +63,10 @@ class SampleCityGames : public SampleCityGame {
 protected:
     void SetUp() override {
         SampleCityGame::SetUp();
-        g_now = 0;
+        TestGameClock::now = 0;
         g_last_frame = -1;
         g_each_tick = nullptr;
-        SetGameClock(Clock);
+        SetGameClock(TestGameClock::Read);
         SetGameSleeper(Wait);
         for (int i = 0; i < kKeySetBytes; ++i) KeySet[i] = DefaultKeySet[i];
     }

@@ -22,6 +22,7 @@
 #include "fixtures/fixture_files.h"
 #include "platform/display/desktop_keys.h"
 #include "support/sample_city_game.h"
+#include "support/test_game_clock.h"
 
 namespace {
 
@@ -41,8 +42,6 @@ struct Tick {
 std::vector<Tick> ticks;
 int last_frame = -1;
 SDLKey g_key = SDLK_RIGHT;
-uint32_t g_now = 0;
-uint32_t Clock() { return g_now; }
 
 void PushKey(SDLKey key, bool down) {
     SDL_Event e{};
@@ -56,7 +55,7 @@ void PushKey(SDLKey key, bool down) {
 // One tick of 20 ms passes for each wait; the player's keys go down and up at their ticks (the
 // event pump of the next tick reads them), accelerate held all along.
 void Wait(uint32_t microseconds) {
-    g_now += std::max<uint32_t>((microseconds + 999) / 1000, 20);
+    TestGameClock::now += std::max<uint32_t>((microseconds + 999) / 1000, 20);
     if (!gIsIngame || game_frame == last_frame) return;
     last_frame = game_frame;
     ticks.push_back({game_frame, car_data[0].wheel_angle, car_data[0].heading});
@@ -78,8 +77,8 @@ protected:
         StartInputAsTheProgramDoes();
         ticks.clear();
         last_frame = -1;
-        g_now = 0;
-        SetGameClock(Clock);
+        TestGameClock::now = 0;
+        SetGameClock(TestGameClock::Read);
         SetGameSleeper(Wait);
         for (int i = 0; i < kKeySetBytes; ++i) KeySet[i] = DefaultKeySet[i];
     }

@@ -51,6 +51,7 @@
 #include "support/landscape_png.h"
 #include "support/menu_movie_probe.h"
 #include "support/sample_city_game.h"
+#include "support/test_game_clock.h"
 #include "support/test_pictures.h"
 
 namespace {
@@ -61,8 +62,6 @@ constexpr int kWreckTick = 60;               // survival: the car is wrecked fro
 constexpr int kMaxFrontEndWaits = 20000;
 constexpr int kPassesAfterClick = 12;
 
-uint32_t g_now = 0;
-uint32_t Clock() { return g_now; }
 
 // A press the player makes when `screen` is on top, on `button` or, without one, at (x, y) in
 // window pixels; `before` runs first when given.
@@ -249,7 +248,7 @@ void GameTick() {
 }
 
 void Wait(uint32_t microseconds) {
-    g_now += (microseconds + 999) / 1000;
+    TestGameClock::Sleep(microseconds);
     if (gIsIngame) {
         GameTick();
         return;
@@ -269,8 +268,8 @@ protected:
         // demonstrations.
         ASSERT_TRUE(WriteSamplePursuitChase(root.path()));
         ASSERT_TRUE(WriteSampleTrainingDemos(root.path()));
-        g_now = 0;
-        SetGameClock(Clock);
+        TestGameClock::now = 0;
+        SetGameClock(TestGameClock::Read);
         SetGameSleeper(Wait);
         ResetTickTimer();
         player = Player{};

@@ -34,6 +34,7 @@
 #include "support/landscape_png.h"
 #include "support/menu_movie_probe.h"
 #include "support/sample_city_game.h"
+#include "support/test_game_clock.h"
 #include "support/test_pictures.h"
 
 namespace {
@@ -44,8 +45,6 @@ constexpr int kEndTick = 200;
 constexpr int kMaxFrontEndWaits = 6000;
 constexpr int kPassesAfterClick = 12;   // front-end passes for a click's animation and its command
 
-uint32_t g_now = 0;
-uint32_t Clock() { return g_now; }
 
 struct Ride {
     std::vector<std::string> clicked;   // the characters clicked, in order
@@ -144,7 +143,7 @@ void ShootRideFrame() {
 }
 
 void Wait(uint32_t microseconds) {
-    g_now += (microseconds + 999) / 1000;
+    TestGameClock::Sleep(microseconds);
     if (!gIsIngame) {
         ride.in_game = false;
         FrontEndStep();
@@ -175,8 +174,8 @@ protected:
         // The front end's movie and fonts as the sample data generator writes them.
         ASSERT_TRUE(WriteSampleMenuFonts(root.path()));
         ASSERT_TRUE(WriteMenuMovies(root.path()));
-        g_now = 0;
-        SetGameClock(Clock);
+        TestGameClock::now = 0;
+        SetGameClock(TestGameClock::Read);
         SetGameSleeper(Wait);
         ResetTickTimer();
         ride = Ride{};

@@ -48,6 +48,7 @@
 #include "support/landscape_png.h"
 #include "support/menu_movie_probe.h"
 #include "support/sample_city_game.h"
+#include "support/test_game_clock.h"
 #include "support/test_pictures.h"
 
 namespace {
@@ -61,8 +62,6 @@ constexpr int FL_OPTIONS = 144, MM_EXIT = 402, PS_YES = 170, PS_NO = 171, PS_CON
 // The audio screen's bars' middles in the window (see the in-game audio screen's tests).
 constexpr int kBarMiddleX = 290, kMusicBarY = 85, kEffectsBarY = 135;
 
-uint32_t g_now = 0;
-uint32_t Clock() { return g_now; }
 
 // The mixer's output in one stretch of the run: the sum of squares and the number of samples.
 struct Level {
@@ -192,8 +191,8 @@ std::string PauseButton(int id) {
 
 // Mixes what the sound device would have played since the last call into the current stretch.
 void Mix(Level* into) {
-    const uint64_t due = uint64_t(g_now) * kSampleRate / 1000, done = uint64_t(run.mixed_ms) * kSampleRate / 1000;
-    run.mixed_ms = g_now;
+    const uint64_t due = uint64_t(TestGameClock::now) * kSampleRate / 1000, done = uint64_t(run.mixed_ms) * kSampleRate / 1000;
+    run.mixed_ms = TestGameClock::now;
     int16_t block[441];
     for (uint64_t left = due - done; left > 0;) {
         const int n = int(left < 441 ? left : 441);
@@ -277,7 +276,7 @@ void GameStep() {
     if (run.step == Step::FrontEnd) {
         run.step = Step::Riding;
         run.ride_mode = GameMode;
-        run.mixed_ms = g_now;
+        run.mixed_ms = TestGameClock::now;
     }
     gDoLensFlare = 0;
     const std::string top = InGameTop();
@@ -567,7 +566,7 @@ void TourStep() {
 }
 
 void Wait(uint32_t microseconds) {
-    g_now += (microseconds + 999) / 1000;
+    TestGameClock::Sleep(microseconds);
     if (++run.waits > kMaxWaits) {
         run.failure = "too many passes: step " + std::to_string(int(run.step)) + ", front end '" + FrontTop() +
                       "', in game '" + InGameTop() + "', clicked " + std::to_string(run.clicked.size()) +
@@ -618,8 +617,8 @@ protected:
         vomixInitializeTables();
         CResourceManager::Instance().Reset();
         OpenAl_ResetChannels();
-        g_now = 1000;
-        SetGameClock(Clock);
+        TestGameClock::now = 1000;
+        SetGameClock(TestGameClock::Read);
         SetGameSleeper(Wait);
         ResetTickTimer();
         run = RunState{};

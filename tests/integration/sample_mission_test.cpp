@@ -38,6 +38,7 @@
 #include "support/temp_root.h"
 #include "support/landscape_png.h"
 #include "support/city_frame.h"
+#include "support/test_game_clock.h"
 
 #ifndef MISSION_FRAME_DIR
 #define MISSION_FRAME_DIR "."
@@ -47,8 +48,6 @@ namespace {
 
 // The test's clock: it moves only while the game waits for its next tick, so every frame runs
 // exactly one tick, and each wait is the moment the test looks at the game.
-uint32_t g_now = 0;
-uint32_t Clock() { return g_now; }
 
 // One recorded controller step: from `tick` on, the pad keys held (KeySet positions).
 struct PadStep {
@@ -186,7 +185,7 @@ void Film() {
 }
 
 void Wait(uint32_t microseconds) {
-    g_now += (microseconds + 999) / 1000;
+    TestGameClock::Sleep(microseconds);
     if (game_frame == run.last_frame) return;
     run.last_frame = game_frame;
     // The recorded controller script.
@@ -236,8 +235,8 @@ protected:
         SampleCityGame::SetUp();
         StartInputAsTheProgramDoes();
         ASSERT_TRUE(WriteSampleMissionScripts(root.path()));
-        g_now = 0;
-        SetGameClock(Clock);
+        TestGameClock::now = 0;
+        SetGameClock(TestGameClock::Read);
         SetGameSleeper(Wait);
         run = {};
         for (int i = 0; i < kKeySetBytes; ++i) KeySet[i] = DefaultKeySet[i];

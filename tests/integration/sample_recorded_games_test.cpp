@@ -38,18 +38,17 @@
 #include "support/city_frame.h"
 #include "support/landscape_png.h"
 #include "support/sample_city_game.h"
+#include "support/test_game_clock.h"
 #include "support/test_pictures.h"
 #include "support/touch_steering.h"
 
 namespace {
 
-uint32_t g_now = 0;
 int g_last_frame = -1;
 int g_stop_at = 0;
 std::function<void()> g_each_tick;
-uint32_t Clock() { return g_now; }
 void Wait(uint32_t microseconds) {
-    g_now += (microseconds + 999) / 1000;
+    TestGameClock::Sleep(microseconds);
     if (GamePaused) quit = 0;   // a game that ended into its end menu is left
     if (game_frame == g_last_frame) return;
     g_last_frame = game_frame;
@@ -72,9 +71,9 @@ protected:
         SampleCityGame::SetUp();
         ASSERT_TRUE(WriteSamplePursuitChase(root.path()));
         ASSERT_TRUE(WriteSampleTrainingDemos(root.path()));
-        g_now = 0;
+        TestGameClock::now = 0;
         g_last_frame = -1;
-        SetGameClock(Clock);
+        SetGameClock(TestGameClock::Read);
         SetGameSleeper(Wait);
         for (int i = 0; i < kKeySetBytes; ++i) KeySet[i] = DefaultKeySet[i];
     }
@@ -83,6 +82,11 @@ protected:
         g_each_tick = nullptr;
         SetGameSleeper(nullptr);
         SetGameClock(nullptr);
+        // The front end the game returned to, the HUD and the sky domes let their textures go while
+        // their drawing system runs: the next test's drawing system hands out the same texture names.
+        QuitFrontend();
+        CHudRender::Instance().Reset();
+        ReleaseSkyDomes();
         ShutdownDrawingSystem();
     }
     std::string Log() { return ReadTextFile(root.documents("debug.log")); }

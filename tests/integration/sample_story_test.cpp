@@ -1,3 +1,4 @@
+// A test program of its own: it stands in for the story hub's bridges, which other tests link.
 // The sample story played through the front end's story start (StartMissionFromFrontend): the
 // ladder of the sample data set ("DATA\MLADDER.ZML", ladder_writer.h) compiled and run, the driving
 // test played on the test ground through the game loop with the player's keys, the story hub's room
@@ -81,10 +82,8 @@ int CSwfVavavovidoTemplate_GetDataFromRoom() {
 
 namespace {
 
-uint32_t g_now = 0;
 int g_last_frame = -1;
 std::function<void()> g_each_tick;
-uint32_t Clock() { return g_now; }
 
 // The game's sleep between ticks: the test's clock moves on and, once per game tick, the player
 // acts. A finished game's closing ticks running out end it as the in-game menu would (completed,
@@ -106,6 +105,13 @@ void Wait(uint32_t microseconds) {
     // quits there.
     if (GamePaused && mission.objective == kObjectiveFailed && mission.end_ticks == 0) {
         wanted_exit_flag = 1;
+    TestGameClock::Sleep(microseconds);
+    if (!gIsIngame || game_frame == g_last_frame) return;
+    g_last_frame = game_frame;
+    gDoLensFlare = 0;
+    if (g_each_tick) g_each_tick();
+    if ((mission.objective & 0x8000 || mission.objective == kObjectiveFailed) && mission.end_ticks == 3) {
+        wanted_exit_flag = mission.objective == kObjectiveFailed ? 1 : 2;
         quit = 0;
     }
 }
@@ -136,9 +142,9 @@ protected:
     void SetUp() override {
         SampleCityGame::SetUp();
         hub = {};
-        g_now = 0;
+        TestGameClock::now = 0;
         g_last_frame = -1;
-        SetGameClock(Clock);
+        SetGameClock(TestGameClock::Read);
         SetGameSleeper(Wait);
         gDoFrontend = 1;
         LoadSavedOptions();   // as start-up does: none saved yet, the defaults (and their file)

@@ -33,16 +33,15 @@
 #include "support/touch_steering.h"
 #include "support/landscape_png.h"
 #include "support/sample_city_game.h"
+#include "support/test_game_clock.h"
 #include "support/test_pictures.h"
 
 namespace {
 
-uint32_t g_now = 0;
 int g_last_frame = -1;
 std::function<void()> g_each_tick;
-uint32_t Clock() { return g_now; }
 void Wait(uint32_t microseconds) {
-    g_now += (microseconds + 999) / 1000;
+    TestGameClock::Sleep(microseconds);
     if (game_frame == g_last_frame) return;
     g_last_frame = game_frame;
     gDoLensFlare = 0;
@@ -97,9 +96,9 @@ protected:
     void SetUp() override {
         SampleCityGame::SetUp();
         ASSERT_TRUE(RecordGhostRun(root.path()));
-        g_now = 0;
+        TestGameClock::now = 0;
         g_last_frame = -1;
-        SetGameClock(Clock);
+        SetGameClock(TestGameClock::Read);
         SetGameSleeper(Wait);
         for (int i = 0; i < kKeySetBytes; ++i) KeySet[i] = DefaultKeySet[i];
         StartInputAsTheProgramDoes();   // the touch controls the player steers with

@@ -49,6 +49,7 @@
 #include "saves/saved_games.h"
 #include "support/landscape_png.h"
 #include "support/sample_city_game.h"
+#include "support/test_game_clock.h"
 #include "support/test_pictures.h"
 
 namespace {
@@ -57,14 +58,12 @@ constexpr const char* kRootVariable = "STORY_HUB_WALKTHROUGH_ROOT";
 const char* const kNorthBriefing =
     "A client wants his car on the north side of town tonight. Drive it north to the marker before the clock runs out.";
 
-uint32_t g_now = 0;
 int g_last_frame = -1;
 std::function<void()> g_each_tick;   // once per game tick
 std::function<void()> g_in_menus;    // once per wait while the front end is on screen
-uint32_t Clock() { return g_now; }
 
 void Wait(uint32_t microseconds) {
-    g_now += (microseconds + 999) / 1000;
+    TestGameClock::Sleep(microseconds);
     if (!gIsIngame) {
         if (g_in_menus) g_in_menus();
         return;
@@ -125,9 +124,9 @@ protected:
         SetFSRootPath(data_root.c_str());
         ASSERT_TRUE(WriteSampleMenuFonts(root.path()));
         ASSERT_TRUE(WriteMenuMovies(root.path()));
-        g_now = 0;
+        TestGameClock::now = 0;
         g_last_frame = -1;
-        SetGameClock(Clock);
+        SetGameClock(TestGameClock::Read);
         SetGameSleeper(Wait);
         gDoFrontend = 1;
         InitStringMng();

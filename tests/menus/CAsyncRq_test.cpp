@@ -1,3 +1,5 @@
+// A test program of its own: it stands in for the game shell's game starts and the menu
+// managers that the other tests of its folder link.
 // The menu request queue: first in, first out, at most 32 waiting (a 33rd push drops the oldest),
 // each record a request owns freed once whatever becomes of it, and the front end's executor
 // running every kind as the menus ask: the game starts it calls (recorded here in place of the

@@ -1,3 +1,5 @@
+// A test program of its own: it stands in for the menu manager and the story hub that the
+// other tests of its folder link.
 // The GUI state machine: what each state does to the front-end menus (recorded here in place of
 // the menu manager and the story hub, which this test does not build), the release alone while the
 // application quits, values outside 0..4 ignored, and the room entries handing the saved-game

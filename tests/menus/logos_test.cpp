@@ -163,6 +163,9 @@ TEST_F(StartupLogos, EachFadesInOverThreeHundredMsHoldsAndFadesOutOverTheLastThr
         EXPECT_EQ(rec.frames.back().t, 3010u);
         EXPECT_FALSE(rec.frames.back().displayed);
         EXPECT_FALSE(CLogo_IsDisplay(CLogo_GetInstance()));
+        // The log tells that the logo was shown, for a watcher that missed so short a screen.
+        EXPECT_NE(ReadTextFile(root.documents("debug.log")).find(std::string("Logo ") + logo.name + " shown: 302 frames\n"),
+                  std::string::npos);
     }
 }
 
@@ -183,6 +186,7 @@ TEST_F(StartupLogos, AMissingImageIsSkippedAtOnceWithItsMessage) {
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(rec.frames.empty());
     EXPECT_NE(out.find("CLogo::DisplayInit() - image \"logoq\" not loaded!!!\n"), std::string::npos) << out;
+    EXPECT_EQ(ReadTextFile(root.documents("debug.log")).find("Logo logoq shown"), std::string::npos);
     // The next logo shows as usual.
     Show("logoz", 240, 160);
     EXPECT_EQ(rec.frames.size(), 302u);

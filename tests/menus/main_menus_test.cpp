@@ -1,3 +1,5 @@
+// A test program of its own: it stands in for the story hub's bridges that the other tests of
+// its folder link.
 // The splash, main menu and language screens on the sample data's front-end movie, drawn headless
 // over several frames (build/menus_*.png) and probed, and worked as a player does: window clicks
 // through the display layer and the event pump, and the keyboard's arrows and Return.

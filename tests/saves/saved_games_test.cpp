@@ -1,3 +1,4 @@
+// A test program of its own: it stands in for the story hub's bridges, which other tests link.
 // The saved games: the slot file's bytes as the format gives them, slot numbers and profiles, the
 // name cut at 105 characters, loading a slot (cities, ladder, car, difficulty, chapter), damaged
 // slots refused whole and kept aside, the slot to continue (latest time read unsigned, lower slot

@@ -1,21 +1,21 @@
+// Its cases run in processes of their own: each store's kills take a while, side by side.
 // Each store survives its writer being killed at any moment: a helper program writes the store's
-// records one after another through the game's own code and is killed at a random point, again and
-// again. After every kill the file on disk is whole and holds either the last record written or the
+// records one after another through the game's own code and is killed at a random point of its own
+// progress (a random step among its file-system calls, so the same points on a fast or a loaded
+// machine), again and again. After every kill the file on disk is whole and holds either the last record written or the
 // one being written; the next start (the helper starting again) reads that record and leaves no
 // temporary file behind.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "saves/store_kill_stores.h"
@@ -24,13 +24,15 @@
 namespace {
 
 constexpr int kKills = 120;
-constexpr int kLongestWaitMicroseconds = 12000;   // after the helper is ready, before the kill
-constexpr auto kPatience = std::chrono::seconds(20);
+// The step of the helper's writing at which it is killed is drawn from 1 to this: a few records'
+// worth (a record takes about a dozen steps), so kills land before, inside and between writes.
+constexpr int kLatestKillStep = 48;
 
 // A running helper and what it has said so far.
 class Helper {
 public:
-    Helper(const std::string& root, const char* store, bool start_only = false) {
+    // `kill_step` 0: the helper only starts and leaves.
+    Helper(const std::string& root, const char* store, int kill_step) {
         int fds[2], go[2];
         if (pipe(fds) != 0 || pipe(go) != 0) return;
         pid_ = fork();
@@ -38,8 +40,8 @@ public:
             dup2(fds[1], STDOUT_FILENO);
             dup2(go[0], STDIN_FILENO);
             for (int fd : {fds[0], fds[1], go[0], go[1]}) close(fd);
-            if (start_only) execl(STORE_KILL_HELPER, STORE_KILL_HELPER, root.c_str(), store, "start", nullptr);
-            else execl(STORE_KILL_HELPER, STORE_KILL_HELPER, root.c_str(), store, nullptr);
+            const std::string steps = kill_step > 0 ? std::to_string(kill_step) : "start";
+            execl(STORE_KILL_HELPER, STORE_KILL_HELPER, root.c_str(), store, steps.c_str(), nullptr);
             _exit(127);
         }
         close(fds[1]);
@@ -48,7 +50,10 @@ public:
         go_ = go[1];
     }
     ~Helper() {
-        if (pid_ > 0) Kill();
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
         if (fd_ >= 0) close(fd_);
         if (go_ >= 0) close(go_);
     }
@@ -56,25 +61,26 @@ public:
     // Lets the ready helper start writing.
     void Go() { ASSERT_EQ(write(go_, "g", 1), 1); }
 
-    // Waits for the "ready" line; false when it does not come.
+    // Waits for the "ready" line; false when the helper ends without it.
     bool WaitReady(int& next, std::string& file) {
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (std::chrono::steady_clock::now() < deadline) {
+        for (;;) {
             for (const std::string& line : lines_) {
                 std::istringstream in(line);
                 std::string word;
                 if (in >> word && word == "ready" && in >> next >> file) return true;
             }
-            if (!ReadSome(100)) return false;
+            if (!ReadSome()) return false;
         }
-        return false;
     }
-    void Kill() {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-        while (ReadSome(0)) {
+    // Waits for the helper to kill itself at its step and reads all it said; false when it ended
+    // otherwise.
+    bool WaitKilled() {
+        while (ReadSome()) {
         }
+        int status = 0;
+        const pid_t done = waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return done > 0 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     }
     // Waits for the helper to end by itself; its exit status, or -1.
     int Wait() {
@@ -96,12 +102,12 @@ public:
     }
 
 private:
-    // Reads what is there (waiting up to `ms`); false at the end of the output.
-    bool ReadSome(int ms) {
-        pollfd p{fd_, POLLIN, 0};
-        if (poll(&p, 1, ms) <= 0) return ms > 0;
+    // Reads what comes next, waiting for it; false at the end of the output.
+    bool ReadSome() {
         char buffer[4096];
-        const ssize_t n = read(fd_, buffer, sizeof buffer);
+        ssize_t n;
+        do n = read(fd_, buffer, sizeof buffer);
+        while (n < 0 && errno == EINTR);
         if (n <= 0) return false;
         pending_.append(buffer, size_t(n));
         for (size_t end; (end = pending_.find('\n')) != std::string::npos; pending_.erase(0, end + 1))
@@ -136,7 +142,7 @@ TEST_P(StoreKill, EveryKillLeavesTheOldOrTheNewRecordWholeAndTheNextStartNoTempo
     const std::string documents = root.documents("");
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> wait(0, kLongestWaitMicroseconds);
+    std::uniform_int_distribution<int> step(1, kLatestKillStep);
     SCOPED_TRACE(testing::Message() << "random seed " << seed);
 
     int held = -1;   // the record on disk before each run; -1 until the first start tells it
@@ -144,7 +150,9 @@ TEST_P(StoreKill, EveryKillLeavesTheOldOrTheNewRecordWholeAndTheNextStartNoTempo
     std::string file;
     for (int kill_number = 0; kill_number < kKills; ++kill_number) {
         SCOPED_TRACE(testing::Message() << "kill " << kill_number);
-        Helper helper(root.path(), store->name);
+        const int kill_step = step(random);
+        SCOPED_TRACE(testing::Message() << "killed at step " << kill_step);
+        Helper helper(root.path(), store->name, kill_step);
         int next = 0;
         ASSERT_TRUE(helper.WaitReady(next, file)) << "the helper did not start";
         if (held < 0) held = next - 1;   // what the first start put in place
@@ -152,8 +160,7 @@ TEST_P(StoreKill, EveryKillLeavesTheOldOrTheNewRecordWholeAndTheNextStartNoTempo
         ASSERT_EQ(TemporaryFiles(documents), 0) << "a temporary file outlived the start";
 
         helper.Go();
-        std::this_thread::sleep_for(std::chrono::microseconds(wait(random)));
-        helper.Kill();
+        ASSERT_TRUE(helper.WaitKilled()) << "the helper was not killed at its step";
         const int begun = helper.Last("begin"), done = helper.Last("done");
         if (begun > done) ++in_write;
         temporary_after_kill += TemporaryFiles(documents) > 0 ? 1 : 0;
@@ -172,10 +179,14 @@ TEST_P(StoreKill, EveryKillLeavesTheOldOrTheNewRecordWholeAndTheNextStartNoTempo
         held = record;
     }
     // The last start after the last kill.
-    Helper last(root.path(), store->name, true);
+    Helper last(root.path(), store->name, 0);
     EXPECT_EQ(last.Wait(), 0);
     EXPECT_EQ(TemporaryFiles(documents), 0);
     EXPECT_EQ(store->record_of(ReadWholeFile(file)), held);
+    // Some kills fell inside a write, some between its temporary file's creation and its rename
+    // (the steps of a write are most of the range drawn from).
+    EXPECT_GT(in_write, 0);
+    EXPECT_GT(temporary_after_kill, 0);
 
     std::printf("%s: %d kills, %d during a write, %d left a temporary file that the next start removed; "
                 "the last record %d\n",

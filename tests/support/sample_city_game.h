@@ -1,5 +1,6 @@
 // A game on the sample city for the integration tests: a fresh data root holding the sample data
-// set a player's game runs on (as the sample data generator writes it), the game's start state
+// set a player's game runs on (as the sample data generator writes it, written once per process and
+// copied for each test), the game's start state
 // reset, the whole game wired as start-up wires it (WireGame) and the drawing system started on the
 // headless screen, level 0 in game mode 0. Fixtures derive from
 // it, write whatever else their game needs after SampleCityGame::SetUp and start the game
@@ -23,6 +24,7 @@
 #include "Game/shell/game_loop.h"
 #include "Game/shell/game_wiring.h"
 #include "Game/shell/runtime/math_types.h"
+#include "Game/world/level_file.h"
 #include "fixtures/bar_writer.h"
 #include "fixtures/city_writer.h"
 #include "fixtures/font_writer.h"
@@ -30,6 +32,7 @@
 #include "fixtures/mesh_writer.h"
 #include "fixtures/sample_data_set.h"
 #include "support/gl_fixture.h"
+#include "support/sample_data_copy.h"
 #include "support/temp_root.h"
 
 inline constexpr float kEyeHeight = 1500.0f;   // world units above the ground (y grows downward)
@@ -54,7 +57,7 @@ inline VECTOR CameraSpace(float x, float y, float z) {
 class SampleCityGame : public testing::Test {
 protected:
     void SetUp() override {
-        const char* failed = WriteSampleDataSet(root.path());
+        const char* failed = CopySampleDataSet(root.path());
         ASSERT_EQ(failed, nullptr) << "cannot write the sample " << failed;
         WireGame();   // as start-up does
         ResetGameInitState();
@@ -70,9 +73,10 @@ protected:
     }
     void TearDown() override {
         GameExit();
-        // The HUD's atlas is a texture of this drawing system: released with it, so that the next
-        // test's HUD never deletes that texture's name as its own.
+        // The HUD and the sky domes keep their textures between games; the next test's drawing
+        // system hands out the same texture names, so they let them go while this one runs.
         CHudRender::Instance().Reset();
+        ReleaseSkyDomes();
         ShutdownDrawingSystem();
     }
     // What the program's start-up does after wiring the game (SetUp wires it) and before its front

@@ -8,3 +8,4 @@ extern _tag_ImageTexture_GL s_SkyBoxTexture;
 extern _tag_ImageTexture_GL s_SkyBoxTexture_e;
 extern _tag_ImageTexture_GL s_SkyBoxTexture_n;
 extern _tag_ImageTexture_GL s_SkyBoxTexture_w;
+

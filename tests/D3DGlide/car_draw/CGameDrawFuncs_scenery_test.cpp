@@ -1,3 +1,5 @@
+// A test program of its own: it stands in for world functions (the smoke and street-light
+// pools) that the other tests of its folder link.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// A test program of its own: it stands in for the screen orientation, which other tests link.
 #include "Game/glesDev/glesDev.h"
 
 #include <gtest/gtest.h>

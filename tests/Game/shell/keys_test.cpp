@@ -1,3 +1,5 @@
+// A test program of its own: it stands in for the replay's director state and the screen
+// orientation that the other tests of its folder link.
 #include "Game/shell/keys.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// A test program of its own: it stands in for the story hub's bridges, which other tests link.
 // The mission ladder: "DATA\MLADDER.ZML" written below a fresh data root, compiled as a story start
 // compiles it, and run where no game and no story-hub room is reached (the story played through the
 // game and its rooms is the sample story's, tests/integration/sample_story_test.cpp).

@@ -1,3 +1,5 @@
+// A test program of its own: it stands in for the overlay primitives and the text writer that
+// the other tests of its folder link.
 #include "Game/shell/screen_utils.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// A test program of its own: it stands in for the tyre-track functions that the other tests of
+// its folder link.
 // The car effects and player-car checks: tyre tracks, the skid sound, the dust and pitch kick of a
 // take-off, the chase car's tracks, the mission failure of a player's car left on its side, the
 // start of its sinking (in the driving city's lake, off the map), and the published damage. The

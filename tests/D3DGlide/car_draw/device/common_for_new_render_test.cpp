@@ -1,3 +1,4 @@
+// A test program of its own: it stands in for the screen orientation, which other tests link.
 #include "D3DGlide/car_draw/device/common_for_new_render.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// A test program of its own: it replaces the global operators new and delete, for every test of
+// its program.
 #include "Game/shell/runtime/log.h"
 
 #include <gtest/gtest.h>

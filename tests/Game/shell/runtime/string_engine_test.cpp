@@ -1,3 +1,4 @@
+// A test program of its own: it stands in for the menus' unknown-language call, which other tests link.
 #include "Game/shell/runtime/string_engine.h"
 
 #include <gtest/gtest.h>
