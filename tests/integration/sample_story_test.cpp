@@ -38,6 +38,7 @@
 #include "Game/hud/overhead_map.h"
 #include "support/landscape_png.h"
 #include "support/sample_city_game.h"
+#include "support/test_game_clock.h"
 #include "support/test_pictures.h"
 
 // ---- The story hub screen, as this test stands in for it (the GUI state machine and the saved
@@ -89,7 +90,7 @@ std::function<void()> g_each_tick;
 // acts. A finished game's closing ticks running out end it as the in-game menu would (completed,
 // or left after a failure).
 void Wait(uint32_t microseconds) {
-    g_now += (microseconds + 999) / 1000;
+    TestGameClock::Sleep(microseconds);
     if (!gIsIngame) return;
     if (game_frame != g_last_frame) {
         g_last_frame = game_frame;
@@ -105,13 +106,6 @@ void Wait(uint32_t microseconds) {
     // quits there.
     if (GamePaused && mission.objective == kObjectiveFailed && mission.end_ticks == 0) {
         wanted_exit_flag = 1;
-    TestGameClock::Sleep(microseconds);
-    if (!gIsIngame || game_frame == g_last_frame) return;
-    g_last_frame = game_frame;
-    gDoLensFlare = 0;
-    if (g_each_tick) g_each_tick();
-    if ((mission.objective & 0x8000 || mission.objective == kObjectiveFailed) && mission.end_ticks == 3) {
-        wanted_exit_flag = mission.objective == kObjectiveFailed ? 1 : 2;
         quit = 0;
     }
 }
