@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 
 #include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
@@ -335,14 +336,20 @@ void DrawCivilianCars() { DrawCivilianCars_NEW(); }
 
 // ---- The glass store
 
-CCarRender::~CCarRender() {
+CCarRender::~CCarRender() { Reset(); }
+
+void CCarRender::Reset() {
     for (int i = 0; i < count; ++i)
-        if (filled[i]) {
+        if (filled[i] && values[i]) {
             delete[] values[i]->vertices;
             delete[] values[i]->indices;
             delete[] values[i]->normals;
             delete values[i];
         }
+    std::fill(std::begin(keys), std::end(keys), 0);
+    std::fill(std::begin(values), std::end(values), nullptr);
+    std::fill(std::begin(filled), std::end(filled), false);
+    count = 0;
 }
 
 CAR_GLASS_MESH* CCarRender::GetGlassGeometry(int model) {

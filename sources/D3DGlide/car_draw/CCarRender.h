@@ -67,6 +67,8 @@ public:
     bool LoadCarGlassModel(int model);
     // Draws the glass of `model` as stored, untransformed. Nothing in the game calls it.
     void DrawGlassForCar(int model);
+    // Lets every stored glass go, back to none read: the next use reads the files again.
+    void Reset();
 
 private:
     int keys[kSlots] = {};
