@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "D3DGlide/car_draw/CCarRender.h"
 #include "Game/shell/runtime/app.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/game_loop.h"
@@ -33,11 +34,8 @@ struct StartupRow {
     Damage damage;
     const char* logged;     // the file's name as the game writes it into its log
     bool start_fails;       // the game cannot start without it
-    bool read_once = false; // kept for the process once read (the car glass): a row of its own process
+    bool read_once = false; // kept for the process once read (the car glass): let go before the row
 };
-
-// Games started by this process: ctest runs every row alone, a whole run of the program does not.
-int games_started = 0;
 
 constexpr StartupRow kRows[] = {
     {"fsin.dat", Damage::kMissing, "FSIN.DAT", true},
@@ -106,7 +104,6 @@ protected:
     // Brings the game up and runs a few frames when it started; GameInit's result.
     int StartAndRun() {
         quit = 1;   // as the game start sets it before the game's initialisation
-        ++games_started;
         const int started = GameInit();
         for (int frame = 0; started && frame < 12 && quit; ++frame) GameLoop();
         return started;
@@ -121,7 +118,9 @@ TEST_F(SampleCityStartup, AWholeStartNamesNoneOfItsFiles) {
 
 TEST_P(SampleCityStartup, AMissingOrDamagedFileIsNamedInTheLog) {
     const StartupRow& row = GetParam();
-    if (row.read_once && games_started > 0) GTEST_SKIP() << row.file << " was read by an earlier game of this process";
+    // The car glass an earlier game of this process read stays stored: let it go, so this game
+    // reads the damaged file.
+    if (row.read_once) Singleton<CCarRender>::Instance().Reset();
     const std::string real = root.install(row.file);
     ASSERT_TRUE(FileExists(real)) << row.file;
     if (row.damage == Damage::kMissing) {
