@@ -4,5 +4,6 @@
 
 // Runs the tap screen when the sprite font is loaded and no quit is asked for; 1 when it ran, 0
 // (nothing drawn) otherwise. The overlay primitives' tap-screen hook (LOADING_SCREEN_HOOKS,
-// installed by the game's wiring).
+// installed by the game's wiring). Under the PlayTest log switch it logs "Play test: screen tap to
+// continue" as it starts and "Play test: tapped to continue" as it ends.
 int DrawTapScreenToContinue();

@@ -4,8 +4,11 @@
 
 #include <SDL/SDL.h>
 
+#include <string>
+
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/shell/runtime/app.h"
+#include "Game/shell/runtime/log.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/engine/sprite_font.h"
 #include "Game/shell/runtime/string_engine.h"
@@ -66,5 +69,25 @@ TEST_F(TapScreen, ATapOrAQuitRequestEndsTheWait) {
     Push(SDL_QUIT);
     EXPECT_EQ(DrawTapScreenToContinue(), 1);
     EXPECT_EQ(g_bAppExit, 1);
+}
+// A play-tester is told that the screen waits for a tap, and when the tap has been taken; without the
+// play-test switch nothing of it is logged.
+TEST_F(TapScreen, ThePlayTestSwitchLogsTheWaitAndItsEnd) {
+    InitStringMng();
+    InitFontSprite();
+    ASSERT_NE(g_FontSprite, nullptr);
+    const unsigned char was = gDebugLogKeyPlayTest;
+    gDebugLogKeyPlayTest = 0;
+    Push(SDL_MOUSEBUTTONDOWN);
+    EXPECT_EQ(DrawTapScreenToContinue(), 1);
+    EXPECT_EQ(ReadTextFile(root.documents("debug.log")).find("Play test:"), std::string::npos);
+    gDebugLogKeyPlayTest = 1;
+    Push(SDL_MOUSEBUTTONDOWN);
+    EXPECT_EQ(DrawTapScreenToContinue(), 1);
+    gDebugLogKeyPlayTest = was;
+    const std::string log = ReadTextFile(root.documents("debug.log"));
+    const size_t shown = log.find("Play test: screen tap to continue");
+    ASSERT_NE(shown, std::string::npos) << log;
+    EXPECT_NE(log.find("Play test: tapped to continue", shown), std::string::npos) << log;
 }
 }  // namespace
