@@ -60,6 +60,8 @@ TEST_F(SampleCityLoadingScreen, TheLoadEndsOnTheTapScreenAndTheGameStartsOnATap)
     const size_t shown = log.find("Play test: screen tap to continue");
     ASSERT_NE(shown, std::string::npos) << log;
     EXPECT_NE(log.find("Play test: tapped to continue", shown), std::string::npos) << log;
+    // One load, one tap: its full bar drawn again at its end does not wait again.
+    EXPECT_EQ(log.find("Play test: screen tap to continue", shown + 1), std::string::npos) << log;
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ constexpr uint32_t kBlinkMs = 1000;
 }  // namespace
 
 int DrawTapScreenToContinue() {
-    if (!g_FontSprite || g_bAppExit) return 0;
+    if (!g_FontSprite || g_bAppExit || gLoadingBarTapTaken) return 0;
     // A play-tester reads from these lines that the screen waits for a tap, and when it is past.
     if (gDebugLogKeyPlayTest) LogText("Play test: screen tap to continue");
     uint32_t changed = SDL_GetTicks();
@@ -46,6 +46,7 @@ int DrawTapScreenToContinue() {
         }
         EndOfFrame();
     }
+    gLoadingBarTapTaken = 1;
     if (gDebugLogKeyPlayTest) LogText("Play test: tapped to continue");
     return 1;
 }
