@@ -81,7 +81,7 @@ bool NoFlyByFile(const char* name) {
     const char* real = CorrectFileName(name, 1);
     struct stat st;
     if (!real || stat(real, &st) == 0 || errno != ENOENT) return false;
-    LogText("No fly-by for this mission: the game starts at once");
+    LogTextF("No fly-by for this mission (no file %s): the game starts at once", name);
     return true;
 }
 

@@ -140,7 +140,9 @@ TEST_F(FlyByFiles, AMissionWithoutAFlyByFileStartsAtOnceWithoutAFailureLine) {
     EXPECT_EQ(FlyBy, 0);
     EXPECT_EQ(FBflags, 0);
     const std::string log = Log();
-    EXPECT_NE(log.find("No fly-by for this mission: the game starts at once"), std::string::npos) << log;
+    EXPECT_NE(log.find("No fly-by for this mission (no file SCRIPTS\\FLYBY\\MISSION47.FBZ): the game starts at once"),
+              std::string::npos)
+        << log;
     for (const char* word : {"cannot open", "not found", "missing", "damaged", "rror"})
         EXPECT_EQ(log.find(word), std::string::npos) << word << "\n" << log;
 }
