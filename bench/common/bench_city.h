@@ -15,6 +15,7 @@
 #include "fixtures/fixture_files.h"
 #include "fixtures/font_writer.h"
 #include "fixtures/fsin_writer.h"
+#include "fixtures/loading_screen_writer.h"
 #include "fixtures/mesh_writer.h"
 #include "fixtures/texture_set_writer.h"
 
@@ -37,8 +38,9 @@ inline std::string NewBenchRoot(const char* name) {
     return root + "/";
 }
 
-// Runs the sample-data program on `root` (its report kept off the terminal; its errors shown).
-// False when it fails.
+// Runs the sample-data program on `root` (its report kept off the terminal; its errors shown),
+// without the loading screen's pictures: a benchmark's loads then end without the tap-to-continue
+// screen, which would wait for a finger. False when it fails.
 inline bool WriteSampleDataSet(const std::string& root) {
     const pid_t pid = fork();
     if (pid == 0) {
@@ -48,7 +50,9 @@ inline bool WriteSampleDataSet(const std::string& root) {
         _exit(127);
     }
     int status = 0;
-    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!(pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0)) return false;
+    RemoveSampleLoadingScreen(root);
+    return true;
 }
 
 // The sample data with `plan` as the first city.

@@ -260,7 +260,9 @@ int main(int argc, char** argv) {
                     click(140, 110);   // Miami
                     if (await(kDayOrNight, [&] { if (screen.Shows(kCity)) click(140, 110); }) >= 0) {
                         click(154, 208);   // Day
-                        ride = await(kRide) >= 0;
+                        // The load ends on the tap-to-continue screen: a tap where "Day" is goes
+                        // on from it (or presses "Day" again if that click was missed).
+                        ride = await(kRide, [&] { click(154, 208); }) >= 0;
                     }
                 }
             }

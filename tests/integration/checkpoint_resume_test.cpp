@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fixtures/fixture_files.h"
+#include "fixtures/loading_screen_writer.h"
 #include "fixtures/mission_script_writer.h"
 #include "fixtures/sample_data_set.h"
 #include "support/temp_root.h"
@@ -82,6 +83,8 @@ TEST(CheckpointResume, AMissionResumedInANewProcessReachesTheSameEnd) {
     TempDataRoot root;
     const char* failed = WriteSampleDataSet(root.path());
     ASSERT_EQ(failed, nullptr) << failed;
+    // Not about the loading screen: without its pictures the loads do not wait for a tap.
+    RemoveSampleLoadingScreen(root.path());
     ASSERT_TRUE(WriteSampleMissionScripts(root.path()));
     ASSERT_TRUE(WriteFixtureText(root.path(), "scripts/missions/mission17.zms", Mission17()));
 

@@ -76,8 +76,8 @@ protected:
                                         "levels/" + std::string(GetLevelName()) + "/info.txt",
                                         std::string(CosmeticsFileName(GameLevel)), std::string(DentingFileName(GameLevel))})
             Expect(file, what);
-        // A city's overhead map is expected; the test ground and training levels may have none.
-        if (const char* map = LevelMapFile(GameLevel); map && GameLevel <= 3) Expect(map, what);
+        // The driving test's yard has no mini map (its task sheet stands where the map would).
+        if (const char* map = LevelMapFile(GameLevel); map && GameLevel != kInterviewLevel) Expect(map, what);
         const char* events = GetStringMissionVariable(GetVariableIndex("EVENTSCRIPT"));
         Expect(std::string("Scripts\\Events\\") + (events ? events : ""), what);
     }

@@ -156,6 +156,11 @@ TEST_F(SampleDataTexts, TheAboutScreensCreditsReadInWords) {
     }
 }
 
+// A driving game's countdown shows "3", "2", "1" and then its word, text 379.
+TEST_F(SampleDataTexts, TheCountdownsWordAfterOneHasWords) {
+    EXPECT_EQ(Unworded({379}), std::vector<std::string>{});
+}
+
 TEST_F(SampleDataTexts, TheInGameHelpPagesHaveWords) {
     // The 13 in-game help pages share the front end's first captions and texts.
     std::set<int> ids;

@@ -29,6 +29,7 @@
 #include "fixtures/city_writer.h"
 #include "fixtures/font_writer.h"
 #include "fixtures/fsin_writer.h"
+#include "fixtures/loading_screen_writer.h"
 #include "fixtures/mesh_writer.h"
 #include "fixtures/sample_data_set.h"
 #include "support/gl_fixture.h"
@@ -59,6 +60,10 @@ protected:
     void SetUp() override {
         const char* failed = CopySampleDataSet(root.path());
         ASSERT_EQ(failed, nullptr) << "cannot write the sample " << failed;
+        // These games are not about the loading screen: without its pictures a load ends without
+        // the tap-to-continue screen, which would wait for a finger (the loading screen's own
+        // test keeps them and taps).
+        if (!KeepLoadingScreen()) RemoveSampleLoadingScreen(root.path());
         WireGame();   // as start-up does
         ResetGameInitState();
         ResetFrontendState();
@@ -84,6 +89,8 @@ protected:
     // HUD's layout from its description file, which places the controls and the speed dial, and
     // the keyboard's finger targets).
     static void StartInputAsTheProgramDoes() { InitInputSys(); }
+    // A fixture that tests the loading screen keeps the sample data's loading pictures.
+    virtual bool KeepLoadingScreen() const { return false; }
 
     TempDataRoot root;
     HeadlessGlesScreen screen{false};

@@ -6,6 +6,7 @@
 #include "D3DGlide/car_draw/text_print.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/shell/runtime/app.h"
+#include "Game/shell/runtime/log.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/loadingbar.h"
 #include "Game/shell/engine/sprite_font.h"
@@ -18,7 +19,9 @@ constexpr uint32_t kBlinkMs = 1000;
 }  // namespace
 
 int DrawTapScreenToContinue() {
-    if (!g_FontSprite || g_bAppExit) return 0;
+    if (!g_FontSprite || g_bAppExit || gLoadingBarTapTaken) return 0;
+    // A play-tester reads from these lines that the screen waits for a tap, and when it is past.
+    if (gDebugLogKeyPlayTest) LogText("Play test: screen tap to continue");
     uint32_t changed = SDL_GetTicks();
     bool visible = true, tapped = false;
     while (!tapped && !g_bAppExit) {
@@ -43,5 +46,7 @@ int DrawTapScreenToContinue() {
         }
         EndOfFrame();
     }
+    gLoadingBarTapTaken = 1;
+    if (gDebugLogKeyPlayTest) LogText("Play test: tapped to continue");
     return 1;
 }

@@ -1,5 +1,8 @@
 #include "Game/replay/flyby.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -71,6 +74,16 @@ bool RotationInRange(float w, float x, float y, float z) {
 bool InUse(int point) { return point >= 0 && point < kFlyByPoints && (control_points[point].flags & 1); }
 
 int FullHeight() { return main_display_height * 4096; }
+
+// A mission's fly-by is optional: true (with a neutral log line) when its file does not exist.
+// A file that exists but cannot be read is left to the loader, which logs it as a failure.
+bool NoFlyByFile(const char* name) {
+    const char* real = CorrectFileName(name, 1);
+    struct stat st;
+    if (!real || stat(real, &st) == 0 || errno != ENOENT) return false;
+    LogTextF("No fly-by for this mission (no file %s): the game starts at once", name);
+    return true;
+}
 
 void EndFlight() {
     current_camera_yangle = (gCameraAngle + car_data[0].heading) & 4095;
@@ -151,7 +164,7 @@ void InitialiseFlyBy() {
     FBflags = 0;
     char name[kFlyByNameBytes] = "";
     if (s.hooks.mission_file_name) s.hooks.mission_file_name(name);
-    if (!name[0] || !LoadFlyByData(name)) {
+    if (!name[0] || NoFlyByFile(name) || !LoadFlyByData(name)) {
         FlyBy = 0;
         return;
     }

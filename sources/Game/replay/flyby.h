@@ -48,7 +48,8 @@ extern uint8_t camera_has_changed;   // 1 when a fly-by ends early (the light fl
 // `name` is at least 30 bytes and is also used as the line buffer.
 int LoadFlyByData(char* name);
 // Loads the mission's fly-by (GameMode, through the name-variant hook) and starts it, or leaves
-// FlyBy 0 when there is none or it cannot be read.
+// FlyBy 0 when there is none or it cannot be read. A mission without a fly-by file is normal (the
+// game starts at once, one neutral log line); a file that exists but cannot be read is logged.
 void InitialiseFlyBy();
 // One tick of the flight (the title first, then the spline from point 1).
 void RunFlyBy();

@@ -255,6 +255,9 @@ void ResetPerGameValues() {
     wetness = (gDoRain || gDoSnow) ? 10000 : 0;
     controller_bits = 0x20;
     player_damage_factor = 100;
+    // A car that sank in the game before does not sink the next one (a demonstration keeps the
+    // game variables the last game left).
+    gSinking = 0;
     gSinkingTimer = 180;
     frame_skip = 1;
 }

@@ -12,6 +12,7 @@ uint32_t gTotalBytesRead = 0;
 uint32_t gTotalBytesToRead = 0;
 uint32_t gNextUpdate = 0;
 float gLoadingBarPercentage = 0.0f;
+int32_t gLoadingBarTapTaken = 0;
 int32_t gLoadingBarX = 0, gLoadingBarY = 0, gLoadingBarWidth = 0, gLoadingBarHeight = 0;
 
 namespace {
@@ -59,6 +60,7 @@ void StartBar(uint32_t bytes) {
 }  // namespace
 
 int StartLoadingBarNormal(uint32_t bytes) {
+    gLoadingBarTapTaken = 0;
     StartBar(bytes);
     return 1;
 }

@@ -12,10 +12,15 @@ extern uint32_t gTotalBytesToRead;      // bytes expected
 extern uint32_t gNextUpdate;            // byte count at which the bar is next redrawn
 extern float gLoadingBarPercentage;     // filled fraction, 0.0 to 1.0
 extern int32_t gLoadingBarX, gLoadingBarY, gLoadingBarWidth, gLoadingBarHeight;  // screen pixels
+// 1 once the current load's tap-to-continue screen has been tapped (or quit): a load that draws its
+// full bar again (its last fraction, then its end) waits for one tap only. StartLoadingBarNormal
+// clears it.
+extern int32_t gLoadingBarTapTaken;
 
 inline constexpr uint32_t kLoadingBarStep = 131072;   // bytes between redraws
 
-// Starts a bar expecting `bytes`; stops the background music first. Returns 1.
+// Starts a bar (a new load: its tap screen not taken yet) expecting `bytes`; stops the background
+// music first. Returns 1.
 int StartLoadingBarNormal(uint32_t bytes);
 // Redraws the bar from the byte counts (nothing once all expected bytes were read).
 void UpdateLoadingBar();

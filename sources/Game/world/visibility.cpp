@@ -55,14 +55,14 @@ void Damaged(int region, int cell, const char* what, uint8_t* out) {
 }
 
 // A region or cell outside the map: the camera has left it (a car drove off the edge, or the
-// director's camera stands beyond it) and asks for a new cell every few ticks. One line when it
-// leaves for a region not named yet; nothing more while it stays off.
+// director's camera stands beyond it) and asks for a new cell every few ticks. That is no fault of
+// the data: a plain line when it leaves for a region not named yet; nothing more while it stays off.
 void OffTheMap(int region, int cell, uint8_t* out) {
     std::memset(out, 0, DecodeCount());
     if (s.off_map && s.named_mapping == CPVSLoader_GetMappingNumber()) return;
     s.off_map = true;
     if (FirstNaming(region))
-        LogFailure("Visibility: the set of cell %d of region %d is damaged (%s)", cell, region, "no such region or cell");
+        LogTextF("Visibility: the camera is outside the map (cell %d of region %d): no cell is in view", cell, region);
 }
 
 }  // namespace

@@ -4,9 +4,13 @@
 
 #include <SDL/SDL.h>
 
+#include <string>
+
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/shell/runtime/app.h"
+#include "Game/shell/runtime/log.h"
 #include "Game/shell/event_pump.h"
+#include "Game/shell/loadingbar.h"
 #include "Game/shell/engine/sprite_font.h"
 #include "Game/shell/runtime/string_engine.h"
 #include "fixtures/bar_writer.h"
@@ -25,6 +29,7 @@ protected:
         ASSERT_EQ(InitDrawingSystem(0, 1, 0), 1);
         ResetInterruptState();
         g_bAppExit = 0;
+        StartLoadingBarNormal(1);   // a new load: its tap screen not taken yet
     }
     void TearDown() override {
         DeinitFontSprite();
@@ -63,8 +68,47 @@ TEST_F(TapScreen, ATapOrAQuitRequestEndsTheWait) {
     EXPECT_EQ(DrawTapScreenToContinue(), 1);
     EXPECT_EQ(g_bAppExit, 0);
     // A quit request is not swallowed: it ends the wait and stays asked for.
+    StartLoadingBarNormal(1);
     Push(SDL_QUIT);
     EXPECT_EQ(DrawTapScreenToContinue(), 1);
     EXPECT_EQ(g_bAppExit, 1);
+}
+
+// A load that draws its full bar twice (its last fraction, then its end) waits for one tap: the
+// second full bar of the same load is drawn without the tap screen; the next load waits again.
+TEST_F(TapScreen, OneLoadWaitsForOneTap) {
+    InitStringMng();
+    InitFontSprite();
+    ASSERT_NE(g_FontSprite, nullptr);
+    Push(SDL_MOUSEBUTTONDOWN);
+    EXPECT_EQ(DrawTapScreenToContinue(), 1);
+    EXPECT_EQ(gLoadingBarTapTaken, 1);
+    EXPECT_EQ(DrawTapScreenToContinue(), 0);   // no tap pushed: it would wait forever if it ran
+    StartLoadingBarNormal(1);
+    EXPECT_EQ(gLoadingBarTapTaken, 0);
+    Push(SDL_MOUSEBUTTONDOWN);
+    EXPECT_EQ(DrawTapScreenToContinue(), 1);
+}
+
+// A play-tester is told that the screen waits for a tap, and when the tap has been taken; without the
+// play-test switch nothing of it is logged.
+TEST_F(TapScreen, ThePlayTestSwitchLogsTheWaitAndItsEnd) {
+    InitStringMng();
+    InitFontSprite();
+    ASSERT_NE(g_FontSprite, nullptr);
+    const unsigned char was = gDebugLogKeyPlayTest;
+    gDebugLogKeyPlayTest = 0;
+    Push(SDL_MOUSEBUTTONDOWN);
+    EXPECT_EQ(DrawTapScreenToContinue(), 1);
+    EXPECT_EQ(ReadTextFile(root.documents("debug.log")).find("Play test:"), std::string::npos);
+    gDebugLogKeyPlayTest = 1;
+    StartLoadingBarNormal(1);
+    Push(SDL_MOUSEBUTTONDOWN);
+    EXPECT_EQ(DrawTapScreenToContinue(), 1);
+    gDebugLogKeyPlayTest = was;
+    const std::string log = ReadTextFile(root.documents("debug.log"));
+    const size_t shown = log.find("Play test: screen tap to continue");
+    ASSERT_NE(shown, std::string::npos) << log;
+    EXPECT_NE(log.find("Play test: tapped to continue", shown), std::string::npos) << log;
 }
 }  // namespace

@@ -131,6 +131,32 @@ TEST_F(FlyByFiles, ADamagedFileStartsNoFlight) {
     EXPECT_EQ(FBflags, 0);
 }
 
+// A mission's fly-by is optional: without its file the game starts at once, and the log says so
+// in plain words, not as a failure (the failure line stays for a file that is there but bad).
+TEST_F(FlyByFiles, AMissionWithoutAFlyByFileStartsAtOnceWithoutAFailureLine) {
+    g_name = "SCRIPTS\\FLYBY\\MISSION47.FBZ";
+    FlyBy = 1;
+    InitialiseFlyBy();
+    EXPECT_EQ(FlyBy, 0);
+    EXPECT_EQ(FBflags, 0);
+    const std::string log = Log();
+    EXPECT_NE(log.find("No fly-by for this mission (no file SCRIPTS\\FLYBY\\MISSION47.FBZ): the game starts at once"),
+              std::string::npos)
+        << log;
+    for (const char* word : {"cannot open", "not found", "missing", "damaged", "rror"})
+        EXPECT_EQ(log.find(word), std::string::npos) << word << "\n" << log;
+}
+
+// A fly-by file that exists but cannot be read as one is still a failure in the log.
+TEST_F(FlyByFiles, AMissionFlyByFileThatCannotBeReadIsLogged) {
+    ASSERT_TRUE(WriteFixtureText(root.path(), "scripts/flyby/mission48.fbz", "not a fly-by\n"));
+    g_name = "SCRIPTS\\FLYBY\\MISSION48.FBZ";
+    InitialiseFlyBy();
+    EXPECT_EQ(FlyBy, 0);
+    EXPECT_NE(Log().find("LoadFlyByData: SCRIPTS\\FLYBY\\MISSION48.FBZ is not a fly-by file"), std::string::npos) << Log();
+    EXPECT_EQ(Log().find("No fly-by for this mission"), std::string::npos) << Log();
+}
+
 TEST(FlyBySpline, FramesMapToTheSplineParameter) {
     float t = -1;
     // Even spacing 10: d = 10, e = -10, b = 20, M = 0.1, N = 0.2: t(15) = 0.5.

@@ -273,6 +273,19 @@ TEST_F(GameInitTest, ShippedDemonstrations) {
     }
 }
 
+// A demonstration keeps the game variables the last game left, but not its sinking car: a
+// demonstration started after a game whose car sank starts afloat.
+TEST_F(GameInitTest, ADemonstrationAfterAGameWhoseCarSankStartsAfloat) {
+    GameMode = 250;
+    fake_results.init_replay = 1;
+    gMissionReplaying = 1;
+    gSinking = 1;
+    gSinkingTimer = -1;
+    ASSERT_EQ(GameInit(), 1);
+    EXPECT_EQ(gSinking, 0);
+    EXPECT_EQ(gSinkingTimer, 180);
+}
+
 TEST_F(GameInitTest, DirectorModeByHowTheGameIsEntered) {
     struct Case {
         int exit_flag, saved_replay, playing_demo, credits;

@@ -142,8 +142,6 @@ TEST_F(VisibilityTest, DamagedSetsLogALineAndShowNothing) {
         {"a stream past the file", {5000, 0, 0, 0}, {1, 0}, 32, 0, 0},
         {"a cell table past the file", {16, 0, 0, 0}, {1, 0}, 100000, 1, 0},
         {"a negative cell table", {16, 0, 0, 0}, {1, 0}, -8, 1, 0},
-        {"a cell outside the region", {16, 0, 0, 0}, {200, 0}, 32, 0, 4},
-        {"a region outside the map", {16, 0, 0, 0}, {200, 0}, 32, 4, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,29 +159,57 @@ TEST_F(VisibilityTest, DamagedSetsLogALineAndShowNothing) {
     }
 }
 
+// A camera past the map's edge (a region or a cell that the map does not have) sees nothing: that
+// is no damage of the data, so its line says where the camera is in plain words.
+TEST_F(VisibilityTest, ACameraOutsideTheMapSeesNothingAndIsNotCalledDamage) {
+    struct Case {
+        const char* name;
+        int region, cell;
+        const char* logged;
+    };
+    // The hand-made map: regions 0 to 3, each 2 x 2 cells.
+    const Case cases[] = {
+        {"a cell outside the region", 0, 4, "Visibility: the camera is outside the map (cell 4 of region 0): no cell is in view"},
+        {"a region outside the map", 4, 0, "Visibility: the camera is outside the map (cell 0 of region 4): no cell is in view"},
+        {"a region before the first", -1, 0, "Visibility: the camera is outside the map (cell 0 of region -1): no cell is in view"},
+        {"a cell before the first", 1, -5, "Visibility: the camera is outside the map (cell -5 of region 1): no cell is in view"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadWith(HandMadePvs({16, 0, 0, 0}, {200, 0}));
+        GetPVSRegionCell(c.region, c.cell, out_);
+        for (int i = 0; i < 962; ++i) ASSERT_EQ(out_[i], 0) << i;
+        EXPECT_NE(Log().find(c.logged), std::string::npos) << Log();
+    }
+    for (const char* word : {"damaged", "rror", "missing", "not found"})
+        EXPECT_EQ(Log().find(word), std::string::npos) << word << "\n" << Log();
+}
+
 // A camera that has driven off the map asks for a new cell outside it every few ticks: one line
 // while it stays off, and one again when it leaves a second time.
 TEST_F(VisibilityTest, LeavingTheMapLogsOneLineUntilTheCameraIsBack) {
     LoadWith(HandMadePvs({16, 0, 0, 0}, {200, 0}));
-    auto damaged_lines = [&] {
+    auto outside_lines = [&] {
         size_t count = 0;
-        for (size_t at = Log().find("is damaged"); at != std::string::npos; at = Log().find("is damaged", at + 1)) ++count;
+        for (size_t at = Log().find("outside the map"); at != std::string::npos; at = Log().find("outside the map", at + 1))
+            ++count;
         return count;
     };
-    const size_t before = damaged_lines();
+    const size_t before = outside_lines();
     const int off_the_map[][2] = {{4, 0}, {4, 1}, {6, 0}, {6, 3}, {8, 2}, {-1, 0}, {0, 4}};
     for (const auto& [region, cell] : off_the_map) {
         GetPVSRegionCell(region, cell, out_);
         for (int i = 0; i < 962; ++i) ASSERT_EQ(out_[i], 0) << i;
     }
-    EXPECT_EQ(damaged_lines(), before + 1) << Log();
-    EXPECT_NE(Log().find("the set of cell 0 of region 4 is damaged (no such region or cell)"), std::string::npos) << Log();
+    EXPECT_EQ(outside_lines(), before + 1) << Log();
+    EXPECT_NE(Log().find("the camera is outside the map (cell 0 of region 4)"), std::string::npos) << Log();
 
     GetPVSRegionCell(0, 1, out_);   // back on the map
     EXPECT_EQ(out_[0], 1);
     GetPVSRegionCell(5, 0, out_);
     GetPVSRegionCell(5, 1, out_);
-    EXPECT_EQ(damaged_lines(), before + 2) << Log();
+    EXPECT_EQ(outside_lines(), before + 2) << Log();
+    EXPECT_EQ(Log().find("is damaged"), std::string::npos) << Log();
 }
 
 // Two cameras each frame, the player's on the map and the director's beyond its edge (or on a
@@ -195,7 +221,13 @@ TEST_F(VisibilityTest, ACameraOffTheMapBesideOneOnItLogsItsRegionOnce) {
         for (size_t at = Log().find("is damaged"); at != std::string::npos; at = Log().find("is damaged", at + 1)) ++count;
         return count;
     };
-    const size_t before = damaged_lines();
+    auto outside_lines = [&] {
+        size_t count = 0;
+        for (size_t at = Log().find("outside the map"); at != std::string::npos; at = Log().find("outside the map", at + 1))
+            ++count;
+        return count;
+    };
+    const size_t before = damaged_lines(), outside_before = outside_lines();
     for (int frame = 0; frame < 100; ++frame) {
         GetPVSRegionCell(0, 0, out_);   // the player's camera: on the map
         EXPECT_EQ(out_[0], 1);
@@ -204,14 +236,16 @@ TEST_F(VisibilityTest, ACameraOffTheMapBesideOneOnItLogsItsRegionOnce) {
         GetPVSRegionCell(0, 1, out_);   // a damaged set (its stream lies past the file)
         EXPECT_EQ(out_[0], 0);
     }
-    EXPECT_EQ(damaged_lines(), before + 2) << Log();
-    EXPECT_NE(Log().find("the set of cell 2 of region 4 is damaged (no such region or cell)"), std::string::npos) << Log();
+    EXPECT_EQ(damaged_lines(), before + 1) << Log();
+    EXPECT_EQ(outside_lines(), outside_before + 1) << Log();
+    EXPECT_NE(Log().find("the camera is outside the map (cell 2 of region 4)"), std::string::npos) << Log();
     EXPECT_NE(Log().find("the set of cell 1 of region 0 is damaged (its stream lies outside the file)"), std::string::npos)
         << Log();
     // Another region off the map is named too.
     GetPVSRegionCell(0, 0, out_);
     GetPVSRegionCell(7, 0, out_);
-    EXPECT_EQ(damaged_lines(), before + 3) << Log();
+    EXPECT_EQ(outside_lines(), outside_before + 2) << Log();
+    EXPECT_EQ(damaged_lines(), before + 1) << Log();
 }
 
 TEST_F(VisibilityTest, TheLoadNamesAVisibilityFileThatIsMissingOrCutShort) {
