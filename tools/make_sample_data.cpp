@@ -7,7 +7,7 @@
 #include "fixtures/fixture_files.h"
 #include "fixtures/sample_data_set.h"
 #include "fixtures/video_writer.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/log.h"
 #include "fixtures/menu_fonts.h"
 #include "menu_movies/menu_movies.h"
 #include "sample_replays.h"

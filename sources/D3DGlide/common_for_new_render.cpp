@@ -1,4 +1,4 @@
-#include "D3DGlide/car_draw/device/common_for_new_render.h"
+#include "D3DGlide/common_for_new_render.h"
 
 #include <cmath>
 #include <numbers>
@@ -8,8 +8,8 @@
 #include "Game/shared/camera.h"
 #include "Game/shared/camera_position.h"
 #include "Game/shared/camera_projection.h"
-#include "Game/shell/runtime/app.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/app.h"
+#include "Game/runtime/game_flags.h"
 
 namespace {
 constexpr const char* kModulePath = "..\\Win32/..\\..\\sources\\D3DGlide\\car_draw\\common_for_new_render";

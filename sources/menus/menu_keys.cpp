@@ -8,7 +8,7 @@
 #include "flash_ui/pradix_menu.h"
 #include "menus/CSwfInGameMenuManager.h"
 #include "menus/CSwfMenuManager.h"
-#include "platform/swf/render_handler.h"
+#include "flash_ui/swf/render_handler.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "D3DGlide/car_draw/device/common_for_new_render.h"
+#include "D3DGlide/common_for_new_render.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include "Game/shared/camera.h"
 #include "Game/shared/camera_position.h"
 #include "Game/shared/camera_projection.h"
-#include "Game/shell/runtime/app.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/app.h"
+#include "Game/runtime/game_flags.h"
 #include "support/gl_fixture.h"
 #include "support/temp_root.h"
 

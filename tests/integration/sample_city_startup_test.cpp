@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "Game/shell/runtime/app.h"
+#include "Game/runtime/app.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/game_loop.h"
 #include "Game/sound/game_sound.h"

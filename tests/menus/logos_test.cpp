@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Engine/3dfx/gfxinit.h"
-#include "Game/shell/runtime/app.h"
+#include "Game/runtime/app.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
 #include "fixtures/video_writer.h"

@@ -1,9 +1,9 @@
-#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 
-#include "D3DGlide/car_draw/device/common_for_new_render.h"
+#include "D3DGlide/common_for_new_render.h"
 #include "D3DGlide/gl_calls.h"
 #include "Game/glesDev/glesDev_textures.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/log.h"
 
 namespace {
 constexpr const char* kModulePath = "..\\Win32/..\\..\\sources\\D3DGlide\\car_draw\\CGameDrawFuncs";

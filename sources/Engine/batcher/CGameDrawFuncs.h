@@ -18,9 +18,9 @@
 #include <cstdint>
 
 #include "Core/Singleton.h"
-#include "D3DGlide/car_draw/device/ogl_vertex.h"
+#include "D3DGlide/ogl_vertex.h"
 #include "D3DGlide/glide_types.h"
-#include "Game/shell/runtime/math_types.h"
+#include "Game/runtime/math_types.h"
 
 struct MODEL;
 struct _CAR_DATA;

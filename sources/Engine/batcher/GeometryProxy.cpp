@@ -1,4 +1,4 @@
-#include "D3DGlide/car_draw/engine/GeometryProxy.h"
+#include "Engine/batcher/GeometryProxy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "D3DGlide/car_draw/engine/flat_cars.h"
-#include "D3DGlide/car_draw/engine/zrm_mesh.h"
+#include "Engine/batcher/flat_cars.h"
+#include "Engine/batcher/zrm_mesh.h"
 #include "Engine/3dfx/model.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/memory.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/memory.h"
 
 namespace {
 

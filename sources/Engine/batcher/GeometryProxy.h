@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Core/Singleton.h"
-#include "D3DGlide/car_draw/device/ogl_vertex.h"
-#include "Game/shell/runtime/math_types.h"
+#include "D3DGlide/ogl_vertex.h"
+#include "Game/runtime/math_types.h"
 
 struct MODEL;
 

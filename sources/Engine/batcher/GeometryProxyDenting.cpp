@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "D3DGlide/car_draw/engine/GeometryProxy.h"
+#include "Engine/batcher/GeometryProxy.h"
 #include "Engine/3dfx/model.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/log.h"
 #include "Game/shared/car_data.h"
 #include "Game/shared/denting.h"
 

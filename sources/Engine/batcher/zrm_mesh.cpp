@@ -1,11 +1,11 @@
-#include "D3DGlide/car_draw/engine/zrm_mesh.h"
+#include "Engine/batcher/zrm_mesh.h"
 
 #include <cstdio>
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/memory.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/memory.h"
 
 bool ParseZRMMesh(std::span<const uint8_t> file, const char* name, ZRM_MESH* out) {
     if (!out) return false;

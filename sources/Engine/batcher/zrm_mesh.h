@@ -14,7 +14,7 @@
 #include <span>
 #include <vector>
 
-#include "D3DGlide/car_draw/device/ogl_vertex.h"
+#include "D3DGlide/ogl_vertex.h"
 
 inline constexpr size_t kZRMHeaderBytes = 17;
 // The largest mesh a file may hold: 16-bit indices reach 65536 vertices, and a closed surface

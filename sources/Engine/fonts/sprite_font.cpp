@@ -1,4 +1,4 @@
-#include "Game/shell/engine/sprite_font.h"
+#include "Engine/fonts/sprite_font.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,9 +9,9 @@
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/CFile.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/engine/sprite_font_local.h"
-#include "Game/shell/runtime/string_engine.h"
+#include "Game/runtime/log.h"
+#include "Engine/fonts/sprite_font_local.h"
+#include "Game/runtime/string_engine.h"
 
 Sprite* g_FontSprite = nullptr;
 Sprite* g_FontRadioSprite = nullptr;

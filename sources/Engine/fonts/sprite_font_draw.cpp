@@ -1,14 +1,14 @@
 // The drawing of the sprite fonts: glyph quads batched per font image in one static vertex buffer
 // and drawn through GL under the caller's 2-D projection and blending.
-#include "Game/shell/engine/sprite_font.h"
+#include "Engine/fonts/sprite_font.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "D3DGlide/car_draw/device/ogl_vertex.h"
+#include "D3DGlide/ogl_vertex.h"
 #include "D3DGlide/gl_calls.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Game/shell/engine/sprite_font_local.h"
+#include "Engine/fonts/sprite_font_local.h"
 
 using sprite_font_local::ClampCharRange;
 using sprite_font_local::DecodeChar;

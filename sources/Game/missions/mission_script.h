@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "Game/missions/mission.h"
-#include "Game/shell/runtime/math_types.h"
+#include "Game/runtime/math_types.h"
 #include "Game/shared/mission_timer.h"
 
 // ---- Upward hooks (the game's wiring installs them; a null slot does nothing) ----

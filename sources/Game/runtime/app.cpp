@@ -1,4 +1,4 @@
-#include "Game/shell/runtime/app.h"
+#include "Game/runtime/app.h"
 
 int g_bAppExit = 0;
 int quit = 0;

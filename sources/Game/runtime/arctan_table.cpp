@@ -1,4 +1,4 @@
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/maths.h"
 
 // Entry i = round(atan(i / 1024) * 4096 / (2 pi)), i = 0 to 1024: the angle (4096 per turn) whose
 // tangent is i / 1024, for the first eighth of a turn. No entry lies within 0.0003 of a half, so

@@ -1,4 +1,4 @@
-#include "Game/shell/runtime/fpu.h"
+#include "Game/runtime/fpu.h"
 
 #include <cfenv>
 

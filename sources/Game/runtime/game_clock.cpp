@@ -1,6 +1,6 @@
-#include "Game/shell/runtime/game_clock.h"
+#include "Game/runtime/game_clock.h"
 
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/log.h"
 
 int game_frame = 0;
 int gBobIndex = 0;

@@ -1,4 +1,4 @@
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_flags.h"
 
 int GameLevel = 0;
 int gDoMotelRoom = 0;

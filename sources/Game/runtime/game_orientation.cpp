@@ -1,6 +1,6 @@
 // The configured screen orientation, in a file of its own: tests of the drawing code bring their
 // own GetGameOrientation and must not meet this one.
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_flags.h"
 
 namespace {
 int debugOrient = 4;

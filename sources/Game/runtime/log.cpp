@@ -1,4 +1,4 @@
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/log.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -15,7 +15,7 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/shell/runtime/game_clock.h"
+#include "Game/runtime/game_clock.h"
 
 #define DEBUG_LOG_KEY_DEFINE(name, on) unsigned char gDebugLogKey##name = on;
 DEBUG_LOG_KEYS(DEBUG_LOG_KEY_DEFINE)

@@ -1,4 +1,4 @@
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/maths.h"
 
 #include <cmath>
 
@@ -6,8 +6,8 @@
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/shared/camera.h"
 #include "Game/shared/camera_position.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/maths_local.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/maths_local.h"
 #include "Game/shared/daylight.h"
 
 // The camera's place and rotation (BuildWorldMatrix derives the rotation from its angles;

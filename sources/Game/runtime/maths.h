@@ -16,7 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Game/shell/runtime/math_types.h"
+#include "Game/runtime/math_types.h"
 
 inline constexpr int kAngleSteps = 4096;                // one full turn
 inline constexpr size_t kSineTableEntries = 5120;       // 4096 angles, then 0 to 1023 repeated

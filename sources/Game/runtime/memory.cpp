@@ -1,4 +1,4 @@
-#include "Game/shell/runtime/memory.h"
+#include "Game/runtime/memory.h"
 
 #include <cstdlib>
 

@@ -1,8 +1,8 @@
-#include "Game/shell/runtime/quaternion.h"
+#include "Game/runtime/quaternion.h"
 
 #include <cmath>
 
-#include "Game/shell/runtime/maths_local.h"
+#include "Game/runtime/maths_local.h"
 
 namespace {
 float SquaredLength(const QUATERNION* q) { return q->x * q->x + q->y * q->y + q->z * q->z + q->w * q->w; }

@@ -16,7 +16,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/shell/runtime/math_types.h"
+#include "Game/runtime/math_types.h"
 
 // ---- Quaternions (outputs may be inputs)
 

@@ -1,8 +1,8 @@
-#include "Game/shell/runtime/random.h"
+#include "Game/runtime/random.h"
 
-#include "Game/shell/runtime/game_clock.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/game_clock.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
 
 RANDOM_STATE gRandomState = {0, 0};
 

@@ -1,11 +1,11 @@
-#include "Game/shell/runtime/resource_pack.h"
+#include "Game/runtime/resource_pack.h"
 
 #include <cstdio>
 #include <new>
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/CFile.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/log.h"
 
 namespace {
 constexpr int kOpenReadBinary = 6;   // CFile mask of "rb"

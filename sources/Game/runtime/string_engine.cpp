@@ -1,12 +1,12 @@
-#include "Game/shell/runtime/string_engine.h"
+#include "Game/runtime/string_engine.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/resource_pack.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/resource_pack.h"
 #include "platform/device/PDL.h"
 #include "platform/hook_records.h"
 

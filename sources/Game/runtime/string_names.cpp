@@ -1,4 +1,4 @@
-#include "Game/shell/runtime/string_names.h"
+#include "Game/runtime/string_names.h"
 
 #include <cstddef>
 

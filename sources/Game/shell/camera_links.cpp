@@ -1,4 +1,4 @@
-#include "Game/hud/camera_links.h"
+#include "Game/shell/camera_links.h"
 
 #include <cstdio>
 

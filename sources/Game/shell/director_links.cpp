@@ -1,4 +1,4 @@
-#include "Game/hud/director_links.h"
+#include "Game/shell/director_links.h"
 
 #include "Game/hud/pause.h"
 #include "Game/replay/director.h"

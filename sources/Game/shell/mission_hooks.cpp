@@ -1,4 +1,4 @@
-#include "Game/hud/mission_hooks.h"
+#include "Game/shell/mission_hooks.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "Game/hud/pad_stream_links.h"
+#include "Game/shell/pad_stream_links.h"
 
 #include "Core/FileSystem/ByteIO.h"
 #include "D3DGlide/car_draw/CHudRender.h"

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "Engine/3dfx/model.h"
-#include "Game/shell/runtime/game_clock.h"
-#include "Game/shell/runtime/maths.h"
-#include "Game/shell/runtime/quaternion.h"
+#include "Game/runtime/game_clock.h"
+#include "Game/runtime/maths.h"
+#include "Game/runtime/quaternion.h"
 #include "Game/vehicles/car_fixed.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/world/level_map.h"

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/shell/runtime/math_types.h"
+#include "Game/runtime/math_types.h"
 
 inline constexpr int32_t kGripRoad = 4096;
 inline constexpr int32_t kGripLoose = 2048;   // grass and water

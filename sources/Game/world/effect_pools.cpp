@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Game/shell/runtime/game_clock.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/game_clock.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/maths.h"
 #include "Game/shared/player_car_model.h"
 #include "Game/world/effects.h"
 #include "Game/world/leaves.h"

@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Game/shell/runtime/math_types.h"
+#include "Game/runtime/math_types.h"
 
 struct _CAR_DATA;
 

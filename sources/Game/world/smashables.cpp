@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/math_types.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/math_types.h"
 #include "Game/world/chairs.h"
 #include "Game/world/level_models.h"
 #include "Game/world/scenery.h"

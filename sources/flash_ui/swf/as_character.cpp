@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/swf/as_local.h"
-#include "platform/swf/gameswf.h"
+#include "flash_ui/swf/as_local.h"
+#include "flash_ui/swf/gameswf.h"
 
 namespace gameswf {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "platform/swf/gameswf.h"
+#include "flash_ui/swf/gameswf.h"
 
 namespace gameswf::detail {
 

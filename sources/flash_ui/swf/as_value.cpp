@@ -1,4 +1,4 @@
-#include "platform/swf/as_value.h"
+#include "flash_ui/swf/as_value.h"
 
 #include <cctype>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/swf/gameswf.h"
+#include "flash_ui/swf/gameswf.h"
 
 namespace gameswf {
 

@@ -1,4 +1,4 @@
-#include "platform/swf/bitmap_glyph_provider.h"
+#include "flash_ui/swf/bitmap_glyph_provider.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/swf/bitmap_glyph_texture_cache.h"
-#include "platform/swf/swf_stream.h"
+#include "flash_ui/swf/bitmap_glyph_texture_cache.h"
+#include "flash_ui/swf/swf_stream.h"
 
 namespace gameswf {
 

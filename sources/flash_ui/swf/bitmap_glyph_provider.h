@@ -13,9 +13,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/swf/glyph_provider.h"
-#include "platform/swf/render_handler.h"
-#include "platform/swf/swf_types.h"
+#include "flash_ui/swf/glyph_provider.h"
+#include "flash_ui/swf/render_handler.h"
+#include "flash_ui/swf/swf_types.h"
 
 namespace gameswf {
 

@@ -1,8 +1,8 @@
-#include "platform/swf/bitmap_glyph_texture_cache.h"
+#include "flash_ui/swf/bitmap_glyph_texture_cache.h"
 
 #include <cstring>
 
-#include "platform/swf/bitmap_glyph_provider.h"
+#include "flash_ui/swf/bitmap_glyph_provider.h"
 
 namespace gameswf {
 

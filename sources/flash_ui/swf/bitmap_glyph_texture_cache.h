@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/swf/texture_cache.h"
+#include "flash_ui/swf/texture_cache.h"
 
 namespace gameswf {
 

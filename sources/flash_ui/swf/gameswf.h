@@ -12,14 +12,14 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/swf/as_value.h"
-#include "platform/swf/player_context.h"
-#include "platform/swf/render_handler.h"
-#include "platform/swf/swf_extensions.h"
-#include "platform/swf/swf_log.h"
-#include "platform/swf/swf_movie.h"
-#include "platform/swf/swf_text.h"
-#include "platform/swf/swf_types.h"
+#include "flash_ui/swf/as_value.h"
+#include "flash_ui/swf/player_context.h"
+#include "flash_ui/swf/render_handler.h"
+#include "flash_ui/swf/swf_extensions.h"
+#include "flash_ui/swf/swf_log.h"
+#include "flash_ui/swf/swf_movie.h"
+#include "flash_ui/swf/swf_text.h"
+#include "flash_ui/swf/swf_types.h"
 
 namespace gameswf {
 

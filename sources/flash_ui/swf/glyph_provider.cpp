@@ -1,4 +1,4 @@
-#include "platform/swf/glyph_provider.h"
+#include "flash_ui/swf/glyph_provider.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/swf/glyph_texture_cache.h"
-#include "platform/swf/swf_stream.h"
+#include "flash_ui/swf/glyph_texture_cache.h"
+#include "flash_ui/swf/swf_stream.h"
 
 namespace gameswf {
 

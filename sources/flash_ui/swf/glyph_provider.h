@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/swf/render_handler.h"
-#include "platform/swf/swf_types.h"
+#include "flash_ui/swf/render_handler.h"
+#include "flash_ui/swf/swf_types.h"
 
 struct FT_FaceRec_;
 struct FT_LibraryRec_;

@@ -1,4 +1,4 @@
-#include "platform/swf/glyph_texture_cache.h"
+#include "flash_ui/swf/glyph_texture_cache.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/swf/glyph_provider.h"
-#include "platform/swf/swf_filters.h"
+#include "flash_ui/swf/glyph_provider.h"
+#include "flash_ui/swf/swf_filters.h"
 
 namespace gameswf {
 

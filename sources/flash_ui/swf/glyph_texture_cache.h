@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/swf/texture_cache.h"
+#include "flash_ui/swf/texture_cache.h"
 
 namespace gameswf {
 

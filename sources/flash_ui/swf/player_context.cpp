@@ -1,7 +1,7 @@
-#include "platform/swf/player_context.h"
+#include "flash_ui/swf/player_context.h"
 
-#include "platform/swf/bitmap_glyph_provider.h"
-#include "platform/swf/glyph_provider.h"
+#include "flash_ui/swf/bitmap_glyph_provider.h"
+#include "flash_ui/swf/glyph_provider.h"
 
 namespace gameswf {
 

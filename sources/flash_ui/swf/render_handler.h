@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/swf/swf_types.h"
+#include "flash_ui/swf/swf_types.h"
 
 namespace gameswf {
 

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <set>
 
-#include "platform/swf/as_local.h"
-#include "platform/swf/gameswf.h"
-#include "platform/swf/swf_stream.h"
+#include "flash_ui/swf/as_local.h"
+#include "flash_ui/swf/gameswf.h"
+#include "flash_ui/swf/swf_stream.h"
 
 namespace gameswf {
 

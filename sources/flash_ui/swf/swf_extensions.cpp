@@ -1,8 +1,8 @@
-#include "platform/swf/swf_extensions.h"
+#include "flash_ui/swf/swf_extensions.h"
 
 #include <algorithm>
 
-#include "platform/swf/gameswf.h"
+#include "flash_ui/swf/gameswf.h"
 
 namespace gameswf {
 

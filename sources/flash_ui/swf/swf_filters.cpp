@@ -1,12 +1,12 @@
-#include "platform/swf/swf_filters.h"
+#include "flash_ui/swf/swf_filters.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "platform/swf/gameswf.h"
-#include "platform/swf/swf_stream.h"
-#include "platform/swf/texture_cache.h"
+#include "flash_ui/swf/gameswf.h"
+#include "flash_ui/swf/swf_stream.h"
+#include "flash_ui/swf/texture_cache.h"
 
 namespace gameswf {
 

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/swf/swf_types.h"
+#include "flash_ui/swf/swf_types.h"
 
 namespace gameswf {
 

@@ -1,8 +1,8 @@
-#include "platform/swf/swf_font.h"
+#include "flash_ui/swf/swf_font.h"
 
-#include "platform/swf/bitmap_glyph_provider.h"
-#include "platform/swf/gameswf.h"
-#include "platform/swf/glyph_provider.h"
+#include "flash_ui/swf/bitmap_glyph_provider.h"
+#include "flash_ui/swf/gameswf.h"
+#include "flash_ui/swf/glyph_provider.h"
 
 namespace gameswf {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/swf/render_handler.h"
-#include "platform/swf/swf_shape.h"
-#include "platform/swf/swf_types.h"
+#include "flash_ui/swf/render_handler.h"
+#include "flash_ui/swf/swf_shape.h"
+#include "flash_ui/swf/swf_types.h"
 
 namespace gameswf {
 

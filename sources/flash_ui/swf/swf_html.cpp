@@ -1,4 +1,4 @@
-#include "platform/swf/swf_html.h"
+#include "flash_ui/swf/swf_html.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/swf/swf_types.h"
+#include "flash_ui/swf/swf_types.h"
 
 namespace gameswf {
 

@@ -2,7 +2,7 @@
 // onRollOut, onPress, onRelease and onReleaseOutside, and an ActionScript drag moves its clip.
 #include <algorithm>
 
-#include "platform/swf/gameswf.h"
+#include "flash_ui/swf/gameswf.h"
 
 namespace gameswf {
 

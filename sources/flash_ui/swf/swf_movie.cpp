@@ -1,4 +1,4 @@
-#include "platform/swf/swf_movie.h"
+#include "flash_ui/swf/swf_movie.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/swf/render_handler.h"
-#include "platform/swf/swf_filters.h"
-#include "platform/swf/swf_font.h"
-#include "platform/swf/swf_shape.h"
-#include "platform/swf/swf_stream.h"
-#include "platform/swf/swf_types.h"
+#include "flash_ui/swf/render_handler.h"
+#include "flash_ui/swf/swf_filters.h"
+#include "flash_ui/swf/swf_font.h"
+#include "flash_ui/swf/swf_shape.h"
+#include "flash_ui/swf/swf_stream.h"
+#include "flash_ui/swf/swf_types.h"
 
 namespace gameswf {
 

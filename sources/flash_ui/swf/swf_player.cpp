@@ -1,4 +1,4 @@
-#include "platform/swf/gameswf.h"
+#include "flash_ui/swf/gameswf.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "platform/swf/swf_shape.h"
+#include "flash_ui/swf/swf_shape.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-#include "platform/swf/swf_movie.h"
-#include "platform/swf/swf_stream.h"
+#include "flash_ui/swf/swf_movie.h"
+#include "flash_ui/swf/swf_stream.h"
 
 namespace gameswf {
 

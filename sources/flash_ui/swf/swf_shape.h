@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/swf/render_handler.h"
-#include "platform/swf/swf_types.h"
+#include "flash_ui/swf/render_handler.h"
+#include "flash_ui/swf/swf_types.h"
 
 namespace gameswf {
 

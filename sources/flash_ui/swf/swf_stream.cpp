@@ -1,4 +1,4 @@
-#include "platform/swf/swf_stream.h"
+#include "flash_ui/swf/swf_stream.h"
 
 #include <zlib.h>
 
@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Game/shell/runtime/log.h"
-#include "platform/swf/swf_log.h"
+#include "Game/runtime/log.h"
+#include "flash_ui/swf/swf_log.h"
 
 namespace gameswf {
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/swf/swf_font.h"
-#include "platform/swf/swf_html.h"
-#include "platform/swf/swf_types.h"
+#include "flash_ui/swf/swf_font.h"
+#include "flash_ui/swf/swf_html.h"
+#include "flash_ui/swf/swf_types.h"
 
 namespace gameswf {
 

@@ -1,4 +1,4 @@
-#include "platform/swf/swf_types.h"
+#include "flash_ui/swf/swf_types.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,13 +1,13 @@
-#include "platform/swf/texture_cache.h"
+#include "flash_ui/swf/texture_cache.h"
 
 #include <algorithm>
 
-#include "platform/swf/bitmap_glyph_provider.h"
-#include "platform/swf/bitmap_glyph_texture_cache.h"
-#include "platform/swf/glyph_provider.h"
-#include "platform/swf/glyph_texture_cache.h"
-#include "platform/swf/player_context.h"
-#include "platform/swf/swf_stream.h"
+#include "flash_ui/swf/bitmap_glyph_provider.h"
+#include "flash_ui/swf/bitmap_glyph_texture_cache.h"
+#include "flash_ui/swf/glyph_provider.h"
+#include "flash_ui/swf/glyph_texture_cache.h"
+#include "flash_ui/swf/player_context.h"
+#include "flash_ui/swf/swf_stream.h"
 
 namespace gameswf {
 

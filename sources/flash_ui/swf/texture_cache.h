@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/swf/render_handler.h"
-#include "platform/swf/swf_types.h"
+#include "flash_ui/swf/render_handler.h"
+#include "flash_ui/swf/swf_types.h"
 
 namespace gameswf {
 

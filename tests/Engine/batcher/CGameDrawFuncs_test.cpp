@@ -1,4 +1,4 @@
-#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "D3DGlide/car_draw/engine/GeometryProxy.h"
-#include "D3DGlide/car_draw/device/common_for_new_render.h"
-#include "D3DGlide/car_draw/engine/vertex_transform.h"
+#include "Engine/batcher/GeometryProxy.h"
+#include "D3DGlide/common_for_new_render.h"
+#include "Engine/batcher/vertex_transform.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
@@ -18,10 +18,10 @@
 #include "Game/glesDev/glesDev.h"
 #include "Game/glesDev/glesDev_textures.h"
 #include "Game/shared/camera_projection.h"
-#include "Game/shell/runtime/app.h"
-#include "Game/shell/runtime/fpu.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/app.h"
+#include "Game/runtime/fpu.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/maths.h"
 #include "Game/shared/player_car_model.h"
 #include "Game/shared/daylight.h"
 #include "Game/world/weather.h"

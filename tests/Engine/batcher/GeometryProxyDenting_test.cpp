@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "D3DGlide/car_draw/engine/GeometryProxy.h"
+#include "Engine/batcher/GeometryProxy.h"
 #include "Engine/3dfx/model.h"
 #include "Game/shared/car_data.h"
 #include "Game/shared/denting.h"

@@ -1,4 +1,4 @@
-#include "D3DGlide/car_draw/engine/GeometryProxy.h"
+#include "Engine/batcher/GeometryProxy.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "D3DGlide/car_draw/engine/flat_cars.h"
+#include "Engine/batcher/flat_cars.h"
 #include "Engine/3dfx/model.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/memory.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/memory.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/mesh_writer.h"
 #include "fixtures/model_writer.h"

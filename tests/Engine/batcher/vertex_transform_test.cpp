@@ -1,4 +1,4 @@
-#include "D3DGlide/car_draw/engine/vertex_transform.h"
+#include "Engine/batcher/vertex_transform.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/object.h"
-#include "Game/shell/runtime/fpu.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/fpu.h"
+#include "Game/runtime/maths.h"
 #include "Game/shared/car_data.h"
 #include "Game/shared/shiny_texture.h"
 #include "Game/shared/daylight.h"

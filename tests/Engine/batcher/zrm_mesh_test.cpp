@@ -1,4 +1,4 @@
-#include "D3DGlide/car_draw/engine/zrm_mesh.h"
+#include "Engine/batcher/zrm_mesh.h"
 
 #include <gtest/gtest.h>
 

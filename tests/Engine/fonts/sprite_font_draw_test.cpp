@@ -1,5 +1,5 @@
 // The sprite-font drawing on the headless GL screen, with font images loaded by the real PVR loader.
-#include "Game/shell/engine/sprite_font.h"
+#include "Engine/fonts/sprite_font.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "D3DGlide/car_draw/device/common_for_new_render.h"
+#include "D3DGlide/common_for_new_render.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Game/shell/runtime/app.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/app.h"
+#include "Game/runtime/game_flags.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/font_writer.h"
 #include "fixtures/pvr_writer.h"

@@ -1,4 +1,4 @@
-#include "Game/shell/engine/sprite_font.h"
+#include "Engine/fonts/sprite_font.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include "Core/FileSystem/CFile.h"
 #include "Core/FileSystem/FileSystem.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/string_engine.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/string_engine.h"
 #include "fixtures/bar_writer.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/font_writer.h"

@@ -1,4 +1,4 @@
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/log.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/maths.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 
 #include "Game/shared/camera.h"
 #include "Game/shared/camera_position.h"
-#include "Game/shell/runtime/fpu.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/fpu.h"
+#include "Game/runtime/log.h"
 #include "Game/shared/daylight.h"
 #include "Game/world/weather.h"
 #include "fixtures/fixture_files.h"

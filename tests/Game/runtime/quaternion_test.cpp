@@ -1,11 +1,11 @@
-#include "Game/shell/runtime/quaternion.h"
+#include "Game/runtime/quaternion.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 
-#include "Game/shell/runtime/fpu.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/fpu.h"
+#include "Game/runtime/maths.h"
 #include "fixtures/fsin_writer.h"
 #include "support/temp_root.h"
 

@@ -1,11 +1,11 @@
-#include "Game/shell/runtime/random.h"
+#include "Game/runtime/random.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "Game/replay/replay.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/shell/game_loop.h"
 
 namespace {

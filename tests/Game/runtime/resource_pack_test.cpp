@@ -1,4 +1,4 @@
-#include "Game/shell/runtime/resource_pack.h"
+#include "Game/runtime/resource_pack.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Game/shell/runtime/string_engine.h"
+#include "Game/runtime/string_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_flags.h"
 #include "fixtures/bar_writer.h"
 #include "fixtures/fixture_files.h"
 #include "menus/CSwfMenuManager.h"

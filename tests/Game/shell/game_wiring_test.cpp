@@ -18,13 +18,13 @@
 
 #include "Game/hud/touch_state.h"
 #include "Game/replay/camera_control.h"
-#include "Game/shell/runtime/app.h"
+#include "Game/runtime/app.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/startup.h"
 #include "Game/shared/car_data.h"
 #include "Game/vehicles/car_pad.h"
 #include "platform/hook_records.h"
-#include "platform/swf/glyph_provider.h"
+#include "flash_ui/swf/glyph_provider.h"
 #include "support/temp_root.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "Game/hud/mission_hooks.h"
+#include "Game/shell/mission_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "Game/shell/frontend_loop.h"
 #include "Game/missions/mission_local.h"
 #include "Game/missions/mission_script.h"
-#include "Game/shell/runtime/app.h"
+#include "Game/runtime/app.h"
 #include "Game/shell/game_wiring.h"
 #include "Game/sound/game_sound.h"
 #include "Game/shared/player_car_model.h"

@@ -2,7 +2,7 @@
 // (the touch state, then the HUD state), the queued commands of a recorded tick in their stored
 // form, and the playback of stored commands with the main touch state current. Through the game's
 // wiring the recorder and the player reach exactly these.
-#include "Game/hud/pad_stream_links.h"
+#include "Game/shell/pad_stream_links.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/maths.h"
-#include "Game/shell/runtime/memory.h"
-#include "Game/shell/runtime/random.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/maths.h"
+#include "Game/runtime/memory.h"
+#include "Game/runtime/random.h"
 #include "Game/shared/car_data.h"
 #include "Game/world/chairs.h"
 #include "Game/world/motion_capture.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fixtures/swf_writer.h"
-#include "platform/swf/gameswf.h"
-#include "platform/swf/script_movie.h"
+#include "flash_ui/swf/gameswf.h"
+#include "flash_ui/swf/script_movie.h"
 
 namespace {
 

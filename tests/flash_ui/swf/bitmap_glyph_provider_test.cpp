@@ -2,7 +2,7 @@
 // shared by file, names without a bitmap font remembered, the file's header and offset table, the
 // run-length packets, the glyph placement of the worked example, and damaged files that decode
 // nothing outside their buffers.
-#include "platform/swf/bitmap_glyph_provider.h"
+#include "flash_ui/swf/bitmap_glyph_provider.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "fixtures/bitmap_font_writer.h"
-#include "platform/swf/bitmap_glyph_texture_cache.h"
-#include "platform/swf/gameswf.h"
-#include "platform/swf/recording_render_handler.h"
-#include "platform/swf/text_fixture.h"
+#include "flash_ui/swf/bitmap_glyph_texture_cache.h"
+#include "flash_ui/swf/gameswf.h"
+#include "flash_ui/swf/recording_render_handler.h"
+#include "flash_ui/swf/text_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The bitmap-font glyph cache: region sizes from the cell size, one decoding per key, the key's 8
 // bits of size, the full atlas flushed and started over, a missing glyph, and the pixel bytes.
-#include "platform/swf/bitmap_glyph_texture_cache.h"
+#include "flash_ui/swf/bitmap_glyph_texture_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "fixtures/bitmap_font_writer.h"
-#include "platform/swf/bitmap_glyph_provider.h"
-#include "platform/swf/gameswf.h"
-#include "platform/swf/recording_render_handler.h"
-#include "platform/swf/text_fixture.h"
+#include "flash_ui/swf/bitmap_glyph_provider.h"
+#include "flash_ui/swf/gameswf.h"
+#include "flash_ui/swf/recording_render_handler.h"
+#include "flash_ui/swf/text_fixture.h"
 
 namespace {
 

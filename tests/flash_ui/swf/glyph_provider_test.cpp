@@ -2,7 +2,7 @@
 // per-face metrics measured once, the placement of a character in its cache region, the fallback
 // answers for a missing font file (one log line) and for FreeType failing to start (no exit), the
 // alpha images of a provider without cache, and the outline callbacks.
-#include "platform/swf/glyph_provider.h"
+#include "flash_ui/swf/glyph_provider.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/swf/gameswf.h"
-#include "platform/swf/glyph_texture_cache.h"
-#include "platform/swf/recording_render_handler.h"
-#include "platform/swf/text_fixture.h"
+#include "flash_ui/swf/gameswf.h"
+#include "flash_ui/swf/glyph_texture_cache.h"
+#include "flash_ui/swf/recording_render_handler.h"
+#include "flash_ui/swf/text_fixture.h"
 
 // FreeType's start, made to fail on request (the test program is linked with --wrap for it).
 namespace {

@@ -1,7 +1,7 @@
 // The TrueType glyph cache on DejaVu Sans: region sizes of plain, glowing and blurred images, one
 // rendering per key, the key's 8 bits of pixel size, the full atlas taking back the region filled
 // first after a flush, and the pixels of the glow and blur variants.
-#include "platform/swf/glyph_texture_cache.h"
+#include "flash_ui/swf/glyph_texture_cache.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/swf/gameswf.h"
-#include "platform/swf/glyph_provider.h"
-#include "platform/swf/recording_render_handler.h"
-#include "platform/swf/text_fixture.h"
+#include "flash_ui/swf/gameswf.h"
+#include "flash_ui/swf/glyph_provider.h"
+#include "flash_ui/swf/recording_render_handler.h"
+#include "flash_ui/swf/text_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/swf/render_handler.h"
+#include "flash_ui/swf/render_handler.h"
 
 class RecordingBitmap : public gameswf::bitmap_info {
 public:

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fixtures/swf_writer.h"
-#include "platform/swf/gameswf.h"
+#include "flash_ui/swf/gameswf.h"
 
 namespace swf_test {
 

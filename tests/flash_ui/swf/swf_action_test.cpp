@@ -9,8 +9,8 @@
 
 #include "fixtures/menu_movie_writer.h"
 #include "fixtures/swf_writer.h"
-#include "platform/swf/gameswf.h"
-#include "platform/swf/script_movie.h"
+#include "flash_ui/swf/gameswf.h"
+#include "flash_ui/swf/script_movie.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The program's additions to the Flash player kit: overrides that outlast the movie's placing tags,
 // display callbacks with their brackets and world transforms, the effect a character reports, and
 // run-time bitmap characters that take another character's place.
-#include "platform/swf/swf_extensions.h"
+#include "flash_ui/swf/swf_extensions.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "fixtures/swf_writer.h"
-#include "platform/swf/gameswf.h"
-#include "platform/swf/recording_render_handler.h"
+#include "flash_ui/swf/gameswf.h"
+#include "flash_ui/swf/recording_render_handler.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // later kinds read past, fields a kind does not set kept from the filter before), the Gaussian blur
 // passes with their worked example, the exchanges of apply, the raster operations and the
 // square-root table; and the frame-buffer engine over a recording handler.
-#include "platform/swf/swf_filters.h"
+#include "flash_ui/swf/swf_filters.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "fixtures/swf_writer.h"
-#include "platform/swf/gameswf.h"
-#include "platform/swf/recording_render_handler.h"
-#include "platform/swf/swf_stream.h"
-#include "platform/swf/text_fixture.h"
+#include "flash_ui/swf/gameswf.h"
+#include "flash_ui/swf/recording_render_handler.h"
+#include "flash_ui/swf/swf_stream.h"
+#include "flash_ui/swf/text_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The glyph-source selection of the kit's fonts: a bitmap font before the TrueType face before
 // the movie's outlines, DefineFont3 advances at 20 times the em, and the em size and height each
 // source reports; and the font tags read whole (DefineFont3 and its alignment zones).
-#include "platform/swf/swf_font.h"
+#include "flash_ui/swf/swf_font.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,13 @@
 
 #include "fixtures/bitmap_font_writer.h"
 #include "fixtures/swf_writer.h"
-#include "platform/swf/bitmap_glyph_provider.h"
-#include "platform/swf/bitmap_glyph_texture_cache.h"
-#include "platform/swf/gameswf.h"
-#include "platform/swf/glyph_provider.h"
-#include "platform/swf/glyph_texture_cache.h"
-#include "platform/swf/recording_render_handler.h"
-#include "platform/swf/text_fixture.h"
+#include "flash_ui/swf/bitmap_glyph_provider.h"
+#include "flash_ui/swf/bitmap_glyph_texture_cache.h"
+#include "flash_ui/swf/gameswf.h"
+#include "flash_ui/swf/glyph_provider.h"
+#include "flash_ui/swf/glyph_texture_cache.h"
+#include "flash_ui/swf/recording_render_handler.h"
+#include "flash_ui/swf/text_fixture.h"
 
 namespace {
 

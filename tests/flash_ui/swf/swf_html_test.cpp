@@ -1,7 +1,7 @@
 // The HTML subset of edit texts: runs and their formats from font, b, i, u, p and br tags, attribute
 // values with spaces around "=" and in any quoting, entities, UTF-8 characters, and the text a
 // field shows without its tags.
-#include "platform/swf/swf_html.h"
+#include "flash_ui/swf/swf_html.h"
 
 #include <gtest/gtest.h>
 

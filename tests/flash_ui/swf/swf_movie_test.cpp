@@ -1,6 +1,6 @@
 // The dictionary and tags of a movie: shapes, bitmaps (lossless and the native tag), sprites with
 // labels, exports offered to the texture loader, edit texts and fonts; damaged movies refused.
-#include "platform/swf/swf_movie.h"
+#include "flash_ui/swf/swf_movie.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "fixtures/swf_writer.h"
-#include "platform/swf/gameswf.h"
-#include "platform/swf/recording_render_handler.h"
-#include "platform/swf/swf_log.h"
+#include "flash_ui/swf/gameswf.h"
+#include "flash_ui/swf/recording_render_handler.h"
+#include "flash_ui/swf/swf_log.h"
 #include "support/bit_string.h"
 
 namespace {

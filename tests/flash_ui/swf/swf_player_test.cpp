@@ -1,7 +1,7 @@
 // Timelines and display lists: goto by frame and label, play and stop by the frame clock, nested
 // sprites, masks by clip depth, touch areas, visibility and colour transforms as the render handler
 // receives them; loading from files.
-#include "platform/swf/gameswf.h"
+#include "flash_ui/swf/gameswf.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 #include "fixtures/menu_movie_writer.h"
 #include "fixtures/swf_writer.h"
-#include "platform/swf/recording_render_handler.h"
+#include "flash_ui/swf/recording_render_handler.h"
 
 namespace {
 

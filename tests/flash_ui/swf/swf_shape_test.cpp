@@ -1,5 +1,5 @@
 // Shape records and the fills the kit cuts into triangles: areas and covered points worked by hand.
-#include "platform/swf/swf_shape.h"
+#include "flash_ui/swf/swf_shape.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fixtures/swf_writer.h"
-#include "platform/swf/swf_stream.h"
+#include "flash_ui/swf/swf_stream.h"
 
 namespace {
 

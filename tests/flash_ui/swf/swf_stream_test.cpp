@@ -1,5 +1,5 @@
 // The SWF record readers and the file header, from bit strings and bytes worked out by hand.
-#include "platform/swf/swf_stream.h"
+#include "flash_ui/swf/swf_stream.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -2,7 +2,7 @@
 // placement from the records' pens, alignment, word wrap and leading, HTML colours, the filter
 // passes of an edit text in their order with their colours and offsets, the colour-transform test,
 // underlines, empty-character boxes, inline pictures, and static texts with undefined fonts.
-#include "platform/swf/swf_text.h"
+#include "flash_ui/swf/swf_text.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "fixtures/swf_writer.h"
-#include "platform/swf/bitmap_glyph_provider.h"
-#include "platform/swf/gameswf.h"
-#include "platform/swf/glyph_provider.h"
-#include "platform/swf/glyph_texture_cache.h"
-#include "platform/swf/recording_render_handler.h"
-#include "platform/swf/text_fixture.h"
+#include "flash_ui/swf/bitmap_glyph_provider.h"
+#include "flash_ui/swf/gameswf.h"
+#include "flash_ui/swf/glyph_provider.h"
+#include "flash_ui/swf/glyph_texture_cache.h"
+#include "flash_ui/swf/recording_render_handler.h"
+#include "flash_ui/swf/text_fixture.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "fixtures/menu_fonts.h"
-#include "platform/swf/glyph_provider.h"
-#include "platform/swf/swf_log.h"
+#include "flash_ui/swf/glyph_provider.h"
+#include "flash_ui/swf/swf_log.h"
 
 namespace text_test {
 

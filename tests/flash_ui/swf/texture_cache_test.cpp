@@ -1,7 +1,7 @@
 // The texture atlas under the glyph caches: block bookkeeping after a reset, best-fit choice among
 // free regions and the guillotine split, taking back the oldest used region, region bounds, the
 // size rule, and the uploads of both glyph caches of a context.
-#include "platform/swf/texture_cache.h"
+#include "flash_ui/swf/texture_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/swf/bitmap_glyph_provider.h"
-#include "platform/swf/bitmap_glyph_texture_cache.h"
-#include "platform/swf/gameswf.h"
-#include "platform/swf/glyph_provider.h"
-#include "platform/swf/glyph_texture_cache.h"
-#include "platform/swf/recording_render_handler.h"
+#include "flash_ui/swf/bitmap_glyph_provider.h"
+#include "flash_ui/swf/bitmap_glyph_texture_cache.h"
+#include "flash_ui/swf/gameswf.h"
+#include "flash_ui/swf/glyph_provider.h"
+#include "flash_ui/swf/glyph_texture_cache.h"
+#include "flash_ui/swf/recording_render_handler.h"
 
 namespace {
 
