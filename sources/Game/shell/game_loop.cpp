@@ -53,6 +53,7 @@
 #include "Game/world/map_stream.h"
 #include "Game/world/pedestrians.h"
 #include "Game/world/roads.h"
+#include "Game/vehicles/scenery_collision.h"
 #include "Game/world/scenery.h"
 #include "D3DGlide/car_draw/CShadowsDraw.h"
 #include "Game/world/view_arcs.h"

@@ -43,7 +43,7 @@
 #include "Game/world/map_position.h"
 #include "Game/world/pedestrians.h"
 #include "Game/world/roads.h"
-#include "Game/world/scenery.h"
+#include "Game/vehicles/scenery_collision.h"
 #include "Game/world/smashables.h"
 #include "Game/world/weather.h"
 

@@ -30,7 +30,7 @@
 #include "Game/world/effects.h"
 #include "Game/world/level_models.h"
 #include "Game/missions/events.h"
-#include "Game/world/scenery.h"
+#include "Game/vehicles/scenery_collision.h"
 #include "Game/world/smashables.h"
 
 const int32_t viclamp_spark_pos[7] = {735, 580, 0, 1190, 0, 0, 0};

@@ -1,4 +1,4 @@
-#include "Game/world/scenery_collision.h"
+#include "Game/vehicles/scenery_collision.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +12,11 @@
 #include "Game/world/level_models.h"
 #include "Game/world/map_position.h"
 #include "Game/world/map_stream.h"
-#include "Game/world/scenery.h"
-#include "platform/hook_records.h"
+#include "Game/missions/events.h"
+#include "Game/missions/set_pieces.h"
+#include "Game/vehicles/bcoll3d.h"
+#include "Game/vehicles/car_externals.h"
+#include "Game/vehicles/traffic_ai.h"
 
 int32_t gLastModelCollisionCheck = 0;
 SCENERY_BOX pbbox[kPendingBoxes] = {};
@@ -28,7 +31,6 @@ constexpr uint16_t kSmashableFlag = 0x400;
 constexpr float kLargestCoordinate = 1.0e9f;
 
 struct State {
-    SCENERY_HOOKS hooks{};
     bool warned_objects = false;
     bool warned_rotations = false;
 } s;
@@ -47,9 +49,8 @@ void WarnObjectsOnce(const char* what, int value) {
 
 // Hands one box to the car collision; a hit queues the car for denting.
 void Collide(_CAR_DATA* car, int car_index, SCENERY_BOX* box, _OUT_CELL_OBJECT* object) {
-    if (!s.hooks.CarBuildingCollision) return;
     gLastModelCollisionCheck = object->model;
-    if (s.hooks.CarBuildingCollision(car, box, object) && s.hooks.QueueDentCar) s.hooks.QueueDentCar(car_index - 1);
+    if (CarBuildingCollision(car, box, object)) QueueDentCar(car_index - 1);
 }
 
 // The cell list (first entry, -1 empty) of the map cell under a position; false when that cell
@@ -72,14 +73,6 @@ void Append(const SCENERY_BOX& box, _OUT_CELL_OBJECT* object) {
 }
 
 }  // namespace
-
-void SetSceneryHooks(const SCENERY_HOOKS& hooks) {
-    static constexpr const char* kSlots[] = {"CarBuildingCollision", "GhostMode", "QueueDentCar",
-                                             "CheckCivilianScenaryCollisions", "MapHeight", "Chopper", "EventObjects"};
-    s.hooks = hooks;
-    InstallHookRecord("SCENERY_HOOKS", s.hooks, kSlots);
-}
-const SCENERY_HOOKS& SceneryHooks() { return s.hooks; }
 
 void CheckCollisionWithObject(_OUT_CELL_OBJECT* object, const int32_t position[3], _CAR_DATA* car, int car_index,
                               const MODEL* model, int merge) {
@@ -126,18 +119,16 @@ void CheckCollisionWithObject(_OUT_CELL_OBJECT* object, const int32_t position[3
 }
 
 void CheckCollisionWithChopper(const int32_t position[3], _CAR_DATA* car, int car_index) {
-    if (!s.hooks.Chopper) return;
     static _OUT_CELL_OBJECT view;   // lives on: the collision may keep the object it is handed
     const MODEL* model = nullptr;
-    if (!s.hooks.Chopper(&view, &model)) return;
+    if (!ChopperCollisionView(&view, &model)) return;
     CheckCollisionWithObject(&view, position, car, car_index, model, 0);
 }
 
 void CheckCollisionWithEvents(const int32_t position[3], _CAR_DATA* car, int car_index) {
-    if (!s.hooks.EventObjects) return;
     static _OUT_CELL_OBJECT views[kPendingBoxes];
     static MODEL* models[kPendingBoxes];
-    const int n = s.hooks.EventObjects(views, models, kPendingBoxes);
+    const int n = EventCollisionObjects(views, models, kPendingBoxes);
     for (int i = 0; i < n && i < kPendingBoxes; ++i)
         CheckCollisionWithObject(&views[i], position, car, car_index, models[i], 0);
 }
@@ -198,7 +189,7 @@ void CheckScenaryCollisions(int n) {
         WarnObjectsOnce("car", n);
         return;
     }
-    if ((s.hooks.GhostMode && s.hooks.GhostMode()) || !MapReady()) return;
+    if (ghost_mode || !MapReady()) return;
     _CAR_DATA* car = &car_data[n];
     if (gMissionReplaying && n > 19) {
         const double dx = double(car->pos[0]) - camera_position.x, dz = double(car->pos[2]) - camera_position.z;
@@ -244,5 +235,5 @@ void CheckScenaryCollisions(int n) {
 void DoScenaryCollisions() {
     CheckScenaryCollisions(0);
     if (gMissionRecording || gMissionReplaying) CheckScenaryCollisions(kChaseCar);
-    if (!gDoTraining && s.hooks.CheckCivilianScenaryCollisions) s.hooks.CheckCivilianScenaryCollisions();
+    if (!gDoTraining) CheckCivilianScenaryCollisions();
 }

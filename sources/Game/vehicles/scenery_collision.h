@@ -1,10 +1,9 @@
 // Scenery collision: each tick, for one car, the collision boxes of the scenery objects listed in
 // the map cell the car stands in (and of the moving event models and the helicopter) become world
 // boxes; neighbouring axis-aligned wall boxes facing the player's car are merged so that it slides
-// along a wall of several boxes without catching on their seams; and each box is handed to the car
-// simulation's car-against-box collision. DoScenaryCollisions (scenery.h) runs once per tick from
-// the game's tick, before the physics step. The car simulation sits above the world, so what the
-// pass needs of it comes through hooks the simulation installs (SetSceneryHooks). Game thread only.
+// along a wall of several boxes without catching on their seams; and each box is handed to the
+// car-against-box collision (bcoll3d.h), which moves the car. DoScenaryCollisions runs once per
+// tick from the game's tick, before the physics step. Game thread only.
 #pragma once
 #include <cstdint>
 
@@ -27,34 +26,16 @@ struct SCENERY_BOX {
 };
 static_assert(sizeof(SCENERY_BOX) == 32);
 
-// What the pass needs of the car simulation and the other modules above the world. Any entry may
-// be null: the pass then leaves that step out (no collision without CarBuildingCollision).
-struct SCENERY_HOOKS {
-    // Collides the car with one box of `object`; nonzero when the car was pushed.
-    int (*CarBuildingCollision)(_CAR_DATA* car, SCENERY_BOX* box, _OUT_CELL_OBJECT* object);
-    // Nonzero while cars pass through everything (a debug switch).
-    int (*GhostMode)();
-    // Queues car record `car` + 1 for denting.
-    void (*QueueDentCar)(int car);
-    // Scenery collision of the knocked and police traffic cars (calls CheckScenaryCollisions).
-    void (*CheckCivilianScenaryCollisions)();
-    // The road surface height (y up) under a position whose y is ignored.
-    int (*MapHeight)(const VECTOR* position);
-    // The helicopter of some missions: fills its object view (world position with y down, its
-    // level model and angle (-heading) mod 4096) and the model; false when it is not placed.
-    bool (*Chopper)(_OUT_CELL_OBJECT* view, const MODEL** model);
-    // The active event objects that collide: up to `room` object views and their models; the count.
-    int (*EventObjects)(_OUT_CELL_OBJECT* views, MODEL** models, int room);
-};
-// Installs the hooks (a copy); the simulation's wiring calls this.
-void SetSceneryHooks(const SCENERY_HOOKS& hooks);
-const SCENERY_HOOKS& SceneryHooks();
-
 inline constexpr int kPendingBoxes = 60;
 extern SCENERY_BOX pbbox[kPendingBoxes];          // the boxes of one car's cell, merged
 extern _OUT_CELL_OBJECT* pcop[kPendingBoxes];     // the object each came from
 extern int32_t bboxcount;                         // boxes in use
 
+extern int32_t gLastModelCollisionCheck;   // the model of the last box handed over; 0 at each game start
+
+// Each tick: the player's car, the chase car while a chase records or replays, then (but in
+// training) the knocked and police traffic cars.
+void DoScenaryCollisions();
 // All scenery collisions of car record `car` (0 the player's, 65 the chase car, traffic 1 to 64).
 void CheckScenaryCollisions(int car);
 // Tests one object's boxes (model `model`) against the car at `position` (world units, y up):

@@ -30,7 +30,7 @@
 #include "Game/vehicles/traffic_externals.h"
 #include "Game/world/pedestrians.h"
 #include "Game/world/roads.h"
-#include "Game/world/scenery_collision.h"
+#include "Game/vehicles/scenery_collision.h"
 
 CIVILIAN_AI_DATA civilian_ai_data[kAiRecords];
 int32_t civilian_slots[kAiRecords];

@@ -10,6 +10,7 @@
 #include "Game/shared/player_car_model.h"
 #include "Game/world/effects.h"
 #include "Game/world/leaves.h"
+#include "Game/world/road_height.h"
 #include "Game/world/scenery_counters.h"
 #include "Game/world/smashables.h"
 #include "Game/world/texture_details.h"
@@ -63,13 +64,13 @@ namespace {
 
 EFFECTS_HOOKS hooks{};
 EFFECTS_GAME_HOOKS game_hooks{};
-constexpr const char* kEffectsHookSlots[] = {"MapHeight", "MapHeightInt", "HandleCopSirens"};
+constexpr const char* kEffectsHookSlots[] = {"HandleCopSirens"};
 constexpr const char* kEffectsGameHookSlots[] = {"ClearCameraFlags", "DisplayedFrames"};
 
 float Sin(int angle) { return fsintab[angle & (kAngleSteps - 1)]; }
 float Cos(int angle) { return fsintab[(angle & (kAngleSteps - 1)) + kAngleSteps / 4]; }
 
-int RoadHeightInt(const IVECTOR& position) { return hooks.MapHeightInt ? hooks.MapHeightInt(&position) : 0; }
+int RoadHeightInt(const IVECTOR& position) { return MapHeightInt(&position); }
 
 void AdvanceWind() {
     index1 = (index1 + 3) % 4096;
@@ -138,7 +139,7 @@ void SetEffectsGameHooks(const EFFECTS_GAME_HOOKS& h) {
     InstallHookRecord("EFFECTS_GAME_HOOKS", game_hooks, kEffectsGameHookSlots);
 }
 
-int EffectsRoadHeight(const VECTOR& position) { return hooks.MapHeight ? hooks.MapHeight(&position) : 0; }
+int EffectsRoadHeight(const VECTOR& position) { return MapHeight(&position); }
 
 void EffectsStoreLightReflection(const VECTOR& point, int kind, int level) {
     StoreLightReflection(&point, kind, level);

@@ -1,7 +1,7 @@
 // The scenery collision pass: the world boxes it builds from a model's collision boxes, the merging
-// of wall boxes, and damaged cell data, on a small map built here, with the car collision replaced
-// by a recorder.
-#include "Game/world/scenery_collision.h"
+// of wall boxes, and damaged cell data, on a small map built here, with the car collision and the
+// dent queue replaced by recorders (linked in their place: tests/CMakeLists.txt).
+#include "Game/vehicles/scenery_collision.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,6 @@
 #include "Game/shared/car_data.h"
 #include "Game/world/level_models.h"
 #include "Game/world/map_stream.h"
-#include "Game/world/scenery.h"
 #include "fixtures/fsin_writer.h"
 #include "support/temp_root.h"
 
@@ -26,11 +25,17 @@ namespace {
 std::vector<SCENERY_BOX> handed;
 std::vector<int> dents;
 
-int RecordCollision(_CAR_DATA*, SCENERY_BOX* box, _OUT_CELL_OBJECT*) {
+}  // namespace
+
+// CarBuildingCollision and QueueDentCar, as the pass calls them.
+extern "C" int __wrap__Z20CarBuildingCollisionP9_CAR_DATAP11SCENERY_BOXP16_OUT_CELL_OBJECT(_CAR_DATA*, SCENERY_BOX* box,
+                                                                                            _OUT_CELL_OBJECT*) {
     handed.push_back(*box);
     return 1;
 }
-void RecordDent(int car) { dents.push_back(car); }
+extern "C" void __wrap__Z12QueueDentCari(int car) { dents.push_back(car); }
+
+namespace {
 
 SCENERY_BOX Wall(int32_t x, int32_t z, int32_t half_x, int32_t half_z, int32_t y = 500, int32_t half_height = 500) {
     // Angle 1024: the half depth lies along world x.
@@ -47,10 +52,6 @@ protected:
         std::memset(car_data, 0, sizeof car_data);
         handed.clear();
         dents.clear();
-        SCENERY_HOOKS h{};
-        h.CarBuildingCollision = RecordCollision;
-        h.QueueDentCar = RecordDent;
-        SetSceneryHooks(h);
         // A map of 4 x 4 cells in 2 x 2 regions of 2 cells, every region resident.
         cell_size = 3000;
         cells_across = cells_down = 4;
@@ -78,7 +79,6 @@ protected:
         DestroyObjectRotationMatrices();
         model_pointers[0] = nullptr;
         num_level_models = 0;
-        SetSceneryHooks(SCENERY_HOOKS{});
         for (int s = 0; s < kRegionSlots; ++s) regions_unpacked[s] = -1;
         FPURestore();
     }

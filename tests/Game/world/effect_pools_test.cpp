@@ -24,6 +24,14 @@
 #include "Game/shared/texture_details_types.h"
 #include "Game/shared/detail_options.h"
 
+// The road height under the effects: `road_height` everywhere (y up), 0 unless a test sets it.
+// MapHeight and MapHeightInt are linked to these in this program (tests/CMakeLists.txt).
+namespace {
+int road_height = 0;
+}  // namespace
+extern "C" int __wrap__Z9MapHeightPK6VECTOR(const VECTOR*) { return road_height; }
+extern "C" int __wrap__Z12MapHeightIntPK7IVECTOR(const IVECTOR*) { return road_height; }
+
 namespace {
 
 TEXTURE_DETAILS texture{};
@@ -418,16 +426,15 @@ TEST_F(EffectPoolsTest, ACheckpointLoadEmptiesThePoolsAndKeepsTheSwitches) {
     EffectsInfo[1] = 1;
 }
 
-TEST_F(EffectPoolsTest, TheRoadHeightComesFromTheHook) {
-    EFFECTS_HOOKS hooks{};
-    hooks.MapHeightInt = [](const IVECTOR*) { return 50; };  // road at y = -50
-    SetEffectsHooks(hooks);
+TEST_F(EffectPoolsTest, DebrisLandsOnTheRoadHeight) {
+    road_height = 50;  // road at y = -50
     IVECTOR at{0, 48, 0, 0}, still{0, 0, 0, 0};
     Setup_Debris(&at, &still, 1, 5, 0);
     Step();  // y down: -48 lies below the road at -50, so the piece goes onto it
     EXPECT_EQ(debris[debris_alloc[0]].position[1], -50);
     EXPECT_EQ(debris[debris_alloc[0]].bounces, 1);
     EXPECT_EQ(debris[debris_alloc[0]].velocity[1], -4);  // 6 reversed at 0.7, truncated
+    road_height = 0;
 }
 
 TEST_F(EffectPoolsTest, ALoneDebrisPieceKeepsItsGivenMotionLifeAndColour) {
