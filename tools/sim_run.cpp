@@ -442,8 +442,6 @@ bool StartGameMode(GameKind g) {
     hooks.score_valid = [] { global_score.valid = 1; };
     hooks.save_checkpoint = [](int) {};
     hooks.enable_navigator = [](int) {};
-    hooks.trigger_event = [](int event) { TriggerEvent(event); };
-    hooks.kill_event = KillEvent;
     hooks.play_render = [](int, int) {};
     hooks.is_restart = [] { return 0; };
     hooks.stored_car_type = [] { return 0; };

@@ -140,11 +140,7 @@ void ZMSHandleTimer(MISSION_TIMER* t) {
         }
     }
     if ((mission.flags & 0x8) && t->ticks == mission.event_time) {
-        const MISSION_HOOKS& h = MissionHooks();
-        if (h.trigger_event)
-            h.trigger_event(mission.event_number & 0xFFFF);
-        else
-            TriggerEvent(mission.event_number & 0xFFFF);
+        TriggerEvent(mission.event_number & 0xFFFF);
     }
     t->minutes = t->ticks / 3000;
     t->seconds = t->ticks / 50 - t->minutes * 60;

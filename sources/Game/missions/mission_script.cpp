@@ -1294,19 +1294,8 @@ void RunPlayBankedSound(Exec& x) {
 
 // ---- Events, models and the map
 
-// The event runner is the default; a hook installed in its place observes the events instead.
-void RunTriggerEvent(Exec& x) {
-    if (g_hooks.trigger_event)
-        g_hooks.trigger_event(x.p[0] & 0xFFFF);
-    else
-        TriggerEvent(x.p[0] & 0xFFFF);
-}
-void RunKillEvent(Exec& x) {
-    if (g_hooks.kill_event)
-        g_hooks.kill_event(x.p[0]);
-    else
-        KillEvent(x.p[0]);
-}
+void RunTriggerEvent(Exec& x) { TriggerEvent(x.p[0] & 0xFFFF); }
+void RunKillEvent(Exec& x) { KillEvent(x.p[0]); }
 
 // ENABLEMODEL, DISABLEMODEL: a level model by name (names longer than 88 characters match none).
 void SwitchModel(Exec& x, bool on) {
@@ -1663,7 +1652,7 @@ bool MissionEasy() { return g_hooks.mission_difficulty && g_hooks.mission_diffic
 void SetMissionHooks(const MISSION_HOOKS& hooks) {
     static constexpr const char* kSlots[] = {"play_sample",   "play_speech",   "load_sound_bank", "draw_text",
                                              "set_stop_pad_reads", "score_valid", "save_checkpoint",
-                                             "draw_checkpoint_text", "enable_navigator", "trigger_event", "kill_event",
+                                             "draw_checkpoint_text", "enable_navigator",
                                              "play_render",   "is_restart",    "stored_car_type", "key_held",
                                              "queue_speech",  "speech_playing", "mission_difficulty",
                                              "opponent_bar_active", "init_opponent_bar", "reset_opponent_bar",

@@ -30,9 +30,6 @@ struct MISSION_HOOKS {
     void (*save_checkpoint)(int mission);              // SETCHECKPOINT
     void (*draw_checkpoint_text)();                    // the checkpoint notice, once per drawn frame
     void (*enable_navigator)(int on);                  // DISABLENAVIGATOR / ENABLENAVIGATOR
-    // TRIGGEREVENT and the timed event / KILLEVENT; null: the event runner's TriggerEvent / KillEvent.
-    void (*trigger_event)(int event);
-    void (*kill_event)(int event);
     void (*play_render)(int a, int b);                 // the QUICKRENDER videos at load
     int (*is_restart)();                               // the game is a restart (exit_flag non-zero)
     int (*stored_car_type)();                          // USESTOREDCARTYPE: the stored player car

@@ -5,7 +5,6 @@
 #include "Game/hud/lap_times.h"
 #include "Game/hud/navigator_class.h"
 #include "Game/hud/text_print.h"
-#include "Game/missions/events.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_script.h"
 #include "Game/shared/score_record.h"
@@ -68,8 +67,6 @@ MISSION_HOOKS GameMissionHooks() {
     h.save_checkpoint = SaveCheckpoint;
     h.draw_checkpoint_text = CCheckpointManager_drawCheckpointText;
     h.enable_navigator = CGPSNavigator_enableNavigator;
-    h.trigger_event = [](int event) { TriggerEvent(event); };
-    h.kill_event = KillEvent;
     h.play_render = PlayRender;
     h.is_restart = IsRestart;
     h.stored_car_type = StoredCarType;
