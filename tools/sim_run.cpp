@@ -439,7 +439,6 @@ bool StartGameMode(GameKind g) {
     hooks.load_sound_bank = [](int) {};
     hooks.draw_text = [](const char*, int, int, int, int, float) {};
     hooks.set_stop_pad_reads = [](int) {};
-    hooks.score_valid = [] { global_score.valid = 1; };
     hooks.save_checkpoint = [](int) {};
     hooks.enable_navigator = [](int) {};
     hooks.play_render = [](int, int) {};

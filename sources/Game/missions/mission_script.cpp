@@ -1030,7 +1030,7 @@ void RunWaitForObjectiveComplete(Exec& x) {
 
 void RunMissionEnd(Exec& x) {
     mission.objective |= 0x8000;
-    if (g_hooks.score_valid) g_hooks.score_valid();
+    global_score.valid = 1;
     x.Wait();
 }
 
@@ -1201,7 +1201,7 @@ void RunRaceComplete(Exec&) {
     mission.objective = 0x80F1;
     mission.complete_ticks = 0;
     Checkpoint.flags &= ~0x4u;
-    if (g_hooks.score_valid) g_hooks.score_valid();
+    global_score.valid = 1;
     global_score.race_time = Checkpoint.race_timer;
 }
 void RunDraw321Go(Exec&) {
@@ -1651,7 +1651,7 @@ bool MissionEasy() { return g_hooks.mission_difficulty && g_hooks.mission_diffic
 
 void SetMissionHooks(const MISSION_HOOKS& hooks) {
     static constexpr const char* kSlots[] = {"play_sample",   "play_speech",   "load_sound_bank", "draw_text",
-                                             "set_stop_pad_reads", "score_valid", "save_checkpoint",
+                                             "set_stop_pad_reads", "save_checkpoint",
                                              "draw_checkpoint_text", "enable_navigator",
                                              "play_render",   "is_restart",    "stored_car_type", "key_held",
                                              "queue_speech",  "speech_playing", "mission_difficulty",

@@ -26,7 +26,6 @@ struct MISSION_HOOKS {
     // 2-D text at a design point (640 x 480 design space), white, drop-shadowed.
     void (*draw_text)(const char* text, int x, int y, int font, int mode, float scale);
     void (*set_stop_pad_reads)(int on);                // gStopPadReads of the game loop
-    void (*score_valid)();                             // the score record's valid flag := 1
     void (*save_checkpoint)(int mission);              // SETCHECKPOINT
     void (*draw_checkpoint_text)();                    // the checkpoint notice, once per drawn frame
     void (*enable_navigator)(int on);                  // DISABLENAVIGATOR / ENABLENAVIGATOR

@@ -7,7 +7,6 @@
 #include "Game/hud/text_print.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_script.h"
-#include "Game/shared/score_record.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/keys.h"
@@ -36,7 +35,6 @@ void DrawText(const char* text, int x, int y, int font, int mode, float scale) {
     else WriteDropShadowedStringScale(x, y, text, font, mode, 255, 255, 255, scale);
 }
 void StopPadReads(int on) { gStopPadReads = on; }
-void ScoreValid() { global_score.valid = 1; }
 int IsRestart() { return exit_flag != 0; }
 int StoredCarType() { return gStoredPlayerCarType; }
 int KeyHeld(int code) { return code >= 0 && code < kKeyMapBytes && KeyMap[code] != 0; }
@@ -63,7 +61,6 @@ MISSION_HOOKS GameMissionHooks() {
     h.load_sound_bank = LoadSoundBank;
     h.draw_text = DrawText;
     h.set_stop_pad_reads = StopPadReads;
-    h.score_valid = ScoreValid;
     h.save_checkpoint = SaveCheckpoint;
     h.draw_checkpoint_text = CCheckpointManager_drawCheckpointText;
     h.enable_navigator = CGPSNavigator_enableNavigator;
