@@ -47,7 +47,8 @@ const std::set<std::string> kRecords = {
     "PROFILE_FILE_HOOKS", "DEMO_HOOKS", "DIRECTOR_HOOKS", "OCCUPANCY_GRID_HOOKS", "CAR_PAD_HOOKS",
     "EVENT_DRAW_HOOKS", "TRAIL_DRAW_HOOKS",
     "LOADING_SCREEN_HOOKS",                                                   // renderers
-    "SOUND_ENGINE_HOOKS", "GAME_SOUND_HOOKS",                                 // sound
+    "SOUND_ENGINE_HOOKS",                                                     // soundengine
+    "GAME_SOUND_HOOKS",                                                       // sound
 };
 
 std::set<std::string> InstalledRecords() {
