@@ -48,6 +48,7 @@ int32_t gPuppyDogCop = 0;
 FELONY_DATA gFelonyData = {};
 void InitCops() { FakeRecorder("InitCops"); }
 void ControlCops() { FakeRecorder("ControlCops"); }
+void HandleCopSirens() { FakeRecorder("HandleCopSirens"); }
 void CheckPlayerMiscFelonies(FELONY_DATA*) { FakeRecorder("CheckPlayerMiscFelonies"); }
 void InitPlayerCarPosition() { FakeRecorder("InitPlayerCarPosition"); }
 

@@ -348,6 +348,8 @@ void Game_Control() {
             HandleRainDrops();
         }
         HandleEffects();
+        // The siren clocks, at the effects' pace: every second tick of a running game.
+        if (!GamePaused && !(game_frame & 1)) HandleCopSirens();
         if (live) MissionHandler();
         HandleTrailBlazer(pTrailData);
         HandleOverlays();

@@ -21,10 +21,6 @@ void WireSimulation() {
     smashables.PaybackNear = MissionPaybackNear;
     SetSmashableHooks(smashables);
 
-    EFFECTS_HOOKS effects{};
-    effects.HandleCopSirens = HandleCopSirens;
-    SetEffectsHooks(effects);
-
     // A restored pedestrian snapshot may name up to kMaxPathPingPoints spawn points, all read here.
     static_assert(kMaxPathPingPoints <= kMaxPingPoints);
     PEDESTRIAN_HOOKS pedestrians{};

@@ -62,9 +62,7 @@ float gFlareScale = 1.0f;
 
 namespace {
 
-EFFECTS_HOOKS hooks{};
 EFFECTS_GAME_HOOKS game_hooks{};
-constexpr const char* kEffectsHookSlots[] = {"HandleCopSirens"};
 constexpr const char* kEffectsGameHookSlots[] = {"ClearCameraFlags", "DisplayedFrames"};
 
 float Sin(int angle) { return fsintab[angle & (kAngleSteps - 1)]; }
@@ -130,10 +128,6 @@ void BuildRotationTable(VECTOR table[256][3], const VECTOR (&corners)[3]) {
     }
 }
 
-void SetEffectsHooks(const EFFECTS_HOOKS& h) {
-    hooks = h;
-    InstallHookRecord("EFFECTS_HOOKS", hooks, kEffectsHookSlots);
-}
 void SetEffectsGameHooks(const EFFECTS_GAME_HOOKS& h) {
     game_hooks = h;
     InstallHookRecord("EFFECTS_GAME_HOOKS", game_hooks, kEffectsGameHookSlots);
@@ -412,7 +406,6 @@ void HandleEffects() {
         for (_DEBRIS& d : debris)
             if (d.flags & kEffectLive) HandleDebris(&d);
     }
-    if (hooks.HandleCopSirens) hooks.HandleCopSirens();
 }
 
 void Setup_Sparks(IVECTOR* pos, IVECTOR* vel, int count, int kind) {

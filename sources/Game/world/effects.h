@@ -92,12 +92,6 @@ extern VECTOR debris_rot2[256][3];
 // holds the corners turned by 16 i about x and 96 i about y (of 4096 per turn).
 void BuildRotationTable(VECTOR table[256][3], const VECTOR (&corners)[3]);
 
-// What the effects need of the car simulation above the world. The entry may be null: the step
-// is then left out.
-struct EFFECTS_HOOKS {
-    void (*HandleCopSirens)();   // advances the siren clocks
-};
-void SetEffectsHooks(const EFFECTS_HOOKS& hooks);
 // What the effects need of the camera and the game loop, installed by the game; null ones are
 // left out (no flags cleared, 0 frames drawn).
 struct EFFECTS_GAME_HOOKS {

@@ -17,7 +17,6 @@ namespace {
 class CarEffectsTest : public testing::Test {
 protected:
     void SetUp() override {
-        SetEffectsHooks({});
         ResetAllDebris();
         GamePaused = 0;
         game_frame = 0;

@@ -280,6 +280,7 @@ TEST_F(GameLoopTest, ALiveTickRunsItsStepsInOrder) {
                         "AddRainDrops",
                         "HandleRainDrops",
                         "HandleEffects",
+                        "HandleCopSirens",   // an even tick: the siren clocks at the effects' pace
                         "MissionHandler",
                         "HandleTrailBlazer",
                         "ControlSaveTrail",

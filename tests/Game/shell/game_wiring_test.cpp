@@ -39,7 +39,7 @@ const std::set<std::string> kRecords = {
     "LOAD_PROGRESS_HOOKS", "STRING_HOOKS",                                    // runtime
     "GLES_TEXTURE_HOOKS", "GLES_QUAD_HOOKS",                                  // device
     "LAMP_HOOKS",                                                             // engine
-    "PEDESTRIAN_HOOKS", "SMASHABLE_HOOKS", "EFFECTS_HOOKS",                   // world
+    "PEDESTRIAN_HOOKS", "SMASHABLE_HOOKS",                                    // world
     "EFFECTS_GAME_HOOKS", "EFFECTS_DRAW_HOOKS", "LEVEL_HOOKS", "MAP_STREAM_HOOKS", "WEATHER_HOOKS",
     "COUNTDOWN_HOOKS",
     "CUT_SCENE_DRAW_HOOKS", "CUT_SCENE_HOOKS", "CAR_SOUND_HOOKS", "CAR_LIGHT_HOOKS",  // simulation

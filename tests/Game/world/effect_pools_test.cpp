@@ -39,7 +39,6 @@ TEXTURE_DETAILS texture{};
 class EffectPoolsTest : public testing::Test {
 protected:
     void SetUp() override {
-        SetEffectsHooks({});
         ResetAllDebris();
         GamePaused = 0;
         game_frame = 0;

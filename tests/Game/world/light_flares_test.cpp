@@ -30,7 +30,6 @@ TEXTURE_DETAILS texture{};
 class LightFlaresTest : public testing::Test {
 protected:
     void SetUp() override {
-        SetEffectsHooks({});
         ResetAllDebris();
         StartOfEffectsFrame();
         PreLampStreak();
