@@ -15,10 +15,10 @@
 #include "fixtures/menu_movie_writer.h"
 #include "fixtures/swf_writer.h"
 #include "fuzz/fuzz_local.h"
-#include "platform/swf/bitmap_glyph_provider.h"
-#include "platform/swf/bitmap_glyph_texture_cache.h"
-#include "platform/swf/gameswf.h"
-#include "platform/swf/glyph_provider.h"
+#include "flash_ui/swf/bitmap_glyph_provider.h"
+#include "flash_ui/swf/bitmap_glyph_texture_cache.h"
+#include "flash_ui/swf/gameswf.h"
+#include "flash_ui/swf/glyph_provider.h"
 
 namespace {
 

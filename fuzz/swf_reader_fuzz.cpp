@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/swf/gameswf.h"
+#include "flash_ui/swf/gameswf.h"
 
 namespace {
 

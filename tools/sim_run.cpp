@@ -52,10 +52,10 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/shell/runtime/fpu.h"
-#include "Game/shell/runtime/game_clock.h"
-#include "Game/shell/runtime/maths.h"
-#include "Game/shell/runtime/random.h"
+#include "Game/runtime/fpu.h"
+#include "Game/runtime/game_clock.h"
+#include "Game/runtime/maths.h"
+#include "Game/runtime/random.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/car_pad.h"
@@ -69,8 +69,8 @@
 #include "Game/replay/pad_streams.h"
 #include "Game/replay/replay.h"
 #include "Game/replay/replay_setup.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
 #include "Game/vehicles/bcoll3d.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/traffic_ai.h"
@@ -439,11 +439,8 @@ bool StartGameMode(GameKind g) {
     hooks.load_sound_bank = [](int) {};
     hooks.draw_text = [](const char*, int, int, int, int, float) {};
     hooks.set_stop_pad_reads = [](int) {};
-    hooks.score_valid = [] { global_score.valid = 1; };
     hooks.save_checkpoint = [](int) {};
     hooks.enable_navigator = [](int) {};
-    hooks.trigger_event = [](int event) { TriggerEvent(event); };
-    hooks.kill_event = KillEvent;
     hooks.play_render = [](int, int) {};
     hooks.is_restart = [] { return 0; };
     hooks.stored_car_type = [] { return 0; };

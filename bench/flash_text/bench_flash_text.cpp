@@ -19,15 +19,15 @@
 #include <vector>
 
 #include "D3DGlide/glide2x.h"
-#include "Game/shell/runtime/app.h"
+#include "Game/runtime/app.h"
 #include "common/bench_args.h"
 #include "common/bench_stats.h"
 #include "fixtures/menu_fonts.h"
 #include "fixtures/swf_writer.h"
 #include "flash_ui/pradix.h"
 #include "platform/display/display.h"
-#include "platform/swf/glyph_provider.h"
-#include "platform/swf/glyph_texture_cache.h"
+#include "flash_ui/swf/glyph_provider.h"
+#include "flash_ui/swf/glyph_texture_cache.h"
 #include "world_frame/gl_replay.h"
 
 // Texture uploads, counted through the linker (--wrap).

@@ -20,7 +20,7 @@
 
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/missions/mission_script.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/log.h"
 #include "Game/shared/car_data.h"
 #include "common/bench_stats.h"
 #include "fixtures/fixture_files.h"

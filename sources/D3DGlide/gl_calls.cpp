@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/log.h"
 
 namespace gl_call_log {
 bool recording = false;

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string>
 
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/log.h"
 #include "SoundEngine/sound_types.h"
 #include "SoundEngine/CResourceManager.h"
 #include "SoundEngine/CSoundBase.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/log.h"
 #include "SoundEngine/CDecoder.h"
 #include "SoundEngine/sound_calls.h"
 #include "SoundEngine/vomix.h"

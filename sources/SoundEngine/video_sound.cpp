@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <deque>
 
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/log.h"
 #include "SoundEngine/vomix.h"
 
 namespace {

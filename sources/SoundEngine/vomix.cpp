@@ -9,7 +9,7 @@
 #include <cstring>
 #include <new>
 
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/log.h"
 #include "SoundEngine/vomix_local.h"
 
 VomixTables& VomixState() {

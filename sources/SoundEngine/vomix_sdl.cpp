@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/log.h"
 #include "SoundEngine/vomix.h"
 #include "SoundEngine/vomix_local.h"
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/swf/render_handler.h"
+#include "flash_ui/swf/render_handler.h"
 
 // The menu system's texture bookkeeping hooks; they do nothing in this system.
 void RegisterTexture(uint32_t name, int format, int type, int width, int height);

@@ -7,11 +7,11 @@
 #include <cstring>
 
 #include "flash_ui/render_handler_irrlicht.h"
-#include "platform/swf/bitmap_glyph_provider.h"
-#include "platform/swf/bitmap_glyph_texture_cache.h"
-#include "platform/swf/glyph_provider.h"
-#include "platform/swf/swf_movie.h"
-#include "platform/swf/swf_stream.h"
+#include "flash_ui/swf/bitmap_glyph_provider.h"
+#include "flash_ui/swf/bitmap_glyph_texture_cache.h"
+#include "flash_ui/swf/glyph_provider.h"
+#include "flash_ui/swf/swf_movie.h"
+#include "flash_ui/swf/swf_stream.h"
 
 gameswf::player_context* Pradix::s_default_context = nullptr;
 

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/swf/gameswf.h"
+#include "flash_ui/swf/gameswf.h"
 
 namespace gameswf {
 struct video_driver;   // the render-handler factory's device argument; the game passes null

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "flash_ui/pradix.h"
-#include "platform/swf/bitmap_glyph_provider.h"
-#include "platform/swf/bitmap_glyph_texture_cache.h"
-#include "platform/swf/glyph_provider.h"
-#include "platform/swf/glyph_texture_cache.h"
+#include "flash_ui/swf/bitmap_glyph_provider.h"
+#include "flash_ui/swf/bitmap_glyph_texture_cache.h"
+#include "flash_ui/swf/glyph_provider.h"
+#include "flash_ui/swf/glyph_texture_cache.h"
 
 namespace {
 

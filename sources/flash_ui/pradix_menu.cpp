@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/swf/swf_stream.h"
+#include "flash_ui/swf/swf_stream.h"
 
 namespace {
 

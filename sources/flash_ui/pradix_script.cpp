@@ -2,7 +2,7 @@
 // paths, the kit's global tables, the mouse position and the drag state.
 #include "flash_ui/pradix.h"
 
-#include "platform/swf/swf_stream.h"
+#include "flash_ui/swf/swf_stream.h"
 
 void Pradix::ClearKitTables() {
     gameswf::clears_tag_loaders();

@@ -6,7 +6,7 @@
 
 #include "D3DGlide/gl_calls.h"
 #include "flash_ui/bitmap_info_ogl.h"
-#include "platform/swf/texture_cache.h"
+#include "flash_ui/swf/texture_cache.h"
 
 namespace {
 

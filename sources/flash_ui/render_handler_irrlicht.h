@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/swf/render_handler.h"
+#include "flash_ui/swf/render_handler.h"
 
 namespace gameswf {
 // The factory the Flash UI wrapper calls; the argument is not used.

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "flash_ui/pradix.h"
-#include "platform/swf/swf_stream.h"
+#include "flash_ui/swf/swf_stream.h"
 
 namespace {
 // A query component longer than this matches nothing.

@@ -4,9 +4,9 @@
 
 #include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/shell/keys.h"
-#include "Game/shell/runtime/string_engine.h"
+#include "Game/runtime/string_engine.h"
 #include "frontend/fe_menu.h"
 #include "frontend/key_names.h"
 #include "frontend/motel_room.h"

@@ -7,14 +7,14 @@
 
 #include "D3DGlide/glide2x.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/log.h"
 #include "Game/shell/startup.h"
 #include "SoundEngine/CSoundManager.h"
 #include "menus/CAsyncRq.h"
 #include "menus/CSwfInGameMenu.h"
 #include "menus/in_game_screens.h"
-#include "platform/swf/render_handler.h"
-#include "platform/swf/swf_log.h"
+#include "flash_ui/swf/render_handler.h"
+#include "flash_ui/swf/swf_log.h"
 
 namespace {
 

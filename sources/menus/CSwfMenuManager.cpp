@@ -10,16 +10,16 @@
 #include "D3DGlide/glide2x.h"
 #include "Engine/images_support/image_loaders.h"
 #include "Game/shell/loadingbar.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/log.h"
 #include "Game/shell/startup.h"
-#include "Game/shell/runtime/string_engine.h"
+#include "Game/runtime/string_engine.h"
 #include "SoundEngine/CSoundManager.h"
 #include "menus/CAsyncRq.h"
 #include "menus/CSwfMenu.h"
 #include "menus/front_end_screens.h"
 #include "menus/main_menus.h"
-#include "platform/swf/render_handler.h"
-#include "platform/swf/swf_log.h"
+#include "flash_ui/swf/render_handler.h"
+#include "flash_ui/swf/swf_log.h"
 
 namespace {
 

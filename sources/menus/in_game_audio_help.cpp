@@ -6,14 +6,14 @@
 
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/runtime/game_clock.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/string_engine.h"
+#include "Game/runtime/game_clock.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/string_engine.h"
 #include "SoundEngine/CSoundManager.h"
 #include "menus/CSwfInGameMenuManager.h"
 #include "menus/in_game_screens.h"
 #include "menus/menus_local.h"
-#include "platform/swf/as_value.h"
+#include "flash_ui/swf/as_value.h"
 #include "saves/options.h"
 
 namespace {

@@ -5,15 +5,15 @@
 #include <chrono>
 #include <cstdio>
 
-#include "D3DGlide/car_draw/device/common_for_new_render.h"
-#include "D3DGlide/car_draw/device/ogl_vertex.h"
+#include "D3DGlide/common_for_new_render.h"
+#include "D3DGlide/ogl_vertex.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Game/shell/runtime/app.h"
+#include "Game/runtime/app.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/game_loop.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/log.h"
 
 namespace {
 LogoClock logo_clock = nullptr;

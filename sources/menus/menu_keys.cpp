@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "Game/hud/pause_menus.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/log.h"
 #include "flash_ui/pradix_menu.h"
 #include "menus/CSwfInGameMenuManager.h"
 #include "menus/CSwfMenuManager.h"
-#include "platform/swf/render_handler.h"
+#include "flash_ui/swf/render_handler.h"
 
 namespace {
 

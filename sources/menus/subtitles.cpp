@@ -5,9 +5,9 @@
 #include <cstring>
 #include <memory>
 
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/string_engine.h"
-#include "Game/shell/runtime/string_names.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/string_engine.h"
+#include "Game/runtime/string_names.h"
 
 CSubtitlesManager CSubtitlesManager::m_instance;
 

@@ -48,6 +48,7 @@ int32_t gPuppyDogCop = 0;
 FELONY_DATA gFelonyData = {};
 void InitCops() { FakeRecorder("InitCops"); }
 void ControlCops() { FakeRecorder("ControlCops"); }
+void HandleCopSirens() { FakeRecorder("HandleCopSirens"); }
 void CheckPlayerMiscFelonies(FELONY_DATA*) { FakeRecorder("CheckPlayerMiscFelonies"); }
 void InitPlayerCarPosition() { FakeRecorder("InitPlayerCarPosition"); }
 
@@ -103,7 +104,7 @@ void SetDemoHooks(const DEMO_HOOKS&) {}
 // The replays: pad recording and playback, the replay set-up and the chase recordings.
 #include "Game/replay/director.h"
 #include "Game/replay/replay.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_flags.h"
 
 int gMissionSetting = 0;
 uint8_t ReplayMode = 0;

@@ -21,6 +21,7 @@
 #include "Game/world/pedestrians.h"
 #include "Game/world/pvs_loader.h"
 #include "Game/world/roads.h"
+#include "Game/vehicles/scenery_collision.h"
 #include "Game/world/scenery.h"
 #include "Game/world/smashables.h"
 #include "Game/world/view_arcs.h"

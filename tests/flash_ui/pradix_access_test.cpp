@@ -12,9 +12,9 @@
 
 #include "flash_ui/pradix_movies.h"
 #include "flash_ui/render_handler_irrlicht.h"
-#include "platform/swf/recording_render_handler.h"
-#include "platform/swf/swf_log.h"
-#include "platform/swf/swf_stream.h"
+#include "flash_ui/swf/recording_render_handler.h"
+#include "flash_ui/swf/swf_log.h"
+#include "flash_ui/swf/swf_stream.h"
 #include "support/temp_root.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include "fixtures/bitmap_font_writer.h"
 #include "flash_ui/pradix.h"
 #include "flash_ui/pradix_movies.h"
-#include "platform/swf/bitmap_glyph_provider.h"
-#include "platform/swf/bitmap_glyph_texture_cache.h"
-#include "platform/swf/glyph_provider.h"
-#include "platform/swf/glyph_texture_cache.h"
-#include "platform/swf/recording_render_handler.h"
-#include "platform/swf/text_fixture.h"
+#include "flash_ui/swf/bitmap_glyph_provider.h"
+#include "flash_ui/swf/bitmap_glyph_texture_cache.h"
+#include "flash_ui/swf/glyph_provider.h"
+#include "flash_ui/swf/glyph_texture_cache.h"
+#include "flash_ui/swf/recording_render_handler.h"
+#include "flash_ui/swf/text_fixture.h"
 #include "support/temp_root.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "fixtures/menu_movie_writer.h"
 #include "flash_ui/pradix_movies.h"
-#include "platform/swf/swf_stream.h"
+#include "flash_ui/swf/swf_stream.h"
 #include "support/temp_root.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "fixtures/png_writer.h"
 #include "fixtures/swf_writer.h"
 #include "platform/display/display.h"
-#include "platform/swf/gameswf.h"
+#include "flash_ui/swf/gameswf.h"
 #include "support/gl_fixture.h"
 #include "support/test_pictures.h"
 

@@ -11,7 +11,7 @@
 
 #include "Game/shared/camera.h"
 #include "Game/shared/camera_position.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/maths.h"
 #include "frontend/motel_scene.h"
 
 namespace {

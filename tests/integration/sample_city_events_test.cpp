@@ -19,7 +19,7 @@
 #include "Game/replay/camera_control.h"
 #include "Game/shared/camera_position.h"
 #include "Game/shell/keys.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/maths.h"
 #include "Game/shared/car_data.h"
 #include "Game/vehicles/traffic.h"
 #include "D3DGlide/car_draw/world_draw.h"

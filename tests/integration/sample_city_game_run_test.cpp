@@ -19,10 +19,10 @@
 #include <string>
 
 #include "Game/hud/touch_input.h"
-#include "Game/shell/runtime/app.h"
+#include "Game/runtime/app.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/runtime/game_clock.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_clock.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/keys.h"
 #include "Game/sound/game_sound.h"

@@ -26,7 +26,7 @@
 #include "Game/shared/car_data.h"
 #include "Game/shared/detail_options.h"
 #include "Game/shell/game_loop.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_flags.h"
 #include "fixtures/city_writer.h"
 #include "fixtures/model_writer.h"
 #include "fixtures/road_writer.h"

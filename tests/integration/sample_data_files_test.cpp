@@ -21,7 +21,7 @@
 #include "Game/missions/trail_blazer.h"
 #include "Game/shared/car_data.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/world/level_cosmetics.h"
 #include "Game/world/level_names.h"
 #include "SoundEngine/RadioStationController.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "Game/shell/runtime/app.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/app.h"
+#include "Game/runtime/game_flags.h"
 #include "menus/cheats.h"
 #include "support/temp_root.h"
 

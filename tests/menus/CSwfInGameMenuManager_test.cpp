@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Game/hud/pause_menus.h"
-#include "Game/shell/runtime/string_engine.h"
+#include "Game/runtime/string_engine.h"
 #include "Game/shell/startup.h"
 #include "fixtures/bar_writer.h"
 #include "fixtures/fixture_files.h"
@@ -24,7 +24,7 @@
 #include "menus/CSwfInGameMenu.h"
 #include "menus/CSwfMenuManager.h"
 #include "menus/in_game_screens.h"
-#include "platform/swf/glyph_provider.h"
+#include "flash_ui/swf/glyph_provider.h"
 #include "support/gl_fixture.h"
 #include "support/landscape_png.h"
 #include "support/temp_root.h"

@@ -10,7 +10,7 @@
 
 #include "fixtures/swf_writer.h"
 #include "flash_ui/pradix.h"
-#include "platform/swf/glyph_provider.h"
+#include "flash_ui/swf/glyph_provider.h"
 #include "support/gl_fixture.h"
 #include "support/temp_root.h"
 #include "fixtures/menu_fonts.h"

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "Engine/3dfx/gfxinit.h"
-#include "Game/shell/runtime/app.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/engine/sprite_font.h"
-#include "Game/shell/runtime/string_engine.h"
+#include "Game/runtime/app.h"
+#include "Game/runtime/game_flags.h"
+#include "Engine/fonts/sprite_font.h"
+#include "Game/runtime/string_engine.h"
 #include "Game/world/level_textures.h"
 #include "fixtures/bar_writer.h"
 #include "fixtures/font_writer.h"

@@ -19,13 +19,13 @@
 #include <thread>
 #include <vector>
 
-#include "Game/shell/runtime/app.h"
+#include "Game/runtime/app.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/runtime/game_clock.h"
+#include "Game/runtime/game_clock.h"
 #include "Game/shell/game_wiring.h"
 #include "Game/shell/startup.h"
-#include "Game/shell/runtime/string_engine.h"
+#include "Game/runtime/string_engine.h"
 #include "SoundEngine/video_sound.h"
 #include "SoundEngine/vomix.h"
 #include "fixtures/bar_writer.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Game/missions/mission_ladder.h"
-#include "Game/shell/runtime/string_engine.h"
+#include "Game/runtime/string_engine.h"
 #include "fixtures/bar_writer.h"
 #include "menus/cheats.h"
 #include "saves/checkpoints.h"

@@ -18,7 +18,7 @@
 #include "Game/shared/camera_position.h"
 #include "Game/shared/camera_projection.h"
 #include "Game/shell/game_loop.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/maths.h"
 #include "Game/shared/car_data.h"
 #include "Game/shared/daylight.h"
 #include "Game/world/effects.h"

@@ -13,7 +13,7 @@
 
 #include "Engine/3dfx/model.h"
 #include "Engine/3dfx/object.h"
-#include "Game/shell/runtime/memory.h"
+#include "Game/runtime/memory.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/shared/car_level_data.h"
 #include "Game/world/level_map.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "D3DGlide/car_draw/device/common_for_new_render.h"
+#include "D3DGlide/common_for_new_render.h"
 #include "D3DGlide/glide2x.h"
 #include "Game/glesDev/glesDev.h"
 #include "platform/display/display.h"

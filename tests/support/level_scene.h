@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "D3DGlide/car_draw/engine/GeometryProxy.h"
+#include "Engine/batcher/GeometryProxy.h"
 #include "Engine/3dfx/object.h"
 #include "Game/shared/camera.h"
 #include "Game/shared/camera_position.h"
 #include "Game/shared/camera_projection.h"
-#include "Game/shell/runtime/fpu.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/fpu.h"
+#include "Game/runtime/maths.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"
 #include "Game/world/map_position.h"

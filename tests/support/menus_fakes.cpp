@@ -11,7 +11,7 @@
 #include "frontend/motel_scene.h"
 #include "menus/front_end.h"
 #include "Game/hud/touch_routing.h"
-#include "platform/swf/glyph_provider.h"
+#include "flash_ui/swf/glyph_provider.h"
 
 #define WEAK __attribute__((weak))
 

@@ -12,8 +12,8 @@
 
 #include <vector>
 
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/memory.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/memory.h"
 #include "platform/hook_records.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "Core/Singleton.h"
-#include "D3DGlide/car_draw/device/ogl_vertex.h"
-#include "Game/shell/runtime/math_types.h"
+#include "D3DGlide/ogl_vertex.h"
+#include "Game/runtime/math_types.h"
 #include "Game/shared/car_data.h"
 
 // Per car record: its rotation as the renderer uses it (the record's fixed-point mat / 4096 with

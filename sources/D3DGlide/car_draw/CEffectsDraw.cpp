@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 #include "D3DGlide/car_draw/car_lights.h"
 #include "D3DGlide/car_draw/effects_draw_local.h"
 #include "D3DGlide/glide2x.h"
@@ -14,8 +14,8 @@
 #include "Game/replay/camera_control.h"
 #include "Game/shared/camera_position.h"
 #include "Game/shared/camera_projection.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/maths.h"
 #include "Game/vehicles/car_light_hooks.h"
 #include "Game/shared/daylight.h"
 #include "Game/world/effects.h"

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
-#include "D3DGlide/car_draw/device/common_for_new_render.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
+#include "D3DGlide/common_for_new_render.h"
 #include "D3DGlide/car_draw/effects_draw_local.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
@@ -17,9 +17,9 @@
 #include "Game/shared/camera.h"
 #include "Game/shared/camera_position.h"
 #include "Game/shared/camera_projection.h"
-#include "Game/shell/runtime/app.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/app.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/maths.h"
 #include "Game/vehicles/road_surface.h"
 #include "Game/shared/daylight.h"
 #include "Game/world/effects.h"

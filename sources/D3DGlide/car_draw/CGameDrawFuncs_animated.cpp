@@ -1,6 +1,6 @@
 // The animated-object drawer of CGameDrawFuncs: traffic-light heads, glowing lamps and poles,
 // bobbing boats and smoking drums, driven by the level's animated-object table.
-#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,9 +9,9 @@
 #include "Engine/3dfx/object.h"
 #include "Game/shared/camera.h"
 #include "Game/shared/camera_position.h"
-#include "Game/shell/runtime/game_clock.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/game_clock.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/maths.h"
 #include "Game/world/animated_objects.h"
 #include "Game/world/effects.h"
 #include "Game/world/level_map.h"

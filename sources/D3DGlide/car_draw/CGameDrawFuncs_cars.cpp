@@ -1,21 +1,21 @@
 // The immediate car draws of CGameDrawFuncs: the player's car with its damage blend, the shine
 // layer, the ghost car, the glass, and the parked cars of the car-park scene. Each transforms one
 // block into the vertex storage of bucket 0 and draws it at once with its own texture units.
-#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 
 #include "D3DGlide/car_draw/CCarRender.h"
-#include "D3DGlide/car_draw/engine/GeometryProxy.h"
-#include "D3DGlide/car_draw/device/common_for_new_render.h"
-#include "D3DGlide/car_draw/engine/flat_cars.h"
-#include "D3DGlide/car_draw/engine/vertex_transform.h"
+#include "Engine/batcher/GeometryProxy.h"
+#include "D3DGlide/common_for_new_render.h"
+#include "Engine/batcher/flat_cars.h"
+#include "Engine/batcher/vertex_transform.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/model.h"
 #include "Engine/3dfx/object.h"
 #include "Game/glesDev/glesDev_textures.h"
 #include "Game/shared/camera.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/maths.h"
 
 namespace {
 constexpr const char* kModulePath = "..\\Win32/..\\..\\sources\\D3DGlide\\car_draw\\CGameDrawFuncs_cars";

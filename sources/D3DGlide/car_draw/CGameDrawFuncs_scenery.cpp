@@ -1,18 +1,18 @@
 // The object drawers of CGameDrawFuncs: positioned level models into the batcher's buckets.
-#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 
 #include <cstring>
 
-#include "D3DGlide/car_draw/engine/GeometryProxy.h"
-#include "D3DGlide/car_draw/engine/vertex_transform.h"
+#include "Engine/batcher/GeometryProxy.h"
+#include "Engine/batcher/vertex_transform.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/model.h"
 #include "Engine/3dfx/object.h"
 #include "Game/shared/camera.h"
 #include "Game/shared/camera_position.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/maths.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"
 #include "Game/world/scenery_counters.h"

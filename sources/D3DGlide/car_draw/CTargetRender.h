@@ -8,9 +8,9 @@
 #pragma once
 #include <cstdint>
 
-#include "D3DGlide/car_draw/engine/zrm_mesh.h"
+#include "Engine/batcher/zrm_mesh.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Game/shell/runtime/math_types.h"
+#include "Game/runtime/math_types.h"
 
 // A marker model of the target-arrow drawer: 16-byte vertices (x, y used), three vertex indices per
 // triangle, the triangle count.

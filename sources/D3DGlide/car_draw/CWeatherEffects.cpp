@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 #include "D3DGlide/car_draw/CMapRender.h"
 #include "D3DGlide/car_draw/sky.h"
 #include "D3DGlide/car_draw/weather_effects.h"
@@ -14,8 +14,8 @@
 #include "Game/shared/camera.h"
 #include "Game/shared/camera_position.h"
 #include "Game/shared/camera_projection.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/maths.h"
 #include "Game/vehicles/road_surface.h"
 #include "Game/shared/texture_details_types.h"
 #include "Game/world/weather.h"

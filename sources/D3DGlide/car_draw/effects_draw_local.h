@@ -2,9 +2,9 @@
 #pragma once
 #include <cstdint>
 
-#include "D3DGlide/car_draw/device/ogl_vertex.h"
-#include "Game/shell/runtime/math_types.h"
-#include "Game/shell/runtime/maths.h"
+#include "D3DGlide/ogl_vertex.h"
+#include "Game/runtime/math_types.h"
+#include "Game/runtime/maths.h"
 #include "Game/world/effect_shading.h"
 
 struct TEXTURE_DETAILS;

@@ -1,18 +1,18 @@
 #include "D3DGlide/car_draw/game_modes_draw.h"
 
-#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/model.h"
 #include "Engine/3dfx/object.h"
-#include "D3DGlide/car_draw/device/ogl_vertex.h"
+#include "D3DGlide/ogl_vertex.h"
 #include "Game/missions/events.h"
 #include "Game/missions/interview.h"
 #include "Game/shared/texture_details_types.h"
 #include "Game/missions/trail_blazer.h"
 #include "Game/shared/camera.h"
 #include "Game/shared/camera_position.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/maths.h"
 #include "Game/world/level_models.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "D3DGlide/car_draw/map_markers.h"
 
-#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 #include "D3DGlide/car_draw/CMapRender.h"
 #include "D3DGlide/car_draw/text_print.h"
 #include "D3DGlide/glide2x.h"
-#include "Game/shell/runtime/app.h"
-#include "Game/shell/runtime/string_engine.h"
+#include "Game/runtime/app.h"
+#include "Game/runtime/string_engine.h"
 
 void DrawWord_NEW(unsigned int index) {
     static const char* const kDigits[3] = {"3", "2", "1"};

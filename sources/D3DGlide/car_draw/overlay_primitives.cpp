@@ -4,15 +4,15 @@
 #include <utility>
 
 #include "Core/FileSystem/FileSystem.h"
-#include "D3DGlide/car_draw/device/common_for_new_render.h"
-#include "D3DGlide/car_draw/device/ogl_vertex.h"
+#include "D3DGlide/common_for_new_render.h"
+#include "D3DGlide/ogl_vertex.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/images_support/image_loaders.h"
 #include "Game/glesDev/glesDev.h"
 #include "Game/glesDev/glesDev_textures.h"
-#include "Game/shell/runtime/app.h"
+#include "Game/runtime/app.h"
 #include "Game/shared/texture_details_types.h"
 #include "platform/hook_records.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 #include "D3DGlide/car_draw/CMapRender.h"
 #include "D3DGlide/car_draw/map_render_local.h"
 #include "Engine/3dfx/TexturesLoader.h"
@@ -12,8 +12,8 @@
 #include "Engine/3dfx/object.h"
 #include "Game/shared/camera.h"
 #include "Game/shared/camera_position.h"
-#include "Game/shell/runtime/maths.h"
-#include "Game/shell/runtime/quaternion.h"
+#include "Game/runtime/maths.h"
+#include "Game/runtime/quaternion.h"
 #include "Game/vehicles/road_surface.h"
 #include "Game/world/effects.h"
 #include "Game/world/level_models.h"

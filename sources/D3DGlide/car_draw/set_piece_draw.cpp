@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
@@ -14,8 +14,8 @@
 #include "Game/missions/mission.h"
 #include "Game/shared/camera.h"
 #include "Game/shared/camera_position.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/maths.h"
 #include "Game/shared/car_data.h"
 #include "Game/world/level_models.h"
 #include "Game/world/map_position.h"

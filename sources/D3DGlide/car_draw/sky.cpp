@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
-#include "D3DGlide/car_draw/engine/GeometryProxy.h"
-#include "D3DGlide/car_draw/device/common_for_new_render.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
+#include "Engine/batcher/GeometryProxy.h"
+#include "D3DGlide/common_for_new_render.h"
 #include "D3DGlide/car_draw/map_render_local.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
@@ -15,9 +15,9 @@
 #include "Engine/images_support/image_loaders.h"
 #include "Game/glesDev/glesDev.h"
 #include "Game/shared/camera.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/maths.h"
 #include "Game/shared/daylight.h"
 #include "Game/world/level_models.h"
 #include "Game/world/sky_textures.h"

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "D3DGlide/car_draw/device/common_for_new_render.h"
+#include "D3DGlide/common_for_new_render.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
-#include "Game/shell/runtime/app.h"
-#include "Game/shell/engine/sprite_font.h"
+#include "Game/runtime/app.h"
+#include "Engine/fonts/sprite_font.h"
 #include "Game/world/texture_details.h"
 
 FONT_DATA fontdata[kFontSlots];

@@ -12,8 +12,8 @@
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
 #include "Game/shared/player_car_model.h"
 
 int LastPaletteNo = 0;

@@ -1,9 +1,9 @@
 #include "Engine/3dfx/engine_wiring.h"
 
-#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Game/glesDev/glesDev_textures.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/log.h"
 #include "platform/hook_records.h"
 
 void WireEngine() {

@@ -2,18 +2,18 @@
 
 #include <initializer_list>
 
-#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
-#include "D3DGlide/car_draw/device/common_for_new_render.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
+#include "D3DGlide/common_for_new_render.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/object.h"
 #include "Game/glesDev/glesDev.h"
 #include "Game/glesDev/glesDev_textures.h"
 #include "Game/shared/camera_projection.h"
-#include "Game/shell/runtime/app.h"
-#include "Game/shell/runtime/fpu.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/app.h"
+#include "Game/runtime/fpu.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
 #include "Game/shared/daylight.h"
 
 unsigned char do_clear = 1;

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/log.h"
 
 namespace {
 

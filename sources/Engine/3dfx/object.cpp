@@ -4,9 +4,9 @@
 #include "Game/shared/camera.h"
 #include "Game/shared/camera_position.h"
 #include "Game/shared/camera_projection.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/maths.h"
-#include "Game/shell/runtime/memory.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/maths.h"
+#include "Game/runtime/memory.h"
 #include "Game/shared/daylight.h"
 
 FRUSTRUM_PLANE frustrum_far, frustrum_near, frustrum_left, frustrum_right, frustrum_top, frustrum_bottom;

@@ -7,7 +7,7 @@
 #include "Engine/3dfx/model.h"
 #include "Game/shared/camera.h"
 #include "Game/shared/camera_position.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/maths.h"
 #include "Game/shared/dawn_lamps.h"
 #include "Game/shared/daylight.h"
 #include "platform/hook_records.h"

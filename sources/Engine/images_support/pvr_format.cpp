@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/log.h"
 
 namespace {
 constexpr PvrPixelType kPixelTypes[] = {

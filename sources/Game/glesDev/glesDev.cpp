@@ -4,13 +4,13 @@
 #include <cstring>
 #include <type_traits>
 
-#include "D3DGlide/car_draw/device/common_for_new_render.h"
-#include "D3DGlide/car_draw/device/ogl_vertex.h"
+#include "D3DGlide/common_for_new_render.h"
+#include "D3DGlide/ogl_vertex.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Game/glesDev/glesDev_textures.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
 #include "Game/shared/daylight.h"
 #include "platform/device/PDL.h"
 #include "platform/display/display.h"

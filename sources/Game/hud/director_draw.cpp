@@ -4,9 +4,9 @@
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/hud/text_print.h"
 #include "Game/replay/director.h"
-#include "Game/shell/runtime/app.h"
+#include "Game/runtime/app.h"
 #include "Game/shell/screen_utils.h"
-#include "Game/shell/runtime/string_engine.h"
+#include "Game/runtime/string_engine.h"
 #include "Game/shared/texture_details_types.h"
 
 namespace {

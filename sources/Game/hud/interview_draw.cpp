@@ -13,10 +13,10 @@
 #include "Game/shared/camera.h"
 #include "Game/shared/camera_position.h"
 #include "Game/shared/camera_projection.h"
-#include "Game/shell/runtime/app.h"
+#include "Game/runtime/app.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/string_engine.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/string_engine.h"
 #include "Game/shared/texture_details_types.h"
 #include "saves/profiles.h"
 

@@ -5,8 +5,8 @@
 #include "Game/hud/overlays.h"
 #include "Game/shared/mission_record.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
 
 OVERLAY_BAR DamageBar = {}, FelonyBar = {}, OpponentBar = {};
 HIGH_SCORE_ENTRY* record_race = nullptr;

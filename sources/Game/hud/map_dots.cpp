@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "D3DGlide/car_draw/device/common_for_new_render.h"
-#include "D3DGlide/car_draw/device/ogl_vertex.h"
+#include "D3DGlide/common_for_new_render.h"
+#include "D3DGlide/ogl_vertex.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
@@ -12,11 +12,11 @@
 #include "Game/hud/lap_times.h"
 #include "Game/hud/map_draw.h"
 #include "Game/hud/overhead_map.h"
-#include "Game/shell/runtime/app.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/math_types.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/app.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/math_types.h"
+#include "Game/runtime/maths.h"
 #include "Game/shared/car_data.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/cop_ai.h"

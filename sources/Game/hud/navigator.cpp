@@ -7,8 +7,8 @@
 
 #include "Game/hud/navigator_class.h"
 #include "Game/missions/mission_script.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
 #include "Game/shared/car_data.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/world/level_map.h"

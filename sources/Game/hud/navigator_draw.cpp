@@ -2,8 +2,8 @@
 #include <cmath>
 #include <vector>
 
-#include "D3DGlide/car_draw/device/common_for_new_render.h"
-#include "D3DGlide/car_draw/device/ogl_vertex.h"
+#include "D3DGlide/common_for_new_render.h"
+#include "D3DGlide/ogl_vertex.h"
 #include "D3DGlide/gl_calls.h"
 #include "Game/hud/lap_times.h"
 #include "Game/hud/navigator.h"
@@ -11,7 +11,7 @@
 #include "Game/hud/overhead_map.h"
 #include "Game/hud/overlays.h"
 #include "Game/missions/mission_script.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/shared/car_data.h"
 #include "Game/world/level_roads.h"
 #include "Game/world/roads.h"

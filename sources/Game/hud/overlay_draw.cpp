@@ -2,16 +2,16 @@
 
 #include <cmath>
 
-#include "D3DGlide/car_draw/device/ogl_vertex.h"
+#include "D3DGlide/ogl_vertex.h"
 #include "D3DGlide/car_draw/overlay_primitives.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/hud/lap_times.h"
 #include "Game/hud/overhead_map.h"
 #include "Game/hud/text_print.h"
-#include "Game/shell/runtime/app.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/app.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/maths.h"
 #include "Game/shared/car_data.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/felony.h"

@@ -8,7 +8,7 @@
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/missions/mission_script.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/shared/car_data.h"
 #include "Game/world/effects.h"
 #include "Game/world/map_position.h"

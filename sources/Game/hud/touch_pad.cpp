@@ -11,7 +11,7 @@
 #include "Game/hud/touch_state.h"
 #include "Game/replay/director.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/shell/keys.h"
 #include "Game/shared/car_data.h"
 #include "Game/vehicles/car_handling.h"

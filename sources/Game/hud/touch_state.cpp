@@ -10,9 +10,9 @@
 #include "Game/replay/flyby.h"
 #include "Game/replay/replay.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/shell/keys.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/log.h"
 #include "Game/shared/car_data.h"
 
 

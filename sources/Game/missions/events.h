@@ -111,7 +111,7 @@ void DisableEvents();
 // takes the wanted heading when less than 32 away. Nothing in the game calls it.
 void TurnEventModelTo(EVENT_OBJECT* object, float x, float z);
 
-// The scenery collision's view of the event objects (SCENERY_HOOKS.EventObjects): every object of
+// The scenery collision's view of the event objects (scenery_collision.h): every object of
 // an active event that is not destroyed, has collisions on and a model of the level, as an object
 // view (model kEventModelNumber + its event model, y down, angle (-heading) mod 4096) and its
 // model; at most `room`. The count.

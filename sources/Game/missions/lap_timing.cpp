@@ -2,7 +2,7 @@
 
 #include "Game/shared/mission_record.h"
 #include "Game/shared/score_record.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/log.h"
 
 MISSION_TIMER* best_lap = nullptr;
 MISSION_TIMER last_lap = {};

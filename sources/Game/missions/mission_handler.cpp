@@ -12,10 +12,10 @@
 #include "Game/missions/set_pieces.h"
 #include "Game/replay/director.h"
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/shell/runtime/game_clock.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/string_engine.h"
+#include "Game/runtime/game_clock.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/string_engine.h"
 #include "Game/vehicles/car_contacts.h"
 #include "Game/vehicles/car_cosmetics.h"
 #include "Game/shared/car_data.h"
@@ -140,11 +140,7 @@ void ZMSHandleTimer(MISSION_TIMER* t) {
         }
     }
     if ((mission.flags & 0x8) && t->ticks == mission.event_time) {
-        const MISSION_HOOKS& h = MissionHooks();
-        if (h.trigger_event)
-            h.trigger_event(mission.event_number & 0xFFFF);
-        else
-            TriggerEvent(mission.event_number & 0xFFFF);
+        TriggerEvent(mission.event_number & 0xFFFF);
     }
     t->minutes = t->ticks / 3000;
     t->seconds = t->ticks / 50 - t->minutes * 60;

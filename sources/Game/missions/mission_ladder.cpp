@@ -10,8 +10,8 @@
 #include <string>
 
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
 
 MLADDER mladder = {};
 int32_t gSkipInterview = 0;

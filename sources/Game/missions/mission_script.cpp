@@ -24,9 +24,9 @@
 #include "Game/replay/chase.h"
 #include "Game/replay/director.h"
 #include "Game/replay/replay.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/string_engine.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/string_engine.h"
 #include "Game/shared/car_data.h"
 #include "Game/vehicles/car_contacts.h"
 #include "Game/vehicles/car_externals.h"
@@ -1030,7 +1030,7 @@ void RunWaitForObjectiveComplete(Exec& x) {
 
 void RunMissionEnd(Exec& x) {
     mission.objective |= 0x8000;
-    if (g_hooks.score_valid) g_hooks.score_valid();
+    global_score.valid = 1;
     x.Wait();
 }
 
@@ -1201,7 +1201,7 @@ void RunRaceComplete(Exec&) {
     mission.objective = 0x80F1;
     mission.complete_ticks = 0;
     Checkpoint.flags &= ~0x4u;
-    if (g_hooks.score_valid) g_hooks.score_valid();
+    global_score.valid = 1;
     global_score.race_time = Checkpoint.race_timer;
 }
 void RunDraw321Go(Exec&) {
@@ -1294,19 +1294,8 @@ void RunPlayBankedSound(Exec& x) {
 
 // ---- Events, models and the map
 
-// The event runner is the default; a hook installed in its place observes the events instead.
-void RunTriggerEvent(Exec& x) {
-    if (g_hooks.trigger_event)
-        g_hooks.trigger_event(x.p[0] & 0xFFFF);
-    else
-        TriggerEvent(x.p[0] & 0xFFFF);
-}
-void RunKillEvent(Exec& x) {
-    if (g_hooks.kill_event)
-        g_hooks.kill_event(x.p[0]);
-    else
-        KillEvent(x.p[0]);
-}
+void RunTriggerEvent(Exec& x) { TriggerEvent(x.p[0] & 0xFFFF); }
+void RunKillEvent(Exec& x) { KillEvent(x.p[0]); }
 
 // ENABLEMODEL, DISABLEMODEL: a level model by name (names longer than 88 characters match none).
 void SwitchModel(Exec& x, bool on) {
@@ -1670,8 +1659,8 @@ bool MissionEasy() { return g_hooks.mission_difficulty && g_hooks.mission_diffic
 
 void SetMissionHooks(const MISSION_HOOKS& hooks) {
     static constexpr const char* kSlots[] = {"play_sample",   "play_speech",   "load_sound_bank", "draw_text",
-                                             "set_stop_pad_reads", "score_valid", "save_checkpoint",
-                                             "draw_checkpoint_text", "enable_navigator", "trigger_event", "kill_event",
+                                             "set_stop_pad_reads", "save_checkpoint",
+                                             "draw_checkpoint_text", "enable_navigator",
                                              "play_render",   "is_restart",    "stored_car_type", "key_held",
                                              "queue_speech",  "speech_playing", "mission_difficulty",
                                              "opponent_bar_active", "init_opponent_bar", "reset_opponent_bar",

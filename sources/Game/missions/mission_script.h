@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "Game/missions/mission.h"
-#include "Game/shell/runtime/math_types.h"
+#include "Game/runtime/math_types.h"
 #include "Game/shared/mission_timer.h"
 
 // ---- Upward hooks (the game's wiring installs them; a null slot does nothing) ----
@@ -26,13 +26,9 @@ struct MISSION_HOOKS {
     // 2-D text at a design point (640 x 480 design space), white, drop-shadowed.
     void (*draw_text)(const char* text, int x, int y, int font, int mode, float scale);
     void (*set_stop_pad_reads)(int on);                // gStopPadReads of the game loop
-    void (*score_valid)();                             // the score record's valid flag := 1
     void (*save_checkpoint)(int mission);              // SETCHECKPOINT
     void (*draw_checkpoint_text)();                    // the checkpoint notice, once per drawn frame
     void (*enable_navigator)(int on);                  // DISABLENAVIGATOR / ENABLENAVIGATOR
-    // TRIGGEREVENT and the timed event / KILLEVENT; null: the event runner's TriggerEvent / KillEvent.
-    void (*trigger_event)(int event);
-    void (*kill_event)(int event);
     void (*play_render)(int a, int b);                 // the QUICKRENDER videos at load
     int (*is_restart)();                               // the game is a restart (exit_flag non-zero)
     int (*stored_car_type)();                          // USESTOREDCARTYPE: the stored player car

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/shell/runtime/math_types.h"
+#include "Game/runtime/math_types.h"
 
 // The crate's place on the car, in the car's own frame (x across the roof, z along it, y up negative).
 struct CRATE_DATA {
@@ -67,7 +67,7 @@ void ChopperLift(float target_y);
 void ChopperTilt(float pitch_factor, float yaw_factor, int ignored, float fraction);
 // CHOPPER x y z a: the helicopter placed on the ground at (x, y, z), facing a.
 void SetChopperStart(float x, float y, float z, int32_t angle);
-// The helicopter as the scenery collision sees it (SCENERY_HOOKS.Chopper): an object view at its
+// The helicopter as the scenery collision sees it (scenery_collision.h): an object view at its
 // position (y down) with model ChopperBodyNum and angle (-yaw) mod 4096, and its body model. False,
 // with nothing written, while no helicopter is placed or the level has no helicopter body.
 struct _OUT_CELL_OBJECT;

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "Game/shared/camera.h"
-#include "Game/shell/runtime/math_types.h"
+#include "Game/runtime/math_types.h"
 #include "Game/shared/player_car_model.h"   // kPlayerCarTypes: rows of the in-car eye table
 
 // View modes (cameraview).

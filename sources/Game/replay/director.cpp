@@ -9,9 +9,9 @@
 
 #include "Game/replay/director_local.h"
 #include "Game/replay/pad_streams.h"
-#include "Game/shell/runtime/app.h"
-#include "Game/shell/runtime/game_clock.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/app.h"
+#include "Game/runtime/game_clock.h"
+#include "Game/runtime/log.h"
 #include "Game/world/roads.h"
 #include "platform/hook_records.h"
 

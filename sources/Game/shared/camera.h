@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/shell/runtime/math_types.h"
+#include "Game/runtime/math_types.h"
 
 // The camera's angles (0 to 4095 per turn) as a SHORT_VECTOR followed by a spare word.
 struct CAMERA_ANGLE {

@@ -1,7 +1,7 @@
 // The day's light as the drawing code reads it: night and the ambient term of vertex lighting.
 #pragma once
 
-#include "Game/shell/runtime/math_types.h"
+#include "Game/runtime/math_types.h"
 
 extern int gNight;                   // nonzero at night
 extern float ambient_light_level;    // ambient term of the vertex lighting, 0 to 1

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/shell/runtime/math_types.h"
+#include "Game/runtime/math_types.h"
 
 extern float gAmbientLightDay;       // ambient level by day (the level's own)
 extern float gAmbientLightNight;     // ambient level by night

@@ -11,7 +11,7 @@
 
 #include "Game/shared/mission_timer.h"
 #include "Game/shared/score_record.h"   // global_score
-#include "Game/shell/runtime/game_flags.h"        // GameMode
+#include "Game/runtime/game_flags.h"        // GameMode
 
 inline constexpr int kGameTypes = 12;
 inline constexpr int kGameIndices = 8;

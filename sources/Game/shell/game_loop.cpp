@@ -11,7 +11,7 @@
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
-#include "Game/hud/camera_links.h"
+#include "Game/shell/camera_links.h"
 #include "Game/hud/director_draw.h"
 #include "Game/hud/navigator.h"
 #include "Game/hud/overlays.h"
@@ -29,13 +29,13 @@
 #include "Game/replay/pad_streams.h"
 #include "Game/replay/replay.h"
 #include "Game/shell/CTouchQueue.h"
-#include "Game/shell/runtime/app.h"
+#include "Game/runtime/app.h"
 #include "Game/shell/event_pump.h"
-#include "Game/shell/runtime/fpu.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/fpu.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/keys.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/log.h"
 #include "Game/shell/screen_utils.h"
 #include "Game/sound/game_sound.h"
 #include "Game/shared/car_data.h"
@@ -53,6 +53,7 @@
 #include "Game/world/map_stream.h"
 #include "Game/world/pedestrians.h"
 #include "Game/world/roads.h"
+#include "Game/vehicles/scenery_collision.h"
 #include "Game/world/scenery.h"
 #include "D3DGlide/car_draw/CShadowsDraw.h"
 #include "Game/world/view_arcs.h"
@@ -379,6 +380,8 @@ void Game_Control() {
             HandleRainDrops();
         }
         HandleEffects();
+        // The siren clocks, at the effects' pace: every second tick of a running game.
+        if (!GamePaused && !(game_frame & 1)) HandleCopSirens();
         if (live) MissionHandler();
         HandleTrailBlazer(pTrailData);
         HandleOverlays();

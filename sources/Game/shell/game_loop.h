@@ -6,8 +6,8 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/shell/runtime/game_clock.h"
-#include "Game/shell/runtime/game_flags.h"   // gSinking
+#include "Game/runtime/game_clock.h"
+#include "Game/runtime/game_flags.h"   // gSinking
 
 extern int DisplayedFrames;   // frames drawn in this game: 1 and 2 after the initial frames, +1 per pass
 extern int FrameCount;        // ticks granted by WaitForSync since the game began

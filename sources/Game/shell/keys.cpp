@@ -9,7 +9,7 @@
 #include "Game/hud/pause.h"
 #include "Game/replay/director.h"
 #include "Game/replay/replay.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/shared/detail_options.h"
 
 uint8_t KeyMap[kKeyMapBytes] = {};

@@ -8,9 +8,9 @@
 
 #include "Game/shared/camera.h"
 #include "Game/shared/camera_position.h"
-#include "Game/shell/runtime/game_clock.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/game_clock.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
 #include "Game/vehicles/car_sound.h"
 #include "Game/world/weather.h"
 #include "SoundEngine/CSoundManager.h"

@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "Game/shared/camera_position.h"
-#include "Game/shell/runtime/game_clock.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/random.h"
+#include "Game/runtime/game_clock.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/random.h"
 #include "Game/sound/game_sound.h"
 #include "Game/vehicles/car_contacts.h"
 #include "Game/shared/car_data.h"

@@ -4,7 +4,7 @@
 #include "D3DGlide/car_draw/map_markers.h"
 #include "D3DGlide/car_draw/renderer_wiring.h"
 #include "D3DGlide/car_draw/sky.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/log.h"
 #include "Game/sound/game_sound.h"
 #include "Game/sound/sound_tasks.h"
 #include "Game/vehicles/car_sound.h"

@@ -10,10 +10,10 @@
 
 #include "Engine/3dfx/model.h"
 #include "Game/missions/mission.h"
-#include "Game/shell/runtime/game_clock.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/math_types.h"
+#include "Game/runtime/game_clock.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/math_types.h"
 #include "Game/vehicles/bcollide.h"
 #include "Game/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
@@ -30,7 +30,7 @@
 #include "Game/world/effects.h"
 #include "Game/world/level_models.h"
 #include "Game/missions/events.h"
-#include "Game/world/scenery.h"
+#include "Game/vehicles/scenery_collision.h"
 #include "Game/world/smashables.h"
 
 const int32_t viclamp_spark_pos[7] = {735, 580, 0, 1190, 0, 0, 0};

@@ -1,14 +1,13 @@
 // Car-to-building collision: one car against one scenery collision box in the ground plane. It
 // predicts the car one step ahead, finds the time and point of first contact, pushes the car out,
 // bounces and spins it, damages the zone hit and makes the noise, sparks, debris, leaves and
-// felony of the hit; smashable objects are knocked flying instead. Called by the world's scenery
-// collision pass (through SCENERY_HOOKS, which the simulation's wiring installs) before the physics step.
-// Game thread only.
+// felony of the hit; smashable objects are knocked flying instead. Called by the scenery collision
+// pass (scenery_collision.h) before the physics step. Game thread only.
 #pragma once
 #include <cstdint>
 
 #include "Game/world/level_map.h"
-#include "Game/world/scenery_collision.h"
+#include "Game/vehicles/scenery_collision.h"
 
 struct _CAR_DATA;
 

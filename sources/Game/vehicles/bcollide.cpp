@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "Game/missions/carnage.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/maths.h"
 #include "Game/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_fixed.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/maths.h"
 #include "Game/shared/car_data.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/traffic_ai.h"

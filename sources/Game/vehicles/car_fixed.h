@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/maths.h"
 
 namespace carfx {
 

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Game/shell/runtime/math_types.h"
+#include "Game/runtime/math_types.h"
 #include "Game/shared/car_data.h"
 #include "Game/shared/car_level_data.h"
 

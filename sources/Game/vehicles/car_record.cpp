@@ -1,7 +1,7 @@
 #include "Game/vehicles/car_record.h"
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/log.h"
 #include "Game/shared/car_level_data.h"
 
 static_assert(sizeof(_CAR_DATA) == kCarDataBytes);

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "D3DGlide/car_draw/engine/GeometryProxy.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/random.h"
+#include "Engine/batcher/GeometryProxy.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/random.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/shared/car_level_data.h"
 #include "Game/vehicles/cars.h"

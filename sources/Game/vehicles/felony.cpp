@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/maths.h"
 #include "Game/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_sound.h"

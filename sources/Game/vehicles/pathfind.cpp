@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "Game/shell/runtime/game_clock.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/game_clock.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/maths.h"
 #include "Game/shared/car_data.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/traffic_ai.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/random.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/random.h"
 #include "Game/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/traffic.h"

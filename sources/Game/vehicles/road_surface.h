@@ -1,11 +1,13 @@
-// Road surface and height queries over the level's road map (roads.h) and its collision surfaces
-// (SurfacePtrs): the road point, normal and grip under a car's probe for the physics, and the road
-// height for placing cars, cameras, pedestrians and shadows. The simulation's y grows upward; a
-// tile's stored height is the negated road y. Game thread only.
+// The road surface under a car's probe for the physics, over the level's road map (roads.h) and its
+// collision surfaces (SurfacePtrs): the road point, normal and grip, with the car's grass and water
+// state. The road height itself is the world's (road_height.h, included here for the modules that
+// place cars and cameras on the road). The simulation's y grows upward; a tile's stored height is
+// the negated road y. Game thread only.
 #pragma once
 #include <cstdint>
 
-#include "Game/shell/runtime/math_types.h"
+#include "Game/runtime/math_types.h"
+#include "Game/world/road_height.h"
 
 inline constexpr int32_t kGripRoad = 4096;
 inline constexpr int32_t kGripLoose = 2048;   // grass and water
@@ -15,11 +17,3 @@ inline constexpr int32_t kGripLoose = 2048;   // grass and water
 // water. Sets localOnGrass (1 on a grass polygon, else 0) and counts water hits in InWater; the
 // probe's y decides whether it is in the water. Off the road map: point y 0, straight up, 4096.
 int FindSurface(const IVECTOR* position, IVECTOR* normal, IVECTOR* point);
-// The road y under the point (integer, no grass bump, no water); 0 off the map.
-int MapHeightInt(const IVECTOR* position);
-// The same for a float position (x and z truncated first).
-int MapHeight(const VECTOR* position);
-// The road y under the point as a float, from a one-tile, one-polygon cache (car shadows).
-float MapHeightShadow(const VECTOR* position);
-// Forgets the MapHeightShadow cache (a new level).
-void ResetMapHeightShadow();

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "Game/shell/runtime/random.h"
+#include "Game/runtime/random.h"
 #include "Game/shared/car_data.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/car_record.h"

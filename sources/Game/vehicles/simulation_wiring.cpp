@@ -1,33 +1,18 @@
 #include "Game/vehicles/simulation_wiring.h"
 
 #include "Game/missions/carnage.h"
-#include "Game/missions/events.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_script.h"
-#include "Game/missions/set_pieces.h"
-#include "Game/vehicles/bcoll3d.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/felony.h"
-#include "Game/vehicles/road_surface.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/world/effects.h"
 #include "Game/world/pedestrians.h"
-#include "Game/world/scenery_collision.h"
 #include "Game/world/smashables.h"
 #include "Game/world/world_wiring.h"
 
 void WireSimulation() {
     WireWorld();
-
-    SCENERY_HOOKS scenery{};
-    scenery.CarBuildingCollision = CarBuildingCollision;
-    scenery.GhostMode = [] { return int(ghost_mode); };
-    scenery.QueueDentCar = QueueDentCar;
-    scenery.CheckCivilianScenaryCollisions = CheckCivilianScenaryCollisions;
-    scenery.MapHeight = MapHeight;
-    scenery.Chopper = ChopperCollisionView;
-    scenery.EventObjects = EventCollisionObjects;
-    SetSceneryHooks(scenery);
 
     SMASHABLE_HOOKS smashables{};
     smashables.ReportCarnage = ReportCarnage;
@@ -36,16 +21,9 @@ void WireSimulation() {
     smashables.PaybackNear = MissionPaybackNear;
     SetSmashableHooks(smashables);
 
-    EFFECTS_HOOKS effects{};
-    effects.MapHeight = MapHeight;
-    effects.MapHeightInt = MapHeightInt;
-    effects.HandleCopSirens = HandleCopSirens;
-    SetEffectsHooks(effects);
-
     // A restored pedestrian snapshot may name up to kMaxPathPingPoints spawn points, all read here.
     static_assert(kMaxPathPingPoints <= kMaxPingPoints);
     PEDESTRIAN_HOOKS pedestrians{};
-    pedestrians.MapHeight = MapHeight;
     pedestrians.NoteFelony = [](int offence, int amount) { NoteFelony(offence, amount); };
     pedestrians.pre_rotated_boxes = pre_rotated_boxes;
     pedestrians.num_path_ping_points = &num_path_ping_points;

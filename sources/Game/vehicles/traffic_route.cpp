@@ -5,8 +5,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/random.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/random.h"
 #include "Game/shared/car_data.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/dent_queue.h"

@@ -10,11 +10,11 @@
 #include "Game/shared/mission_record.h"
 #include "Game/missions/mission_script.h"
 #include "Game/replay/chase.h"
-#include "Game/shell/runtime/game_clock.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/maths.h"
-#include "Game/shell/runtime/random.h"
+#include "Game/runtime/game_clock.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/maths.h"
+#include "Game/runtime/random.h"
 #include "Game/shared/car_data.h"
 #include "Game/vehicles/car_fixed.h"
 #include "Game/vehicles/car_externals.h"
@@ -30,7 +30,7 @@
 #include "Game/vehicles/traffic_externals.h"
 #include "Game/world/pedestrians.h"
 #include "Game/world/roads.h"
-#include "Game/world/scenery_collision.h"
+#include "Game/vehicles/scenery_collision.h"
 
 CIVILIAN_AI_DATA civilian_ai_data[kAiRecords];
 int32_t civilian_slots[kAiRecords];

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/replay/chase.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/maths.h"
-#include "Game/shell/runtime/random.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/maths.h"
+#include "Game/runtime/random.h"
 #include "Game/shared/car_data.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/dent_queue.h"

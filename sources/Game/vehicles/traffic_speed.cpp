@@ -3,10 +3,10 @@
 // way, and the drive or brake torque that closes the gap (traffic_ai.h).
 #include <cstdlib>
 
-#include "Game/shell/runtime/game_clock.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/maths.h"
-#include "Game/shell/runtime/random.h"
+#include "Game/runtime/game_clock.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/maths.h"
+#include "Game/runtime/random.h"
 #include "Game/shared/car_data.h"
 #include "Game/vehicles/traffic.h"
 #include "Game/vehicles/traffic_ai.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "Engine/3dfx/model.h"
-#include "Game/shell/runtime/game_clock.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/game_clock.h"
+#include "Game/runtime/maths.h"
 #include "Game/shared/car_data.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/shared/car_level_data.h"

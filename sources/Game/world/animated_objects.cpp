@@ -4,8 +4,8 @@
 
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/model.h"
-#include "Game/shell/runtime/game_clock.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_clock.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/shared/daylight.h"
 #include "Game/world/level_models.h"
 #include "Game/world/smashables.h"

@@ -1,8 +1,8 @@
 #include "Game/world/chair_lump.h"
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/memory.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/memory.h"
 #include "Game/world/chairs.h"
 
 namespace {

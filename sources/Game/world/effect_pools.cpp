@@ -3,13 +3,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Game/shell/runtime/game_clock.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/game_clock.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/maths.h"
 #include "Game/shared/player_car_model.h"
 #include "Game/world/effects.h"
 #include "Game/world/leaves.h"
+#include "Game/world/road_height.h"
 #include "Game/world/scenery_counters.h"
 #include "Game/world/smashables.h"
 #include "Game/world/texture_details.h"
@@ -61,15 +62,13 @@ float gFlareScale = 1.0f;
 
 namespace {
 
-EFFECTS_HOOKS hooks{};
 EFFECTS_GAME_HOOKS game_hooks{};
-constexpr const char* kEffectsHookSlots[] = {"MapHeight", "MapHeightInt", "HandleCopSirens"};
 constexpr const char* kEffectsGameHookSlots[] = {"ClearCameraFlags", "DisplayedFrames"};
 
 float Sin(int angle) { return fsintab[angle & (kAngleSteps - 1)]; }
 float Cos(int angle) { return fsintab[(angle & (kAngleSteps - 1)) + kAngleSteps / 4]; }
 
-int RoadHeightInt(const IVECTOR& position) { return hooks.MapHeightInt ? hooks.MapHeightInt(&position) : 0; }
+int RoadHeightInt(const IVECTOR& position) { return MapHeightInt(&position); }
 
 void AdvanceWind() {
     index1 = (index1 + 3) % 4096;
@@ -129,16 +128,12 @@ void BuildRotationTable(VECTOR table[256][3], const VECTOR (&corners)[3]) {
     }
 }
 
-void SetEffectsHooks(const EFFECTS_HOOKS& h) {
-    hooks = h;
-    InstallHookRecord("EFFECTS_HOOKS", hooks, kEffectsHookSlots);
-}
 void SetEffectsGameHooks(const EFFECTS_GAME_HOOKS& h) {
     game_hooks = h;
     InstallHookRecord("EFFECTS_GAME_HOOKS", game_hooks, kEffectsGameHookSlots);
 }
 
-int EffectsRoadHeight(const VECTOR& position) { return hooks.MapHeight ? hooks.MapHeight(&position) : 0; }
+int EffectsRoadHeight(const VECTOR& position) { return MapHeight(&position); }
 
 void EffectsStoreLightReflection(const VECTOR& point, int kind, int level) {
     StoreLightReflection(&point, kind, level);
@@ -411,7 +406,6 @@ void HandleEffects() {
         for (_DEBRIS& d : debris)
             if (d.flags & kEffectLive) HandleDebris(&d);
     }
-    if (hooks.HandleCopSirens) hooks.HandleCopSirens();
 }
 
 void Setup_Sparks(IVECTOR* pos, IVECTOR* vel, int count, int kind) {

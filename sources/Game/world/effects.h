@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/shell/runtime/math_types.h"
+#include "Game/runtime/math_types.h"
 
 struct TEXTURE_DETAILS;
 
@@ -92,14 +92,6 @@ extern VECTOR debris_rot2[256][3];
 // holds the corners turned by 16 i about x and 96 i about y (of 4096 per turn).
 void BuildRotationTable(VECTOR table[256][3], const VECTOR (&corners)[3]);
 
-// What the effects need of the car simulation above the world. Any entry may be null: the road
-// then lies at height 0 and the step is left out.
-struct EFFECTS_HOOKS {
-    int (*MapHeight)(const VECTOR* position);       // road height (y up) under a position
-    int (*MapHeightInt)(const IVECTOR* position);   // the same for an integer position
-    void (*HandleCopSirens)();                       // advances the siren clocks
-};
-void SetEffectsHooks(const EFFECTS_HOOKS& hooks);
 // What the effects need of the camera and the game loop, installed by the game; null ones are
 // left out (no flags cleared, 0 frames drawn).
 struct EFFECTS_GAME_HOOKS {
@@ -107,7 +99,7 @@ struct EFFECTS_GAME_HOOKS {
     int (*DisplayedFrames)();     // frames drawn in this game
 };
 void SetEffectsGameHooks(const EFFECTS_GAME_HOOKS& hooks);
-// The road height (y up) under `position` through the hook; 0 without it.
+// The road height (y up) under `position` (road_height.h).
 int EffectsRoadHeight(const VECTOR& position);
 void EffectsStoreLightReflection(const VECTOR& point, int kind, int level);
 int EffectsDisplayedFrames();

@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "Engine/3dfx/object.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/maths.h"
-#include "Game/shell/runtime/memory.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/maths.h"
+#include "Game/runtime/memory.h"
 #include "Game/shared/car_data.h"
 #include "Game/shared/daylight.h"
 #include "Game/world/lamp_chunk.h"

@@ -7,9 +7,9 @@
 
 #include "Engine/3dfx/model.h"
 #include "Game/shared/camera_position.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/maths.h"
 #include "Game/shared/car_data.h"
 #include "Game/shared/daylight.h"
 #include "Game/world/effect_shading.h"

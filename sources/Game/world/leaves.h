@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/shell/runtime/math_types.h"
+#include "Game/runtime/math_types.h"
 
 // One leaf or piece of litter.
 struct LEAF {

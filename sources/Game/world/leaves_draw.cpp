@@ -3,7 +3,7 @@
 
 #include "Game/shared/camera.h"
 #include "Game/shared/camera_position.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/maths.h"
 #include "Game/world/effects.h"
 #include "Game/world/effects_screen.h"
 

@@ -6,8 +6,8 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
 #include "Game/shared/car_level_data.h"
 #include "Game/shared/denting.h"
 

@@ -5,10 +5,10 @@
 #include <span>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/maths.h"
-#include "Game/shell/runtime/memory.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/maths.h"
+#include "Game/runtime/memory.h"
 #include "Game/shared/daylight.h"
 #include "Game/world/level_file_local.h"
 #include "Game/world/level_models.h"

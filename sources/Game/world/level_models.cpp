@@ -6,10 +6,10 @@
 #include <strings.h>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "D3DGlide/car_draw/engine/GeometryProxy.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/memory.h"
+#include "Engine/batcher/GeometryProxy.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/memory.h"
 #include "Game/shared/car_level_data.h"
 #include "Game/shared/player_car_model.h"
 #include "Game/shared/daylight.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "Game/shared/mission_record.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
 
 namespace {
 

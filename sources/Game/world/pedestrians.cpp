@@ -3,15 +3,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Game/shell/runtime/game_clock.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/maths.h"
-#include "Game/shell/runtime/random.h"
+#include "Game/runtime/game_clock.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/maths.h"
+#include "Game/runtime/random.h"
 #include "Game/shared/car_data.h"
 #include "Game/world/chairs.h"
 #include "Game/world/level_map.h"
 #include "Game/world/motion_capture.h"
+#include "Game/world/road_height.h"
 #include "Game/world/roads.h"
 #include "platform/hook_records.h"
 
@@ -34,7 +35,7 @@ constexpr int kTile = 1500;
 constexpr int kClipWalkNo = 1, kClipRunNo = 2, kClipDiveNo = 3, kClipSitNo = 4;
 
 PEDESTRIAN_HOOKS hooks{};
-constexpr const char* kPedestrianHookSlots[] = {"MapHeight", "NoteFelony", "pre_rotated_boxes", "num_path_ping_points",
+constexpr const char* kPedestrianHookSlots[] = {"NoteFelony", "pre_rotated_boxes", "num_path_ping_points",
                                                 "PathPingPoint"};
 
 int Wrap(int a) { return a & (kAngleSteps - 1); }
@@ -44,9 +45,8 @@ float Cos(int a) { return fsintab[Wrap(a) + kAngleSteps / 4]; }
 const _CAR_DATA& Player() { return car_data[0]; }
 
 int GroundY(float x, float z) {
-    if (!hooks.MapHeight) return 0;
     const VECTOR p{x, 0.0f, z, 0.0f};
-    return -hooks.MapHeight(&p);
+    return -MapHeight(&p);
 }
 
 bool IsPath(int16_t entry) { return entry == kPathTile; }

@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Game/shell/runtime/math_types.h"
+#include "Game/runtime/math_types.h"
 
 struct _CAR_DATA;
 
@@ -93,11 +93,9 @@ extern int32_t frus_len;
 extern int32_t gNoPedestrians;                      // nonzero: no pedestrian acts (reset per game)
 extern float DIVE_SCALE;                            // the last dive speed factor
 
-// What the pedestrians need of the car simulation above the world. Any entry may be null: the
-// ground is then at height 0, no felony is noted, the car box has no width and there are no
-// spawn points.
+// What the pedestrians need of the car simulation above the world. Any entry may be null: no
+// felony is noted, the car box has no width and there are no spawn points.
 struct PEDESTRIAN_HOOKS {
-    int (*MapHeight)(const VECTOR* position);           // road height (y up) under a position
     void (*NoteFelony)(int offence, int amount);        // charges the player
     const int32_t (*pre_rotated_boxes)[8];              // 1024 car footprints, corners (x, z)
     int32_t* num_path_ping_points;                      // spawn points of this tick

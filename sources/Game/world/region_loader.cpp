@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/memory.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/memory.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_names.h"
 

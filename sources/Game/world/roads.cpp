@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/maths.h"
-#include "Game/shell/runtime/memory.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/maths.h"
+#include "Game/runtime/memory.h"
 #include "Game/shared/car_data.h"
 #include "Game/world/level_map.h"
 

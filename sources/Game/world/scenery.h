@@ -1,8 +1,5 @@
-// Scenery collision and smashable objects.
+// Smashable objects: the knocked pieces' flight, each tick. The scenery collision that knocks them
+// is the simulation's, beside the cars it moves.
 #pragma once
-#include <cstdint>
 
-extern int32_t gLastModelCollisionCheck;   // 0 at each game start
-
-void DoScenaryCollisions();
 void MoveSmashable_object();

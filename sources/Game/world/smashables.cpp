@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/math_types.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/math_types.h"
 #include "Game/world/chairs.h"
 #include "Game/world/level_models.h"
+#include "Game/world/road_height.h"
 #include "Game/world/scenery.h"
-#include "Game/world/scenery_collision.h"
 #include "platform/hook_records.h"
 
 SMASHABLE_OBJECT smashable[kSmashableKinds + 1] = {
@@ -131,7 +131,6 @@ int damage_object(_OUT_CELL_OBJECT* o, const int32_t v[3]) {
 
 void MoveSmashable_object() {
     if (GamePaused) return;
-    const auto map_height = SceneryHooks().MapHeight;
     for (DAMAGED_OBJECT& d : damaged_object) {
         _OUT_CELL_OBJECT* o = d.object;
         if (!o) continue;
@@ -145,7 +144,7 @@ void MoveSmashable_object() {
             continue;
         }
         VECTOR at{float(d.x), 0.0f, o->z, 0.0f};
-        const int32_t g = map_height ? map_height(&at) : 0;
+        const int32_t g = MapHeight(&at);
         if (o->y < float(50 - g)) {
             d.x += d.vx / 2;
             o->y += float(d.vy / 2);

@@ -7,8 +7,8 @@
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
 #include "Engine/3dfx/object.h"
-#include "Game/shell/runtime/log.h"
-#include "Game/shell/runtime/memory.h"
+#include "Game/runtime/log.h"
+#include "Game/runtime/memory.h"
 #include "Game/shared/detail_options.h"
 
 VIEW_ARC view_arc[kViewArcs] = {};

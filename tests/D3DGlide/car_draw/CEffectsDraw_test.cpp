@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
-#include "D3DGlide/car_draw/device/common_for_new_render.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
+#include "D3DGlide/common_for_new_render.h"
 #include "D3DGlide/car_draw/renderer_wiring.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
@@ -17,10 +17,10 @@
 #include "Game/replay/camera_control.h"
 #include "Game/shared/camera_position.h"
 #include "Game/shared/camera_projection.h"
-#include "Game/shell/runtime/app.h"
-#include "Game/shell/runtime/fpu.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/app.h"
+#include "Game/runtime/fpu.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/maths.h"
 #include "Game/shared/daylight.h"
 #include "Game/world/effects.h"
 #include "Game/world/light_flares.h"

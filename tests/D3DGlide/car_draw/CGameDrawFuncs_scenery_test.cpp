@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 #include "D3DGlide/gl_calls.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/object.h"
 #include "Game/glesDev/glesDev_textures.h"
-#include "Game/shell/runtime/fpu.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/fpu.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/shell/game_loop.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/maths.h"
 #include "Game/shared/player_car_model.h"
 #include "Game/world/animated_objects.h"
 #include "Game/shared/daylight.h"

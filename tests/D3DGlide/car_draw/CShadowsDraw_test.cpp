@@ -8,11 +8,11 @@
 #include <cstring>
 #include <string>
 
-#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
-#include "Game/shell/runtime/fpu.h"
+#include "Game/runtime/fpu.h"
 #include "Game/vehicles/tyre_tracks.h"
 #include "Game/shared/detail_options.h"
 #include "support/gl_fixture.h"

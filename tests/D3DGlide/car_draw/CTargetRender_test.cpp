@@ -5,14 +5,14 @@
 #include <cstring>
 #include <vector>
 
-#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 #include "D3DGlide/glide2x.h"
 #include "Game/missions/mission_script.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/replay/cut_scene.h"
-#include "Game/shell/runtime/fpu.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/fpu.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
 #include "Game/shared/car_data.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/mesh_writer.h"

@@ -7,17 +7,17 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
-#include "D3DGlide/car_draw/device/common_for_new_render.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
+#include "D3DGlide/common_for_new_render.h"
 #include "D3DGlide/gl_calls.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/shared/camera.h"
 #include "Game/shared/camera_position.h"
 #include "Game/shared/camera_projection.h"
-#include "Game/shell/runtime/app.h"
-#include "Game/shell/runtime/fpu.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/app.h"
+#include "Game/runtime/fpu.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/maths.h"
 #include "Game/shared/texture_details_types.h"
 #include "Game/world/weather.h"
 #include "support/gl_fixture.h"

@@ -4,8 +4,8 @@
 
 #include "D3DGlide/car_draw/CCarRender.h"
 #include "D3DGlide/car_draw/car_render_externals.h"
-#include "Game/shell/runtime/game_clock.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_clock.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/shared/car_data.h"
 #include "Game/shared/car_level_data.h"
 #include "Game/world/effects.h"
@@ -17,7 +17,6 @@ namespace {
 class CarEffectsTest : public testing::Test {
 protected:
     void SetUp() override {
-        SetEffectsHooks({});
         ResetAllDebris();
         GamePaused = 0;
         game_frame = 0;

@@ -8,7 +8,7 @@
 #include "D3DGlide/car_draw/car_render_externals.h"
 #include "Game/shared/camera.h"
 #include "Game/shared/camera_position.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/shared/car_data.h"
 #include "Game/shared/car_level_data.h"
 #include "Game/vehicles/traffic_ai.h"

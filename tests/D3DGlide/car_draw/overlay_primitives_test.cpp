@@ -7,8 +7,8 @@
 
 #include "D3DGlide/glide2x.h"
 #include "Game/glesDev/glesDev.h"
-#include "Game/shell/runtime/app.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/app.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/shared/texture_details_types.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/pvr_writer.h"

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 #include "Engine/3dfx/TexturesLoader.h"
-#include "Game/shell/runtime/fpu.h"
+#include "Game/runtime/fpu.h"
 #include "Game/world/effects.h"
 #include "Game/world/pedestrians.h"
 #include "support/gl_fixture.h"

@@ -4,14 +4,14 @@
 
 #include <cmath>
 
-#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 #include "Game/missions/mission_script.h"
 #include "Game/missions/set_pieces.h"
 #include "Game/shared/camera.h"
 #include "Game/shared/camera_position.h"
-#include "Game/shell/runtime/fpu.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/fpu.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/maths.h"
 #include "support/gl_fixture.h"
 #include "support/level_scene.h"
 #include "support/temp_root.h"

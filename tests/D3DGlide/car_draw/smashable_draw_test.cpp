@@ -8,11 +8,11 @@
 #include <fstream>
 #include <vector>
 
-#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 #include "D3DGlide/car_draw/CMapRender.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/shared/daylight.h"
 #include "Game/world/smashables.h"
 #include "D3DGlide/car_draw/world_draw.h"

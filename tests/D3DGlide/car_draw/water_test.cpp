@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 #include "D3DGlide/car_draw/CMapRender.h"
 #include "D3DGlide/car_draw/sky.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
-#include "Game/shell/runtime/fpu.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/fpu.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/shell/game_loop.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/maths.h"
 #include "Game/shared/daylight.h"
 #include "fixtures/fsin_writer.h"
 #include "support/gl_fixture.h"

@@ -11,7 +11,7 @@
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Game/glesDev/glesDev_textures.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/shared/player_car_model.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/pvr_writer.h"

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
-#include "D3DGlide/car_draw/device/common_for_new_render.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
+#include "D3DGlide/common_for_new_render.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/object.h"
 #include "Game/glesDev/glesDev.h"
 #include "Game/shared/camera_projection.h"
-#include "Game/shell/runtime/app.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/app.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/startup.h"
 #include "platform/display/display.h"

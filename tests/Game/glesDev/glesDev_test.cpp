@@ -11,11 +11,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "D3DGlide/car_draw/engine/CGameDrawFuncs.h"
-#include "D3DGlide/car_draw/device/common_for_new_render.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
+#include "D3DGlide/common_for_new_render.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/shared/daylight.h"
 #include "support/gl_fixture.h"
 #include "support/temp_root.h"

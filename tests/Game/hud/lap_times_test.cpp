@@ -6,7 +6,7 @@
 #include "Game/hud/overlays.h"
 #include "Game/shared/mission_record.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_flags.h"
 
 namespace {
 MISSION_TIMER Time(int minutes, int seconds, int hundredths, int ticks = 0) {

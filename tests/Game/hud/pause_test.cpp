@@ -16,9 +16,9 @@
 #include "Game/shared/mission_timer.h"
 #include "Game/replay/director.h"
 #include "Game/replay/flyby.h"
-#include "Game/shell/runtime/app.h"
+#include "Game/runtime/app.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_flags.h"
 
 namespace {
 std::vector<std::string> calls;
@@ -428,7 +428,7 @@ TEST_F(PauseFlow, TheMenuSwitchesTheDeviceDepthAndPaletteAroundItsDrawing) {
 }
 }  // namespace
 
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/log.h"
 #include "support/temp_root.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "Engine/3dfx/gfxinit.h"
-#include "Game/shell/runtime/app.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/app.h"
+#include "Game/runtime/log.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/loadingbar.h"
-#include "Game/shell/engine/sprite_font.h"
-#include "Game/shell/runtime/string_engine.h"
+#include "Engine/fonts/sprite_font.h"
+#include "Game/runtime/string_engine.h"
 #include "fixtures/bar_writer.h"
 #include "fixtures/font_writer.h"
 #include "support/gl_fixture.h"

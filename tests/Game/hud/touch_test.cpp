@@ -20,7 +20,7 @@
 #include "Game/shell/frontend_loop.h"
 #include "Game/hud/overlays.h"
 #include "Game/hud/pause_menus.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/shell/keys.h"
 #include "Game/sound/game_sound.h"
 #include "Game/shared/car_data.h"

@@ -11,7 +11,7 @@
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_script.h"
 #include "Game/shared/score_record.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/shared/car_data.h"
 #include "fixtures/fixture_files.h"
 #include "support/temp_root.h"

@@ -12,8 +12,8 @@
 #include "Game/missions/lap_timing.h"
 #include "Game/shared/score_record.h"
 #include "Game/replay/camera_control.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/game_clock.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/game_clock.h"
 #include "Game/shared/car_data.h"
 #include "Game/vehicles/car_contacts.h"
 #include "Game/vehicles/car_externals.h"
@@ -31,6 +31,24 @@
 #include "fixtures/fixture_files.h"
 #include "fixtures/mission_script_writer.h"
 #include "support/temp_root.h"
+
+// TriggerEvent and KillEvent as the script and the handler call them (linked in their place:
+// tests/CMakeLists.txt): handed to the test's recorder while one is set, else to the event runner.
+namespace {
+void (*g_on_event)(int event) = nullptr;
+void (*g_on_kill)(int event) = nullptr;
+}  // namespace
+extern "C" int __real__Z12TriggerEventi(int key);
+extern "C" void __real__Z9KillEventi(int key);
+extern "C" int __wrap__Z12TriggerEventi(int key) {
+    if (!g_on_event) return __real__Z12TriggerEventi(key);
+    g_on_event(key);
+    return 0;
+}
+extern "C" void __wrap__Z9KillEventi(int key) {
+    if (!g_on_kill) return __real__Z9KillEventi(key);
+    g_on_kill(key);
+}
 
 namespace {
 
@@ -478,9 +496,7 @@ std::vector<int> g_events;
 void RecordEvent(int event) { g_events.push_back(event); }
 
 TEST_F(MissionScript, TimerCommandsMoveTheClockAndFireTheTimedEvent) {
-    MISSION_HOOKS hooks{};
-    hooks.trigger_event = RecordEvent;
-    SetMissionHooks(hooks);
+    g_on_event = RecordEvent;
     // 30 s, plus 5, less 2, and the first tick: 1500 + 250 - 100 - 1.
     ASSERT_EQ(LoadScript(root, "COUNTDOWN 30\nADDTOTIMER 5\nSUBFROMTIMER 2\nWAIT 0\n"), 1);
     MissionHandler();
@@ -501,7 +517,7 @@ TEST_F(MissionScript, TimerCommandsMoveTheClockAndFireTheTimedEvent) {
     ASSERT_EQ(LoadScript(root, "COUNTDOWN 2\nSTOPTIMER\nTRIGGEREVENTAT 2 9\nWAIT 0\n"), 1);
     for (int call = 0; call < 4; ++call) MissionHandler();
     EXPECT_EQ(g_events, (std::vector<int>{9, 9, 9, 9}));
-    SetMissionHooks({});
+    g_on_event = nullptr;
 }
 
 TEST_F(MissionScript, ReachingTheTargetWinsTheMission) {
@@ -1395,12 +1411,14 @@ protected:
         h.play_speech = AskSpeech;
         h.load_sound_bank = AskBank;
         h.set_stop_pad_reads = AskPad;
-        h.trigger_event = AskEvent;
-        h.kill_event = AskKill;
         h.enable_navigator = AskNavigator;
         SetMissionHooks(h);
+        g_on_event = AskEvent;
+        g_on_kill = AskKill;
     }
     void TearDown() override {
+        g_on_event = nullptr;
+        g_on_kill = nullptr;
         SetMissionHooks(MISSION_HOOKS{});
         MissionScript::TearDown();
     }

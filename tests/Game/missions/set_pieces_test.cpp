@@ -6,8 +6,8 @@
 
 #include "Engine/3dfx/model.h"
 #include "Game/missions/mission_script.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/maths.h"
 #include "Game/shared/car_data.h"
 #include "Game/world/level_map.h"
 

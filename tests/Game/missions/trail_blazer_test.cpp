@@ -12,7 +12,7 @@
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_script.h"
 #include "Game/shared/score_record.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/shared/car_data.h"
 #include "Game/world/smashables.h"
 #include "fixtures/fixture_files.h"

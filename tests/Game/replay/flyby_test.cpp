@@ -8,7 +8,7 @@
 
 #include "Game/shared/mission_record.h"
 #include "Game/replay/camera_test_support.h"
-#include "Game/shell/runtime/app.h"
+#include "Game/runtime/app.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/flyby_writer.h"
 #include "support/temp_root.h"

@@ -18,7 +18,7 @@
 #include "Game/replay/chase.h"
 #include "Game/replay/director.h"
 #include "Game/replay/pad_streams.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/traffic.h"

@@ -25,10 +25,10 @@
 #include "Game/replay/director.h"
 #include "Game/replay/flyby.h"
 #include "Game/replay/replay.h"
-#include "Game/shell/runtime/app.h"
+#include "Game/runtime/app.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/keys.h"
 #include "Game/sound/game_sound.h"
@@ -281,6 +281,7 @@ TEST_F(GameLoopTest, ALiveTickRunsItsStepsInOrder) {
                         "AddRainDrops",
                         "HandleRainDrops",
                         "HandleEffects",
+                        "HandleCopSirens",   // an even tick: the siren clocks at the effects' pace
                         "MissionHandler",
                         "HandleTrailBlazer",
                         "ControlSaveTrail",

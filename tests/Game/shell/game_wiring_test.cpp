@@ -20,7 +20,7 @@
 
 #include "Game/hud/touch_state.h"
 #include "Game/replay/camera_control.h"
-#include "Game/shell/runtime/app.h"
+#include "Game/runtime/app.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/startup.h"
 #include "Game/shared/car_data.h"
@@ -28,7 +28,7 @@
 #include "Game/replay/pad_streams.h"
 #include "platform/hook_records.h"
 #include "saves/profiles.h"
-#include "platform/swf/glyph_provider.h"
+#include "flash_ui/swf/glyph_provider.h"
 #include "support/temp_root.h"
 
 namespace fs = std::filesystem;
@@ -43,7 +43,7 @@ const std::set<std::string> kRecords = {
     "LOAD_PROGRESS_HOOKS", "STRING_HOOKS",                                    // runtime
     "GLES_TEXTURE_HOOKS", "GLES_QUAD_HOOKS",                                  // device
     "LAMP_HOOKS",                                                             // engine
-    "SCENERY_HOOKS", "PEDESTRIAN_HOOKS", "SMASHABLE_HOOKS", "EFFECTS_HOOKS",  // world
+    "PEDESTRIAN_HOOKS", "SMASHABLE_HOOKS",                                    // world
     "EFFECTS_GAME_HOOKS", "EFFECTS_DRAW_HOOKS", "LEVEL_HOOKS", "MAP_STREAM_HOOKS", "WEATHER_HOOKS",
     "COUNTDOWN_HOOKS",
     "CUT_SCENE_DRAW_HOOKS", "CUT_SCENE_HOOKS", "CAR_SOUND_HOOKS", "CAR_LIGHT_HOOKS",  // simulation
@@ -51,7 +51,8 @@ const std::set<std::string> kRecords = {
     "PROFILE_FILE_HOOKS", "DEMO_HOOKS", "DIRECTOR_HOOKS", "OCCUPANCY_GRID_HOOKS", "CAR_PAD_HOOKS",
     "EVENT_DRAW_HOOKS", "TRAIL_DRAW_HOOKS",
     "LOADING_SCREEN_HOOKS",                                                   // renderers
-    "SOUND_ENGINE_HOOKS", "GAME_SOUND_HOOKS",                                 // sound
+    "SOUND_ENGINE_HOOKS",                                                     // soundengine
+    "GAME_SOUND_HOOKS",                                                       // sound
 };
 
 std::set<std::string> InstalledRecords() {

@@ -8,8 +8,8 @@
 
 #include "Game/shared/camera.h"
 #include "Game/shared/camera_position.h"
-#include "Game/shell/runtime/game_clock.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_clock.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/sound/game_sound.h"
 #include "Game/sound/sound_tasks.h"
 #include "Game/sound/sound_wiring.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "Game/shared/camera_position.h"
-#include "Game/shell/runtime/game_clock.h"
+#include "Game/runtime/game_clock.h"
 #include "Game/sound/sound_test_backend.h"
 #include "support/temp_root.h"
 

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "Game/shared/camera_position.h"
-#include "Game/shell/runtime/game_clock.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_clock.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/sound/game_sound.h"
 #include "Game/sound/sound_test_backend.h"
 #include "Game/vehicles/car_contacts.h"

@@ -9,6 +9,7 @@
 
 #include "Game/vehicles/simulation_wiring.h"
 #include "Game/vehicles/traffic_ai.h"
+#include "Game/vehicles/scenery_collision.h"
 #include "Game/world/scenery.h"
 #include "Game/world/smashables.h"
 #include "vehicle_test_env.h"

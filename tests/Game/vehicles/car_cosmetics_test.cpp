@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/log.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/world/streamed_city.h"
 #include "vehicle_test_env.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/shared/player_car_model.h"
 #include "Game/vehicles/vehicle_test_env.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Game/shell/runtime/random.h"
+#include "Game/runtime/random.h"
 #include "Game/shared/score_record.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/cop_externals.h"

@@ -14,11 +14,11 @@
 #include <tuple>
 #include <vector>
 
-#include "D3DGlide/car_draw/engine/GeometryProxy.h"
+#include "Engine/batcher/GeometryProxy.h"
 #include "Engine/3dfx/model.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/game_clock.h"
-#include "Game/shell/runtime/random.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/game_clock.h"
+#include "Game/runtime/random.h"
 #include "Game/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/shared/car_level_data.h"

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "Game/shell/runtime/fpu.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/fpu.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/maths.h"
 #include "Game/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/cop_ai.h"

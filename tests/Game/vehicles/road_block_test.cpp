@@ -6,10 +6,10 @@
 #include <cstring>
 #include <utility>
 
-#include "Game/shell/runtime/fpu.h"
-#include "Game/shell/runtime/game_clock.h"
-#include "Game/shell/runtime/maths.h"
-#include "Game/shell/runtime/random.h"
+#include "Game/runtime/fpu.h"
+#include "Game/runtime/game_clock.h"
+#include "Game/runtime/maths.h"
+#include "Game/runtime/random.h"
 #include "Game/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_handling.h"

@@ -7,12 +7,12 @@
 
 #include <cstring>
 
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/missions/mission.h"
 #include "Game/replay/replay.h"
-#include "Game/shell/runtime/fpu.h"
-#include "Game/shell/runtime/game_clock.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/fpu.h"
+#include "Game/runtime/game_clock.h"
+#include "Game/runtime/maths.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/car_pad.h"

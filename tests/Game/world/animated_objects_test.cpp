@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Engine/3dfx/TexturesLoader.h"
-#include "Game/shell/runtime/game_clock.h"
+#include "Game/runtime/game_clock.h"
 #include "Game/world/city_test_files.h"
 #include "Game/shared/daylight.h"
 #include "Game/world/level_file.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "Game/shell/runtime/memory.h"
-#include "Game/shell/runtime/random.h"
+#include "Game/runtime/memory.h"
+#include "Game/runtime/random.h"
 #include "Game/world/streamed_city.h"
 #include "fixtures/region_writer.h"
 

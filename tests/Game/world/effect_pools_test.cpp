@@ -6,10 +6,10 @@
 #include <set>
 #include <string>
 
-#include "Game/shell/runtime/game_clock.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/math_types.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/game_clock.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/math_types.h"
+#include "Game/runtime/maths.h"
 #include "Game/shared/player_car_model.h"
 #include "Game/shared/dawn_lamps.h"
 #include "Game/shared/daylight.h"
@@ -24,6 +24,14 @@
 #include "Game/shared/texture_details_types.h"
 #include "Game/shared/detail_options.h"
 
+// The road height under the effects: `road_height` everywhere (y up), 0 unless a test sets it.
+// MapHeight and MapHeightInt are linked to these in this program (tests/CMakeLists.txt).
+namespace {
+int road_height = 0;
+}  // namespace
+extern "C" int __wrap__Z9MapHeightPK6VECTOR(const VECTOR*) { return road_height; }
+extern "C" int __wrap__Z12MapHeightIntPK7IVECTOR(const IVECTOR*) { return road_height; }
+
 namespace {
 
 TEXTURE_DETAILS texture{};
@@ -31,7 +39,6 @@ TEXTURE_DETAILS texture{};
 class EffectPoolsTest : public testing::Test {
 protected:
     void SetUp() override {
-        SetEffectsHooks({});
         ResetAllDebris();
         GamePaused = 0;
         game_frame = 0;
@@ -418,16 +425,15 @@ TEST_F(EffectPoolsTest, ACheckpointLoadEmptiesThePoolsAndKeepsTheSwitches) {
     EffectsInfo[1] = 1;
 }
 
-TEST_F(EffectPoolsTest, TheRoadHeightComesFromTheHook) {
-    EFFECTS_HOOKS hooks{};
-    hooks.MapHeightInt = [](const IVECTOR*) { return 50; };  // road at y = -50
-    SetEffectsHooks(hooks);
+TEST_F(EffectPoolsTest, DebrisLandsOnTheRoadHeight) {
+    road_height = 50;  // road at y = -50
     IVECTOR at{0, 48, 0, 0}, still{0, 0, 0, 0};
     Setup_Debris(&at, &still, 1, 5, 0);
     Step();  // y down: -48 lies below the road at -50, so the piece goes onto it
     EXPECT_EQ(debris[debris_alloc[0]].position[1], -50);
     EXPECT_EQ(debris[debris_alloc[0]].bounces, 1);
     EXPECT_EQ(debris[debris_alloc[0]].velocity[1], -4);  // 6 reversed at 0.7, truncated
+    road_height = 0;
 }
 
 TEST_F(EffectPoolsTest, ALoneDebrisPieceKeepsItsGivenMotionLifeAndColour) {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <span>
 
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/shared/car_level_data.h"
 #include "Game/shared/denting.h"
 #include "Game/world/city_test_files.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/world/city_test_files.h"
 #include "Game/shared/daylight.h"
 #include "Game/world/level_file.h"

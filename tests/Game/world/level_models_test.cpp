@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "D3DGlide/car_draw/engine/GeometryProxy.h"
+#include "Engine/batcher/GeometryProxy.h"
 #include "Game/world/city_test_files.h"
 #include "Game/shared/daylight.h"
 #include "Game/world/level_file.h"

@@ -11,8 +11,8 @@
 #include "Engine/3dfx/object.h"
 #include "Game/shared/camera.h"
 #include "Game/shared/camera_position.h"
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/log.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/log.h"
 #include "Game/world/city_test_files.h"
 #include "Game/shared/daylight.h"
 #include "Game/world/effects.h"
@@ -30,7 +30,6 @@ TEXTURE_DETAILS texture{};
 class LightFlaresTest : public testing::Test {
 protected:
     void SetUp() override {
-        SetEffectsHooks({});
         ResetAllDebris();
         StartOfEffectsFrame();
         PreLampStreak();

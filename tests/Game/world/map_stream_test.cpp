@@ -14,7 +14,7 @@
 #include "Game/shared/camera_position.h"
 #include "Game/shared/camera_projection.h"
 #include "Game/replay/replay.h"
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/world/chairs.h"
 #include "Game/world/lamps.h"
 #include "Game/world/level_models.h"

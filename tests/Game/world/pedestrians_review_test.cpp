@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/maths.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/maths.h"
 #include "Game/shared/car_data.h"
 #include "Game/world/motion_capture.h"
 #include "Game/world/pedestrians.h"

@@ -6,16 +6,23 @@
 #include <cstring>
 #include <vector>
 
-#include "Game/shell/runtime/game_flags.h"
-#include "Game/shell/runtime/maths.h"
-#include "Game/shell/runtime/memory.h"
-#include "Game/shell/runtime/random.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/maths.h"
+#include "Game/runtime/memory.h"
+#include "Game/runtime/random.h"
 #include "Game/shared/car_data.h"
 #include "Game/world/chairs.h"
 #include "Game/world/motion_capture.h"
 #include "Game/world/roads.h"
 #include "Game/world/streamed_city.h"
 #include "fixtures/fsin_writer.h"
+
+// The ground under the pedestrians: `ground_height` everywhere (y up), 0 unless a test sets it.
+// MapHeight is linked to this in this program (tests/CMakeLists.txt).
+namespace {
+int ground_height = 0;
+}  // namespace
+extern "C" int __wrap__Z9MapHeightPK6VECTOR(const VECTOR*) { return ground_height; }
 
 namespace {
 
@@ -199,14 +206,10 @@ TEST_F(PedestriansTest, DirectionsComeFromTheNeighbouringPathTiles) {
     EXPECT_EQ(target.z, 3.0f);
 }
 
-int GroundAt25(const VECTOR*) { return 25; }
-
 TEST_F(PedestriansTest, TheTargetsHeightIsTheGroundUnderItWhateverTheDirection) {
     // Only the target's x and z are kept when no single direction results; its y is the ground's
     // (y down: -25) under the point either way.
-    PEDESTRIAN_HOOKS h{};
-    h.MapHeight = GroundAt25;
-    SetPedestrianHooks(h);
+    ground_height = 25;
     VECTOR target{1.0f, 2.0f, 3.0f, 0.0f};
     Probe(float(X(7)), float(Z(7)));
     EXPECT_EQ(CalcPedestrianDirection(nullptr, 2, X(7), Z(7), &target), 2);
@@ -217,6 +220,7 @@ TEST_F(PedestriansTest, TheTargetsHeightIsTheGroundUnderItWhateverTheDirection) 
     EXPECT_EQ(target.x, 1.0f);
     EXPECT_EQ(target.y, -25.0f);
     EXPECT_EQ(target.z, 3.0f);
+    ground_height = 0;
 }
 
 TEST_F(PedestriansTest, WalkersKeepToTheKerbSide) {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Game/shell/runtime/game_flags.h"
+#include "Game/runtime/game_flags.h"
 #include "Game/world/level_models.h"
 #include "Game/world/scenery.h"
 

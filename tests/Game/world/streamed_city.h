@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Engine/3dfx/gfxinit.h"
-#include "Game/shell/runtime/fpu.h"
+#include "Game/runtime/fpu.h"
 #include "Game/shared/car_data.h"
 #include "Game/world/city_test_files.h"
 #include "Game/world/level_file.h"

@@ -8,7 +8,7 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Engine/3dfx/object.h"
-#include "Game/shell/runtime/memory.h"
+#include "Game/runtime/memory.h"
 #include "Game/world/city_test_files.h"
 #include "fixtures/visibility_writer.h"
 #include "Game/shared/detail_options.h"

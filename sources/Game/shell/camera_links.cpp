@@ -1,0 +1,44 @@
+#include "Game/shell/camera_links.h"
+
+#include <cstdio>
+
+#include "D3DGlide/glide2x.h"
+#include "Engine/3dfx/gfxinit.h"
+#include "Game/shared/mission_record.h"
+#include "Game/replay/camera_control.h"
+#include "Game/replay/flyby.h"
+#include "Game/shell/keys.h"
+#include "Game/shell/frontend_loop.h"
+#include "saves/profiles.h"
+
+void ReadGameCameraKeys(CAMERA_KEYS* keys) {
+    if (!keys) return;
+    keys->moveup = moveup;
+    keys->movedown = movedown;
+    keys->camerarotateright = camerarotateright;
+    keys->camerarotateleft = camerarotateleft;
+    keys->cameraforward = cameraforward;
+    keys->cameraback = cameraback;
+    keys->head_turn_target = gHeadTurnTarget;
+    keys->skip = KeyMap[1];
+    keys->up = KeyMap[200];
+    keys->left = KeyMap[203];
+    keys->right = KeyMap[205];
+    keys->down = KeyMap[208];
+}
+
+void FlyByMissionFileName(char* name) {
+    if (!name) return;
+    std::snprintf(name, kFlyByNameBytes, "SCRIPTS\\FLYBY\\MISSION%d.FBZ", int(GameMode));
+    CProfileManager_setFlyByDifficultLevelName(name, kFlyByNameBytes);
+}
+
+void FBEndOfFrame() {
+    if (mission.message_ticks) {
+        // The title screen: the mission's title on black (the mission texts draw it once they
+        // exist), the picture fully faded until the flight starts.
+        grBufferClear(0, 0, 0xFFFF);
+        screen_fade = 255;
+    }
+    EndOfFrame();
+}
