@@ -161,6 +161,11 @@ TEST_F(SampleDataTexts, TheCountdownsWordAfterOneHasWords) {
     EXPECT_EQ(Unworded({379}), std::vector<std::string>{});
 }
 
+// The story's checkpoint caption names the checkpoint's city: texts 403 to 406, Miami to New York.
+TEST_F(SampleDataTexts, TheCheckpointCaptionsCitiesHaveWords) {
+    EXPECT_EQ(Unworded({403, 404, 405, 406}), std::vector<std::string>{});
+}
+
 TEST_F(SampleDataTexts, TheInGameHelpPagesHaveWords) {
     // The 13 in-game help pages share the front end's first captions and texts.
     std::set<int> ids;
