@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -397,24 +398,37 @@ bool Fail(std::string* why, const std::string& text) {
 
 // The traffic record checks a snapshot needs beyond the record reader's: the record's own slot and
 // the references the tick follows without checking them.
-bool RoadNumberOk(int32_t road) {
+// A snapshot is also read where its level is not the one loaded (the story's checkpoint looked at
+// from the menus of a new run, or after a game in another city): its roads and junctions are then
+// held to what a level can hold, and to the loaded level's own counts only when it is the
+// snapshot's level.
+struct LevelLimits {
+    int32_t roads, junctions;
+    bool map;   // the loaded map is the snapshot's: map positions are compared with it
+};
+LevelLimits LimitsFor(int32_t level) {
+    if (NumRoads > 0 && GameLevel == level)
+        return {std::min<int32_t>(NumRoads, kMaxRoads), std::min<int32_t>(NumJunctions, kMaxJunctions), true};
+    return {kMaxRoads, kMaxJunctions, false};
+}
+bool RoadNumberOk(int32_t road, const LevelLimits& l) {
     if (road == -1) return true;
     if (road & 0x4000) {
         const int32_t j = road & ~0x4000;
-        return j >= 0 && j < NumJunctions && j < kMaxJunctions;
+        return j >= 0 && j < l.junctions;
     }
-    return road >= 0 && road < NumRoads && road < kMaxRoads;
+    return road >= 0 && road < l.roads;
 }
-bool AiRecordOk(const CIVILIAN_AI_DATA& a, int index) {
+bool AiRecordOk(const CIVILIAN_AI_DATA& a, int index, const LevelLimits& l) {
     if (a.state == kAiEmpty) return a.slot < kAiRecords && a.cop_slot <= kCopRecords;
-    return a.slot == index && a.cop_slot <= kCopRecords && RoadNumberOk(a.road) && RoadNumberOk(a.next_road) &&
-           a.junction >= -1 && a.junction < NumJunctions && a.junction < kMaxJunctions;
+    return a.slot == index && a.cop_slot <= kCopRecords && RoadNumberOk(a.road, l) && RoadNumberOk(a.next_road, l) &&
+           a.junction >= -1 && a.junction < l.junctions;
 }
 
 // A stored map position: its region values as its cell gives them.
-bool MapPositionOk(const MAP_POSITION& p) {
+bool MapPositionOk(const MAP_POSITION& p, const LevelLimits& l) {
     if (p.slot > 3 || p.x_parity > 1 || p.z_parity > 1) return false;
-    if (region_size <= 0) return true;   // no map loaded: nothing to compare with
+    if (!l.map || region_size <= 0) return true;   // not the snapshot's map: nothing to compare with
     MAP_POSITION q = p;
     SetMapPosition(q, p.cell_x, p.cell_z);
     return q.cell == p.cell && q.region == p.region && q.region_x == p.region_x && q.region_z == p.region_z &&
@@ -614,17 +628,18 @@ bool ParseGameSnapshot(std::span<const uint8_t> image, GameSnapshot& out, std::s
         if (!ReadCarData(std::span<const uint8_t>(b + kSnapAtCars + i * kCarDataBytes, kCarDataBytes), car))
             return Fail(why, "car record " + std::to_string(i));
     }
+    const LevelLimits limits = LimitsFor(s.header.level);
     ByteReader m(b + kSnapAtCameraMap, 2 * kMapPositionBytes);
     for (const char* name : {"camera", "player"}) {
         MAP_POSITION p{};
         GetMapPosition(m, p);
-        if (!MapPositionOk(p)) return Fail(why, std::string(name) + " map position");
+        if (!MapPositionOk(p, limits)) return Fail(why, std::string(name) + " map position");
     }
     int pursuing = 0;
     const int records = TrafficRecords(s.header.traffic_density);
     for (int i = 0; i < kAiRecords; ++i) {
         CIVILIAN_AI_DATA a;
-        if (!ReadAiRecord(std::span<const uint8_t>(b + kSnapAtAiRecords + i * 84, 84), a) || !AiRecordOk(a, i))
+        if (!ReadAiRecord(std::span<const uint8_t>(b + kSnapAtAiRecords + i * 84, 84), a) || !AiRecordOk(a, i, limits))
             return Fail(why, "traffic record " + std::to_string(i));
         if (i < records && a.state == kAiPursuit) ++pursuing;
     }

@@ -434,3 +434,44 @@ TEST_F(GameSnapshotTest, DamagedImagesAreRefusedWholeAndChangeNothing) {
 }
 
 }  // namespace
+
+// A snapshot is read where its level is not the one loaded (the story's checkpoint looked at from
+// the menus of a new run, or after a game in another city): its traffic roads are then held to
+// what a level can hold, not to the loaded level's counts; read with its own level loaded, a road
+// past that level's roads is refused.
+TEST_F(GameSnapshotTest, ASnapshotIsReadWhateverLevelIsLoadedAndHeldToItsOwnLevelsRoads) {
+    StartPursuit();
+    for (int t = 0; t < 200; ++t) PursuitTick();
+    int used = -1;
+    for (int i = 0; i < kAiRecords && used < 0; ++i)
+        if (civilian_ai_data[i].state != kAiEmpty && civilian_ai_data[i].road >= 0 && !(civilian_ai_data[i].road & 0x4000))
+            used = i;
+    ASSERT_GE(used, 0);
+    const int32_t road = civilian_ai_data[used].road;
+    const std::vector<uint8_t> image = Image();
+    const int level = GameLevel, roads = NumRoads, junctions = NumJunctions;
+    struct Case {
+        const char* name;
+        int level;            // the loaded level
+        int32_t roads;        // its road count
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"its own level loaded", level, roads, true},
+        {"no level loaded", level, 0, true},
+        {"another city loaded, with fewer roads", (level + 1) % 4, road, true},
+        {"its own level with fewer roads than the record's", level, road, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameLevel = c.level;
+        NumRoads = c.roads;
+        NumJunctions = c.roads == 0 ? 0 : junctions;
+        GameSnapshot s;
+        std::string why;
+        EXPECT_EQ(ParseGameSnapshot(image, s, &why), c.accepted) << why;
+    }
+    GameLevel = level;
+    NumRoads = roads;
+    NumJunctions = junctions;
+}
