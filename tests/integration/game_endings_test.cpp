@@ -45,7 +45,9 @@
 #include "saves/options.h"
 #include "saves/profiles.h"
 #include "sample_replays.h"
+#include "support/game_player.h"
 #include "support/sample_city_game.h"
+#include "support/test_game_clock.h"
 
 namespace {
 
@@ -65,22 +67,17 @@ struct Case {
 // Named in the test's output by its case name.
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-uint32_t g_now = 0;
 int g_last_frame = -1;
 int g_waits = 0, g_wait_limit = 0;
 std::function<void()> g_each_tick;    // once per game tick
 std::function<void()> g_each_pause;   // once per wait while the game is paused
-uint32_t Clock() { return g_now; }
 void Wait(uint32_t microseconds) {
-    g_now += (microseconds + 999) / 1000;
+    TestGameClock::Sleep(microseconds);
     // A game that never ends (nor lets the test end it) stops the program at last.
     if (++g_waits > g_wait_limit) g_bAppExit = 1;
     if (!gIsIngame) return;
     if (GamePaused && g_each_pause) g_each_pause();
-    if (game_frame == g_last_frame) return;
-    g_last_frame = game_frame;
-    gDoLensFlare = 0;
-    if (g_each_tick) g_each_tick();
+    PlayersTick(g_last_frame, g_each_tick);
 }
 
 // The in-game menu's button showing string `id` ("" when none does), pressed as the movie's
@@ -119,31 +116,12 @@ std::vector<std::string> Buttons() {
     return labels;
 }
 
-void Hold(uint32_t bits) {
-    static const struct {
-        int position;
-        uint32_t bit;
-    } kKeys[] = {{4, 0x8}, {5, 0x4}, {6, 0x2}, {7, 0x1}, {9, 0x20}, {10, 0x40}, {14, 0x80}};
-    for (const auto& k : kKeys) KeyMap[KeySet[k.position]] = (bits & k.bit) ? 1 : 0;
-}
-
 bool EndTable(const PMENU* t) {
     for (const PMENU* end : {new_gameover1_menu, new_gameover2_menu, new_gameover3_menu, new_gameover3_menu_easy,
                              new_gameover4_menu, new_gameover4_menu_easy, new_gameover5_menu, new_gameover6_menu,
                              new_endm1_menu, new_endm2_menu, new_endm3_menu})
         if (t == end) return true;
     return false;
-}
-
-// The easy driving test by the keys.
-uint32_t EasyTest() {
-    if (giInterviewState != kInterviewRunning) return 0;
-    const bool fast = car_data[0].forward_speed > 260000;
-    if (!TaskStatus[kTaskAccelerator] || !fast) return TaskStatus[kTaskHandBrake] ? 0x1 : 0x2;
-    if (!TaskStatus[kTaskCruise]) return 0x80;
-    if (!TaskStatus[kTaskBurnout]) return 0x40;
-    if (!TaskStatus[kTaskHandBrake]) return 0x20;
-    return 0x1;
 }
 
 uint32_t Nothing(int) { return 0; }
@@ -170,9 +148,9 @@ protected:
         ASSERT_TRUE(WriteSamplePursuitChase(root.path()));
         ASSERT_TRUE(WriteSampleTrainingDemos(root.path()));
         StartInputAsTheProgramDoes();
-        g_now = 0;
+        TestGameClock::now = 0;
         g_last_frame = -1;
-        SetGameClock(Clock);
+        SetGameClock(TestGameClock::Read);
         SetGameSleeper(Wait);
         gDoFrontend = 1;
         InitStringMng();

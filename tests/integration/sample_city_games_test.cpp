@@ -26,6 +26,7 @@
 #include "fixtures/city_writer.h"
 #include "fixtures/game_mode_writer.h"
 #include "Game/shared/detail_options.h"
+#include "support/game_player.h"
 #include "support/sample_city_game.h"
 #include "support/test_game_clock.h"
 
@@ -37,26 +38,11 @@ int g_last_frame = -1;
 std::function<void()> g_each_tick;
 void Wait(uint32_t microseconds) {
     TestGameClock::Sleep(microseconds);
-    if (game_frame == g_last_frame) return;
-    g_last_frame = game_frame;
-    gDoLensFlare = 0;
-    if (g_each_tick) g_each_tick();
+    if (!PlayersTick(g_last_frame, g_each_tick)) return;
     // The end of a game: once its end has shown for all but three ticks, the end-of-game menu's
     // "continue" (not part of this game yet) ends it, as a completed mission or as a failed one.
-    if ((mission.objective & 0x8000 || mission.objective == 0xFF0) && mission.end_ticks == 3) {
-        wanted_exit_flag = mission.objective == 0xFF0 ? 1 : 2;
-        quit = 0;
-    }
+    EndFinishedGame();
     if (game_frame > 6000) quit = 0;
-}
-
-// Holds the keys of a set of controller bits (the keys of the KeySet positions that make them).
-void Hold(uint32_t bits) {
-    static const struct {
-        int position;
-        uint32_t bit;
-    } kKeys[] = {{4, 0x8}, {5, 0x4}, {6, 0x2}, {7, 0x1}, {9, 0x20}, {10, 0x40}, {14, 0x80}};
-    for (const auto& k : kKeys) KeyMap[KeySet[k.position]] = (bits & k.bit) ? 1 : 0;
 }
 
 class SampleCityGames : public SampleCityGame {

@@ -35,9 +35,6 @@ constexpr int kBrakeTicks = 5;               // the hand brake pulled in sight o
 constexpr int kChaseTicks = 600;             // watched after the offence
 constexpr int kWanted = 682;                 // the first rating of the wanted band
 
-uint32_t g_now = 0;
-uint32_t Clock() { return g_now; }
-
 enum class Step { FrontEnd, Waiting, Offence, Chase, Ending, Done };
 
 struct Tick {
@@ -73,22 +70,6 @@ int NearestCop() {
         if (best < 0 || d < best) best = d;
     }
     return best;
-}
-
-void FrontEndStep() {
-    if (run.step == Step::Ending) {
-        if (FrontEndTop() == "MenuMain") {
-            run.step = Step::Done;
-            g_bAppExit = 1;
-        }
-        return;
-    }
-    if (run.step != Step::FrontEnd) return;
-    if (run.pause > 0) {
-        --run.pause;
-        return;
-    }
-    run.pause = PressTowardsTheRide(run.finger) ? kPassesAfterClick : 1;
 }
 
 void End() {
@@ -143,28 +124,15 @@ void GameStep() {
     }
 }
 
-void Wait(uint32_t microseconds) {
-    g_now += std::max<uint32_t>((microseconds + 999) / 1000, 1);
-    if (++run.waits > kMaxWaits) {
-        run.failure = "too many passes at step " + std::to_string(int(run.step)) + ", front end '" +
-                      FrontEndTop() + "', in game '" + InGameTop() + "'";
-        g_bAppExit = 1;
-        return;
-    }
-    if (run.finger.Lift()) return;
-    if (!gIsIngame)
-        FrontEndStep();
-    else
-        GameStep();
-}
+void Wait(uint32_t microseconds) { RideWait(run, microseconds, kMaxWaits, kPassesAfterClick, GameStep); }
 
 class SampleCityPolice : public MenuRideGame {
 protected:
     void SetUp() override {
         MenuRideGame::SetUp();
-        g_now = 1000;
+        TestGameClock::now = 1000;
         run = RunState{};
-        StartMenus(Clock, Wait);
+        StartMenus(TestGameClock::Read, Wait);
     }
 };
 

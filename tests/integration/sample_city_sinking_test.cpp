@@ -44,9 +44,6 @@ constexpr int kSinkingTicks = 181;   // the sinking step's 180 ticks and the one
 // String ids of the end-of-game screen.
 constexpr int PS_CAP_MISSION_FAILED = 151, PS_RESTART = 161, MM_EXIT = 402, PS_YES = 170;
 
-uint32_t g_now = 0;
-uint32_t Clock() { return g_now; }
-
 enum class Step { FrontEnd, Driving, Failed, Restart, Restarting, RidingAgain, Ending, Done };
 
 struct Sample {
@@ -74,22 +71,6 @@ struct RunState {
     int restart_x = 0, restart_z = 0, restart_frame = -1;
     std::string failure;
 } run;
-
-void FrontEndStep() {
-    if (run.step == Step::Ending) {
-        if (FrontEndTop() == "MenuMain") {
-            run.step = Step::Done;
-            g_bAppExit = 1;
-        }
-        return;
-    }
-    if (run.step != Step::FrontEnd) return;
-    if (run.pause > 0) {
-        --run.pause;
-        return;
-    }
-    run.pause = PressTowardsTheRide(run.finger) ? kPassesAfterClick : 1;
-}
 
 void GameStep() {
     gDoLensFlare = 0;
@@ -182,28 +163,15 @@ void GameStep() {
     }
 }
 
-void Wait(uint32_t microseconds) {
-    g_now += std::max<uint32_t>((microseconds + 999) / 1000, 1);
-    if (++run.waits > kMaxWaits) {
-        run.failure = "too many passes at step " + std::to_string(int(run.step)) + ", front end '" + FrontEndTop() +
-                      "', in game '" + InGameTop() + "'";
-        g_bAppExit = 1;
-        return;
-    }
-    if (run.finger.Lift()) return;
-    if (!gIsIngame)
-        FrontEndStep();
-    else
-        GameStep();
-}
+void Wait(uint32_t microseconds) { RideWait(run, microseconds, kMaxWaits, kPassesAfterClick, GameStep); }
 
 class SampleCitySinking : public MenuRideGame {
 protected:
     void SetUp() override {
         MenuRideGame::SetUp();
-        g_now = 1000;
+        TestGameClock::now = 1000;
         run = RunState{};
-        StartMenus(Clock, Wait);
+        StartMenus(TestGameClock::Read, Wait);
     }
 };
 

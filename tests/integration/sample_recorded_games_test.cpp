@@ -37,6 +37,7 @@
 #include "sample_replays.h"
 #include "support/city_frame.h"
 #include "support/landscape_png.h"
+#include "support/game_player.h"
 #include "support/sample_city_game.h"
 #include "support/test_game_clock.h"
 #include "support/test_pictures.h"
@@ -50,17 +51,8 @@ std::function<void()> g_each_tick;
 void Wait(uint32_t microseconds) {
     TestGameClock::Sleep(microseconds);
     if (GamePaused) quit = 0;   // a game that ended into its end menu is left
-    if (game_frame == g_last_frame) return;
-    g_last_frame = game_frame;
-    gDoLensFlare = 0;
-    if (g_each_tick) g_each_tick();
+    if (!PlayersTick(g_last_frame, g_each_tick)) return;
     if (game_frame >= g_stop_at) quit = 0;
-}
-
-// The pedal keys held for the tick's controller bits (0x2 accelerate, 0x1 brake).
-void Hold(uint32_t bits) {
-    KeyMap[KeySet[6]] = (bits & 0x2) ? 1 : 0;
-    KeyMap[KeySet[7]] = (bits & 0x1) ? 1 : 0;
 }
 
 int Apart(const _CAR_DATA& car, int x, int z) { return std::abs(car.world_pos[0] - x) + std::abs(car.world_pos[2] - z); }

@@ -37,6 +37,7 @@
 #include "saves/saved_games.h"
 #include "Game/hud/overhead_map.h"
 #include "support/landscape_png.h"
+#include "support/game_player.h"
 #include "support/sample_city_game.h"
 #include "support/test_game_clock.h"
 #include "support/test_pictures.h"
@@ -92,14 +93,8 @@ std::function<void()> g_each_tick;
 void Wait(uint32_t microseconds) {
     TestGameClock::Sleep(microseconds);
     if (!gIsIngame) return;
-    if (game_frame != g_last_frame) {
-        g_last_frame = game_frame;
-        gDoLensFlare = 0;
-        if (g_each_tick) g_each_tick();
-        if ((mission.objective & 0x8000 || mission.objective == kObjectiveFailed) && mission.end_ticks == 3) {
-            wanted_exit_flag = mission.objective == kObjectiveFailed ? 1 : 2;
-            quit = 0;
-        }
+    if (PlayersTick(g_last_frame, g_each_tick)) {
+        EndFinishedGame();
         if (game_frame > 6000) quit = 0;   // a game the test forgot to end
     }
     // A game that failed without closing ticks (a sunk car) waits on its end screen: the player
@@ -108,27 +103,6 @@ void Wait(uint32_t microseconds) {
         wanted_exit_flag = 1;
         quit = 0;
     }
-}
-
-// The player's keys: controller bits to the keys of the default key set that give them.
-void Hold(uint32_t bits) {
-    static const struct {
-        int position;
-        uint32_t bit;
-    } kKeys[] = {{4, 0x8}, {5, 0x4}, {6, 0x2}, {7, 0x1}, {9, 0x20}, {10, 0x40}, {14, 0x80}};
-    for (const auto& k : kKeys) KeyMap[KeySet[k.position]] = (bits & k.bit) ? 1 : 0;
-}
-
-// The easy driving test by the keys: up to speed (the accelerator), the cruise control, a burnout
-// and the hand brake while fast, then the brakes.
-uint32_t EasyTest() {
-    if (giInterviewState != kInterviewRunning) return 0;
-    const bool fast = car_data[0].forward_speed > 260000;   // above 63 units a tick
-    if (!TaskStatus[kTaskAccelerator] || !fast) return TaskStatus[kTaskHandBrake] ? 0x1 : 0x2;
-    if (!TaskStatus[kTaskCruise]) return 0x80;
-    if (!TaskStatus[kTaskBurnout]) return 0x40;
-    if (!TaskStatus[kTaskHandBrake]) return 0x20;
-    return 0x1;
 }
 
 class SampleStory : public SampleCityGame {

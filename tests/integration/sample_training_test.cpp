@@ -29,6 +29,7 @@
 #include "fixtures/test_ground_writer.h"
 #include "Game/shared/detail_options.h"
 #include "support/city_frame.h"
+#include "support/game_player.h"
 #include "support/ghost_run.h"
 #include "support/touch_steering.h"
 #include "support/landscape_png.h"
@@ -42,23 +43,9 @@ int g_last_frame = -1;
 std::function<void()> g_each_tick;
 void Wait(uint32_t microseconds) {
     TestGameClock::Sleep(microseconds);
-    if (game_frame == g_last_frame) return;
-    g_last_frame = game_frame;
-    gDoLensFlare = 0;
-    if (g_each_tick) g_each_tick();
-    if ((mission.objective & 0x8000 || mission.objective == 0xFF0) && mission.end_ticks == 3) {
-        wanted_exit_flag = mission.objective == 0xFF0 ? 1 : 2;
-        quit = 0;
-    }
+    if (!PlayersTick(g_last_frame, g_each_tick)) return;
+    EndFinishedGame();
     if (game_frame > 3000) quit = 0;
-}
-
-void Hold(uint32_t bits) {
-    static const struct {
-        int position;
-        uint32_t bit;
-    } kKeys[] = {{4, 0x8}, {5, 0x4}, {6, 0x2}, {7, 0x1}, {9, 0x20}, {10, 0x40}, {14, 0x80}};
-    for (const auto& k : kKeys) KeyMap[KeySet[k.position]] = (bits & k.bit) ? 1 : 0;
 }
 
 float Luminance(const Rgba& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }

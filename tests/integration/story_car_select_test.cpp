@@ -49,9 +49,11 @@
 #include "saves/game_data.h"
 #include "saves/options.h"
 #include "saves/profiles.h"
+#include "support/game_player.h"
 #include "support/landscape_png.h"
 #include "support/menu_movie_probe.h"
 #include "support/sample_city_game.h"
+#include "support/test_game_clock.h"
 #include "support/test_pictures.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/mission_script_writer.h"
@@ -67,25 +69,20 @@
 
 namespace {
 
-uint32_t g_now = 0;
 int g_last_frame = -1;
 std::function<void()> g_each_tick;   // once per game tick
 std::function<void()> g_in_menus;    // once per wait outside a game (the front end, the car park)
 std::function<void()> g_paused;      // once per wait while a game is paused
 bool g_end_table_buttons = false;    // the test takes the end tables' buttons itself
-uint32_t Clock() { return g_now; }
 
 void Wait(uint32_t microseconds) {
-    g_now += (microseconds + 999) / 1000;
+    TestGameClock::Sleep(microseconds);
     if (!gIsIngame) {
         if (g_in_menus) g_in_menus();
         return;
     }
     if (GamePaused && g_paused) g_paused();
-    if (game_frame == g_last_frame) return;
-    g_last_frame = game_frame;
-    gDoLensFlare = 0;
-    if (g_each_tick) g_each_tick();
+    if (!PlayersTick(g_last_frame, g_each_tick)) return;
     // A finished game's end table, when the test does not take its buttons, is left as its
     // "Continue" or "Exit" leaves it.
     if (!g_end_table_buttons && GamePaused && (mission.objective & 0x8000 || mission.objective == kObjectiveFailed)) {
@@ -93,24 +90,6 @@ void Wait(uint32_t microseconds) {
         quit = 0;
     }
     if (game_frame > 6000) quit = 0;
-}
-
-void Hold(uint32_t bits) {
-    static const struct {
-        int position;
-        uint32_t bit;
-    } kKeys[] = {{4, 0x8}, {5, 0x4}, {6, 0x2}, {7, 0x1}, {9, 0x20}, {10, 0x40}, {14, 0x80}};
-    for (const auto& k : kKeys) KeyMap[KeySet[k.position]] = (bits & k.bit) ? 1 : 0;
-}
-
-uint32_t EasyTest() {
-    if (giInterviewState != kInterviewRunning) return 0;
-    const bool fast = car_data[0].forward_speed > 260000;
-    if (!TaskStatus[kTaskAccelerator] || !fast) return TaskStatus[kTaskHandBrake] ? 0x1 : 0x2;
-    if (!TaskStatus[kTaskCruise]) return 0x80;
-    if (!TaskStatus[kTaskBurnout]) return 0x40;
-    if (!TaskStatus[kTaskHandBrake]) return 0x20;
-    return 0x1;
 }
 
 CSwfVavavovidoTemplate& Hub() { return CSwfVavavovidoTemplate::Instance(); }
@@ -142,9 +121,9 @@ protected:
         ASSERT_TRUE(WriteSampleMenuFonts(root.path()));
         ASSERT_TRUE(WriteMenuMovies(root.path()));
         StartInputAsTheProgramDoes();
-        g_now = 0;
+        TestGameClock::now = 0;
         g_last_frame = -1;
-        SetGameClock(Clock);
+        SetGameClock(TestGameClock::Read);
         SetGameSleeper(Wait);
         gDoFrontend = 1;
         InitStringMng();

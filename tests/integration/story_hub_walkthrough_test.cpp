@@ -47,6 +47,7 @@
 #include "saves/options.h"
 #include "saves/profiles.h"
 #include "saves/saved_games.h"
+#include "support/game_player.h"
 #include "support/landscape_png.h"
 #include "support/sample_city_game.h"
 #include "support/test_game_clock.h"
@@ -68,35 +69,9 @@ void Wait(uint32_t microseconds) {
         if (g_in_menus) g_in_menus();
         return;
     }
-    if (game_frame == g_last_frame) return;
-    g_last_frame = game_frame;
-    gDoLensFlare = 0;
-    if (g_each_tick) g_each_tick();
-    // A finished game's closing ticks running out end it as the in-game menu would.
-    if ((mission.objective & 0x8000 || mission.objective == kObjectiveFailed) && mission.end_ticks == 3) {
-        wanted_exit_flag = mission.objective == kObjectiveFailed ? 1 : 2;
-        quit = 0;
-    }
+    if (!PlayersTick(g_last_frame, g_each_tick)) return;
+    EndFinishedGame();
     if (game_frame > 6000) quit = 0;
-}
-
-void Hold(uint32_t bits) {
-    static const struct {
-        int position;
-        uint32_t bit;
-    } kKeys[] = {{4, 0x8}, {5, 0x4}, {6, 0x2}, {7, 0x1}, {9, 0x20}, {10, 0x40}, {14, 0x80}};
-    for (const auto& k : kKeys) KeyMap[KeySet[k.position]] = (bits & k.bit) ? 1 : 0;
-}
-
-// The easy driving test by the keys (as in the sample story's own test).
-uint32_t EasyTest() {
-    if (giInterviewState != kInterviewRunning) return 0;
-    const bool fast = car_data[0].forward_speed > 260000;
-    if (!TaskStatus[kTaskAccelerator] || !fast) return TaskStatus[kTaskHandBrake] ? 0x1 : 0x2;
-    if (!TaskStatus[kTaskCruise]) return 0x80;
-    if (!TaskStatus[kTaskBurnout]) return 0x40;
-    if (!TaskStatus[kTaskHandBrake]) return 0x20;
-    return 0x1;
 }
 
 CSwfVavavovidoTemplate& Hub() { return CSwfVavavovidoTemplate::Instance(); }

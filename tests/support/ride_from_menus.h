@@ -7,10 +7,11 @@
 #pragma once
 #include <SDL/SDL.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
-
-#include <cstdio>
 
 #include "Game/shell/game_loop.h"
 #include "Game/shell/keys.h"
@@ -30,6 +31,7 @@
 #include "saves/game_data.h"
 #include "support/menu_movie_probe.h"
 #include "support/sample_city_game.h"
+#include "support/test_game_clock.h"
 
 inline std::string FrontEndTop() {
     PradixMenu* menu = CSwfMenuManager::GetInstance().GetMenu();
@@ -95,6 +97,50 @@ inline bool PressTowardsTheRide(MenuFinger& finger) {
     if (top == "SelectCityMenu") return finger.Press(menu, "miami");
     if (top == "PopupMenu") return finger.Press(menu, "pop_up_button1");
     return false;
+}
+
+// The passes of a ride test that keeps its run in a record of its own: `step` (an enum class with
+// FrontEnd, Ending and Done among its steps), `waits` and `pause` (counts of passes), `finger` and
+// `failure` (empty while all goes well).
+// The front end's pass: towards the ride while the run is at FrontEnd (after a press that took,
+// `passes_after_click` passes for it to act); once the run is Ending, the main menu back on screen
+// makes it Done and ends the program.
+template <class Run>
+void RideFrontEndStep(Run& run, int passes_after_click) {
+    using Step = decltype(run.step);
+    if (run.step == Step::Ending) {
+        if (FrontEndTop() == "MenuMain") {
+            run.step = Step::Done;
+            g_bAppExit = 1;
+        }
+        return;
+    }
+    if (run.step != Step::FrontEnd) return;
+    if (run.pause > 0) {
+        --run.pause;
+        return;
+    }
+    run.pause = PressTowardsTheRide(run.finger) ? passes_after_click : 1;
+}
+
+// The game's sleep (the test's wait) of such a test: the test's clock moves on (a millisecond at
+// the least); a run that takes more than `max_waits` passes ends the program with a failure that
+// names where it stuck; a finger lifted takes the pass; else the front end's pass, or `game_step`
+// while a game runs.
+template <class Run>
+void RideWait(Run& run, uint32_t microseconds, int max_waits, int passes_after_click, void (*game_step)()) {
+    TestGameClock::now += std::max<uint32_t>((microseconds + 999) / 1000, 1);
+    if (++run.waits > max_waits) {
+        run.failure = "too many passes at step " + std::to_string(int(run.step)) + ", front end '" + FrontEndTop() +
+                      "', in game '" + InGameTop() + "'";
+        g_bAppExit = 1;
+        return;
+    }
+    if (run.finger.Lift()) return;
+    if (!gIsIngame)
+        RideFrontEndStep(run, passes_after_click);
+    else
+        game_step();
 }
 
 // The in-game pause or end-of-game screen's button showing string `id`, "" when none does.
