@@ -53,11 +53,11 @@ build_variant() {   # name, then cmake arguments
     cmake -S "$top" -B "$dir" -G Ninja -DGAME_TESTS=OFF "$@" > "$work/configure.log" 2>&1 || {
       cat "$work/configure.log"; return 1; }
   fi
-  cmake --build "$dir" --target sim_run -j 4 > "$work/build.log" 2>&1 || { tail -30 "$work/build.log"; return 1; }
+  cmake --build "$dir" --target sim_run -j "$(nproc)" > "$work/build.log" 2>&1 || { tail -30 "$work/build.log"; return 1; }
   echo "$dir"
 }
 
-cmake --build "$normal" --target sim_run -j 4 > /dev/null
+cmake --build "$normal" --target sim_run -j "$(nproc)" > /dev/null
 builds=("$normal")
 builds+=("$(build_variant O0 -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0)")
 if command -v clang++ > /dev/null && command -v clang > /dev/null; then

@@ -1,0 +1,2 @@
+// The test programs' precompiled header is built for this file's target (tests/CMakeLists.txt);
+// the file itself holds nothing.
