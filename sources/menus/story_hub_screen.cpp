@@ -245,10 +245,17 @@ void CSwfVavavovidoTemplate::SetVavavovidoState(int state) {
                                        "VavavovidoTemplate.submitButtonInstance", "VavavovidoTemplate.BrifingBubleInstance",
                                        "VavavovidoTemplate.MessageBubleInstance"})
                 SetChildVisible(hidden, false);
-            if (m_inum_read_messages >= 1 && m_inum_read_messages <= 4)
+            // Deliberate: a room with no unheard message (every message heard, or no room handed
+            // over yet, as when a saved story is loaded) shows no count line rather than the last
+            // room's; the texts have no line for none. Counting stops at the room's four options,
+            // so only a count past them is an error.
+            if (m_inum_read_messages >= 1 && m_inum_read_messages <= 4) {
                 SetChildString("txtYouHave", SUBTITLES_MSG1 + m_inum_read_messages - 1);
-            else
-                LogTextF("ERROR IN VAVAVOVIDO TEMPLATE: m_inum_read_messages is not in case [1..4]");
+            } else {
+                SetChildText("txtYouHave", "");
+                if (m_inum_read_messages != 0)
+                    LogTextF("ERROR IN VAVAVOVIDO TEMPLATE: m_inum_read_messages is not in case [1..4]");
+            }
             break;
         }
         case UC_STATE_BRIEFING:
@@ -753,6 +760,8 @@ void CSwfVavavovidoTemplate::LoadFromSlot(const char* argument) {
     if (n >= kSaveSlots || slots[n].valid != 1) return;
     PushRequest(kRqLoadGame, n);
     if (slots[n].kind != 0) {
+        // The room view waits for the loaded story's room: until it is handed over, no count.
+        m_inum_read_messages = 0;
         SetChildVisible("LoadGameBubleInstance", false);
         SetVavavovidoState(UC_STATE_ROOM);
         m_bKeepChapter = true;
@@ -769,6 +778,7 @@ void CSwfVavavovidoTemplate::ContinueGame() {
     CProfileManager::GetInstance().EnumLoadSavesSlots(slots);
     if (slots[slot].kind != 0) {
         m_bKeepChapter = true;
+        m_inum_read_messages = 0;   // as for a load: no count until the story's room arrives
         SetVavavovidoState(UC_STATE_ROOM);
     } else {
         m_bKeepChapter = false;

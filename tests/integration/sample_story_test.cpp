@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -27,7 +28,9 @@
 #include "Game/shell/keys.h"
 #include "Game/missions/mission_ladder.h"
 #include "Game/shared/car_data.h"
+#include "Game/world/roads.h"
 #include "fixtures/ladder_writer.h"
+#include "fixtures/test_ground_writer.h"
 #include "fixtures/mission_script_writer.h"
 #include "menus/story_hub.h"
 #include "Game/shared/detail_options.h"
@@ -125,6 +128,11 @@ protected:
             played.back().objective = mission.objective;
             played.back().fail_reason = mission.fail_reason;
             played.back().sank = played.back().sank || gSinking;
+            played.back().off_map =
+                played.back().off_map || ROADS_IsOffRoadMap(car_data[0].world_pos[0], car_data[0].world_pos[2]) != 0;
+            played.back().x = car_data[0].world_pos[0];
+            played.back().z = car_data[0].world_pos[2];
+            played.back().speed = car_data[0].forward_speed;
             if (GameLevel == 4)
                 Hold(drive_off ? 0x2 : easy ? EasyTest() : 0);
             else
@@ -153,11 +161,13 @@ protected:
         int32_t objective;   // as the game's last tick left it
         int32_t fail_reason = 0;
         bool sank = false;
+        bool off_map = false;          // the player's car ever past the edge of the road map
+        int32_t x = 0, z = 0, speed = 0;   // the player's car on the last tick
     };
     std::vector<Game> played;   // the games the story ran, in order
     int last_frame = 0;
     bool easy = false;
-    bool drive_off = false;   // the driving test: the accelerator held, straight off the ground
+    bool drive_off = false;   // the driving test: the accelerator held, straight to the ground's edge
 };
 
 // The easy test passed by the keys, the room offers its two missions and the car select, the
@@ -241,22 +251,38 @@ TEST_F(SampleStory, AFailedTestEndsTheStoryBeforeTheRoom) {
     EXPECT_EQ(gUserCheatsEnabled, 0);
 }
 
-// The driving test with the accelerator held from the start: the car leaves the test ground's road
-// map and sinks; 181 ticks later the test has failed (reason 5) and its end screen is up; the
-// story ends before the room, as after any failed test.
-TEST_F(SampleStory, ADrivingTestDrivenOffTheGroundSinksAndFails) {
+// The driving test with the accelerator held from the start: the car runs straight into the quay
+// wall at the edge of the test ground and stops there, on the road map and never sinking; the
+// test then fails as the stopwatch goes round, not as a sunk car, and the story ends before the
+// room, as after any failed test.
+TEST_F(SampleStory, ADrivingTestDrivenToTheGroundsEdgeStopsAtItsWall) {
     drive_off = true;
     PlayStory(0, 0);
     ASSERT_EQ(played.size(), 1u);
     EXPECT_EQ(played[0].level, 4);
-    EXPECT_TRUE(played[0].sank);
+    EXPECT_FALSE(played[0].sank);
+    EXPECT_FALSE(played[0].off_map);
     EXPECT_EQ(played[0].objective, kObjectiveFailed);
-    EXPECT_EQ(played[0].fail_reason, 5);
-    EXPECT_EQ(exit_code, 100);
+    EXPECT_NE(played[0].fail_reason, 5);
+    EXPECT_NE(exit_code, 100);
     EXPECT_TRUE(hub.sent.empty());
+    // At rest against one of the walls: its centre within a car's length of the wall's inner face.
+    const CityPlan ground = PlanTestGround();
+    float nearest = 1e9f;
+    int walls = 0;
+    for (const CityObject& o : ground.objects) {
+        const std::string& name = ground.models[o.model].name;
+        if (name == "QUAYWALLZ") nearest = std::min(nearest, std::fabs(float(played[0].z) - o.z) - o.half_z);
+        else if (name == "QUAYWALLX") nearest = std::min(nearest, std::fabs(float(played[0].x) - o.x) - o.half_x);
+        else continue;
+        ++walls;
+    }
+    EXPECT_GE(walls, 4);
+    EXPECT_GT(nearest, 0.0f);
+    EXPECT_LT(nearest, 1200.0f) << "at (" << played[0].x << ", " << played[0].z << ")";
+    EXPECT_LT(std::abs(played[0].speed), 30 * 8192);
     const std::string log = ReadTextFile(root.documents("debug.log"));
-    EXPECT_NE(log.find("The player's car sinks off the road map"), std::string::npos) << log;
-    exit_code = 0;
+    EXPECT_EQ(log.find("The player's car sinks"), std::string::npos) << log;
 }
 
 // The player leaves the story in the room (the hub answers -2): the story stops with its cursor

@@ -245,10 +245,14 @@ TEST_F(StoryHubWalkThrough, ANewGamePlaysTheRoomSavesInSlot2AndANewRunLoadsIt) {
     const int status = pclose(child);
     EXPECT_EQ(status, 0) << output.substr(output.size() > 6000 ? output.size() - 6000 : 0);
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output.substr(output.size() > 6000 ? output.size() - 6000 : 0);
+    // The new run's log lines (on its standard output) hold no error from the hub, which showed
+    // its room view before the loaded story's room was handed over.
+    EXPECT_EQ(output.find("ERROR IN VAVAVOVIDO TEMPLATE"), std::string::npos) << output;
 }
 
 // The second run (started by the first with the data root in its environment): slot 2 loaded from
-// the hub's load layer; the same room, chapter and completed missions.
+// the hub's load layer; no count line until the room arrives, then the same room, chapter and
+// completed missions.
 TEST_F(StoryHubWalkThrough, TheSecondRunLoadsSlot2AndShowsTheSameRoomAndCompletedMissions) {
     if (!std::getenv(kRootVariable)) GTEST_SKIP() << "run by the first run's side";
     Do("DoEvent", "ShowLoadLayer");
@@ -283,6 +287,9 @@ TEST_F(StoryHubWalkThrough, TheSecondRunLoadsSlot2AndShowsTheSameRoomAndComplete
     };
     Do("LoadFromSlot", "2");
     EXPECT_EQ(Hub().GetState(), UC_STATE_ROOM);
+    // No room of this run has been handed over yet: the room view shows no count line until the
+    // loaded story's room arrives, and that is no error.
+    EXPECT_EQ(Text("txtYouHave"), "");
     ASSERT_EQ(CAsyncRq::GetInstance().Count(), 1);
     CSwfMenuManager_Update();
     g_in_menus = nullptr;

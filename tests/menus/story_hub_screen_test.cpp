@@ -166,6 +166,56 @@ TEST_F(StoryHub, AHeardMessageCountsNoMoreButItsOptionCanStillBeBrowsed) {
     EXPECT_EQ(Text("txtMission"), "Joke");
 }
 
+// The count line never outlives its room: a room whose messages were all heard (handed back after
+// a mission, say) shows no line where the room before it showed two, and a saved story loaded or
+// continued from the hub shows none until its room is handed over; none of it is an error. A room
+// of four unheard messages has its line.
+TEST_F(StoryHub, ARoomWithNothingUnheardAndALoadedStoryShowNoCountLine) {
+    HandOver();
+    ASSERT_EQ(Text("txtYouHave"), "You have 2 new messages");
+    room[0].flags |= kHeard;
+    room[1].flags |= kHeard;
+    HandOver();
+    EXPECT_EQ(Hub().UnheardCount(), 0);
+    EXPECT_EQ(Hub().GetState(), UC_STATE_ROOM);
+    EXPECT_EQ(Text("txtYouHave"), "");
+    // Every option can still be browsed.
+    Event("ShowBrifingBuble");
+    EXPECT_EQ(Text("txtMission"), "Run north");
+    Event("NextMission");
+    EXPECT_EQ(Text("txtMission"), "Joke");
+    Event("MenuBack");
+    EXPECT_EQ(Text("txtYouHave"), "");
+
+    // A story saved in slot 2, then a room with one unheard message on screen.
+    Event("ShowSaveLayer");
+    Command("SaveToSlot", "2");
+    Event("MenuBack");
+    room[1].flags = kJoke;
+    HandOver();
+    ASSERT_EQ(Text("txtYouHave"), "You have 1 new message");
+    // Loading the slot: the room view waits for the loaded story's room with no count.
+    Hub().SetVavavovidoState(UC_STATE_START);
+    Event("ShowLoadLayer");
+    Command("LoadFromSlot", "2");
+    EXPECT_EQ(Hub().GetState(), UC_STATE_ROOM);
+    EXPECT_EQ(Text("txtYouHave"), "");
+    HandOver();
+    EXPECT_EQ(Text("txtYouHave"), "You have 1 new message");
+    // Continuing: the same.
+    Hub().SetVavavovidoState(UC_STATE_START);
+    Event("ContinueGame");
+    EXPECT_EQ(Hub().GetState(), UC_STATE_ROOM);
+    EXPECT_EQ(Text("txtYouHave"), "");
+    // A full room of four unheard messages has its line.
+    room[0].flags = kMission;
+    room[2] = {kMission, 4, &east};
+    room[3] = {kJoke, 3, nullptr};
+    HandOver();
+    EXPECT_EQ(Text("txtYouHave"), "You have 4 new messages");
+    EXPECT_EQ(Log().find("ERROR IN VAVAVOVIDO TEMPLATE"), std::string::npos) << Log();
+}
+
 // A car-select option pushes request 8 with {1, car park} and disables the submit button; the
 // option kinds are tested car select first.
 TEST_F(StoryHub, ACarSelectOptionAsksForTheCarParkThroughTheRequestQueue) {
