@@ -96,7 +96,6 @@ void InitialiseFlyBy() { FakeRecorder("InitialiseFlyBy"); }
 void RunFlyBy() { FakeRecorder("RunFlyBy"); }
 void SetCameraHooks(const CAMERA_HOOKS&) {}   // hook installers: nothing to observe
 void SetFlyByHooks(const FLY_BY_HOOKS&) {}
-void SetCarDamageHooks(const CAR_DAMAGE_HOOKS&) {}
 void SetPadStreamHooks(const PAD_STREAM_HOOKS&) {}
 void SetProfileFileHooks(const PROFILE_FILE_HOOKS&) {}
 void SetDemoHooks(const DEMO_HOOKS&) {}

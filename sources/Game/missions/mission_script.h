@@ -52,6 +52,9 @@ struct MISSION_HOOKS {
     void (*set_opponent_bar_value)(float value);
 };
 void SetMissionHooks(const MISSION_HOOKS& hooks);
+// The profile's mission difficulty is easy (through mission_difficulty; normal without it): the
+// interview's easy tasks, the trail's longer cone bonus, the player's car taking less damage.
+bool MissionEasy();
 
 // ---- Compiler ----
 // Compiler result codes (MissionErrorText gives their texts).

@@ -111,7 +111,6 @@ void WireGame() {
     SetFlyByHooks({FlyByMissionFileName});
     SetCameraHooks({ReadGameCameraKeys});
     SetMissionHooks(GameMissionHooks());
-    SetCarDamageHooks({CProfileManager_getMissionDifficult});
     PAD_STREAM_HOOKS pads{};
     pads.store_input_state = StoreInputState;
     pads.restore_input_state = RestoreInputState;
