@@ -1,5 +1,6 @@
 #include "Game/shell/game_loop.h"
 
+#include "Game/missions/countdown.h"
 #include "D3DGlide/car_draw/CCarRender.h"
 #include "D3DGlide/car_draw/CWeatherEffects.h"
 #include "D3DGlide/car_draw/ped_draw.h"

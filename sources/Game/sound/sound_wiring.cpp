@@ -16,7 +16,7 @@
 void WireSound() {
     WireRenderers();
 
-    CAR_SOUND_HOOKS car{};
+    SIMULATION_SOUND_HOOKS car{};
     car.Play3DSound = Play3DSound;
     car.SetSoundVol = SetSoundVol;
     car.SetSoundPos = SetSoundPos;
@@ -27,7 +27,7 @@ void WireSound() {
     car.PlaySpeech = PlaySpeech;
     car.PlaySpeechSeq = PlaySpeechSeq;
     car.TicksSinceSpeech = [] { return int(TimeSinceLastSpeech); };
-    SetCarSoundHooks(car);
+    SetSimulationSoundHooks(car);
 
     WEATHER_HOOKS weather{};
     weather.sky_colour = ChangeSkyRGB_NEW;

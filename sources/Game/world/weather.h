@@ -51,32 +51,6 @@ void DoDawn();
 void DoDusk();
 void DoNightSpecificStuff();
 void ChangeSkyRGB(int red, int green, int blue);
-// The countdown words of a mission start: the word (0, 1, 2 count down "3", "2", "1", 3 is GO,
-// 5 a further word shown until the mission ends) and its frame counter (0 when nothing is shown).
-// The mission script starts a word by setting the word and frame 1.
-struct TEXT3D {
-    int32_t word;
-    int32_t frame;
-};
-extern TEXT3D text3d;
-// One tick of the countdown, while its frame counter is nonzero: the words' sounds, the next
-// word every 29 ticks, and GO completing the mission's objective.
-void Handle3dText();
-// Draws the countdown word while it runs.
-void Draw3dText();
-// Draws countdown word `word` (the renderer's word drawing, through the hook).
-void DrawWord(int word);
-// What the countdown needs of the layers above: a sound (the sound's SimplePlaySound) and the word
-// drawing (the renderers); the sound layer's wiring installs it. A null slot leaves that step out.
-// GO completes the running mission's objective (objective 0x7FFF of the shared mission record)
-// itself: that is simulation state, the same whatever a program links.
-struct COUNTDOWN_HOOKS {
-    void (*PlaySound)(int sample, int channel, int frequency);
-    void (*DrawWord)(int word);
-};
-void SetCountdownHooks(const COUNTDOWN_HOOKS& hooks);
-const COUNTDOWN_HOOKS& CountdownHooks();
-
 // The weather textures ("SNOW", "SPLASH", "RFLECT"), prepared for quads: x, y the near texel
 // corner, width and height the far one. Null when the level has none.
 extern TEXTURE_DETAILS* gSnowTexture;

@@ -283,19 +283,19 @@ TEST_F(SoundTasksTest, TheTaxiPassengersSpinReactionComesOnTheSeventySecondTick)
 // The sound layer's wiring gives the car simulation its sounds and the police radio.
 TEST_F(SoundTasksTest, TheCarSimulationsHooksReachTheLayer) {
     WireSound();
-    ASSERT_EQ(CarSound().Play3DSound(3, 3, 1.0f, 2.0f, 3.0f), 3);
+    ASSERT_EQ(SimulationSound().Play3DSound(3, 3, 1.0f, 2.0f, 3.0f), 3);
     EXPECT_EQ(GetChannelSample(3), 3);
-    CarSound().SetSoundVol(3, -700);
+    SimulationSound().SetSoundVol(3, -700);
     EXPECT_EQ(Channels[3].volume, -700);
-    CarSound().TriggerAlarm(4);
+    SimulationSound().TriggerAlarm(4);
     EXPECT_EQ(CarNumAlarm, 4);
     // The radio: the speech channel's idle time, and a sample started on it (which restarts it).
     TimeSinceLastSpeech = 300;
-    EXPECT_EQ(CarSound().TicksSinceSpeech(), 300);
-    CarSound().PlaySpeech(0x8004);
+    EXPECT_EQ(SimulationSound().TicksSinceSpeech(), 300);
+    SimulationSound().PlaySpeech(0x8004);
     EXPECT_EQ(GetChannelSample(kSpeechChannel), SoundIDFixups[8] + 4);   // bank 8 (the police list), sample 4
-    EXPECT_EQ(CarSound().TicksSinceSpeech(), 0);
-    SetCarSoundHooks({});
+    EXPECT_EQ(SimulationSound().TicksSinceSpeech(), 0);
+    SetSimulationSoundHooks({});
 }
 
 }  // namespace
