@@ -97,7 +97,6 @@ void RunFlyBy() { FakeRecorder("RunFlyBy"); }
 void SetCameraHooks(const CAMERA_HOOKS&) {}   // hook installers: nothing to observe
 void SetFlyByHooks(const FLY_BY_HOOKS&) {}
 void SetPadStreamHooks(const PAD_STREAM_HOOKS&) {}
-void SetProfileFileHooks(const PROFILE_FILE_HOOKS&) {}
 void SetDemoHooks(const DEMO_HOOKS&) {}
 
 // The replays: pad recording and playback, the replay set-up and the chase recordings.

@@ -1,5 +1,4 @@
 // The event runner (events.h): starts the events whose trigger fires, steps each active event's
-
 // objects through their programs every tick, hands the scenery collision and the drawing their
 // objects, keeps the event keyframe, and animates the level's one burst of moveable objects.
 #include "Game/missions/events.h"

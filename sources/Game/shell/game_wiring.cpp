@@ -119,10 +119,8 @@ void WireGame() {
     pads.replay_touch_command = ReplayTouchCommand;
     pads.derive_touch_steering = DeriveTouchSteering;
     pads.end_touch_replay = EndTouchReplay;
-    pads.pause_sounds = PauseSounds;
-    pads.end_of_training_replay = EndOfTrainingReplay;
+    pads.open_profile = OpenInProfile;
     SetPadStreamHooks(pads);
-    SetProfileFileHooks({OpenInProfile});
     SetDemoHooks({StartGameFromFrontend});
     SetDirectorHooks(GameDirectorHooks());
     SetOccupancyGridHooks({DrawQuad});
