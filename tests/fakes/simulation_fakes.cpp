@@ -83,8 +83,6 @@ void SetCutSceneHooks(const CUT_SCENE_HOOKS&) {}   // a hook installer: nothing 
 
 // The camera and the fly-bys.
 uint8_t cameraview = 0;
-uint8_t lastcameraview = 0;
-uint8_t CamerasChanged = 0;
 int32_t TargetCar = 0;
 int32_t gCameraAngle = 2048;
 int32_t EndofFlyBy = 0;

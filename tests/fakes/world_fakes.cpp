@@ -162,7 +162,6 @@ void StartOfEffectsFrame() { FakeRecorder("StartOfEffectsFrame"); }
 void PreLampStreak() { FakeRecorder("PreLampStreak"); }
 void AddGroundDebris() { FakeRecorder("AddGroundDebris"); }
 void DisplayEffects() { FakeRecorder("DisplayEffects"); }
-void SetEffectsGameHooks(const EFFECTS_GAME_HOOKS&) {}   // a hook installer: nothing to observe
 void DrawCarPools() { FakeRecorder("DrawCarPools"); }
 void DrawAllPedShadows() { FakeRecorder("DrawAllPedShadows"); }
 void FindSmashableModels() { FakeRecorder("FindSmashableModels"); }

@@ -23,7 +23,6 @@
 
 uint8_t cameraview = 0;
 uint8_t CARcameraview = 0;
-uint8_t lastcameraview = 0;
 int32_t TargetCar = 0;
 int32_t CameraInCar = 0;
 VECTOR CameraPos = {-45.0f, -256.0f, -160.0f, 0.0f};

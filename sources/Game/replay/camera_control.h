@@ -32,7 +32,6 @@ inline constexpr float kFarAwayDistance = 45000.0f;        // farther from the p
 
 extern uint8_t cameraview;          // current view mode (above); 3, 4, 5, 11 to 15 place nothing
 extern uint8_t CARcameraview;       // last car view chosen (0, 2 or 8), kept in the options
-extern uint8_t lastcameraview;      // view of the previous frame (kept by the effect renderers)
 extern int32_t TargetCar;           // car watched by views 0, 1 and 17
 extern int32_t CameraInCar;         // car of the in-car view
 extern VECTOR CameraPos;            // follow: y the height offset; location: the place eased toward

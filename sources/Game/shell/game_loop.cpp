@@ -68,7 +68,6 @@
 #include "Game/shared/mission_timer.h"
 #include "saves/options.h"
 
-int DisplayedFrames = 0;
 int FrameCount = 0;
 int InitialFrames = 0;
 int gSinkingTimer = 180;

@@ -93,16 +93,8 @@ void WireGame() {
     // The world.
     LEVEL_HOOKS level{};
     level.level_loaded = SetUpHudForLevel;
-    level.set_up_denting = InitialiseDenting;
     SetLevelHooks(level);
     SetMapStreamHooks({CGPSNavigator_IsUnpackRoadsOnly});
-    EFFECTS_GAME_HOOKS effects{};
-    effects.ClearCameraFlags = [] {
-        CamerasChanged = 0;
-        lastcameraview = 0;
-    };
-    effects.DisplayedFrames = [] { return int(DisplayedFrames); };
-    SetEffectsGameHooks(effects);
 
     // The simulation.
     CUT_SCENE_HOOKS cut_scene{};
@@ -130,15 +122,6 @@ void WireGame() {
     }});
 
     // The sound.
-    SOUND_ENGINE_HOOKS engine{};
-    engine.in_game_sounds = &gInGameSounds;
-    engine.fullscreen_map = &gbFullscreenMap;
-    engine.music_volume = &gMusicVolume;
-    engine.sample_index = GetSampleNumberToSplitted;
-    engine.sample_id = GetSampleNumberFromSplitted;
-    engine.stop_game_sounds = StopGameSounds;
-    engine.restart_game_sounds = RestartGameSoundsAfterPause;
-    SetSoundEngineHooks(engine);
     GAME_SOUND_HOOKS game_sound{};
     game_sound.stop_pad_reads = &gStopPadReads;
     game_sound.add_to_opponent_bar = [](float amount) { OpponentBar.value += amount; };

@@ -27,6 +27,7 @@
 #include "Game/world/map_position.h"
 #include "Game/world/map_stream.h"
 #include "Game/world/texture_details.h"
+#include "Game/world/world_car_hooks.h"
 #include "platform/hook_records.h"
 #include "Game/shared/detail_options.h"
 
@@ -39,7 +40,7 @@ uint8_t gNightRed = 128, gNightGreen = 128, gNightBlue = 128;
 namespace {
 RAIN_LIST normal_rain_list;
 WEATHER_HOOKS weather_hooks{};
-constexpr const char* kWeatherHookSlots[] = {"sky_colour", "street_lamps", "thunder", "beacon_cars"};
+constexpr const char* kWeatherHookSlots[] = {"sky_colour", "street_lamps"};
 }  // namespace
 
 RAIN_LIST* gNormalRainList = &normal_rain_list;
@@ -64,6 +65,9 @@ void SetWeatherHooks(const WEATHER_HOOKS& hooks) {
     weather_hooks = hooks;
     InstallHookRecord("WEATHER_HOOKS", weather_hooks, kWeatherHookSlots);
 }
+
+int32_t SndThunderTimer = -1;
+void TriggerThunder(int delay) { SndThunderTimer = delay + 15; }
 
 void ChangeSkyRGB(int red, int green, int blue) {
     if (weather_hooks.sky_colour) weather_hooks.sky_colour(red, green, blue);
@@ -375,7 +379,7 @@ void DoLightning() {
         }
         gLightningTimer = 30;
         gLightningState = 1;
-        if (weather_hooks.thunder) weather_hooks.thunder(30);
+        TriggerThunder(30);
         return;
     }
     if (gLightningTimer > 0) {
@@ -472,8 +476,8 @@ void PendingLamps() {
 
 // The car records the car simulation names as carrying a lit beacon.
 int BeaconCars(int pursuit, int* records) {
-    if (!weather_hooks.beacon_cars) return 0;
-    const int n = weather_hooks.beacon_cars(pursuit, records, kBeaconCars);
+    if (!WorldCarHooks().beacon_cars) return 0;
+    const int n = WorldCarHooks().beacon_cars(pursuit, records, kBeaconCars);
     return std::clamp(n, 0, kBeaconCars);
 }
 }  // namespace

@@ -89,17 +89,17 @@ void StoreLightReflection(const VECTOR* position, int kind, int brightness);
 // 1 when world (x, z) lies under a roof or bridge (y is ignored).
 int CheckForVavavOvido(int x, int y, int z);
 
-// What the weather needs of the layers above it; the sound layer's wiring installs it. A null slot
-// changes nothing (no beacon shows without beacon_cars).
+// What the weather needs of the renderers; their wiring installs it. A null slot changes nothing.
+// The cars carrying a beacon come from the simulation (WORLD_CAR_HOOKS); the thunder clap is a
+// timer the sound task reads (SndThunderTimer).
 struct WEATHER_HOOKS {
-    void (*sky_colour)(int red, int green, int blue);   // the drawn sky colour (the renderers)
-    void (*street_lamps)(int lit);                      // the street lamps' look (the renderers)
-    void (*thunder)(int delay);                         // a thunder clap after `delay` ticks (the sound)
-    // The cars whose police beacon shows at night (the car simulation): with `pursuit` 0 the
-    // player's car when it is a police car with its siren on, with `pursuit` 1 the pursuing police
-    // cars of the traffic. Writes up to `room` car records and returns the count.
-    int (*beacon_cars)(int pursuit, int* records, int room);
+    void (*sky_colour)(int red, int green, int blue);   // the drawn sky colour
+    void (*street_lamps)(int lit);                      // the street lamps' look
 };
+// The thunder clap: ticks until the sound task plays it (counted down by the sound task once per
+// tick), -1 none. TriggerThunder arms it `delay` + 15 ticks ahead; the lightning arms it.
+extern int32_t SndThunderTimer;
+void TriggerThunder(int delay);
 void SetWeatherHooks(const WEATHER_HOOKS& hooks);
 void SetStreetLampPolys(int lit);
 // Lightning, run by DoNightSpecificStuff.
