@@ -93,7 +93,6 @@ void PlaceCameraInCar(int car) { FakeRecorder("PlaceCameraInCar(" + std::to_stri
 void InitialiseFlyBy() { FakeRecorder("InitialiseFlyBy"); }
 void RunFlyBy() { FakeRecorder("RunFlyBy"); }
 void SetCameraHooks(const CAMERA_HOOKS&) {}   // hook installers: nothing to observe
-void SetFlyByHooks(const FLY_BY_HOOKS&) {}
 void SetPadStreamHooks(const PAD_STREAM_HOOKS&) {}
 void SetDemoHooks(const DEMO_HOOKS&) {}
 

@@ -68,7 +68,7 @@ bool ValidCar(int car, const char* who) {
 int HeadTurnAngle() { return int16_t(uint32_t(gHeadTurn) >> 16); }
 
 CAMERA_HOOKS camera_hooks{};
-constexpr const char* kCameraHookSlots[] = {"read_keys"};
+constexpr const char* kCameraHookSlots[] = {"read_keys", "mission_file_name"};
 
 bool DirectorRuns() { return Director.mode != 0; }
 
@@ -176,6 +176,8 @@ void SetCameraHooks(const CAMERA_HOOKS& hooks) {
     camera_hooks = hooks;
     InstallHookRecord("CAMERA_HOOKS", camera_hooks, kCameraHookSlots);
 }
+
+const CAMERA_HOOKS& CameraHooks() { return camera_hooks; }
 
 CAMERA_KEYS ReadCameraKeys() {
     CAMERA_KEYS keys;

@@ -60,11 +60,15 @@ struct CAMERA_KEYS {
     int32_t head_turn_target = 0;   // gHeadTurnTarget
     uint8_t skip = 0, up = 0, left = 0, right = 0, down = 0;
 };
-// What the camera asks of the game (the game's wiring installs it).
+// What the camera and the fly-bys ask of the game (the game's wiring installs it).
 struct CAMERA_HOOKS {
     void (*read_keys)(CAMERA_KEYS* keys);   // the keys that move the camera this tick
+    // The profile's choice of the difficulty variant of a fly-by file name, rewritten in place (at
+    // most kFlyByNameBytes bytes); null keeps the name as it is.
+    void (*mission_file_name)(char* name);
 };
 void SetCameraHooks(const CAMERA_HOOKS& hooks);
+const CAMERA_HOOKS& CameraHooks();
 // The keys now (all up without the hook).
 CAMERA_KEYS ReadCameraKeys();
 

@@ -100,8 +100,7 @@ void WireGame() {
     CUT_SCENE_HOOKS cut_scene{};
     cut_scene.load_options = LoadSavedOptions;
     SetCutSceneHooks(cut_scene);
-    SetFlyByHooks({FlyByMissionFileName});
-    SetCameraHooks({ReadGameCameraKeys});
+    SetCameraHooks({ReadGameCameraKeys, FlyByMissionFileName});
     SetMissionHooks(GameMissionHooks());
     PAD_STREAM_HOOKS pads{};
     pads.store_input_state = StoreInputState;

@@ -280,9 +280,18 @@ TEST_F(SoundTasksTest, TheTaxiPassengersSpinReactionComesOnTheSeventySecondTick)
     EXPECT_EQ(SpeechQueue[0], 0xF000 + 2);
 }
 
-// The sound layer's wiring gives the car simulation its sounds and the police radio.
-TEST_F(SoundTasksTest, TheCarSimulationsHooksReachTheLayer) {
+// The sound layer's wiring gives the simulation its sounds: the cars', the police radio, the
+// missions' samples, bank and speech queue, and the replays' pause and listener.
+TEST_F(SoundTasksTest, TheSimulationsSoundRecordReachesTheLayer) {
     WireSound();
+    // A mission's flat sample at the table's rate, and its speech queue before the radio speaks.
+    EXPECT_EQ(SimulationSound().SpeechPlaying(), 0);
+    SimulationSound().QueueSpeech(0xF001);
+    EXPECT_EQ(SpeechQueue[0], 0xF001);
+    EXPECT_EQ(SimulationSound().SpeechPlaying(), 1);
+    ClearSpeechQueue();
+    SimulationSound().PlaySound(0xF002, 13, 0);
+    EXPECT_EQ(GetChannelSample(13), GetSampleNumberToSplitted(0xF002));
     ASSERT_EQ(SimulationSound().Play3DSound(3, 3, 1.0f, 2.0f, 3.0f), 3);
     EXPECT_EQ(GetChannelSample(3), 3);
     SimulationSound().SetSoundVol(3, -700);
