@@ -133,7 +133,7 @@ TEST(GameWiring, AnInstallerReportsEachEmptySlot) {
     TempDataRoot root;
     WireGame();
     ASSERT_TRUE(EmptyHookSlots().empty()) << Joined(EmptyHookSlots());
-    SetCameraHooks({nullptr});
+    SetCameraHooks({nullptr, nullptr});
     const std::vector<std::string> empty = EmptyHookSlots();
     EXPECT_EQ(empty, (std::vector<std::string>{"CAMERA_HOOKS.read_keys", "CAMERA_HOOKS.mission_file_name"}));
     EXPECT_NE(ReadTextFile(root.documents("debug.log")).find("Hook record CAMERA_HOOKS: slot read_keys is empty"),
