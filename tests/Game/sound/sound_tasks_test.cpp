@@ -304,6 +304,11 @@ TEST_F(SoundTasksTest, TheSimulationsSoundRecordReachesTheLayer) {
     SimulationSound().PlaySpeech(0x8004);
     EXPECT_EQ(GetChannelSample(kSpeechChannel), SoundIDFixups[8] + 4);   // bank 8 (the police list), sample 4
     EXPECT_EQ(SimulationSound().TicksSinceSpeech(), 0);
+    // The replays' pause of every sound and its end.
+    SimulationSound().PauseSounds();
+    EXPECT_EQ(SoundPaused, 1);
+    SimulationSound().UnPauseSounds();
+    EXPECT_EQ(SoundPaused, 0);
     SetSimulationSoundHooks({});
 }
 
