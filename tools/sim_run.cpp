@@ -431,13 +431,9 @@ bool StartGameMode(GameKind g) {
     gDoTraining = 0;
     gTrainingMode = 0;
     global_score = {};
-    // The mission hooks: the profile's difficulty; the runner has no sound, no text, no keys, no
-    // videos and no front end, so the other slots do nothing or answer no.
+    // The mission hooks: the profile's difficulty; the runner has no keys, no videos and no front
+    // end, so the other slots do nothing or answer no (it installs no sound and no drawing at all).
     MISSION_HOOKS hooks{};
-    hooks.play_sample = [](int, int) {};
-    hooks.play_speech = [](int) {};
-    hooks.load_sound_bank = [](int) {};
-    hooks.draw_text = [](const char*, int, int, int, int, float) {};
     hooks.set_stop_pad_reads = [](int) {};
     hooks.save_checkpoint = [](int) {};
     hooks.enable_navigator = [](int) {};
@@ -445,8 +441,6 @@ bool StartGameMode(GameKind g) {
     hooks.is_restart = [] { return 0; };
     hooks.stored_car_type = [] { return 0; };
     hooks.key_held = [](int) { return 0; };
-    hooks.queue_speech = [](int) {};
-    hooks.speech_playing = [] { return 0; };
     hooks.mission_difficulty = g == GameKind::kInterviewEasy ? [] { return 1; } : [] { return 0; };
     SetMissionHooks(hooks);
     switch (g) {
@@ -686,15 +680,12 @@ bool Run(const Options& o, const std::vector<Range>& ranges, const VehicleCity& 
             // director (the stream's length stands: the file is read first).
             const int32_t length = Director.replay_length;   // the stream's, set when it opened
             ResetDirector();
-            // No keys, no pause flow, no sound, no front end and no profile here: every slot is
+            // No keys, no pause flow, no front end and no profile here (and no sound): every slot is
             // filled with its quiet answer, and the game starts as a replay (exit flag 4).
             DIRECTOR_HOOKS hooks{};
             hooks.check_key = [](int) { return 0; };
             hooks.key_held = [](int) { return 0; };
             hooks.pause_game = [](int) {};
-            hooks.pause_sounds = [] {};
-            hooks.unpause_sounds = [] {};
-            hooks.set_listener_position = [](float, float, float) {};
             hooks.exit_flag = [] { return 4; };
             hooks.set_wanted_exit_flag = [](int) {};
             hooks.close_frontend_screen = [] {};

@@ -93,3 +93,5 @@ void VideoSound_Close() {
 }
 
 int64_t VideoSound_SamplesTaken() { return s.taken; }
+
+void VideoSound_Log(const char* line) { LogTextF("%s", line); }

@@ -12,5 +12,7 @@ bool VideoSound_Open(int rate_hz);
 int VideoSound_Queue(const int16_t* samples, int count);
 // Stops the source and releases it with its blocks. Safe when not open.
 void VideoSound_Close();
+// Writes one line of the video library to the program's log.
+void VideoSound_Log(const char* line);
 // Samples taken since the last open (for tests).
 int64_t VideoSound_SamplesTaken();

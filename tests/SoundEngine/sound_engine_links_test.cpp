@@ -1,6 +1,7 @@
-// The sound engine with what the game hands it: a fake links record stands in for the game (its
-// in-game flag, full-screen map, music volume, sample numbering and game sounds), and the engine
-// runs over the mixer's tables with sample files from the WAV writer.
+// The sound engine with what the game hands it: the runtime's flags it reads (the in-game flag, the
+// full-screen map, the music volume) set by the test, and a fake links record standing in for the
+// game's sound layer (its sample numbering and game sounds); the engine runs over the mixer's
+// tables with sample files from the WAV writer.
 #include "SoundEngine/sound_engine_links.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/runtime/game_flags.h"
 #include "SoundEngine/CResourceManager.h"
 #include "SoundEngine/CSoundBase.h"
 #include "SoundEngine/CSoundManager.h"
@@ -21,10 +23,10 @@
 
 namespace {
 
-// The fake game: its values and what the engine asked of it.
-int32_t in_game = 0;
-int32_t map_shown = 0;
-float music_volume = 1.0f;
+// The game's values (the runtime's flags) and what the engine asked of the fake sound layer.
+int32_t& in_game = gInGameSounds;
+int32_t& map_shown = gbFullscreenMap;
+float& music_volume = gMusicVolume;
 std::vector<std::string> asked;
 
 // Bank 15 starts at sample-table index 60; other ids are indices already.
@@ -35,9 +37,6 @@ void RestartGame() { asked.push_back("restart"); }
 
 SOUND_ENGINE_HOOKS FakeGame() {
     SOUND_ENGINE_HOOKS l;
-    l.in_game_sounds = &in_game;
-    l.fullscreen_map = &map_shown;
-    l.music_volume = &music_volume;
     l.sample_index = SampleIndex;
     l.sample_id = SampleId;
     l.stop_game_sounds = StopGame;
@@ -69,6 +68,8 @@ protected:
         SoundCalls.CloseAudio();
         vomixDestroy();
         SetSoundEngineHooks(SOUND_ENGINE_HOOKS{});
+        in_game = map_shown = 0;
+        music_volume = 1.0f;
         CSoundManager::s_musicPauseCount = 0;
     }
     static float MusicGain() {
@@ -164,7 +165,6 @@ TEST_F(HandedLinks, WithoutLinksTheEngineRunsAsOutsideAGame) {
     EXPECT_EQ(SoundEngineMusicVolume(), 1.0f);
     EXPECT_EQ(SoundEngineSampleIndex(0xF002), 0xF002);
     EXPECT_EQ(SoundEngineSampleId(62), 62);
-    in_game = 1;
     PlayBackgroundMusic(1);
     EXPECT_NEAR(MusicGain(), 0.7f, 0.0002f);
     CSoundManager_Pause();
@@ -179,17 +179,17 @@ TEST_F(HandedLinks, TheInstallerNamesEachEmptySlot) {
     reports.clear();
     SetHookRecordLog([](const char* line) { reports.push_back(line); });
     SOUND_ENGINE_HOOKS partial = FakeGame();
-    partial.music_volume = nullptr;
+    partial.sample_id = nullptr;
     partial.restart_game_sounds = nullptr;
     SetSoundEngineHooks(partial);
     SetHookRecordLog(nullptr);
-    EXPECT_EQ(reports, (std::vector<std::string>{"Hook record SOUND_ENGINE_HOOKS: slot music_volume is empty",
+    EXPECT_EQ(reports, (std::vector<std::string>{"Hook record SOUND_ENGINE_HOOKS: slot sample_id is empty",
                                                  "Hook record SOUND_ENGINE_HOOKS: slot restart_game_sounds is empty"}));
     // The wiring check finds the same two slots empty in the registered record.
     std::vector<std::string> engine_slots;
     for (const std::string& slot : EmptyHookSlots())
         if (slot.rfind("SOUND_ENGINE_HOOKS.", 0) == 0) engine_slots.push_back(slot);
-    EXPECT_EQ(engine_slots, (std::vector<std::string>{"SOUND_ENGINE_HOOKS.music_volume",
+    EXPECT_EQ(engine_slots, (std::vector<std::string>{"SOUND_ENGINE_HOOKS.sample_id",
                                                       "SOUND_ENGINE_HOOKS.restart_game_sounds"}));
     // The filled slots still serve; the empty ones answer neutrally.
     in_game = 1;

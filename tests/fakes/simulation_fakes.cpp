@@ -83,8 +83,6 @@ void SetCutSceneHooks(const CUT_SCENE_HOOKS&) {}   // a hook installer: nothing 
 
 // The camera and the fly-bys.
 uint8_t cameraview = 0;
-uint8_t lastcameraview = 0;
-uint8_t CamerasChanged = 0;
 int32_t TargetCar = 0;
 int32_t gCameraAngle = 2048;
 int32_t EndofFlyBy = 0;
@@ -95,10 +93,7 @@ void PlaceCameraInCar(int car) { FakeRecorder("PlaceCameraInCar(" + std::to_stri
 void InitialiseFlyBy() { FakeRecorder("InitialiseFlyBy"); }
 void RunFlyBy() { FakeRecorder("RunFlyBy"); }
 void SetCameraHooks(const CAMERA_HOOKS&) {}   // hook installers: nothing to observe
-void SetFlyByHooks(const FLY_BY_HOOKS&) {}
-void SetCarDamageHooks(const CAR_DAMAGE_HOOKS&) {}
 void SetPadStreamHooks(const PAD_STREAM_HOOKS&) {}
-void SetProfileFileHooks(const PROFILE_FILE_HOOKS&) {}
 void SetDemoHooks(const DEMO_HOOKS&) {}
 
 // The replays: pad recording and playback, the replay set-up and the chase recordings.

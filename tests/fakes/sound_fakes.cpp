@@ -14,7 +14,6 @@
 #include "Game/sound/sound_wiring.h"
 #include "SoundEngine/CSoundManager.h"
 #include "SoundEngine/sound_calls.h"
-#include "SoundEngine/sound_engine_links.h"
 #include "SoundEngine/vomix.h"
 
 SOUND_CALLS SoundCalls = {};
@@ -47,7 +46,6 @@ void CSoundManager_Pause() { FakeRecorder("CSoundManager_Pause"); }
 void CSoundManager_Resume(bool no_restart) { FakeRecorder(std::string("CSoundManager_Resume(") + (no_restart ? "1" : "0") + ")"); }
 void OpenAl_UpdateDriver(int) { FakeRecorder("OpenAl_UpdateDriver"); }
 void UpdateOpenAl(int) { FakeRecorder("UpdateOpenAl"); }
-void SetSoundEngineHooks(const SOUND_ENGINE_HOOKS&) {}   // a hook installer: nothing to observe
 
 namespace {
 std::string N(int v) { return std::to_string(v); }

@@ -162,10 +162,13 @@ void StartOfEffectsFrame() { FakeRecorder("StartOfEffectsFrame"); }
 void PreLampStreak() { FakeRecorder("PreLampStreak"); }
 void AddGroundDebris() { FakeRecorder("AddGroundDebris"); }
 void DisplayEffects() { FakeRecorder("DisplayEffects"); }
-void SetEffectsGameHooks(const EFFECTS_GAME_HOOKS&) {}   // a hook installer: nothing to observe
 void DrawCarPools() { FakeRecorder("DrawCarPools"); }
 void DrawAllPedShadows() { FakeRecorder("DrawAllPedShadows"); }
 void FindSmashableModels() { FakeRecorder("FindSmashableModels"); }
+
+// The countdown words.
+#include "Game/missions/countdown.h"
+FAKE_CALL(Draw3dText)
 
 // Weather and the day's light.
 #include "Game/world/weather.h"
@@ -187,12 +190,6 @@ FAKE_CALL(HandleRainDrops)
 FAKE_CALL(DoDawn)
 FAKE_CALL(DoDusk)
 FAKE_CALL(DoNightSpecificStuff)
-FAKE_CALL(Draw3dText)
-void SetCountdownHooks(const COUNTDOWN_HOOKS&) {}   // a hook installer: nothing to observe
-const COUNTDOWN_HOOKS& CountdownHooks() {
-    static const COUNTDOWN_HOOKS none{};
-    return none;
-}
 void SetupRain(RAIN_LIST*) { FakeRecorder("SetupRain"); }
 void SetupSnow(RAIN_LIST*) { FakeRecorder("SetupSnow"); }
 void ChangeSkyRGB(int red, int green, int blue) {

@@ -27,6 +27,12 @@ void* OpenThroughProfile(const char* name, const char* mode) {
     CProfileManager_InternalFOpenProfile(name, mode, &f);
     return f;
 }
+// The pad streams open the profile's files through the profiles (their record's open_profile).
+void InstallProfileFiles() {
+    PAD_STREAM_HOOKS hooks{};
+    hooks.open_profile = OpenThroughProfile;
+    SetPadStreamHooks(hooks);
+}
 
 }  // namespace
 
@@ -54,14 +60,14 @@ protected:
     void SetUp() override {
         StoreTest::SetUp();
         CProfileManager_Init();
-        SetProfileFileHooks({OpenThroughProfile});
+        InstallProfileFiles();
         replay_data = REPLAY_SLOT_DATA{};
         cameras_ = BuildRecordingDirectorBlock(100);   // a camera list as a recording leaves it
         pads_ = {9, 8, 7, 6, 5, 4, 3, 2, 1};
     }
     void TearDown() override {
         DeInitPadPlayRec();
-        SetProfileFileHooks({});
+        SetPadStreamHooks({});
         StoreTest::TearDown();
     }
     std::string ProfileDocName(const std::string& name) const {
@@ -245,11 +251,11 @@ protected:
         ASSERT_TRUE(SetFSRootPath(root_.path().c_str()));
         CProfileManager::GetInstance().Reset();
         CProfileManager_Init();
-        SetProfileFileHooks({OpenThroughProfile});
+        InstallProfileFiles();
     }
     void TearDown() override {
         DeInitPadPlayRec();
-        SetProfileFileHooks({});
+        SetPadStreamHooks({});
         CProfileManager::GetInstance().Reset();
         VehicleTest::TearDown();
     }

@@ -1,18 +1,23 @@
 #include "D3DGlide/car_draw/renderer_wiring.h"
 
 #include "D3DGlide/car_draw/CEffectsDraw.h"
+#include "D3DGlide/car_draw/CMapRender.h"
 #include "D3DGlide/car_draw/car_lights.h"
 #include "D3DGlide/car_draw/cut_scene_draw.h"
 #include "D3DGlide/car_draw/game_modes_draw.h"
+#include "D3DGlide/car_draw/map_markers.h"
 #include "D3DGlide/car_draw/overlay_primitives.h"
+#include "D3DGlide/car_draw/sky.h"
+#include "D3DGlide/car_draw/text_print.h"
 #include "Engine/3dfx/engine_wiring.h"
 #include "Game/glesDev/glesDev.h"
-#include "Game/missions/events.h"
+#include "Game/missions/mission_draw.h"
 #include "Game/missions/trail_blazer.h"
 #include "Game/vehicles/car_light_hooks.h"
 #include "Game/vehicles/simulation_wiring.h"
 #include "Game/replay/cut_scene.h"
 #include "Game/world/effects.h"
+#include "Game/world/weather.h"
 
 void WireRenderers() {
     WireEngine();
@@ -37,12 +42,21 @@ void WireRenderers() {
     figures.draw_figure = DrawCutSceneFigure;
     SetCutSceneDrawHooks(figures);
 
-    EVENT_DRAW_HOOKS events{};
-    events.DisplayEvents = [] { DisplayEvents_NEW(); };
-    SetEventDrawHooks(events);
-    TRAIL_DRAW_HOOKS trail{};
-    trail.DrawCones = [](const TRAIL_DATA* cones, int first, int count, int model) {
+    MISSION_DRAW_HOOKS missions{};
+    missions.display_events = [] { DisplayEvents_NEW(); };
+    missions.draw_cones = [](const TRAIL_DATA* cones, int first, int count, int model) {
         DrawTrailblazer_NEW(cones, first, count, model);
     };
-    SetTrailDrawHooks(trail);
+    // The mission texts in white through the drop-shadowed printer (the timer prints at half size).
+    missions.draw_text = [](const char* text, int x, int y, int font, int mode, float scale) {
+        if (scale == 1.0f) WriteDropShadowedString(x, y, text, font, mode, 255, 255, 255);
+        else WriteDropShadowedStringScale(x, y, text, font, mode, 255, 255, 255, scale);
+    };
+    missions.draw_word = [](int word) { DrawWord_NEW(unsigned(word)); };
+    SetMissionDrawHooks(missions);
+
+    WEATHER_HOOKS weather{};
+    weather.sky_colour = ChangeSkyRGB_NEW;
+    weather.street_lamps = SetStreetLampPolys_NEW;
+    SetWeatherHooks(weather);
 }

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-extern int32_t gbFullscreenMap;   // nonzero while the full-screen map is shown (the 3-D pass is skipped)
 
 void HandleOverlays();            // each tick
 void DisplayOverlays();           // each frame outside fly-bys

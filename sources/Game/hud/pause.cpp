@@ -417,7 +417,6 @@ const PMENU* lastmenu = nullptr;
 int32_t lastsel = 0;
 int32_t cursel = 0;
 int32_t disable_escape = 0;
-int32_t gbFullscreenMap = 0;
 int32_t bGrayShowMap = 0;
 int32_t PauseOldZ = 0;
 int32_t gPauseExitClearsResult = 0;

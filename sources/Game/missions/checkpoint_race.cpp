@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdint>
 
+#include "Game/missions/countdown.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_local.h"
 #include "Game/runtime/game_flags.h"
@@ -13,6 +14,7 @@
 #include "Game/vehicles/road_surface.h"
 #include "Game/world/level_models.h"
 #include "Game/world/weather.h"
+#include "Game/vehicles/car_sound.h"
 
 const MODEL* gThreeModel = nullptr;
 const MODEL* gTwoModel = nullptr;
@@ -34,10 +36,7 @@ __attribute__((format(printf, 1, 2))) void Log(const char* fmt, ...) {
     va_end(args);
 }
 
-void Play(int sample) {
-    const MISSION_HOOKS& h = MissionHooks();
-    if (h.play_sample) h.play_sample(sample, kRaceChannel);
-}
+void Play(int sample) { SimulationSound().PlaySound(sample, kRaceChannel, 0); }
 
 int32_t Abs(int32_t v) { return v < 0 ? -v : v; }
 

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "Core/FileSystem/ByteIO.h"
+#include "Game/missions/mission_draw.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/set_pieces.h"
 #include "Game/runtime/game_flags.h"
@@ -22,7 +23,6 @@
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"
 #include "Game/world/moveable_objects.h"
-#include "platform/hook_records.h"
 
 EVENT_DATA* FirstEvent = nullptr;
 EVENT_DATA* main_event = nullptr;
@@ -39,7 +39,6 @@ constexpr int kBurstModel = 5;
 constexpr float kBurstX = 36606.0f, kBurstZ = 416984.0f;
 
 struct RunnerState {
-    EVENT_DRAW_HOOKS draw{};
     LogOnce endless_loop;
 } s;
 
@@ -463,12 +462,6 @@ void FreeEventList() {
 
 }  // namespace
 
-void SetEventDrawHooks(const EVENT_DRAW_HOOKS& hooks) {
-    static constexpr const char* kSlots[] = {"DisplayEvents"};
-    s.draw = hooks;
-    InstallHookRecord("EVENT_DRAW_HOOKS", s.draw, kSlots);
-}
-
 void InitEventGlobals() {
     FreeEventList();
     temp_triggered = 0;
@@ -549,7 +542,7 @@ void TurnEventModelTo(EVENT_OBJECT* object, float x, float z) {
 void ResetBoxes() {}
 
 void DisplayEvents() {
-    if (s.draw.DisplayEvents) s.draw.DisplayEvents();
+    if (MissionDrawHooks().display_events) MissionDrawHooks().display_events();
 }
 
 int EventCollisionObjects(_OUT_CELL_OBJECT* views, MODEL** models, int room) {

@@ -129,9 +129,3 @@ std::vector<uint8_t> StoreEventKeyframe();
 // list's events, objects and program sizes (logged).
 bool ReadEventKeyframe(std::span<const uint8_t> block);
 
-// What the event module needs of the renderers (installed by them; a null slot draws nothing).
-struct EVENT_DRAW_HOOKS {
-    // Draws the models of every active event that are not destroyed (DisplayEvents).
-    void (*DisplayEvents)();
-};
-void SetEventDrawHooks(const EVENT_DRAW_HOOKS& hooks);

@@ -23,6 +23,7 @@
 #include "Game/vehicles/road_surface.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/world/texture_details.h"
+#include "Game/vehicles/car_sound.h"
 
 int32_t giInterviewState = 0;
 int32_t gInterviewFrames = 0;
@@ -66,14 +67,8 @@ void StopPads(int on) {
     const MISSION_HOOKS& h = MissionHooks();
     if (h.set_stop_pad_reads) h.set_stop_pad_reads(on);
 }
-void QueueSpeech(int sample) {
-    const MISSION_HOOKS& h = MissionHooks();
-    if (h.queue_speech) h.queue_speech(kInterviewBankBase + sample);
-}
-bool SpeechPlaying() {
-    const MISSION_HOOKS& h = MissionHooks();
-    return h.speech_playing && h.speech_playing();
-}
+void QueueSpeech(int sample) { SimulationSound().QueueSpeech(kInterviewBankBase + sample); }
+bool SpeechPlaying() { return SimulationSound().SpeechPlaying() != 0; }
 bool Easy() { return MissionEasy(); }
 
 // The integer part of a speed by shifting the signed value right by 12, negated when negative.
@@ -166,8 +161,7 @@ void InitInterview() {
     FindInterviewTextures();
     InitInterviewTasks();
     InitGhostTrail();
-    const MISSION_HOOKS& h = MissionHooks();
-    if (h.load_sound_bank) h.load_sound_bank(0);
+    SimulationSound().LoadSoundBank(0);
 }
 
 void InitRecTrainingModeCounter() { gInterviewFrames = 180; }

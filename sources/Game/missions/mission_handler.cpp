@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "Game/missions/countdown.h"
 #include "Game/missions/checkpoint_race.h"
 #include "Game/missions/events.h"
 #include "Game/missions/mission_local.h"
@@ -29,6 +30,8 @@
 #include "Game/vehicles/traffic_externals.h"
 #include "Game/shared/detail_options.h"
 #include "Game/shared/score_record.h"
+#include "Game/vehicles/car_sound.h"
+#include "Game/missions/mission_draw.h"
 
 MISSION_TARGET MissionTargets[kMissionTargets] = {};
 MISSION_TIMER zms_countdown = {};
@@ -85,8 +88,7 @@ void FailMission(int reason, int end_ticks, const char* log_line) {
 }
 
 void PlayMissionSound(int sample) {
-    const MISSION_HOOKS& h = MissionHooks();
-    if (h.play_sample) h.play_sample(sample, 13 + g_sound_toggle);
+    SimulationSound().PlaySound(sample, 13 + g_sound_toggle, 0);
     g_sound_toggle ^= 1;
 }
 
@@ -471,9 +473,9 @@ void MissionHandler() {
 // ---- Texts ----
 namespace {
 void DrawMissionText(const char* text) {
-    const MISSION_HOOKS& h = MissionHooks();
-    if (GamePaused || !h.draw_text || !text) return;
-    h.draw_text(text, 320, 240, 0, 1, 1.0f);
+    const MISSION_DRAW_HOOKS& draw = MissionDrawHooks();
+    if (GamePaused || !draw.draw_text || !text) return;
+    draw.draw_text(text, 320, 240, 0, 1, 1.0f);
 }
 const char* StringVar(const char* name) { return GetStringMissionVariable(GetVariableIndex(name)); }
 void PlayOnce(int32_t& sound) {
@@ -504,11 +506,11 @@ int DisplayMissionTargetData() {
 }
 
 void DisplayTimer(const MISSION_TIMER* timer) {
-    const MISSION_HOOKS& h = MissionHooks();
-    if (!timer || Director.mode != 0 || !h.draw_text) return;
+    const MISSION_DRAW_HOOKS& draw = MissionDrawHooks();
+    if (!timer || Director.mode != 0 || !draw.draw_text) return;
     char text[16];
     snprintf(text, sizeof text, "%02d:%02d", int(timer->minutes), int(timer->seconds));
-    h.draw_text(text, 220, gDoRearViewMirror ? 100 : 10, 0, 2, 0.5f);
+    draw.draw_text(text, 220, gDoRearViewMirror ? 100 : 10, 0, 2, 0.5f);
 }
 
 void DisplayMissionData() {
@@ -530,7 +532,8 @@ void DisplayMissionData() {
     } else if (!DisplayMissionTargetData() && mission.message_ticks > 0) {
         DrawMissionText(mission.message);
     }
-    if (bonus_count >= 1 && h.draw_text) h.draw_text(bonus_text, 320, 80, 0, 1, 1.0f);
+    const MISSION_DRAW_HOOKS& draw = MissionDrawHooks();
+    if (bonus_count >= 1 && draw.draw_text) draw.draw_text(bonus_text, 320, 80, 0, 1, 1.0f);
     if (h.draw_checkpoint_text) h.draw_checkpoint_text();
 }
 

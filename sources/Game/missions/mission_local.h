@@ -6,7 +6,6 @@ const char* ComparisonPrefix(int opcode);        // "IfEqual: " ... for a compar
 int FindCommandRow(const char* word);            // command row of an upper-case word, or -1
 int CommandOpcode(const char* name);             // opcode of a command name
 const MISSION_HOOKS& MissionHooks();
-bool MissionEasy();                              // the profile's mission difficulty is easy
 void ResetMissionState();                        // the per-game handler state (mission_handler.cpp)
 void FailMission(int reason, int end_ticks, const char* log_line);
 void PlayMissionSound(int sample);               // channel 13 or 14, alternating

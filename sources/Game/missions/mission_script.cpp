@@ -13,6 +13,7 @@
 #include <sys/time.h>
 #include <vector>
 
+#include "Game/missions/countdown.h"
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/missions/checkpoint_race.h"
 #include "Game/missions/events.h"
@@ -1280,15 +1281,17 @@ void RunReleasePlayer(Exec& x) {
 
 void RunPlaySound(Exec& x) { PlayMissionSound(x.p[0]); }
 void RunPlay3DSound(Exec& x) {
-    if (CarSound().Play3DSound) CarSound().Play3DSound(x.p[0], 12, float(x.p[1]), float(x.p[2]), float(x.p[3]));
+    if (SimulationSound().Play3DSound) SimulationSound().Play3DSound(x.p[0], 12, float(x.p[1]), float(x.p[2]), float(x.p[3]));
 }
 void RunSetFailedSound(Exec& x) { MissionSounds[0] = x.p[0]; }
 void RunLoadSoundBank(Exec& x) {
-    if (g_hooks.load_sound_bank) g_hooks.load_sound_bank(x.p[0]);
+    SimulationSound().LoadSoundBank(x.p[0]);
     x.result = kZmsCompiled;
 }
+// PLAYBANKEDSOUND: a sample of the loaded bank on the speech channel.
 void RunPlayBankedSound(Exec& x) {
-    if (g_hooks.play_speech) g_hooks.play_speech(0xF000 + x.p[0]);
+    constexpr int kSpeechChannel = 15;
+    SimulationSound().PlaySound(0xF000 + x.p[0], kSpeechChannel, 0);
     x.result = kZmsCompiled;
 }
 
@@ -1658,12 +1661,9 @@ const MISSION_HOOKS& MissionHooks() { return g_hooks; }
 bool MissionEasy() { return g_hooks.mission_difficulty && g_hooks.mission_difficulty() == 1; }
 
 void SetMissionHooks(const MISSION_HOOKS& hooks) {
-    static constexpr const char* kSlots[] = {"play_sample",   "play_speech",   "load_sound_bank", "draw_text",
-                                             "set_stop_pad_reads", "save_checkpoint",
-                                             "draw_checkpoint_text", "enable_navigator",
-                                             "play_render",   "is_restart",    "stored_car_type", "key_held",
-                                             "queue_speech",  "speech_playing", "mission_difficulty",
-                                             "opponent_bar_active", "init_opponent_bar", "reset_opponent_bar",
+    static constexpr const char* kSlots[] = {"set_stop_pad_reads", "save_checkpoint", "draw_checkpoint_text",
+                                             "enable_navigator", "play_render", "is_restart", "stored_car_type",
+                                             "key_held", "mission_difficulty", "opponent_bar_active", "init_opponent_bar", "reset_opponent_bar",
                                              "opponent_bar_value", "opponent_bar_maximum", "set_opponent_bar_value"};
     g_hooks = hooks;
     InstallHookRecord("MISSION_HOOKS", g_hooks, kSlots);

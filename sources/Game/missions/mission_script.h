@@ -1,9 +1,10 @@
 // The mission script: its compiler (text lines to records), its runner (one record at a time), the
 // per-tick mission handler with its targets, objectives and timer, the mission texts and dash
-// messages, and the mission block of a game checkpoint. Simulation code: it reaches the sound, the
-// 2-D text printing and the game's loop flags only through MISSION_HOOKS, which the game's wiring
-// installs at start-up; the lap-end command stores its times through the lap timing below it
-// (lap_timing.h). Game thread only.
+// messages, and the mission block of a game checkpoint. Simulation code: it reaches the game's
+// loop flags, saves, HUD and profile only through MISSION_HOOKS, which the game's wiring installs
+// at start-up, the sound through the simulation's sound record (car_sound.h, the sound's wiring)
+// and its drawing through MISSION_DRAW_HOOKS (mission_draw.h, the renderers' wiring); the lap-end
+// command stores its times through the lap timing below it (lap_timing.h). Game thread only.
 //
 // Lifecycle: LoadMission at each game's initialisation (resets and compiles), MissionHandler once
 // at the end of that initialisation and then once per live tick, DisplayMissionData once per drawn
@@ -18,13 +19,9 @@
 #include "Game/runtime/math_types.h"
 #include "Game/shared/mission_timer.h"
 
-// ---- Upward hooks (the game's wiring installs them; a null slot does nothing) ----
+// ---- Upward hooks: what the missions ask of the game layer (the game's wiring installs them; a
+// null slot does nothing) ----
 struct MISSION_HOOKS {
-    void (*play_sample)(int sample, int channel);      // a mission sound on channel 12..14
-    void (*play_speech)(int sample);                   // PLAYBANKEDSOUND
-    void (*load_sound_bank)(int bank);                 // LOADSOUNDBANK: "bank%d.zss" from 0xF000
-    // 2-D text at a design point (640 x 480 design space), white, drop-shadowed.
-    void (*draw_text)(const char* text, int x, int y, int font, int mode, float scale);
     void (*set_stop_pad_reads)(int on);                // gStopPadReads of the game loop
     void (*save_checkpoint)(int mission);              // SETCHECKPOINT
     void (*draw_checkpoint_text)();                    // the checkpoint notice, once per drawn frame
@@ -34,10 +31,6 @@ struct MISSION_HOOKS {
     int (*stored_car_type)();                          // USESTOREDCARTYPE: the stored player car
     // Whether the key of a key-map code (a PC scan code) is held now: the trail recorder's keys.
     int (*key_held)(int code);
-    // The speech queue: a sample queued (dropped when the queue is full), and whether speech plays
-    // or is queued (the interview's comments).
-    void (*queue_speech)(int sample);
-    int (*speech_playing)();
     // The profile's mission difficulty: 1 easy (the interview's easy tasks, the trail's longer
     // cone bonus), else normal; normal without the hook.
     int (*mission_difficulty)();
@@ -52,6 +45,9 @@ struct MISSION_HOOKS {
     void (*set_opponent_bar_value)(float value);
 };
 void SetMissionHooks(const MISSION_HOOKS& hooks);
+// The profile's mission difficulty is easy (through mission_difficulty; normal without it): the
+// interview's easy tasks, the trail's longer cone bonus, the player's car taking less damage.
+bool MissionEasy();
 
 // ---- Compiler ----
 // Compiler result codes (MissionErrorText gives their texts).

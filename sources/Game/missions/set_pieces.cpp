@@ -73,7 +73,7 @@ void SmashAt(float x, float z) {
 }
 
 void Explode() {
-    if (CarSound().Play3DSound) CarSound().Play3DSound(3, 3, SmokePos[0], SmokePos[1], SmokePos[2]);
+    if (SimulationSound().Play3DSound) SimulationSound().Play3DSound(3, 3, SmokePos[0], SmokePos[1], SmokePos[2]);
     TriggerBomb = 1;
     ExplosionJustHappened = 1;
     ExBoxDamage = 80;

@@ -8,6 +8,7 @@
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/missions/mission.h"
+#include "Game/missions/mission_draw.h"
 #include "Game/missions/mission_local.h"
 #include "Game/runtime/log.h"
 #include "Game/runtime/math_types.h"
@@ -18,7 +19,6 @@
 #include "Game/vehicles/road_surface.h"
 #include "Game/world/level_models.h"
 #include "Game/world/smashables.h"
-#include "platform/hook_records.h"
 #include "Game/shared/score_record.h"
 
 TRAIL_DATA* pTrailData = nullptr;
@@ -33,7 +33,6 @@ constexpr const char* kTrailFile = "TRAIL.DAT";
 constexpr int kDefaultSmashSample = 38;
 
 struct TrailState {
-    TRAIL_DRAW_HOOKS draw{};
     std::vector<TRAIL_DATA> recording;   // the designer's cones, written whole at the end
     uint16_t record_counter = 0;
     bool recording_open = false;
@@ -66,8 +65,8 @@ void Hit(const TRAIL_DATA& cone) {
                              ? model_pointers[mission.trail_model]
                              : nullptr;
     const SMASHABLE_OBJECT* row = model ? SmashableRow(model) : nullptr;
-    if (CarSound().Play3DSound)
-        CarSound().Play3DSound(row ? row->sound : kDefaultSmashSample, -1, float(car.world_pos[0]),
+    if (SimulationSound().Play3DSound)
+        SimulationSound().Play3DSound(row ? row->sound : kDefaultSmashSample, -1, float(car.world_pos[0]),
                                -float(car.world_pos[1]), float(car.world_pos[2]));
     next_cone = cone.index + 1;
     ++mission.cones_hit;
@@ -81,12 +80,6 @@ void Finish() {
 }
 
 }  // namespace
-
-void SetTrailDrawHooks(const TRAIL_DRAW_HOOKS& hooks) {
-    static constexpr const char* kSlots[] = {"DrawCones"};
-    s.draw = hooks;
-    InstallHookRecord("TRAIL_DRAW_HOOKS", s.draw, kSlots);
-}
 
 std::vector<uint8_t> TrailFileBytes(const std::vector<TRAIL_DATA>& cones) {
     ByteWriter w;
@@ -171,10 +164,11 @@ void HandleTrailBlazer(TRAIL_DATA* trail) {
 }
 
 void DrawTrailblazer(TRAIL_DATA* trail) {
-    if (!Running() || !trail || mission.cone_count <= 0 || !s.draw.DrawCones) return;
+    const MISSION_DRAW_HOOKS& draw = MissionDrawHooks();
+    if (!Running() || !trail || mission.cone_count <= 0 || !draw.draw_cones) return;
     const int32_t count = mission.cone_count - next_cone < kTrailLookAhead ? mission.cone_count - next_cone : kTrailLookAhead;
     if (count <= 0) return;
-    s.draw.DrawCones(trail, next_cone, count, TestTrail ? kTrailTestModel : mission.trail_model);
+    draw.draw_cones(trail, next_cone, count, TestTrail ? kTrailTestModel : mission.trail_model);
 }
 
 void InitSaveTrail() {

@@ -50,9 +50,3 @@ void FreeTrailData();
 // The bytes of a cone file holding these cones (x, y, z each) and the end marker.
 std::vector<uint8_t> TrailFileBytes(const std::vector<TRAIL_DATA>& cones);
 
-// What trail blazer needs of the renderers (installed by them; a null slot draws nothing).
-struct TRAIL_DRAW_HOOKS {
-    // Draws the live cones next_cone .. next_cone + 4 that exist with `model`.
-    void (*DrawCones)(const TRAIL_DATA* cones, int first, int count, int model);
-};
-void SetTrailDrawHooks(const TRAIL_DRAW_HOOKS& hooks);

@@ -23,7 +23,6 @@
 
 uint8_t cameraview = 0;
 uint8_t CARcameraview = 0;
-uint8_t lastcameraview = 0;
 int32_t TargetCar = 0;
 int32_t CameraInCar = 0;
 VECTOR CameraPos = {-45.0f, -256.0f, -160.0f, 0.0f};
@@ -69,7 +68,7 @@ bool ValidCar(int car, const char* who) {
 int HeadTurnAngle() { return int16_t(uint32_t(gHeadTurn) >> 16); }
 
 CAMERA_HOOKS camera_hooks{};
-constexpr const char* kCameraHookSlots[] = {"read_keys"};
+constexpr const char* kCameraHookSlots[] = {"read_keys", "mission_file_name"};
 
 bool DirectorRuns() { return Director.mode != 0; }
 
@@ -177,6 +176,8 @@ void SetCameraHooks(const CAMERA_HOOKS& hooks) {
     camera_hooks = hooks;
     InstallHookRecord("CAMERA_HOOKS", camera_hooks, kCameraHookSlots);
 }
+
+const CAMERA_HOOKS& CameraHooks() { return camera_hooks; }
 
 CAMERA_KEYS ReadCameraKeys() {
     CAMERA_KEYS keys;

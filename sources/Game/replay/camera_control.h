@@ -32,7 +32,6 @@ inline constexpr float kFarAwayDistance = 45000.0f;        // farther from the p
 
 extern uint8_t cameraview;          // current view mode (above); 3, 4, 5, 11 to 15 place nothing
 extern uint8_t CARcameraview;       // last car view chosen (0, 2 or 8), kept in the options
-extern uint8_t lastcameraview;      // view of the previous frame (kept by the effect renderers)
 extern int32_t TargetCar;           // car watched by views 0, 1 and 17
 extern int32_t CameraInCar;         // car of the in-car view
 extern VECTOR CameraPos;            // follow: y the height offset; location: the place eased toward
@@ -61,11 +60,15 @@ struct CAMERA_KEYS {
     int32_t head_turn_target = 0;   // gHeadTurnTarget
     uint8_t skip = 0, up = 0, left = 0, right = 0, down = 0;
 };
-// What the camera asks of the game (the game's wiring installs it).
+// What the camera and the fly-bys ask of the game (the game's wiring installs it).
 struct CAMERA_HOOKS {
     void (*read_keys)(CAMERA_KEYS* keys);   // the keys that move the camera this tick
+    // The profile's choice of the difficulty variant of a fly-by file name, rewritten in place (at
+    // most kFlyByNameBytes bytes); null keeps the name as it is.
+    void (*mission_file_name)(char* name);
 };
 void SetCameraHooks(const CAMERA_HOOKS& hooks);
+const CAMERA_HOOKS& CameraHooks();
 // The keys now (all up without the hook).
 CAMERA_KEYS ReadCameraKeys();
 

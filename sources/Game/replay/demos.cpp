@@ -20,7 +20,6 @@
 
 REPLAY_CAMERA ReplayCameras[kReplayCameras]{};
 int32_t RepCamRecNum = 0, FinalRepCamRec = 0;
-uint8_t CamerasChanged = 0;
 const char* const demos[] = {"DEMO0", "DEMO1", "DEMO2", "DEMO3", nullptr};
 
 namespace {

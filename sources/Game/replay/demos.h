@@ -21,7 +21,6 @@ struct REPLAY_CAMERA {
 
 extern REPLAY_CAMERA ReplayCameras[kReplayCameras];
 extern int32_t RepCamRecNum, FinalRepCamRec;
-extern uint8_t CamerasChanged;
 extern const char* const demos[];       // "DEMO0" .. "DEMO3", then null
 
 // What the attract demos need from the shell: running one game from the front end (the game's

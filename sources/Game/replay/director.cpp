@@ -12,6 +12,7 @@
 #include "Game/runtime/app.h"
 #include "Game/runtime/game_clock.h"
 #include "Game/runtime/log.h"
+#include "Game/vehicles/car_sound.h"
 #include "Game/world/roads.h"
 #include "platform/hook_records.h"
 
@@ -70,9 +71,7 @@ void EndViewedReplay() {
 
 void SetDirectorHooks(const DIRECTOR_HOOKS& installed) {
     static constexpr const char* kSlots[] = {"check_key",       "key_held",
-                                             "pause_game",      "pause_sounds",
-                                             "unpause_sounds",  "set_listener_position",
-                                             "exit_flag",       "set_wanted_exit_flag",
+                                             "pause_game",      "exit_flag",       "set_wanted_exit_flag",
                                              "close_frontend_screen", "show_loading_bar",
                                              "profile_folder"};
     hooks = installed;
@@ -86,15 +85,10 @@ bool KeyHeld(int code) { return hooks.key_held && hooks.key_held(code) != 0; }
 void Pause(int pause) {
     if (hooks.pause_game) hooks.pause_game(pause);
 }
-void SoundsOff() {
-    if (hooks.pause_sounds) hooks.pause_sounds();
-}
-void SoundsOn() {
-    if (hooks.unpause_sounds) hooks.unpause_sounds();
-}
+void SoundsOff() { SimulationSound().PauseSounds(); }
+void SoundsOn() { SimulationSound().UnPauseSounds(); }
 void MoveListener(const DIRECTOR_CAMERA& camera) {
-    if (hooks.set_listener_position)
-        hooks.set_listener_position(float(camera.position[0]), float(camera.position[1]), float(camera.position[2]));
+    SimulationSound().SetListenerPosition(float(camera.position[0]), float(camera.position[1]), float(camera.position[2]));
 }
 int ExitFlag() { return hooks.exit_flag ? hooks.exit_flag() : 0; }
 void WantExit(int flag) {

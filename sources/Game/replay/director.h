@@ -118,15 +118,13 @@ extern DIRECTOR_DATA Director;
 // 1 hides the whole replay interface; the overlay key flips it and every mode change clears it.
 extern int32_t bOverlaysDisabled;
 
-// What the director needs of the layers above it (the game's wiring installs it; a null slot does
-// nothing: keys read as up, no pause, no sound, exit flag 0, no profile folder).
+// What the director needs of the game layer (the game's wiring installs it; a null slot does
+// nothing: keys read as up, no pause, exit flag 0, no profile folder). Its sound pause and the
+// listener go through the simulation's sound record (car_sound.h).
 struct DIRECTOR_HOOKS {
     int (*check_key)(int code);                 // 1 when key `code` went down since the last read
     int (*key_held)(int code);                  // non-zero while key `code` is held
     void (*pause_game)(int pause);              // the pause flow's request: 1 pause, 0 resume
-    void (*pause_sounds)();
-    void (*unpause_sounds)();
-    void (*set_listener_position)(float x, float y, float z);   // camera coordinates
     int (*exit_flag)();                         // how the last game ended (4, 5: a replay starts)
     void (*set_wanted_exit_flag)(int flag);     // how the running game is to end
     void (*close_frontend_screen)();

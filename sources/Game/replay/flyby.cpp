@@ -18,7 +18,6 @@
 #include "Game/runtime/maths.h"
 #include "Game/runtime/quaternion.h"
 #include "Game/shared/car_data.h"
-#include "platform/hook_records.h"
 
 FLYBY_POINT control_points[kFlyByPoints];
 int32_t last_control_point = 0;
@@ -44,9 +43,7 @@ struct FlyByState {
     int32_t id = 0;          // current segment: between points id and id + 1
     int32_t frame = 0;       // fly-by frame counter
     float zoom = 0.0f;       // zoom of the last spline evaluation
-    FLY_BY_HOOKS hooks{};
 } s;
-constexpr const char* kFlyByHookSlots[] = {"mission_file_name"};
 
 // Equal up to the end of the line (NUL, CR or LF ends either string).
 bool SameLine(const char* a, const char* b) {
@@ -94,10 +91,6 @@ void EndFlight() {
 
 }  // namespace
 
-void SetFlyByHooks(const FLY_BY_HOOKS& hooks) {
-    s.hooks = hooks;
-    InstallHookRecord("FLY_BY_HOOKS", s.hooks, kFlyByHookSlots);
-}
 int32_t FlyByFrame() { return s.frame; }
 int32_t FlyBySegment() { return s.id; }
 
@@ -163,7 +156,8 @@ void InitialiseFlyBy() {
     for (FLYBY_POINT& p : control_points) p.flags = 0;
     FBflags = 0;
     char name[kFlyByNameBytes] = "";
-    if (s.hooks.mission_file_name) s.hooks.mission_file_name(name);
+    // The profile's variant of the name (CAMERA_HOOKS, with the camera's keys).
+    if (CameraHooks().mission_file_name) CameraHooks().mission_file_name(name);
     if (!name[0] || NoFlyByFile(name) || !LoadFlyByData(name)) {
         FlyBy = 0;
         return;

@@ -65,13 +65,6 @@ void VectorInterp(float t, const VECTOR* a, const VECTOR* b, const VECTOR* c, co
 void QuaternionInterp(float t, const QUATERNION* a, const QUATERNION* b, const QUATERNION* c,
                       const QUATERNION* d, QUATERNION* out);
 
-// What the fly-bys ask of the game (the game's wiring installs it).
-struct FLY_BY_HOOKS {
-    // The profile's choice of the difficulty variant of a fly-by file name, rewritten in place (at
-    // most kFlyByNameBytes bytes); null keeps the name as it is.
-    void (*mission_file_name)(char* name);
-};
-void SetFlyByHooks(const FLY_BY_HOOKS& hooks);
 // The fly-by's own frame counter and current segment (the car-park scene and tests read them).
 int32_t FlyByFrame();
 int32_t FlyBySegment();

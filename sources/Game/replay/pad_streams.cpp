@@ -6,6 +6,7 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
+#include "Game/missions/interview.h"
 #include "Game/missions/mission.h"
 #include "Game/replay/chase.h"
 #include "Game/replay/replay.h"
@@ -16,6 +17,7 @@
 #include "Game/runtime/log.h"
 #include "Game/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
+#include "Game/vehicles/car_sound.h"
 #include "platform/hook_records.h"
 
 PAD_STATE PadStateRecord{};
@@ -46,7 +48,6 @@ constexpr int32_t kFlushAbove = kPadWindowBytes - kPadRecordReserve;   // 127515
 
 struct PadStreamState {
     PAD_STREAM_HOOKS hooks{};
-    PROFILE_FILE_HOOKS files{};
     RECORDED_WAYPOINT waypoints[kMaxRecordedWaypoints]{};
 } s;
 
@@ -92,12 +93,12 @@ int32_t StreamEnded() {
                 quit = 0;
                 return 0;
             }
-            if (s.hooks.pause_sounds) s.hooks.pause_sounds();
+            SimulationSound().PauseSounds();
         }
         return int32_t(kNeutralPad);
     }
     if (!gDoInterview || gbGameDemo) {
-        if (s.hooks.end_of_training_replay) s.hooks.end_of_training_replay();
+        EndOfTrainingReplay();
     }
     return int32_t(kNeutralPad);
 }
@@ -211,17 +212,12 @@ void AppendTrailer() {
 void SetPadStreamHooks(const PAD_STREAM_HOOKS& hooks) {
     static constexpr const char* kSlots[] = {"store_input_state",  "restore_input_state", "take_touch_commands",
                                              "begin_touch_replay", "replay_touch_command", "derive_touch_steering",
-                                             "end_touch_replay",   "pause_sounds",        "end_of_training_replay"};
+                                             "end_touch_replay",   "open_profile"};
     s.hooks = hooks;
     InstallHookRecord("PAD_STREAM_HOOKS", s.hooks, kSlots);
 }
-void SetProfileFileHooks(const PROFILE_FILE_HOOKS& hooks) {
-    static constexpr const char* kSlots[] = {"open_profile"};
-    s.files = hooks;
-    InstallHookRecord("PROFILE_FILE_HOOKS", s.files, kSlots);
-}
 void* OpenProfileFile(const char* name, const char* mode) {
-    return s.files.open_profile ? s.files.open_profile(name, mode) : DefaultOpenProfile(name, mode);
+    return s.hooks.open_profile ? s.hooks.open_profile(name, mode) : DefaultOpenProfile(name, mode);
 }
 
 void CopyPadName(char (&out)[64], const char* name) {

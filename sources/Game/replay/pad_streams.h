@@ -66,8 +66,9 @@ struct RECORDED_WAYPOINT {
     int32_t x, z, frame;
 };
 
-// What the streams ask of the touch input, the HUD and the sound above them (the game's wiring
-// installs it; a null slot does nothing and a stored snapshot then reads as zeros).
+// What the streams ask of the game layer: the touch input and HUD state, and the profile's files
+// (the game's wiring installs it; a null slot does nothing and a stored snapshot then reads as
+// zeros). The pause of the sounds at a replay's end goes through the simulation's sound record.
 struct PAD_STREAM_HOOKS {
     void (*store_input_state)(uint8_t out[kInputStateBytes]);   // current touch + HUD state
     // Touch states re-initialised, main one current, then the stored touch and HUD state restored.
@@ -78,8 +79,9 @@ struct PAD_STREAM_HOOKS {
     void (*replay_touch_command)(const uint8_t command[kStreamTouchCommandBytes]);
     void (*derive_touch_steering)();                     // the three derivation commands at 0,0
     void (*end_touch_replay)();                          // the remembered touch state current again
-    void (*pause_sounds)();
-    void (*end_of_training_replay)();                    // EndOfTrainingReplay of the training
+    // Opens a file of the current profile: a FILE*, or null when it cannot open. While the slot
+    // is empty, OpenProfileFile opens in the user-data folder.
+    void* (*open_profile)(const char* name, const char* mode);
 };
 void SetPadStreamHooks(const PAD_STREAM_HOOKS& hooks);
 
@@ -108,12 +110,8 @@ void ReplayStateLoad(const uint8_t block[kReplayBlockBytes]);
 void FreePadState(PAD_STATE& d);
 void ClearPadRow(int row);                        // row counters only
 void CopyPadName(char (&out)[64], const char* name); // cut to 63 characters, logged when cut
-// Opens a file of the current profile: through the profiles above (the game's wiring installs
-// them), or in the user-data folder while the slot is empty.
-struct PROFILE_FILE_HOOKS {
-    void* (*open_profile)(const char* name, const char* mode);   // a FILE*, or null when it cannot open
-};
-void SetProfileFileHooks(const PROFILE_FILE_HOOKS& hooks);
+// Opens a file of the current profile: through PAD_STREAM_HOOKS.open_profile, or in the user-data
+// folder while the slot is empty.
 void* OpenProfileFile(const char* name, const char* mode);
 
 // The waypoints of the recording and the director file that carries them.

@@ -26,6 +26,9 @@ int32_t gAllowSounds = 1;
 float gMasterVolume = 1.0f;
 float gMusicVolume = 1.0f;
 int32_t gUseDoppler = 0;
+int32_t gInGameSounds = 0;
+int32_t gbFullscreenMap = 0;
+int DisplayedFrames = 0;
 
 void ResetGameModeFlags() {
     gDoInterview = 0;

@@ -68,3 +68,12 @@ extern int32_t gAllowSounds;
 extern float gMasterVolume;
 extern float gMusicVolume;
 extern int32_t gUseDoppler;
+// 1 from a game's initialisation to its exit (written by GameInit and GameExit): the sound
+// engine's counted pause then stops the game's sounds and its resume restarts them.
+extern int32_t gInGameSounds;
+// Nonzero while the full-screen map is shown (written by the pause flow): the 3-D pass is skipped,
+// and the sound engine keeps the music playing through a pause.
+extern int32_t gbFullscreenMap;
+// Frames drawn in this game: 1 and 2 after the initial frames, +1 per pass (written by the game
+// loop and the game's set-up); the light flares stamp their lamps with it.
+extern int DisplayedFrames;

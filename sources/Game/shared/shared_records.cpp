@@ -1,6 +1,7 @@
 // The records the whole game shares that their subsystems write and lower layers read (the car
 // table and its denting tables, the running mission and the score record, the camera's
 // projection), defined at the bottom so that every layer that reads one links without its writer.
+#include "Game/shared/camera.h"
 #include "Game/shared/camera_projection.h"
 #include "Game/shared/mission_record.h"
 #include "Game/shared/score_record.h"
@@ -37,6 +38,10 @@ int gPlayerCarModelType = 0;
 // the drawing system and the map streaming).
 float DIST = 1152.0f;
 int32_t FlyBy = 0;
+
+// The camera's change flags (camera.h).
+uint8_t lastcameraview = 0;
+uint8_t CamerasChanged = 0;
 
 // The day's light: read by the lighting and fog of the lower layers, ramped by the weather module.
 int gNight = 0;

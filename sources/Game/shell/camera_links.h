@@ -1,6 +1,6 @@
 // What the camera and the fly-bys take from the game layer: the keys that move the camera and the
 // file name of the mission's fly-by (the game's mission number and the profile's difficulty), both
-// installed by the game's wiring (CAMERA_HOOKS, FLY_BY_HOOKS), and the end of a frame drawn while a
+// installed by the game's wiring (CAMERA_HOOKS), and the end of a frame drawn while a
 // fly-by runs (FBEndOfFrame).
 #pragma once
 

@@ -5,7 +5,6 @@
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/keys.h"
 #include "Game/shell/loadingbar.h"
-#include "Game/sound/game_sound.h"
 #include "saves/profiles.h"
 
 namespace {
@@ -28,9 +27,6 @@ DIRECTOR_HOOKS GameDirectorHooks() {
     hooks.check_key = CheckKey;
     hooks.key_held = KeyHeld;
     hooks.pause_game = PauseGame;
-    hooks.pause_sounds = PauseSounds;
-    hooks.unpause_sounds = UnPauseSounds;
-    hooks.set_listener_position = SetListenerPosition;
     hooks.exit_flag = ExitFlag;
     hooks.set_wanted_exit_flag = SetWantedExitFlag;
     hooks.close_frontend_screen = CloseFrontendScreen;

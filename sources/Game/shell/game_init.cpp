@@ -82,7 +82,6 @@
 #include "saves/profiles.h"
 
 int32_t gDoCredits = 0;
-int32_t gInGameSounds = 0;
 int32_t gCameraBeforeFlyBy = 0;
 int32_t gShinyType = 0;
 int32_t drawing_cut_scene = 0;

@@ -12,7 +12,6 @@
 struct _CAR_DATA;
 
 extern int32_t gDoCredits;            // 1 while the credits run
-extern int32_t gInGameSounds;         // 1 between GameInit and GameExit
 extern int32_t gCameraBeforeFlyBy;    // the camera view to restore when the opening fly-by ends
 extern int32_t gShinyType;            // 0 at each game start
 extern int32_t drawing_cut_scene;     // 0 at each game start

@@ -1,5 +1,6 @@
 #include "Game/shell/game_loop.h"
 
+#include "Game/missions/countdown.h"
 #include "D3DGlide/car_draw/CCarRender.h"
 #include "D3DGlide/car_draw/CWeatherEffects.h"
 #include "D3DGlide/car_draw/ped_draw.h"
@@ -67,7 +68,6 @@
 #include "Game/shared/mission_timer.h"
 #include "saves/options.h"
 
-int DisplayedFrames = 0;
 int FrameCount = 0;
 int InitialFrames = 0;
 int gSinkingTimer = 180;

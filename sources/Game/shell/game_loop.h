@@ -7,9 +7,8 @@
 #include <cstdint>
 
 #include "Game/runtime/game_clock.h"
-#include "Game/runtime/game_flags.h"   // gSinking
+#include "Game/runtime/game_flags.h"   // gSinking, DisplayedFrames
 
-extern int DisplayedFrames;   // frames drawn in this game: 1 and 2 after the initial frames, +1 per pass
 extern int FrameCount;        // ticks granted by WaitForSync since the game began
 extern int InitialFrames;     // 1 while the two initial frames run (fly-by-gated steps run anyway)
 extern int gSinkingTimer;     // ticks left before a sinking car fails the mission; 180 at game start

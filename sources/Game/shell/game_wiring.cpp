@@ -93,25 +93,15 @@ void WireGame() {
     // The world.
     LEVEL_HOOKS level{};
     level.level_loaded = SetUpHudForLevel;
-    level.set_up_denting = InitialiseDenting;
     SetLevelHooks(level);
     SetMapStreamHooks({CGPSNavigator_IsUnpackRoadsOnly});
-    EFFECTS_GAME_HOOKS effects{};
-    effects.ClearCameraFlags = [] {
-        CamerasChanged = 0;
-        lastcameraview = 0;
-    };
-    effects.DisplayedFrames = [] { return int(DisplayedFrames); };
-    SetEffectsGameHooks(effects);
 
     // The simulation.
     CUT_SCENE_HOOKS cut_scene{};
     cut_scene.load_options = LoadSavedOptions;
     SetCutSceneHooks(cut_scene);
-    SetFlyByHooks({FlyByMissionFileName});
-    SetCameraHooks({ReadGameCameraKeys});
+    SetCameraHooks({ReadGameCameraKeys, FlyByMissionFileName});
     SetMissionHooks(GameMissionHooks());
-    SetCarDamageHooks({CProfileManager_getMissionDifficult});
     PAD_STREAM_HOOKS pads{};
     pads.store_input_state = StoreInputState;
     pads.restore_input_state = RestoreInputState;
@@ -120,10 +110,8 @@ void WireGame() {
     pads.replay_touch_command = ReplayTouchCommand;
     pads.derive_touch_steering = DeriveTouchSteering;
     pads.end_touch_replay = EndTouchReplay;
-    pads.pause_sounds = PauseSounds;
-    pads.end_of_training_replay = EndOfTrainingReplay;
+    pads.open_profile = OpenInProfile;
     SetPadStreamHooks(pads);
-    SetProfileFileHooks({OpenInProfile});
     SetDemoHooks({StartGameFromFrontend});
     SetDirectorHooks(GameDirectorHooks());
     SetOccupancyGridHooks({DrawQuad});
@@ -133,15 +121,6 @@ void WireGame() {
     }});
 
     // The sound.
-    SOUND_ENGINE_HOOKS engine{};
-    engine.in_game_sounds = &gInGameSounds;
-    engine.fullscreen_map = &gbFullscreenMap;
-    engine.music_volume = &gMusicVolume;
-    engine.sample_index = GetSampleNumberToSplitted;
-    engine.sample_id = GetSampleNumberFromSplitted;
-    engine.stop_game_sounds = StopGameSounds;
-    engine.restart_game_sounds = RestartGameSoundsAfterPause;
-    SetSoundEngineHooks(engine);
     GAME_SOUND_HOOKS game_sound{};
     game_sound.stop_pad_reads = &gStopPadReads;
     game_sound.add_to_opponent_bar = [](float amount) { OpponentBar.value += amount; };

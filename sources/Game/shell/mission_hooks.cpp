@@ -1,44 +1,22 @@
 #include "Game/shell/mission_hooks.h"
 
-#include <cstdio>
-
 #include "Game/hud/lap_times.h"
 #include "Game/hud/navigator_class.h"
-#include "Game/hud/text_print.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_script.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/keys.h"
-#include "Game/sound/game_sound.h"
 #include "menus/front_end.h"
 #include "saves/checkpoints.h"
 #include "saves/game_data.h"
 #include "saves/profiles.h"
 
 namespace {
-constexpr int kSpeechChannel = 15;
-constexpr int kMissionSoundBank = 0xF000;
-
-void PlaySample(int sample, int channel) { SimplePlaySound(sample, channel, 0); }
-void PlaySpeechSample(int sample) { SimplePlaySound(sample, kSpeechChannel, 0); }
-// LOADSOUNDBANK: the sample list "bank%d.zss" with sample numbers from 0xF000.
-void LoadSoundBank(int bank) {
-    char list[32];
-    std::snprintf(list, sizeof list, "bank%d.zss", bank);
-    LoadSounds(list, kMissionSoundBank);
-}
-// A mission text in white through the drop-shadowed printer, in the font and justification given,
-// at the scale given (the mission timer prints at half size).
-void DrawText(const char* text, int x, int y, int font, int mode, float scale) {
-    if (scale == 1.0f) WriteDropShadowedString(x, y, text, font, mode, 255, 255, 255);
-    else WriteDropShadowedStringScale(x, y, text, font, mode, 255, 255, 255, scale);
-}
 void StopPadReads(int on) { gStopPadReads = on; }
 int IsRestart() { return exit_flag != 0; }
 int StoredCarType() { return gStoredPlayerCarType; }
 int KeyHeld(int code) { return code >= 0 && code < kKeyMapBytes && KeyMap[code] != 0; }
-void QueueSpeech(int sample) { AddToSpeechQueue(sample); }
 // SETCHECKPOINT: not for a mission started from the mission select.
 void SaveCheckpoint(int mission_number) {
     if (!gbUseMissionCheat) CCheckpointManager_saveCheckpoint(mission_number);
@@ -56,10 +34,6 @@ void SetOpponentBarValue(float value) { OpponentBar.value = value; }
 
 MISSION_HOOKS GameMissionHooks() {
     MISSION_HOOKS h{};
-    h.play_sample = PlaySample;
-    h.play_speech = PlaySpeechSample;
-    h.load_sound_bank = LoadSoundBank;
-    h.draw_text = DrawText;
     h.set_stop_pad_reads = StopPadReads;
     h.save_checkpoint = SaveCheckpoint;
     h.draw_checkpoint_text = CCheckpointManager_drawCheckpointText;
@@ -68,8 +42,6 @@ MISSION_HOOKS GameMissionHooks() {
     h.is_restart = IsRestart;
     h.stored_car_type = StoredCarType;
     h.key_held = KeyHeld;
-    h.queue_speech = QueueSpeech;
-    h.speech_playing = IsSpeechPlaying;
     h.mission_difficulty = CProfileManager_getMissionDifficult;
     h.opponent_bar_active = OpponentBarActive;
     h.init_opponent_bar = InitOpponentBar;

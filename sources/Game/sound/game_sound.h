@@ -146,7 +146,6 @@ void PlaySpeechSeq(int a, int b, int c, int d);
 int IsSpeechPlaying();
 void ClearSpeechQueue();
 void TriggerAlarm(int car);
-void TriggerThunder(int delay);
 void ControlBitchingSounds(int pad_bits);
 void InitTaxiSounds();
 void PlayTaxiSound(int id);

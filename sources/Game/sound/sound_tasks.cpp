@@ -25,7 +25,6 @@ int32_t SpeechQueue[kSpeechQueueEntries] = {-1, -1, -1, -1, -1};
 int32_t SpeechQueuePos = 0;
 int32_t TimeSinceLastSpeech = 0;
 int32_t SndCop1 = -1;
-int32_t SndThunderTimer = -1;
 int32_t CarNumAlarm = -1;
 
 namespace {
@@ -362,7 +361,6 @@ void TriggerAlarm(int car) {
     CarNumAlarm = car;
 }
 
-void TriggerThunder(int delay) { SndThunderTimer = delay + 15; }
 
 // ---- Passenger comments
 

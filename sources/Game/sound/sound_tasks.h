@@ -1,6 +1,6 @@
 // The game sound tasks' state (the operations are declared in game_sound.h): the speech queue,
-// the passenger comments set by the mission script, the police siren's car, the alarm and the
-// thunder timer. Game thread only.
+// the passenger comments set by the mission script, the police siren's car and the alarm (the
+// thunder clap's timer is the weather's, SndThunderTimer of weather.h). Game thread only.
 #pragma once
 #include <cstdint>
 
@@ -16,7 +16,6 @@ extern int32_t gEnableLoseTailSounds;
 extern int32_t gLoseTailSounds[4];    // bank-15 sample numbers of the lose-the-tail lines
 extern int32_t gNumLoseTailSounds;    // 0 to 4 (larger counts use the first 4)
 extern int32_t SndCop1;               // car of the nearest pursuing police car; -1 none
-extern int32_t SndThunderTimer;       // ticks to the thunder clap; -1 none
 extern int32_t CarNumAlarm;           // car whose alarm sounds; -1 none
 
 // What the sound tasks read of the game above them; the game's wiring installs it. While a slot is

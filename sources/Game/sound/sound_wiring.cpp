@@ -1,51 +1,55 @@
 #include "Game/sound/sound_wiring.h"
 
-#include "D3DGlide/car_draw/CMapRender.h"
-#include "D3DGlide/car_draw/map_markers.h"
+#include <cstdio>
+
 #include "D3DGlide/car_draw/renderer_wiring.h"
-#include "D3DGlide/car_draw/sky.h"
-#include "Game/runtime/log.h"
 #include "Game/sound/game_sound.h"
 #include "Game/sound/sound_tasks.h"
 #include "Game/vehicles/car_sound.h"
-#include "Game/vehicles/night_beacons.h"
-#include "Game/world/weather.h"
-#include "SoundEngine/video_sound.h"
-#include "platform/video/cinema.h"
+#include "SoundEngine/sound_engine_links.h"
+#include "SoundEngine/sound_engine_wiring.h"
+
+namespace {
+constexpr int kMissionSoundBank = 0xF000;
+
+// LOADSOUNDBANK: the sample list "bank%d.zss" with sample numbers from 0xF000.
+void LoadSoundBank(int bank) {
+    char list[32];
+    std::snprintf(list, sizeof list, "bank%d.zss", bank);
+    LoadSounds(list, kMissionSoundBank);
+}
+}  // namespace
 
 void WireSound() {
+    WireSoundEngine();
     WireRenderers();
 
-    CAR_SOUND_HOOKS car{};
-    car.Play3DSound = Play3DSound;
-    car.SetSoundVol = SetSoundVol;
-    car.SetSoundPos = SetSoundPos;
-    car.SetSoundFreq = SetSoundFreq;
-    car.SetTrackingSound = SetTrackingSound;
-    car.TriggerAlarm = TriggerAlarm;
-    car.ControlBitchingSounds = ControlBitchingSounds;
-    car.PlaySpeech = PlaySpeech;
-    car.PlaySpeechSeq = PlaySpeechSeq;
-    car.TicksSinceSpeech = [] { return int(TimeSinceLastSpeech); };
-    SetCarSoundHooks(car);
+    // What the simulation plays: the cars, the police radio, the missions and the replays.
+    SIMULATION_SOUND_HOOKS sim{};
+    sim.Play3DSound = Play3DSound;
+    sim.SetSoundVol = SetSoundVol;
+    sim.SetSoundPos = SetSoundPos;
+    sim.SetSoundFreq = SetSoundFreq;
+    sim.SetTrackingSound = SetTrackingSound;
+    sim.TriggerAlarm = TriggerAlarm;
+    sim.ControlBitchingSounds = ControlBitchingSounds;
+    sim.PlaySpeech = PlaySpeech;
+    sim.PlaySpeechSeq = PlaySpeechSeq;
+    sim.TicksSinceSpeech = [] { return int(TimeSinceLastSpeech); };
+    sim.PlaySound = [](int sample, int channel, int frequency) { SimplePlaySound(sample, channel, frequency); };
+    sim.LoadSoundBank = LoadSoundBank;
+    sim.QueueSpeech = AddToSpeechQueue;
+    sim.SpeechPlaying = IsSpeechPlaying;
+    sim.PauseSounds = PauseSounds;
+    sim.UnPauseSounds = UnPauseSounds;
+    sim.SetListenerPosition = SetListenerPosition;
+    SetSimulationSoundHooks(sim);
 
-    WEATHER_HOOKS weather{};
-    weather.sky_colour = ChangeSkyRGB_NEW;
-    weather.street_lamps = SetStreetLampPolys_NEW;
-    weather.thunder = TriggerThunder;
-    weather.beacon_cars = NightBeaconCars;
-    SetWeatherHooks(weather);
-
-    COUNTDOWN_HOOKS countdown{};
-    countdown.PlaySound = [](int sample, int channel, int frequency) { SimplePlaySound(sample, channel, frequency); };
-    countdown.DrawWord = [](int word) { DrawWord_NEW(unsigned(word)); };
-    SetCountdownHooks(countdown);
-
-    // The video library's sound goes to the mixer, its lines to the log.
-    CINEMA_HOOKS cinema{};
-    cinema.OpenSound = VideoSound_Open;
-    cinema.QueueSound = VideoSound_Queue;
-    cinema.CloseSound = VideoSound_Close;
-    cinema.Log = [](const char* line) { LogTextF("%s", line); };
-    SetCinemaHooks(cinema);
+    // What the sound engine asks of the game's sound layer.
+    SOUND_ENGINE_HOOKS engine{};
+    engine.sample_index = GetSampleNumberToSplitted;
+    engine.sample_id = GetSampleNumberFromSplitted;
+    engine.stop_game_sounds = StopGameSounds;
+    engine.restart_game_sounds = RestartGameSoundsAfterPause;
+    SetSoundEngineHooks(engine);
 }

@@ -131,10 +131,10 @@ int CarBuildingCollision(_CAR_DATA* cp, SCENERY_BOX* box, _OUT_CELL_OBJECT* obje
         damage_object(object, motion);
         if (model->kind & kSmashSoundByImpact) {
             const int sample = impact >= 0x1E000 ? 3 : (game_frame & 1) ? 5 : 37;
-            CarSound().Play3DSound(sample, 3, cx, contact_y, cz);
+            SimulationSound().Play3DSound(sample, 3, cx, contact_y, cz);
         } else {
             const SMASHABLE_OBJECT* row = SmashableRow(model);
-            CarSound().Play3DSound(row ? row->sound : 38, -1, cx, contact_y, cz);
+            SimulationSound().Play3DSound(row ? row->sound : 38, -1, cx, contact_y, cz);
         }
         cp->pos[0] = before[0];
         cp->pos[2] = before[2];
@@ -157,7 +157,7 @@ int CarBuildingCollision(_CAR_DATA* cp, SCENERY_BOX* box, _OUT_CELL_OBJECT* obje
                 leaf.y += 100.0f;
                 CreateBirds(&leaf, std::rand() & 7);
             }
-            CarSound().Play3DSound(4, 3, cx, contact_y, cz);
+            SimulationSound().Play3DSound(4, 3, cx, contact_y, cz);
         } else {
             if (gNight && (model->flags & kStreetLamp) && damage_lamp(LampId(object))) {
                 const int level = GameLevel >= 0 && GameLevel < 7 ? GameLevel : 0;
@@ -172,7 +172,7 @@ int CarBuildingCollision(_CAR_DATA* cp, SCENERY_BOX* box, _OUT_CELL_OBJECT* obje
         if (impact > 0x28000) {
             VECTOR debris = Vec(cx, float(cp->pos[1] + 60), cz);
             Setup_Debris(&debris, &v, 6, 0, cp->model);
-            if (cp->id == 0 || cp->id == kChaseCar) CarSound().Play3DSound(3, 3, cx, contact_y, cz);
+            if (cp->id == 0 || cp->id == kChaseCar) SimulationSound().Play3DSound(3, 3, cx, contact_y, cz);
         }
     }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Game/missions/carnage.h"
+#include "Game/missions/mission_script.h"
 #include "Game/runtime/game_flags.h"
 #include "Game/runtime/maths.h"
 #include "Game/shared/car_data.h"
@@ -10,7 +11,6 @@
 #include "Game/vehicles/car_fixed.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/cars.h"
-#include "platform/hook_records.h"
 
 int32_t player_damage_factor = 100;
 
@@ -333,17 +333,6 @@ int DamageCar3D(_CAR_DATA* car, const int32_t hit[3], int32_t strength) {
     return 1;
 }
 
-namespace {
-CAR_DAMAGE_HOOKS damage_hooks{};
-constexpr const char* kCarDamageHookSlots[] = {"mission_difficulty"};
-bool EasyMissions() { return damage_hooks.mission_difficulty && damage_hooks.mission_difficulty() == 1; }
-}  // namespace
-
-void SetCarDamageHooks(const CAR_DAMAGE_HOOKS& hooks) {
-    damage_hooks = hooks;
-    InstallHookRecord("CAR_DAMAGE_HOOKS", damage_hooks, kCarDamageHookSlots);
-}
-
 void DamageCar(_CAR_DATA* car, const BOX_2D_PAIR* pair, const int32_t point[3], int32_t strength) {
     if (strength < 40960) return;
     const BOX_2D& b = pair->box[0];
@@ -352,6 +341,6 @@ void DamageCar(_CAR_DATA* car, const BOX_2D_PAIR* pair, const int32_t point[3], 
     const int32_t l = Rnd(dx * b.forward[0] + dz * b.forward[2]);
     const int zone = DamageZone(x, l, CarModel(*car).col_box[2] >> 1);
     const int32_t amount = carfx::Min(strength / 300, 2048);
-    const int32_t total = car->id == 0 && EasyMissions() ? amount / 6 : amount >> 1;
+    const int32_t total = car->id == 0 && MissionEasy() ? amount / 6 : amount >> 1;
     ApplyZoneDamage(*car, zone, amount, total);
 }

@@ -9,13 +9,6 @@
 
 struct _CAR_DATA;
 
-// What the damage model asks of the game above it (the game's wiring installs it; a null slot
-// counts as the normal difficulty).
-struct CAR_DAMAGE_HOOKS {
-    int (*mission_difficulty)();   // the profile's mission difficulty: 1 easy (the player's car takes less)
-};
-void SetCarDamageHooks(const CAR_DAMAGE_HOOKS& hooks);
-
 // One oriented box of the three-dimensional test. The scaled axes (axis x half extent, rounded)
 // are filled by collided3d.
 struct BOX_3D {

@@ -95,7 +95,7 @@ void CrashEffects(const _CAR_DATA& a, const _CAR_DATA& b, const int32_t point[3]
     Setup_Debris(&at, &velocity, 2, 1, b.model);
     Setup_Debris(&at, &velocity, 4, 0, b.model);
     const int sound = vn >= 122880 ? 3 : (game_frame & 1) ? 5 : 37;
-    CarSound().Play3DSound(sound, 3, float(e[0]), float(-e[1]), float(e[2]));
+    SimulationSound().Play3DSound(sound, 3, float(e[0]), float(-e[1]), float(e[2]));
 }
 
 }  // namespace

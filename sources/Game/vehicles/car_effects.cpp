@@ -92,13 +92,13 @@ void CheckCarEffects(int index) {
         lay_down_tracks = 1;
     }
     if (level == 0) {
-        CarSound().SetSoundVol(kSkidChannel, -10000);
+        SimulationSound().SetSoundVol(kSkidChannel, -10000);
     } else {
-        CarSound().SetSoundPos(kSkidChannel, float(car.world_pos[0]), float(-car.world_pos[1]), float(car.world_pos[2]));
-        CarSound().SetSoundFreq(kSkidChannel, -1);
+        SimulationSound().SetSoundPos(kSkidChannel, float(car.world_pos[0]), float(-car.world_pos[1]), float(car.world_pos[2]));
+        SimulationSound().SetSoundFreq(kSkidChannel, -1);
         int volume = (car.wheel[1].surface && car.wheel[3].surface) ? -10000 : carfx::Min(level, 10000) - 10000;
         if (gDoRain || gDoSnow) volume -= 3000;
-        CarSound().SetSoundVol(kSkidChannel, volume);
+        SimulationSound().SetSoundVol(kSkidChannel, volume);
     }
     GetTyreTrackPositions();
     if (!lay_down_tracks || !TrackableGround(car.world_pos[0], car.world_pos[2])) {

@@ -64,7 +64,7 @@ void Horn(uint32_t bits) {
     } else {
         horn_volume = -10000;
     }
-    CarSound().SetSoundVol(kHornChannel, horn_volume);
+    SimulationSound().SetSoundVol(kHornChannel, horn_volume);
 }
 
 // The catch-up bonus of the player's car while a chase plays from its recording.
@@ -128,7 +128,7 @@ void ProcessCarPad(int row, uint32_t bits, int live) {
     // Horn, siren, the passenger and the training mode.
     if (player_path || row == 0) Horn(bits);
     if (player_path || row == 0 || (row == kChaseCar && gMissionRecording)) {
-        CarSound().ControlBitchingSounds(int(bits));
+        SimulationSound().ControlBitchingSounds(int(bits));
         DoTrainingMode(int(bits));
     }
 

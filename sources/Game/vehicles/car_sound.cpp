@@ -10,13 +10,19 @@ void NoTrack(int, const int32_t*) {}
 void NoCar(int) {}
 void NoSeq(int, int, int, int) {}
 int NoTicks() { return 0; }
+void NoFlat(int, int, int) {}
+void NoCall() {}
+void NoPlace(float, float, float) {}
 
-constexpr CAR_SOUND_HOOKS kSilent = {NoPlay, NoVol, NoPos, NoVol, NoTrack, NoCar, NoCar, NoCar, NoSeq, NoTicks};
-constexpr const char* kCarSoundHookSlots[] = {"Play3DSound",  "SetSoundVol",           "SetSoundPos", "SetSoundFreq",
-                                              "SetTrackingSound", "TriggerAlarm", "ControlBitchingSounds",
-                                              "PlaySpeech",   "PlaySpeechSeq",         "TicksSinceSpeech"};
-CAR_SOUND_HOOKS installed{};   // as handed in (what the wiring check reads)
-CAR_SOUND_HOOKS hooks = kSilent;
+constexpr SIMULATION_SOUND_HOOKS kSilent = {NoPlay,  NoVol, NoPos,   NoVol,  NoTrack, NoCar,  NoCar, NoCar,
+                                            NoSeq,   NoTicks, NoFlat, NoCar, NoCar,  NoTicks, NoCall, NoCall,
+                                            NoPlace};
+constexpr const char* kSimulationSoundHookSlots[] = {
+    "Play3DSound", "SetSoundVol",   "SetSoundPos",  "SetSoundFreq",  "SetTrackingSound",    "TriggerAlarm",
+    "ControlBitchingSounds", "PlaySpeech", "PlaySpeechSeq", "TicksSinceSpeech", "PlaySound", "LoadSoundBank",
+    "QueueSpeech", "SpeechPlaying", "PauseSounds", "UnPauseSounds", "SetListenerPosition"};
+SIMULATION_SOUND_HOOKS installed{};   // as handed in (what the wiring check reads)
+SIMULATION_SOUND_HOOKS hooks = kSilent;
 
 template <class F>
 F Or(F given, F silent) {
@@ -24,9 +30,9 @@ F Or(F given, F silent) {
 }
 }  // namespace
 
-void SetCarSoundHooks(const CAR_SOUND_HOOKS& in) {
+void SetSimulationSoundHooks(const SIMULATION_SOUND_HOOKS& in) {
     installed = in;
-    InstallHookRecord("CAR_SOUND_HOOKS", installed, kCarSoundHookSlots);
+    InstallHookRecord("SIMULATION_SOUND_HOOKS", installed, kSimulationSoundHookSlots);
     hooks.Play3DSound = Or(in.Play3DSound, kSilent.Play3DSound);
     hooks.SetSoundVol = Or(in.SetSoundVol, kSilent.SetSoundVol);
     hooks.SetSoundPos = Or(in.SetSoundPos, kSilent.SetSoundPos);
@@ -37,6 +43,13 @@ void SetCarSoundHooks(const CAR_SOUND_HOOKS& in) {
     hooks.PlaySpeech = Or(in.PlaySpeech, kSilent.PlaySpeech);
     hooks.PlaySpeechSeq = Or(in.PlaySpeechSeq, kSilent.PlaySpeechSeq);
     hooks.TicksSinceSpeech = Or(in.TicksSinceSpeech, kSilent.TicksSinceSpeech);
+    hooks.PlaySound = Or(in.PlaySound, kSilent.PlaySound);
+    hooks.LoadSoundBank = Or(in.LoadSoundBank, kSilent.LoadSoundBank);
+    hooks.QueueSpeech = Or(in.QueueSpeech, kSilent.QueueSpeech);
+    hooks.SpeechPlaying = Or(in.SpeechPlaying, kSilent.SpeechPlaying);
+    hooks.PauseSounds = Or(in.PauseSounds, kSilent.PauseSounds);
+    hooks.UnPauseSounds = Or(in.UnPauseSounds, kSilent.UnPauseSounds);
+    hooks.SetListenerPosition = Or(in.SetListenerPosition, kSilent.SetListenerPosition);
 }
 
-const CAR_SOUND_HOOKS& CarSound() { return hooks; }
+const SIMULATION_SOUND_HOOKS& SimulationSound() { return hooks; }

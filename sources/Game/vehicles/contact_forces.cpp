@@ -138,7 +138,7 @@ void BodyContacts(Pass& p, const CAR_MODEL_DATA& m) {
             }
             if ((p.player || p.chase) && j > 30000) {
                 const int sample = j > 122879 ? 3 : (game_frame & 1) ? 5 : 37;
-                CarSound().Play3DSound(sample, 3, float(Q.x), float(Q.y), float(Q.z));
+                SimulationSound().Play3DSound(sample, 3, float(Q.x), float(Q.y), float(Q.z));
             }
         }
         for (int a = 0; a < 3; ++a) p.F[a] += f[a];
@@ -234,7 +234,7 @@ void Wheels(Pass& p, const CAR_MODEL_DATA& m) {
             if (isWheelHeightInit && Q.y - wheelheight[j] > 16) {
                 const int32_t lo = Min(Min(wheelheight[0], wheelheight[1]), Min(wheelheight[2], wheelheight[3]));
                 const int32_t hi = Max(Max(wheelheight[0], wheelheight[1]), Max(wheelheight[2], wheelheight[3]));
-                if (hi - lo <= 31) CarSound().Play3DSound(36, 16, float(Q.x), float(-Q.y), float(Q.z));
+                if (hi - lo <= 31) SimulationSound().Play3DSound(36, 16, float(Q.x), float(-Q.y), float(Q.z));
             }
             wheelheight[j] = Q.y;
         }

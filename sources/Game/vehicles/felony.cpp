@@ -72,11 +72,11 @@ int IfCopsCanPursuit() {
 }
 
 void PlayCopSpeech(int sample) {
-    if (gAllowCopSpeech) CarSound().PlaySpeech(sample);
+    if (gAllowCopSpeech) SimulationSound().PlaySpeech(sample);
 }
 
 void PlayCopSpeechSeq(int a, int b, int c, int d) {
-    if (gAllowCopSpeech) CarSound().PlaySpeechSeq(a, b, c, d);
+    if (gAllowCopSpeech) SimulationSound().PlaySpeechSeq(a, b, c, d);
 }
 
 void NoteFelony(FELONY_DATA* data, int offence, int amount) {
@@ -189,7 +189,7 @@ void AdjustFelony(FELONY_DATA* data) {
     }
     if (FelonyRating == 0 || !CopsCanSeePlayer) return;
     const _CAR_DATA& player = car_data[0];
-    if (CarSound().TicksSinceSpeech() > 240 && player.speed > 20) {
+    if (SimulationSound().TicksSinceSpeech() > 240 && player.speed > 20) {
         int d = GetCarDirectionOfTravel(&player);
         if (GameLevel == 0) d += 1;
         else if (GameLevel == 1) d += 2;

@@ -4,11 +4,14 @@
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_script.h"
 #include "Game/vehicles/car_externals.h"
+#include "Game/vehicles/dent_queue.h"
 #include "Game/vehicles/felony.h"
+#include "Game/vehicles/night_beacons.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/world/effects.h"
 #include "Game/world/pedestrians.h"
 #include "Game/world/smashables.h"
+#include "Game/world/world_car_hooks.h"
 #include "Game/world/world_wiring.h"
 
 void WireSimulation() {
@@ -32,4 +35,9 @@ void WireSimulation() {
         *z = path_ping_points[index].z;
     };
     SetPedestrianHooks(pedestrians);
+
+    WORLD_CAR_HOOKS cars{};
+    cars.set_up_denting = InitialiseDenting;
+    cars.beacon_cars = NightBeaconCars;
+    SetWorldCarHooks(cars);
 }

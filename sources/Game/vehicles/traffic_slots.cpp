@@ -85,7 +85,7 @@ void CopyRoute(CIVILIAN_AI_DATA* ai) {
 }
 
 void Knock(CIVILIAN_AI_DATA& ai) {
-    if (ai.alarm) CarSound().TriggerAlarm(ai.slot + 1);
+    if (ai.alarm) SimulationSound().TriggerAlarm(ai.slot + 1);
     ai.knocked = 1;
     ai.in_traffic = 0;
 }
@@ -105,8 +105,8 @@ void PlayHorn(CIVILIAN_AI_DATA* ai) {
     const int k = ai->slot % 4;
     const int sample = k == 3 ? 27 : 25 + k;
     const int channel =
-        CarSound().Play3DSound(sample, -1, float(car.world_pos[0]), float(-car.world_pos[1]), float(car.world_pos[2]));
-    if (channel >= 0) CarSound().SetTrackingSound(channel, car.world_pos);
+        SimulationSound().Play3DSound(sample, -1, float(car.world_pos[0]), float(-car.world_pos[1]), float(car.world_pos[2]));
+    if (channel >= 0) SimulationSound().SetTrackingSound(channel, car.world_pos);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "Game/runtime/game_flags.h"
 #include "Game/runtime/log.h"
 #include "Game/runtime/maths.h"
+#include "Game/shared/camera.h"
 #include "Game/shared/player_car_model.h"
 #include "Game/world/effects.h"
 #include "Game/world/leaves.h"
@@ -16,7 +17,6 @@
 #include "Game/world/texture_details.h"
 #include "Game/shared/texture_details_types.h"
 #include "Game/world/weather.h"
-#include "platform/hook_records.h"
 #include "Game/shared/detail_options.h"
 #include "Game/world/free_stack.h"
 
@@ -62,8 +62,6 @@ float gFlareScale = 1.0f;
 
 namespace {
 
-EFFECTS_GAME_HOOKS game_hooks{};
-constexpr const char* kEffectsGameHookSlots[] = {"ClearCameraFlags", "DisplayedFrames"};
 
 float Sin(int angle) { return fsintab[angle & (kAngleSteps - 1)]; }
 float Cos(int angle) { return fsintab[(angle & (kAngleSteps - 1)) + kAngleSteps / 4]; }
@@ -128,18 +126,13 @@ void BuildRotationTable(VECTOR table[256][3], const VECTOR (&corners)[3]) {
     }
 }
 
-void SetEffectsGameHooks(const EFFECTS_GAME_HOOKS& h) {
-    game_hooks = h;
-    InstallHookRecord("EFFECTS_GAME_HOOKS", game_hooks, kEffectsGameHookSlots);
-}
-
 int EffectsRoadHeight(const VECTOR& position) { return MapHeight(&position); }
 
 void EffectsStoreLightReflection(const VECTOR& point, int kind, int level) {
     StoreLightReflection(&point, kind, level);
 }
 
-int EffectsDisplayedFrames() { return game_hooks.DisplayedFrames ? game_hooks.DisplayedFrames() : 0; }
+int EffectsDisplayedFrames() { return DisplayedFrames; }
 
 void HandleSmoke(_SMOKE* puff) {
     _SMOKE& s = *puff;
@@ -284,7 +277,8 @@ void GetEffectTextures() {
 }
 
 void InitialiseDebris() {
-    if (game_hooks.ClearCameraFlags) game_hooks.ClearCameraFlags();
+    CamerasChanged = 0;
+    lastcameraview = 0;
     GetEffectTextures();
     pool_texture = GetTextureDetails("CARPOOL6");
     InitialisePools();

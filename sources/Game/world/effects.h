@@ -92,17 +92,10 @@ extern VECTOR debris_rot2[256][3];
 // holds the corners turned by 16 i about x and 96 i about y (of 4096 per turn).
 void BuildRotationTable(VECTOR table[256][3], const VECTOR (&corners)[3]);
 
-// What the effects need of the camera and the game loop, installed by the game; null ones are
-// left out (no flags cleared, 0 frames drawn).
-struct EFFECTS_GAME_HOOKS {
-    void (*ClearCameraFlags)();   // clears CamerasChanged and lastcameraview
-    int (*DisplayedFrames)();     // frames drawn in this game
-};
-void SetEffectsGameHooks(const EFFECTS_GAME_HOOKS& hooks);
 // The road height (y up) under `position` (road_height.h).
 int EffectsRoadHeight(const VECTOR& position);
 void EffectsStoreLightReflection(const VECTOR& point, int kind, int level);
-int EffectsDisplayedFrames();
+int EffectsDisplayedFrames();   // frames drawn in this game (DisplayedFrames of the game loop)
 
 // Pool operations: a slot index, or -1 when the pool is full.
 int AllocateSmoke();

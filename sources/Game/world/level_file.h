@@ -51,16 +51,12 @@ inline constexpr size_t kMaxLevelFileBytes = size_t(512) << 20;
 // 1 after a complete load; 0 when the file cannot be opened or read, is longer than
 // kMaxLevelFileBytes or is rejected by the parse (logged), with nothing of the level left loaded.
 int ReadLevelFile();
-// What loading a level asks of the layers above the world (the game's wiring installs it; a null
-// slot does nothing).
+// What loading a level asks of the game layer (the game's wiring installs it; a null slot does
+// nothing). The model conversion's denting set-up is the simulation's (WORLD_CAR_HOOKS).
 struct LEVEL_HOOKS {
     // Once a level is read, between the model names and the water: the HUD's fonts, overlays and
-    // city map (the game).
+    // city map.
     void (*level_loaded)();
-    // The car code's denting set-up (InitialiseDenting: the dent queue cleared, the car models
-    // found, the player's damage-zone lists copied), run twice by the model conversion outside the
-    // car-park scene (the simulation).
-    void (*set_up_denting)();
 };
 void SetLevelHooks(const LEVEL_HOOKS& hooks);
 const LEVEL_HOOKS& LevelHooks();

@@ -6,7 +6,7 @@
 
 namespace {
 LEVEL_HOOKS level_hooks{};
-constexpr const char* kLevelHookSlots[] = {"level_loaded", "set_up_denting"};
+constexpr const char* kLevelHookSlots[] = {"level_loaded"};
 }  // namespace
 
 void SetLevelHooks(const LEVEL_HOOKS& hooks) {

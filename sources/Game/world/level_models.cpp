@@ -15,6 +15,7 @@
 #include "Game/shared/daylight.h"
 #include "Game/world/level.h"
 #include "Game/world/level_file.h"
+#include "Game/world/world_car_hooks.h"
 #include "Game/world/level_file_local.h"
 
 MODEL* model_pointers[kMaxLevelModels] = {};
@@ -40,9 +41,9 @@ struct ModelsState {
     bool event_copies = false;       // event_model_list holds the converted copies
 } s;
 
-// The car code's denting set-up, through the level hooks.
+// The car code's denting set-up, through the world's record of the cars.
 void SetUpDenting() {
-    if (LevelHooks().set_up_denting) LevelHooks().set_up_denting();
+    if (WorldCarHooks().set_up_denting) WorldCarHooks().set_up_denting();
 }
 
 // A DebugMalloc block freed when the scope ends.

@@ -27,6 +27,7 @@
 #include "Game/world/map_position.h"
 #include "Game/world/map_stream.h"
 #include "Game/world/texture_details.h"
+#include "Game/world/world_car_hooks.h"
 #include "platform/hook_records.h"
 #include "Game/shared/detail_options.h"
 
@@ -39,7 +40,7 @@ uint8_t gNightRed = 128, gNightGreen = 128, gNightBlue = 128;
 namespace {
 RAIN_LIST normal_rain_list;
 WEATHER_HOOKS weather_hooks{};
-constexpr const char* kWeatherHookSlots[] = {"sky_colour", "street_lamps", "thunder", "beacon_cars"};
+constexpr const char* kWeatherHookSlots[] = {"sky_colour", "street_lamps"};
 }  // namespace
 
 RAIN_LIST* gNormalRainList = &normal_rain_list;
@@ -64,6 +65,9 @@ void SetWeatherHooks(const WEATHER_HOOKS& hooks) {
     weather_hooks = hooks;
     InstallHookRecord("WEATHER_HOOKS", weather_hooks, kWeatherHookSlots);
 }
+
+int32_t SndThunderTimer = -1;
+void TriggerThunder(int delay) { SndThunderTimer = delay + 15; }
 
 void ChangeSkyRGB(int red, int green, int blue) {
     if (weather_hooks.sky_colour) weather_hooks.sky_colour(red, green, blue);
@@ -375,7 +379,7 @@ void DoLightning() {
         }
         gLightningTimer = 30;
         gLightningState = 1;
-        if (weather_hooks.thunder) weather_hooks.thunder(30);
+        TriggerThunder(30);
         return;
     }
     if (gLightningTimer > 0) {
@@ -472,8 +476,8 @@ void PendingLamps() {
 
 // The car records the car simulation names as carrying a lit beacon.
 int BeaconCars(int pursuit, int* records) {
-    if (!weather_hooks.beacon_cars) return 0;
-    const int n = weather_hooks.beacon_cars(pursuit, records, kBeaconCars);
+    if (!WorldCarHooks().beacon_cars) return 0;
+    const int n = WorldCarHooks().beacon_cars(pursuit, records, kBeaconCars);
     return std::clamp(n, 0, kBeaconCars);
 }
 }  // namespace
@@ -575,48 +579,4 @@ int CheckForVavavOvido(int x, int /*y*/, int z) {
         if (UnderCoverOf(o, model_pointers[o.model], x, z)) return 1;
     }
     return 0;
-}
-
-TEXT3D text3d = {0, 0};
-
-namespace {
-COUNTDOWN_HOOKS countdown_hooks{};
-constexpr const char* kCountdownHookSlots[] = {"PlaySound", "DrawWord"};
-constexpr int32_t kObjectiveDone = 0x7FFF;   // the running objective complete
-constexpr int kLastCountWord = 2, kGoWord = 3;
-constexpr int kCountSample = 16, kGoSample = 17, kCountdownChannel = 16;
-constexpr int kSoundFrame = 2, kWordFrames = 30;
-}  // namespace
-
-void SetCountdownHooks(const COUNTDOWN_HOOKS& hooks) {
-    countdown_hooks = hooks;
-    InstallHookRecord("COUNTDOWN_HOOKS", countdown_hooks, kCountdownHookSlots);
-}
-const COUNTDOWN_HOOKS& CountdownHooks() { return countdown_hooks; }
-
-void Handle3dText() {
-    if (text3d.frame == 0) return;
-    ++text3d.frame;
-    const int word = text3d.word;
-    if (text3d.frame == kSoundFrame && word >= 0 && word <= kGoWord && countdown_hooks.PlaySound)
-        countdown_hooks.PlaySound(word == kGoWord ? kGoSample : kCountSample, kCountdownChannel, -1);
-    if (text3d.frame != kWordFrames) return;
-    if (word >= 0 && word <= kLastCountWord) {
-        text3d.word = word + 1;
-        text3d.frame = 1;
-        if (text3d.word == kGoWord) {
-            if (gDebugLogKeyMission) LogTextF("Go 3D -> OBJECTIVE_COMPLETE");
-            mission.objective = kObjectiveDone;
-        }
-    } else if (word == kGoWord) {
-        text3d.frame = 0;
-    }
-}
-
-void DrawWord(int word) {
-    if (countdown_hooks.DrawWord) countdown_hooks.DrawWord(word);
-}
-
-void Draw3dText() {
-    if (text3d.frame != 0) DrawWord(text3d.word);
 }

@@ -51,32 +51,6 @@ void DoDawn();
 void DoDusk();
 void DoNightSpecificStuff();
 void ChangeSkyRGB(int red, int green, int blue);
-// The countdown words of a mission start: the word (0, 1, 2 count down "3", "2", "1", 3 is GO,
-// 5 a further word shown until the mission ends) and its frame counter (0 when nothing is shown).
-// The mission script starts a word by setting the word and frame 1.
-struct TEXT3D {
-    int32_t word;
-    int32_t frame;
-};
-extern TEXT3D text3d;
-// One tick of the countdown, while its frame counter is nonzero: the words' sounds, the next
-// word every 29 ticks, and GO completing the mission's objective.
-void Handle3dText();
-// Draws the countdown word while it runs.
-void Draw3dText();
-// Draws countdown word `word` (the renderer's word drawing, through the hook).
-void DrawWord(int word);
-// What the countdown needs of the layers above: a sound (the sound's SimplePlaySound) and the word
-// drawing (the renderers); the sound layer's wiring installs it. A null slot leaves that step out.
-// GO completes the running mission's objective (objective 0x7FFF of the shared mission record)
-// itself: that is simulation state, the same whatever a program links.
-struct COUNTDOWN_HOOKS {
-    void (*PlaySound)(int sample, int channel, int frequency);
-    void (*DrawWord)(int word);
-};
-void SetCountdownHooks(const COUNTDOWN_HOOKS& hooks);
-const COUNTDOWN_HOOKS& CountdownHooks();
-
 // The weather textures ("SNOW", "SPLASH", "RFLECT"), prepared for quads: x, y the near texel
 // corner, width and height the far one. Null when the level has none.
 extern TEXTURE_DETAILS* gSnowTexture;
@@ -115,17 +89,17 @@ void StoreLightReflection(const VECTOR* position, int kind, int brightness);
 // 1 when world (x, z) lies under a roof or bridge (y is ignored).
 int CheckForVavavOvido(int x, int y, int z);
 
-// What the weather needs of the layers above it; the sound layer's wiring installs it. A null slot
-// changes nothing (no beacon shows without beacon_cars).
+// What the weather needs of the renderers; their wiring installs it. A null slot changes nothing.
+// The cars carrying a beacon come from the simulation (WORLD_CAR_HOOKS); the thunder clap is a
+// timer the sound task reads (SndThunderTimer).
 struct WEATHER_HOOKS {
-    void (*sky_colour)(int red, int green, int blue);   // the drawn sky colour (the renderers)
-    void (*street_lamps)(int lit);                      // the street lamps' look (the renderers)
-    void (*thunder)(int delay);                         // a thunder clap after `delay` ticks (the sound)
-    // The cars whose police beacon shows at night (the car simulation): with `pursuit` 0 the
-    // player's car when it is a police car with its siren on, with `pursuit` 1 the pursuing police
-    // cars of the traffic. Writes up to `room` car records and returns the count.
-    int (*beacon_cars)(int pursuit, int* records, int room);
+    void (*sky_colour)(int red, int green, int blue);   // the drawn sky colour
+    void (*street_lamps)(int lit);                      // the street lamps' look
 };
+// The thunder clap: ticks until the sound task plays it (counted down by the sound task once per
+// tick), -1 none. TriggerThunder arms it `delay` + 15 ticks ahead; the lightning arms it.
+extern int32_t SndThunderTimer;
+void TriggerThunder(int delay);
 void SetWeatherHooks(const WEATHER_HOOKS& hooks);
 void SetStreetLampPolys(int lit);
 // Lightning, run by DoNightSpecificStuff.

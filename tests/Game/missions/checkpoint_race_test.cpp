@@ -15,6 +15,7 @@
 #include "Game/shared/car_data.h"
 #include "fixtures/fixture_files.h"
 #include "support/temp_root.h"
+#include "Game/vehicles/car_sound.h"
 
 namespace {
 
@@ -29,9 +30,9 @@ class CheckpointRace : public ::testing::Test {
 protected:
     void SetUp() override {
         heard = {};
-        MISSION_HOOKS h{};
-        h.play_sample = [](int sample, int channel) { heard.samples.push_back({sample, channel}); };
-        SetMissionHooks(h);
+        SIMULATION_SOUND_HOOKS sound{};
+        sound.PlaySound = [](int sample, int channel, int) { heard.samples.push_back({sample, channel}); };
+        SetSimulationSoundHooks(sound);
         global_score = {};
         global_score.type = 2;   // the checkpoint game
         global_score.score = -1;
@@ -41,7 +42,7 @@ protected:
     }
     void TearDown() override {
         DestroyMissionScript();
-        SetMissionHooks({});
+        SetSimulationSoundHooks({});
         global_score = {};
     }
     // Compiles the script as Mission71 and sets the game up as its initialisation does.

@@ -21,6 +21,7 @@
 #include "Game/shared/texture_details_types.h"
 #include "fixtures/fsin_writer.h"
 #include "support/temp_root.h"
+#include "Game/vehicles/car_sound.h"
 
 namespace {
 
@@ -45,11 +46,13 @@ protected:
         heard = {};
         MISSION_HOOKS h{};
         h.set_stop_pad_reads = [](int on) { heard.stop_pads.push_back(on); };
-        h.queue_speech = [](int sample) { heard.speech.push_back(sample); };
-        h.speech_playing = [] { return heard.speaking ? 1 : 0; };
-        h.load_sound_bank = [](int) { ++heard.banks; };
         h.mission_difficulty = [] { return g_difficulty; };
         SetMissionHooks(h);
+        SIMULATION_SOUND_HOOKS sound{};   // the speech queue and the bank are the sound layer's
+        sound.QueueSpeech = [](int sample) { heard.speech.push_back(sample); };
+        sound.SpeechPlaying = [] { return heard.speaking ? 1 : 0; };
+        sound.LoadSoundBank = [](int) { ++heard.banks; };
+        SetSimulationSoundHooks(sound);
         g_difficulty = 0;
         mission = {};
         car_data[0] = {};
@@ -66,6 +69,7 @@ protected:
     }
     void TearDown() override {
         SetMissionHooks({});
+        SetSimulationSoundHooks({});
         gbGameDemo = 0;
         gDoTraining = 0;
         gLineTexture = nullptr;

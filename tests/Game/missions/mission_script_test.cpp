@@ -25,12 +25,15 @@
 #include "Game/replay/cut_scene.h"
 #include "Game/world/lamps.h"
 #include "Game/shared/daylight.h"
+#include "Game/missions/countdown.h"
 #include "Game/world/weather.h"
 #include "Game/missions/set_pieces.h"
 #include "Game/shared/detail_options.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/mission_script_writer.h"
 #include "support/temp_root.h"
+#include "Game/missions/mission_draw.h"
+#include "Game/vehicles/car_sound.h"
 
 // TriggerEvent and KillEvent as the script and the handler call them (linked in their place:
 // tests/CMakeLists.txt): handed to the test's recorder while one is set, else to the event runner.
@@ -684,7 +687,7 @@ namespace {
 std::vector<std::string> g_drawn;
 std::vector<int> g_played;
 void RecordText(const char* text, int, int, int, int, float) { g_drawn.emplace_back(text); }
-void RecordSample(int sample, int channel) { g_played.push_back(sample * 100 + channel); }
+void RecordSample(int sample, int channel, int) { g_played.push_back(sample * 100 + channel); }
 
 class MissionRules : public MissionScript {
 protected:
@@ -692,14 +695,17 @@ protected:
         MissionScript::SetUp();
         g_drawn.clear();
         g_played.clear();
-        MISSION_HOOKS h{};
-        h.draw_text = RecordText;
-        h.play_sample = RecordSample;
-        SetMissionHooks(h);
+        MISSION_DRAW_HOOKS draw{};
+        draw.draw_text = RecordText;
+        SetMissionDrawHooks(draw);
+        SIMULATION_SOUND_HOOKS sound{};
+        sound.PlaySound = RecordSample;
+        SetSimulationSoundHooks(sound);
         LeadCarFinished = LeadCarLost = LeadCarHit = 0;
     }
     void TearDown() override {
-        SetMissionHooks(MISSION_HOOKS{});
+        SetMissionDrawHooks({});
+        SetSimulationSoundHooks({});
         GamePaused = 0;
         gPlayerCarDamage = 0;
         MissionScript::TearDown();
@@ -1391,8 +1397,10 @@ namespace {
 
 // What the script asked of the game through its hooks, in order ("speech 61447", "pad 1").
 std::vector<std::string> g_asked;
-void AskSample(int sample, int channel) { g_asked.push_back("sample " + std::to_string(sample) + " " + std::to_string(channel)); }
-void AskSpeech(int sample) { g_asked.push_back("speech " + std::to_string(sample)); }
+void AskSound(int sample, int channel, int rate) {
+    g_asked.push_back("sound " + std::to_string(sample) + " channel " + std::to_string(channel) + " rate " +
+                      std::to_string(rate));
+}
 void AskBank(int bank) { g_asked.push_back("bank " + std::to_string(bank)); }
 void AskPad(int on) { g_asked.push_back("pad " + std::to_string(on)); }
 void AskEvent(int event) { g_asked.push_back("event " + std::to_string(event)); }
@@ -1406,10 +1414,11 @@ protected:
     void SetUp() override {
         MissionScript::SetUp();
         g_asked.clear();
+        SIMULATION_SOUND_HOOKS sound{};   // the mission sounds and bank go to the sound layer
+        sound.PlaySound = AskSound;
+        sound.LoadSoundBank = AskBank;
+        SetSimulationSoundHooks(sound);
         MISSION_HOOKS h{};
-        h.play_sample = AskSample;
-        h.play_speech = AskSpeech;
-        h.load_sound_bank = AskBank;
         h.set_stop_pad_reads = AskPad;
         h.enable_navigator = AskNavigator;
         SetMissionHooks(h);
@@ -1420,6 +1429,7 @@ protected:
         g_on_event = nullptr;
         g_on_kill = nullptr;
         SetMissionHooks(MISSION_HOOKS{});
+        SetSimulationSoundHooks({});
         MissionScript::TearDown();
     }
 };
@@ -1529,11 +1539,12 @@ TEST_F(CommandEffects, EachCommandDoesItsOwnWork) {
          [] {
              EXPECT_EQ(MissionSounds[0], 5);
              ASSERT_EQ(g_asked.size(), 4u);
-             EXPECT_EQ(g_asked[0].substr(0, 8), "sample 3");
-             EXPECT_EQ(g_asked[1].substr(0, 8), "sample 4");
-             EXPECT_NE(g_asked[0].back(), g_asked[1].back());
+             const std::string on13 = " channel 13 rate 0", on14 = " channel 14 rate 0";
+             EXPECT_TRUE((g_asked[0] == "sound 3" + on13 && g_asked[1] == "sound 4" + on14) ||
+                         (g_asked[0] == "sound 3" + on14 && g_asked[1] == "sound 4" + on13))
+                 << g_asked[0] << " / " << g_asked[1];
              EXPECT_EQ(g_asked[2], "bank 2");
-             EXPECT_EQ(g_asked[3], "speech 61447");   // 0xF000 + 7
+             EXPECT_EQ(g_asked[3], "sound 61447 channel 15 rate 0");   // 0xF000 + 7 on the speech channel
          }},
         // Events are 16-bit.
         {"TRIGGEREVENT 65537\nKILLEVENT 4\nWAIT 0\n", 1,

@@ -151,7 +151,7 @@ TEST_F(CameraViews, SmoothFollowClosesAnEighthOfAHalfTurnInTheFirstTick) {
 }
 
 TEST_F(CameraViews, TheFollowKeysNeverShortenTheDistanceBelowOne) {
-    SetCameraHooks({[](CAMERA_KEYS* k) { k->cameraforward = 1; }});
+    SetCameraHooks({[](CAMERA_KEYS* k) { k->cameraforward = 1; }, nullptr});
     gCameraDistance = 1;
     gCameraMaxDistance = 1;
     ControlCamera(0);

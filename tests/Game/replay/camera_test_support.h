@@ -42,7 +42,7 @@ inline void ResetCameraWorld() {
     gbGameDemo = 0;
     CutSceneActive = 0;
     std::memset(gCheatFlags, 0, sizeof gCheatFlags);
-    SetCameraHooks({nullptr});
+    SetCameraHooks({nullptr, nullptr});
 }
 
 // One box model and the objects that use it, listed in every cell of the map.

@@ -13,6 +13,7 @@
 #include "Game/replay/camera_control.h"
 #include "Game/shared/camera_position.h"
 #include "Game/replay/director.h"
+#include "Game/vehicles/car_sound.h"
 #include "Game/runtime/app.h"
 #include "Game/runtime/game_clock.h"
 #include "Game/runtime/game_flags.h"
@@ -35,18 +36,21 @@ inline void InstallRecordingHooks() {
     h.check_key = [](int code) { return code >= 0 && code < 256 && KeysNow[code] && !KeysBefore[code] ? 1 : 0; };
     h.key_held = [](int code) { return code >= 0 && code < 256 ? int(KeysNow[code]) : 0; };
     h.pause_game = [](int pause) { Record("PauseGame(" + std::to_string(pause) + ")"); };
-    h.pause_sounds = [] { Record("PauseSounds"); };
-    h.unpause_sounds = [] { Record("UnPauseSounds"); };
-    h.set_listener_position = [](float x, float y, float z) {
-        Record("Listener(" + std::to_string(int(x)) + "," + std::to_string(int(y)) + "," + std::to_string(int(z)) +
-               ")");
-    };
     h.exit_flag = [] { return ExitFlag; };
     h.set_wanted_exit_flag = [](int flag) { WantedExit = flag; };
     h.close_frontend_screen = [] { Record("CloseFrontendScreen"); };
     h.show_loading_bar = [] { Record("ShowLoadingBar"); };
     h.profile_folder = [] { return ProfileFolder; };
     SetDirectorHooks(h);
+    // The director's sound pause and listener, through the simulation's sound record.
+    SIMULATION_SOUND_HOOKS sound{};
+    sound.PauseSounds = [] { Record("PauseSounds"); };
+    sound.UnPauseSounds = [] { Record("UnPauseSounds"); };
+    sound.SetListenerPosition = [](float x, float y, float z) {
+        Record("Listener(" + std::to_string(int(x)) + "," + std::to_string(int(y)) + "," + std::to_string(int(z)) +
+               ")");
+    };
+    SetSimulationSoundHooks(sound);
 }
 
 }  // namespace director_test
@@ -77,6 +81,7 @@ protected:
     void TearDown() override {
         ResetDirector();
         SetDirectorHooks({});
+        SetSimulationSoundHooks({});
         UninstallCityScenery();
         VehicleTest::TearDown();
     }

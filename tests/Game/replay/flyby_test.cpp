@@ -42,12 +42,11 @@ protected:
         for (FLYBY_POINT& p : control_points) p = {};
         mission.message_ticks = 0;
         display_height = 320;
-        SetFlyByHooks({NameHook});
         g_skip = false;
-        SetCameraHooks({SkipKeys});
+        SetCameraHooks({SkipKeys, NameHook});
         FlyBy = 0;
     }
-    void TearDown() override { SetFlyByHooks({nullptr}); }
+    void TearDown() override { SetCameraHooks({}); }
     int Load(const std::string& text) {
         EXPECT_TRUE(WriteFixtureText(root.path(), "scripts/flyby/test.fbz", text));
         char name[kFlyByNameBytes] = "SCRIPTS\\FLYBY\\TEST.FBZ";

@@ -18,6 +18,7 @@
 #include "Game/runtime/game_flags.h"
 #include "Game/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
+#include "Game/vehicles/car_sound.h"
 #include "support/temp_root.h"
 
 namespace {
@@ -48,12 +49,15 @@ protected:
         hooks.restore_input_state = [](const uint8_t* in) { g_calls.push_back("restore " + std::to_string(in[0])); };
         hooks.replay_touch_command = [](const uint8_t* c) { g_calls.push_back("command " + std::to_string(c[0])); };
         hooks.derive_touch_steering = [] { g_calls.push_back("derive"); };
-        hooks.pause_sounds = [] { g_calls.push_back("pause"); };
         SetPadStreamHooks(hooks);
+        SIMULATION_SOUND_HOOKS sound{};   // the pause of the sounds at a replay's end
+        sound.PauseSounds = [] { g_calls.push_back("pause"); };
+        SetSimulationSoundHooks(sound);
     }
     void TearDown() override {
         DeInitPadPlayRec();
         SetPadStreamHooks({});
+        SetSimulationSoundHooks({});
     }
     // Row `row` reads `bytes` as a whole stream of `count` records.
     static void LoadRow(int row, const Bytes& bytes, int32_t count) {

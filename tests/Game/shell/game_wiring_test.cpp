@@ -41,17 +41,15 @@ constexpr const char* kChildVariable = "GAME_WIRING_STARTUP_CHILD";
 const std::set<std::string> kRecords = {
     "DESKTOP_KEY_HOOKS", "CINEMA_HOOKS",                                      // platform
     "LOAD_PROGRESS_HOOKS", "STRING_HOOKS",                                    // runtime
+    "SOUND_ENGINE_HOOKS",                                                     // soundengine
     "GLES_TEXTURE_HOOKS", "GLES_QUAD_HOOKS",                                  // device
     "LAMP_HOOKS",                                                             // engine
-    "PEDESTRIAN_HOOKS", "SMASHABLE_HOOKS",                                    // world
-    "EFFECTS_GAME_HOOKS", "EFFECTS_DRAW_HOOKS", "LEVEL_HOOKS", "MAP_STREAM_HOOKS", "WEATHER_HOOKS",
-    "COUNTDOWN_HOOKS",
-    "CUT_SCENE_DRAW_HOOKS", "CUT_SCENE_HOOKS", "CAR_SOUND_HOOKS", "CAR_LIGHT_HOOKS",  // simulation
-    "CAR_DAMAGE_HOOKS", "MISSION_HOOKS", "FLY_BY_HOOKS", "CAMERA_HOOKS", "PAD_STREAM_HOOKS",
-    "PROFILE_FILE_HOOKS", "DEMO_HOOKS", "DIRECTOR_HOOKS", "OCCUPANCY_GRID_HOOKS", "CAR_PAD_HOOKS",
-    "EVENT_DRAW_HOOKS", "TRAIL_DRAW_HOOKS",
+    "PEDESTRIAN_HOOKS", "SMASHABLE_HOOKS", "WORLD_CAR_HOOKS",                 // world
+    "EFFECTS_DRAW_HOOKS", "LEVEL_HOOKS", "MAP_STREAM_HOOKS", "WEATHER_HOOKS",
+    "CUT_SCENE_DRAW_HOOKS", "CUT_SCENE_HOOKS", "SIMULATION_SOUND_HOOKS",      // simulation
+    "CAR_LIGHT_HOOKS", "MISSION_HOOKS", "MISSION_DRAW_HOOKS", "CAMERA_HOOKS",
+    "PAD_STREAM_HOOKS", "DEMO_HOOKS", "DIRECTOR_HOOKS", "OCCUPANCY_GRID_HOOKS", "CAR_PAD_HOOKS",
     "LOADING_SCREEN_HOOKS",                                                   // renderers
-    "SOUND_ENGINE_HOOKS",                                                     // soundengine
     "GAME_SOUND_HOOKS",                                                       // sound
 };
 
@@ -135,9 +133,9 @@ TEST(GameWiring, AnInstallerReportsEachEmptySlot) {
     TempDataRoot root;
     WireGame();
     ASSERT_TRUE(EmptyHookSlots().empty()) << Joined(EmptyHookSlots());
-    SetCameraHooks({nullptr});
+    SetCameraHooks({nullptr, nullptr});
     const std::vector<std::string> empty = EmptyHookSlots();
-    EXPECT_EQ(empty, std::vector<std::string>{"CAMERA_HOOKS.read_keys"});
+    EXPECT_EQ(empty, (std::vector<std::string>{"CAMERA_HOOKS.read_keys", "CAMERA_HOOKS.mission_file_name"}));
     EXPECT_NE(ReadTextFile(root.documents("debug.log")).find("Hook record CAMERA_HOOKS: slot read_keys is empty"),
               std::string::npos);
     WireGame();

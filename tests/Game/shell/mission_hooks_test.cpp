@@ -10,6 +10,8 @@
 #include "Game/shared/mission_record.h"
 #include "Game/shared/mission_timer.h"
 #include "Game/shell/frontend_loop.h"
+#include "Game/missions/countdown.h"
+#include "Game/missions/mission_draw.h"
 #include "Game/missions/mission_local.h"
 #include "Game/missions/mission_script.h"
 #include "Game/runtime/app.h"
@@ -21,7 +23,6 @@
 #include "SoundEngine/vomix.h"
 #include "saves/game_data.h"
 #include "support/temp_root.h"
-#include "Game/world/weather.h"
 #include "support/gl_fixture.h"
 
 namespace {
@@ -31,10 +32,9 @@ TEST(MissionHooks, TheCountdownWordsAreDrawnOnceWired) {
     display_width = 480;
     display_height = 320;
     screen_scale = 1.0f;
-    SetCountdownHooks({});
+    SetMissionDrawHooks({});
     WireGame();
-    EXPECT_NE(CountdownHooks().DrawWord, nullptr);
-    EXPECT_NE(CountdownHooks().PlaySound, nullptr);
+    EXPECT_NE(MissionDrawHooks().draw_word, nullptr);
     // A running countdown word is printed with the countdown's font (2) at the lower middle.
     PrintReset();
     current_font = 0;
@@ -48,7 +48,7 @@ TEST(MissionHooks, TheCountdownWordsAreDrawnOnceWired) {
     text3d = {2, 0};
     Draw3dText();
     EXPECT_EQ(current_font, 0);
-    SetCountdownHooks({});
+    SetMissionDrawHooks({});
     text3d = {};
 }
 TEST(MissionHooks, MissionTextsArePrintedInTheirFontAndJustification) {
@@ -58,11 +58,12 @@ TEST(MissionHooks, MissionTextsArePrintedInTheirFontAndJustification) {
     display_height = 320;
     screen_scale = 1.0f;
     WireGame();
-    ASSERT_NE(MissionHooks().draw_text, nullptr);
+    const MISSION_DRAW_HOOKS& draw = MissionDrawHooks();
+    ASSERT_NE(draw.draw_text, nullptr);
     // The mission message: font 0 centred (mode 1) on design (320, 240), white: screen (240, 160).
     PrintReset();
     current_font = 2;
-    MissionHooks().draw_text("", 320, 240, 0, 1, 1.0f);
+    draw.draw_text("", 320, 240, 0, 1, 1.0f);
     EXPECT_EQ(current_font, 0);
     EXPECT_EQ(current_mode, 1);
     EXPECT_EQ(current_colour[0], 255);
@@ -73,13 +74,13 @@ TEST(MissionHooks, MissionTextsArePrintedInTheirFontAndJustification) {
     // The mission timer at half size, right-aligned (mode 2) on design (220, 10): the scales are
     // 480 x 0.5 / 640 = 0.375 and 320 x 0.5 / 480, the point (220 x 0.375) / 0.5 = 165 and
     // (10 x 320 x 0.5 / 480) / 0.5 = 6.67.
-    MissionHooks().draw_text("", 220, 10, 0, 2, 0.5f);
+    draw.draw_text("", 220, 10, 0, 2, 0.5f);
     EXPECT_EQ(current_font, 0);
     EXPECT_EQ(current_mode, 2);
     EXPECT_FLOAT_EQ(x_scale, 0.375f);
     EXPECT_FLOAT_EQ(current_xpos, 165.0f);
     EXPECT_NEAR(current_ypos, 6.667f, 0.001f);
-    SetMissionHooks({});
+    SetMissionDrawHooks({});
 }
 TEST(MissionHooks, TheScriptSwitchesTheNavigator) {
     TempDataRoot root;

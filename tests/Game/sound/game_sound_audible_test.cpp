@@ -153,15 +153,15 @@ TEST_F(Audible, ASirenIsLouderNearTheListenerThanFarAway) {
 TEST_F(Audible, AHitPlaysOncePerHit) {
     SilenceGameChannels();
     // The collision code's crash through the simulation's hook: one burst, then silence.
-    ASSERT_EQ(CarSound().Play3DSound(3, 3, 0.0f, 0.0f, 0.0f), 3);
+    ASSERT_EQ(SimulationSound().Play3DSound(3, 3, 0.0f, 0.0f, 0.0f), 3);
     std::vector<int16_t> out = Ticks(70);
     EXPECT_EQ(Bursts(out), 1);
     EXPECT_LT(Rms(std::vector<int16_t>(out.end() - kTickSamples * 5, out.end())), 1.0);
     // Two hits, the second after the first ended: two bursts.
     out.clear();
-    CarSound().Play3DSound(3, 3, 0.0f, 0.0f, 0.0f);
+    SimulationSound().Play3DSound(3, 3, 0.0f, 0.0f, 0.0f);
     for (int i = 0; i < 70; ++i) Tick(&out);
-    CarSound().Play3DSound(3, 3, 0.0f, 0.0f, 0.0f);
+    SimulationSound().Play3DSound(3, 3, 0.0f, 0.0f, 0.0f);
     for (int i = 0; i < 70; ++i) Tick(&out);
     EXPECT_EQ(Bursts(out), 2);
 }

@@ -280,22 +280,36 @@ TEST_F(SoundTasksTest, TheTaxiPassengersSpinReactionComesOnTheSeventySecondTick)
     EXPECT_EQ(SpeechQueue[0], 0xF000 + 2);
 }
 
-// The sound layer's wiring gives the car simulation its sounds and the police radio.
-TEST_F(SoundTasksTest, TheCarSimulationsHooksReachTheLayer) {
+// The sound layer's wiring gives the simulation its sounds: the cars', the police radio, the
+// missions' samples, bank and speech queue, and the replays' pause and listener.
+TEST_F(SoundTasksTest, TheSimulationsSoundRecordReachesTheLayer) {
     WireSound();
-    ASSERT_EQ(CarSound().Play3DSound(3, 3, 1.0f, 2.0f, 3.0f), 3);
+    // A mission's flat sample at the table's rate, and its speech queue before the radio speaks.
+    EXPECT_EQ(SimulationSound().SpeechPlaying(), 0);
+    SimulationSound().QueueSpeech(0xF001);
+    EXPECT_EQ(SpeechQueue[0], 0xF001);
+    EXPECT_EQ(SimulationSound().SpeechPlaying(), 1);
+    ClearSpeechQueue();
+    SimulationSound().PlaySound(0xF002, 13, 0);
+    EXPECT_EQ(GetChannelSample(13), GetSampleNumberToSplitted(0xF002));
+    ASSERT_EQ(SimulationSound().Play3DSound(3, 3, 1.0f, 2.0f, 3.0f), 3);
     EXPECT_EQ(GetChannelSample(3), 3);
-    CarSound().SetSoundVol(3, -700);
+    SimulationSound().SetSoundVol(3, -700);
     EXPECT_EQ(Channels[3].volume, -700);
-    CarSound().TriggerAlarm(4);
+    SimulationSound().TriggerAlarm(4);
     EXPECT_EQ(CarNumAlarm, 4);
     // The radio: the speech channel's idle time, and a sample started on it (which restarts it).
     TimeSinceLastSpeech = 300;
-    EXPECT_EQ(CarSound().TicksSinceSpeech(), 300);
-    CarSound().PlaySpeech(0x8004);
+    EXPECT_EQ(SimulationSound().TicksSinceSpeech(), 300);
+    SimulationSound().PlaySpeech(0x8004);
     EXPECT_EQ(GetChannelSample(kSpeechChannel), SoundIDFixups[8] + 4);   // bank 8 (the police list), sample 4
-    EXPECT_EQ(CarSound().TicksSinceSpeech(), 0);
-    SetCarSoundHooks({});
+    EXPECT_EQ(SimulationSound().TicksSinceSpeech(), 0);
+    // The replays' pause of every sound and its end.
+    SimulationSound().PauseSounds();
+    EXPECT_EQ(SoundPaused, 1);
+    SimulationSound().UnPauseSounds();
+    EXPECT_EQ(SoundPaused, 0);
+    SetSimulationSoundHooks({});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "Game/vehicles/bcollide.h"
 
 #include "Game/missions/carnage.h"
+#include "Game/missions/mission_script.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "vehicle_test_env.h"
@@ -283,22 +284,26 @@ TEST_F(DamageTest, BuildingHitsBelow40960DoNothing) {
     EXPECT_EQ(car_data[5].total_damage, 68 + 1024);
 }
 
-// The profile's easy mission difficulty (through the hook the game start installs) spares the
+// The profile's easy mission difficulty (through the mission script's hook, which the game's wiring
+// installs) spares the
 // player's car: a building hit adds a sixth of its strength to the total instead of a half.
 TEST_F(DamageTest, OnEasyThePlayersCarTakesASixthOfABuildingHit) {
     BOX_2D_PAIR pair{};
     pair.box[0] = Box2(0, 0, 0, 1000, 412);
     const int32_t left[3] = {-300, 0, 0};
     car_data[0].id = 0;
-    SetCarDamageHooks({[] { return 1; }});
+    MISSION_HOOKS hooks{};
+    hooks.mission_difficulty = [] { return 1; };
+    SetMissionHooks(hooks);
     DamageCar(&car_data[0], &pair, left, 300 * 600);   // m = 600: 600 / 6
     EXPECT_EQ(car_data[0].total_damage, 100);
     DamageCar(&car_data[5], &pair, left, 300 * 600);   // any other car: 600 >> 1
     EXPECT_EQ(car_data[5].total_damage, 300);
-    SetCarDamageHooks({[] { return 0; }});
+    hooks.mission_difficulty = [] { return 0; };
+    SetMissionHooks(hooks);
     DamageCar(&car_data[0], &pair, left, 300 * 600);
     EXPECT_EQ(car_data[0].total_damage, 100 + 300);
-    SetCarDamageHooks({});   // no profile: normal
+    SetMissionHooks({});   // no profile: normal
     DamageCar(&car_data[0], &pair, left, 300 * 600);
     EXPECT_EQ(car_data[0].total_damage, 100 + 300 + 300);
 }

@@ -59,11 +59,11 @@ void RecordVolume(int channel, int volume) { rec.volumes.push_back({channel, vol
 void RecordPosition(int channel, float x, float y, float z) { rec.positions.push_back({channel, x, y, z}); }
 void RecordFrequency(int channel, int frequency) { rec.frequencies.push_back({channel, frequency}); }
 void InstallRecordingSoundHooks() {
-    CAR_SOUND_HOOKS hooks{};
+    SIMULATION_SOUND_HOOKS hooks{};
     hooks.SetSoundVol = RecordVolume;
     hooks.SetSoundPos = RecordPosition;
     hooks.SetSoundFreq = RecordFrequency;
-    SetCarSoundHooks(hooks);
+    SetSimulationSoundHooks(hooks);
 }
 }  // namespace
 void GetTyreTrackPositions() { ++rec.track_positions; }
@@ -131,7 +131,7 @@ protected:
         gDoRain = gDoSnow = 0;
         GamePaused = FlyBy = 0;
         std::fill(std::begin(gCheatFlags), std::end(gCheatFlags), 0);
-        SetCarSoundHooks({});
+        SetSimulationSoundHooks({});
         VehicleTest::TearDown();
     }
     // A car at rest on its four wheels at a spot of the city.

@@ -88,7 +88,7 @@ void RecordLampLook(int night) { lamp_looks.push_back(night); }
 // The game start gives the street lamps the look of the time of day, once.
 TEST_F(AnimatedObjectsTest, TheGameStartSetsTheStreetLampsByNight) {
     LoadLevel({"BOX"});
-    SetWeatherHooks({nullptr, RecordLampLook, nullptr, nullptr});
+    SetWeatherHooks({nullptr, RecordLampLook});
     for (int night : {1, 0}) {
         lamp_looks.clear();
         gNight = night;

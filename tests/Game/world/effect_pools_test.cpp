@@ -14,6 +14,7 @@
 #include "Game/shared/dawn_lamps.h"
 #include "Game/shared/daylight.h"
 #include "Game/world/effects.h"
+#include "Game/shared/camera.h"
 #include "Game/shared/camera_position.h"
 #include "Game/shared/car_data.h"
 #include "Game/world/city_test_files.h"
@@ -530,17 +531,15 @@ TEST_F(EffectPoolsTest, TheSeparateStartUpStepsResetTheirOwnParts) {
     EXPECT_EQ(ground_debris_ptr, ground_debris);
 }
 
-TEST_F(EffectPoolsTest, TheLevelStartClearsTheCameraFlagsThroughTheGamesHookAndACheckpointLoadDoesNot) {
-    static int cleared = 0;
-    cleared = 0;
-    SetEffectsGameHooks({[] { ++cleared; }, nullptr});
+TEST_F(EffectPoolsTest, TheLevelStartClearsTheCameraFlagsAndACheckpointLoadDoesNot) {
+    CamerasChanged = 1;
+    lastcameraview = 5;
     ResetAllDebris();
-    EXPECT_EQ(cleared, 0);
+    EXPECT_EQ(CamerasChanged, 1);
+    EXPECT_EQ(lastcameraview, 5);
     InitialiseDebris();
-    EXPECT_EQ(cleared, 1);
-    SetEffectsGameHooks({});
-    InitialiseDebris();   // without the hook nothing is cleared and nothing fails
-    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(CamerasChanged, 0);
+    EXPECT_EQ(lastcameraview, 0);
 }
 
 TEST_F(EffectPoolsTest, ThePhysicsFloatStartersTruncateTheirVectors) {

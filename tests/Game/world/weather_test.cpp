@@ -21,6 +21,7 @@
 #include "Game/shared/daylight.h"
 #include "Game/shared/light_levels.h"
 #include "Game/shared/detail_options.h"
+#include "Game/world/world_car_hooks.h"
 
 namespace {
 
@@ -29,11 +30,9 @@ struct Sky {
 };
 std::vector<Sky> skies;
 std::vector<int> lamp_looks;
-std::vector<int> thunders;
 
 void RecordSky(int r, int g, int b) { skies.push_back({r, g, b}); }
 void RecordLamps(int lit) { lamp_looks.push_back(lit); }
-void RecordThunder(int delay) { thunders.push_back(delay); }
 
 MATRIX Identity() {
     MATRIX m{};
@@ -46,8 +45,8 @@ protected:
     void SetUp() override {
         skies.clear();
         lamp_looks.clear();
-        thunders.clear();
-        SetWeatherHooks({RecordSky, RecordLamps, RecordThunder, nullptr});
+        SndThunderTimer = -1;
+        SetWeatherHooks({RecordSky, RecordLamps});
         InitEffectGlobals();
         GamePaused = 0;
         game_frame = 0;
@@ -63,6 +62,7 @@ protected:
     }
     void TearDown() override {
         SetWeatherHooks({});
+        SndThunderTimer = -1;
         gDoDawn = gDoDusk = 0;
         gRainList = nullptr;
     }
@@ -217,7 +217,8 @@ TEST_F(WeatherTest, LightningStartsWithAThunderclapAndWaitsAfterItsFlashes) {
     gLightningState = 0;
     gLightningTimer = 0;
     DoLightning();
-    EXPECT_EQ(thunders, std::vector<int>{30});
+    EXPECT_EQ(SndThunderTimer, 30 + 15);   // the clap 30 ticks on, after the sound's 15
+    SndThunderTimer = 7;                   // as the sound task counts it down
     EXPECT_EQ(gLightningState, 1);
     EXPECT_EQ(gLightningTimer, 30);
     for (int i = 0; i < 30; ++i) DoLightning();
@@ -228,7 +229,7 @@ TEST_F(WeatherTest, LightningStartsWithAThunderclapAndWaitsAfterItsFlashes) {
     EXPECT_LE(gLightningTimer, 511);
     EXPECT_FLOAT_EQ(light_source.z, -0.5f);
     EXPECT_FLOAT_EQ(ambient_light_level, 0.1f);
-    EXPECT_EQ(thunders.size(), 1u);
+    EXPECT_EQ(SndThunderTimer, 7);   // one clap per flash
 
     GamePaused = 1;
     const int32_t timer = gLightningTimer;
@@ -390,7 +391,7 @@ protected:
         std::memset(car_data, 0, sizeof car_data);
         player_beacons.clear();
         pursuit_beacons.clear();
-        SetWeatherHooks({RecordSky, RecordLamps, RecordThunder, ListBeacons});
+        SetWorldCarHooks({nullptr, ListBeacons});
         gNight = 1;
         gLampDawnScale = 128;
         gDoLightning = 0;
@@ -400,7 +401,7 @@ protected:
         saved_far_clip_ = frustrum_far_clip;
     }
     void TearDown() override {
-        SetWeatherHooks({RecordSky, RecordLamps, RecordThunder, nullptr});
+        SetWorldCarHooks({});
         gDoPlayerHeadlight = 1;
         gRealTimeLights = 0;
         gDoInterview = 0;
@@ -549,97 +550,6 @@ TEST_F(NightLampsTest, TheDrivingTestYardHasSixLampsTheFirstFlickering) {
     // One frame in four on average: over 64 frames both cases turn up.
     EXPECT_GT(with_first, 0);
     EXPECT_GT(without_first, with_first);
-}
-
-// The countdown words: their sounds, the pace of the words and GO completing the objective.
-struct Sound {
-    int sample, channel, frequency;
-};
-std::vector<Sound> countdown_sounds;
-std::vector<int> drawn_words;
-void RecordCountdownSound(int sample, int channel, int frequency) {
-    countdown_sounds.push_back({sample, channel, frequency});
-}
-void RecordWord(int word) { drawn_words.push_back(word); }
-
-class CountdownTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        countdown_sounds.clear();
-        drawn_words.clear();
-        mission.objective = 2;   // a running objective; GO completes it (0x7FFF)
-        SetCountdownHooks(COUNTDOWN_HOOKS{RecordCountdownSound, RecordWord});
-        text3d = {0, 1};   // as the mission script starts it
-    }
-    void TearDown() override {
-        SetCountdownHooks(COUNTDOWN_HOOKS{});
-        text3d = {0, 0};
-    }
-    void Ticks(int n) {
-        for (int i = 0; i < n; ++i) Handle3dText();
-    }
-};
-
-TEST_F(CountdownTest, ThreeTwoOneGoEachLastTwentyNineTicks) {
-    Ticks(1);   // frame 2: the first word's sound
-    ASSERT_EQ(countdown_sounds.size(), 1u);
-    EXPECT_EQ(countdown_sounds[0].sample, 16);
-    EXPECT_EQ(countdown_sounds[0].channel, 16);
-    EXPECT_EQ(countdown_sounds[0].frequency, -1);
-    Ticks(27);  // frame 29: still "3"
-    EXPECT_EQ(text3d.word, 0);
-    EXPECT_EQ(text3d.frame, 29);
-    Ticks(1);   // frame 30: on to "2" at frame 1
-    EXPECT_EQ(text3d.word, 1);
-    EXPECT_EQ(text3d.frame, 1);
-    Ticks(29 + 28);   // "1" at frame 29
-    EXPECT_EQ(text3d.word, 2);
-    EXPECT_EQ(mission.objective, 2);
-    Ticks(1);   // GO: the objective is complete at once
-    EXPECT_EQ(text3d.word, 3);
-    EXPECT_EQ(text3d.frame, 1);
-    EXPECT_EQ(mission.objective, 0x7FFF);
-    ASSERT_EQ(countdown_sounds.size(), 3u);
-    Ticks(1);   // GO's own sound
-    ASSERT_EQ(countdown_sounds.size(), 4u);
-    EXPECT_EQ(countdown_sounds[3].sample, 17);
-    Ticks(27);
-    EXPECT_EQ(text3d.frame, 29);
-    Ticks(1);   // GO ends the countdown
-    EXPECT_EQ(text3d.frame, 0);
-    EXPECT_EQ(text3d.word, 3);
-    Ticks(40);  // nothing more happens
-    EXPECT_EQ(text3d.frame, 0);
-    EXPECT_EQ(countdown_sounds.size(), 4u);
-    EXPECT_EQ(mission.objective, 0x7FFF);
-}
-
-TEST_F(CountdownTest, TheFinishingWordStaysUpSilently) {
-    text3d = {5, 1};
-    Ticks(100);
-    EXPECT_EQ(text3d.word, 5);
-    EXPECT_EQ(text3d.frame, 101);
-    EXPECT_TRUE(countdown_sounds.empty());
-    EXPECT_EQ(mission.objective, 2);
-}
-
-TEST_F(CountdownTest, TheWordIsDrawnOnlyWhileItsCounterRuns) {
-    text3d = {2, 7};
-    Draw3dText();
-    text3d = {3, 0};
-    Draw3dText();
-    text3d = {5, 1};
-    Draw3dText();
-    EXPECT_EQ(drawn_words, (std::vector<int>{2, 5}));
-}
-
-TEST_F(CountdownTest, WithoutItsHooksTheCountdownStillRuns) {
-    SetCountdownHooks(COUNTDOWN_HOOKS{});
-    Ticks(29 * 3 + 29);
-    EXPECT_EQ(text3d.word, 3);
-    EXPECT_EQ(text3d.frame, 0);
-    EXPECT_EQ(mission.objective, 0x7FFF);   // GO is simulation state: no hook needed
-    Draw3dText();
 }
 
 }  // namespace
