@@ -160,6 +160,7 @@ TEST_F(StoryMissions, RammingTheCourierBeforeTheDocksWinsTheMission) {
     // The courier starts up the middle road ahead of the player, as the script and his recording place him.
     EXPECT_NEAR(seen.lead_x, kSampleCourierStartX, 50);
     EXPECT_NEAR(seen.lead_z, kSampleCourierStartZ, 50);
+    EXPECT_EQ(seen.message, "Stop the courier before the docks!");
     EXPECT_EQ(seen.objective, 5);
     EXPECT_EQ(seen.ram, 1);
     EXPECT_EQ(seen.hits_required, kSampleCourierHits);
@@ -167,6 +168,7 @@ TEST_F(StoryMissions, RammingTheCourierBeforeTheDocksWinsTheMission) {
     EXPECT_EQ(seen.hits, kSampleCourierHits);
     EXPECT_LT(seen.won_at, kSampleCourierSeconds * 50);
     EXPECT_GT(seen.courier_to_docks, kSampleCourierDocksRadius);
+    EXPECT_STREQ(mission.message, "The courier is stopped. The package is ours.");
     std::printf("The courier was stopped at tick %d (%.1f s of game time)\n", seen.won_at, seen.won_at / 50.0);
 }
 
@@ -288,9 +290,11 @@ TEST_F(StoryMissions, DrivingTheCarByTheOfficeToTheGarageDeliversIt) {
         HoldCourierRamKeys(driver.Step());
         if (seen.first < 0) seen.first = game_frame;
         if (game_frame == seen.first + 5) seen.first_message = mission.message;
-        // The first marker done: the script sets the second up on a tick of its own.
-        if (seen.office_at < 0 && mission.objective == kObjectiveCompleted) seen.office_at = game_frame;
-        if (seen.office_at >= 0 && game_frame == seen.office_at + 5) seen.second_message = mission.message;
+        // At the office (inside its marker): a little later the script has set the garage up.
+        const double ox = car_data[0].world_pos[0] - kSampleDeliveryOffice[0], oz = car_data[0].world_pos[2] - kSampleDeliveryOffice[1];
+        if (seen.office_at < 0 && ox * ox + oz * oz < double(kSampleDeliveryRadius) * kSampleDeliveryRadius)
+            seen.office_at = game_frame;
+        if (seen.office_at >= 0 && game_frame == seen.office_at + 25) seen.second_message = mission.message;
         if (seen.won_at < 0 && (mission.objective & kObjectiveCompleted) && seen.office_at >= 0 &&
             game_frame > seen.office_at + 5) {
             seen.won_at = game_frame;
@@ -305,13 +309,16 @@ TEST_F(StoryMissions, DrivingTheCarByTheOfficeToTheGarageDeliversIt) {
     };
     Play(kSampleStoryEastMode);
     const std::string log = Log();
+    EXPECT_EQ(seen.first_message, "Take the car by the client's office for its papers");
     ASSERT_GE(seen.office_at, 0) << "failed at " << seen.failed_at << " reason " << seen.reason << "\n" << log;
+    EXPECT_EQ(seen.second_message, "Now deliver the car to the garage");
     ASSERT_GE(seen.won_at, 0) << "failed at " << seen.failed_at << " reason " << seen.reason << "\n" << log;
     EXPECT_EQ(seen.failed_at, -1);
     const double dx = seen.won_x - kSampleDeliveryGarage[0], dz = seen.won_z - kSampleDeliveryGarage[1];
     EXPECT_LT(dx * dx + dz * dz, double(kSampleDeliveryRadius) * kSampleDeliveryRadius);
     EXPECT_GE(seen.won_at, 60 * 50) << "the drive is to last a minute at least";
     EXPECT_LT(seen.won_at, kSampleDeliverySeconds * 50);
+    EXPECT_STREQ(mission.message, "Delivered. The client is happy.");
     std::printf("The car was delivered at tick %d (%.1f s of game time)\n", seen.won_at, seen.won_at / 50.0);
 }
 
