@@ -94,6 +94,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write the pursuit's chase into %s\n", root.c_str());
         return 1;
     }
+    if (!WriteSampleCourierChase(root)) {
+        std::fprintf(stderr, "cannot write the story's courier into %s\n", root.c_str());
+        return 1;
+    }
     if (!WriteSampleTrainingDemos(root)) {
         std::fprintf(stderr, "cannot write the training demonstrations into %s\n", root.c_str());
         return 1;

@@ -1,8 +1,11 @@
 #include "sample_replays.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -27,6 +30,7 @@
 #include "Game/vehicles/traffic.h"
 #include "Game/world/roads.h"
 #include "fixtures/city_writer.h"
+#include "fixtures/ladder_writer.h"
 #include "fixtures/menu_games_writer.h"
 #include "fixtures/test_ground_writer.h"
 #include "fixtures/vehicle_city_writer.h"
@@ -384,8 +388,21 @@ uint32_t StraightPursuitBits(int t) {
     return bits;
 }
 
-// One city's chase, recorded as "ReplayData\Chase\<name>0".
-bool RecordPursuitChase(const std::string& root, int city, const char* name, uint32_t (*drive)(int)) {
+// Where a chase starts: the player's car at (player_x, player_z), the chase car at (lead_x,
+// lead_z), both facing `heading`; the game mode its script runs as; its length in ticks; the
+// traffic's density while it is recorded (the traffic the chase's replay places where it was).
+struct ChaseStart {
+    int32_t mode;
+    int32_t player_x, player_z, lead_x, lead_z, heading;
+    int ticks;
+    int32_t traffic;
+    bool as_replayed;   // the chase car set up as its replay sets it up: car 65 of model ChaseCarType (2)
+};
+
+// One city's chase, recorded as "ReplayData\Chase\<name>0": the chase car driven by `drive`, which
+// is given the tick and the chase car as it stands.
+bool RecordChase(const std::string& root, int city, const char* name, const ChaseStart& start,
+                 const std::function<uint32_t(int, const _CAR_DATA&)>& drive) {
     const std::optional<CityPlan> plan = PlanCity(kSampleCities[city].layout);
     if (!plan) return false;
     FPUInit();
@@ -396,16 +413,20 @@ bool RecordPursuitChase(const std::string& root, int city, const char* name, uin
     RandomInit(54321, 217265);
     std::memset(car_data, 0, sizeof car_data);
     game_frame = 0;
-    GameMode = kSamplePursuitModes[city];
+    GameMode = start.mode;
     GameLevel = city;
-    const IVECTOR player{0, -500, 0, 0};
+    const IVECTOR player{start.player_x, -500, start.player_z, 0};
     InitCarPhysics(&car_data[0], &player);
-    const IVECTOR lead{0, -500, kSamplePursuitLeadZ, 0};
+    const IVECTOR lead{start.lead_x, -500, start.lead_z, 0};
     InitCarPhysics(&car_data[65], &lead);
-    car_data[0].heading = car_data[65].heading = 0;
+    if (start.as_replayed) {
+        car_data[65].id = 65;
+        car_data[65].model = 2;
+    }
+    car_data[0].heading = car_data[65].heading = start.heading;
     TempBuildHandlingMatrix(&car_data[0], 0);
     TempBuildHandlingMatrix(&car_data[65], 0);
-    gTrafficDensity = 20;
+    gTrafficDensity = start.traffic;
     BuildJunctionPingInfo();
     InitialiseAI();
     InitialiseCarHandling();
@@ -419,16 +440,16 @@ bool RecordPursuitChase(const std::string& root, int city, const char* name, uin
     ReplayMode = 1;
     RecordingCar = 1;
     bool ok = InitPadRecording(0) == 1;
-    for (int t = 0; ok && t < kPursuitTicks; ++t) {
+    for (int t = 0; ok && t < start.ticks; ++t) {
         game_frame = t;
-        controller_bits = int32_t(drive(t));
+        controller_bits = int32_t(drive(t, car_data[65]));
         num_active_cars = 0;
         ControlCars();
         ControlAI();
         ROADS_ControlTrafficLights();
         GlobalTimeStep();
     }
-    game_frame = kPursuitTicks;
+    game_frame = start.ticks;
     DeInitPadPlayRec();
     gMissionRecording = 0;
     ReplayMode = 0;
@@ -449,10 +470,67 @@ bool WriteSamplePursuitChase(const std::string& root) {
     std::error_code ec;
     std::filesystem::create_directories(root + "replaydata/chase", ec);
     if (ec || !SetFSRootPath(root.c_str()) || !LoadSineTable()) return false;
-    for (int city = 0; city < kSampleCityCount; ++city)
-        if (!RecordPursuitChase(root, city, kSamplePursuitChases[city], city == 0 ? PursuitBits : StraightPursuitBits))
+    for (int city = 0; city < kSampleCityCount; ++city) {
+        const ChaseStart start{kSamplePursuitModes[city], 0, 0, 0, kSamplePursuitLeadZ, 0, kPursuitTicks, 20, false};
+        uint32_t (*bits)(int) = city == 0 ? PursuitBits : StraightPursuitBits;
+        if (!RecordChase(root, city, kSamplePursuitChases[city], start, [bits](int t, const _CAR_DATA&) { return bits(t); }))
             return false;
+    }
     return true;
+}
+
+// ---- the story's courier --------------------------------------------------------------------
+
+namespace {
+
+// The courier's driver: along the waypoints of kSampleCourierRoute at a steady speed, slowing for
+// each turn, the wheel turned in taps toward the next waypoint (as a thumb on the pad does); past
+// the last one (the docks), off the pedal and onto the hand brake.
+class CourierDriver {
+public:
+    uint32_t operator()(int t, const _CAR_DATA& car) {
+        const int x = car.world_pos[0], z = car.world_pos[2];
+        while (next_ < kSampleCourierWaypoints && Near(x, z, next_, kReached)) ++next_;
+        if (next_ >= kSampleCourierWaypoints) return car.forward_speed > 0 ? kPadHandBrake | kPadBrake : kPadHandBrake;
+        const int tx = kSampleCourierRoute[next_][0], tz = kSampleCourierRoute[next_][1];
+        const int turn = ((Arc_Tan(tx - x, tz - z) - car.heading + 2048) & 4095) - 2048;
+        uint32_t bits = 0;
+        const int size = std::abs(turn);
+        const int run = std::clamp(size / 16, 1, 20);
+        if (size > 24 && held_ < run) {
+            ++held_;
+            bits |= turn > 0 ? kPadSteerUp : kPadSteerDown;
+        } else {
+            held_ = 0;
+        }
+        // Slow for a corner ahead (a waypoint before the last, close) or while still turning.
+        const bool corner = (next_ + 1 < kSampleCourierWaypoints && Near(x, z, next_, kCornerReach)) || size > 300;
+        const int want = corner ? kSampleCourierCornerSpeed : kSampleCourierSpeed;
+        // The pedal in short presses (as the pursuit's getaway driver), never held down long.
+        if (car.forward_speed < want && (t < 40 || t % 3 == 0)) bits |= kPadAccelerate;
+        else if (car.forward_speed > want + want / 4) bits |= kPadBrake;
+        return bits;
+    }
+
+private:
+    static bool Near(int x, int z, int k, int reach) {
+        return std::abs(kSampleCourierRoute[k][0] - x) + std::abs(kSampleCourierRoute[k][1] - z) < reach;
+    }
+    static constexpr int kReached = 2200, kCornerReach = 5000;
+    int next_ = 0;
+    int held_ = 0;
+};
+
+}  // namespace
+
+bool WriteSampleCourierChase(const std::string& root) {
+    std::error_code ec;
+    std::filesystem::create_directories(root + "replaydata/chase", ec);
+    if (ec || !SetFSRootPath(root.c_str()) || !LoadSineTable()) return false;
+    const ChaseStart start{kSampleStoryCourierMode, kSampleCourierPlayerX, kSampleCourierPlayerZ,
+                           kSampleCourierStartX, kSampleCourierStartZ, kSampleCourierHeading, kSampleCourierTicks, 0, true};
+    CourierDriver driver;
+    return RecordChase(root, 0, kSampleCourierChase, start, [&driver](int t, const _CAR_DATA& car) { return driver(t, car); });
 }
 
 // ---- the training demonstrations --------------------------------------------------------------

@@ -7,6 +7,8 @@
 //   at the end) and the director file gains a list of director cameras along the drive;
 // - the pursuit's chase "ReplayData\Chase\pursuit0": in the sample city the getaway car is driven
 //   through the traffic by a designer, recorded as the chase recording is;
+// - the story's courier "ReplayData\Chase\courier0": in the sample city the courier's car is driven
+//   along its route through the streets to the docks, recorded as the chase recording is;
 // - the training demonstrations "I_TRAINDEMO0" and "DESERTDEMO1" to "DESERTDEMO3": on the training
 //   ground the player's car is driven from where their scripts start it, recorded as the attract
 //   demos are.
@@ -27,6 +29,12 @@ bool WriteSampleAttractDemos(const std::string& root);
 // "pursuitny0": straight up the middle road) in theirs. False when a city cannot be installed or a
 // file is missing afterwards. Needs the sine table written into `root` first.
 bool WriteSamplePursuitChase(const std::string& root);
+
+// "ReplayData\Chase\courier0.LEADER", ".PLAYER", ".PADS" and ".PINGS" in the install directory:
+// the story's courier (ladder_writer.h) driven in the first city along kSampleCourierRoute to the
+// docks, where he stops. False when the city cannot be installed or a file is missing afterwards.
+// Needs the sine table written into `root` first.
+bool WriteSampleCourierChase(const std::string& root);
 
 // "ReplayData\User\I_TRAINDEMO0" and "DESERTDEMO1" to "DESERTDEMO3" ".CFG", ".PADS" and ".CAMS" in
 // the install directory. False when the ground cannot be installed or a file cannot be written or

@@ -36,6 +36,7 @@
 #include "Game/runtime/string_engine.h"
 #include "Game/snapshot/game_snapshot.h"
 #include "Game/vehicles/traffic_ai.h"
+#include "fixtures/ladder_writer.h"
 #include "fixtures/menu_fonts.h"
 #include "menu_movies/menu_movies.h"
 #include "menus/CAsyncRq.h"
@@ -45,6 +46,7 @@
 #include "saves/options.h"
 #include "saves/profiles.h"
 #include "sample_replays.h"
+#include "support/courier_driver.h"
 #include "support/game_player.h"
 #include "support/sample_city_game.h"
 #include "support/test_game_clock.h"
@@ -126,6 +128,11 @@ bool EndTable(const PMENU* t) {
 
 uint32_t Nothing(int) { return 0; }
 uint32_t Accelerate(int tick) { return tick >= 2 ? 0x2 : 0; }
+// The foot down and a thumb steering at the story's courier.
+uint32_t RamTheCourier(int) {
+    static CourierRammer rammer;
+    return rammer.Step();
+}
 // The clock of a counted-down game jumps to its last second.
 void ClockRunsOut(int tick) {
     if (tick == 100) zms_countdown.ticks = 50;
@@ -146,6 +153,7 @@ protected:
         ASSERT_TRUE(WriteSampleMenuFonts(root.path()));
         ASSERT_TRUE(WriteMenuMovies(root.path()));
         ASSERT_TRUE(WriteSamplePursuitChase(root.path()));
+        ASSERT_TRUE(WriteSampleCourierChase(root.path()));
         ASSERT_TRUE(WriteSampleTrainingDemos(root.path()));
         StartInputAsTheProgramDoes();
         TestGameClock::now = 0;
@@ -280,9 +288,14 @@ const Case kCases[] = {
     {"TrainingCarPark", [] { StartTrainingFromFrontend(200); }, Nothing, nullptr, End::kCompleted, 3000, 0,
      {"View again", "Try it", "Quit"}},
     {"TrainingDesert", [] { StartTrainingFromFrontend(250); }, Nothing, nullptr, End::kCompleted, 3000, 0, {"Quit"}},
-    {"RunNorthWon", [] { StartSpecificMissionFromFrontend(1); }, Accelerate, nullptr, End::kCompleted, 3000},
-    {"RunNorthClock", [] { StartSpecificMissionFromFrontend(1); }, Nothing, ClockRunsOut, End::kFailed, 400},
-    {"RunEastClock", [] { StartSpecificMissionFromFrontend(4); }, Nothing, ClockRunsOut, End::kFailed, 400},
+    // The story's missions: the courier rammed, or got away at his run's end; the delivery late, or
+    // its car wrecked.
+    {"CourierWon", [] { StartSpecificMissionFromFrontend(kSampleStoryCourierMode); }, RamTheCourier, nullptr,
+     End::kCompleted, 3000},
+    {"CourierGotAway", [] { StartSpecificMissionFromFrontend(kSampleStoryCourierMode); }, Nothing,
+     [](int t) { if (t == 100) LeadCarFinished = 1; }, End::kFailed, 400},
+    {"DeliveryClock", [] { StartSpecificMissionFromFrontend(kSampleStoryEastMode); }, Nothing, ClockRunsOut, End::kFailed, 400},
+    {"DeliveryWrecked", [] { StartSpecificMissionFromFrontend(kSampleStoryEastMode); }, Accelerate, Wrecked, End::kFailed, 400},
     {"DrivingTestPassed", [] { StartInterviewFromFrontend(); }, [](int) { return EasyTest(); }, nullptr,
      End::kCompleted, 4000, 1},
     // The stopwatch a few seconds before it has gone round (90 seconds).

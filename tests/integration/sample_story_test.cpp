@@ -39,6 +39,8 @@
 #include "saves/profiles.h"
 #include "saves/saved_games.h"
 #include "Game/hud/overhead_map.h"
+#include "sample_replays.h"
+#include "support/courier_driver.h"
 #include "support/landscape_png.h"
 #include "support/game_player.h"
 #include "support/sample_city_game.h"
@@ -112,6 +114,9 @@ class SampleStory : public SampleCityGame {
 protected:
     void SetUp() override {
         SampleCityGame::SetUp();
+        ASSERT_TRUE(WriteSampleCourierChase(root.path()));
+        // The touch layout the missions' drivers steer by with a thumb on the D-pad.
+        StartInputAsTheProgramDoes();
         hub = {};
         TestGameClock::now = 0;
         g_last_frame = -1;
@@ -136,7 +141,7 @@ protected:
             if (GameLevel == 4)
                 Hold(drive_off ? 0x2 : easy ? EasyTest() : 0);
             else
-                Hold(0x2);   // the missions: straight on to the marker
+                Hold(SampleStoryMissionKeys());   // the courier rammed, the run east straight on
         };
     }
     void TearDown() override {
@@ -171,7 +176,7 @@ protected:
 };
 
 // The easy test passed by the keys, the room offers its two missions and the car select, the
-// player picks the run north (its mission's option sets bit 1, and the branch on bit 1 takes its
+// player picks the courier (its mission's option sets bit 1, and the branch on bit 1 takes its
 // first arm, which sets the north ending's bit) or the run east (bit 2, the other arm and its
 // ending's bit); the end of the story enables the cheats (saved with the options) and leaves it.
 TEST_F(SampleStory, TheStoryRunsFromTheTestThroughTheRoomsChoiceToItsEnd) {
@@ -180,7 +185,7 @@ TEST_F(SampleStory, TheStoryRunsFromTheTestThroughTheRoomsChoiceToItsEnd) {
         int mode;         // the mission the choice plays
         uint32_t mask;    // the trigger bits at the end
     };
-    const Case cases[] = {{0, kSampleMissionMode, 1u << 1 | 1u << kSampleStoryNorthEnding},
+    const Case cases[] = {{0, kSampleStoryCourierMode, 1u << 1 | 1u << kSampleStoryNorthEnding},
                           {1, kSampleStoryEastMode, 1u << 2 | 1u << kSampleStoryEastEnding}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.choice);
@@ -219,7 +224,7 @@ TEST_F(SampleStory, TheStoryRunsFromTheTestThroughTheRoomsChoiceToItsEnd) {
         EXPECT_STREQ(saved.name, "Story autosave");
         const std::array<ROOM_CHUNK, kRoomOptions>& options = hub.rooms[0];
         EXPECT_EQ(options[0].flags, 2);
-        EXPECT_EQ(options[0].number, kSampleMissionMode);
+        EXPECT_EQ(options[0].number, kSampleStoryCourierMode);
         EXPECT_EQ(options[1].flags, 2);
         EXPECT_EQ(options[1].number, kSampleStoryEastMode);
         EXPECT_EQ(options[2].flags, 8);

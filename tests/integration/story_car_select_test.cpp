@@ -1,10 +1,10 @@
 // The story's car select as a player reaches it: a new game from the story hub, the driving test
 // driven by the keys, the first room's third message "Car select" chosen with Start; the motel car
 // park on the sample data's own files (build/story_car_select.png), the right arrow tapped through
-// the window, the car in view taken with a tap; the hub's room again, then the run east, whose
+// the window, the car in view taken with a tap; the hub's room again, then the delivery, whose
 // script gives the player the car taken. The car park's keyboard: the arrow keys turn, Return
-// takes, Escape leaves with the story's car kept. Then the story past a won mission: the run north
-// won after a pursuit was played, its end table's "Continue" leads on to the story's next room,
+// takes, Escape leaves with the story's car kept. Then the story past a won mission: the courier
+// rammed and stopped after a pursuit was played, its end table's "Continue" leads on to the story's next room,
 // and the checkpoint the mission took reads back (nothing of the program's own is refused).
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include "Game/missions/interview.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_ladder.h"
+#include "Game/replay/chase.h"
 #include "Game/shared/car_data.h"
 #include "Game/shared/detail_options.h"
 #include "Game/shared/mission_record.h"
@@ -49,6 +50,7 @@
 #include "saves/game_data.h"
 #include "saves/options.h"
 #include "saves/profiles.h"
+#include "support/courier_driver.h"
 #include "support/game_player.h"
 #include "support/landscape_png.h"
 #include "support/menu_movie_probe.h"
@@ -137,7 +139,7 @@ protected:
         CProfileManager::GetInstance().Init();
         CAsyncRq::GetInstance().Clear();
         Hub().Reset();
-        g_each_tick = [] { Hold(GameLevel == 4 ? EasyTest() : 0x2); };
+        g_each_tick = [] { Hold(GameLevel == 4 ? EasyTest() : SampleStoryMissionKeys()); };
         CSwfMenuManager::GetInstance().Reset();
         CSwfMenuManager_InitWithFile("MenuMainT1.swf");
         CSwfMenuManager_SwitchMenu("MenuMain");
@@ -331,8 +333,8 @@ TEST_F(StoryCarSelect, TheRoomsCarSelectShowsTheCarsTakesTheTappedOneAndTheRunEa
     EXPECT_EQ(park.entries, (std::vector<int>{0, 1}));
     EXPECT_EQ(story.rooms_after, 1);
     EXPECT_EQ(gDoingCarSelect, 0);
-    // The run east, chosen next in the room, gives the player the car taken.
-    EXPECT_EQ(story.then_title, "Run east");
+    // The delivery, chosen next in the room, gives the player the car taken.
+    EXPECT_EQ(story.then_title, "Special delivery");
     EXPECT_EQ(story.mission_mode, kSampleStoryEastMode);
     EXPECT_EQ(story.first_tick_car, 3);
     EXPECT_EQ(g_bAppExit, 0);
@@ -382,7 +384,7 @@ TEST_F(StoryCarSelect, TheArrowKeysTurnReturnTakesAndEscapeLeavesWithTheStorysCa
 // its first room's mission): the same two runs offered again.
 std::string TwoRoomLadder() {
     std::string text = SampleLadderText();
-    const std::string second = "ROOM\n    MISSION " + std::to_string(kSampleMissionMode) + "\n    MISSION " +
+    const std::string second = "ROOM\n    MISSION " + std::to_string(kSampleStoryCourierMode) + "\n    MISSION " +
                                std::to_string(kSampleStoryEastMode) + "\nENDROOM\n";
     const size_t at = text.find("ENDROOM\n");
     if (at != std::string::npos) text.insert(at + 8, second);
@@ -406,7 +408,10 @@ TEST_F(StoryCarSelect, AWonMissionsContinueLeadsToTheNextRoomAndItsCheckpointRea
     CSwfMainMenu::Instance().OnFSCommand("SwitchMenu", "VavavovidoTemplate");
 
     CProfileManager::GetInstance().setMissionDifficult(1);
-    int step = 0, rooms = 0, table_at = -1, north_mode = -1, chase_record_state = -1;
+    ASSERT_TRUE(WriteSampleCourierChase(root.path()));
+    int step = 0, rooms = 0, table_at = -1, courier_mode = -1, chase_record_state = -1;
+    int chase_x = 0, chase_z = 0;
+    std::string chase_name;
     std::string title, table_caption, second_room_messages;
     bool checkpoint_on_disk = false;
     g_end_table_buttons = true;
@@ -430,11 +435,14 @@ TEST_F(StoryCarSelect, AWonMissionsContinueLeadsToTheNextRoomAndItsCheckpointRea
             Hold(EasyTest());
             return;
         }
-        if (north_mode < 0) {
-            north_mode = GameMode;
+        if (courier_mode < 0) {
+            courier_mode = GameMode;
             chase_record_state = civilian_ai_data[kTrafficSlots].state;
+            chase_name = MissionName;
+            chase_x = car_data[65].world_pos[0];
+            chase_z = car_data[65].world_pos[2];
         }
-        Hold(0x2);
+        Hold(SampleStoryMissionKeys());
     };
     g_paused = [&] {
         if (table_at >= 0 || !(mission.objective & 0x8000) || GameLevel == 4 || !curmenu) return;
@@ -463,10 +471,14 @@ TEST_F(StoryCarSelect, AWonMissionsContinueLeadsToTheNextRoomAndItsCheckpointRea
     CSwfMenuManager_Update();
     const std::string log = ReadTextFile(root.documents("debug.log"));
 
-    EXPECT_EQ(title, "Run north");
-    EXPECT_EQ(north_mode, kSampleMissionMode);
-    // The pursuit's chase car was not carried into the mission: its record is empty.
-    EXPECT_EQ(chase_record_state, int(kAiEmpty));
+    EXPECT_EQ(title, "The courier");
+    EXPECT_EQ(courier_mode, kSampleStoryCourierMode);
+    // The pursuit's chase car was not carried into the mission: the chase record leads the courier's
+    // car, from the courier's recording and his start.
+    EXPECT_EQ(chase_record_state, int(kAiLeading));
+    EXPECT_EQ(chase_name, std::string(kSampleCourierChase) + "0");
+    EXPECT_NEAR(chase_x, kSampleCourierStartX, 50);
+    EXPECT_NEAR(chase_z, kSampleCourierStartZ, 50);
     EXPECT_GE(table_at, 0) << log;
     EXPECT_EQ(table_caption.find("Mission complete") != std::string::npos, true) << table_caption;
     // The checkpoint taken at the mission's start reads back.

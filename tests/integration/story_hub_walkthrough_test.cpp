@@ -1,7 +1,7 @@
 // The sample story played through the story hub as a player plays it, headless: the main menu's
 // undercover button opens the hub's start layer, a new game is confirmed, the driving test is driven
 // by the keys, the first room shows its messages, a briefing is typed out, the story is saved in
-// slot 2, the mission is chosen and won by the keys (straight on to its marker); then a new run of
+// slot 2, the mission is chosen and won by the keys (the courier rammed); then a new run of
 // this program loads slot 2 from the hub's load layer, and the hub shows the same room, chapter and
 // completed missions. The hub, the menus, the request queue, the ladder, the games and the saved
 // games are all the game's own; the test only acts as the player (Flash commands as the movie's
@@ -47,6 +47,8 @@
 #include "saves/options.h"
 #include "saves/profiles.h"
 #include "saves/saved_games.h"
+#include "sample_replays.h"
+#include "support/courier_driver.h"
 #include "support/game_player.h"
 #include "support/landscape_png.h"
 #include "support/sample_city_game.h"
@@ -56,8 +58,9 @@
 namespace {
 
 constexpr const char* kRootVariable = "STORY_HUB_WALKTHROUGH_ROOT";
-const char* const kNorthBriefing =
-    "A client wants his car on the north side of town tonight. Drive it north to the marker before the clock runs out.";
+const char* const kCourierBriefing =
+    "A courier is taking a rival crew's package to a boat at the docks. Tail his car through the streets and ram him "
+    "off the road before he gets there. Lose him and the deal is gone.";
 
 int g_last_frame = -1;
 std::function<void()> g_each_tick;   // once per game tick
@@ -98,6 +101,9 @@ protected:
         std::snprintf(gAppPath, sizeof gAppPath, "%s", data_root.c_str());
         SetFSRootPath(data_root.c_str());
         ASSERT_TRUE(WriteSampleMenuFonts(root.path()));
+        // The courier's recording, made where the game reads its data (the recorder sets the root).
+        ASSERT_TRUE(WriteSampleCourierChase(data_root));
+        SetFSRootPath(data_root.c_str());
         ASSERT_TRUE(WriteMenuMovies(root.path()));
         TestGameClock::now = 0;
         g_last_frame = -1;
@@ -115,7 +121,7 @@ protected:
         CProfileManager::GetInstance().Init();
         CAsyncRq::GetInstance().Clear();
         Hub().Reset();
-        g_each_tick = [] { Hold(GameLevel == 4 ? EasyTest() : 0x2); };
+        g_each_tick = [] { Hold(GameLevel == 4 ? EasyTest() : SampleStoryMissionKeys()); };
         // The front end as the program starts it, then the main menu's undercover button.
         CSwfMenuManager::GetInstance().Reset();
         CSwfMenuManager_InitWithFile("MenuMainT1.swf");
@@ -210,14 +216,14 @@ TEST_F(StoryHubWalkThrough, ANewGamePlaysTheRoomSavesInSlot2AndANewRunLoadsIt) {
     EXPECT_EQ(seen.state, UC_STATE_ROOM);
     EXPECT_EQ(seen.messages, "You have 3 new messages");
     EXPECT_EQ(seen.corner, "Miami: Chapter 1 ");
-    EXPECT_EQ(seen.title, "Run north");
-    EXPECT_EQ(seen.typed, kNorthBriefing);
+    EXPECT_EQ(seen.title, "The courier");
+    EXPECT_EQ(seen.typed, kCourierBriefing);
     // The mission was won: the profile's completed list holds it, in Miami, chapter 1, easy (beside
     // the driving test, mission 0 on the test ground, which has no title in the hub's list).
     const std::vector<_SComplitedMissions>& done = CProfileManager::GetInstance().exCompleted();
     int found = 0;
     for (const _SComplitedMissions& d : done) {
-        if (d.mission != 1) continue;
+        if (d.mission != kSampleStoryCourierMode) continue;
         ++found;
         EXPECT_EQ(d.level, 0);
         EXPECT_EQ(d.chapter, 1);
@@ -280,7 +286,7 @@ TEST_F(StoryHubWalkThrough, TheSecondRunLoadsSlot2AndShowsTheSameRoomAndComplete
         seen.completed_row = Text("cm1.cm1i.cm1t");
         seen.completed_second_row = Text("cm2.cm2i.cm2t");
         Picture("story_walkthrough_completed.png",
-                "the completed-missions list in the new run: \"1) Run north / Difficulty - Easy\" in Miami");
+                "the completed-missions list in the new run: \"1) The courier / Difficulty - Easy\" in Miami");
         Do("DoEvent", "MenuBack");
         Do("DoEvent", "MenuBack");   // leave the story
         left = true;
@@ -299,8 +305,8 @@ TEST_F(StoryHubWalkThrough, TheSecondRunLoadsSlot2AndShowsTheSameRoomAndComplete
     EXPECT_EQ(seen.state, UC_STATE_ROOM);
     EXPECT_EQ(seen.messages, "You have 3 new messages");
     EXPECT_EQ(seen.corner, "Miami: Chapter 1 ");
-    EXPECT_EQ(seen.title, "Run north");
-    EXPECT_EQ(seen.completed_row, "1) Run north\nDifficulty - Easy ");
+    EXPECT_EQ(seen.title, "The courier");
+    EXPECT_EQ(seen.completed_row, "1) The courier\nDifficulty - Easy ");
     EXPECT_EQ(seen.completed_second_row, "");
     EXPECT_EQ(mladder.current, nullptr);   // left with "MenuBack"
     EXPECT_EQ(Hub().GetState(), UC_STATE_START);

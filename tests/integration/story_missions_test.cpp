@@ -1,0 +1,346 @@
+// The sample story's two missions, each played as the front end starts a game and driven by the keys
+// and a thumb on the D-pad through the game loop.
+// The courier: his car (the chase recorded by the sample data generator's own code) sets off ahead
+// of the player and drives the city's streets to the docks. Rammed enough times on the way, he is
+// stopped and the mission won; left alone he reaches the docks as the clock runs out and the mission
+// fails with its docks message; left far behind he is lost, with the lost message. A frame of the
+// chase shows his car ahead in the street and his dot on the mini map.
+// The delivery: the client's car driven along the roads by his office and on to his garage wins
+// with the clock still running; a player who never sets off is too late.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "D3DGlide/car_draw/CHudRender.h"
+#include "Game/missions/mission.h"
+#include "Game/missions/mission_script.h"
+#include "Game/replay/pad_streams.h"
+#include "Game/replay/replay.h"
+#include "Game/runtime/game_clock.h"
+#include "Game/runtime/game_flags.h"
+#include "Game/runtime/maths.h"
+#include "Game/runtime/string_engine.h"
+#include "Game/shared/car_data.h"
+#include "Game/shared/detail_options.h"
+#include "Game/shell/frontend_loop.h"
+#include "Game/shell/game_loop.h"
+#include "Game/shell/keys.h"
+#include "Game/vehicles/car_contacts.h"
+#include "Game/vehicles/traffic_externals.h"
+#include "fixtures/ladder_writer.h"
+#include "fixtures/bar_writer.h"
+#include "sample_replays.h"
+#include "support/city_frame.h"
+#include "support/courier_driver.h"
+#include "support/landscape_png.h"
+#include "support/sample_city_game.h"
+#include "support/test_game_clock.h"
+#include "support/test_pictures.h"
+#include "support/touch_steering.h"
+
+namespace {
+
+int g_last_frame = -1;
+int g_stop_at = 0;
+std::function<void()> g_each_tick;
+void Wait(uint32_t microseconds) {
+    TestGameClock::Sleep(microseconds);
+    if (GamePaused) quit = 0;   // a game that ended into its end menu is left
+    if (game_frame == g_last_frame) return;
+    g_last_frame = game_frame;
+    gDoLensFlare = 0;
+    if (g_each_tick) g_each_tick();
+    if (game_frame >= g_stop_at) quit = 0;
+}
+
+int DistanceToDocks(const _CAR_DATA& car) {
+    const double dx = car.world_pos[0] - kSampleCourierDocksX, dz = car.world_pos[2] - kSampleCourierDocksZ;
+    return int(std::sqrt(dx * dx + dz * dz));
+}
+
+// What a game of the courier showed, tick by tick.
+struct Seen {
+    int first = -1, last = -1;
+    int replaying = -1, objective = -1, ram = -1, hits_required = -1;
+    int lead_x = 0, lead_z = 0;                 // the courier on the first tick
+    int won_at = -1, failed_at = -1, reason = -1, lost = -1, hits = 0;
+    int courier_to_docks = -1;                  // when the game was won or failed
+    int lead_moved = 0;
+    std::string message;                        // the mission's message on the tick after the start
+    std::string failed_text;                    // the failure's text variable, at the failure
+};
+
+// The failure's text of a reason, as the HUD picks it.
+std::string FailureText(int reason) {
+    const char* name = reason == 1 ? "FAILEDMESSAGE" : reason == 3 ? "OUTOFRANGEMESSAGE" : nullptr;
+    const char* text = name ? GetStringMissionVariable(GetVariableIndex(name)) : nullptr;
+    return text ? text : "";
+}
+
+void Watch(Seen& seen) {
+    const _CAR_DATA& lead = car_data[65];
+    if (seen.first < 0) {
+        seen.first = game_frame;
+        seen.replaying = gMissionReplaying;
+        seen.lead_x = lead.world_pos[0];
+        seen.lead_z = lead.world_pos[2];
+    }
+    if (game_frame == seen.first + 5) seen.message = mission.message;
+    seen.last = game_frame;
+    if (mission.objective == 5) {
+        seen.objective = 5;
+        seen.ram = gChaseRamMode;
+        seen.hits_required = gChaseModeHitsRequired;
+    }
+    seen.hits = std::max(seen.hits, int(gChaseModeHits));
+    seen.lead_moved = std::max(seen.lead_moved, std::abs(lead.world_pos[0] - seen.lead_x) + std::abs(lead.world_pos[2] - seen.lead_z));
+    if (seen.won_at < 0 && seen.failed_at < 0 && (mission.objective & kObjectiveCompleted)) {
+        seen.won_at = game_frame;
+        seen.courier_to_docks = DistanceToDocks(lead);
+    }
+    if (seen.won_at < 0 && seen.failed_at < 0 && mission.objective == kObjectiveFailed) {
+        seen.failed_at = game_frame;
+        seen.reason = mission.fail_reason;
+        seen.lost = LeadCarLost;
+        seen.courier_to_docks = DistanceToDocks(lead);
+        seen.failed_text = FailureText(mission.fail_reason);
+    }
+    if (mission.end_ticks == 3 && (seen.won_at >= 0 || seen.failed_at >= 0)) quit = 0;
+}
+
+class StoryMissions : public SampleCityGame {
+protected:
+    void SetUp() override {
+        SampleCityGame::SetUp();
+        ASSERT_TRUE(WriteSampleCourierChase(root.path()));
+        StartInputAsTheProgramDoes();
+        // The texts the scripts name by number, in English, as the program's start-up loads them.
+        InitStringMng();
+        SetCurrentStringMngPack(0);
+        TestGameClock::now = 0;
+        g_last_frame = -1;
+        SetGameClock(TestGameClock::Read);
+        SetGameSleeper(Wait);
+        for (int i = 0; i < kKeySetBytes; ++i) KeySet[i] = DefaultKeySet[i];
+    }
+    void TearDown() override {
+        for (uint8_t& k : KeyMap) k = 0;
+        g_each_tick = nullptr;
+        SetGameSleeper(nullptr);
+        SetGameClock(nullptr);
+        QuitFrontend();
+        DeinitStringMng();
+        CHudRender::Instance().Reset();
+        ReleaseSkyDomes();
+        ShutdownDrawingSystem();
+    }
+    std::string Log() { return ReadTextFile(root.documents("debug.log")); }
+    void Play(int mode = kSampleStoryCourierMode) { StartDrivingGameFromFrontend(mode, 9); }
+};
+
+// The player puts the foot down and rams the courier: the third hit stops him, well before the
+// docks, and wins the mission with the clock still running.
+TEST_F(StoryMissions, RammingTheCourierBeforeTheDocksWinsTheMission) {
+    Seen seen;
+    CourierRammer rammer;
+    g_stop_at = kSampleCourierSeconds * 50 + 400;
+    g_each_tick = [&] {
+        HoldCourierRamKeys(rammer.Step());
+        Watch(seen);
+    };
+    Play();
+    const std::string log = Log();
+    EXPECT_EQ(GameMode, kSampleStoryCourierMode);
+    EXPECT_EQ(seen.replaying, 1) << log;
+    // The courier starts up the middle road ahead of the player, as the script and his recording place him.
+    EXPECT_NEAR(seen.lead_x, kSampleCourierStartX, 50);
+    EXPECT_NEAR(seen.lead_z, kSampleCourierStartZ, 50);
+    EXPECT_EQ(seen.message, "Stop the courier before the docks!");
+    EXPECT_EQ(seen.objective, 5);
+    EXPECT_EQ(seen.ram, 1);
+    EXPECT_EQ(seen.hits_required, kSampleCourierHits);
+    ASSERT_GE(seen.won_at, 0) << "hits " << seen.hits << "; failed at " << seen.failed_at << " reason " << seen.reason << "\n" << log;
+    EXPECT_EQ(seen.hits, kSampleCourierHits);
+    EXPECT_LT(seen.won_at, kSampleCourierSeconds * 50);
+    EXPECT_GT(seen.courier_to_docks, kSampleCourierDocksRadius);
+    EXPECT_STREQ(mission.message, "The courier is stopped. The package is ours.");
+    std::printf("The courier was stopped at tick %d (%.1f s of game time)\n", seen.won_at, seen.won_at / 50.0);
+}
+
+// Nobody at the controls: the courier drives his whole recorded run, which ends after more than a
+// minute; he got away, and the mission fails out of range with its text, the courier never lost on
+// the way (his route stays within range of the start).
+TEST_F(StoryMissions, TheCourierAtTheEndOfHisRunGetsAwayAndFailsTheMission) {
+    Seen seen;
+    g_stop_at = kSampleCourierSeconds * 50 + 400;
+    g_each_tick = [&] { Watch(seen); };
+    Play();
+    const std::string log = Log();
+    ASSERT_GE(seen.failed_at, 0) << log;
+    EXPECT_EQ(seen.won_at, -1);
+    EXPECT_EQ(seen.reason, 3);
+    EXPECT_EQ(seen.lost, 0);
+    EXPECT_EQ(LeadCarFinished, 1);
+    EXPECT_EQ(seen.failed_text, "The courier got away.");
+    EXPECT_GE(seen.failed_at, kSampleCourierTicks - 5) << "the chase is to last his whole run";
+    EXPECT_GE(seen.failed_at, 60 * 50) << "the chase is to last a minute at least";
+    EXPECT_GT(seen.lead_moved, 10000);
+    EXPECT_EQ(seen.hits, 0);
+}
+
+// The player drives off the other way, west along the middle road and south down the city's west
+// edge: once the courier is 22 road units off he is lost, and the mission fails with its text.
+TEST_F(StoryMissions, LosingTheCourierFailsTheMission) {
+    Seen seen;
+    static constexpr int kAway[2][2] = {{-24000, 0}, {-24000, -24000}};
+    DeliveryDriver driver(kAway, 2);
+    g_stop_at = kSampleCourierSeconds * 50 + 400;
+    g_each_tick = [&] {
+        HoldCourierRamKeys(driver.Step());
+        Watch(seen);
+    };
+    Play();
+    const std::string log = Log();
+    ASSERT_GE(seen.failed_at, 0) << log;
+    EXPECT_EQ(seen.reason, 3);
+    EXPECT_EQ(seen.lost, 1);
+    EXPECT_EQ(seen.failed_text, "The courier got away.");
+    EXPECT_LT(seen.failed_at, kSampleCourierSeconds * 50);
+    // Lost means more than 22 road units (of 1500) apart, each axis rounded.
+    const double dx = std::abs(car_data[65].world_pos[0] - car_data[0].world_pos[0]) / 1500.0;
+    const double dz = std::abs(car_data[65].world_pos[2] - car_data[0].world_pos[2]) / 1500.0;
+    EXPECT_GT(dx * dx + dz * dz, 18.0 * 18.0);
+}
+
+// Green pixels of the mini map's square: the chase car's dot.
+int GreenInTheMiniMap(const SurfaceSnapshot& shot) {
+    const float r = float(display_width) * 0.1f * screen_scale;
+    int n = 0;
+    // The rows of the map's middle: the bars' pictures under the map are left out.
+    for (int y = int(overlay_map_y_centre - 30); y <= int(overlay_map_y_centre + 30); ++y)
+        for (int x = int(overlay_map_x_centre - r); x <= int(overlay_map_x_centre + r); ++x) {
+            if (x < 0 || y < 0 || x >= 480 || y >= 320) continue;
+            const Rgba c = shot.Landscape(x, y, GetGameOrientation());
+            n += c.g >= 180 && c.r <= 90 && c.b <= 90;
+        }
+    return n;
+}
+
+// Behind the courier in the street: after frames from other cameras, the game's frame shows his car
+// where his position projects, the player's car, the street and the sky, and the mini map his green
+// dot; the frame is kept as courier_first_mission.png.
+TEST_F(StoryMissions, TheCourierIsInViewAndOnTheMap) {
+    Seen seen;
+    CourierRammer rammer;
+    bool filmed = false;
+    g_stop_at = 2000;
+    g_each_tick = [&] {
+        HoldCourierRamKeys(rammer.Step());
+        Watch(seen);
+        const _CAR_DATA &me = car_data[0], &lead = car_data[65];
+        const int apart = std::abs(lead.world_pos[0] - me.world_pos[0]) + std::abs(lead.world_pos[2] - me.world_pos[2]);
+        // Close behind him and facing him, some way into the chase, before he is stopped.
+        if (filmed || game_frame < 60 || seen.won_at >= 0 || apart > 6000 || apart < 1500) return;
+        const int want = Arc_Tan(lead.world_pos[0] - me.world_pos[0], lead.world_pos[2] - me.world_pos[2]);
+        if (std::abs(((want - me.heading + 2048) & 4095) - 2048) > 200) return;
+        filmed = true;
+        const uint8_t view = cameraview;
+        cameraview = 3;
+        FlyBy = 0;
+        viewport_reset = 0;
+        DrawFramesFromOtherCameras();
+        cameraview = view;
+        Game_Draw();
+        const SurfaceSnapshot shot;
+        ASSERT_TRUE(shot.ok());
+        const std::vector<uint8_t> rgb = LandscapeRgb(shot, GetGameOrientation());
+        const std::string path = TestPicturePath("courier_first_mission.png");
+        EXPECT_TRUE(WriteLandscapePng(path, rgb,
+                                      "the story's first mission: the courier's car ahead in the street, the player's car "
+                                      "behind it, the courier's green dot on the mini map, the clock and the opponent bar"));
+        std::vector<ExpectedArea> areas = SkyAndRoadAreas(0.1f, 0.3f);
+        areas.push_back(CarArea(0, kCarBodyMiddle, 0.5f, "the player's car"));
+        areas.push_back(CarArea(65, kCarBodyMiddle, 0.5f, "the courier's car"));
+        for (ExpectedArea& area : areas) area.except = HudCover();
+        ExpectCityFrame(rgb, areas, path);
+        EXPECT_EQ(display_map && gDrawMap, true) << "the mini map is shown";
+        EXPECT_GE(GreenInTheMiniMap(shot), 4) << path << ": the courier's dot on the mini map";
+        quit = 0;
+    };
+    Play();
+    EXPECT_TRUE(filmed) << Log();
+}
+
+// The client's car driven by the office (the first marker) and on across town to the garage (the
+// second): delivered with the clock still running, after more than a minute at the wheel.
+TEST_F(StoryMissions, DrivingTheCarByTheOfficeToTheGarageDeliversIt) {
+    struct {
+        int first = -1, office_at = -1, won_at = -1, failed_at = -1, reason = -1;
+        int won_x = 0, won_z = 0;
+        std::string first_message, second_message;
+    } seen;
+    DeliveryDriver driver;
+    g_stop_at = kSampleDeliverySeconds * 50 + 400;
+    g_each_tick = [&] {
+        HoldCourierRamKeys(driver.Step());
+        if (seen.first < 0) seen.first = game_frame;
+        if (game_frame == seen.first + 5) seen.first_message = mission.message;
+        // At the office (inside its marker): a little later the script has set the garage up.
+        const double ox = car_data[0].world_pos[0] - kSampleDeliveryOffice[0], oz = car_data[0].world_pos[2] - kSampleDeliveryOffice[1];
+        if (seen.office_at < 0 && ox * ox + oz * oz < double(kSampleDeliveryRadius) * kSampleDeliveryRadius)
+            seen.office_at = game_frame;
+        if (seen.office_at >= 0 && game_frame == seen.office_at + 25) seen.second_message = mission.message;
+        if (seen.won_at < 0 && (mission.objective & kObjectiveCompleted) && seen.office_at >= 0 &&
+            game_frame > seen.office_at + 5) {
+            seen.won_at = game_frame;
+            seen.won_x = car_data[0].world_pos[0];
+            seen.won_z = car_data[0].world_pos[2];
+        }
+        if (seen.failed_at < 0 && mission.objective == kObjectiveFailed) {
+            seen.failed_at = game_frame;
+            seen.reason = mission.fail_reason;
+        }
+        if (mission.end_ticks == 3 && (seen.won_at >= 0 || seen.failed_at >= 0)) quit = 0;
+    };
+    Play(kSampleStoryEastMode);
+    const std::string log = Log();
+    EXPECT_EQ(seen.first_message, "Take the car by the client's office for its papers");
+    ASSERT_GE(seen.office_at, 0) << "failed at " << seen.failed_at << " reason " << seen.reason << "\n" << log;
+    EXPECT_EQ(seen.second_message, "Now deliver the car to the garage");
+    ASSERT_GE(seen.won_at, 0) << "failed at " << seen.failed_at << " reason " << seen.reason << "\n" << log;
+    EXPECT_EQ(seen.failed_at, -1);
+    const double dx = seen.won_x - kSampleDeliveryGarage[0], dz = seen.won_z - kSampleDeliveryGarage[1];
+    EXPECT_LT(dx * dx + dz * dz, double(kSampleDeliveryRadius) * kSampleDeliveryRadius);
+    EXPECT_GE(seen.won_at, 60 * 50) << "the drive is to last a minute at least";
+    EXPECT_LT(seen.won_at, kSampleDeliverySeconds * 50);
+    EXPECT_STREQ(mission.message, "Delivered. The client is happy.");
+    std::printf("The car was delivered at tick %d (%.1f s of game time)\n", seen.won_at, seen.won_at / 50.0);
+}
+
+// Nobody at the wheel: the clock runs out and the delivery fails with its late message.
+TEST_F(StoryMissions, ADeliveryThatNeverSetsOffIsTooLate) {
+    int failed_at = -1, reason = -1;
+    std::string text;
+    g_stop_at = kSampleDeliverySeconds * 50 + 400;
+    g_each_tick = [&] {
+        if (failed_at < 0 && mission.objective == kObjectiveFailed) {
+            failed_at = game_frame;
+            reason = mission.fail_reason;
+            text = FailureText(reason);
+        }
+        if (mission.end_ticks == 3 && failed_at >= 0) quit = 0;
+    };
+    Play(kSampleStoryEastMode);
+    ASSERT_GE(failed_at, 0) << Log();
+    EXPECT_EQ(reason, 1);
+    EXPECT_EQ(text, "Too late: the client has gone.");
+    EXPECT_GE(failed_at, (kSampleDeliverySeconds - 1) * 50);
+    EXPECT_LE(failed_at, (kSampleDeliverySeconds + 1) * 50);
+}
+
+}  // namespace
