@@ -287,9 +287,11 @@ TEST_F(Programs, TheSimulationRunnerPlaysTheGameModes) {
         {{"--ticks", "1200", "--game", "interview-easy", "--cars", "4", "ram.pad"},
          "interview-easy: running tasks 8 of 11 marks 4\n"},
         // Without the brakes the easy test is one task short (ten of eleven) when the watch runs out.
-        {{"--ticks", "4520", "--game", "interview-easy", "nobrake.pad"}, "interview-easy: failed tasks 10 of 11 marks 0\n"},
-        {{"--ticks", "4490", "--game", "interview", "test.pad"}, "interview: running tasks 5 of 11 marks 0\n"},
-        {{"--ticks", "4520", "--game", "interview", "test.pad"}, "interview: failed tasks 5 of 11 marks 0\n"},
+        // Rolling on across the ground for the watch's 90 seconds, the car meets the quay wall at
+        // its edge once: one damage mark.
+        {{"--ticks", "4520", "--game", "interview-easy", "nobrake.pad"}, "interview-easy: failed tasks 10 of 11 marks 1\n"},
+        {{"--ticks", "4490", "--game", "interview", "test.pad"}, "interview: running tasks 5 of 11 marks 1\n"},
+        {{"--ticks", "4520", "--game", "interview", "test.pad"}, "interview: failed tasks 5 of 11 marks 1\n"},
         // The ghost's script ends at tick 399: the stage passes; the ring of 40 entries is full.
         {{"--ticks", "600", "--game", "training", "ghost.pad"}, "training: passed trail 40 off-trail "},
         {{"--ticks", "399", "--game", "training", "ghost.pad"}, "training: running trail 40 off-trail "},
