@@ -1,5 +1,5 @@
 // Weather and the day's light: the sun or moon direction that vertex lighting uses, rain, snow,
-// lightning, dawn and dusk, the sky colour and the countdown words.
+// lightning and its thunder clap's timer, dawn and dusk, the sky colour and the night lamps.
 #pragma once
 #include <cstdint>
 
