@@ -9,7 +9,7 @@
 #include "Engine/3dfx/object.h"
 #include "Game/world/chair_lump.h"
 #include "Game/world/chairs.h"
-#include "Game/shared/daylight.h"
+#include "Core/shared/daylight.h"
 #include "Game/world/lamp_chunk.h"
 #include "Game/world/lamps.h"
 #include "Game/world/level.h"

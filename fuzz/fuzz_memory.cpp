@@ -1,11 +1,11 @@
-// The game's block allocation (Game/runtime/memory.h) for the libFuzzer programs only: large blocks
+// The game's block allocation (Core/runtime/memory.h) for the libFuzzer programs only: large blocks
 // are kept for the next request of the same size instead of going back to the heap. Under the
 // address sanitizer every large block is a fresh mapping of its own, so a level load (the cell
 // tables and the model memory: several megabytes) spent most of its time faulting new pages in,
 // far below 1,000 inputs a second. A kept block is poisoned until it is handed out again, so a use
 // after its release is still reported; blocks are handed out at exactly the size asked for, so
 // overruns are still reported too. Linked before the game libraries, it replaces their memory.cpp.
-#include "Game/runtime/memory.h"
+#include "Core/runtime/memory.h"
 
 #include <cstdlib>
 #include <sanitizer/allocator_interface.h>

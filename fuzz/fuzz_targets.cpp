@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 #include "Game/world/level_file.h"
 #include "fixtures/city_writer.h"
 #include "fixtures/model_writer.h"

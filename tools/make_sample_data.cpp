@@ -8,7 +8,7 @@
 #include "fixtures/sample_data_set.h"
 #include "fixtures/speech_writer.h"
 #include "fixtures/video_writer.h"
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 #include "fixtures/menu_fonts.h"
 #include "menu_movies/menu_movies.h"
 #include "sample_replays.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "D3DGlide/glide2x.h"
-#include "Game/runtime/app.h"
+#include "Core/runtime/app.h"
 #include "common/bench_args.h"
 #include "common/bench_stats.h"
 #include "fixtures/menu_fonts.h"

@@ -20,8 +20,8 @@
 
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/missions/mission_script.h"
-#include "Game/runtime/log.h"
-#include "Game/shared/car_data.h"
+#include "Core/runtime/log.h"
+#include "Core/shared/car_data.h"
 #include "common/bench_stats.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/mission_script_writer.h"

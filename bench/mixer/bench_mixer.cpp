@@ -14,7 +14,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 #include "SoundEngine/vomix.h"
 #include "common/bench_args.h"
 

@@ -5,11 +5,11 @@
 
 #include "D3DGlide/gl_calls.h"
 #include "Game/glesDev/glesDev.h"
-#include "Game/shared/camera.h"
-#include "Game/shared/camera_position.h"
-#include "Game/shared/camera_projection.h"
-#include "Game/runtime/app.h"
-#include "Game/runtime/game_flags.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
+#include "Core/shared/camera_projection.h"
+#include "Core/runtime/app.h"
+#include "Core/runtime/game_flags.h"
 
 namespace {
 constexpr const char* kModulePath = "..\\Win32/..\\..\\sources\\D3DGlide\\car_draw\\common_for_new_render";

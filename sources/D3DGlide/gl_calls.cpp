@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 
 namespace gl_call_log {
 bool recording = false;

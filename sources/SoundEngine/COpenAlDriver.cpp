@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string>
 
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 #include "SoundEngine/sound_types.h"
 #include "SoundEngine/CResourceManager.h"
 #include "SoundEngine/CSoundBase.h"

@@ -1,6 +1,6 @@
 #include "SoundEngine/CResourceManager.h"
 
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 #include "SoundEngine/sound_engine_links.h"
 
 CResourceManager& CResourceManager::Instance() {

@@ -1,6 +1,6 @@
 #include "SoundEngine/CSoundBase.h"
 
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 #include "SoundEngine/CSoundManager.h"
 #include "SoundEngine/sound_calls.h"
 #include "SoundEngine/vomix.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 #include "SoundEngine/CDecoder.h"
 #include "SoundEngine/CResourceManager.h"
 #include "SoundEngine/CSoundMemory.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 #include "SoundEngine/CDecoder.h"
 #include "SoundEngine/sound_calls.h"
 #include "SoundEngine/vomix.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 
 namespace {
 const char* SkipBlanks(const char* p) {

@@ -1,6 +1,6 @@
 #include "SoundEngine/sound_engine_links.h"
 
-#include "Game/runtime/game_flags.h"
+#include "Core/runtime/game_flags.h"
 #include "platform/hook_records.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // What the sound engine needs of the game's sound layer above it, one hook record the sound
 // layer's wiring installs at start-up: four of its operations. The engine includes no game header
 // but the runtime's; the three values it reads (in a game, the full-screen map, the music volume)
-// are flags of the runtime (Game/runtime/game_flags.h). Until the record is installed, and for any
+// are flags of the runtime (Core/runtime/game_flags.h). Until the record is installed, and for any
 // slot left empty, sample numbers are used as they are and nothing is stopped or restarted on a
 // pause. Game thread only.
 #pragma once

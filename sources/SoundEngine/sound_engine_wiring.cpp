@@ -1,6 +1,6 @@
 #include "SoundEngine/sound_engine_wiring.h"
 
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 #include "SoundEngine/video_sound.h"
 #include "platform/hook_records.h"
 #include "platform/video/cinema.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <deque>
 
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 #include "SoundEngine/vomix.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <new>
 
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 #include "SoundEngine/vomix_local.h"
 
 VomixTables& VomixState() {

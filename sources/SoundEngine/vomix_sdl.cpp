@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 #include "SoundEngine/vomix.h"
 #include "SoundEngine/vomix_local.h"
 

@@ -8,7 +8,7 @@
 #include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/keys.h"
-#include "Game/runtime/string_engine.h"
+#include "Core/runtime/string_engine.h"
 #include "frontend/fe_menu.h"
 #include "frontend/fe_race.h"
 #include "menus/cheats.h"

@@ -4,9 +4,9 @@
 
 #include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/runtime/game_flags.h"
+#include "Core/runtime/game_flags.h"
 #include "Game/shell/keys.h"
-#include "Game/runtime/string_engine.h"
+#include "Core/runtime/string_engine.h"
 #include "Game/vehicles/traffic.h"
 #include "frontend/fe_menu.h"
 #include "menus/cheats.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/runtime/log.h"
-#include "Game/runtime/memory.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/memory.h"
 #include "Game/shell/startup.h"
 #include "frontend/key_names_local.h"
 #include "menus/front_end.h"

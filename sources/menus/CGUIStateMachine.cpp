@@ -1,6 +1,6 @@
 #include "menus/CGUIStateMachine.h"
 
-#include "Game/runtime/app.h"
+#include "Core/runtime/app.h"
 #include "menus/CSwfMenuManager.h"
 #include "menus/story_hub.h"
 

@@ -7,7 +7,7 @@
 
 #include "D3DGlide/glide2x.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 #include "Game/shell/startup.h"
 #include "SoundEngine/CSoundManager.h"
 #include "menus/CAsyncRq.h"

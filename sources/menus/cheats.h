@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/runtime/game_flags.h"   // gCheatFlags, kCheatFlagWords, do_plug, g_FPS_Counter_Enabled
+#include "Core/runtime/game_flags.h"   // gCheatFlags, kCheatFlagWords, do_plug, g_FPS_Counter_Enabled
 
 inline constexpr int kCheatsAllowedWords = 13;
 

@@ -5,8 +5,8 @@
 
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/string_engine.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/string_engine.h"
 #include "menus/CSwfMenuManager.h"
 #include "menus/cheats.h"
 #include "menus/choice_screens.h"

@@ -4,9 +4,9 @@
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
-#include "Game/runtime/app.h"
+#include "Core/runtime/app.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Game/runtime/string_engine.h"
+#include "Core/runtime/string_engine.h"
 #include "Game/world/texture_details.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Game/shell/frontend_loop.h"
-#include "Game/runtime/string_engine.h"
+#include "Core/runtime/string_engine.h"
 #include "menus/CAsyncRq.h"
 #include "menus/cheats.h"
 #include "menus/front_end_screens.h"

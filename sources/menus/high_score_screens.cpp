@@ -3,7 +3,7 @@
 #include <iterator>
 #include <string>
 
-#include "Game/shared/score_record.h"
+#include "Core/shared/score_record.h"
 #include "Game/shell/frontend_loop.h"
 #include "frontend/fe_menu.h"
 #include "menus/front_end_screens.h"

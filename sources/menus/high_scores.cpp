@@ -5,8 +5,8 @@
 
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/hud/touch_routing.h"
-#include "Game/runtime/log.h"
-#include "Game/runtime/string_engine.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/string_engine.h"
 #include "frontend/fe_menu.h"
 #include "menus/high_score_screens.h"
 #include "saves/high_scores.h"

@@ -6,9 +6,9 @@
 
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/runtime/game_clock.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/string_engine.h"
+#include "Core/runtime/game_clock.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/string_engine.h"
 #include "SoundEngine/CSoundManager.h"
 #include "menus/CSwfInGameMenuManager.h"
 #include "menus/in_game_screens.h"

@@ -4,8 +4,8 @@
 
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/runtime/log.h"
-#include "Game/runtime/string_engine.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/string_engine.h"
 #include "menus/CSwfMenuManager.h"
 #include "menus/front_end_screens.h"
 #include "platform/device/PDL.h"

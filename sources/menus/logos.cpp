@@ -10,10 +10,10 @@
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Game/runtime/app.h"
+#include "Core/runtime/app.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/game_loop.h"
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 
 namespace {
 LogoClock logo_clock = nullptr;

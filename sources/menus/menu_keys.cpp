@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Game/hud/pause_menus.h"
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 #include "flash_ui/pradix_menu.h"
 #include "menus/CSwfInGameMenuManager.h"
 #include "menus/CSwfMenuManager.h"

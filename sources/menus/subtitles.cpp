@@ -5,9 +5,9 @@
 #include <cstring>
 #include <memory>
 
-#include "Game/runtime/log.h"
-#include "Game/runtime/string_engine.h"
-#include "Game/runtime/string_names.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/string_engine.h"
+#include "Core/runtime/string_names.h"
 
 CSubtitlesManager CSubtitlesManager::m_instance;
 

@@ -2,7 +2,7 @@
 
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/runtime/string_engine.h"
+#include "Core/runtime/string_engine.h"
 
 namespace {
 bool Is(const char* command, const char* name) { return stricmp_internal(command, name) == 0; }

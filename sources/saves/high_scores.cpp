@@ -7,8 +7,8 @@
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/hud/lap_times.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/log.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/log.h"
 #include "saves/profiles.h"
 
 HIGHSCORE_ENTRY CheckpointScores[40] = {};

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Game/shared/mission_timer.h"
+#include "Core/shared/mission_timer.h"
 
 struct GAME_SCORE;
 

@@ -7,7 +7,7 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 #include "Game/vehicles/car_externals.h"
 #include "saves/options.h"
 #include "saves/store_files.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 
 namespace {
 constexpr int kAsideNames = 99;

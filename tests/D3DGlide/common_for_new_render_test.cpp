@@ -12,11 +12,11 @@
 
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
-#include "Game/shared/camera.h"
-#include "Game/shared/camera_position.h"
-#include "Game/shared/camera_projection.h"
-#include "Game/runtime/app.h"
-#include "Game/runtime/game_flags.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
+#include "Core/shared/camera_projection.h"
+#include "Core/runtime/app.h"
+#include "Core/runtime/game_flags.h"
 #include "support/gl_fixture.h"
 #include "support/temp_root.h"
 

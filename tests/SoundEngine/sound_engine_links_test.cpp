@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Game/runtime/game_flags.h"
+#include "Core/runtime/game_flags.h"
 #include "SoundEngine/CResourceManager.h"
 #include "SoundEngine/CSoundBase.h"
 #include "SoundEngine/CSoundManager.h"

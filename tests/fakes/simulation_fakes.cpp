@@ -99,7 +99,7 @@ void SetDemoHooks(const DEMO_HOOKS&) {}
 // The replays: pad recording and playback, the replay set-up and the chase recordings.
 #include "Game/replay/director.h"
 #include "Game/replay/replay.h"
-#include "Game/runtime/game_flags.h"
+#include "Core/runtime/game_flags.h"
 
 int gMissionSetting = 0;
 uint8_t ReplayMode = 0;

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "Game/shared/daylight.h"
+#include "Core/shared/daylight.h"
 #include "Game/world/animated_objects.h"
 #include "Game/world/chairs.h"
 #include "Game/world/effects.h"

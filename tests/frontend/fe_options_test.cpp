@@ -10,7 +10,7 @@
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/traffic.h"
 #include "Game/world/pedestrians.h"
-#include "Game/shared/detail_options.h"
+#include "Core/shared/detail_options.h"
 #include "saves/options.h"
 #include "support/first_edition.h"
 

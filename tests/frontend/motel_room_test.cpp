@@ -13,8 +13,8 @@
 #include "Game/shell/event_pump.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/traffic.h"
-#include "Game/shared/texture_details_types.h"
-#include "Game/shared/daylight.h"
+#include "Core/shared/texture_details_types.h"
+#include "Core/shared/daylight.h"
 #include "saves/options.h"
 #include "support/first_edition.h"
 

@@ -14,13 +14,13 @@
 #include <memory>
 #include <string>
 
-#include "Game/shared/player_car_model.h"
+#include "Core/shared/player_car_model.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/hud/touch_routing.h"
-#include "Game/runtime/app.h"
-#include "Game/runtime/game_clock.h"
-#include "Game/runtime/string_engine.h"
+#include "Core/runtime/app.h"
+#include "Core/runtime/game_clock.h"
+#include "Core/runtime/string_engine.h"
 #include "frontend/motel_camera.h"
 #include "frontend/motel_scene.h"
 #include "menus/CAsyncRq.h"

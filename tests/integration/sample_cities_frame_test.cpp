@@ -15,7 +15,7 @@
 #include <string>
 
 #include "Game/missions/mission_script.h"
-#include "Game/shared/car_data.h"
+#include "Core/shared/car_data.h"
 #include "fixtures/city_writer.h"
 #include "fixtures/game_mode_writer.h"
 #include "fixtures/map_bmp_writer.h"

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "Game/shell/game_init.h"
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 #include "support/sample_city_game.h"
 
 namespace {

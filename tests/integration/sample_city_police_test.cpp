@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "Game/hud/lap_times.h"
-#include "Game/shared/car_data.h"
-#include "Game/shared/detail_options.h"
+#include "Core/shared/car_data.h"
+#include "Core/shared/detail_options.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/felony.h"
 #include "Game/vehicles/traffic_ai.h"

@@ -8,9 +8,9 @@
 
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
-#include "Game/runtime/app.h"
+#include "Core/runtime/app.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/runtime/game_flags.h"
+#include "Core/runtime/game_flags.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/game_loop.h"
 #include "Game/sound/game_sound.h"

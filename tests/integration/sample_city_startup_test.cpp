@@ -11,7 +11,7 @@
 #include <string>
 
 #include "D3DGlide/car_draw/CCarRender.h"
-#include "Game/runtime/app.h"
+#include "Core/runtime/app.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/game_loop.h"
 #include "Game/sound/game_sound.h"

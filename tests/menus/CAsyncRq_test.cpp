@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "Game/runtime/app.h"
-#include "Game/runtime/game_flags.h"
+#include "Core/runtime/app.h"
+#include "Core/runtime/game_flags.h"
 #include "menus/cheats.h"
 #include "support/temp_root.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Game/runtime/app.h"
+#include "Core/runtime/app.h"
 #include "menus/story_hub.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Game/hud/pause_menus.h"
-#include "Game/runtime/string_engine.h"
+#include "Core/runtime/string_engine.h"
 #include "Game/shell/startup.h"
 #include "fixtures/bar_writer.h"
 #include "fixtures/fixture_files.h"

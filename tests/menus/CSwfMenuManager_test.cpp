@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "Engine/images_support/image_loaders.h"
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/pvr_writer.h"
 #include "menus/CSwfMenu.h"

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "Engine/3dfx/gfxinit.h"
-#include "Game/runtime/app.h"
-#include "Game/runtime/game_flags.h"
+#include "Core/runtime/app.h"
+#include "Core/runtime/game_flags.h"
 #include "Engine/fonts/sprite_font.h"
-#include "Game/runtime/string_engine.h"
+#include "Core/runtime/string_engine.h"
 #include "Game/world/level_textures.h"
 #include "fixtures/bar_writer.h"
 #include "fixtures/font_writer.h"

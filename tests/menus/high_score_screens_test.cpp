@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Game/shared/score_record.h"
+#include "Core/shared/score_record.h"
 #include "menus/high_scores.h"
 #include "saves/high_scores.h"
 #include "support/front_end_menus.h"

@@ -12,7 +12,7 @@
 
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/hud/touch_routing.h"
-#include "Game/runtime/string_engine.h"
+#include "Core/runtime/string_engine.h"
 #include "Game/shell/startup.h"
 #include "fixtures/bar_writer.h"
 #include "frontend/fe_menu.h"

@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "Game/runtime/game_clock.h"
+#include "Core/runtime/game_clock.h"
 #include "SoundEngine/CSoundManager.h"
 #include "menus/in_game_pause.h"
 #include "support/in_game_menus.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Game/shared/mission_timer.h"
+#include "Core/shared/mission_timer.h"
 #include "menus/in_game_audio_help.h"
 #include "menus/in_game_options.h"
 #include "support/in_game_menus.h"

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "Engine/3dfx/gfxinit.h"
-#include "Game/runtime/app.h"
+#include "Core/runtime/app.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_loop.h"
-#include "Game/runtime/game_clock.h"
+#include "Core/runtime/game_clock.h"
 #include "fixtures/video_writer.h"
 #include "support/gl_fixture.h"
 #include "support/landscape_png.h"

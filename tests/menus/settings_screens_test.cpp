@@ -19,7 +19,7 @@
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/hud/touch_state.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/runtime/game_clock.h"
+#include "Core/runtime/game_clock.h"
 #include "Game/sound/game_sound.h"
 #include "SoundEngine/CResourceManager.h"
 #include "SoundEngine/CSoundManager.h"

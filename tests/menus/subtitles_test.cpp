@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "Game/runtime/string_engine.h"
-#include "Game/runtime/string_names.h"
+#include "Core/runtime/string_engine.h"
+#include "Core/runtime/string_names.h"
 #include "fixtures/bar_writer.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/video_writer.h"

@@ -19,13 +19,13 @@
 #include <thread>
 #include <vector>
 
-#include "Game/runtime/app.h"
+#include "Core/runtime/app.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/runtime/game_clock.h"
+#include "Core/runtime/game_clock.h"
 #include "Game/shell/game_wiring.h"
 #include "Game/shell/startup.h"
-#include "Game/runtime/string_engine.h"
+#include "Core/runtime/string_engine.h"
 #include "SoundEngine/video_sound.h"
 #include "SoundEngine/vomix.h"
 #include "fixtures/bar_writer.h"

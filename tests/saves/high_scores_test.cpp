@@ -4,7 +4,7 @@
 
 #include "Game/hud/pause.h"
 #include "Game/hud/pause_menus.h"
-#include "Game/shared/mission_record.h"
+#include "Core/shared/mission_record.h"
 #include "Game/replay/director.h"
 #include "Game/replay/flyby.h"
 #include "saves/scores.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Game/missions/mission_ladder.h"
-#include "Game/runtime/string_engine.h"
+#include "Core/runtime/string_engine.h"
 #include "fixtures/bar_writer.h"
 #include "menus/cheats.h"
 #include "saves/checkpoints.h"

@@ -11,7 +11,7 @@
 #include "Game/replay/pad_streams.h"
 #include "Game/replay/replay.h"
 #include "Game/replay/replay_setup.h"
-#include "Game/runtime/random.h"
+#include "Core/runtime/random.h"
 #include "Game/vehicles/sim_state.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/vehicle_test_env.h"

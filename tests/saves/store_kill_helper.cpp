@@ -24,7 +24,7 @@
 #include <string>
 
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/runtime/game_flags.h"
+#include "Core/runtime/game_flags.h"
 #include "saves/store_kill_stores.h"
 
 namespace {

@@ -12,8 +12,8 @@
 
 #include "Game/hud/touch_state.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/log.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/log.h"
 #include "saves/high_scores.h"
 #include "saves/options.h"
 #include "saves/profiles.h"

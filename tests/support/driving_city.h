@@ -13,9 +13,9 @@
 
 #include "Engine/3dfx/model.h"
 #include "Engine/3dfx/object.h"
-#include "Game/runtime/memory.h"
+#include "Core/runtime/memory.h"
 #include "Game/vehicles/car_handling.h"
-#include "Game/shared/car_level_data.h"
+#include "Core/shared/car_level_data.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"
 #include "Game/world/level_roads.h"

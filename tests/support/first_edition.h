@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "Game/runtime/app.h"
+#include "Core/runtime/app.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/runtime/game_flags.h"
+#include "Core/runtime/game_flags.h"
 #include "Game/shell/keys.h"
-#include "Game/runtime/string_engine.h"
+#include "Core/runtime/string_engine.h"
 #include "fixtures/bar_writer.h"
 #include "frontend/fe_keydef.h"
 #include "frontend/fe_main.h"

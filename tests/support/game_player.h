@@ -8,11 +8,11 @@
 
 #include "Game/missions/interview.h"
 #include "Game/missions/mission.h"
-#include "Game/runtime/app.h"
-#include "Game/runtime/game_clock.h"
-#include "Game/shared/car_data.h"
-#include "Game/shared/detail_options.h"
-#include "Game/shared/mission_record.h"
+#include "Core/runtime/app.h"
+#include "Core/runtime/game_clock.h"
+#include "Core/shared/car_data.h"
+#include "Core/shared/detail_options.h"
+#include "Core/shared/mission_record.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/keys.h"
 

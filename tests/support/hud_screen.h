@@ -5,8 +5,8 @@
 
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
-#include "Game/runtime/app.h"
-#include "Game/runtime/maths.h"
+#include "Core/runtime/app.h"
+#include "Core/runtime/maths.h"
 #include "fixtures/fsin_writer.h"
 #include "support/gl_fixture.h"
 #include "support/temp_root.h"

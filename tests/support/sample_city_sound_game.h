@@ -3,7 +3,7 @@
 // before the test starts its game; TearDown ends the game, then the sound system, the mixer and the
 // drawing system.
 #pragma once
-#include "Game/runtime/app.h"
+#include "Core/runtime/app.h"
 #include "Game/shell/game_init.h"
 #include "Game/sound/game_sound.h"
 #include "SoundEngine/CResourceManager.h"

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 
 TempDataRoot::TempDataRoot() {
     std::string pattern = (std::filesystem::temp_directory_path() / "gameroot-XXXXXX").string();

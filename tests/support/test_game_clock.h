@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "Game/shell/game_loop.h"
-#include "Game/runtime/game_clock.h"
+#include "Core/runtime/game_clock.h"
 
 struct TestGameClock {
     static inline uint32_t now = 0;   // milliseconds

@@ -12,8 +12,8 @@
 
 #include <vector>
 
-#include "Game/runtime/log.h"
-#include "Game/runtime/memory.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/memory.h"
 #include "platform/hook_records.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "Engine/3dfx/model.h"
 #include "Engine/3dfx/object.h"
 #include "Game/glesDev/glesDev_textures.h"
-#include "Game/shared/camera.h"
-#include "Game/runtime/log.h"
-#include "Game/runtime/maths.h"
+#include "Core/shared/camera.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/maths.h"
 
 namespace {
 constexpr const char* kModulePath = "..\\Win32/..\\..\\sources\\D3DGlide\\car_draw\\CGameDrawFuncs_cars";

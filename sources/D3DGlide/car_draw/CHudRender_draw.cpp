@@ -6,7 +6,7 @@
 #include "D3DGlide/car_draw/overlay_primitives.h"
 #include "D3DGlide/car_draw/text_print.h"
 #include "D3DGlide/glide2x.h"
-#include "Game/runtime/string_engine.h"
+#include "Core/runtime/string_engine.h"
 
 namespace {
 constexpr int kSpeedTextId = 267;

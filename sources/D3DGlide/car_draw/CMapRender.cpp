@@ -7,11 +7,11 @@
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
-#include "Game/shared/camera.h"
+#include "Core/shared/camera.h"
 #include "Game/replay/camera_control.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/maths.h"
-#include "Game/shared/daylight.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/maths.h"
+#include "Core/shared/daylight.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"
 #include "Game/world/map_position.h"
@@ -20,7 +20,7 @@
 #include "Game/world/view_arcs.h"
 #include "Game/world/visibility.h"
 #include "D3DGlide/car_draw/world_draw.h"
-#include "Game/shared/detail_options.h"
+#include "Core/shared/detail_options.h"
 
 _OUT_CELL_OBJECT* water_objects[kDeferredListEntries] = {};
 _OUT_CELL_OBJECT* shadow_objects[kDeferredListEntries] = {};

@@ -4,12 +4,12 @@
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
-#include "Game/shared/camera.h"
-#include "Game/shared/camera_position.h"
-#include "Game/runtime/maths.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
+#include "Core/runtime/maths.h"
 #include "Game/vehicles/tyre_tracks.h"
-#include "Game/shared/texture_details_types.h"
-#include "Game/shared/detail_options.h"
+#include "Core/shared/texture_details_types.h"
+#include "Core/shared/detail_options.h"
 
 CShadowsDraw CShadowsDraw::m_Instance;
 

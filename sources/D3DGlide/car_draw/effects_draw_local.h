@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "D3DGlide/ogl_vertex.h"
-#include "Game/runtime/math_types.h"
-#include "Game/runtime/maths.h"
+#include "Core/runtime/math_types.h"
+#include "Core/runtime/maths.h"
 #include "Game/world/effect_shading.h"
 
 struct TEXTURE_DETAILS;

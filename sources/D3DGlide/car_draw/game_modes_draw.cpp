@@ -8,11 +8,11 @@
 #include "D3DGlide/ogl_vertex.h"
 #include "Game/missions/events.h"
 #include "Game/missions/interview.h"
-#include "Game/shared/texture_details_types.h"
+#include "Core/shared/texture_details_types.h"
 #include "Game/missions/trail_blazer.h"
-#include "Game/shared/camera.h"
-#include "Game/shared/camera_position.h"
-#include "Game/runtime/maths.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
+#include "Core/runtime/maths.h"
 #include "Game/world/level_models.h"
 
 namespace {

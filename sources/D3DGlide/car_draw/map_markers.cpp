@@ -4,8 +4,8 @@
 #include "D3DGlide/car_draw/CMapRender.h"
 #include "D3DGlide/car_draw/text_print.h"
 #include "D3DGlide/glide2x.h"
-#include "Game/runtime/app.h"
-#include "Game/runtime/string_engine.h"
+#include "Core/runtime/app.h"
+#include "Core/runtime/string_engine.h"
 
 void DrawWord_NEW(unsigned int index) {
     static const char* const kDigits[3] = {"3", "2", "1"};

@@ -12,8 +12,8 @@
 #include "Engine/images_support/image_loaders.h"
 #include "Game/glesDev/glesDev.h"
 #include "Game/glesDev/glesDev_textures.h"
-#include "Game/runtime/app.h"
-#include "Game/shared/texture_details_types.h"
+#include "Core/runtime/app.h"
+#include "Core/shared/texture_details_types.h"
 #include "platform/hook_records.h"
 
 namespace {

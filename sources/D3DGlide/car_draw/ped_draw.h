@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/runtime/math_types.h"
+#include "Core/runtime/math_types.h"
 #include "Game/world/motion_capture.h"
 
 struct PEDESTRIAN;

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/runtime/math_types.h"
+#include "Core/runtime/math_types.h"
 
 // The helicopter: pass 0 from the tick (the flight step), 1 from the frame drawing.
 void ControlChopper(int pass);

@@ -5,7 +5,7 @@
 #include "D3DGlide/common_for_new_render.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
-#include "Game/runtime/app.h"
+#include "Core/runtime/app.h"
 #include "Engine/fonts/sprite_font.h"
 #include "Game/world/texture_details.h"
 

@@ -5,10 +5,10 @@
 #include "D3DGlide/car_draw/CMapRender.h"
 #include "D3DGlide/car_draw/map_render_local.h"
 #include "D3DGlide/gl_calls.h"
-#include "Game/shared/camera.h"
-#include "Game/runtime/game_clock.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/maths.h"
+#include "Core/shared/camera.h"
+#include "Core/runtime/game_clock.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/maths.h"
 
 namespace {
 // Cosine through the sine table, the angle wrapped to 0 to 4095.

@@ -12,9 +12,9 @@
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/log.h"
-#include "Game/shared/player_car_model.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/log.h"
+#include "Core/shared/player_car_model.h"
 
 int LastPaletteNo = 0;
 uint8_t gPalette[kPaletteCount][256][4];

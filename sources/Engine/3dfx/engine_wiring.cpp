@@ -3,7 +3,7 @@
 #include "Engine/batcher/CGameDrawFuncs.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Game/glesDev/glesDev_textures.h"
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 #include "platform/hook_records.h"
 
 void WireEngine() {

@@ -9,12 +9,12 @@
 #include "Engine/3dfx/object.h"
 #include "Game/glesDev/glesDev.h"
 #include "Game/glesDev/glesDev_textures.h"
-#include "Game/shared/camera_projection.h"
-#include "Game/runtime/app.h"
-#include "Game/runtime/fpu.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/log.h"
-#include "Game/shared/daylight.h"
+#include "Core/shared/camera_projection.h"
+#include "Core/runtime/app.h"
+#include "Core/runtime/fpu.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/log.h"
+#include "Core/shared/daylight.h"
 
 unsigned char do_clear = 1;
 unsigned char glide_active = 0;

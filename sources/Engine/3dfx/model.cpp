@@ -5,7 +5,7 @@
 #include <new>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 
 namespace {
 

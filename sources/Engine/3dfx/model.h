@@ -18,7 +18,7 @@
 #include <cstring>
 #include <span>
 
-#include "Game/runtime/math_types.h"
+#include "Core/runtime/math_types.h"
 
 inline constexpr size_t kStoredModelHeaderBytes = 56;
 

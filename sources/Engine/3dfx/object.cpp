@@ -1,13 +1,13 @@
 #include "Engine/3dfx/object.h"
 
 #include "Engine/3dfx/gfxinit.h"
-#include "Game/shared/camera.h"
-#include "Game/shared/camera_position.h"
-#include "Game/shared/camera_projection.h"
-#include "Game/runtime/log.h"
-#include "Game/runtime/maths.h"
-#include "Game/runtime/memory.h"
-#include "Game/shared/daylight.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
+#include "Core/shared/camera_projection.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/maths.h"
+#include "Core/runtime/memory.h"
+#include "Core/shared/daylight.h"
 
 FRUSTRUM_PLANE frustrum_far, frustrum_near, frustrum_left, frustrum_right, frustrum_top, frustrum_bottom;
 float FRUS_XY;

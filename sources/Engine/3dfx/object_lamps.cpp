@@ -5,13 +5,13 @@
 #include <cstdint>
 
 #include "Engine/3dfx/model.h"
-#include "Game/shared/camera.h"
-#include "Game/shared/camera_position.h"
-#include "Game/runtime/maths.h"
-#include "Game/shared/dawn_lamps.h"
-#include "Game/shared/daylight.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
+#include "Core/runtime/maths.h"
+#include "Core/shared/dawn_lamps.h"
+#include "Core/shared/daylight.h"
 #include "platform/hook_records.h"
-#include "Game/shared/detail_options.h"
+#include "Core/shared/detail_options.h"
 
 LAMP lamps[kMaxLamps];
 int num_lamps = 0;

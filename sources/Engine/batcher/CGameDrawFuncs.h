@@ -20,7 +20,7 @@
 #include "Core/Singleton.h"
 #include "D3DGlide/ogl_vertex.h"
 #include "D3DGlide/glide_types.h"
-#include "Game/runtime/math_types.h"
+#include "Core/runtime/math_types.h"
 
 struct MODEL;
 struct _CAR_DATA;

@@ -9,9 +9,9 @@
 #include "Engine/batcher/flat_cars.h"
 #include "Engine/batcher/zrm_mesh.h"
 #include "Engine/3dfx/model.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/log.h"
-#include "Game/runtime/memory.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/memory.h"
 
 namespace {
 

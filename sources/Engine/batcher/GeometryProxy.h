@@ -11,7 +11,7 @@
 
 #include "Core/Singleton.h"
 #include "D3DGlide/ogl_vertex.h"
-#include "Game/runtime/math_types.h"
+#include "Core/runtime/math_types.h"
 
 struct MODEL;
 

@@ -7,9 +7,9 @@
 
 #include "Engine/batcher/GeometryProxy.h"
 #include "Engine/3dfx/model.h"
-#include "Game/runtime/log.h"
-#include "Game/shared/car_data.h"
-#include "Game/shared/denting.h"
+#include "Core/runtime/log.h"
+#include "Core/shared/car_data.h"
+#include "Core/shared/denting.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/object.h"
-#include "Game/runtime/log.h"
-#include "Game/runtime/maths.h"
-#include "Game/shared/car_data.h"
-#include "Game/shared/shiny_texture.h"
-#include "Game/shared/daylight.h"
-#include "Game/shared/texture_details_types.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/maths.h"
+#include "Core/shared/car_data.h"
+#include "Core/shared/shiny_texture.h"
+#include "Core/shared/daylight.h"
+#include "Core/shared/texture_details_types.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 //   above 255 gives 255, else truncated (negative gives 0).
 #pragma once
 #include "D3DGlide/ogl_vertex.h"
-#include "Game/runtime/math_types.h"
+#include "Core/runtime/math_types.h"
 
 struct _CAR_DATA;
 struct vec3;

@@ -4,8 +4,8 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/runtime/log.h"
-#include "Game/runtime/memory.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/memory.h"
 
 bool ParseZRMMesh(std::span<const uint8_t> file, const char* name, ZRM_MESH* out) {
     if (!out) return false;

@@ -9,7 +9,7 @@
 #include "D3DGlide/gl_calls.h"
 #include "Engine/images_support/image_loaders.h"
 #include "Engine/fonts/sprite_font_local.h"
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 
 using sprite_font_local::ClampCharRange;
 using sprite_font_local::DecodeChar;

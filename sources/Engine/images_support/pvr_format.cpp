@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 
 namespace {
 constexpr PvrPixelType kPixelTypes[] = {

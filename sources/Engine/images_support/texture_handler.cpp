@@ -4,7 +4,7 @@
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 
 void ReplaceTextureSet(int, void*) {}
 

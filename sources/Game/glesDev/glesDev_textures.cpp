@@ -3,7 +3,7 @@
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Game/glesDev/glesDev.h"
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 #include "platform/hook_records.h"
 
 namespace {

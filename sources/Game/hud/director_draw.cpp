@@ -4,10 +4,10 @@
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/hud/text_print.h"
 #include "Game/replay/director.h"
-#include "Game/runtime/app.h"
+#include "Core/runtime/app.h"
 #include "Game/shell/screen_utils.h"
-#include "Game/runtime/string_engine.h"
-#include "Game/shared/texture_details_types.h"
+#include "Core/runtime/string_engine.h"
+#include "Core/shared/texture_details_types.h"
 
 namespace {
 

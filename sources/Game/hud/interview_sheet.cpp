@@ -4,8 +4,8 @@
 
 #include "Game/hud/interview_draw.h"
 #include "Game/missions/interview_display.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/string_engine.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/string_engine.h"
 #include "saves/profiles.h"
 
 int32_t bIsIviewTextureLoaded = 0;

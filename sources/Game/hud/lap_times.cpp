@@ -3,10 +3,10 @@
 
 #include "D3DGlide/car_draw/overlay_primitives.h"
 #include "Game/hud/overlays.h"
-#include "Game/shared/mission_record.h"
+#include "Core/shared/mission_record.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/log.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/log.h"
 
 OVERLAY_BAR DamageBar = {}, FelonyBar = {}, OpponentBar = {};
 HIGH_SCORE_ENTRY* record_race = nullptr;

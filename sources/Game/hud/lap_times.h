@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "Game/missions/lap_timing.h"
-#include "Game/shared/mission_timer.h"
+#include "Core/shared/mission_timer.h"
 #include "saves/high_scores.h"
 
 // One HUD bar in the 640 x 480 design layout.

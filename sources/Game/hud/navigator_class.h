@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Game/runtime/math_types.h"
+#include "Core/runtime/math_types.h"
 
 struct __WAVE_STUFF {
     uint32_t cost;    // road length summed from the wave's start; 0xFFFFFFFF unreached

@@ -11,8 +11,8 @@
 #include "Game/hud/overhead_map.h"
 #include "Game/hud/overlays.h"
 #include "Game/missions/mission_script.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/shared/car_data.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/shared/car_data.h"
 #include "Game/world/level_roads.h"
 #include "Game/world/roads.h"
 

@@ -10,7 +10,7 @@
 #include "Game/replay/flyby.h"
 #include "Game/shell/CTouchQueue.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/runtime/game_flags.h"
+#include "Core/runtime/game_flags.h"
 #include "Game/shell/keys.h"
 #include "Game/sound/game_sound.h"
 

@@ -11,9 +11,9 @@
 #include "Game/hud/touch_state.h"
 #include "Game/replay/director.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/runtime/game_flags.h"
+#include "Core/runtime/game_flags.h"
 #include "Game/shell/keys.h"
-#include "Game/shared/car_data.h"
+#include "Core/shared/car_data.h"
 #include "Game/vehicles/car_handling.h"
 
 float dps = 0.0f;

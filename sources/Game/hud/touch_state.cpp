@@ -10,10 +10,10 @@
 #include "Game/replay/flyby.h"
 #include "Game/replay/replay.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/runtime/game_flags.h"
+#include "Core/runtime/game_flags.h"
 #include "Game/shell/keys.h"
-#include "Game/runtime/log.h"
-#include "Game/shared/car_data.h"
+#include "Core/runtime/log.h"
+#include "Core/shared/car_data.h"
 
 
 namespace {

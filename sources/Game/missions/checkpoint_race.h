@@ -9,7 +9,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/shared/mission_timer.h"
+#include "Core/shared/mission_timer.h"
 
 struct MODEL;
 // The banner words' models, found by name when the game starts (null when the level lacks one):

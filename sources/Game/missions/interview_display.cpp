@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "Game/missions/interview.h"
-#include "Game/runtime/game_flags.h"
+#include "Core/runtime/game_flags.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/world/texture_details.h"
 #include "Game/missions/mission_local.h"

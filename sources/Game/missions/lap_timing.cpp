@@ -1,8 +1,8 @@
 #include "Game/missions/lap_timing.h"
 
-#include "Game/shared/mission_record.h"
-#include "Game/shared/score_record.h"
-#include "Game/runtime/log.h"
+#include "Core/shared/mission_record.h"
+#include "Core/shared/score_record.h"
+#include "Core/runtime/log.h"
 
 MISSION_TIMER* best_lap = nullptr;
 MISSION_TIMER last_lap = {};

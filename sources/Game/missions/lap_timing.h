@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/shared/mission_timer.h"
+#include "Core/shared/mission_timer.h"
 
 extern MISSION_TIMER* best_lap;         // global_score's best-lap timer in lap games, else null
 extern MISSION_TIMER last_lap;          // flags 8 once a lap has been recorded

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/shared/mission_record.h"
-#include "Game/shared/mission_timer.h"
+#include "Core/shared/mission_record.h"
+#include "Core/shared/mission_timer.h"
 #include "Game/missions/trail_blazer.h"
 
 

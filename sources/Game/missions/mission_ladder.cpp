@@ -10,8 +10,8 @@
 #include <string>
 
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/log.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/log.h"
 
 MLADDER mladder = {};
 int32_t gSkipInterview = 0;

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "Game/missions/mission.h"
-#include "Game/runtime/math_types.h"
-#include "Game/shared/mission_timer.h"
+#include "Core/runtime/math_types.h"
+#include "Core/shared/mission_timer.h"
 
 // ---- Upward hooks: what the missions ask of the game layer (the game's wiring installs them; a
 // null slot does nothing) ----

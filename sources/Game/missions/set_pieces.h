@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/runtime/math_types.h"
+#include "Core/runtime/math_types.h"
 
 // The crate's place on the car, in the car's own frame (x across the roof, z along it, y up negative).
 struct CRATE_DATA {

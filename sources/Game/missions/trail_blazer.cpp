@@ -10,16 +10,16 @@
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_draw.h"
 #include "Game/missions/mission_local.h"
-#include "Game/runtime/log.h"
-#include "Game/runtime/math_types.h"
-#include "Game/runtime/memory.h"
-#include "Game/shared/car_data.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/math_types.h"
+#include "Core/runtime/memory.h"
+#include "Core/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_sound.h"
 #include "Game/vehicles/road_surface.h"
 #include "Game/world/level_models.h"
 #include "Game/world/smashables.h"
-#include "Game/shared/score_record.h"
+#include "Core/shared/score_record.h"
 
 TRAIL_DATA* pTrailData = nullptr;
 int32_t next_cone = 0;

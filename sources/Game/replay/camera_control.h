@@ -10,9 +10,9 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/shared/camera.h"
-#include "Game/runtime/math_types.h"
-#include "Game/shared/player_car_model.h"   // kPlayerCarTypes: rows of the in-car eye table
+#include "Core/shared/camera.h"
+#include "Core/runtime/math_types.h"
+#include "Core/shared/player_car_model.h"   // kPlayerCarTypes: rows of the in-car eye table
 
 // View modes (cameraview).
 enum : uint8_t {

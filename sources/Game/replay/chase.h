@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "Game/shared/car_data.h"
+#include "Core/shared/car_data.h"
 #include "Game/vehicles/traffic_ai.h"
 
 inline constexpr int kMaxPings = 2048;

@@ -10,7 +10,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/runtime/math_types.h"
+#include "Core/runtime/math_types.h"
 
 inline constexpr int kMaxBadGuys = 4;
 inline constexpr int32_t kCutSceneLinger = 50;        // ticks a scene lingers once every figure is in

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/shared/camera.h"
+#include "Core/shared/camera.h"
 
 inline constexpr int kReplayCameras = 512;
 

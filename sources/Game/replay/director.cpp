@@ -9,9 +9,9 @@
 
 #include "Game/replay/director_local.h"
 #include "Game/replay/pad_streams.h"
-#include "Game/runtime/app.h"
-#include "Game/runtime/game_clock.h"
-#include "Game/runtime/log.h"
+#include "Core/runtime/app.h"
+#include "Core/runtime/game_clock.h"
+#include "Core/runtime/log.h"
 #include "Game/vehicles/car_sound.h"
 #include "Game/world/roads.h"
 #include "platform/hook_records.h"

@@ -3,8 +3,8 @@
 #include "Game/replay/camera_control.h"
 #include "Game/replay/director.h"
 #include "Game/replay/director_local.h"
-#include "Game/runtime/app.h"
-#include "Game/runtime/log.h"
+#include "Core/runtime/app.h"
+#include "Core/runtime/log.h"
 #include "Game/world/texture_details.h"
 
 using namespace director;

@@ -14,8 +14,8 @@
 #include "Game/replay/director.h"
 #include "Game/replay/director_local.h"
 #include "Game/replay/pad_streams.h"
-#include "Game/runtime/log.h"
-#include "Game/runtime/memory.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/memory.h"
 
 using namespace director;
 

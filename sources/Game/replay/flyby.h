@@ -12,7 +12,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/runtime/math_types.h"
+#include "Core/runtime/math_types.h"
 
 inline constexpr int kFlyByPoints = 32;
 inline constexpr int kFlyByLastIndex = kFlyByPoints - 2;   // the copy of the last point needs a slot

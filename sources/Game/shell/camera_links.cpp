@@ -4,7 +4,7 @@
 
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
-#include "Game/shared/mission_record.h"
+#include "Core/shared/mission_record.h"
 #include "Game/replay/camera_control.h"
 #include "Game/replay/flyby.h"
 #include "Game/shell/keys.h"

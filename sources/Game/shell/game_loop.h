@@ -6,8 +6,8 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/runtime/game_clock.h"
-#include "Game/runtime/game_flags.h"   // gSinking, DisplayedFrames
+#include "Core/runtime/game_clock.h"
+#include "Core/runtime/game_flags.h"   // gSinking, DisplayedFrames
 
 extern int FrameCount;        // ticks granted by WaitForSync since the game began
 extern int InitialFrames;     // 1 while the two initial frames run (fly-by-gated steps run anyway)

@@ -9,8 +9,8 @@
 #include "Game/hud/pause.h"
 #include "Game/replay/director.h"
 #include "Game/replay/replay.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/shared/detail_options.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/shared/detail_options.h"
 
 uint8_t KeyMap[kKeyMapBytes] = {};
 uint8_t PrevKeyMap[kKeyMapBytes] = {};

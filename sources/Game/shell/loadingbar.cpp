@@ -3,8 +3,8 @@
 #include "Core/FileSystem/FileSystem.h"
 #include "D3DGlide/car_draw/overlay_primitives.h"
 #include "Engine/3dfx/gfxinit.h"
-#include "Game/runtime/app.h"
-#include "Game/runtime/log.h"
+#include "Core/runtime/app.h"
+#include "Core/runtime/log.h"
 #include "SoundEngine/CSoundManager.h"
 
 int32_t gDoLoadingBar = 0;

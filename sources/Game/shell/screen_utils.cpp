@@ -10,9 +10,9 @@
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/hud/text_print.h"
-#include "Game/runtime/app.h"
+#include "Core/runtime/app.h"
 #include "Game/shell/game_loop.h"
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 #include "menus/cheats.h"
 
 uint32_t dwFrameCount = 0;

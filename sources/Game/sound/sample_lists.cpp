@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 #include "Game/sound/game_sound.h"
 #include "SoundEngine/sound_calls.h"
 

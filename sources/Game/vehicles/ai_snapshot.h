@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Game/runtime/math_types.h"
+#include "Core/runtime/math_types.h"
 
 inline constexpr size_t kAiStateBytes = 43120;
 

@@ -4,9 +4,9 @@
 
 #include "Game/missions/carnage.h"
 #include "Game/missions/mission_script.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/maths.h"
-#include "Game/shared/car_data.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/maths.h"
+#include "Core/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_fixed.h"
 #include "Game/vehicles/car_handling.h"

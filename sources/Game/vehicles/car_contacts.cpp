@@ -1,8 +1,8 @@
 #include "Game/vehicles/car_contacts.h"
 
-#include "Game/runtime/game_clock.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/math_types.h"
+#include "Core/runtime/game_clock.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/math_types.h"
 #include "Game/vehicles/bcollide.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_fixed.h"

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/shared/car_data.h"
+#include "Core/shared/car_data.h"
 
 // Per car record {x min, y min, z min, x max, y max, z max} in units of 16 world units, as the
 // last box pass left them.

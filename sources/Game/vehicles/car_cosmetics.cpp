@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Game/runtime/log.h"
-#include "Game/runtime/maths.h"
-#include "Game/shared/car_data.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/maths.h"
+#include "Core/shared/car_data.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/world/visibility.h"

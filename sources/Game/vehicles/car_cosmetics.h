@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/shared/car_level_data.h"
-#include "Game/shared/player_car_model.h"
+#include "Core/shared/car_level_data.h"
+#include "Core/shared/player_car_model.h"
 
 // The cosmetics rows of the player car types, built in (the level files hold only the rows of
 // the level's own models). Type 10 is the player's police car.

@@ -4,7 +4,7 @@
 // settings in traffic_slots.cpp, the script variables in mission_script.cpp, the analogue steering
 // in pad_streams.cpp, the debug switch in time_step.cpp). Game thread only.
 #pragma once
-#include "Game/runtime/game_flags.h"
+#include "Core/runtime/game_flags.h"
 #include <cstdint>
 
 struct VECTOR;

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/runtime/maths.h"
+#include "Core/runtime/maths.h"
 
 namespace carfx {
 

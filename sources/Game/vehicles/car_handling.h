@@ -9,9 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Game/runtime/math_types.h"
-#include "Game/shared/car_data.h"
-#include "Game/shared/car_level_data.h"
+#include "Core/runtime/math_types.h"
+#include "Core/shared/car_data.h"
+#include "Core/shared/car_level_data.h"
 
 // ---- Per-model data (decoded from car_cosmetics by InitialiseCarHandling / LoadCarModels)
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "Game/shared/car_data.h"
+#include "Core/shared/car_data.h"
 #include "platform/hook_records.h"
 
 namespace {

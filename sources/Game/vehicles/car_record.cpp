@@ -1,8 +1,8 @@
 #include "Game/vehicles/car_record.h"
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/runtime/log.h"
-#include "Game/shared/car_level_data.h"
+#include "Core/runtime/log.h"
+#include "Core/shared/car_level_data.h"
 
 static_assert(sizeof(_CAR_DATA) == kCarDataBytes);
 static_assert(offsetof(_CAR_DATA, fpos) == 36 && offsetof(_CAR_DATA, quat) == 48);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "Game/shared/car_data.h"
+#include "Core/shared/car_data.h"
 
 inline constexpr size_t kCarDataBytes = 328;
 

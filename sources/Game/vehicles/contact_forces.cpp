@@ -2,10 +2,10 @@
 
 #include "Game/missions/mission.h"
 #include "Game/missions/set_pieces.h"
-#include "Game/runtime/game_clock.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/math_types.h"
-#include "Game/runtime/maths.h"
+#include "Core/runtime/game_clock.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/math_types.h"
+#include "Core/runtime/maths.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_fixed.h"
 #include "Game/vehicles/car_handling.h"
@@ -13,7 +13,7 @@
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/road_surface.h"
 #include "Game/vehicles/traffic.h"
-#include "Game/shared/daylight.h"
+#include "Core/shared/daylight.h"
 #include "Game/world/effects.h"
 
 namespace {

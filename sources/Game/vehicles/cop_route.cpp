@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Game/runtime/log.h"
-#include "Game/runtime/maths.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/maths.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/pathfind.h"
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "Game/shared/player_car_model.h"   // kPlayerCarTypes
+#include "Core/shared/player_car_model.h"   // kPlayerCarTypes
 
 struct MODEL;
 

@@ -4,17 +4,17 @@
 #include <cstring>
 
 #include "Engine/batcher/GeometryProxy.h"
-#include "Game/runtime/log.h"
-#include "Game/runtime/random.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/random.h"
 #include "Game/vehicles/car_externals.h"
-#include "Game/shared/car_level_data.h"
+#include "Core/shared/car_level_data.h"
 #include "Game/vehicles/cars.h"
-#include "Game/shared/denting.h"
-#include "Game/shared/player_car_model.h"
-#include "Game/shared/shiny_texture.h"
+#include "Core/shared/denting.h"
+#include "Core/shared/player_car_model.h"
+#include "Core/shared/shiny_texture.h"
 #include "Game/world/level_models.h"
 #include "Game/world/texture_details.h"
-#include "Game/shared/detail_options.h"
+#include "Core/shared/detail_options.h"
 
 int32_t DentQueue[kDentQueueEntries] = {};
 int32_t NumCarsToDent = 0;

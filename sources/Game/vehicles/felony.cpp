@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/log.h"
-#include "Game/runtime/maths.h"
-#include "Game/shared/car_data.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/maths.h"
+#include "Core/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_sound.h"
 #include "Game/vehicles/cop_ai.h"
@@ -17,8 +17,8 @@
 #include "Game/vehicles/road_block.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/traffic_externals.h"
-#include "Game/shared/daylight.h"
-#include "Game/shared/score_record.h"
+#include "Core/shared/daylight.h"
+#include "Core/shared/score_record.h"
 #include "Game/world/roads.h"
 
 FELONY_DATA gFelonyData;

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "Game/runtime/game_clock.h"
-#include "Game/runtime/log.h"
-#include "Game/runtime/maths.h"
-#include "Game/shared/car_data.h"
+#include "Core/runtime/game_clock.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/maths.h"
+#include "Core/shared/car_data.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/world/level_roads.h"

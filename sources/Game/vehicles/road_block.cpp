@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Game/runtime/log.h"
-#include "Game/runtime/random.h"
-#include "Game/shared/car_data.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/random.h"
+#include "Core/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/traffic.h"
 #include "Game/vehicles/traffic_ai.h"

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/runtime/math_types.h"
+#include "Core/runtime/math_types.h"
 #include "Game/world/road_height.h"
 
 inline constexpr int32_t kGripRoad = 4096;

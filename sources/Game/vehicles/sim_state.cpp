@@ -3,8 +3,8 @@
 #include <bit>
 #include <cstring>
 
-#include "Game/runtime/random.h"
-#include "Game/shared/car_data.h"
+#include "Core/runtime/random.h"
+#include "Core/shared/car_data.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/car_record.h"
 #include "Game/vehicles/cars.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "Game/runtime/log.h"
-#include "Game/runtime/random.h"
-#include "Game/shared/car_data.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/random.h"
+#include "Core/shared/car_data.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/dent_queue.h"
 #include "Game/vehicles/traffic.h"

@@ -3,11 +3,11 @@
 // way, and the drive or brake torque that closes the gap (traffic_ai.h).
 #include <cstdlib>
 
-#include "Game/runtime/game_clock.h"
-#include "Game/runtime/log.h"
-#include "Game/runtime/maths.h"
-#include "Game/runtime/random.h"
-#include "Game/shared/car_data.h"
+#include "Core/runtime/game_clock.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/maths.h"
+#include "Core/runtime/random.h"
+#include "Core/shared/car_data.h"
 #include "Game/vehicles/traffic.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/world/roads.h"

@@ -4,13 +4,13 @@
 
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/model.h"
-#include "Game/runtime/game_clock.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/shared/daylight.h"
+#include "Core/runtime/game_clock.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/shared/daylight.h"
 #include "Game/world/level_models.h"
 #include "Game/world/smashables.h"
 #include "Game/world/weather.h"
-#include "Game/shared/detail_options.h"
+#include "Core/shared/detail_options.h"
 
 namespace {
 

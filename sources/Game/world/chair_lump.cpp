@@ -1,8 +1,8 @@
 #include "Game/world/chair_lump.h"
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/runtime/log.h"
-#include "Game/runtime/memory.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/memory.h"
 #include "Game/world/chairs.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/runtime/game_clock.h"
-#include "Game/runtime/log.h"
-#include "Game/runtime/maths.h"
-#include "Game/runtime/memory.h"
-#include "Game/runtime/random.h"
+#include "Core/runtime/game_clock.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/maths.h"
+#include "Core/runtime/memory.h"
+#include "Core/runtime/random.h"
 #include "Game/world/level_map.h"
 #include "Game/world/map_stream.h"
 

@@ -3,21 +3,21 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Game/runtime/game_clock.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/log.h"
-#include "Game/runtime/maths.h"
-#include "Game/shared/camera.h"
-#include "Game/shared/player_car_model.h"
+#include "Core/runtime/game_clock.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/maths.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/player_car_model.h"
 #include "Game/world/effects.h"
 #include "Game/world/leaves.h"
 #include "Game/world/road_height.h"
 #include "Game/world/scenery_counters.h"
 #include "Game/world/smashables.h"
 #include "Game/world/texture_details.h"
-#include "Game/shared/texture_details_types.h"
+#include "Core/shared/texture_details_types.h"
 #include "Game/world/weather.h"
-#include "Game/shared/detail_options.h"
+#include "Core/shared/detail_options.h"
 #include "Game/world/free_stack.h"
 
 _SMOKE smoke[kSmokeRecords];

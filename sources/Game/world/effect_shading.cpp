@@ -1,7 +1,7 @@
 // The effect drawers' shared rules that need no screen: angles, colours, lamp-flare shading.
 #include "Game/world/effect_shading.h"
 
-#include "Game/runtime/maths.h"
+#include "Core/runtime/maths.h"
 #include "Game/world/effects.h"
 #include "Game/world/light_flares.h"
 

@@ -1,9 +1,9 @@
 // The level-start templates of the light pools and pedestrian shadows and the spot-light table.
 // Nothing here draws: the car simulation's programs link the pools' level start without the
 // drawing device.
-#include "Game/runtime/game_flags.h"
+#include "Core/runtime/game_flags.h"
 #include "Game/world/effects.h"
-#include "Game/shared/texture_details_types.h"
+#include "Core/shared/texture_details_types.h"
 
 int gCarPoolsToDraw = 0;
 int gPedShadowsToDraw = 0;

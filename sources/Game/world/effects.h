@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/runtime/math_types.h"
+#include "Core/runtime/math_types.h"
 
 struct TEXTURE_DETAILS;
 

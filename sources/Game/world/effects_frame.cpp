@@ -4,16 +4,16 @@
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
-#include "Game/shared/camera.h"
-#include "Game/runtime/game_clock.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/maths.h"
-#include "Game/shared/dawn_lamps.h"
+#include "Core/shared/camera.h"
+#include "Core/runtime/game_clock.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/maths.h"
+#include "Core/shared/dawn_lamps.h"
 #include "Game/world/effects.h"
 #include "Game/world/light_flares.h"
-#include "Game/shared/texture_details_types.h"
+#include "Core/shared/texture_details_types.h"
 #include "platform/hook_records.h"
-#include "Game/shared/detail_options.h"
+#include "Core/shared/detail_options.h"
 
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "D3DGlide/glide_types.h"
-#include "Game/runtime/math_types.h"
+#include "Core/runtime/math_types.h"
 
 struct _SMOKE;
 struct _DEBRIS;

@@ -1,8 +1,8 @@
 #include "Game/world/lamp_chunk.h"
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/runtime/log.h"
-#include "Game/runtime/memory.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/memory.h"
 #include "Game/world/lamps.h"
 
 LAMP_HEADER lamp_header = {};

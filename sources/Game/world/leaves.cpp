@@ -6,19 +6,19 @@
 #include <cstring>
 
 #include "Engine/3dfx/model.h"
-#include "Game/shared/camera_position.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/log.h"
-#include "Game/runtime/maths.h"
-#include "Game/shared/car_data.h"
-#include "Game/shared/daylight.h"
+#include "Core/shared/camera_position.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/maths.h"
+#include "Core/shared/car_data.h"
+#include "Core/shared/daylight.h"
 #include "Game/world/effect_shading.h"
 #include "Game/world/effects.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"
 #include "Game/world/roads.h"
 #include "Game/world/scenery_counters.h"
-#include "Game/shared/detail_options.h"
+#include "Core/shared/detail_options.h"
 #include "Game/world/free_stack.h"
 
 using effect_shading::CosA;

@@ -6,10 +6,10 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/log.h"
-#include "Game/shared/car_level_data.h"
-#include "Game/shared/denting.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/log.h"
+#include "Core/shared/car_level_data.h"
+#include "Core/shared/denting.h"
 
 namespace {
 

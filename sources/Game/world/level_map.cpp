@@ -5,14 +5,14 @@
 #include <span>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/log.h"
-#include "Game/runtime/maths.h"
-#include "Game/runtime/memory.h"
-#include "Game/shared/daylight.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/maths.h"
+#include "Core/runtime/memory.h"
+#include "Core/shared/daylight.h"
 #include "Game/world/level_file_local.h"
 #include "Game/world/level_models.h"
-#include "Game/shared/light_levels.h"
+#include "Core/shared/light_levels.h"
 #include "Game/world/weather.h"
 
 int32_t cells_across = 0, cells_down = 0;

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "Game/shared/mission_record.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/log.h"
+#include "Core/shared/mission_record.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/log.h"
 
 namespace {
 

@@ -14,7 +14,7 @@ void AddDamageStreetLight(_OUT_CELL_OBJECT* object, float x, float y, float z, i
 
 #include <cstdint>
 
-#include "Game/runtime/math_types.h"
+#include "Core/runtime/math_types.h"
 
 struct _SMOKE;
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 
 bool LumpReader::Fail(const char* what, size_t n) {
     if (in_.ok())

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <span>
 
-#include "Game/runtime/math_types.h"
+#include "Core/runtime/math_types.h"
 #include "Game/world/level_map.h"
 
 // The region in each slot, -1 when empty.

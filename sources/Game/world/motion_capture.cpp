@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/log.h"
-#include "Game/runtime/memory.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/memory.h"
 #include "Game/world/level_models.h"
 
 // The cheat switches (the menus own them); word 6 swaps the walk for the jump clip.

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Game/runtime/math_types.h"
+#include "Core/runtime/math_types.h"
 
 inline constexpr int kMotionClips = 4;               // walk, run, dive, sitting
 inline constexpr size_t kMotionClipBytes = 22936;    // one clip buffer

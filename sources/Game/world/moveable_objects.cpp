@@ -4,8 +4,8 @@
 #include <span>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/runtime/log.h"
-#include "Game/runtime/memory.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/memory.h"
 #include "Game/world/level.h"
 #include "Game/world/level_file_local.h"
 

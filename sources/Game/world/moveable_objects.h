@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/runtime/math_types.h"
+#include "Core/runtime/math_types.h"
 
 struct MOVEABLE_OBJECT {
     VECTOR position;          // x, y, z and 1.0

@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Game/runtime/game_clock.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/log.h"
-#include "Game/runtime/maths.h"
-#include "Game/runtime/random.h"
-#include "Game/shared/car_data.h"
+#include "Core/runtime/game_clock.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/maths.h"
+#include "Core/runtime/random.h"
+#include "Core/shared/car_data.h"
 #include "Game/world/chairs.h"
 #include "Game/world/level_map.h"
 #include "Game/world/motion_capture.h"

@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Game/runtime/math_types.h"
+#include "Core/runtime/math_types.h"
 
 struct _CAR_DATA;
 

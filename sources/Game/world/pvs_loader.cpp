@@ -4,7 +4,7 @@
 #include <span>
 
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 #include "Game/world/level_names.h"
 #include "Game/world/visibility.h"
 

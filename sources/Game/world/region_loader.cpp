@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/runtime/log.h"
-#include "Game/runtime/memory.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/memory.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_names.h"
 

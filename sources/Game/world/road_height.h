@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "Game/runtime/math_types.h"
-#include "Game/runtime/quaternion.h"
+#include "Core/runtime/math_types.h"
+#include "Core/runtime/quaternion.h"
 #include "Game/world/level_roads.h"
 
 // One polygon of a collision surface, decoded from its 52 stored bytes.

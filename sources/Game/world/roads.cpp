@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/runtime/log.h"
-#include "Game/runtime/maths.h"
-#include "Game/runtime/memory.h"
-#include "Game/shared/car_data.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/maths.h"
+#include "Core/runtime/memory.h"
+#include "Core/shared/car_data.h"
 #include "Game/world/level_map.h"
 
 int16_t CurrentRoad = -1;

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/log.h"
-#include "Game/runtime/math_types.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/math_types.h"
 #include "Game/world/chairs.h"
 #include "Game/world/level_models.h"
 #include "Game/world/road_height.h"

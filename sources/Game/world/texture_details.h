@@ -2,7 +2,7 @@
 // from the level file's texture-details lump (16-byte entries, level_textures.h); sprite and effect
 // drawing look entries up by name with GetTextureDetails once the level is loaded.
 #pragma once
-#include "Game/shared/texture_details_types.h"
+#include "Core/shared/texture_details_types.h"
 
 // The first entry of the loaded level whose name matches `name`, or null (no level loaded, no
 // entries, null or empty name). Names compare on their first min(length, 8) characters; a shorter

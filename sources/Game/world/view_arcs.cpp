@@ -7,9 +7,9 @@
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
 #include "Engine/3dfx/object.h"
-#include "Game/runtime/log.h"
-#include "Game/runtime/memory.h"
-#include "Game/shared/detail_options.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/memory.h"
+#include "Core/shared/detail_options.h"
 
 VIEW_ARC view_arc[kViewArcs] = {};
 VIEW_ARC* arc_view = nullptr;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 #include "Game/world/level_map.h"
 #include "Game/world/map_position.h"
 #include "Game/world/pvs_loader.h"

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <span>
 
-#include "Game/runtime/math_types.h"
+#include "Core/runtime/math_types.h"
 
 inline constexpr size_t kCurrentPVSBytes = 10000;
 inline constexpr size_t kPvsDecodeBytes = 962;   // what a decode writes: out must hold this much

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 #include "flash_ui/swf/swf_log.h"
 
 namespace gameswf {

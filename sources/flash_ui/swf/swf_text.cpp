@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 #include "flash_ui/swf/bitmap_glyph_provider.h"
 #include "flash_ui/swf/bitmap_glyph_texture_cache.h"
 #include "flash_ui/swf/gameswf.h"

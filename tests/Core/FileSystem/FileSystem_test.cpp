@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "Game/shell/loadingbar.h"
-#include "Game/runtime/log.h"
-#include "Game/runtime/memory.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/memory.h"
 #include "fixtures/fixture_files.h"
 #include "support/temp_root.h"
 

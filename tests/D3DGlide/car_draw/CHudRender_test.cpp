@@ -8,7 +8,7 @@
 #include <string>
 
 #include "D3DGlide/glide2x.h"
-#include "Game/runtime/app.h"
+#include "Core/runtime/app.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/hud_writer.h"
 #include "fixtures/png_writer.h"
@@ -287,7 +287,7 @@ TEST(HudState, AStateWithAnOwnerOrLayoutOutOfRangeIsRefused) {
 #include "D3DGlide/car_draw/overlay_primitives.h"
 #include "D3DGlide/glide2x.h"
 #include "Game/glesDev/glesDev.h"
-#include "Game/runtime/game_flags.h"
+#include "Core/runtime/game_flags.h"
 
 namespace {
 // Red, green and blue within 3 (the blend leaves the surface's alpha as it likes).

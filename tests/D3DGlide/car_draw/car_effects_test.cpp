@@ -4,13 +4,13 @@
 
 #include "D3DGlide/car_draw/CCarRender.h"
 #include "D3DGlide/car_draw/car_render_externals.h"
-#include "Game/runtime/game_clock.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/shared/car_data.h"
-#include "Game/shared/car_level_data.h"
+#include "Core/runtime/game_clock.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/shared/car_data.h"
+#include "Core/shared/car_level_data.h"
 #include "Game/world/effects.h"
-#include "Game/shared/texture_details_types.h"
-#include "Game/shared/detail_options.h"
+#include "Core/shared/texture_details_types.h"
+#include "Core/shared/detail_options.h"
 
 namespace {
 

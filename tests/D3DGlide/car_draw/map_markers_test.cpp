@@ -6,7 +6,7 @@
 #include "D3DGlide/car_draw/text_print.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "D3DGlide/glide2x.h"
-#include "Game/runtime/app.h"
+#include "Core/runtime/app.h"
 #include "support/gl_fixture.h"
 #include "support/level_scene.h"
 #include "support/temp_root.h"

@@ -7,9 +7,9 @@
 
 #include "D3DGlide/glide2x.h"
 #include "Game/glesDev/glesDev.h"
-#include "Game/runtime/app.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/shared/texture_details_types.h"
+#include "Core/runtime/app.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/shared/texture_details_types.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/pvr_writer.h"
 #include "support/gl_fixture.h"

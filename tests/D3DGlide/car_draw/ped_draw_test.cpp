@@ -8,7 +8,7 @@
 
 #include "Engine/batcher/CGameDrawFuncs.h"
 #include "Engine/3dfx/TexturesLoader.h"
-#include "Game/runtime/fpu.h"
+#include "Core/runtime/fpu.h"
 #include "Game/world/effects.h"
 #include "Game/world/pedestrians.h"
 #include "support/gl_fixture.h"

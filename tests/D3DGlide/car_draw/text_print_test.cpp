@@ -8,7 +8,7 @@
 
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
-#include "Game/runtime/app.h"
+#include "Core/runtime/app.h"
 #include "Game/world/level_textures.h"
 #include "support/gl_fixture.h"
 

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "Engine/3dfx/gfxinit.h"
-#include "Game/shared/camera.h"
-#include "Game/shared/camera_position.h"
-#include "Game/shared/camera_projection.h"
-#include "Game/runtime/fpu.h"
-#include "Game/runtime/maths.h"
-#include "Game/shared/daylight.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
+#include "Core/shared/camera_projection.h"
+#include "Core/runtime/fpu.h"
+#include "Core/runtime/maths.h"
+#include "Core/shared/daylight.h"
 #include "Game/world/weather.h"
 #include "fixtures/fsin_writer.h"
 #include "support/temp_root.h"

@@ -7,8 +7,8 @@
 
 #include "Engine/batcher/GeometryProxy.h"
 #include "Engine/3dfx/model.h"
-#include "Game/shared/car_data.h"
-#include "Game/shared/denting.h"
+#include "Core/shared/car_data.h"
+#include "Core/shared/denting.h"
 #include "fixtures/model_writer.h"
 #include "support/model_block.h"
 #include "support/temp_root.h"

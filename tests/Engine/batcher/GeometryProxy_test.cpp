@@ -9,8 +9,8 @@
 
 #include "Engine/batcher/flat_cars.h"
 #include "Engine/3dfx/model.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/memory.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/memory.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/mesh_writer.h"
 #include "fixtures/model_writer.h"

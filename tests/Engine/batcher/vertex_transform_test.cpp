@@ -9,11 +9,11 @@
 
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/object.h"
-#include "Game/runtime/fpu.h"
-#include "Game/runtime/maths.h"
-#include "Game/shared/car_data.h"
-#include "Game/shared/shiny_texture.h"
-#include "Game/shared/daylight.h"
+#include "Core/runtime/fpu.h"
+#include "Core/runtime/maths.h"
+#include "Core/shared/car_data.h"
+#include "Core/shared/shiny_texture.h"
+#include "Core/shared/daylight.h"
 #include "Game/world/texture_details.h"
 #include "Game/world/weather.h"
 

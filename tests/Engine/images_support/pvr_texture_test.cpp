@@ -8,7 +8,7 @@
 
 #include "D3DGlide/gl_calls.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Game/runtime/game_flags.h"
+#include "Core/runtime/game_flags.h"
 #include "fixtures/pvr_writer.h"
 #include "fixtures/pvrtc_writer.h"
 #include "support/gl_fixture.h"

@@ -15,8 +15,8 @@
 #include "D3DGlide/common_for_new_render.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/shared/daylight.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/shared/daylight.h"
 #include "support/gl_fixture.h"
 #include "support/temp_root.h"
 

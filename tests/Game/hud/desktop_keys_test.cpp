@@ -14,7 +14,7 @@
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_wiring.h"
 #include "Game/shell/keys.h"
-#include "Game/shared/car_data.h"
+#include "Core/shared/car_data.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/hud_writer.h"
 #include "platform/display/desktop_keys.h"

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "Game/hud/overlays.h"
-#include "Game/shared/mission_record.h"
+#include "Core/shared/mission_record.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/runtime/game_flags.h"
+#include "Core/runtime/game_flags.h"
 
 namespace {
 MISSION_TIMER Time(int minutes, int seconds, int hundredths, int ticks = 0) {

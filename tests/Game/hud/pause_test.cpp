@@ -11,14 +11,14 @@
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/missions/mission.h"
 #include "Game/hud/overlays.h"
-#include "Game/shared/mission_record.h"
+#include "Core/shared/mission_record.h"
 #include "Game/missions/mission_script.h"
-#include "Game/shared/mission_timer.h"
+#include "Core/shared/mission_timer.h"
 #include "Game/replay/director.h"
 #include "Game/replay/flyby.h"
-#include "Game/runtime/app.h"
+#include "Core/runtime/app.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/runtime/game_flags.h"
+#include "Core/runtime/game_flags.h"
 
 namespace {
 std::vector<std::string> calls;
@@ -428,7 +428,7 @@ TEST_F(PauseFlow, TheMenuSwitchesTheDeviceDepthAndPaletteAroundItsDrawing) {
 }
 }  // namespace
 
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 #include "support/temp_root.h"
 
 namespace {

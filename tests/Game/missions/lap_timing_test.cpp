@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Game/shared/mission_record.h"
+#include "Core/shared/mission_record.h"
 #include "Game/missions/mission_script.h"
-#include "Game/shared/score_record.h"
+#include "Core/shared/score_record.h"
 #include "fixtures/fixture_files.h"
 #include "support/temp_root.h"
 

@@ -6,9 +6,9 @@
 
 #include "Engine/3dfx/model.h"
 #include "Game/missions/mission_script.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/maths.h"
-#include "Game/shared/car_data.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/maths.h"
+#include "Core/shared/car_data.h"
 #include "Game/world/level_map.h"
 
 namespace {

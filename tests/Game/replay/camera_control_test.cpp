@@ -6,7 +6,7 @@
 
 #include "Engine/3dfx/object.h"
 #include "Game/missions/set_pieces.h"
-#include "Game/shared/player_car_model.h"
+#include "Core/shared/player_car_model.h"
 #include "Game/replay/camera_test_support.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "Game/replay/director_test_support.h"
-#include "Game/runtime/log.h"
-#include "Game/runtime/maths.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/maths.h"
 #include "Game/vehicles/road_surface.h"
 
 namespace {

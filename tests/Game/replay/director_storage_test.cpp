@@ -12,7 +12,7 @@
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/replay/director_test_support.h"
 #include "Game/replay/pad_streams.h"
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "Core/FileSystem/FileSystem.h"
 #include "Game/replay/director_test_support.h"
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 
 namespace {
 

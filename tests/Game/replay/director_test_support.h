@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "Game/shared/camera.h"
+#include "Core/shared/camera.h"
 #include "Game/replay/camera_control.h"
-#include "Game/shared/camera_position.h"
+#include "Core/shared/camera_position.h"
 #include "Game/replay/director.h"
 #include "Game/vehicles/car_sound.h"
-#include "Game/runtime/app.h"
-#include "Game/runtime/game_clock.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/memory.h"
+#include "Core/runtime/app.h"
+#include "Core/runtime/game_clock.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/memory.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/replay/cut_scene.h"
 #include "Game/vehicles/vehicle_test_env.h"

@@ -20,10 +20,10 @@
 
 #include "Game/hud/touch_state.h"
 #include "Game/replay/camera_control.h"
-#include "Game/runtime/app.h"
+#include "Core/runtime/app.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/startup.h"
-#include "Game/shared/car_data.h"
+#include "Core/shared/car_data.h"
 #include "Game/vehicles/car_pad.h"
 #include "Game/replay/pad_streams.h"
 #include "platform/hook_records.h"

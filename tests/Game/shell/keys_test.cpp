@@ -10,8 +10,8 @@
 #include "Game/hud/pause.h"
 #include "Game/replay/director.h"
 #include "Game/replay/replay.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/shared/detail_options.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/shared/detail_options.h"
 
 // Fakes of what the input layer reads.
 namespace {

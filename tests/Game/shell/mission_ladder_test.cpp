@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "Game/missions/mission.h"
-#include "Game/shared/mission_record.h"
+#include "Core/shared/mission_record.h"
 #include "Game/shell/frontend_loop.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/log.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/log.h"
 #include "fixtures/fixture_files.h"
 #include "menus/story_hub.h"
 #include "saves/game_data.h"

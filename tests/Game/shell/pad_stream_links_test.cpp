@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Game/hud/touch_state.h"
-#include "Game/shared/score_record.h"
+#include "Core/shared/score_record.h"
 #include "Game/replay/pad_streams.h"
 #include "Game/replay/replay.h"
 #include "Game/replay/replay_setup.h"

@@ -14,7 +14,7 @@
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/hud/text_print.h"
 #include "Game/shell/game_loop.h"
-#include "Game/runtime/maths.h"
+#include "Core/runtime/maths.h"
 #include "Game/world/texture_details.h"
 #include "menus/cheats.h"
 #include "support/temp_root.h"

@@ -18,7 +18,7 @@
 #include "Game/replay/chase.h"
 #include "Game/replay/pad_streams.h"
 #include "Game/replay/replay_setup.h"
-#include "Game/runtime/random.h"
+#include "Core/runtime/random.h"
 #include "Game/vehicles/car_record.h"
 #include "Game/vehicles/bcoll3d.h"
 #include "Game/vehicles/simulation_wiring.h"

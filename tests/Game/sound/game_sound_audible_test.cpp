@@ -6,14 +6,14 @@
 #include <cstring>
 #include <vector>
 
-#include "Game/shared/camera.h"
-#include "Game/shared/camera_position.h"
-#include "Game/runtime/game_clock.h"
-#include "Game/runtime/game_flags.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
+#include "Core/runtime/game_clock.h"
+#include "Core/runtime/game_flags.h"
 #include "Game/sound/game_sound.h"
 #include "Game/sound/sound_tasks.h"
 #include "Game/sound/sound_wiring.h"
-#include "Game/shared/car_data.h"
+#include "Core/shared/car_data.h"
 #include "Game/vehicles/car_sound.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/traffic_ai.h"

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "Game/missions/mission.h"
-#include "Game/shared/mission_record.h"
+#include "Core/shared/mission_record.h"
 #include "Game/replay/replay_setup.h"
-#include "Game/runtime/fpu.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/maths.h"
+#include "Core/runtime/fpu.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/maths.h"
 #include "Game/vehicles/ai_snapshot.h"
-#include "Game/shared/car_data.h"
+#include "Core/shared/car_data.h"
 #include "Game/vehicles/car_record.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/cop_externals.h"

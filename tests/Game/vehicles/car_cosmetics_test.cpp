@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/world/streamed_city.h"
 #include "vehicle_test_env.h"

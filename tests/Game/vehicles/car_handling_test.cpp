@@ -1,4 +1,4 @@
-#include "Game/runtime/game_flags.h"
+#include "Core/runtime/game_flags.h"
 #include "Game/vehicles/car_handling.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Game/shared/car_data.h"
+#include "Core/shared/car_data.h"
 #include "Game/vehicles/traffic_externals.h"
 
 namespace {

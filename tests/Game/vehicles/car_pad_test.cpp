@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "Game/runtime/game_flags.h"
-#include "Game/shared/player_car_model.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/shared/player_car_model.h"
 #include "Game/vehicles/vehicle_test_env.h"
 
 namespace {

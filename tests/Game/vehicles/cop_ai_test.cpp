@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "Game/runtime/random.h"
-#include "Game/shared/score_record.h"
+#include "Core/runtime/random.h"
+#include "Core/shared/score_record.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/cop_externals.h"
 #include "Game/vehicles/cops.h"

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "Game/runtime/fpu.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/maths.h"
-#include "Game/shared/car_data.h"
+#include "Core/runtime/fpu.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/maths.h"
+#include "Core/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/felony.h"

@@ -7,7 +7,7 @@
 
 #include "Game/vehicles/car_pad.h"
 #include "Game/vehicles/cop_ai.h"
-#include "Game/shared/player_car_model.h"
+#include "Core/shared/player_car_model.h"
 #include "Game/vehicles/traffic_ai.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "D3DGlide/glide2x.h"
-#include "Game/runtime/game_flags.h"
+#include "Core/runtime/game_flags.h"
 #include "Game/shell/screen_utils.h"
 #include "Game/vehicles/pathfind.h"
 #include "fixtures/png_writer.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "Game/runtime/fpu.h"
-#include "Game/runtime/game_clock.h"
-#include "Game/runtime/maths.h"
+#include "Core/runtime/fpu.h"
+#include "Core/runtime/game_clock.h"
+#include "Core/runtime/maths.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/pathfind.h"
 #include "fixtures/fsin_writer.h"

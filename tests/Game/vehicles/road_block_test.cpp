@@ -6,11 +6,11 @@
 #include <cstring>
 #include <utility>
 
-#include "Game/runtime/fpu.h"
-#include "Game/runtime/game_clock.h"
-#include "Game/runtime/maths.h"
-#include "Game/runtime/random.h"
-#include "Game/shared/car_data.h"
+#include "Core/runtime/fpu.h"
+#include "Core/runtime/game_clock.h"
+#include "Core/runtime/maths.h"
+#include "Core/runtime/random.h"
+#include "Core/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/cop_ai.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Game/runtime/game_clock.h"
+#include "Core/runtime/game_clock.h"
 #include "Game/vehicles/vehicle_test_env.h"
 
 namespace {

@@ -12,9 +12,9 @@
 
 #include "Engine/3dfx/model.h"
 #include "Engine/3dfx/object.h"
-#include "Game/runtime/fpu.h"
-#include "Game/runtime/maths.h"
-#include "Game/shared/car_data.h"
+#include "Core/runtime/fpu.h"
+#include "Core/runtime/maths.h"
+#include "Core/shared/car_data.h"
 #include "Game/world/level_models.h"
 #include "Game/world/map_stream.h"
 #include "fixtures/fsin_writer.h"

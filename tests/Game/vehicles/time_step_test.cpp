@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "Game/runtime/game_flags.h"
+#include "Core/runtime/game_flags.h"
 #include "Game/vehicles/contact_forces.h"
 #include "Game/vehicles/dent_queue.h"
 #include "Game/vehicles/vehicle_test_env.h"

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "Game/runtime/random.h"
+#include "Core/runtime/random.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/world/roads.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Game/runtime/random.h"
+#include "Core/runtime/random.h"
 #include "Game/vehicles/sim_state.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/world/roads.h"

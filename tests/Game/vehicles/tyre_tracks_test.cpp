@@ -11,9 +11,9 @@
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/cars.h"
 #include "Game/world/level.h"
-#include "Game/shared/texture_details_types.h"
+#include "Core/shared/texture_details_types.h"
 #include "Game/world/weather.h"
-#include "Game/shared/detail_options.h"
+#include "Core/shared/detail_options.h"
 #include "vehicle_test_env.h"
 
 namespace {

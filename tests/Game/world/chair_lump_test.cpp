@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 #include "Game/world/chairs.h"
 #include "Game/world/city_test_files.h"
 #include "fixtures/level_writer.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "Game/runtime/memory.h"
-#include "Game/runtime/random.h"
+#include "Core/runtime/memory.h"
+#include "Core/runtime/random.h"
 #include "Game/world/streamed_city.h"
 #include "fixtures/region_writer.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Game/missions/mission.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/log.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/log.h"
 #include "fixtures/city_writer.h"
 #include "fixtures/fixture_files.h"
 #include "support/temp_root.h"

@@ -6,24 +6,24 @@
 #include <set>
 #include <string>
 
-#include "Game/runtime/game_clock.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/math_types.h"
-#include "Game/runtime/maths.h"
-#include "Game/shared/player_car_model.h"
-#include "Game/shared/dawn_lamps.h"
-#include "Game/shared/daylight.h"
+#include "Core/runtime/game_clock.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/math_types.h"
+#include "Core/runtime/maths.h"
+#include "Core/shared/player_car_model.h"
+#include "Core/shared/dawn_lamps.h"
+#include "Core/shared/daylight.h"
 #include "Game/world/effects.h"
-#include "Game/shared/camera.h"
-#include "Game/shared/camera_position.h"
-#include "Game/shared/car_data.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
+#include "Core/shared/car_data.h"
 #include "Game/world/city_test_files.h"
 #include "Game/world/leaves.h"
 #include "Game/world/level_textures.h"
 #include "Game/world/level_map.h"
 #include "Game/world/scenery_counters.h"
-#include "Game/shared/texture_details_types.h"
-#include "Game/shared/detail_options.h"
+#include "Core/shared/texture_details_types.h"
+#include "Core/shared/detail_options.h"
 
 // The road height under the effects: `road_height` everywhere (y up), 0 unless a test sets it.
 // MapHeight and MapHeightInt are linked to these in this program (tests/CMakeLists.txt).

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <span>
 
-#include "Game/runtime/game_flags.h"
-#include "Game/shared/car_level_data.h"
-#include "Game/shared/denting.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/shared/car_level_data.h"
+#include "Core/shared/denting.h"
 #include "Game/world/city_test_files.h"
 #include "fixtures/car_cosmetics_writer.h"
 

@@ -15,7 +15,7 @@
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/images_support/image_loaders.h"
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/runtime/game_flags.h"
+#include "Core/runtime/game_flags.h"
 #include "Game/world/city_test_files.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"

@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/runtime/game_flags.h"
+#include "Core/runtime/game_flags.h"
 #include "Game/world/city_test_files.h"
-#include "Game/shared/daylight.h"
+#include "Core/shared/daylight.h"
 #include "Game/world/level_file.h"
-#include "Game/shared/light_levels.h"
+#include "Core/shared/light_levels.h"
 #include "Game/world/weather.h"
 
 namespace {

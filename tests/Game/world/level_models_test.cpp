@@ -6,7 +6,7 @@
 
 #include "Engine/batcher/GeometryProxy.h"
 #include "Game/world/city_test_files.h"
-#include "Game/shared/daylight.h"
+#include "Core/shared/daylight.h"
 #include "Game/world/level_file.h"
 #include "fixtures/model_writer.h"
 

@@ -11,10 +11,10 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Game/missions/mission.h"
-#include "Game/shared/camera_position.h"
-#include "Game/shared/camera_projection.h"
+#include "Core/shared/camera_position.h"
+#include "Core/shared/camera_projection.h"
 #include "Game/replay/replay.h"
-#include "Game/runtime/game_flags.h"
+#include "Core/runtime/game_flags.h"
 #include "Game/world/chairs.h"
 #include "Game/world/lamps.h"
 #include "Game/world/level_models.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Game/runtime/log.h"
+#include "Core/runtime/log.h"
 #include "Game/world/city_test_files.h"
 #include "Game/world/level_file.h"
 #include "Game/world/level_models.h"

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/maths.h"
-#include "Game/shared/car_data.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/maths.h"
+#include "Core/shared/car_data.h"
 #include "Game/world/motion_capture.h"
 #include "Game/world/pedestrians.h"
 #include "fixtures/fsin_writer.h"

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/maths.h"
-#include "Game/runtime/memory.h"
-#include "Game/runtime/random.h"
-#include "Game/shared/car_data.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/maths.h"
+#include "Core/runtime/memory.h"
+#include "Core/runtime/random.h"
+#include "Core/shared/car_data.h"
 #include "Game/world/chairs.h"
 #include "Game/world/motion_capture.h"
 #include "Game/world/roads.h"

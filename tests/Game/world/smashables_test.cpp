@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Game/runtime/game_flags.h"
+#include "Core/runtime/game_flags.h"
 #include "Game/world/level_models.h"
 #include "Game/world/scenery.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Engine/3dfx/gfxinit.h"
-#include "Game/runtime/fpu.h"
-#include "Game/shared/car_data.h"
+#include "Core/runtime/fpu.h"
+#include "Core/shared/car_data.h"
 #include "Game/world/city_test_files.h"
 #include "Game/world/level_file.h"
 #include "Game/world/level_map.h"

@@ -8,10 +8,10 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Engine/3dfx/object.h"
-#include "Game/runtime/memory.h"
+#include "Core/runtime/memory.h"
 #include "Game/world/city_test_files.h"
 #include "fixtures/visibility_writer.h"
-#include "Game/shared/detail_options.h"
+#include "Core/shared/detail_options.h"
 
 namespace {
 

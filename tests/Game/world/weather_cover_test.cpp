@@ -8,8 +8,8 @@
 
 #include "Engine/3dfx/model.h"
 #include "Engine/3dfx/object.h"
-#include "Game/runtime/fpu.h"
-#include "Game/runtime/maths.h"
+#include "Core/runtime/fpu.h"
+#include "Core/runtime/maths.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"
 #include "Game/world/map_stream.h"

@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "Engine/3dfx/object.h"
-#include "Game/shared/mission_record.h"
-#include "Game/shared/camera.h"
-#include "Game/shared/camera_position.h"
-#include "Game/runtime/game_clock.h"
-#include "Game/runtime/game_flags.h"
-#include "Game/runtime/maths.h"
-#include "Game/shared/car_data.h"
-#include "Game/shared/dawn_lamps.h"
-#include "Game/shared/daylight.h"
-#include "Game/shared/light_levels.h"
-#include "Game/shared/detail_options.h"
+#include "Core/shared/mission_record.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
+#include "Core/runtime/game_clock.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/maths.h"
+#include "Core/shared/car_data.h"
+#include "Core/shared/dawn_lamps.h"
+#include "Core/shared/daylight.h"
+#include "Core/shared/light_levels.h"
+#include "Core/shared/detail_options.h"
 #include "Game/world/world_car_hooks.h"
 
 namespace {
