@@ -37,6 +37,7 @@
 #include "sample_replays.h"
 #include "support/city_frame.h"
 #include "support/courier_driver.h"
+#include "support/game_player.h"
 #include "support/landscape_png.h"
 #include "support/sample_city_game.h"
 #include "support/test_game_clock.h"
@@ -150,7 +151,7 @@ TEST_F(StoryMissions, RammingTheCourierBeforeTheDocksWinsTheMission) {
     CourierRammer rammer;
     g_stop_at = kSampleCourierSeconds * 50 + 400;
     g_each_tick = [&] {
-        HoldCourierRamKeys(rammer.Step());
+        Hold(rammer.Step());
         Watch(seen);
     };
     Play();
@@ -201,7 +202,7 @@ TEST_F(StoryMissions, LosingTheCourierFailsTheMission) {
     DeliveryDriver driver(kAway, 2);
     g_stop_at = kSampleCourierSeconds * 50 + 400;
     g_each_tick = [&] {
-        HoldCourierRamKeys(driver.Step());
+        Hold(driver.Step());
         Watch(seen);
     };
     Play();
@@ -240,7 +241,7 @@ TEST_F(StoryMissions, TheCourierIsInViewAndOnTheMap) {
     bool filmed = false;
     g_stop_at = 2000;
     g_each_tick = [&] {
-        HoldCourierRamKeys(rammer.Step());
+        Hold(rammer.Step());
         Watch(seen);
         const _CAR_DATA &me = car_data[0], &lead = car_data[65];
         const int apart = std::abs(lead.world_pos[0] - me.world_pos[0]) + std::abs(lead.world_pos[2] - me.world_pos[2]);
@@ -287,7 +288,7 @@ TEST_F(StoryMissions, DrivingTheCarByTheOfficeToTheGarageDeliversIt) {
     DeliveryDriver driver;
     g_stop_at = kSampleDeliverySeconds * 50 + 400;
     g_each_tick = [&] {
-        HoldCourierRamKeys(driver.Step());
+        Hold(driver.Step());
         if (seen.first < 0) seen.first = game_frame;
         if (game_frame == seen.first + 5) seen.first_message = mission.message;
         // At the office (inside its marker): a little later the script has set the garage up.

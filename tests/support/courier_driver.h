@@ -66,12 +66,6 @@ private:
     int next_ = 0;
 };
 
-// Holds the pedal keys of `bits` (0x2 accelerate, 0x1 brake) in the key map.
-inline void HoldCourierRamKeys(uint32_t bits) {
-    KeyMap[KeySet[6]] = (bits & 0x2) ? 1 : 0;
-    KeyMap[KeySet[7]] = (bits & 0x1) ? 1 : 0;
-}
-
 // The keys of a player of the sample story's missions, one call per tick: the courier rammed, the
 // client's car driven to the office and on to the garage (the route begun again at each new game).
 inline uint32_t SampleStoryMissionKeys() {
