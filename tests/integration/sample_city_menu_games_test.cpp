@@ -9,7 +9,7 @@
 //   checkpoint race and trail blazer on their routes, carnage in Miami (with the freight-train
 //   cheat on for that game only), the dirt track in practice and as a time trial; the training car
 //   park and the desert, which play their demonstration recordings on the training ground;
-//   mission 1 from Miami's mission tree, reached through the cheats screen's mission button (shown
+//   the story's first mission (the courier, mission 6) from Miami's mission tree, reached through the cheats screen's mission button (shown
 //   by six taps in its top corners), played from the sample story's ladder.
 // After each game the front end comes back on its main menu.
 #include <SDL/SDL.h>
@@ -34,6 +34,7 @@
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/string_engine.h"
 #include "Game/shell/startup.h"
+#include "fixtures/ladder_writer.h"
 #include "fixtures/menu_fonts.h"
 #include "flash_ui/pradix_menu.h"
 #include "menu_movies/menu_movies.h"
@@ -337,7 +338,7 @@ TEST_F(SampleCityMenuGames, TheMainMenusChoicesStartTheirGamesAndTheScoreOfOneSh
     for (int tap = 0; tap < 6; ++tap) add({{"CheatsMenu", nullptr, nullptr, tap % 2 ? 420 : 60, 40}});
     add({{"CheatsMenu", "SelectMissionButton", nullptr},
          {"SelectCityMenu", "miami", nullptr},
-         {"MiamiTreeMenu", "Mission1",
+         {"MiamiTreeMenu", "Mission6",
           [] { player.load_before_mission = Manager().GetLoadNumber(); }},
          {"MenuMain", "buttonInfo",
           [] {
@@ -431,14 +432,14 @@ TEST_F(SampleCityMenuGames, TheMainMenusChoicesStartTheirGamesAndTheScoreOfOneSh
     // "SCORES.HI" in the user-data folder, where the file layer keeps names in lower case.
     EXPECT_TRUE(std::filesystem::exists(root.documents("scores.hi")));
 
-    // The mission from the tree: the request closed the front end, found mission 1 in the sample
-    // story's ladder and played it (game mode 1, its script running), then brought the front end
+    // The mission from the tree: the request closed the front end, found mission 6 in the sample
+    // story's ladder and played it (its game mode, its script running), then brought the front end
     // back on the main menu.
     EXPECT_GT(player.load_after_mission, player.load_before_mission);
     EXPECT_EQ(player.screen_after_mission, "MenuMain");
     ASSERT_EQ(player.games.size(), std::size(want) + 1) << seen << log;
     const Game& mission = player.games.back();
-    EXPECT_EQ(mission.mode, 1) << "type " << mission.type;
+    EXPECT_EQ(mission.mode, kSampleStoryCourierMode) << "type " << mission.type;
     EXPECT_EQ(mission.script_running, 1);
     EXPECT_GE(mission.last_tick, kGameTicks);
     EXPECT_EQ(mission.screen_after, "MenuMain");
