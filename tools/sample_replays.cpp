@@ -23,10 +23,12 @@
 #include "Core/runtime/maths.h"
 #include "Core/runtime/memory.h"
 #include "Core/runtime/random.h"
+#include "Game/sound/game_sound.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/car_pad.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/cars.h"
+#include "Game/vehicles/scenery_collision.h"
 #include "Game/vehicles/traffic.h"
 #include "Game/world/roads.h"
 #include "fixtures/city_writer.h"
@@ -39,6 +41,21 @@
 namespace {
 
 constexpr int kTicks = 1500;
+constexpr int kChaseCar = 65;
+
+// One tick of a chase being recorded: the steps the game's tick runs that move the chase car, in
+// the game's order, so that its replay in a game drives it where it went here. The last is the
+// engine's step (the game runs it with the sounds): it changes gear, and a car changing gear gets
+// no drive torque from the pedal for those ticks.
+void ChaseRecordingTick() {
+    num_active_cars = 0;
+    ControlCars();
+    ControlAI();
+    DoScenaryCollisions();
+    ROADS_ControlTrafficLights();
+    GlobalTimeStep();
+    ControlEngineRevs(kChaseCar);
+}
 
 // The designer's drive: away along the road, a turn at the junction, on through the traffic.
 uint32_t DesignerBits(int t) {
@@ -85,11 +102,7 @@ bool WriteSampleChaseRecording(const std::string& root) {
     for (int t = 0; ok && t < kTicks; ++t) {
         game_frame = t;
         controller_bits = int32_t(DesignerBits(t));
-        num_active_cars = 0;
-        ControlCars();
-        ControlAI();
-        ROADS_ControlTrafficLights();
-        GlobalTimeStep();
+        ChaseRecordingTick();
     }
     game_frame = kTicks;
     DeInitPadPlayRec();
@@ -443,11 +456,7 @@ bool RecordChase(const std::string& root, int city, const char* name, const Chas
     for (int t = 0; ok && t < start.ticks; ++t) {
         game_frame = t;
         controller_bits = int32_t(drive(t, car_data[65]));
-        num_active_cars = 0;
-        ControlCars();
-        ControlAI();
-        ROADS_ControlTrafficLights();
-        GlobalTimeStep();
+        ChaseRecordingTick();
     }
     game_frame = start.ticks;
     DeInitPadPlayRec();
@@ -492,7 +501,20 @@ public:
         const int x = car.world_pos[0], z = car.world_pos[2];
         while (next_ < kSampleCourierWaypoints && Near(x, z, next_, kReached)) ++next_;
         if (next_ >= kSampleCourierWaypoints) return car.forward_speed > 0 ? kPadHandBrake | kPadBrake : kPadHandBrake;
-        const int tx = kSampleCourierRoute[next_][0], tz = kSampleCourierRoute[next_][1];
+        // Aimed at a point a little ahead on the road's middle line between the waypoints (the
+        // straight line to the next one would run him along the kerb into the street furniture).
+        const int fx = next_ ? kSampleCourierRoute[next_ - 1][0] : kSampleCourierStartX;
+        const int fz = next_ ? kSampleCourierRoute[next_ - 1][1] : kSampleCourierStartZ;
+        const int tx0 = kSampleCourierRoute[next_][0], tz0 = kSampleCourierRoute[next_][1];
+        int tx = tx0, tz = tz0;
+        const double lx = tx - fx, lz = tz - fz, length = std::sqrt(lx * lx + lz * lz);
+        if (length > 0) {
+            const double along = ((x - fx) * lx + (z - fz) * lz) / length + kLookAhead;
+            if (along < length) {
+                tx = fx + int(lx * along / length);
+                tz = fz + int(lz * along / length);
+            }
+        }
         const int turn = ((Arc_Tan(tx - x, tz - z) - car.heading + 2048) & 4095) - 2048;
         uint32_t bits = 0;
         const int size = std::abs(turn);
@@ -503,8 +525,12 @@ public:
         } else {
             held_ = 0;
         }
-        // Slow for a corner ahead (a waypoint before the last, close) or while still turning.
-        const bool corner = (next_ + 1 < kSampleCourierWaypoints && Near(x, z, next_, kCornerReach)) || size > 300;
+        // Slow for a corner ahead (a waypoint before the last where the route turns, close) or while
+        // still turning.
+        const bool turns = next_ + 1 < kSampleCourierWaypoints &&
+                           (Sign(tx0 - fx) != Sign(kSampleCourierRoute[next_ + 1][0] - tx0) ||
+                            Sign(tz0 - fz) != Sign(kSampleCourierRoute[next_ + 1][1] - tz0));
+        const bool corner = (turns && Near(x, z, next_, kCornerReach)) || size > 300;
         const int want = corner ? kSampleCourierCornerSpeed : kSampleCourierSpeed;
         // The pedal in short presses (as the pursuit's getaway driver), never held down long.
         if (car.forward_speed < want && (t < 40 || t % 3 == 0)) bits |= kPadAccelerate;
@@ -513,10 +539,11 @@ public:
     }
 
 private:
+    static int Sign(int v) { return (v > 0) - (v < 0); }
     static bool Near(int x, int z, int k, int reach) {
         return std::abs(kSampleCourierRoute[k][0] - x) + std::abs(kSampleCourierRoute[k][1] - z) < reach;
     }
-    static constexpr int kReached = 2200, kCornerReach = 5000;
+    static constexpr int kReached = 2200, kCornerReach = 5000, kLookAhead = 3000;
     int next_ = 0;
     int held_ = 0;
 };

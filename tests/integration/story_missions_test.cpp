@@ -72,6 +72,7 @@ struct Seen {
     int won_at = -1, failed_at = -1, reason = -1, lost = -1, hits = 0;
     int courier_to_docks = -1;                  // when the game was won or failed
     int lead_moved = 0;
+    int closest[kSampleCourierWaypoints] = {};  // the courier's closest to each waypoint of his route (x + z apart)
     std::string message;                        // the mission's message on the tick after the start
     std::string failed_text;                    // the failure's text variable, at the failure
 };
@@ -99,6 +100,10 @@ void Watch(Seen& seen) {
         seen.hits_required = gChaseModeHitsRequired;
     }
     seen.hits = std::max(seen.hits, int(gChaseModeHits));
+    for (int k = 0; k < kSampleCourierWaypoints; ++k) {
+        const int apart = std::abs(lead.world_pos[0] - kSampleCourierRoute[k][0]) + std::abs(lead.world_pos[2] - kSampleCourierRoute[k][1]);
+        if (seen.first == game_frame || apart < seen.closest[k]) seen.closest[k] = apart;
+    }
     seen.lead_moved = std::max(seen.lead_moved, std::abs(lead.world_pos[0] - seen.lead_x) + std::abs(lead.world_pos[2] - seen.lead_z));
     if (seen.won_at < 0 && seen.failed_at < 0 && (mission.objective & kObjectiveCompleted)) {
         seen.won_at = game_frame;
@@ -192,6 +197,11 @@ TEST_F(StoryMissions, TheCourierAtTheEndOfHisRunGetsAwayAndFailsTheMission) {
     EXPECT_GE(seen.failed_at, 60 * 50) << "the chase is to last a minute at least";
     EXPECT_GT(seen.lead_moved, 10000);
     EXPECT_EQ(seen.hits, 0);
+    // He drove the route he was recorded on: by every corner (his recorder's driver turns for the
+    // next one within 2200 units of it) and on to the docks, where his run ends.
+    for (int k = 0; k < kSampleCourierWaypoints; ++k)
+        EXPECT_LT(seen.closest[k], 2200) << "waypoint " << k << " at " << kSampleCourierRoute[k][0] << ", " << kSampleCourierRoute[k][1];
+    EXPECT_LT(seen.courier_to_docks, kSampleCourierDocksRadius);
 }
 
 // The player drives off the other way, west along the middle road and south down the city's west
