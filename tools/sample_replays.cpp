@@ -409,7 +409,6 @@ struct ChaseStart {
     int32_t player_x, player_z, lead_x, lead_z, heading;
     int ticks;
     int32_t traffic;
-    bool as_replayed;   // the chase car set up as its replay sets it up: car 65 of model ChaseCarType (2)
 };
 
 // One city's chase, recorded as "ReplayData\Chase\<name>0": the chase car driven by `drive`, which
@@ -432,10 +431,9 @@ bool RecordChase(const std::string& root, int city, const char* name, const Chas
     InitCarPhysics(&car_data[0], &player);
     const IVECTOR lead{start.lead_x, -500, start.lead_z, 0};
     InitCarPhysics(&car_data[65], &lead);
-    if (start.as_replayed) {
-        car_data[65].id = 65;
-        car_data[65].model = 2;
-    }
+    // The chase car as its replay sets it up: car 65, of the model the chase scripts name (2).
+    car_data[65].id = 65;
+    car_data[65].model = 2;
     car_data[0].heading = car_data[65].heading = start.heading;
     TempBuildHandlingMatrix(&car_data[0], 0);
     TempBuildHandlingMatrix(&car_data[65], 0);
@@ -480,7 +478,7 @@ bool WriteSamplePursuitChase(const std::string& root) {
     std::filesystem::create_directories(root + "replaydata/chase", ec);
     if (ec || !SetFSRootPath(root.c_str()) || !LoadSineTable()) return false;
     for (int city = 0; city < kSampleCityCount; ++city) {
-        const ChaseStart start{kSamplePursuitModes[city], 0, 0, 0, kSamplePursuitLeadZ, 0, kPursuitTicks, 20, false};
+        const ChaseStart start{kSamplePursuitModes[city], 0, 0, 0, kSamplePursuitLeadZ, 0, kPursuitTicks, 20};
         uint32_t (*bits)(int) = city == 0 ? PursuitBits : StraightPursuitBits;
         if (!RecordChase(root, city, kSamplePursuitChases[city], start, [bits](int t, const _CAR_DATA&) { return bits(t); }))
             return false;
@@ -555,7 +553,7 @@ bool WriteSampleCourierChase(const std::string& root) {
     std::filesystem::create_directories(root + "replaydata/chase", ec);
     if (ec || !SetFSRootPath(root.c_str()) || !LoadSineTable()) return false;
     const ChaseStart start{kSampleStoryCourierMode, kSampleCourierPlayerX, kSampleCourierPlayerZ,
-                           kSampleCourierStartX, kSampleCourierStartZ, kSampleCourierHeading, kSampleCourierTicks, 0, true};
+                           kSampleCourierStartX, kSampleCourierStartZ, kSampleCourierHeading, kSampleCourierTicks, 0};
     CourierDriver driver;
     return RecordChase(root, 0, kSampleCourierChase, start, [&driver](int t, const _CAR_DATA& car) { return driver(t, car); });
 }
