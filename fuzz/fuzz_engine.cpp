@@ -6,15 +6,15 @@
 #include <memory>
 #include <new>
 
-#include "Engine/batcher/GeometryProxy.h"
-#include "Engine/batcher/zrm_mesh.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/memory.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/model.h"
+#include "Engine/batcher/GeometryProxy.h"
+#include "Engine/batcher/zrm_mesh.h"
 #include "Engine/images_support/image_loaders.h"
 #include "Engine/images_support/pvr_format.h"
 #include "Engine/images_support/pvrtc_decoder.h"
-#include "Core/runtime/game_flags.h"
-#include "Core/runtime/memory.h"
 #include "Game/world/level_models.h"
 #include "fixtures/city_writer.h"
 #include "fixtures/mesh_writer.h"

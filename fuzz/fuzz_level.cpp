@@ -6,10 +6,10 @@
 #include <string>
 
 #include "Core/FileSystem/ByteIO.h"
+#include "Core/shared/daylight.h"
 #include "Engine/3dfx/object.h"
 #include "Game/world/chair_lump.h"
 #include "Game/world/chairs.h"
-#include "Core/shared/daylight.h"
 #include "Game/world/lamp_chunk.h"
 #include "Game/world/lamps.h"
 #include "Game/world/level.h"

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include "Core/runtime/log.h"
 #include "fixtures/fixture_files.h"
+#include "fixtures/menu_fonts.h"
 #include "fixtures/sample_data_set.h"
 #include "fixtures/speech_writer.h"
 #include "fixtures/video_writer.h"
-#include "Core/runtime/log.h"
-#include "fixtures/menu_fonts.h"
 #include "menu_movies/menu_movies.h"
 #include "sample_replays.h"
 #include "support/ghost_run.h"

@@ -18,16 +18,16 @@
 #include <string>
 #include <vector>
 
-#include "D3DGlide/glide2x.h"
 #include "Core/runtime/app.h"
+#include "D3DGlide/glide2x.h"
 #include "common/bench_args.h"
 #include "common/bench_stats.h"
 #include "fixtures/menu_fonts.h"
 #include "fixtures/swf_writer.h"
 #include "flash_ui/pradix.h"
-#include "platform/display/display.h"
 #include "flash_ui/swf/glyph_provider.h"
 #include "flash_ui/swf/glyph_texture_cache.h"
+#include "platform/display/display.h"
 #include "world_frame/gl_replay.h"
 
 // Texture uploads, counted through the linker (--wrap).

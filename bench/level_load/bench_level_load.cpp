@@ -29,18 +29,18 @@
 #include <vector>
 
 #include "Core/FileSystem/FileSystem.h"
+#include "Core/runtime/app.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/log.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
-#include "Core/runtime/app.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_init.h"
-#include "Core/runtime/game_flags.h"
 #include "Game/shell/game_loop.h"
-#include "Core/runtime/log.h"
 #include "common/bench_args.h"
 #include "common/bench_city.h"
 #include "common/bench_stats.h"
-#include "Core/runtime/game_flags.h"
 #include "platform/display/display.h"
 #include "saves/options.h"
 

@@ -20,6 +20,11 @@
 #include <vector>
 
 #include "Core/FileSystem/FileSystem.h"
+#include "Core/runtime/app.h"
+#include "Core/runtime/game_clock.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/string_engine.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/hud/pause.h"
@@ -27,11 +32,6 @@
 #include "Game/shell/game_init.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/game_wiring.h"
-#include "Core/runtime/app.h"
-#include "Core/runtime/game_clock.h"
-#include "Core/runtime/game_flags.h"
-#include "Core/runtime/log.h"
-#include "Core/runtime/string_engine.h"
 #include "Game/shell/startup.h"
 #include "common/bench_args.h"
 #include "common/bench_city.h"

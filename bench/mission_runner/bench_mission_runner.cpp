@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/missions/mission_script.h"
 #include "Core/runtime/log.h"
 #include "Core/shared/car_data.h"
+#include "Game/missions/mission_script.h"
 #include "common/bench_stats.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/mission_script_writer.h"

@@ -22,17 +22,17 @@
 #include <vector>
 
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/replay/pad_streams.h"
-#include "Game/replay/replay.h"
-#include "Game/replay/replay_setup.h"
 #include "Core/runtime/fpu.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/maths.h"
 #include "Core/runtime/random.h"
+#include "Game/replay/pad_streams.h"
+#include "Game/replay/replay.h"
+#include "Game/replay/replay_setup.h"
+#include "Game/snapshot/game_snapshot.h"
 #include "Game/vehicles/bcoll3d.h"
-#include "Game/vehicles/simulation_wiring.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/car_pad.h"
@@ -41,6 +41,7 @@
 #include "Game/vehicles/cops.h"
 #include "Game/vehicles/felony.h"
 #include "Game/vehicles/sim_state.h"
+#include "Game/vehicles/simulation_wiring.h"
 #include "Game/vehicles/traffic.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/traffic_externals.h"
@@ -55,7 +56,6 @@
 #include "fixtures/fsin_writer.h"
 #include "fixtures/vehicle_city_writer.h"
 #include "saves/checkpoints.h"
-#include "Game/snapshot/game_snapshot.h"
 #include "support/driving_city.h"
 
 namespace {

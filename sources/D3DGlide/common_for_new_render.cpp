@@ -3,13 +3,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "D3DGlide/gl_calls.h"
-#include "Game/glesDev/glesDev.h"
+#include "Core/runtime/app.h"
+#include "Core/runtime/game_flags.h"
 #include "Core/shared/camera.h"
 #include "Core/shared/camera_position.h"
 #include "Core/shared/camera_projection.h"
-#include "Core/runtime/app.h"
-#include "Core/runtime/game_flags.h"
+#include "D3DGlide/gl_calls.h"
+#include "Game/glesDev/glesDev.h"
 
 namespace {
 constexpr const char* kModulePath = "..\\Win32/..\\..\\sources\\D3DGlide\\car_draw\\common_for_new_render";

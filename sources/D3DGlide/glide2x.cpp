@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Core/runtime/log.h"
 #include "Game/glesDev/glesDev.h"
 #include "Game/glesDev/glesDev_textures.h"
-#include "Core/runtime/log.h"
 
 #define GLIDE_DEFINE_ENTRY_POINT(ret, name, params) ret(*name) params = nullptr;
 GLIDE_ENTRY_POINTS(GLIDE_DEFINE_ENTRY_POINT)

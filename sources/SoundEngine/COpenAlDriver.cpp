@@ -6,12 +6,12 @@
 #include <string>
 
 #include "Core/runtime/log.h"
-#include "SoundEngine/sound_types.h"
 #include "SoundEngine/CResourceManager.h"
 #include "SoundEngine/CSoundBase.h"
 #include "SoundEngine/CSoundManager.h"
 #include "SoundEngine/sound_calls.h"
 #include "SoundEngine/sound_engine_links.h"
+#include "SoundEngine/sound_types.h"
 #include "SoundEngine/vomix.h"
 
 SOUND_CALLS SoundCalls = {};

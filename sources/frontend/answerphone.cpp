@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Core/runtime/string_engine.h"
 #include "Game/missions/mission_ladder.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/keys.h"
-#include "Core/runtime/string_engine.h"
 #include "Game/sound/game_sound.h"
 #include "Game/world/texture_details.h"
 #include "frontend/fe_menu.h"

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/string_engine.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
-#include "Core/runtime/game_flags.h"
 #include "Game/shell/keys.h"
-#include "Core/runtime/string_engine.h"
 #include "frontend/fe_menu.h"
 #include "frontend/key_names.h"
 #include "frontend/motel_room.h"

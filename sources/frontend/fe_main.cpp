@@ -3,20 +3,20 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Core/runtime/string_engine.h"
 #include "Game/replay/demos.h"
 #include "Game/replay/director.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/keys.h"
-#include "Core/runtime/string_engine.h"
 #include "frontend/fe_menu.h"
 #include "frontend/fe_race.h"
 #include "menus/cheats.h"
 #include "menus/high_scores.h"
 #include "saves/game_data.h"
-#include "saves/saved_games.h"
-#include "saves/replays.h"
 #include "saves/high_scores.h"
+#include "saves/replays.h"
+#include "saves/saved_games.h"
 
 namespace {
 constexpr int kTextError = 0, kTextEmpty = 13, kTextCancel = 3, kTextQuit = 4;

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "D3DGlide/car_draw/text_print.h"
 #include "Core/runtime/app.h"
+#include "D3DGlide/car_draw/text_print.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/keys.h"

@@ -2,18 +2,18 @@
 
 #include <cstdio>
 
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/string_engine.h"
+#include "Core/shared/detail_options.h"
 #include "Engine/3dfx/object.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
-#include "Core/runtime/game_flags.h"
 #include "Game/shell/keys.h"
-#include "Core/runtime/string_engine.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/traffic.h"
 #include "Game/world/pedestrians.h"
 #include "frontend/fe_menu.h"
 #include "frontend/motel_room.h"
-#include "Core/shared/detail_options.h"
 #include "saves/options.h"
 
 float mfarval = 0.0f, farval = 0.0f, pedval = 0.0f, trafval = 0.0f, brightness = 0.0f;

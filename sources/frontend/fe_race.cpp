@@ -2,17 +2,17 @@
 
 #include <cstdio>
 
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/string_engine.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
-#include "Core/runtime/game_flags.h"
 #include "Game/shell/keys.h"
-#include "Core/runtime/string_engine.h"
 #include "Game/vehicles/traffic.h"
 #include "frontend/fe_menu.h"
 #include "menus/cheats.h"
 #include "saves/game_data.h"
-#include "saves/options.h"
 #include "saves/high_scores.h"
+#include "saves/options.h"
 
 int32_t want_score = 1;
 

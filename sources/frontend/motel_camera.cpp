@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Core/shared/camera.h"
-#include "Core/shared/camera_position.h"
-#include "Core/shared/camera_projection.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/maths.h"
 #include "Core/runtime/quaternion.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
+#include "Core/shared/camera_projection.h"
 #include "Game/shell/startup.h"
 #include "frontend/motel_scene.h"
 

@@ -3,26 +3,26 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Core/runtime/log.h"
+#include "Core/runtime/string_engine.h"
+#include "Core/shared/daylight.h"
 #include "D3DGlide/car_draw/overlay_primitives.h"
 #include "D3DGlide/car_draw/text_print.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/keys.h"
-#include "Core/runtime/log.h"
-#include "Core/runtime/string_engine.h"
 #include "Game/sound/game_sound.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/traffic.h"
-#include "Core/shared/daylight.h"
 #include "Game/world/texture_details.h"
 #include "frontend/fe_menu.h"
 #include "frontend/fe_options.h"
 #include "frontend/key_names.h"
 #include "menus/front_end.h"
 #include "saves/game_data.h"
-#include "saves/saved_games.h"
 #include "saves/options.h"
+#include "saves/saved_games.h"
 
 int32_t flat_retcode = -1;
 int32_t gCameraOption = 4;

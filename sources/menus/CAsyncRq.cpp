@@ -1,8 +1,8 @@
 #include "menus/CAsyncRq.h"
 
-#include "Game/shell/frontend_loop.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
+#include "Game/shell/frontend_loop.h"
 #include "menus/CGUIStateMachine.h"
 #include "menus/CSwfMenuManager.h"
 #include "menus/cheats.h"

@@ -5,16 +5,16 @@
 #include <cstdio>
 #include <string>
 
+#include "Core/runtime/log.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Core/runtime/log.h"
 #include "Game/shell/startup.h"
 #include "SoundEngine/CSoundManager.h"
+#include "flash_ui/swf/render_handler.h"
+#include "flash_ui/swf/swf_log.h"
 #include "menus/CAsyncRq.h"
 #include "menus/CSwfInGameMenu.h"
 #include "menus/in_game_screens.h"
-#include "flash_ui/swf/render_handler.h"
-#include "flash_ui/swf/swf_log.h"
 
 namespace {
 

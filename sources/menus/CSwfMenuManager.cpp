@@ -7,19 +7,19 @@
 #include <vector>
 
 #include "Core/FileSystem/FileSystem.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/string_engine.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/images_support/image_loaders.h"
 #include "Game/shell/loadingbar.h"
-#include "Core/runtime/log.h"
 #include "Game/shell/startup.h"
-#include "Core/runtime/string_engine.h"
 #include "SoundEngine/CSoundManager.h"
+#include "flash_ui/swf/render_handler.h"
+#include "flash_ui/swf/swf_log.h"
 #include "menus/CAsyncRq.h"
 #include "menus/CSwfMenu.h"
 #include "menus/front_end_screens.h"
 #include "menus/main_menus.h"
-#include "flash_ui/swf/render_handler.h"
-#include "flash_ui/swf/swf_log.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "menus/CSwfPopUpMenu.h"
 
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/shell/frontend_loop.h"
 #include "Core/runtime/string_engine.h"
+#include "Game/shell/frontend_loop.h"
 #include "menus/CSwfMenuManager.h"
 #include "menus/front_end_screens.h"
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/shell/frontend_loop.h"
 #include "Core/runtime/string_engine.h"
+#include "Game/shell/frontend_loop.h"
 #include "menus/CAsyncRq.h"
 #include "menus/CSwfMenuManager.h"
 #include "menus/CSwfPopUpMenu.h"

@@ -1,12 +1,12 @@
 #include "menus/credits.h"
 
+#include "Core/runtime/app.h"
+#include "Core/runtime/string_engine.h"
 #include "D3DGlide/car_draw/text_print.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
-#include "Core/runtime/app.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Core/runtime/string_engine.h"
 #include "Game/world/texture_details.h"
 
 namespace {

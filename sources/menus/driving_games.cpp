@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "Game/shell/frontend_loop.h"
 #include "Core/runtime/string_engine.h"
+#include "Game/shell/frontend_loop.h"
 #include "menus/CAsyncRq.h"
 #include "menus/cheats.h"
 #include "menus/front_end_screens.h"

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Engine/3dfx/gfxinit.h"
-#include "Game/hud/touch_routing.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/string_engine.h"
+#include "Engine/3dfx/gfxinit.h"
+#include "Game/hud/touch_routing.h"
 #include "frontend/fe_menu.h"
 #include "menus/high_score_screens.h"
 #include "saves/high_scores.h"

@@ -5,15 +5,15 @@
 #include <cstdio>
 
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/shell/frontend_loop.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/string_engine.h"
+#include "Game/shell/frontend_loop.h"
 #include "SoundEngine/CSoundManager.h"
+#include "flash_ui/swf/as_value.h"
 #include "menus/CSwfInGameMenuManager.h"
 #include "menus/in_game_screens.h"
 #include "menus/menus_local.h"
-#include "flash_ui/swf/as_value.h"
 #include "saves/options.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "Core/FileSystem/FileSystem.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/string_engine.h"
 #include "Game/hud/touch_state.h"
 #include "Game/replay/camera_control.h"
 #include "Game/shell/frontend_loop.h"
-#include "Core/runtime/game_flags.h"
-#include "Core/runtime/string_engine.h"
 #include "menus/CSwfInGameMenuManager.h"
 #include "menus/in_game_screens.h"
 #include "saves/options.h"

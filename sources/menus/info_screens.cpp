@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/shell/frontend_loop.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/string_engine.h"
+#include "Game/shell/frontend_loop.h"
 #include "menus/CSwfMenuManager.h"
 #include "menus/front_end_screens.h"
 #include "platform/device/PDL.h"

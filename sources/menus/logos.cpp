@@ -5,15 +5,15 @@
 #include <chrono>
 #include <cstdio>
 
+#include "Core/runtime/app.h"
+#include "Core/runtime/log.h"
 #include "D3DGlide/common_for_new_render.h"
-#include "D3DGlide/ogl_vertex.h"
 #include "D3DGlide/glide2x.h"
+#include "D3DGlide/ogl_vertex.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Core/runtime/app.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/game_loop.h"
-#include "Core/runtime/log.h"
 
 namespace {
 LogoClock logo_clock = nullptr;

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/shell/CTouchQueue.h"
-#include "Game/shell/frontend_loop.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/string_engine.h"
+#include "Game/shell/CTouchQueue.h"
+#include "Game/shell/frontend_loop.h"
 #include "menus/CSwfMenuManager.h"
 #include "menus/choice_screens.h"
 #include "menus/front_end_screens.h"

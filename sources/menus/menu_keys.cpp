@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "Game/hud/pause_menus.h"
 #include "Core/runtime/log.h"
+#include "Game/hud/pause_menus.h"
 #include "flash_ui/pradix_menu.h"
+#include "flash_ui/swf/render_handler.h"
 #include "menus/CSwfInGameMenuManager.h"
 #include "menus/CSwfMenuManager.h"
-#include "flash_ui/swf/render_handler.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/shell/frontend_loop.h"
 #include "Core/runtime/string_engine.h"
+#include "Game/shell/frontend_loop.h"
 #include "menus/CSwfMenuManager.h"
 #include "menus/CSwfPopUpMenu.h"
 #include "menus/front_end_screens.h"

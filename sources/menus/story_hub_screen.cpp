@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/missions/mission_ladder.h"
-#include "Game/shell/frontend_loop.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/string_engine.h"
+#include "Game/missions/mission_ladder.h"
+#include "Game/shell/frontend_loop.h"
 #include "Game/sound/game_sound.h"
 #include "SoundEngine/CSoundManager.h"
 #include "frontend/answerphone.h"

@@ -1,8 +1,8 @@
 #include "menus/swf_screen.h"
 
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/shell/frontend_loop.h"
 #include "Core/runtime/string_engine.h"
+#include "Game/shell/frontend_loop.h"
 
 namespace {
 bool Is(const char* command, const char* name) { return stricmp_internal(command, name) == 0; }

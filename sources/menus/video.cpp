@@ -7,14 +7,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "D3DGlide/common_for_new_render.h"
-#include "D3DGlide/ogl_vertex.h"
-#include "D3DGlide/car_draw/text_print.h"
-#include "D3DGlide/glide2x.h"
-#include "Engine/images_support/image_loaders.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/log.h"
+#include "D3DGlide/car_draw/text_print.h"
+#include "D3DGlide/common_for_new_render.h"
+#include "D3DGlide/glide2x.h"
+#include "D3DGlide/ogl_vertex.h"
 #include "Engine/fonts/sprite_font.h"
+#include "Engine/images_support/image_loaders.h"
 #include "Game/shell/startup.h"
 #include "SoundEngine/CSoundManager.h"
 #include "menus/front_end.h"

@@ -5,10 +5,10 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/hud/lap_times.h"
-#include "Game/shell/frontend_loop.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
+#include "Game/hud/lap_times.h"
+#include "Game/shell/frontend_loop.h"
 #include "saves/profiles.h"
 
 HIGHSCORE_ENTRY CheckpointScores[40] = {};

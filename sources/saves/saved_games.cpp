@@ -6,11 +6,11 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/string_engine.h"
 #include "Game/missions/mission_ladder.h"
 #include "Game/replay/chase.h"
 #include "Game/shell/frontend_loop.h"
-#include "Core/runtime/log.h"
-#include "Core/runtime/string_engine.h"
 #include "menus/CGUIStateMachine.h"
 #include "menus/cheats.h"
 #include "saves/checkpoints.h"

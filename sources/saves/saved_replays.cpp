@@ -3,11 +3,11 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
+#include "Core/runtime/game_clock.h"
+#include "Core/runtime/log.h"
 #include "Game/replay/pad_streams.h"
 #include "Game/replay/replay.h"
 #include "Game/replay/replay_setup.h"
-#include "Core/runtime/game_clock.h"
-#include "Core/runtime/log.h"
 #include "saves/profiles.h"
 #include "saves/replays.h"
 #include "saves/save_header.h"

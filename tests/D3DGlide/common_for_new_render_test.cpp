@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "D3DGlide/gl_calls.h"
-#include "D3DGlide/glide2x.h"
+#include "Core/runtime/app.h"
+#include "Core/runtime/game_flags.h"
 #include "Core/shared/camera.h"
 #include "Core/shared/camera_position.h"
 #include "Core/shared/camera_projection.h"
-#include "Core/runtime/app.h"
-#include "Core/runtime/game_flags.h"
+#include "D3DGlide/gl_calls.h"
+#include "D3DGlide/glide2x.h"
 #include "support/gl_fixture.h"
 #include "support/temp_root.h"
 

@@ -97,9 +97,9 @@ void SetPadStreamHooks(const PAD_STREAM_HOOKS&) {}
 void SetDemoHooks(const DEMO_HOOKS&) {}
 
 // The replays: pad recording and playback, the replay set-up and the chase recordings.
+#include "Core/runtime/game_flags.h"
 #include "Game/replay/director.h"
 #include "Game/replay/replay.h"
-#include "Core/runtime/game_flags.h"
 
 int gMissionSetting = 0;
 uint8_t ReplayMode = 0;

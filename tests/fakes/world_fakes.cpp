@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "Core/shared/daylight.h"
+#include "Game/vehicles/scenery_collision.h"
 #include "Game/world/animated_objects.h"
 #include "Game/world/chairs.h"
 #include "Game/world/effects.h"
@@ -21,7 +22,6 @@
 #include "Game/world/pedestrians.h"
 #include "Game/world/pvs_loader.h"
 #include "Game/world/roads.h"
-#include "Game/vehicles/scenery_collision.h"
 #include "Game/world/scenery.h"
 #include "Game/world/smashables.h"
 #include "Game/world/view_arcs.h"

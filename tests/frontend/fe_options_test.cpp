@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "Core/shared/detail_options.h"
 #include "Engine/3dfx/object.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/traffic.h"
 #include "Game/world/pedestrians.h"
-#include "Core/shared/detail_options.h"
 #include "saves/options.h"
 #include "support/first_edition.h"
 

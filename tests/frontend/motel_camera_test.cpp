@@ -9,9 +9,9 @@
 #include <limits>
 #include <vector>
 
+#include "Core/runtime/maths.h"
 #include "Core/shared/camera.h"
 #include "Core/shared/camera_position.h"
-#include "Core/runtime/maths.h"
 #include "frontend/motel_scene.h"
 
 namespace {

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "Core/shared/daylight.h"
+#include "Core/shared/texture_details_types.h"
 #include "D3DGlide/car_draw/overlay_primitives.h"
 #include "D3DGlide/car_draw/text_print.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/shell/event_pump.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/traffic.h"
-#include "Core/shared/texture_details_types.h"
-#include "Core/shared/daylight.h"
 #include "saves/options.h"
 #include "support/first_edition.h"
 

@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "Game/missions/mission_script.h"
 #include "Core/shared/car_data.h"
+#include "Game/missions/mission_script.h"
 #include "fixtures/city_writer.h"
 #include "fixtures/game_mode_writer.h"
 #include "fixtures/map_bmp_writer.h"

@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "Core/runtime/app.h"
+#include "Core/runtime/game_clock.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/string_engine.h"
+#include "Core/shared/detail_options.h"
 #include "Game/replay/demos.h"
 #include "Game/replay/director.h"
 #include "Game/replay/replay_setup.h"
-#include "Core/runtime/app.h"
 #include "Game/shell/frontend_loop.h"
-#include "Core/runtime/game_clock.h"
-#include "Core/runtime/game_flags.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/keys.h"
-#include "Core/runtime/string_engine.h"
-#include "Core/shared/detail_options.h"
 #include "sample_replays.h"
 #include "support/city_frame.h"
 #include "support/landscape_png.h"

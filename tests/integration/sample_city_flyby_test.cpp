@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "Engine/3dfx/gfxinit.h"
-#include "Engine/3dfx/object.h"
+#include "Core/runtime/app.h"
+#include "Core/runtime/game_flags.h"
 #include "Core/shared/camera.h"
 #include "Core/shared/camera_position.h"
 #include "Core/shared/camera_projection.h"
+#include "D3DGlide/car_draw/world_draw.h"
+#include "Engine/3dfx/gfxinit.h"
+#include "Engine/3dfx/object.h"
 #include "Game/replay/flyby.h"
-#include "Core/runtime/app.h"
 #include "Game/shell/frontend_loop.h"
-#include "Core/runtime/game_flags.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/game_loop.h"
-#include "D3DGlide/car_draw/world_draw.h"
 #include "fixtures/bar_writer.h"
 #include "fixtures/city_writer.h"
 #include "fixtures/flyby_writer.h"
@@ -29,11 +29,11 @@
 #include "fixtures/fsin_writer.h"
 #include "fixtures/mesh_writer.h"
 #include "fixtures/png_writer.h"
+#include "support/city_frame.h"
 #include "support/gl_fixture.h"
+#include "support/landscape_png.h"
 #include "support/sample_city_game.h"
 #include "support/temp_root.h"
-#include "support/landscape_png.h"
-#include "support/city_frame.h"
 
 #ifndef FLYBY_FRAME_DIR
 #define FLYBY_FRAME_DIR "."

@@ -18,15 +18,15 @@
 #include <sstream>
 #include <string>
 
-#include "Game/hud/touch_input.h"
 #include "Core/runtime/app.h"
-#include "Game/shell/frontend_loop.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
+#include "Core/shared/car_data.h"
+#include "Game/hud/touch_input.h"
+#include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/keys.h"
 #include "Game/sound/game_sound.h"
-#include "Core/shared/car_data.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/traffic_externals.h"
 #include "Game/world/pedestrians.h"

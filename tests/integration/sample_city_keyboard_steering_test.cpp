@@ -11,14 +11,14 @@
 #include <cstring>
 #include <vector>
 
-#include "Game/hud/touch_input.h"
-#include "Game/shell/frontend_loop.h"
-#include "Game/shell/game_loop.h"
-#include "Game/shell/keys.h"
 #include "Core/runtime/app.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/shared/car_data.h"
+#include "Game/hud/touch_input.h"
+#include "Game/shell/frontend_loop.h"
+#include "Game/shell/game_loop.h"
+#include "Game/shell/keys.h"
 #include "fixtures/fixture_files.h"
 #include "platform/display/desktop_keys.h"
 #include "support/sample_city_game.h"

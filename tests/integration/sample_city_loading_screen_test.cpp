@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "Game/shell/game_init.h"
 #include "Core/runtime/log.h"
+#include "Game/shell/game_init.h"
 #include "support/sample_city_game.h"
 
 namespace {

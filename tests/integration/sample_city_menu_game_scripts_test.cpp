@@ -7,14 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include "Core/runtime/game_flags.h"
+#include "Core/shared/car_data.h"
+#include "Core/shared/score_record.h"
 #include "Game/missions/lap_timing.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_script.h"
-#include "Core/shared/car_data.h"
-#include "Core/shared/score_record.h"
-#include "Core/runtime/game_flags.h"
-#include "Game/vehicles/cars.h"
 #include "Game/replay/chase.h"
+#include "Game/vehicles/cars.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/traffic_externals.h"
 #include "support/temp_root.h"

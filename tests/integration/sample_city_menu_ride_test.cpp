@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "Core/shared/detail_options.h"
-#include "Game/shell/frontend_loop.h"
-#include "Game/shell/game_loop.h"
 #include "Core/runtime/app.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/string_engine.h"
+#include "Core/shared/detail_options.h"
+#include "Game/shell/frontend_loop.h"
+#include "Game/shell/game_loop.h"
 #include "Game/shell/startup.h"
 #include "fixtures/menu_fonts.h"
 #include "fixtures/mission_script_writer.h"

@@ -19,15 +19,15 @@
 #include <string>
 #include <vector>
 
-#include "D3DGlide/car_draw/CHudRender.h"
-#include "Game/hud/pause_menus.h"
-#include "Core/shared/detail_options.h"
-#include "Game/shell/frontend_loop.h"
-#include "Game/shell/game_loop.h"
 #include "Core/runtime/app.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/string_engine.h"
+#include "Core/shared/detail_options.h"
+#include "D3DGlide/car_draw/CHudRender.h"
+#include "Game/hud/pause_menus.h"
+#include "Game/shell/frontend_loop.h"
+#include "Game/shell/game_loop.h"
 #include "Game/shell/startup.h"
 #include "Game/sound/game_sound.h"
 #include "SoundEngine/CResourceManager.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "Game/hud/lap_times.h"
 #include "Core/shared/car_data.h"
 #include "Core/shared/detail_options.h"
+#include "Game/hud/lap_times.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/felony.h"
 #include "Game/vehicles/traffic_ai.h"

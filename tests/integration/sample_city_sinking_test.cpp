@@ -20,13 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "Game/missions/mission.h"
-#include "Game/replay/camera_control.h"
+#include "Core/runtime/game_flags.h"
 #include "Core/shared/camera.h"
 #include "Core/shared/car_data.h"
 #include "Core/shared/detail_options.h"
+#include "Game/missions/mission.h"
+#include "Game/replay/camera_control.h"
 #include "Game/shell/game_loop.h"
-#include "Core/runtime/game_flags.h"
 #include "fixtures/city_writer.h"
 #include "fixtures/model_writer.h"
 #include "fixtures/road_writer.h"

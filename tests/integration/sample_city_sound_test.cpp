@@ -6,11 +6,11 @@
 #include <cmath>
 #include <vector>
 
+#include "Core/runtime/app.h"
+#include "Core/runtime/game_flags.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
-#include "Core/runtime/app.h"
 #include "Game/shell/frontend_loop.h"
-#include "Core/runtime/game_flags.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/game_loop.h"
 #include "Game/sound/game_sound.h"

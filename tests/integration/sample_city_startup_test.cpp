@@ -10,8 +10,8 @@
 #include <ostream>
 #include <string>
 
-#include "D3DGlide/car_draw/CCarRender.h"
 #include "Core/runtime/app.h"
+#include "D3DGlide/car_draw/CCarRender.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/game_loop.h"
 #include "Game/sound/game_sound.h"

@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "Core/FileSystem/FileSystem.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/shared/car_data.h"
 #include "Game/hud/overhead_map.h"
 #include "Game/missions/interview_display.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_ladder.h"
 #include "Game/missions/mission_script.h"
 #include "Game/missions/trail_blazer.h"
-#include "Core/shared/car_data.h"
 #include "Game/shell/frontend_loop.h"
-#include "Core/runtime/game_flags.h"
 #include "Game/world/level_cosmetics.h"
 #include "Game/world/level_names.h"
 #include "SoundEngine/RadioStationController.h"

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "Game/missions/interview.h"
-#include "Game/missions/mission_ladder.h"
 #include "Core/runtime/string_engine.h"
 #include "Core/runtime/string_names.h"
+#include "Game/missions/interview.h"
+#include "Game/missions/mission_ladder.h"
 #include "fixtures/sample_data_set.h"
 #include "fixtures/video_writer.h"
 #include "menus/in_game_audio_help.h"

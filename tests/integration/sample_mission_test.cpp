@@ -14,17 +14,18 @@
 #include <string>
 #include <vector>
 
-#include "Engine/3dfx/gfxinit.h"
-#include "Game/missions/mission_script.h"
 #include "Core/runtime/app.h"
-#include "Game/shell/frontend_loop.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
+#include "Core/runtime/maths.h"
+#include "Core/shared/car_data.h"
+#include "Core/shared/detail_options.h"
+#include "Engine/3dfx/gfxinit.h"
+#include "Game/missions/mission_script.h"
+#include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/keys.h"
-#include "Core/runtime/maths.h"
-#include "Core/shared/car_data.h"
 #include "fixtures/bar_writer.h"
 #include "fixtures/city_writer.h"
 #include "fixtures/font_writer.h"
@@ -32,12 +33,11 @@
 #include "fixtures/mesh_writer.h"
 #include "fixtures/mission_script_writer.h"
 #include "fixtures/png_writer.h"
-#include "Core/shared/detail_options.h"
+#include "support/city_frame.h"
 #include "support/gl_fixture.h"
+#include "support/landscape_png.h"
 #include "support/sample_city_game.h"
 #include "support/temp_root.h"
-#include "support/landscape_png.h"
-#include "support/city_frame.h"
 #include "support/test_game_clock.h"
 
 #ifndef MISSION_FRAME_DIR

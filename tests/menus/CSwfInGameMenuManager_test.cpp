@@ -11,20 +11,20 @@
 #include <string>
 #include <vector>
 
-#include "Game/hud/pause_menus.h"
 #include "Core/runtime/string_engine.h"
+#include "Game/hud/pause_menus.h"
 #include "Game/shell/startup.h"
 #include "fixtures/bar_writer.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/menu_fonts.h"
 #include "fixtures/pvr_writer.h"
 #include "fixtures/swf_writer.h"
+#include "flash_ui/swf/glyph_provider.h"
 #include "menu_movies/menu_movies.h"
 #include "menus/CAsyncRq.h"
 #include "menus/CSwfInGameMenu.h"
 #include "menus/CSwfMenuManager.h"
 #include "menus/in_game_screens.h"
-#include "flash_ui/swf/glyph_provider.h"
 #include "support/gl_fixture.h"
 #include "support/landscape_png.h"
 #include "support/temp_root.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "Engine/images_support/image_loaders.h"
 #include "Core/runtime/log.h"
+#include "Engine/images_support/image_loaders.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/pvr_writer.h"
 #include "menus/CSwfMenu.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "Engine/3dfx/gfxinit.h"
 #include "Core/runtime/app.h"
 #include "Core/runtime/game_flags.h"
-#include "Engine/fonts/sprite_font.h"
 #include "Core/runtime/string_engine.h"
+#include "Engine/3dfx/gfxinit.h"
+#include "Engine/fonts/sprite_font.h"
 #include "Game/world/level_textures.h"
 #include "fixtures/bar_writer.h"
 #include "fixtures/font_writer.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "Core/runtime/string_engine.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/hud/touch_routing.h"
-#include "Core/runtime/string_engine.h"
 #include "Game/shell/startup.h"
 #include "fixtures/bar_writer.h"
 #include "frontend/fe_menu.h"

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "Core/FileSystem/FileSystem.h"
+#include "Core/runtime/game_flags.h"
 #include "Game/hud/touch_state.h"
 #include "Game/shell/frontend_loop.h"
-#include "Core/runtime/game_flags.h"
 #include "menus/cheats.h"
 #include "menus/choice_screens.h"
 #include "menus/help_screens.h"

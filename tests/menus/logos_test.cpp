@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "Engine/3dfx/gfxinit.h"
 #include "Core/runtime/app.h"
+#include "Core/runtime/game_clock.h"
+#include "Engine/3dfx/gfxinit.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_loop.h"
-#include "Core/runtime/game_clock.h"
 #include "fixtures/video_writer.h"
 #include "support/gl_fixture.h"
 #include "support/landscape_png.h"

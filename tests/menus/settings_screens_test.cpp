@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "Core/FileSystem/FileSystem.h"
+#include "Core/runtime/game_clock.h"
 #include "Game/hud/touch_state.h"
 #include "Game/shell/frontend_loop.h"
-#include "Core/runtime/game_clock.h"
 #include "Game/sound/game_sound.h"
 #include "SoundEngine/CResourceManager.h"
 #include "SoundEngine/CSoundManager.h"

@@ -20,12 +20,12 @@
 #include <vector>
 
 #include "Core/runtime/app.h"
+#include "Core/runtime/game_clock.h"
+#include "Core/runtime/string_engine.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
-#include "Core/runtime/game_clock.h"
 #include "Game/shell/game_wiring.h"
 #include "Game/shell/startup.h"
-#include "Core/runtime/string_engine.h"
 #include "SoundEngine/video_sound.h"
 #include "SoundEngine/vomix.h"
 #include "fixtures/bar_writer.h"

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "Core/shared/mission_record.h"
 #include "Game/hud/pause.h"
 #include "Game/hud/pause_menus.h"
-#include "Core/shared/mission_record.h"
 #include "Game/replay/director.h"
 #include "Game/replay/flyby.h"
 #include "saves/scores.h"

@@ -4,23 +4,23 @@
 #include <cstring>
 #include <limits>
 
+#include "Core/shared/daylight.h"
+#include "Core/shared/detail_options.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_script.h"
-#include "Game/replay/chase.h"
 #include "Game/replay/camera_control.h"
+#include "Game/replay/chase.h"
 #include "Game/shell/keys.h"
 #include "Game/shell/startup.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/traffic.h"
 #include "Game/vehicles/traffic_externals.h"
-#include "Core/shared/daylight.h"
 #include "Game/world/pedestrians.h"
 #include "Game/world/weather.h"
 #include "SoundEngine/CSoundManager.h"
 #include "menus/cheats.h"
-#include "Core/shared/detail_options.h"
 #include "saves/game_data.h"
 #include "saves/store_test_env.h"
 

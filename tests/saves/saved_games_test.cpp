@@ -6,15 +6,15 @@
 #include <cstring>
 #include <string>
 
-#include "Game/missions/mission_ladder.h"
 #include "Core/runtime/string_engine.h"
+#include "Game/missions/mission_ladder.h"
+#include "Game/snapshot/game_snapshot.h"
 #include "fixtures/bar_writer.h"
 #include "menus/cheats.h"
+#include "menus/story_hub.h"
 #include "saves/checkpoints.h"
-#include "Game/snapshot/game_snapshot.h"
 #include "saves/save_header.h"
 #include "saves/saved_games.h"
-#include "menus/story_hub.h"
 #include "saves/store_test_env.h"
 
 // The story hub stands in for the screen not built here: its chapter, and the chapters sent to it.

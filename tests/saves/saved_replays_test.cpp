@@ -8,10 +8,10 @@
 #include <string>
 
 #include "Core/FileSystem/FileSystem.h"
+#include "Core/runtime/random.h"
 #include "Game/replay/pad_streams.h"
 #include "Game/replay/replay.h"
 #include "Game/replay/replay_setup.h"
-#include "Core/runtime/random.h"
 #include "Game/vehicles/sim_state.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/vehicle_test_env.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "Game/hud/touch_state.h"
-#include "Game/shell/frontend_loop.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
+#include "Game/hud/touch_state.h"
+#include "Game/shell/frontend_loop.h"
 #include "saves/high_scores.h"
 #include "saves/options.h"
 #include "saves/profiles.h"

@@ -5,11 +5,11 @@
 #pragma once
 #include <cstdlib>
 
+#include "Core/runtime/game_clock.h"
+#include "Core/runtime/game_flags.h"
 #include "Core/runtime/maths.h"
 #include "Core/shared/car_data.h"
 #include "Game/hud/touch_state.h"
-#include "Core/runtime/game_clock.h"
-#include "Core/runtime/game_flags.h"
 #include "Game/shell/keys.h"
 #include "fixtures/ladder_writer.h"
 #include "support/touch_steering.h"

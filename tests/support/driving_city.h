@@ -11,11 +11,11 @@
 #include <cstring>
 #include <vector>
 
+#include "Core/runtime/memory.h"
+#include "Core/shared/car_level_data.h"
 #include "Engine/3dfx/model.h"
 #include "Engine/3dfx/object.h"
-#include "Core/runtime/memory.h"
 #include "Game/vehicles/car_handling.h"
-#include "Core/shared/car_level_data.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"
 #include "Game/world/level_roads.h"

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "Core/runtime/app.h"
-#include "Game/shell/frontend_loop.h"
 #include "Core/runtime/game_flags.h"
-#include "Game/shell/keys.h"
 #include "Core/runtime/string_engine.h"
+#include "Game/shell/frontend_loop.h"
+#include "Game/shell/keys.h"
 #include "fixtures/bar_writer.h"
 #include "frontend/fe_keydef.h"
 #include "frontend/fe_main.h"

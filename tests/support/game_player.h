@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <functional>
 
-#include "Game/missions/interview.h"
-#include "Game/missions/mission.h"
 #include "Core/runtime/app.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/shared/car_data.h"
 #include "Core/shared/detail_options.h"
 #include "Core/shared/mission_record.h"
+#include "Game/missions/interview.h"
+#include "Game/missions/mission.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/keys.h"
 

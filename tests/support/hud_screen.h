@@ -3,10 +3,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "D3DGlide/glide2x.h"
-#include "Engine/3dfx/gfxinit.h"
 #include "Core/runtime/app.h"
 #include "Core/runtime/maths.h"
+#include "D3DGlide/glide2x.h"
+#include "Engine/3dfx/gfxinit.h"
 #include "fixtures/fsin_writer.h"
 #include "support/gl_fixture.h"
 #include "support/temp_root.h"

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "Engine/batcher/GeometryProxy.h"
-#include "Engine/3dfx/object.h"
+#include "Core/runtime/fpu.h"
+#include "Core/runtime/maths.h"
 #include "Core/shared/camera.h"
 #include "Core/shared/camera_position.h"
 #include "Core/shared/camera_projection.h"
-#include "Core/runtime/fpu.h"
-#include "Core/runtime/maths.h"
+#include "Engine/3dfx/object.h"
+#include "Engine/batcher/GeometryProxy.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"
 #include "Game/world/map_position.h"

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "Game/shell/game_loop.h"
-#include "Game/shell/keys.h"
 #include "Core/runtime/app.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/string_engine.h"
+#include "Game/shell/game_loop.h"
+#include "Game/shell/keys.h"
 #include "Game/shell/startup.h"
 #include "fixtures/menu_fonts.h"
 #include "flash_ui/pradix_menu.h"

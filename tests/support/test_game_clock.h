@@ -5,8 +5,8 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/shell/game_loop.h"
 #include "Core/runtime/game_clock.h"
+#include "Game/shell/game_loop.h"
 
 struct TestGameClock {
     static inline uint32_t now = 0;   // milliseconds

@@ -4,10 +4,10 @@
 #pragma once
 #include <cstdint>
 
+#include "Core/runtime/game_flags.h"
 #include "D3DGlide/common_for_new_render.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
-#include "Core/runtime/game_flags.h"
 #include "support/gl_fixture.h"
 
 // Clears to black and draws `texture` on a quad covering the 480 x 320 landscape screen, texture

@@ -4,10 +4,10 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
-#include "Core/shared/camera.h"
-#include "Core/shared/camera_position.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/maths_local.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
 #include "Core/shared/daylight.h"
 
 // The camera's place and rotation (BuildWorldMatrix derives the rotation from its angles;

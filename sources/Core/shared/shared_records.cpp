@@ -3,17 +3,17 @@
 // projection), defined at the bottom so that every layer that reads one links without its writer.
 #include "Core/shared/camera.h"
 #include "Core/shared/camera_projection.h"
-#include "Core/shared/mission_record.h"
-#include "Core/shared/score_record.h"
 #include "Core/shared/car_data.h"
 #include "Core/shared/car_level_data.h"
-#include "Core/shared/denting.h"
-#include "Core/shared/shiny_texture.h"
 #include "Core/shared/dawn_lamps.h"
 #include "Core/shared/daylight.h"
-#include "Core/shared/light_levels.h"
+#include "Core/shared/denting.h"
 #include "Core/shared/detail_options.h"
+#include "Core/shared/light_levels.h"
+#include "Core/shared/mission_record.h"
 #include "Core/shared/player_car_model.h"
+#include "Core/shared/score_record.h"
+#include "Core/shared/shiny_texture.h"
 
 _CAR_DATA car_data[kCarDataRecords] = {};
 // The cosmetics rows, read raw from the level's cosmetics file (row 0 then overwritten with the

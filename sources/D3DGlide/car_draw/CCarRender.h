@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "Core/Singleton.h"
-#include "D3DGlide/ogl_vertex.h"
 #include "Core/runtime/math_types.h"
 #include "Core/shared/car_data.h"
+#include "D3DGlide/ogl_vertex.h"
 
 // Per car record: its rotation as the renderer uses it (the record's fixed-point mat / 4096 with
 // rows 0 and 2 negated, row 1 kept). Rewritten each time a car is drawn, read by its wheels and by

@@ -3,24 +3,24 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "Engine/batcher/CGameDrawFuncs.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/maths.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
+#include "Core/shared/camera_projection.h"
+#include "Core/shared/daylight.h"
+#include "Core/shared/texture_details_types.h"
 #include "D3DGlide/car_draw/car_lights.h"
 #include "D3DGlide/car_draw/effects_draw_local.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
-#include "Core/shared/camera.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 #include "Game/replay/camera_control.h"
-#include "Core/shared/camera_position.h"
-#include "Core/shared/camera_projection.h"
-#include "Core/runtime/log.h"
-#include "Core/runtime/maths.h"
 #include "Game/vehicles/car_light_hooks.h"
-#include "Core/shared/daylight.h"
 #include "Game/world/effects.h"
 #include "Game/world/light_flares.h"
-#include "Core/shared/texture_details_types.h"
 #include "Game/world/weather.h"
 
 CEffectsDraw CEffectsDraw::m_Instance;

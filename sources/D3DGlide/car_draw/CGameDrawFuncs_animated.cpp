@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "Engine/3dfx/model.h"
-#include "Engine/3dfx/object.h"
-#include "Core/shared/camera.h"
-#include "Core/shared/camera_position.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/maths.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
+#include "Engine/3dfx/model.h"
+#include "Engine/3dfx/object.h"
 #include "Game/world/animated_objects.h"
 #include "Game/world/effects.h"
 #include "Game/world/level_map.h"

@@ -3,19 +3,19 @@
 // block into the vertex storage of bucket 0 and draws it at once with its own texture units.
 #include "Engine/batcher/CGameDrawFuncs.h"
 
+#include "Core/runtime/log.h"
+#include "Core/runtime/maths.h"
+#include "Core/shared/camera.h"
 #include "D3DGlide/car_draw/CCarRender.h"
-#include "Engine/batcher/GeometryProxy.h"
 #include "D3DGlide/common_for_new_render.h"
-#include "Engine/batcher/flat_cars.h"
-#include "Engine/batcher/vertex_transform.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/model.h"
 #include "Engine/3dfx/object.h"
+#include "Engine/batcher/GeometryProxy.h"
+#include "Engine/batcher/flat_cars.h"
+#include "Engine/batcher/vertex_transform.h"
 #include "Game/glesDev/glesDev_textures.h"
-#include "Core/shared/camera.h"
-#include "Core/runtime/log.h"
-#include "Core/runtime/maths.h"
 
 namespace {
 constexpr const char* kModulePath = "..\\Win32/..\\..\\sources\\D3DGlide\\car_draw\\CGameDrawFuncs_cars";

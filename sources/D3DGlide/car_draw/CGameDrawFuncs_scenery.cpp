@@ -3,16 +3,16 @@
 
 #include <cstring>
 
-#include "Engine/batcher/GeometryProxy.h"
-#include "Engine/batcher/vertex_transform.h"
-#include "Engine/3dfx/TexturesLoader.h"
-#include "Engine/3dfx/model.h"
-#include "Engine/3dfx/object.h"
-#include "Core/shared/camera.h"
-#include "Core/shared/camera_position.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/maths.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
+#include "Engine/3dfx/TexturesLoader.h"
+#include "Engine/3dfx/model.h"
+#include "Engine/3dfx/object.h"
+#include "Engine/batcher/GeometryProxy.h"
+#include "Engine/batcher/vertex_transform.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"
 #include "Game/world/scenery_counters.h"

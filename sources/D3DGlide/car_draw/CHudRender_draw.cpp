@@ -2,11 +2,11 @@
 // through the design frame of the text printer (HUD points times 4/3 in x and 1.5 in y).
 #include <cstdio>
 
+#include "Core/runtime/string_engine.h"
 #include "D3DGlide/car_draw/CHudRender.h"
 #include "D3DGlide/car_draw/overlay_primitives.h"
 #include "D3DGlide/car_draw/text_print.h"
 #include "D3DGlide/glide2x.h"
-#include "Core/runtime/string_engine.h"
 
 namespace {
 constexpr int kSpeedTextId = 267;

@@ -1,15 +1,15 @@
 #include "D3DGlide/car_draw/CShadowsDraw.h"
 
-#include "Engine/batcher/CGameDrawFuncs.h"
+#include "Core/runtime/maths.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
+#include "Core/shared/detail_options.h"
+#include "Core/shared/texture_details_types.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
-#include "Core/shared/camera.h"
-#include "Core/shared/camera_position.h"
-#include "Core/runtime/maths.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 #include "Game/vehicles/tyre_tracks.h"
-#include "Core/shared/texture_details_types.h"
-#include "Core/shared/detail_options.h"
 
 CShadowsDraw CShadowsDraw::m_Instance;
 

@@ -8,9 +8,9 @@
 #pragma once
 #include <cstdint>
 
+#include "Core/runtime/math_types.h"
 #include "Engine/batcher/zrm_mesh.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Core/runtime/math_types.h"
 
 // A marker model of the target-arrow drawer: 16-byte vertices (x, y used), three vertex indices per
 // triangle, the triangle count.

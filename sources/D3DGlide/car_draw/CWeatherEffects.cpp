@@ -2,7 +2,12 @@
 
 #include <cstdlib>
 
-#include "Engine/batcher/CGameDrawFuncs.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/maths.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
+#include "Core/shared/camera_projection.h"
+#include "Core/shared/texture_details_types.h"
 #include "D3DGlide/car_draw/CMapRender.h"
 #include "D3DGlide/car_draw/sky.h"
 #include "D3DGlide/car_draw/weather_effects.h"
@@ -10,14 +15,9 @@
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 #include "Game/glesDev/glesDev.h"
-#include "Core/shared/camera.h"
-#include "Core/shared/camera_position.h"
-#include "Core/shared/camera_projection.h"
-#include "Core/runtime/game_flags.h"
-#include "Core/runtime/maths.h"
 #include "Game/vehicles/road_surface.h"
-#include "Core/shared/texture_details_types.h"
 #include "Game/world/weather.h"
 
 CWeatherEffects CWeatherEffects::m_Instance;

@@ -4,15 +4,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "D3DGlide/car_draw/CCarRender.h"
-#include "D3DGlide/car_draw/car_render_externals.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/maths.h"
 #include "Core/shared/car_data.h"
-#include "Game/vehicles/car_externals.h"
 #include "Core/shared/car_level_data.h"
+#include "D3DGlide/car_draw/CCarRender.h"
+#include "D3DGlide/car_draw/car_render_externals.h"
+#include "Game/vehicles/car_externals.h"
 #include "Game/world/effects.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #pragma once
 #include <cstdint>
 
-#include "D3DGlide/ogl_vertex.h"
 #include "Core/runtime/math_types.h"
 #include "Core/runtime/maths.h"
+#include "D3DGlide/ogl_vertex.h"
 #include "Game/world/effect_shading.h"
 
 struct TEXTURE_DETAILS;

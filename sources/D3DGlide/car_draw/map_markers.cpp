@@ -1,11 +1,11 @@
 #include "D3DGlide/car_draw/map_markers.h"
 
-#include "Engine/batcher/CGameDrawFuncs.h"
+#include "Core/runtime/app.h"
+#include "Core/runtime/string_engine.h"
 #include "D3DGlide/car_draw/CMapRender.h"
 #include "D3DGlide/car_draw/text_print.h"
 #include "D3DGlide/glide2x.h"
-#include "Core/runtime/app.h"
-#include "Core/runtime/string_engine.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 
 void DrawWord_NEW(unsigned int index) {
     static const char* const kDigits[3] = {"3", "2", "1"};

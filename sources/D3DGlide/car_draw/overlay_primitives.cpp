@@ -4,16 +4,16 @@
 #include <utility>
 
 #include "Core/FileSystem/FileSystem.h"
+#include "Core/runtime/app.h"
+#include "Core/shared/texture_details_types.h"
 #include "D3DGlide/common_for_new_render.h"
-#include "D3DGlide/ogl_vertex.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
+#include "D3DGlide/ogl_vertex.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/images_support/image_loaders.h"
 #include "Game/glesDev/glesDev.h"
 #include "Game/glesDev/glesDev_textures.h"
-#include "Core/runtime/app.h"
-#include "Core/shared/texture_details_types.h"
 #include "platform/hook_records.h"
 
 namespace {

@@ -4,16 +4,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Engine/batcher/CGameDrawFuncs.h"
+#include "Core/runtime/maths.h"
+#include "Core/runtime/quaternion.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
 #include "D3DGlide/car_draw/CMapRender.h"
 #include "D3DGlide/car_draw/map_render_local.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/model.h"
 #include "Engine/3dfx/object.h"
-#include "Core/shared/camera.h"
-#include "Core/shared/camera_position.h"
-#include "Core/runtime/maths.h"
-#include "Core/runtime/quaternion.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 #include "Game/vehicles/road_surface.h"
 #include "Game/world/effects.h"
 #include "Game/world/level_models.h"

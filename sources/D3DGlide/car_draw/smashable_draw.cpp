@@ -1,20 +1,20 @@
 // The world renderer's pass over the smashed objects in flight (CMapRender::DrawSmashableSprites).
-#include "Engine/batcher/CGameDrawFuncs.h"
+#include "Core/runtime/maths.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
 #include "D3DGlide/car_draw/CMapRender.h"
-#include "D3DGlide/common_for_new_render.h"
 #include "D3DGlide/car_draw/map_render_local.h"
+#include "D3DGlide/car_draw/world_draw.h"
+#include "D3DGlide/common_for_new_render.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/model.h"
 #include "Engine/3dfx/object.h"
-#include "Core/shared/camera.h"
-#include "Core/shared/camera_position.h"
-#include "Core/runtime/maths.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"
 #include "Game/world/map_position.h"
 #include "Game/world/smashables.h"
 #include "Game/world/visibility.h"
-#include "D3DGlide/car_draw/world_draw.h"
 
 int32_t force_transparency = 0;
 

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "Core/runtime/app.h"
 #include "D3DGlide/common_for_new_render.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
-#include "Core/runtime/app.h"
 #include "Engine/fonts/sprite_font.h"
 #include "Game/world/texture_details.h"
 

@@ -1,14 +1,14 @@
 // The water of the world renderer's walk, its texture stretched back and forth over time.
 #include "D3DGlide/car_draw/sky.h"
 
-#include "Engine/batcher/CGameDrawFuncs.h"
-#include "D3DGlide/car_draw/CMapRender.h"
-#include "D3DGlide/car_draw/map_render_local.h"
-#include "D3DGlide/gl_calls.h"
-#include "Core/shared/camera.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/maths.h"
+#include "Core/shared/camera.h"
+#include "D3DGlide/car_draw/CMapRender.h"
+#include "D3DGlide/car_draw/map_render_local.h"
+#include "D3DGlide/gl_calls.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 
 namespace {
 // Cosine through the sine table, the angle wrapped to 0 to 4095.

@@ -9,12 +9,12 @@
 
 #include "Core/FileSystem/FileSystem.h"
 #include "Core/Singleton.h"
-#include "D3DGlide/gl_calls.h"
-#include "D3DGlide/glide2x.h"
-#include "Engine/images_support/image_loaders.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
 #include "Core/shared/player_car_model.h"
+#include "D3DGlide/gl_calls.h"
+#include "D3DGlide/glide2x.h"
+#include "Engine/images_support/image_loaders.h"
 
 int LastPaletteNo = 0;
 uint8_t gPalette[kPaletteCount][256][4];

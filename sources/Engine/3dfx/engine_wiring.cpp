@@ -1,9 +1,9 @@
 #include "Engine/3dfx/engine_wiring.h"
 
-#include "Engine/batcher/CGameDrawFuncs.h"
-#include "Engine/3dfx/TexturesLoader.h"
-#include "Game/glesDev/glesDev_textures.h"
 #include "Core/runtime/log.h"
+#include "Engine/3dfx/TexturesLoader.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
+#include "Game/glesDev/glesDev_textures.h"
 #include "platform/hook_records.h"
 
 void WireEngine() {

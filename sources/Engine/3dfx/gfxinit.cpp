@@ -2,19 +2,19 @@
 
 #include <initializer_list>
 
-#include "Engine/batcher/CGameDrawFuncs.h"
-#include "D3DGlide/common_for_new_render.h"
-#include "D3DGlide/glide2x.h"
-#include "Engine/3dfx/TexturesLoader.h"
-#include "Engine/3dfx/object.h"
-#include "Game/glesDev/glesDev.h"
-#include "Game/glesDev/glesDev_textures.h"
-#include "Core/shared/camera_projection.h"
 #include "Core/runtime/app.h"
 #include "Core/runtime/fpu.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
+#include "Core/shared/camera_projection.h"
 #include "Core/shared/daylight.h"
+#include "D3DGlide/common_for_new_render.h"
+#include "D3DGlide/glide2x.h"
+#include "Engine/3dfx/TexturesLoader.h"
+#include "Engine/3dfx/object.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
+#include "Game/glesDev/glesDev.h"
+#include "Game/glesDev/glesDev_textures.h"
 
 unsigned char do_clear = 1;
 unsigned char glide_active = 0;

@@ -1,13 +1,13 @@
 #include "Engine/3dfx/object.h"
 
-#include "Engine/3dfx/gfxinit.h"
-#include "Core/shared/camera.h"
-#include "Core/shared/camera_position.h"
-#include "Core/shared/camera_projection.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/maths.h"
 #include "Core/runtime/memory.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
+#include "Core/shared/camera_projection.h"
 #include "Core/shared/daylight.h"
+#include "Engine/3dfx/gfxinit.h"
 
 FRUSTRUM_PLANE frustrum_far, frustrum_near, frustrum_left, frustrum_right, frustrum_top, frustrum_bottom;
 float FRUS_XY;

@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "Engine/3dfx/model.h"
+#include "Core/runtime/maths.h"
 #include "Core/shared/camera.h"
 #include "Core/shared/camera_position.h"
-#include "Core/runtime/maths.h"
 #include "Core/shared/dawn_lamps.h"
 #include "Core/shared/daylight.h"
-#include "platform/hook_records.h"
 #include "Core/shared/detail_options.h"
+#include "Engine/3dfx/model.h"
+#include "platform/hook_records.h"
 
 LAMP lamps[kMaxLamps];
 int num_lamps = 0;

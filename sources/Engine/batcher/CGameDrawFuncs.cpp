@@ -1,9 +1,9 @@
 #include "Engine/batcher/CGameDrawFuncs.h"
 
+#include "Core/runtime/log.h"
 #include "D3DGlide/common_for_new_render.h"
 #include "D3DGlide/gl_calls.h"
 #include "Game/glesDev/glesDev_textures.h"
-#include "Core/runtime/log.h"
 
 namespace {
 constexpr const char* kModulePath = "..\\Win32/..\\..\\sources\\D3DGlide\\car_draw\\CGameDrawFuncs";

@@ -18,9 +18,9 @@
 #include <cstdint>
 
 #include "Core/Singleton.h"
-#include "D3DGlide/ogl_vertex.h"
-#include "D3DGlide/glide_types.h"
 #include "Core/runtime/math_types.h"
+#include "D3DGlide/glide_types.h"
+#include "D3DGlide/ogl_vertex.h"
 
 struct MODEL;
 struct _CAR_DATA;

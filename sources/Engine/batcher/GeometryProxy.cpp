@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Engine/batcher/flat_cars.h"
-#include "Engine/batcher/zrm_mesh.h"
-#include "Engine/3dfx/model.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/memory.h"
+#include "Engine/3dfx/model.h"
+#include "Engine/batcher/flat_cars.h"
+#include "Engine/batcher/zrm_mesh.h"
 
 namespace {
 

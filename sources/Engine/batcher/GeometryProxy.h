@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Core/Singleton.h"
-#include "D3DGlide/ogl_vertex.h"
 #include "Core/runtime/math_types.h"
+#include "D3DGlide/ogl_vertex.h"
 
 struct MODEL;
 

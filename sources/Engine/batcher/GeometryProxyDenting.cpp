@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Engine/batcher/GeometryProxy.h"
-#include "Engine/3dfx/model.h"
 #include "Core/runtime/log.h"
 #include "Core/shared/car_data.h"
 #include "Core/shared/denting.h"
+#include "Engine/3dfx/model.h"
+#include "Engine/batcher/GeometryProxy.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 
 #include <cstdint>
 
-#include "Engine/3dfx/TexturesLoader.h"
-#include "Engine/3dfx/object.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/maths.h"
 #include "Core/shared/car_data.h"
-#include "Core/shared/shiny_texture.h"
 #include "Core/shared/daylight.h"
+#include "Core/shared/shiny_texture.h"
 #include "Core/shared/texture_details_types.h"
+#include "Engine/3dfx/TexturesLoader.h"
+#include "Engine/3dfx/object.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 //   (d^2 to the camera-space position below the radius squared) (r^2 - d^2) / r^2 * lamp colour;
 //   above 255 gives 255, else truncated (negative gives 0).
 #pragma once
-#include "D3DGlide/ogl_vertex.h"
 #include "Core/runtime/math_types.h"
+#include "D3DGlide/ogl_vertex.h"
 
 struct _CAR_DATA;
 struct vec3;

@@ -8,10 +8,10 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/CFile.h"
-#include "Engine/images_support/image_loaders.h"
 #include "Core/runtime/log.h"
-#include "Engine/fonts/sprite_font_local.h"
 #include "Core/runtime/string_engine.h"
+#include "Engine/fonts/sprite_font_local.h"
+#include "Engine/images_support/image_loaders.h"
 
 Sprite* g_FontSprite = nullptr;
 Sprite* g_FontRadioSprite = nullptr;

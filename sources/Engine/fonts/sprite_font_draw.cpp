@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "D3DGlide/ogl_vertex.h"
-#include "D3DGlide/gl_calls.h"
-#include "Engine/images_support/image_loaders.h"
-#include "Engine/fonts/sprite_font_local.h"
 #include "Core/runtime/log.h"
+#include "D3DGlide/gl_calls.h"
+#include "D3DGlide/ogl_vertex.h"
+#include "Engine/fonts/sprite_font_local.h"
+#include "Engine/images_support/image_loaders.h"
 
 using sprite_font_local::ClampCharRange;
 using sprite_font_local::DecodeChar;

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "Core/FileSystem/FileSystem.h"
+#include "Core/runtime/log.h"
 #include "D3DGlide/gl_calls.h"
 #include "Engine/images_support/pvr_format.h"
 #include "Engine/images_support/pvr_texture_local.h"
-#include "Core/runtime/log.h"
 
 namespace {
 // The PVR file at `path`, header first: only a regular file no longer than the format can hold

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "Core/FileSystem/FileSystem.h"
+#include "Core/runtime/log.h"
 #include "D3DGlide/gl_calls.h"
 #include "Engine/images_support/image_loaders.h"
 #include "Engine/images_support/pvr_format.h"
-#include "Core/runtime/log.h"
 
 // PNG only, from memory; a side beyond the largest texture is refused before any allocation.
 static_assert(kPngMaxFileBytes == 2 * uint64_t(kPvrMaxSide) * kPvrMaxSide * 8, "the largest picture decoded");

@@ -3,8 +3,8 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
-#include "Engine/images_support/image_loaders.h"
 #include "Core/runtime/log.h"
+#include "Engine/images_support/image_loaders.h"
 
 void ReplaceTextureSet(int, void*) {}
 

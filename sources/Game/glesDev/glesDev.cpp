@@ -4,14 +4,14 @@
 #include <cstring>
 #include <type_traits>
 
-#include "D3DGlide/common_for_new_render.h"
-#include "D3DGlide/ogl_vertex.h"
-#include "D3DGlide/gl_calls.h"
-#include "D3DGlide/glide2x.h"
-#include "Game/glesDev/glesDev_textures.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
 #include "Core/shared/daylight.h"
+#include "D3DGlide/common_for_new_render.h"
+#include "D3DGlide/gl_calls.h"
+#include "D3DGlide/glide2x.h"
+#include "D3DGlide/ogl_vertex.h"
+#include "Game/glesDev/glesDev_textures.h"
 #include "platform/device/PDL.h"
 #include "platform/display/display.h"
 #include "platform/hook_records.h"

@@ -1,9 +1,9 @@
 #include "Game/glesDev/glesDev_textures.h"
 
+#include "Core/runtime/log.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Game/glesDev/glesDev.h"
-#include "Core/runtime/log.h"
 #include "platform/hook_records.h"
 
 namespace {

@@ -1,13 +1,13 @@
 #include "Game/hud/director_draw.h"
 
+#include "Core/runtime/app.h"
+#include "Core/runtime/string_engine.h"
+#include "Core/shared/texture_details_types.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/hud/text_print.h"
 #include "Game/replay/director.h"
-#include "Core/runtime/app.h"
 #include "Game/shell/screen_utils.h"
-#include "Core/runtime/string_engine.h"
-#include "Core/shared/texture_details_types.h"
 
 namespace {
 

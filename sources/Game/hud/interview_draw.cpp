@@ -2,6 +2,13 @@
 
 #include <string>
 
+#include "Core/runtime/app.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/string_engine.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
+#include "Core/shared/camera_projection.h"
+#include "Core/shared/texture_details_types.h"
 #include "D3DGlide/car_draw/game_modes_draw.h"
 #include "D3DGlide/car_draw/overlay_primitives.h"
 #include "D3DGlide/glide2x.h"
@@ -10,14 +17,7 @@
 #include "Game/hud/text_print.h"
 #include "Game/missions/interview.h"
 #include "Game/missions/interview_display.h"
-#include "Core/shared/camera.h"
-#include "Core/shared/camera_position.h"
-#include "Core/shared/camera_projection.h"
-#include "Core/runtime/app.h"
 #include "Game/shell/frontend_loop.h"
-#include "Core/runtime/game_flags.h"
-#include "Core/runtime/string_engine.h"
-#include "Core/shared/texture_details_types.h"
 #include "saves/profiles.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // it, whatever draws.
 #include <string>
 
-#include "Game/hud/interview_draw.h"
-#include "Game/missions/interview_display.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/string_engine.h"
+#include "Game/hud/interview_draw.h"
+#include "Game/missions/interview_display.h"
 #include "saves/profiles.h"
 
 int32_t bIsIviewTextureLoaded = 0;

@@ -1,12 +1,12 @@
 // The overlay bars, the lap-time set-up, the overlays' tick and the loading screen's release.
 #include "Game/hud/lap_times.h"
 
-#include "D3DGlide/car_draw/overlay_primitives.h"
-#include "Game/hud/overlays.h"
-#include "Core/shared/mission_record.h"
-#include "Game/shell/frontend_loop.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
+#include "Core/shared/mission_record.h"
+#include "D3DGlide/car_draw/overlay_primitives.h"
+#include "Game/hud/overlays.h"
+#include "Game/shell/frontend_loop.h"
 
 OVERLAY_BAR DamageBar = {}, FelonyBar = {}, OpponentBar = {};
 HIGH_SCORE_ENTRY* record_race = nullptr;

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "Game/missions/lap_timing.h"
 #include "Core/shared/mission_timer.h"
+#include "Game/missions/lap_timing.h"
 #include "saves/high_scores.h"
 
 // One HUD bar in the 640 x 480 design layout.

@@ -2,10 +2,18 @@
 
 #include <cmath>
 
+#include "Core/runtime/app.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/math_types.h"
+#include "Core/runtime/maths.h"
+#include "Core/shared/car_data.h"
+#include "Core/shared/daylight.h"
+#include "Core/shared/texture_details_types.h"
 #include "D3DGlide/car_draw/CHudRender.h"
 #include "D3DGlide/car_draw/CMapRender.h"
-#include "D3DGlide/common_for_new_render.h"
 #include "D3DGlide/car_draw/overlay_primitives.h"
+#include "D3DGlide/common_for_new_render.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
@@ -16,17 +24,9 @@
 #include "Game/hud/overlay_draw.h"
 #include "Game/hud/overlays.h"
 #include "Game/missions/mission_script.h"
-#include "Core/runtime/app.h"
-#include "Core/runtime/game_flags.h"
-#include "Core/runtime/log.h"
-#include "Core/runtime/math_types.h"
-#include "Core/runtime/maths.h"
-#include "Core/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/felony.h"
-#include "Core/shared/daylight.h"
-#include "Core/shared/texture_details_types.h"
 
 uint16_t TempTPage[256 * 256];
 int32_t modulo = 0, src_modulo = 0;

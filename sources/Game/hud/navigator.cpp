@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Game/hud/navigator_class.h"
-#include "Game/missions/mission_script.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
 #include "Core/shared/car_data.h"
+#include "Game/hud/navigator_class.h"
+#include "Game/missions/mission_script.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_roads.h"

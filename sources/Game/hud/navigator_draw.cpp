@@ -2,17 +2,17 @@
 #include <cmath>
 #include <vector>
 
+#include "Core/runtime/game_flags.h"
+#include "Core/shared/car_data.h"
 #include "D3DGlide/common_for_new_render.h"
-#include "D3DGlide/ogl_vertex.h"
 #include "D3DGlide/gl_calls.h"
+#include "D3DGlide/ogl_vertex.h"
 #include "Game/hud/lap_times.h"
 #include "Game/hud/navigator.h"
 #include "Game/hud/navigator_class.h"
 #include "Game/hud/overhead_map.h"
 #include "Game/hud/overlays.h"
 #include "Game/missions/mission_script.h"
-#include "Core/runtime/game_flags.h"
-#include "Core/shared/car_data.h"
 #include "Game/world/level_roads.h"
 #include "Game/world/roads.h"
 

@@ -6,15 +6,15 @@
 #include <cstring>
 
 #include "Core/FileSystem/FileSystem.h"
-#include "Engine/3dfx/TexturesLoader.h"
-#include "Engine/3dfx/gfxinit.h"
-#include "Game/hud/level_overlays.h"
 #include "Core/runtime/app.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/maths.h"
 #include "Core/runtime/memory.h"
 #include "Core/shared/car_data.h"
+#include "Engine/3dfx/TexturesLoader.h"
+#include "Engine/3dfx/gfxinit.h"
+#include "Game/hud/level_overlays.h"
 #include "Game/vehicles/car_externals.h"
 
 uint16_t* map_data = nullptr;

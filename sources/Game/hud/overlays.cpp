@@ -5,6 +5,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Core/runtime/app.h"
+#include "Core/runtime/game_clock.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/maths.h"
+#include "Core/runtime/string_engine.h"
+#include "Core/shared/car_data.h"
+#include "Core/shared/detail_options.h"
+#include "Core/shared/mission_record.h"
+#include "Core/shared/mission_timer.h"
 #include "D3DGlide/car_draw/CHudRender.h"
 #include "D3DGlide/car_draw/overlay_primitives.h"
 #include "Engine/3dfx/gfxinit.h"
@@ -15,20 +25,11 @@
 #include "Game/hud/text_print.h"
 #include "Game/hud/touch_input.h"
 #include "Game/hud/touch_routing.h"
-#include "Core/shared/mission_record.h"
 #include "Game/missions/mission_script.h"
-#include "Core/shared/mission_timer.h"
 #include "Game/missions/set_pieces.h"
 #include "Game/replay/director.h"
-#include "Core/runtime/app.h"
 #include "Game/shell/frontend_loop.h"
-#include "Core/runtime/game_clock.h"
-#include "Core/runtime/game_flags.h"
-#include "Core/runtime/log.h"
-#include "Core/runtime/maths.h"
-#include "Core/runtime/string_engine.h"
 #include "Game/vehicles/car_contacts.h"
-#include "Core/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/felony.h"
@@ -36,7 +37,6 @@
 #include "Game/vehicles/traffic_externals.h"
 #include "Game/world/texture_details.h"
 #include "SoundEngine/CSoundManager.h"
-#include "Core/shared/detail_options.h"
 
 TEXTURE_DETAILS* gMapTexture = nullptr;
 TEXTURE_DETAILS* gFullscreenMapTexture = nullptr;

@@ -2,15 +2,15 @@
 
 #include <SDL/SDL.h>
 
+#include "Core/runtime/app.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/string_engine.h"
 #include "D3DGlide/car_draw/overlay_primitives.h"
 #include "D3DGlide/car_draw/text_print.h"
 #include "Engine/3dfx/gfxinit.h"
-#include "Core/runtime/app.h"
-#include "Core/runtime/log.h"
+#include "Engine/fonts/sprite_font.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/loadingbar.h"
-#include "Engine/fonts/sprite_font.h"
-#include "Core/runtime/string_engine.h"
 #include "platform/display/display.h"
 
 namespace {

@@ -2,14 +2,14 @@
 // chase is replayed, then every enabled target that shows a marker.
 #include "Game/hud/overlays.h"
 
+#include "Core/runtime/game_flags.h"
+#include "Core/shared/car_data.h"
 #include "D3DGlide/car_draw/CTargetRender.h"
 #include "D3DGlide/glide2x.h"
 #include "D3DGlide/glide_types.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/missions/mission_script.h"
-#include "Core/runtime/game_flags.h"
-#include "Core/shared/car_data.h"
 #include "Game/world/effects.h"
 #include "Game/world/map_position.h"
 #include "Game/world/pedestrians.h"

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Core/runtime/game_flags.h"
 #include "D3DGlide/car_draw/CHudRender.h"
 #include "Game/hud/overlays.h"
 #include "Game/hud/touch_pad.h"
@@ -10,7 +11,6 @@
 #include "Game/replay/flyby.h"
 #include "Game/shell/CTouchQueue.h"
 #include "Game/shell/frontend_loop.h"
-#include "Core/runtime/game_flags.h"
 #include "Game/shell/keys.h"
 #include "Game/sound/game_sound.h"
 

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Core/runtime/game_flags.h"
+#include "Core/shared/car_data.h"
 #include "D3DGlide/car_draw/CHudRender.h"
 #include "Game/hud/overlays.h"
 #include "Game/hud/pause.h"
@@ -11,9 +13,7 @@
 #include "Game/hud/touch_state.h"
 #include "Game/replay/director.h"
 #include "Game/shell/frontend_loop.h"
-#include "Core/runtime/game_flags.h"
 #include "Game/shell/keys.h"
-#include "Core/shared/car_data.h"
 #include "Game/vehicles/car_handling.h"
 
 float dps = 0.0f;

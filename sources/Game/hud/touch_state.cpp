@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "Core/FileSystem/ByteIO.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/log.h"
+#include "Core/shared/car_data.h"
 #include "D3DGlide/car_draw/CHudRender.h"
 #include "Game/hud/touch_input.h"
 #include "Game/hud/touch_pad.h"
@@ -10,10 +13,7 @@
 #include "Game/replay/flyby.h"
 #include "Game/replay/replay.h"
 #include "Game/shell/frontend_loop.h"
-#include "Core/runtime/game_flags.h"
 #include "Game/shell/keys.h"
-#include "Core/runtime/log.h"
-#include "Core/shared/car_data.h"
 
 
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Core/shared/score_record.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_local.h"
 #include "Game/world/level_models.h"
-#include "Core/shared/score_record.h"
 
 int32_t carnage_flags = 0;
 int32_t new_damage = 0;

@@ -3,18 +3,18 @@
 #include <cstdarg>
 #include <cstdint>
 
-#include "Game/missions/countdown.h"
-#include "Game/missions/mission.h"
-#include "Game/missions/mission_local.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/math_types.h"
 #include "Core/runtime/string_engine.h"
 #include "Core/shared/car_data.h"
+#include "Game/missions/countdown.h"
+#include "Game/missions/mission.h"
+#include "Game/missions/mission_local.h"
+#include "Game/vehicles/car_sound.h"
 #include "Game/vehicles/road_surface.h"
 #include "Game/world/level_models.h"
 #include "Game/world/weather.h"
-#include "Game/vehicles/car_sound.h"
 
 const MODEL* gThreeModel = nullptr;
 const MODEL* gTwoModel = nullptr;

@@ -1,8 +1,8 @@
 #include "Game/missions/countdown.h"
 
-#include "Game/missions/mission_draw.h"
 #include "Core/runtime/log.h"
 #include "Core/shared/mission_record.h"
+#include "Game/missions/mission_draw.h"
 #include "Game/vehicles/car_sound.h"
 
 TEXT3D text3d = {0, 0};

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "Core/FileSystem/FileSystem.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/memory.h"
 #include "Game/missions/events.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_script.h"
-#include "Core/runtime/log.h"
-#include "Core/runtime/memory.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"
 

@@ -10,13 +10,13 @@
 #include <new>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/missions/mission_draw.h"
-#include "Game/missions/mission.h"
-#include "Game/missions/set_pieces.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/maths.h"
 #include "Core/shared/car_data.h"
+#include "Game/missions/mission.h"
+#include "Game/missions/mission_draw.h"
+#include "Game/missions/set_pieces.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/world/level.h"

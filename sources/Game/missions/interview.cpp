@@ -6,24 +6,24 @@
 #include <cstring>
 #include <cstdlib>
 
-#include "Game/missions/interview_display.h"
-#include "Game/missions/mission.h"
-#include "Game/missions/mission_local.h"
-#include "Game/replay/camera_control.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/maths.h"
 #include "Core/runtime/random.h"
 #include "Core/runtime/string_engine.h"
-#include "Game/vehicles/car_contacts.h"
 #include "Core/shared/car_data.h"
+#include "Game/missions/interview_display.h"
+#include "Game/missions/mission.h"
+#include "Game/missions/mission_local.h"
+#include "Game/replay/camera_control.h"
+#include "Game/vehicles/car_contacts.h"
 #include "Game/vehicles/car_externals.h"
+#include "Game/vehicles/car_sound.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/road_surface.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/world/texture_details.h"
-#include "Game/vehicles/car_sound.h"
 
 int32_t giInterviewState = 0;
 int32_t gInterviewFrames = 0;

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Game/missions/interview.h"
 #include "Core/runtime/game_flags.h"
+#include "Game/missions/interview.h"
+#include "Game/missions/mission_local.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/world/texture_details.h"
-#include "Game/missions/mission_local.h"
 
 TEXTURE_DETAILS* gTasksTexture = nullptr;
 TEXTURE_DETAILS* gLineTexture = nullptr;

@@ -1,8 +1,8 @@
 #include "Game/missions/lap_timing.h"
 
+#include "Core/runtime/log.h"
 #include "Core/shared/mission_record.h"
 #include "Core/shared/score_record.h"
-#include "Core/runtime/log.h"
 
 MISSION_TIMER* best_lap = nullptr;
 MISSION_TIMER last_lap = {};

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "Game/missions/mission.h"
 #include "Core/runtime/math_types.h"
 #include "Core/shared/mission_timer.h"
+#include "Game/missions/mission.h"
 
 // ---- Upward hooks: what the missions ask of the game layer (the game's wiring installs them; a
 // null slot does nothing) ----

@@ -3,15 +3,15 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "Engine/3dfx/object.h"
-#include "Game/missions/mission_local.h"
-#include "Core/shared/camera.h"
-#include "Game/replay/camera_control.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/maths.h"
+#include "Core/shared/camera.h"
 #include "Core/shared/car_data.h"
+#include "Engine/3dfx/object.h"
+#include "Game/missions/mission_local.h"
+#include "Game/replay/camera_control.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_sound.h"
 #include "Game/world/level_map.h"

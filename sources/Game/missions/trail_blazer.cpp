@@ -7,19 +7,19 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/missions/mission.h"
-#include "Game/missions/mission_draw.h"
-#include "Game/missions/mission_local.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/math_types.h"
 #include "Core/runtime/memory.h"
 #include "Core/shared/car_data.h"
+#include "Core/shared/score_record.h"
+#include "Game/missions/mission.h"
+#include "Game/missions/mission_draw.h"
+#include "Game/missions/mission_local.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_sound.h"
 #include "Game/vehicles/road_surface.h"
 #include "Game/world/level_models.h"
 #include "Game/world/smashables.h"
-#include "Core/shared/score_record.h"
 
 TRAIL_DATA* pTrailData = nullptr;
 int32_t next_cone = 0;

@@ -4,14 +4,14 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "Game/replay/camera_control.h"
-#include "Core/shared/camera_position.h"
-#include "Game/replay/director.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/math_types.h"
 #include "Core/runtime/maths.h"
 #include "Core/runtime/quaternion.h"
+#include "Core/shared/camera_position.h"
 #include "Core/shared/car_data.h"
+#include "Game/replay/camera_control.h"
+#include "Game/replay/director.h"
 #include "Game/vehicles/road_surface.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/world/level_map.h"

@@ -4,21 +4,21 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "Engine/3dfx/object.h"
-#include "Game/missions/set_pieces.h"
-#include "Game/replay/camera_collision.h"
-#include "Core/shared/camera_position.h"
-#include "Core/shared/camera_projection.h"
-#include "Game/replay/director.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/maths.h"
 #include "Core/runtime/quaternion.h"
+#include "Core/shared/camera_position.h"
+#include "Core/shared/camera_projection.h"
 #include "Core/shared/car_data.h"
-#include "Game/vehicles/car_externals.h"
 #include "Core/shared/player_car_model.h"
-#include "Game/vehicles/road_surface.h"
+#include "Engine/3dfx/object.h"
+#include "Game/missions/set_pieces.h"
+#include "Game/replay/camera_collision.h"
 #include "Game/replay/cut_scene.h"
+#include "Game/replay/director.h"
+#include "Game/vehicles/car_externals.h"
+#include "Game/vehicles/road_surface.h"
 #include "platform/hook_records.h"
 
 uint8_t cameraview = 0;

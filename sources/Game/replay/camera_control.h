@@ -10,8 +10,8 @@
 #pragma once
 #include <cstdint>
 
-#include "Core/shared/camera.h"
 #include "Core/runtime/math_types.h"
+#include "Core/shared/camera.h"
 #include "Core/shared/player_car_model.h"   // kPlayerCarTypes: rows of the in-car eye table
 
 // View modes (cameraview).

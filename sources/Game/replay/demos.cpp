@@ -2,16 +2,16 @@
 
 #include <cstring>
 
-#include "Game/missions/mission.h"
-#include "Game/replay/camera_control.h"
-#include "Core/shared/camera_position.h"
-#include "Game/replay/pad_streams.h"
-#include "Game/replay/replay.h"
-#include "Game/replay/replay_setup.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
+#include "Core/shared/camera_position.h"
 #include "Core/shared/car_data.h"
+#include "Game/missions/mission.h"
+#include "Game/replay/camera_control.h"
+#include "Game/replay/pad_streams.h"
+#include "Game/replay/replay.h"
+#include "Game/replay/replay_setup.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_pad.h"
 #include "Game/vehicles/car_record.h"

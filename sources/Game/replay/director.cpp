@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Game/replay/director_local.h"
-#include "Game/replay/pad_streams.h"
 #include "Core/runtime/app.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/log.h"
+#include "Game/replay/director_local.h"
+#include "Game/replay/pad_streams.h"
 #include "Game/vehicles/car_sound.h"
 #include "Game/world/roads.h"
 #include "platform/hook_records.h"

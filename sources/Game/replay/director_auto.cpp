@@ -4,16 +4,16 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "Game/replay/director.h"
-#include "Game/replay/director_local.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
-#include "Core/runtime/maths.h"
 #include "Core/runtime/math_types.h"
+#include "Core/runtime/maths.h"
 #include "Core/shared/car_data.h"
+#include "Game/replay/cut_scene.h"
+#include "Game/replay/director.h"
+#include "Game/replay/director_local.h"
 #include "Game/vehicles/road_surface.h"
 #include "Game/vehicles/traffic_ai.h"
-#include "Game/replay/cut_scene.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_roads.h"
 #include "Game/world/map_stream.h"

@@ -4,15 +4,15 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/math_types.h"
+#include "Core/runtime/maths.h"
 #include "Core/shared/camera.h"
+#include "Core/shared/car_data.h"
 #include "Game/replay/camera_collision.h"
 #include "Game/replay/director.h"
 #include "Game/replay/director_local.h"
-#include "Core/runtime/game_flags.h"
-#include "Core/runtime/log.h"
-#include "Core/runtime/maths.h"
-#include "Core/runtime/math_types.h"
-#include "Core/shared/car_data.h"
 #include "Game/vehicles/road_surface.h"
 
 using namespace director;

@@ -1,10 +1,10 @@
 // The director's icon menu: the two tables, the keys, the walk along rows and sub-menus, the
 // commands and the per-tick enabling of items. The drawing is the game layer's.
+#include "Core/runtime/app.h"
+#include "Core/runtime/log.h"
 #include "Game/replay/camera_control.h"
 #include "Game/replay/director.h"
 #include "Game/replay/director_local.h"
-#include "Core/runtime/app.h"
-#include "Core/runtime/log.h"
 #include "Game/world/texture_details.h"
 
 using namespace director;

@@ -11,11 +11,11 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
+#include "Core/runtime/log.h"
+#include "Core/runtime/memory.h"
 #include "Game/replay/director.h"
 #include "Game/replay/director_local.h"
 #include "Game/replay/pad_streams.h"
-#include "Core/runtime/log.h"
-#include "Core/runtime/memory.h"
 
 using namespace director;
 

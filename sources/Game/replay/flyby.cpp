@@ -8,16 +8,16 @@
 #include <cstring>
 
 #include "Core/FileSystem/FileSystem.h"
-#include "Core/shared/mission_record.h"
-#include "Core/shared/camera.h"
-#include "Game/replay/camera_control.h"
-#include "Core/shared/camera_position.h"
-#include "Core/shared/camera_projection.h"
 #include "Core/runtime/app.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/maths.h"
 #include "Core/runtime/quaternion.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
+#include "Core/shared/camera_projection.h"
 #include "Core/shared/car_data.h"
+#include "Core/shared/mission_record.h"
+#include "Game/replay/camera_control.h"
 
 FLYBY_POINT control_points[kFlyByPoints];
 int32_t last_control_point = 0;

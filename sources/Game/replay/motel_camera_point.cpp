@@ -1,7 +1,7 @@
 // The motel scene's car position: the scene's first camera point, which the car placement of the
 // scene puts the player's car at.
-#include "Game/replay/flyby.h"
 #include "Core/runtime/math_types.h"
+#include "Game/replay/flyby.h"
 #include "Game/vehicles/cop_externals.h"
 
 void SetMotelCamera(IVECTOR* out) {

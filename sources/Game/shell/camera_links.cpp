@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
+#include "Core/shared/mission_record.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
-#include "Core/shared/mission_record.h"
 #include "Game/replay/camera_control.h"
 #include "Game/replay/flyby.h"
-#include "Game/shell/keys.h"
 #include "Game/shell/frontend_loop.h"
+#include "Game/shell/keys.h"
 #include "saves/profiles.h"
 
 void ReadGameCameraKeys(CAMERA_KEYS* keys) {

@@ -9,9 +9,9 @@
 #pragma once
 #include <cstdint>
 
+#include "Core/runtime/game_flags.h"        // GameMode
 #include "Core/shared/mission_timer.h"
 #include "Core/shared/score_record.h"   // global_score
-#include "Core/runtime/game_flags.h"        // GameMode
 
 inline constexpr int kGameTypes = 12;
 inline constexpr int kGameIndices = 8;

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "Core/runtime/game_flags.h"
+#include "Core/shared/detail_options.h"
 #include "Engine/3dfx/object.h"
 #include "Game/hud/pause.h"
 #include "Game/replay/director.h"
 #include "Game/replay/replay.h"
-#include "Core/runtime/game_flags.h"
-#include "Core/shared/detail_options.h"
 
 uint8_t KeyMap[kKeyMapBytes] = {};
 uint8_t PrevKeyMap[kKeyMapBytes] = {};

@@ -1,10 +1,10 @@
 #include "Game/shell/loadingbar.h"
 
 #include "Core/FileSystem/FileSystem.h"
-#include "D3DGlide/car_draw/overlay_primitives.h"
-#include "Engine/3dfx/gfxinit.h"
 #include "Core/runtime/app.h"
 #include "Core/runtime/log.h"
+#include "D3DGlide/car_draw/overlay_primitives.h"
+#include "Engine/3dfx/gfxinit.h"
 #include "SoundEngine/CSoundManager.h"
 
 int32_t gDoLoadingBar = 0;

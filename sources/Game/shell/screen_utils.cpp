@@ -6,13 +6,13 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
+#include "Core/runtime/app.h"
+#include "Core/runtime/log.h"
 #include "D3DGlide/car_draw/overlay_primitives.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/hud/text_print.h"
-#include "Core/runtime/app.h"
 #include "Game/shell/game_loop.h"
-#include "Core/runtime/log.h"
 #include "menus/cheats.h"
 
 uint32_t dwFrameCount = 0;

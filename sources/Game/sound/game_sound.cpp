@@ -6,11 +6,11 @@
 
 #include <cstring>
 
-#include "Core/shared/camera.h"
-#include "Core/shared/camera_position.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
 #include "Game/vehicles/car_sound.h"
 #include "Game/world/weather.h"
 #include "SoundEngine/CSoundManager.h"

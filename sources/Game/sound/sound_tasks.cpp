@@ -4,18 +4,18 @@
 
 #include <cstdlib>
 
-#include "Core/shared/camera_position.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/random.h"
+#include "Core/shared/camera_position.h"
+#include "Core/shared/car_data.h"
+#include "Core/shared/player_car_model.h"
 #include "Game/sound/game_sound.h"
 #include "Game/vehicles/car_contacts.h"
-#include "Core/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_pad.h"
 #include "Game/vehicles/cop_ai.h"
-#include "Core/shared/player_car_model.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/traffic_externals.h"
 #include "Game/world/weather.h"

@@ -8,14 +8,16 @@
 
 #include <cstdlib>
 
-#include "Engine/3dfx/model.h"
-#include "Game/missions/mission.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/math_types.h"
-#include "Game/vehicles/bcollide.h"
 #include "Core/shared/car_data.h"
+#include "Core/shared/daylight.h"
+#include "Engine/3dfx/model.h"
+#include "Game/missions/events.h"
+#include "Game/missions/mission.h"
+#include "Game/vehicles/bcollide.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_fixed.h"
 #include "Game/vehicles/car_handling.h"
@@ -23,14 +25,12 @@
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/cops.h"
 #include "Game/vehicles/road_surface.h"
+#include "Game/vehicles/scenery_collision.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/traffic_externals.h"
-#include "Game/world/pedestrians.h"
-#include "Core/shared/daylight.h"
 #include "Game/world/effects.h"
 #include "Game/world/level_models.h"
-#include "Game/missions/events.h"
-#include "Game/vehicles/scenery_collision.h"
+#include "Game/world/pedestrians.h"
 #include "Game/world/smashables.h"
 
 const int32_t viclamp_spark_pos[7] = {735, 580, 0, 1190, 0, 0, 0};

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "Game/missions/carnage.h"
-#include "Game/missions/mission_script.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/maths.h"
 #include "Core/shared/car_data.h"
+#include "Game/missions/carnage.h"
+#include "Game/missions/mission_script.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_fixed.h"
 #include "Game/vehicles/car_handling.h"

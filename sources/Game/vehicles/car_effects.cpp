@@ -4,12 +4,12 @@
 // road map), and the player's published damage.
 #include <cstdlib>
 
-#include "Engine/3dfx/model.h"
-#include "Game/missions/mission.h"
-#include "Core/shared/camera_projection.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/math_types.h"
+#include "Core/shared/camera_projection.h"
+#include "Engine/3dfx/model.h"
+#include "Game/missions/mission.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_fixed.h"
 #include "Game/vehicles/car_handling.h"

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/missions/mission.h"
-#include "Game/replay/replay.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
+#include "Game/missions/mission.h"
+#include "Game/replay/replay.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_fixed.h"
 #include "Game/vehicles/car_pad.h"

@@ -1,11 +1,12 @@
 #include "Game/vehicles/contact_forces.h"
 
-#include "Game/missions/mission.h"
-#include "Game/missions/set_pieces.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/math_types.h"
 #include "Core/runtime/maths.h"
+#include "Core/shared/daylight.h"
+#include "Game/missions/mission.h"
+#include "Game/missions/set_pieces.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_fixed.h"
 #include "Game/vehicles/car_handling.h"
@@ -13,7 +14,6 @@
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/road_surface.h"
 #include "Game/vehicles/traffic.h"
-#include "Core/shared/daylight.h"
 #include "Game/world/effects.h"
 
 namespace {

@@ -3,18 +3,18 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Engine/batcher/GeometryProxy.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/random.h"
-#include "Game/vehicles/car_externals.h"
 #include "Core/shared/car_level_data.h"
-#include "Game/vehicles/cars.h"
 #include "Core/shared/denting.h"
+#include "Core/shared/detail_options.h"
 #include "Core/shared/player_car_model.h"
 #include "Core/shared/shiny_texture.h"
+#include "Engine/batcher/GeometryProxy.h"
+#include "Game/vehicles/car_externals.h"
+#include "Game/vehicles/cars.h"
 #include "Game/world/level_models.h"
 #include "Game/world/texture_details.h"
-#include "Core/shared/detail_options.h"
 
 int32_t DentQueue[kDentQueueEntries] = {};
 int32_t NumCarsToDent = 0;

@@ -9,6 +9,8 @@
 #include "Core/runtime/log.h"
 #include "Core/runtime/maths.h"
 #include "Core/shared/car_data.h"
+#include "Core/shared/daylight.h"
+#include "Core/shared/score_record.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_sound.h"
 #include "Game/vehicles/cop_ai.h"
@@ -17,8 +19,6 @@
 #include "Game/vehicles/road_block.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/traffic_externals.h"
-#include "Core/shared/daylight.h"
-#include "Core/shared/score_record.h"
 #include "Game/world/roads.h"
 
 FELONY_DATA gFelonyData;

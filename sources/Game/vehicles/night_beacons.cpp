@@ -1,8 +1,8 @@
 #include "Game/vehicles/night_beacons.h"
 
+#include "Core/shared/player_car_model.h"
 #include "Game/vehicles/car_pad.h"
 #include "Game/vehicles/cop_ai.h"
-#include "Core/shared/player_car_model.h"
 #include "Game/vehicles/traffic_ai.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "Game/vehicles/road_surface.h"
 
-#include "Engine/3dfx/model.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/maths.h"
+#include "Engine/3dfx/model.h"
 #include "Game/vehicles/car_fixed.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/world/level_models.h"

@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Engine/3dfx/model.h"
-#include "Engine/3dfx/object.h"
-#include "Core/shared/camera_position.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
+#include "Core/shared/camera_position.h"
 #include "Core/shared/car_data.h"
-#include "Game/world/level_models.h"
-#include "Game/world/map_position.h"
-#include "Game/world/map_stream.h"
+#include "Engine/3dfx/model.h"
+#include "Engine/3dfx/object.h"
 #include "Game/missions/events.h"
 #include "Game/missions/set_pieces.h"
 #include "Game/vehicles/bcoll3d.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/traffic_ai.h"
+#include "Game/world/level_models.h"
+#include "Game/world/map_position.h"
+#include "Game/world/map_stream.h"
 
 int32_t gLastModelCollisionCheck = 0;
 SCENERY_BOX pbbox[kPendingBoxes] = {};

@@ -4,12 +4,12 @@
 // another), and the end pass that derives heading, angles, rounded velocity and ground probes.
 #include <cstring>
 
-#include "Game/missions/mission.h"
-#include "Game/replay/replay.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/maths.h"
+#include "Game/missions/mission.h"
+#include "Game/replay/replay.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_fixed.h"
 #include "Game/vehicles/car_handling.h"

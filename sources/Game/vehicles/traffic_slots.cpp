@@ -6,18 +6,18 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Game/missions/mission.h"
-#include "Core/shared/mission_record.h"
-#include "Game/missions/mission_script.h"
-#include "Game/replay/chase.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/maths.h"
 #include "Core/runtime/random.h"
 #include "Core/shared/car_data.h"
-#include "Game/vehicles/car_fixed.h"
+#include "Core/shared/mission_record.h"
+#include "Game/missions/mission.h"
+#include "Game/missions/mission_script.h"
+#include "Game/replay/chase.h"
 #include "Game/vehicles/car_externals.h"
+#include "Game/vehicles/car_fixed.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/car_light_hooks.h"
 #include "Game/vehicles/car_pad.h"
@@ -26,11 +26,11 @@
 #include "Game/vehicles/cops.h"
 #include "Game/vehicles/felony.h"
 #include "Game/vehicles/road_block.h"
+#include "Game/vehicles/scenery_collision.h"
 #include "Game/vehicles/traffic.h"
 #include "Game/vehicles/traffic_externals.h"
 #include "Game/world/pedestrians.h"
 #include "Game/world/roads.h"
-#include "Game/vehicles/scenery_collision.h"
 
 CIVILIAN_AI_DATA civilian_ai_data[kAiRecords];
 int32_t civilian_slots[kAiRecords];

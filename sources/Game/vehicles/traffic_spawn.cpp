@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "Core/runtime/game_flags.h"
-#include "Game/replay/chase.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/maths.h"
 #include "Core/runtime/random.h"
 #include "Core/shared/car_data.h"
+#include "Game/replay/chase.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/dent_queue.h"
 #include "Game/vehicles/road_block.h"

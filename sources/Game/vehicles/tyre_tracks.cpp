@@ -2,19 +2,19 @@
 
 #include <cstring>
 
-#include "Engine/3dfx/model.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/maths.h"
 #include "Core/shared/car_data.h"
-#include "Game/vehicles/car_handling.h"
 #include "Core/shared/car_level_data.h"
+#include "Core/shared/detail_options.h"
+#include "Engine/3dfx/model.h"
+#include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/road_surface.h"
 #include "Game/world/effects.h"
 #include "Game/world/level_models.h"
 #include "Game/world/roads.h"
 #include "Game/world/texture_details.h"
 #include "Game/world/weather.h"
-#include "Core/shared/detail_options.h"
 
 IVECTOR tyre_new_positions[4];
 IVECTOR tyre_save_positions[4];

@@ -2,15 +2,15 @@
 
 #include <cstring>
 
-#include "Engine/3dfx/TexturesLoader.h"
-#include "Engine/3dfx/model.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/shared/daylight.h"
+#include "Core/shared/detail_options.h"
+#include "Engine/3dfx/TexturesLoader.h"
+#include "Engine/3dfx/model.h"
 #include "Game/world/level_models.h"
 #include "Game/world/smashables.h"
 #include "Game/world/weather.h"
-#include "Core/shared/detail_options.h"
 
 namespace {
 

@@ -8,17 +8,17 @@
 #include "Core/runtime/log.h"
 #include "Core/runtime/maths.h"
 #include "Core/shared/camera.h"
+#include "Core/shared/detail_options.h"
 #include "Core/shared/player_car_model.h"
+#include "Core/shared/texture_details_types.h"
 #include "Game/world/effects.h"
+#include "Game/world/free_stack.h"
 #include "Game/world/leaves.h"
 #include "Game/world/road_height.h"
 #include "Game/world/scenery_counters.h"
 #include "Game/world/smashables.h"
 #include "Game/world/texture_details.h"
-#include "Core/shared/texture_details_types.h"
 #include "Game/world/weather.h"
-#include "Core/shared/detail_options.h"
-#include "Game/world/free_stack.h"
 
 _SMOKE smoke[kSmokeRecords];
 int16_t smoke_alloc[kSmokeRecords];

@@ -2,8 +2,8 @@
 // Nothing here draws: the car simulation's programs link the pools' level start without the
 // drawing device.
 #include "Core/runtime/game_flags.h"
-#include "Game/world/effects.h"
 #include "Core/shared/texture_details_types.h"
+#include "Game/world/effects.h"
 
 int gCarPoolsToDraw = 0;
 int gPedShadowsToDraw = 0;

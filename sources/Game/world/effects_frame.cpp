@@ -1,19 +1,19 @@
 // The frame's effects step: the debris, then every transparent effect back to front, then the
 // spot lights of level 2; and the light-pool and pedestrian-shadow passes, which have nothing
 // queued. The drawing itself is the effects renderer's, reached through its hooks.
-#include "D3DGlide/glide2x.h"
-#include "Engine/3dfx/TexturesLoader.h"
-#include "Engine/3dfx/gfxinit.h"
-#include "Core/shared/camera.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/maths.h"
+#include "Core/shared/camera.h"
 #include "Core/shared/dawn_lamps.h"
+#include "Core/shared/detail_options.h"
+#include "Core/shared/texture_details_types.h"
+#include "D3DGlide/glide2x.h"
+#include "Engine/3dfx/TexturesLoader.h"
+#include "Engine/3dfx/gfxinit.h"
 #include "Game/world/effects.h"
 #include "Game/world/light_flares.h"
-#include "Core/shared/texture_details_types.h"
 #include "platform/hook_records.h"
-#include "Core/shared/detail_options.h"
 
 
 namespace {

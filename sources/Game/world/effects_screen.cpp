@@ -2,20 +2,20 @@
 
 #include <cstdlib>
 
-#include "D3DGlide/glide2x.h"
-#include "Engine/3dfx/gfxinit.h"
-#include "Engine/3dfx/object.h"
+#include "Core/runtime/app.h"
+#include "Core/runtime/maths.h"
 #include "Core/shared/camera.h"
 #include "Core/shared/camera_position.h"
 #include "Core/shared/camera_projection.h"
-#include "Core/runtime/app.h"
-#include "Core/runtime/maths.h"
-#include "Game/world/effects.h"
 #include "Core/shared/daylight.h"
+#include "Core/shared/detail_options.h"
+#include "D3DGlide/glide2x.h"
+#include "Engine/3dfx/gfxinit.h"
+#include "Engine/3dfx/object.h"
 #include "Game/world/effect_shading.h"
+#include "Game/world/effects.h"
 #include "Game/world/light_flares.h"
 #include "Game/world/weather.h"
-#include "Core/shared/detail_options.h"
 
 namespace effect_shading {
 

@@ -7,8 +7,8 @@
 #pragma once
 #include <cstdint>
 
-#include "D3DGlide/glide_types.h"
 #include "Core/runtime/math_types.h"
+#include "D3DGlide/glide_types.h"
 
 struct _SMOKE;
 struct _DEBRIS;

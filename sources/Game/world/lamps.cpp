@@ -2,16 +2,16 @@
 
 #include <cstdlib>
 
-#include "Engine/3dfx/object.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/maths.h"
 #include "Core/runtime/memory.h"
 #include "Core/shared/car_data.h"
 #include "Core/shared/daylight.h"
+#include "Core/shared/detail_options.h"
+#include "Engine/3dfx/object.h"
 #include "Game/world/lamp_chunk.h"
 #include "Game/world/level_map.h"
-#include "Core/shared/detail_options.h"
 
 STREET_LAMP MissionLamps[kMissionLamps] = {};
 int32_t MissionLampsStatus[kMissionLamps] = {};

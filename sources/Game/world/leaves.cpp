@@ -5,21 +5,21 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Engine/3dfx/model.h"
-#include "Core/shared/camera_position.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/maths.h"
+#include "Core/shared/camera_position.h"
 #include "Core/shared/car_data.h"
 #include "Core/shared/daylight.h"
+#include "Core/shared/detail_options.h"
+#include "Engine/3dfx/model.h"
 #include "Game/world/effect_shading.h"
 #include "Game/world/effects.h"
+#include "Game/world/free_stack.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"
 #include "Game/world/roads.h"
 #include "Game/world/scenery_counters.h"
-#include "Core/shared/detail_options.h"
-#include "Game/world/free_stack.h"
 
 using effect_shading::CosA;
 using effect_shading::SinA;

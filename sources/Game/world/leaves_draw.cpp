@@ -1,9 +1,9 @@
 // The leaves, litter and birds as they would be drawn, through the world's older effect drawing.
 #include "Game/world/leaves.h"
 
+#include "Core/runtime/maths.h"
 #include "Core/shared/camera.h"
 #include "Core/shared/camera_position.h"
-#include "Core/runtime/maths.h"
 #include "Game/world/effects.h"
 #include "Game/world/effects_screen.h"
 

@@ -10,9 +10,9 @@
 #include "Core/runtime/maths.h"
 #include "Core/runtime/memory.h"
 #include "Core/shared/daylight.h"
+#include "Core/shared/light_levels.h"
 #include "Game/world/level_file_local.h"
 #include "Game/world/level_models.h"
-#include "Core/shared/light_levels.h"
 #include "Game/world/weather.h"
 
 int32_t cells_across = 0, cells_down = 0;

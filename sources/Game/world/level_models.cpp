@@ -6,17 +6,17 @@
 #include <strings.h>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Engine/batcher/GeometryProxy.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/memory.h"
 #include "Core/shared/car_level_data.h"
-#include "Core/shared/player_car_model.h"
 #include "Core/shared/daylight.h"
+#include "Core/shared/player_car_model.h"
+#include "Engine/batcher/GeometryProxy.h"
 #include "Game/world/level.h"
 #include "Game/world/level_file.h"
-#include "Game/world/world_car_hooks.h"
 #include "Game/world/level_file_local.h"
+#include "Game/world/world_car_hooks.h"
 
 MODEL* model_pointers[kMaxLevelModels] = {};
 uint8_t draw_type[kMaxLevelModels] = {};

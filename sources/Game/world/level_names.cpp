@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "Core/shared/mission_record.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
+#include "Core/shared/mission_record.h"
 
 namespace {
 

@@ -5,18 +5,18 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Engine/3dfx/object.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/maths.h"
 #include "Core/shared/camera.h"
 #include "Core/shared/camera_position.h"
 #include "Core/shared/daylight.h"
+#include "Core/shared/detail_options.h"
+#include "Engine/3dfx/object.h"
 #include "Game/world/effects.h"
 #include "Game/world/level_map.h"
 #include "Game/world/smashables.h"
 #include "Game/world/weather.h"
-#include "Core/shared/detail_options.h"
 
 const LIGHT_KIND light_colour[kLightKinds] = {
     {192, 192, 192, 0, 0, 0, 0},       {255, 0, 0, 100, 150, 0.9f, 5},  {0, 255, 0, 100, 150, 0.9f, 5},

@@ -6,13 +6,13 @@
 #include <span>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Engine/3dfx/gfxinit.h"
-#include "Engine/3dfx/object.h"
-#include "Core/shared/camera_position.h"
-#include "Core/shared/camera_projection.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
+#include "Core/shared/camera_position.h"
+#include "Core/shared/camera_projection.h"
 #include "Core/shared/car_data.h"
+#include "Engine/3dfx/gfxinit.h"
+#include "Engine/3dfx/object.h"
 #include "Game/world/level_models.h"
 #include "Game/world/map_position.h"
 #include "Game/world/region_loader.h"

@@ -6,10 +6,10 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
-#include "Engine/3dfx/object.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/memory.h"
 #include "Core/shared/detail_options.h"
+#include "Engine/3dfx/object.h"
 
 VIEW_ARC view_arc[kViewArcs] = {};
 VIEW_ARC* arc_view = nullptr;

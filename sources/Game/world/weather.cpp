@@ -9,27 +9,27 @@
 #include <cstdlib>
 #include <utility>
 
-#include "Engine/3dfx/model.h"
-#include "Engine/3dfx/object.h"
-#include "Core/shared/mission_record.h"
-#include "Core/shared/camera.h"
-#include "Core/shared/camera_position.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/maths.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
 #include "Core/shared/car_data.h"
 #include "Core/shared/dawn_lamps.h"
 #include "Core/shared/daylight.h"
+#include "Core/shared/detail_options.h"
+#include "Core/shared/light_levels.h"
+#include "Core/shared/mission_record.h"
+#include "Engine/3dfx/model.h"
+#include "Engine/3dfx/object.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"
-#include "Core/shared/light_levels.h"
 #include "Game/world/map_position.h"
 #include "Game/world/map_stream.h"
 #include "Game/world/texture_details.h"
 #include "Game/world/world_car_hooks.h"
 #include "platform/hook_records.h"
-#include "Core/shared/detail_options.h"
 
 int32_t gDoRain = 0, gDoSnow = 0, gDoLightning = 0, gDoDawn = 0, gDoDusk = 0;
 int32_t gNumLightReflections = 0;

@@ -1,7 +1,7 @@
 #include "Game/world/world_wiring.h"
 
-#include "Engine/3dfx/object.h"
 #include "Core/runtime/log.h"
+#include "Engine/3dfx/object.h"
 #include "Game/world/map_stream.h"
 #include "platform/hook_records.h"
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "Game/shell/loadingbar.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/memory.h"
+#include "Game/shell/loadingbar.h"
 #include "fixtures/fixture_files.h"
 #include "support/temp_root.h"
 

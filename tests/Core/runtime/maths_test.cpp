@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "Core/shared/camera.h"
-#include "Core/shared/camera_position.h"
 #include "Core/runtime/fpu.h"
 #include "Core/runtime/log.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
 #include "Core/shared/daylight.h"
 #include "Game/world/weather.h"
 #include "fixtures/fixture_files.h"

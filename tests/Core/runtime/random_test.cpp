@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "Game/replay/replay.h"
 #include "Core/runtime/game_flags.h"
+#include "Game/replay/replay.h"
 #include "Game/shell/game_loop.h"
 
 namespace {

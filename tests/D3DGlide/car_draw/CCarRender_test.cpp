@@ -8,14 +8,14 @@
 #include <cmath>
 #include <cstring>
 
-#include "Engine/batcher/CGameDrawFuncs.h"
-#include "D3DGlide/glide2x.h"
-#include "Engine/3dfx/gfxinit.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/shared/car_data.h"
+#include "Core/shared/daylight.h"
+#include "D3DGlide/glide2x.h"
+#include "Engine/3dfx/gfxinit.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/cars.h"
-#include "Core/shared/daylight.h"
 #include "Game/world/wheel_models.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/mesh_writer.h"

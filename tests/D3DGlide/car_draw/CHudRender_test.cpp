@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "D3DGlide/glide2x.h"
 #include "Core/runtime/app.h"
+#include "D3DGlide/glide2x.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/hud_writer.h"
 #include "fixtures/png_writer.h"
@@ -284,10 +284,10 @@ TEST(HudState, AStateWithAnOwnerOrLayoutOutOfRangeIsRefused) {
 }
 }  // namespace
 
+#include "Core/runtime/game_flags.h"
 #include "D3DGlide/car_draw/overlay_primitives.h"
 #include "D3DGlide/glide2x.h"
 #include "Game/glesDev/glesDev.h"
-#include "Core/runtime/game_flags.h"
 
 namespace {
 // Red, green and blue within 3 (the blend leaves the surface's alpha as it likes).

@@ -8,13 +8,13 @@
 #include <cstring>
 #include <string>
 
-#include "Engine/batcher/CGameDrawFuncs.h"
+#include "Core/runtime/fpu.h"
+#include "Core/shared/detail_options.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
-#include "Core/runtime/fpu.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 #include "Game/vehicles/tyre_tracks.h"
-#include "Core/shared/detail_options.h"
 #include "support/gl_fixture.h"
 #include "support/level_scene.h"
 #include "support/temp_root.h"

@@ -5,15 +5,15 @@
 #include <cstring>
 #include <vector>
 
-#include "Engine/batcher/CGameDrawFuncs.h"
-#include "D3DGlide/glide2x.h"
-#include "Game/missions/mission_script.h"
-#include "Game/vehicles/car_externals.h"
-#include "Game/replay/cut_scene.h"
 #include "Core/runtime/fpu.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
 #include "Core/shared/car_data.h"
+#include "D3DGlide/glide2x.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
+#include "Game/missions/mission_script.h"
+#include "Game/replay/cut_scene.h"
+#include "Game/vehicles/car_externals.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/mesh_writer.h"
 #include "fixtures/pvr_writer.h"

@@ -7,18 +7,18 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Engine/batcher/CGameDrawFuncs.h"
-#include "D3DGlide/common_for_new_render.h"
-#include "D3DGlide/gl_calls.h"
-#include "Engine/3dfx/gfxinit.h"
-#include "Core/shared/camera.h"
-#include "Core/shared/camera_position.h"
-#include "Core/shared/camera_projection.h"
 #include "Core/runtime/app.h"
 #include "Core/runtime/fpu.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/maths.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
+#include "Core/shared/camera_projection.h"
 #include "Core/shared/texture_details_types.h"
+#include "D3DGlide/common_for_new_render.h"
+#include "D3DGlide/gl_calls.h"
+#include "Engine/3dfx/gfxinit.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 #include "Game/world/weather.h"
 #include "support/gl_fixture.h"
 

@@ -2,15 +2,15 @@
 
 #include <cstring>
 
-#include "D3DGlide/car_draw/CCarRender.h"
-#include "D3DGlide/car_draw/car_render_externals.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/shared/car_data.h"
 #include "Core/shared/car_level_data.h"
-#include "Game/world/effects.h"
-#include "Core/shared/texture_details_types.h"
 #include "Core/shared/detail_options.h"
+#include "Core/shared/texture_details_types.h"
+#include "D3DGlide/car_draw/CCarRender.h"
+#include "D3DGlide/car_draw/car_render_externals.h"
+#include "Game/world/effects.h"
 
 namespace {
 

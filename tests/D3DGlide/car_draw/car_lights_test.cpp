@@ -3,20 +3,20 @@
 #include <cstring>
 #include <vector>
 
+#include "Core/runtime/game_flags.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
+#include "Core/shared/car_data.h"
+#include "Core/shared/car_level_data.h"
+#include "Core/shared/daylight.h"
+#include "Core/shared/detail_options.h"
+#include "Core/shared/texture_details_types.h"
 #include "D3DGlide/car_draw/CCarRender.h"
 #include "D3DGlide/car_draw/car_lights.h"
 #include "D3DGlide/car_draw/car_render_externals.h"
-#include "Core/shared/camera.h"
-#include "Core/shared/camera_position.h"
-#include "Core/runtime/game_flags.h"
-#include "Core/shared/car_data.h"
-#include "Core/shared/car_level_data.h"
 #include "Game/vehicles/traffic_ai.h"
-#include "Core/shared/daylight.h"
 #include "Game/world/effects.h"
 #include "Game/world/light_flares.h"
-#include "Core/shared/texture_details_types.h"
-#include "Core/shared/detail_options.h"
 
 namespace {
 

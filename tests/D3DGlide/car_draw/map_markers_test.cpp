@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "Core/runtime/app.h"
 #include "D3DGlide/car_draw/CMapRender.h"
 #include "D3DGlide/car_draw/text_print.h"
-#include "Engine/3dfx/gfxinit.h"
 #include "D3DGlide/glide2x.h"
-#include "Core/runtime/app.h"
+#include "Engine/3dfx/gfxinit.h"
 #include "support/gl_fixture.h"
 #include "support/level_scene.h"
 #include "support/temp_root.h"

@@ -5,11 +5,11 @@
 #include <set>
 #include <string>
 
-#include "D3DGlide/glide2x.h"
-#include "Game/glesDev/glesDev.h"
 #include "Core/runtime/app.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/shared/texture_details_types.h"
+#include "D3DGlide/glide2x.h"
+#include "Game/glesDev/glesDev.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/pvr_writer.h"
 #include "support/gl_fixture.h"

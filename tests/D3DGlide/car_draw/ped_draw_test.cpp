@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "Engine/batcher/CGameDrawFuncs.h"
-#include "Engine/3dfx/TexturesLoader.h"
 #include "Core/runtime/fpu.h"
+#include "Engine/3dfx/TexturesLoader.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 #include "Game/world/effects.h"
 #include "Game/world/pedestrians.h"
 #include "support/gl_fixture.h"

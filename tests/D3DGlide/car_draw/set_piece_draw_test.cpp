@@ -4,14 +4,14 @@
 
 #include <cmath>
 
-#include "Engine/batcher/CGameDrawFuncs.h"
-#include "Game/missions/mission_script.h"
-#include "Game/missions/set_pieces.h"
-#include "Core/shared/camera.h"
-#include "Core/shared/camera_position.h"
 #include "Core/runtime/fpu.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/maths.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
+#include "Game/missions/mission_script.h"
+#include "Game/missions/set_pieces.h"
 #include "support/gl_fixture.h"
 #include "support/level_scene.h"
 #include "support/temp_root.h"

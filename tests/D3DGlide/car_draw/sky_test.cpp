@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "Engine/batcher/CGameDrawFuncs.h"
+#include "Core/runtime/fpu.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/maths.h"
+#include "Core/shared/daylight.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Core/runtime/fpu.h"
-#include "Core/runtime/game_flags.h"
-#include "Core/runtime/maths.h"
-#include "Core/shared/daylight.h"
 #include "Game/world/sky_textures.h"
 #include "Game/world/weather.h"
 #include "fixtures/fixture_files.h"

@@ -8,14 +8,14 @@
 #include <fstream>
 #include <vector>
 
-#include "Engine/batcher/CGameDrawFuncs.h"
-#include "D3DGlide/car_draw/CMapRender.h"
-#include "D3DGlide/glide2x.h"
-#include "Engine/3dfx/gfxinit.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/shared/daylight.h"
-#include "Game/world/smashables.h"
+#include "D3DGlide/car_draw/CMapRender.h"
 #include "D3DGlide/car_draw/world_draw.h"
+#include "D3DGlide/glide2x.h"
+#include "Engine/3dfx/gfxinit.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
+#include "Game/world/smashables.h"
 #include "fixtures/png_writer.h"
 #include "support/gl_fixture.h"
 #include "support/level_scene.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "Core/runtime/app.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
-#include "Core/runtime/app.h"
 #include "Game/world/level_textures.h"
 #include "support/gl_fixture.h"
 

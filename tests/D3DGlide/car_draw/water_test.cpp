@@ -3,18 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "Engine/batcher/CGameDrawFuncs.h"
+#include "Core/runtime/fpu.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/maths.h"
+#include "Core/shared/daylight.h"
 #include "D3DGlide/car_draw/CMapRender.h"
 #include "D3DGlide/car_draw/sky.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
-#include "Core/runtime/fpu.h"
-#include "Core/runtime/game_flags.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 #include "Game/shell/game_loop.h"
-#include "Core/runtime/maths.h"
-#include "Core/shared/daylight.h"
 #include "fixtures/fsin_writer.h"
 #include "support/gl_fixture.h"
 #include "support/level_scene.h"

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "Core/FileSystem/FileSystem.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/shared/player_car_model.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Game/glesDev/glesDev_textures.h"
-#include "Core/runtime/game_flags.h"
-#include "Core/shared/player_car_model.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/pvr_writer.h"
 #include "fixtures/texture_set_writer.h"

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "Engine/batcher/CGameDrawFuncs.h"
+#include "Core/runtime/app.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/shared/camera_projection.h"
 #include "D3DGlide/common_for_new_render.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/object.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 #include "Game/glesDev/glesDev.h"
-#include "Core/shared/camera_projection.h"
-#include "Core/runtime/app.h"
-#include "Core/runtime/game_flags.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/startup.h"
 #include "platform/display/display.h"

@@ -3,19 +3,19 @@
 #include <cstring>
 #include <vector>
 
-#include "Engine/3dfx/model.h"
-#include "Engine/3dfx/object.h"
+#include "Core/runtime/fpu.h"
+#include "Core/runtime/maths.h"
 #include "Core/shared/camera.h"
 #include "Core/shared/camera_position.h"
 #include "Core/shared/camera_projection.h"
-#include "Core/runtime/fpu.h"
-#include "Core/runtime/maths.h"
 #include "Core/shared/dawn_lamps.h"
 #include "Core/shared/daylight.h"
+#include "Core/shared/detail_options.h"
+#include "Engine/3dfx/model.h"
+#include "Engine/3dfx/object.h"
 #include "Game/world/map_position.h"
 #include "Game/world/visibility.h"
 #include "fixtures/fsin_writer.h"
-#include "Core/shared/detail_options.h"
 #include "support/temp_root.h"
 
 // Fake of the world's visibility test: every position is visible unless g_invisible is set; the

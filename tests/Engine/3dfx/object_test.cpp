@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
-#include "Engine/3dfx/gfxinit.h"
+#include "Core/runtime/fpu.h"
+#include "Core/runtime/maths.h"
 #include "Core/shared/camera.h"
 #include "Core/shared/camera_position.h"
 #include "Core/shared/camera_projection.h"
-#include "Core/runtime/fpu.h"
-#include "Core/runtime/maths.h"
 #include "Core/shared/daylight.h"
+#include "Engine/3dfx/gfxinit.h"
 #include "Game/world/weather.h"
 #include "fixtures/fsin_writer.h"
 #include "support/temp_root.h"

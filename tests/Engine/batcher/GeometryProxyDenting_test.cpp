@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "Engine/batcher/GeometryProxy.h"
-#include "Engine/3dfx/model.h"
 #include "Core/shared/car_data.h"
 #include "Core/shared/denting.h"
+#include "Engine/3dfx/model.h"
+#include "Engine/batcher/GeometryProxy.h"
 #include "fixtures/model_writer.h"
 #include "support/model_block.h"
 #include "support/temp_root.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "Engine/batcher/flat_cars.h"
-#include "Engine/3dfx/model.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/memory.h"
+#include "Engine/3dfx/model.h"
+#include "Engine/batcher/flat_cars.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/mesh_writer.h"
 #include "fixtures/model_writer.h"

@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "Engine/3dfx/TexturesLoader.h"
-#include "Engine/3dfx/object.h"
 #include "Core/runtime/fpu.h"
 #include "Core/runtime/maths.h"
 #include "Core/shared/car_data.h"
-#include "Core/shared/shiny_texture.h"
 #include "Core/shared/daylight.h"
+#include "Core/shared/shiny_texture.h"
+#include "Engine/3dfx/TexturesLoader.h"
+#include "Engine/3dfx/object.h"
 #include "Game/world/texture_details.h"
 #include "Game/world/weather.h"
 

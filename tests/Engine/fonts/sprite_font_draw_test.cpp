@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "Core/runtime/app.h"
+#include "Core/runtime/game_flags.h"
 #include "D3DGlide/common_for_new_render.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Core/runtime/app.h"
-#include "Core/runtime/game_flags.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/font_writer.h"
 #include "fixtures/pvr_writer.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "Core/runtime/game_flags.h"
 #include "D3DGlide/gl_calls.h"
 #include "Engine/images_support/image_loaders.h"
-#include "Core/runtime/game_flags.h"
 #include "fixtures/pvr_writer.h"
 #include "fixtures/pvrtc_writer.h"
 #include "support/gl_fixture.h"

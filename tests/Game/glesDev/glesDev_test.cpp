@@ -11,12 +11,12 @@
 #include <type_traits>
 #include <vector>
 
-#include "Engine/batcher/CGameDrawFuncs.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/shared/daylight.h"
 #include "D3DGlide/common_for_new_render.h"
 #include "D3DGlide/gl_calls.h"
 #include "D3DGlide/glide2x.h"
-#include "Core/runtime/game_flags.h"
-#include "Core/shared/daylight.h"
+#include "Engine/batcher/CGameDrawFuncs.h"
 #include "support/gl_fixture.h"
 #include "support/temp_root.h"
 

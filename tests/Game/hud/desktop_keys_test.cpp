@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "Core/shared/car_data.h"
 #include "D3DGlide/car_draw/CHudRender.h"
 #include "Game/hud/touch_input.h"
 #include "Game/hud/touch_pad.h"
@@ -14,7 +15,6 @@
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_wiring.h"
 #include "Game/shell/keys.h"
-#include "Core/shared/car_data.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/hud_writer.h"
 #include "platform/display/desktop_keys.h"

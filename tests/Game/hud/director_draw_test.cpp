@@ -7,14 +7,14 @@
 
 #include <string>
 
-#include "D3DGlide/glide2x.h"
-#include "Engine/3dfx/gfxinit.h"
-#include "Game/replay/director.h"
 #include "Core/runtime/app.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/memory.h"
-#include "Engine/fonts/sprite_font.h"
 #include "Core/runtime/string_engine.h"
+#include "D3DGlide/glide2x.h"
+#include "Engine/3dfx/gfxinit.h"
+#include "Engine/fonts/sprite_font.h"
+#include "Game/replay/director.h"
 #include "fixtures/bar_writer.h"
 #include "fixtures/font_writer.h"
 #include "support/gl_fixture.h"

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Game/hud/overlays.h"
-#include "Core/shared/mission_record.h"
-#include "Game/shell/frontend_loop.h"
 #include "Core/runtime/game_flags.h"
+#include "Core/shared/mission_record.h"
+#include "Game/hud/overlays.h"
+#include "Game/shell/frontend_loop.h"
 
 namespace {
 MISSION_TIMER Time(int minutes, int seconds, int hundredths, int ticks = 0) {

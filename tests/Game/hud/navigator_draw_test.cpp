@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#include "Core/runtime/app.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/maths.h"
+#include "Core/shared/car_data.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/hud/lap_times.h"
@@ -12,10 +16,6 @@
 #include "Game/hud/overhead_map.h"
 #include "Game/hud/overlays.h"
 #include "Game/missions/mission_script.h"
-#include "Core/runtime/app.h"
-#include "Core/runtime/game_flags.h"
-#include "Core/runtime/maths.h"
-#include "Core/shared/car_data.h"
 #include "Game/world/level_roads.h"
 #include "Game/world/roads.h"
 #include "fixtures/city_writer.h"
@@ -23,8 +23,8 @@
 #include "fixtures/vehicle_city_writer.h"
 #include "support/driving_city.h"
 #include "support/gl_fixture.h"
-#include "support/temp_root.h"
 #include "support/hud_screen.h"
+#include "support/temp_root.h"
 
 namespace {
 

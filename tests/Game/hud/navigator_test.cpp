@@ -8,12 +8,12 @@
 #include <cstring>
 #include <vector>
 
-#include "Game/hud/navigator.h"
-#include "Game/hud/overlays.h"
-#include "Game/missions/mission_script.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
 #include "Core/shared/car_data.h"
+#include "Game/hud/navigator.h"
+#include "Game/hud/overlays.h"
+#include "Game/missions/mission_script.h"
 #include "Game/world/level_roads.h"
 #include "fixtures/city_writer.h"
 #include "fixtures/vehicle_city_writer.h"

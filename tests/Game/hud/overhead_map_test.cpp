@@ -5,18 +5,18 @@
 
 #include <cstring>
 
-#include "Engine/3dfx/TexturesLoader.h"
-#include "Engine/3dfx/gfxinit.h"
 #include "Core/runtime/app.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
+#include "Core/runtime/maths.h"
 #include "Core/shared/car_data.h"
+#include "Engine/3dfx/TexturesLoader.h"
+#include "Engine/3dfx/gfxinit.h"
 #include "Game/vehicles/car_externals.h"
 #include "fixtures/city_writer.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/fsin_writer.h"
 #include "fixtures/map_bmp_writer.h"
-#include "Core/runtime/maths.h"
 #include "support/temp_root.h"
 
 namespace {

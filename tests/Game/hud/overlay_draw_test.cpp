@@ -5,16 +5,16 @@
 
 #include <cstring>
 
+#include "Core/runtime/app.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/maths.h"
+#include "Core/shared/car_data.h"
 #include "D3DGlide/car_draw/overlay_primitives.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/hud/lap_times.h"
 #include "Game/hud/overhead_map.h"
-#include "Core/runtime/app.h"
-#include "Core/runtime/game_flags.h"
 #include "Game/vehicles/car_externals.h"
-#include "Core/runtime/maths.h"
-#include "Core/shared/car_data.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/felony.h"
 #include "Game/vehicles/traffic_ai.h"

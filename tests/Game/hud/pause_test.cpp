@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "Core/runtime/app.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/shared/mission_record.h"
+#include "Core/shared/mission_timer.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
-#include "Game/missions/mission.h"
 #include "Game/hud/overlays.h"
-#include "Core/shared/mission_record.h"
+#include "Game/missions/mission.h"
 #include "Game/missions/mission_script.h"
-#include "Core/shared/mission_timer.h"
 #include "Game/replay/director.h"
 #include "Game/replay/flyby.h"
-#include "Core/runtime/app.h"
 #include "Game/shell/frontend_loop.h"
-#include "Core/runtime/game_flags.h"
 
 namespace {
 std::vector<std::string> calls;

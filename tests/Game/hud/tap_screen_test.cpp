@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "Engine/3dfx/gfxinit.h"
 #include "Core/runtime/app.h"
 #include "Core/runtime/log.h"
+#include "Core/runtime/string_engine.h"
+#include "Engine/3dfx/gfxinit.h"
+#include "Engine/fonts/sprite_font.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/loadingbar.h"
-#include "Engine/fonts/sprite_font.h"
-#include "Core/runtime/string_engine.h"
 #include "fixtures/bar_writer.h"
 #include "fixtures/font_writer.h"
 #include "support/gl_fixture.h"

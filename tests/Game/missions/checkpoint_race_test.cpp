@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "Core/runtime/game_flags.h"
+#include "Core/shared/car_data.h"
+#include "Core/shared/score_record.h"
 #include "Game/missions/carnage.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_script.h"
-#include "Core/shared/score_record.h"
-#include "Core/runtime/game_flags.h"
-#include "Core/shared/car_data.h"
+#include "Game/vehicles/car_sound.h"
 #include "fixtures/fixture_files.h"
 #include "support/temp_root.h"
-#include "Game/vehicles/car_sound.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "Game/missions/mission_draw.h"
 #include "Core/shared/mission_record.h"
+#include "Game/missions/mission_draw.h"
 #include "Game/vehicles/car_sound.h"
 
 namespace {

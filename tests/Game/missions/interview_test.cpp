@@ -8,20 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "Game/missions/interview_display.h"
-#include "Game/missions/mission.h"
-#include "Game/missions/mission_script.h"
 #include "Core/runtime/fpu.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/maths.h"
-#include "Game/vehicles/car_contacts.h"
 #include "Core/shared/car_data.h"
-#include "Game/vehicles/car_externals.h"
 #include "Core/shared/texture_details_types.h"
+#include "Game/missions/interview_display.h"
+#include "Game/missions/mission.h"
+#include "Game/missions/mission_script.h"
+#include "Game/vehicles/car_contacts.h"
+#include "Game/vehicles/car_externals.h"
+#include "Game/vehicles/car_sound.h"
 #include "fixtures/fsin_writer.h"
 #include "support/temp_root.h"
-#include "Game/vehicles/car_sound.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "Core/shared/mission_record.h"
-#include "Game/missions/mission_script.h"
 #include "Core/shared/score_record.h"
+#include "Game/missions/mission_script.h"
 #include "fixtures/fixture_files.h"
 #include "support/temp_root.h"
 

@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "Engine/3dfx/model.h"
-#include "Game/missions/mission_script.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/maths.h"
 #include "Core/shared/car_data.h"
+#include "Engine/3dfx/model.h"
+#include "Game/missions/mission_script.h"
 #include "Game/world/level_map.h"
 
 namespace {

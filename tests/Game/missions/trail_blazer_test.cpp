@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "Game/missions/mission.h"
-#include "Game/missions/mission_script.h"
-#include "Core/shared/score_record.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/shared/car_data.h"
+#include "Core/shared/score_record.h"
+#include "Game/missions/mission.h"
+#include "Game/missions/mission_script.h"
 #include "Game/world/smashables.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/game_mode_writer.h"

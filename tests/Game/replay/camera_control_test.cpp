@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Core/shared/player_car_model.h"
 #include "Engine/3dfx/object.h"
 #include "Game/missions/set_pieces.h"
-#include "Core/shared/player_car_model.h"
 #include "Game/replay/camera_test_support.h"
 
 namespace {

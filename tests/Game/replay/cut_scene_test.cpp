@@ -12,12 +12,12 @@
 #include <cstring>
 #include <vector>
 
-#include "Engine/3dfx/object.h"
-#include "Game/missions/mission_script.h"
-#include "Game/replay/camera_test_support.h"
 #include "Core/runtime/fpu.h"
 #include "Core/runtime/quaternion.h"
 #include "Core/runtime/random.h"
+#include "Engine/3dfx/object.h"
+#include "Game/missions/mission_script.h"
+#include "Game/replay/camera_test_support.h"
 #include "Game/world/motion_capture.h"
 #include "fixtures/fixture_files.h"
 #include "support/temp_root.h"

@@ -3,9 +3,9 @@
 // driven by held keys, the select key that leaves them, and the tripod commands.
 #include <vector>
 
-#include "Game/replay/director_test_support.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/maths.h"
+#include "Game/replay/director_test_support.h"
 #include "Game/vehicles/road_surface.h"
 
 namespace {

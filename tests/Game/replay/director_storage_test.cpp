@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "Core/FileSystem/FileSystem.h"
+#include "Core/runtime/log.h"
 #include "Game/replay/director_test_support.h"
 #include "Game/replay/pad_streams.h"
-#include "Core/runtime/log.h"
 
 namespace {
 

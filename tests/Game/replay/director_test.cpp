@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Core/FileSystem/FileSystem.h"
-#include "Game/replay/director_test_support.h"
 #include "Core/runtime/log.h"
+#include "Game/replay/director_test_support.h"
 
 namespace {
 

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "Core/shared/camera.h"
-#include "Game/replay/camera_control.h"
-#include "Core/shared/camera_position.h"
-#include "Game/replay/director.h"
-#include "Game/vehicles/car_sound.h"
 #include "Core/runtime/app.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/memory.h"
-#include "Game/vehicles/traffic_ai.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
+#include "Game/replay/camera_control.h"
 #include "Game/replay/cut_scene.h"
+#include "Game/replay/director.h"
+#include "Game/vehicles/car_sound.h"
+#include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/vehicle_test_env.h"
 #include "support/call_log.h"
 

@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "Core/runtime/app.h"
 #include "Core/shared/mission_record.h"
 #include "Game/replay/camera_test_support.h"
-#include "Core/runtime/app.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/flyby_writer.h"
 #include "support/temp_root.h"

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "Game/missions/mission.h"
-#include "Game/replay/replay.h"
-#include "Game/replay/replay_setup.h"
 #include "Core/runtime/app.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/shared/car_data.h"
+#include "Game/missions/mission.h"
+#include "Game/replay/replay.h"
+#include "Game/replay/replay_setup.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_sound.h"
 #include "support/temp_root.h"

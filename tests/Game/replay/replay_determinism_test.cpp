@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
+#include "Core/runtime/random.h"
 #include "Game/replay/pad_streams.h"
 #include "Game/replay/replay_setup.h"
-#include "Core/runtime/random.h"
 #include "Game/vehicles/car_record.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/vehicle_test_env.h"

@@ -11,22 +11,22 @@
 #include <vector>
 
 #include "Core/FileSystem/FileSystem.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/shared/car_data.h"
+#include "Core/shared/daylight.h"
+#include "Core/shared/detail_options.h"
+#include "Core/shared/score_record.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_script.h"
-#include "Core/shared/score_record.h"
 #include "Game/replay/chase.h"
 #include "Game/replay/director.h"
 #include "Game/replay/pad_streams.h"
-#include "Core/runtime/game_flags.h"
-#include "Core/shared/car_data.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/traffic.h"
 #include "Game/vehicles/traffic_externals.h"
-#include "Core/shared/daylight.h"
 #include "Game/world/pedestrians.h"
 #include "Game/world/weather.h"
-#include "Core/shared/detail_options.h"
 #include "support/temp_root.h"
 
 namespace {

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "Core/runtime/app.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/shared/camera_projection.h"
 #include "Game/hud/pause.h"
 #include "Game/hud/pause_menus.h"
 #include "Game/hud/touch_input.h"
 #include "Game/hud/touch_state.h"
-#include "Core/shared/camera_projection.h"
 #include "Game/replay/director.h"
 #include "Game/shell/CTouchQueue.h"
-#include "Core/runtime/app.h"
-#include "Core/runtime/game_flags.h"
 #include "Game/sound/game_sound.h"
 #include "SoundEngine/CSoundManager.h"
 #include "fakes/fakes.h"

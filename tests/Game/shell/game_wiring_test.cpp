@@ -18,17 +18,17 @@
 #include <string>
 #include <vector>
 
+#include "Core/runtime/app.h"
+#include "Core/shared/car_data.h"
 #include "Game/hud/touch_state.h"
 #include "Game/replay/camera_control.h"
-#include "Core/runtime/app.h"
+#include "Game/replay/pad_streams.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/startup.h"
-#include "Core/shared/car_data.h"
 #include "Game/vehicles/car_pad.h"
-#include "Game/replay/pad_streams.h"
+#include "flash_ui/swf/glyph_provider.h"
 #include "platform/hook_records.h"
 #include "saves/profiles.h"
-#include "flash_ui/swf/glyph_provider.h"
 #include "support/temp_root.h"
 
 namespace fs = std::filesystem;

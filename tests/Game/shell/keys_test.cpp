@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "Core/runtime/game_flags.h"
+#include "Core/shared/detail_options.h"
 #include "Engine/3dfx/object.h"
 #include "Game/hud/pause.h"
 #include "Game/replay/director.h"
 #include "Game/replay/replay.h"
-#include "Core/runtime/game_flags.h"
-#include "Core/shared/detail_options.h"
 
 // Fakes of what the input layer reads.
 namespace {

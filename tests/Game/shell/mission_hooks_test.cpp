@@ -2,28 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include "Core/runtime/app.h"
+#include "Core/shared/mission_record.h"
+#include "Core/shared/mission_timer.h"
+#include "Core/shared/player_car_model.h"
 #include "D3DGlide/car_draw/text_print.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/hud/lap_times.h"
 #include "Game/hud/navigator_class.h"
 #include "Game/hud/overlays.h"
-#include "Core/shared/mission_record.h"
-#include "Core/shared/mission_timer.h"
-#include "Game/shell/frontend_loop.h"
 #include "Game/missions/countdown.h"
 #include "Game/missions/mission_draw.h"
 #include "Game/missions/mission_local.h"
 #include "Game/missions/mission_script.h"
-#include "Core/runtime/app.h"
+#include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_wiring.h"
 #include "Game/sound/game_sound.h"
-#include "Core/shared/player_car_model.h"
+#include "SoundEngine/vomix.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/sample_list_writer.h"
-#include "SoundEngine/vomix.h"
 #include "saves/game_data.h"
-#include "support/temp_root.h"
 #include "support/gl_fixture.h"
+#include "support/temp_root.h"
 
 namespace {
 TEST(MissionHooks, TheCountdownWordsAreDrawnOnceWired) {

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "Game/missions/mission.h"
-#include "Core/shared/mission_record.h"
-#include "Game/shell/frontend_loop.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
+#include "Core/shared/mission_record.h"
+#include "Game/missions/mission.h"
+#include "Game/shell/frontend_loop.h"
 #include "fixtures/fixture_files.h"
 #include "menus/story_hub.h"
 #include "saves/game_data.h"

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "Game/hud/touch_state.h"
 #include "Core/shared/score_record.h"
+#include "Game/hud/touch_state.h"
 #include "Game/replay/pad_streams.h"
 #include "Game/replay/replay.h"
 #include "Game/replay/replay_setup.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "Core/runtime/maths.h"
 #include "D3DGlide/car_draw/overlay_primitives.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/hud/text_print.h"
 #include "Game/shell/game_loop.h"
-#include "Core/runtime/maths.h"
 #include "Game/world/texture_details.h"
 #include "menus/cheats.h"
 #include "support/temp_root.h"

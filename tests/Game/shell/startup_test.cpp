@@ -9,16 +9,16 @@
 #include <cstring>
 #include <string>
 
+#include "Core/runtime/app.h"
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/string_engine.h"
+#include "Core/shared/daylight.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/glesDev/glesDev.h"
 #include "Game/hud/touch_state.h"
-#include "Core/shared/daylight.h"
-#include "Core/runtime/app.h"
 #include "Game/shell/event_pump.h"
 #include "Game/shell/frontend_loop.h"
-#include "Core/runtime/game_flags.h"
-#include "Core/runtime/string_engine.h"
 #include "Game/world/weather.h"
 #include "fakes/fakes.h"
 #include "platform/display/display.h"

@@ -13,19 +13,20 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/FileSystem/FileSystem.h"
+#include "Core/runtime/random.h"
 #include "Game/missions/mission_script.h"
 #include "Game/replay/camera_control.h"
 #include "Game/replay/chase.h"
 #include "Game/replay/pad_streams.h"
 #include "Game/replay/replay_setup.h"
-#include "Core/runtime/random.h"
-#include "Game/vehicles/car_record.h"
+#include "Game/snapshot/game_snapshot.h"
 #include "Game/vehicles/bcoll3d.h"
-#include "Game/vehicles/simulation_wiring.h"
+#include "Game/vehicles/car_record.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/cops.h"
 #include "Game/vehicles/felony.h"
 #include "Game/vehicles/sim_state.h"
+#include "Game/vehicles/simulation_wiring.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/traffic_externals.h"
 #include "Game/vehicles/vehicle_test_env.h"
@@ -35,7 +36,6 @@
 #include "Game/world/roads.h"
 #include "Game/world/scenery.h"
 #include "Game/world/smashables.h"
-#include "Game/snapshot/game_snapshot.h"
 
 namespace {
 

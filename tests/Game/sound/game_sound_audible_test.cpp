@@ -6,19 +6,19 @@
 #include <cstring>
 #include <vector>
 
-#include "Core/shared/camera.h"
-#include "Core/shared/camera_position.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
+#include "Core/shared/car_data.h"
 #include "Game/sound/game_sound.h"
 #include "Game/sound/sound_tasks.h"
 #include "Game/sound/sound_wiring.h"
-#include "Core/shared/car_data.h"
 #include "Game/vehicles/car_sound.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/traffic_ai.h"
-#include "SoundEngine/CSoundManager.h"
 #include "SoundEngine/CResourceManager.h"
+#include "SoundEngine/CSoundManager.h"
 #include "SoundEngine/sound_calls.h"
 #include "SoundEngine/vomix.h"
 #include "fixtures/fixture_files.h"

@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "Core/shared/camera_position.h"
 #include "Core/runtime/game_clock.h"
+#include "Core/shared/camera_position.h"
 #include "Game/sound/sound_test_backend.h"
 #include "support/temp_root.h"
 

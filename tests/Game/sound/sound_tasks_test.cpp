@@ -6,13 +6,13 @@
 
 #include <cstring>
 
-#include "Core/shared/camera_position.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
+#include "Core/shared/camera_position.h"
+#include "Core/shared/car_data.h"
 #include "Game/sound/game_sound.h"
 #include "Game/sound/sound_test_backend.h"
 #include "Game/vehicles/car_contacts.h"
-#include "Core/shared/car_data.h"
 #include "Game/vehicles/car_sound.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/traffic_ai.h"

@@ -5,14 +5,14 @@
 #include <cstring>
 #include <vector>
 
-#include "Game/missions/mission.h"
-#include "Core/shared/mission_record.h"
-#include "Game/replay/replay_setup.h"
 #include "Core/runtime/fpu.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/maths.h"
-#include "Game/vehicles/ai_snapshot.h"
 #include "Core/shared/car_data.h"
+#include "Core/shared/mission_record.h"
+#include "Game/missions/mission.h"
+#include "Game/replay/replay_setup.h"
+#include "Game/vehicles/ai_snapshot.h"
 #include "Game/vehicles/car_record.h"
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/cop_externals.h"

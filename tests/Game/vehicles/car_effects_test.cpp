@@ -12,18 +12,18 @@
 #include <string>
 #include <vector>
 
-#include "Game/missions/mission.h"
-#include "Core/shared/mission_record.h"
-#include "Core/shared/camera_projection.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/math_types.h"
-#include "Game/world/effects.h"
-#include "Core/shared/texture_details_types.h"
-#include "Game/world/weather.h"
+#include "Core/shared/camera_projection.h"
 #include "Core/shared/detail_options.h"
+#include "Core/shared/mission_record.h"
+#include "Core/shared/texture_details_types.h"
+#include "Game/missions/mission.h"
 #include "Game/vehicles/car_sound.h"
 #include "Game/vehicles/vehicle_test_env.h"
+#include "Game/world/effects.h"
+#include "Game/world/weather.h"
 
 namespace {
 

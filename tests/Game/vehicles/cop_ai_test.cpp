@@ -6,6 +6,7 @@
 
 #include "Core/runtime/random.h"
 #include "Core/shared/score_record.h"
+#include "Game/replay/cut_scene.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/cop_externals.h"
 #include "Game/vehicles/cops.h"
@@ -13,7 +14,6 @@
 #include "Game/vehicles/pathfind.h"
 #include "Game/vehicles/traffic_ai.h"
 #include "Game/vehicles/traffic_externals.h"
-#include "Game/replay/cut_scene.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_roads.h"
 #include "Game/world/roads.h"

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
+#include "Core/shared/player_car_model.h"
 #include "Game/vehicles/car_pad.h"
 #include "Game/vehicles/cop_ai.h"
-#include "Core/shared/player_car_model.h"
 #include "Game/vehicles/traffic_ai.h"
 
 namespace {

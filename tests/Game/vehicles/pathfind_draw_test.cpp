@@ -6,8 +6,8 @@
 #include <fstream>
 #include <vector>
 
-#include "D3DGlide/glide2x.h"
 #include "Core/runtime/game_flags.h"
+#include "D3DGlide/glide2x.h"
 #include "Game/shell/screen_utils.h"
 #include "Game/vehicles/pathfind.h"
 #include "fixtures/png_writer.h"

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
-#include "D3DGlide/glide2x.h"
-#include "Engine/3dfx/gfxinit.h"
 #include "Core/shared/camera.h"
 #include "Core/shared/camera_position.h"
 #include "Core/shared/camera_projection.h"
+#include "D3DGlide/glide2x.h"
+#include "Engine/3dfx/gfxinit.h"
 #include "Game/vehicles/ai_snapshot.h"
 #include "Game/world/roads.h"
 #include "Game/world/streamed_city.h"

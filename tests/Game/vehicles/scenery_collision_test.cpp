@@ -10,11 +10,11 @@
 #include <cstring>
 #include <vector>
 
-#include "Engine/3dfx/model.h"
-#include "Engine/3dfx/object.h"
 #include "Core/runtime/fpu.h"
 #include "Core/runtime/maths.h"
 #include "Core/shared/car_data.h"
+#include "Engine/3dfx/model.h"
+#include "Engine/3dfx/object.h"
 #include "Game/world/level_models.h"
 #include "Game/world/map_stream.h"
 #include "fixtures/fsin_writer.h"

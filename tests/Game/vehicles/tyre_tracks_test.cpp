@@ -7,13 +7,13 @@
 #include <array>
 #include <cstring>
 
+#include "Core/shared/detail_options.h"
+#include "Core/shared/texture_details_types.h"
 #include "D3DGlide/car_draw/car_render_externals.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/cars.h"
 #include "Game/world/level.h"
-#include "Core/shared/texture_details_types.h"
 #include "Game/world/weather.h"
-#include "Core/shared/detail_options.h"
 #include "vehicle_test_env.h"
 
 namespace {

@@ -7,12 +7,12 @@
 
 #include <cstring>
 
-#include "Core/runtime/game_flags.h"
-#include "Game/missions/mission.h"
-#include "Game/replay/replay.h"
 #include "Core/runtime/fpu.h"
 #include "Core/runtime/game_clock.h"
+#include "Core/runtime/game_flags.h"
 #include "Core/runtime/maths.h"
+#include "Game/missions/mission.h"
+#include "Game/replay/replay.h"
 #include "Game/vehicles/car_externals.h"
 #include "Game/vehicles/car_handling.h"
 #include "Game/vehicles/car_pad.h"

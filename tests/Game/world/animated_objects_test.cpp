@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "Engine/3dfx/TexturesLoader.h"
 #include "Core/runtime/game_clock.h"
-#include "Game/world/city_test_files.h"
 #include "Core/shared/daylight.h"
+#include "Core/shared/detail_options.h"
+#include "Engine/3dfx/TexturesLoader.h"
+#include "Game/world/city_test_files.h"
 #include "Game/world/level_file.h"
 #include "Game/world/level_models.h"
 #include "Game/world/smashables.h"
 #include "Game/world/weather.h"
 #include "fixtures/model_writer.h"
-#include "Core/shared/detail_options.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "Game/missions/mission.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
+#include "Game/missions/mission.h"
 #include "fixtures/city_writer.h"
 #include "fixtures/fixture_files.h"
 #include "support/temp_root.h"

@@ -7,20 +7,20 @@
 #include <cstring>
 #include <vector>
 
-#include "D3DGlide/glide2x.h"
-#include "Engine/3dfx/gfxinit.h"
-#include "Engine/3dfx/object.h"
-#include "Core/shared/camera.h"
-#include "Core/shared/camera_position.h"
-#include "Core/shared/camera_projection.h"
 #include "Core/runtime/app.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
+#include "Core/shared/camera_projection.h"
+#include "Core/shared/detail_options.h"
+#include "Core/shared/texture_details_types.h"
+#include "D3DGlide/glide2x.h"
+#include "Engine/3dfx/gfxinit.h"
+#include "Engine/3dfx/object.h"
 #include "Game/world/effects.h"
 #include "Game/world/leaves.h"
 #include "Game/world/light_flares.h"
-#include "Core/shared/texture_details_types.h"
-#include "Core/shared/detail_options.h"
 
 namespace {
 

@@ -8,23 +8,23 @@
 #include <string>
 #include <vector>
 
-#include "Engine/3dfx/object.h"
-#include "Game/hud/pause.h"
-#include "Core/shared/camera.h"
-#include "Core/shared/camera_position.h"
-#include "Core/shared/camera_projection.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/maths.h"
 #include "Core/runtime/memory.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
+#include "Core/shared/camera_projection.h"
 #include "Core/shared/car_data.h"
 #include "Core/shared/dawn_lamps.h"
 #include "Core/shared/daylight.h"
+#include "Core/shared/detail_options.h"
+#include "Engine/3dfx/object.h"
+#include "Game/hud/pause.h"
 #include "Game/world/lamp_chunk.h"
 #include "Game/world/streamed_city.h"
 #include "Game/world/visibility.h"
 #include "fixtures/fsin_writer.h"
 #include "fixtures/region_writer.h"
-#include "Core/shared/detail_options.h"
 
 namespace {
 

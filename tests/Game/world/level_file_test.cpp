@@ -11,11 +11,11 @@
 #include <unistd.h>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Engine/batcher/GeometryProxy.h"
-#include "Engine/3dfx/TexturesLoader.h"
-#include "Engine/images_support/image_loaders.h"
 #include "Core/FileSystem/FileSystem.h"
 #include "Core/runtime/game_flags.h"
+#include "Engine/3dfx/TexturesLoader.h"
+#include "Engine/batcher/GeometryProxy.h"
+#include "Engine/images_support/image_loaders.h"
 #include "Game/world/city_test_files.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"

@@ -7,10 +7,10 @@
 
 #include "Core/FileSystem/ByteIO.h"
 #include "Core/runtime/game_flags.h"
-#include "Game/world/city_test_files.h"
 #include "Core/shared/daylight.h"
-#include "Game/world/level_file.h"
 #include "Core/shared/light_levels.h"
+#include "Game/world/city_test_files.h"
+#include "Game/world/level_file.h"
 #include "Game/world/weather.h"
 
 namespace {

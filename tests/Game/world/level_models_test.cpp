@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "Core/shared/daylight.h"
 #include "Engine/batcher/GeometryProxy.h"
 #include "Game/world/city_test_files.h"
-#include "Core/shared/daylight.h"
 #include "Game/world/level_file.h"
 #include "fixtures/model_writer.h"
 

@@ -5,23 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "Core/runtime/game_flags.h"
+#include "Core/runtime/log.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
+#include "Core/shared/daylight.h"
+#include "Core/shared/detail_options.h"
+#include "Core/shared/texture_details_types.h"
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/TexturesLoader.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Engine/3dfx/object.h"
-#include "Core/shared/camera.h"
-#include "Core/shared/camera_position.h"
-#include "Core/runtime/game_flags.h"
-#include "Core/runtime/log.h"
 #include "Game/world/city_test_files.h"
-#include "Core/shared/daylight.h"
 #include "Game/world/effects.h"
 #include "Game/world/level_map.h"
 #include "Game/world/light_flares.h"
 #include "Game/world/smashables.h"
-#include "Core/shared/texture_details_types.h"
 #include "Game/world/weather.h"
-#include "Core/shared/detail_options.h"
 
 namespace {
 

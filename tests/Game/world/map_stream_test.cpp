@@ -10,11 +10,11 @@
 #include <tuple>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Game/missions/mission.h"
+#include "Core/runtime/game_flags.h"
 #include "Core/shared/camera_position.h"
 #include "Core/shared/camera_projection.h"
+#include "Game/missions/mission.h"
 #include "Game/replay/replay.h"
-#include "Core/runtime/game_flags.h"
 #include "Game/world/chairs.h"
 #include "Game/world/lamps.h"
 #include "Game/world/level_models.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "Engine/3dfx/gfxinit.h"
 #include "Core/runtime/fpu.h"
 #include "Core/shared/car_data.h"
+#include "Engine/3dfx/gfxinit.h"
 #include "Game/world/city_test_files.h"
 #include "Game/world/level_file.h"
 #include "Game/world/level_map.h"

@@ -7,11 +7,11 @@
 #include <span>
 
 #include "Core/FileSystem/ByteIO.h"
-#include "Engine/3dfx/object.h"
 #include "Core/runtime/memory.h"
+#include "Core/shared/detail_options.h"
+#include "Engine/3dfx/object.h"
 #include "Game/world/city_test_files.h"
 #include "fixtures/visibility_writer.h"
-#include "Core/shared/detail_options.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "Engine/3dfx/model.h"
-#include "Engine/3dfx/object.h"
 #include "Core/runtime/fpu.h"
 #include "Core/runtime/maths.h"
+#include "Engine/3dfx/model.h"
+#include "Engine/3dfx/object.h"
 #include "Game/world/level_map.h"
 #include "Game/world/level_models.h"
 #include "Game/world/map_stream.h"

@@ -9,18 +9,18 @@
 #include <set>
 #include <vector>
 
-#include "Engine/3dfx/object.h"
-#include "Core/shared/mission_record.h"
-#include "Core/shared/camera.h"
-#include "Core/shared/camera_position.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/maths.h"
+#include "Core/shared/camera.h"
+#include "Core/shared/camera_position.h"
 #include "Core/shared/car_data.h"
 #include "Core/shared/dawn_lamps.h"
 #include "Core/shared/daylight.h"
-#include "Core/shared/light_levels.h"
 #include "Core/shared/detail_options.h"
+#include "Core/shared/light_levels.h"
+#include "Core/shared/mission_record.h"
+#include "Engine/3dfx/object.h"
 #include "Game/world/world_car_hooks.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Game/world/city_test_files.h"
 #include "Core/shared/daylight.h"
+#include "Game/world/city_test_files.h"
 #include "Game/world/level_file.h"
 #include "Game/world/level_models.h"
 #include "fixtures/model_writer.h"
