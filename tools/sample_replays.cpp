@@ -30,6 +30,7 @@
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/scenery_collision.h"
 #include "Game/vehicles/traffic.h"
+#include "Game/world/road_height.h"
 #include "Game/world/roads.h"
 #include "fixtures/city_writer.h"
 #include "fixtures/ladder_writer.h"
@@ -404,11 +405,14 @@ uint32_t StraightPursuitBits(int t) {
 // Where a chase starts: the player's car at (player_x, player_z), the chase car at (lead_x,
 // lead_z), both facing `heading`; the game mode its script runs as; its length in ticks; the
 // traffic's density while it is recorded (the traffic the chase's replay places where it was).
+// `on_wheels` sets the chase car down on its wheels at the road's height: dropped from above it
+// bounces for the first two seconds, its gears spinning, and hardly moves.
 struct ChaseStart {
     int32_t mode;
     int32_t player_x, player_z, lead_x, lead_z, heading;
     int ticks;
     int32_t traffic;
+    bool on_wheels = false;
 };
 
 // One city's chase, recorded as "ReplayData\Chase\<name>0": the chase car driven by `drive`, which
@@ -441,6 +445,10 @@ bool RecordChase(const std::string& root, int city, const char* name, const Chas
     BuildJunctionPingInfo();
     InitialiseAI();
     InitialiseCarHandling();
+    if (start.on_wheels) {
+        car_data[65].world_pos[1] = MapHeightInt(&lead) - CarModel(car_data[65]).wheel_points[0][1];
+        TempBuildHandlingMatrix(&car_data[65], 1);
+    }
     ResetCarPad();
     ROADS_InitTrafficLights();
     InitReplayGlobals();
@@ -495,7 +503,7 @@ namespace {
 // the last one (the docks), off the pedal and onto the hand brake.
 class CourierDriver {
 public:
-    uint32_t operator()(int t, const _CAR_DATA& car) {
+    uint32_t operator()(int, const _CAR_DATA& car) {
         const int x = car.world_pos[0], z = car.world_pos[2];
         while (next_ < kSampleCourierWaypoints && Near(x, z, next_, kReached)) ++next_;
         if (next_ >= kSampleCourierWaypoints) return car.forward_speed > 0 ? kPadHandBrake | kPadBrake : kPadHandBrake;
@@ -530,8 +538,8 @@ public:
                             Sign(tz0 - fz) != Sign(kSampleCourierRoute[next_ + 1][1] - tz0));
         const bool corner = (turns && Near(x, z, next_, kCornerReach)) || size > 300;
         const int want = corner ? kSampleCourierCornerSpeed : kSampleCourierSpeed;
-        // The pedal in short presses (as the pursuit's getaway driver), never held down long.
-        if (car.forward_speed < want && (t < 40 || t % 3 == 0)) bits |= kPadAccelerate;
+        // A man in a hurry: the foot down up to his cruising speed, the brake on for the corners.
+        if (car.forward_speed < want) bits |= kPadAccelerate;
         else if (car.forward_speed > want + want / 4) bits |= kPadBrake;
         return bits;
     }
@@ -541,7 +549,7 @@ private:
     static bool Near(int x, int z, int k, int reach) {
         return std::abs(kSampleCourierRoute[k][0] - x) + std::abs(kSampleCourierRoute[k][1] - z) < reach;
     }
-    static constexpr int kReached = 2200, kCornerReach = 5000, kLookAhead = 3000;
+    static constexpr int kReached = 2200, kCornerReach = 3000, kLookAhead = 3000;
     int next_ = 0;
     int held_ = 0;
 };
@@ -553,7 +561,7 @@ bool WriteSampleCourierChase(const std::string& root) {
     std::filesystem::create_directories(root + "replaydata/chase", ec);
     if (ec || !SetFSRootPath(root.c_str()) || !LoadSineTable()) return false;
     const ChaseStart start{kSampleStoryCourierMode, kSampleCourierPlayerX, kSampleCourierPlayerZ,
-                           kSampleCourierStartX, kSampleCourierStartZ, kSampleCourierHeading, kSampleCourierTicks, 0};
+                           kSampleCourierStartX, kSampleCourierStartZ, kSampleCourierHeading, kSampleCourierTicks, 0, true};
     CourierDriver driver;
     return RecordChase(root, 0, kSampleCourierChase, start, [&driver](int t, const _CAR_DATA& car) { return driver(t, car); });
 }

@@ -288,12 +288,13 @@ const Case kCases[] = {
     {"TrainingCarPark", [] { StartTrainingFromFrontend(200); }, Nothing, nullptr, End::kCompleted, 3000, 0,
      {"View again", "Try it", "Quit"}},
     {"TrainingDesert", [] { StartTrainingFromFrontend(250); }, Nothing, nullptr, End::kCompleted, 3000, 0, {"Quit"}},
-    // The story's missions: the courier rammed, or got away at his run's end; the delivery late, or
-    // its car wrecked.
+    // The story's missions: the courier tailed, then rammed, or got away at his run's end (after the
+    // order to ram him); the delivery late, or its car wrecked.
     {"CourierWon", [] { StartSpecificMissionFromFrontend(kSampleStoryCourierMode); }, RamTheCourier, nullptr,
-     End::kCompleted, 3000},
+     End::kCompleted, kSampleCourierTicks},
     {"CourierGotAway", [] { StartSpecificMissionFromFrontend(kSampleStoryCourierMode); }, Nothing,
-     [](int t) { if (t == 100) LeadCarFinished = 1; }, End::kFailed, 400},
+     [](int t) { if (t == kSampleCourierTailSeconds * 50 + 100) LeadCarFinished = 1; }, End::kFailed,
+     kSampleCourierTailSeconds * 50 + 500},
     {"DeliveryClock", [] { StartSpecificMissionFromFrontend(kSampleStoryEastMode); }, Nothing, ClockRunsOut, End::kFailed, 400},
     {"DeliveryWrecked", [] { StartSpecificMissionFromFrontend(kSampleStoryEastMode); }, Accelerate, Wrecked, End::kFailed, 400},
     {"DrivingTestPassed", [] { StartInterviewFromFrontend(); }, [](int) { return EasyTest(); }, nullptr,

@@ -59,8 +59,9 @@ namespace {
 
 constexpr const char* kRootVariable = "STORY_HUB_WALKTHROUGH_ROOT";
 const char* const kCourierBriefing =
-    "A courier is taking a rival crew's package to a boat at the docks. Tail his car through the streets and ram him "
-    "off the road before he gets there. Lose him and the deal is gone.";
+    "A courier is taking a rival crew's package to a boat at the docks, the long way round town. Tail his car "
+    "through the streets, and when he turns for the docks, ram him off the road before he gets there. Lose him and "
+    "the deal is gone.";
 
 int g_last_frame = -1;
 std::function<void()> g_each_tick;   // once per game tick
@@ -96,6 +97,7 @@ class StoryHubWalkThrough : public SampleCityGame {
 protected:
     void SetUp() override {
         SampleCityGame::SetUp();
+        StartInputAsTheProgramDoes();   // the touch controls the player steers after the courier with
         if (const char* other = std::getenv(kRootVariable)) data_root = other;
         else data_root = root.path();
         std::snprintf(gAppPath, sizeof gAppPath, "%s", data_root.c_str());
@@ -188,7 +190,7 @@ TEST_F(StoryHubWalkThrough, ANewGamePlaysTheRoomSavesInSlot2AndANewRunLoadsIt) {
             seen.title = Text("txtMission");
             step = 1;
             waits = 0;
-        } else if (step == 1 && (!Hub().IsTyping() || waits > 400)) {
+        } else if (step == 1 && (!Hub().IsTyping() || waits > 1000)) {
             seen.typed = Text("txtBrief");
             // Back to the room, then the save layer: slot 2, then the room again.
             Do("DoEvent", "MenuBack");

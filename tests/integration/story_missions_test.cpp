@@ -68,6 +68,9 @@ int DistanceToDocks(const _CAR_DATA& car) {
 struct Seen {
     int first = -1, last = -1;
     int replaying = -1, objective = -1, ram = -1, hits_required = -1;
+    int ordered_at = -1;                        // the first tick of the chase objective (the order to ram him)
+    int hits_when_ordered = -1;
+    std::string order;                          // the mission's message a few ticks after the order
     int lead_x = 0, lead_z = 0;                 // the courier on the first tick
     int won_at = -1, failed_at = -1, reason = -1, lost = -1, hits = 0;
     int courier_to_docks = -1;                  // when the game was won or failed
@@ -94,6 +97,11 @@ void Watch(Seen& seen) {
     }
     if (game_frame == seen.first + 5) seen.message = mission.message;
     seen.last = game_frame;
+    if (mission.objective == 5 && seen.ordered_at < 0) {
+        seen.ordered_at = game_frame;
+        seen.hits_when_ordered = gChaseModeHits;
+    }
+    if (seen.ordered_at >= 0 && game_frame == seen.ordered_at + 5) seen.order = mission.message;
     if (mission.objective == 5) {
         seen.objective = 5;
         seen.ram = gChaseRamMode;
@@ -149,9 +157,10 @@ protected:
     void Play(int mode = kSampleStoryCourierMode) { StartDrivingGameFromFrontend(mode, 9); }
 };
 
-// The player puts the foot down and rams the courier: the third hit stops him, well before the
-// docks, and wins the mission with the clock still running.
-TEST_F(StoryMissions, RammingTheCourierBeforeTheDocksWinsTheMission) {
+// The player tails the courier round the town as told, and once told to ram him (as he turns for
+// the docks) puts the foot down: the fifth hit stops him, before the docks, and wins the mission with
+// the clock still running, more than a minute after the start.
+TEST_F(StoryMissions, TailingThenRammingTheCourierBeforeTheDocksWinsTheMission) {
     Seen seen;
     CourierRammer rammer;
     g_stop_at = kSampleCourierSeconds * 50 + 400;
@@ -166,12 +175,18 @@ TEST_F(StoryMissions, RammingTheCourierBeforeTheDocksWinsTheMission) {
     // The courier starts up the middle road ahead of the player, as the script and his recording place him.
     EXPECT_NEAR(seen.lead_x, kSampleCourierStartX, 50);
     EXPECT_NEAR(seen.lead_z, kSampleCourierStartZ, 50);
-    EXPECT_EQ(seen.message, "Stop the courier before the docks!");
+    EXPECT_EQ(seen.message, "Tail the courier. Don't lose him!");
+    // The order to ram him comes after the tail, with his run still going.
+    EXPECT_GE(seen.ordered_at, seen.first + kSampleCourierTailSeconds * 50);
+    EXPECT_LE(seen.ordered_at, seen.first + kSampleCourierTailSeconds * 50 + 5);
+    EXPECT_EQ(seen.order, "He's turning for the docks: ram him off the road!");
+    EXPECT_EQ(seen.hits_when_ordered, 0) << "the tail kept its distance";
     EXPECT_EQ(seen.objective, 5);
     EXPECT_EQ(seen.ram, 1);
     EXPECT_EQ(seen.hits_required, kSampleCourierHits);
     ASSERT_GE(seen.won_at, 0) << "hits " << seen.hits << "; failed at " << seen.failed_at << " reason " << seen.reason << "\n" << log;
     EXPECT_EQ(seen.hits, kSampleCourierHits);
+    EXPECT_GE(seen.won_at - seen.first, 60 * 50) << "the mission takes a player a minute at least";
     EXPECT_LT(seen.won_at, kSampleCourierSeconds * 50);
     EXPECT_GT(seen.courier_to_docks, kSampleCourierDocksRadius);
     EXPECT_STREQ(mission.message, "The courier is stopped. The package is ours.");

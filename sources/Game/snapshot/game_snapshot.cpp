@@ -421,7 +421,10 @@ bool RoadNumberOk(int32_t road, const LevelLimits& l) {
 }
 bool AiRecordOk(const CIVILIAN_AI_DATA& a, int index, const LevelLimits& l) {
     if (a.state == kAiEmpty) return a.slot < kAiRecords && a.cop_slot <= kCopRecords;
-    return a.slot == index && a.cop_slot <= kCopRecords && RoadNumberOk(a.road, l) && RoadNumberOk(a.next_road, l) &&
+    // A car taking a corner holds the map's value under it, which off the road network (a path, an
+    // empty unit: any negative value) is only compared with zero and read again on the next tick.
+    const bool road_ok = RoadNumberOk(a.road, l) || (a.state == kAiTurning && a.road < 0);
+    return a.slot == index && a.cop_slot <= kCopRecords && road_ok && RoadNumberOk(a.next_road, l) &&
            a.junction >= -1 && a.junction < l.junctions;
 }
 

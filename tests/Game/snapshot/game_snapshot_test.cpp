@@ -475,3 +475,40 @@ TEST_F(GameSnapshotTest, ASnapshotIsReadWhateverLevelIsLoadedAndHeldToItsOwnLeve
     NumRoads = roads;
     NumJunctions = junctions;
 }
+
+// A traffic car taking a corner holds the map's value under it, which on a path or an empty unit is
+// a negative value other than -1 (the game's own snapshot taken mid-corner holds it): read back
+// whole; the same value on a car driving along a road is refused, as is a road past the level's.
+TEST_F(GameSnapshotTest, ATurningCarOffTheRoadNetworkIsReadBack) {
+    StartPursuit();
+    for (int t = 0; t < 200; ++t) PursuitTick();
+    int used = -1;
+    for (int i = 0; i < kAiRecords && used < 0; ++i)
+        if (civilian_ai_data[i].state != kAiEmpty && civilian_ai_data[i].state != kAiPursuit) used = i;
+    ASSERT_GE(used, 0);
+    const std::vector<uint8_t> image = Image();
+    const size_t record = kSnapAtAiRecords + size_t(used) * 84;
+    struct Case {
+        const char* name;
+        uint8_t state;
+        int32_t road;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"turning on a path unit", kAiTurning, -32768, true},
+        {"turning on an empty unit", kAiTurning, -2, true},
+        {"turning on no road", kAiTurning, -1, true},
+        {"moving on a path unit", kAiMoving, -32768, false},
+        {"turning on a road past the level's", kAiTurning, NumRoads, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> changed = image;
+        changed[record + 1] = c.state;
+        PutU32(changed, record + 40, uint32_t(c.road));
+        Reseal(changed);
+        GameSnapshot s;
+        std::string why;
+        EXPECT_EQ(ParseGameSnapshot(changed, s, &why), c.accepted) << why;
+    }
+}
