@@ -75,6 +75,7 @@ struct Seen {
     int won_at = -1, failed_at = -1, reason = -1, lost = -1, hits = 0;
     int courier_to_docks = -1;                  // when the game was won or failed
     int lead_moved = 0;
+    int lead_moved_by_2s = -1;                  // how far he had gone two seconds after the start
     int closest[kSampleCourierWaypoints] = {};  // the courier's closest to each waypoint of his route (x + z apart)
     std::string message;                        // the mission's message on the tick after the start
     std::string failed_text;                    // the failure's text variable, at the failure
@@ -113,6 +114,7 @@ void Watch(Seen& seen) {
         if (seen.first == game_frame || apart < seen.closest[k]) seen.closest[k] = apart;
     }
     seen.lead_moved = std::max(seen.lead_moved, std::abs(lead.world_pos[0] - seen.lead_x) + std::abs(lead.world_pos[2] - seen.lead_z));
+    if (game_frame == seen.first + 100) seen.lead_moved_by_2s = seen.lead_moved;
     if (seen.won_at < 0 && seen.failed_at < 0 && (mission.objective & kObjectiveCompleted)) {
         seen.won_at = game_frame;
         seen.courier_to_docks = DistanceToDocks(lead);
@@ -211,6 +213,9 @@ TEST_F(StoryMissions, TheCourierAtTheEndOfHisRunGetsAwayAndFailsTheMission) {
     EXPECT_GE(seen.failed_at, kSampleCourierTicks - 5) << "the chase is to last his whole run";
     EXPECT_GE(seen.failed_at, 60 * 50) << "the chase is to last a minute at least";
     EXPECT_GT(seen.lead_moved, 10000);
+    // A man in a hurry: off up the road at once, foot down (a car dropped on the road instead
+    // bounces there for the first two seconds).
+    EXPECT_GT(seen.lead_moved_by_2s, 2500);
     EXPECT_EQ(seen.hits, 0);
     // He drove the route he was recorded on: by every corner (his recorder's driver turns for the
     // next one within 2200 units of it) and on to the docks, where his run ends.

@@ -1,17 +1,18 @@
-// Its cases run in processes of their own: each store's kills take a while, side by side.
+// Its cases run in processes of their own: the stores' kills side by side.
 // Each store survives its writer being killed at any moment: a helper program writes the store's
 // records one after another through the game's own code and is killed at a random point of its own
 // progress (a random step among its file-system calls, so the same points on a fast or a loaded
-// machine), again and again. After every kill the file on disk is whole and holds either the last record written or the
-// one being written; the next start (the helper starting again) reads that record and leaves no
-// temporary file behind.
+// machine), again and again; each writer is a fresh child of the helper, which starts it at once.
+// After every kill the file on disk is whole and holds either the last record written or the one
+// being written; the next start (the next writer) reads that record and leaves no temporary file
+// behind.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -28,68 +29,60 @@ constexpr int kKills = 120;
 // worth (a record takes about a dozen steps), so kills land before, inside and between writes.
 constexpr int kLatestKillStep = 48;
 
-// A running helper and what it has said so far.
+// The helper serving runs of the writer, each a child of its own, and what the current run has
+// said so far.
 class Helper {
 public:
-    // `kill_step` 0: the helper only starts and leaves.
-    Helper(const std::string& root, const char* store, int kill_step) {
-        int fds[2], go[2];
-        if (pipe(fds) != 0 || pipe(go) != 0) return;
+    Helper(const std::string& root, const char* store) {
+        int fds[2], requests[2];
+        if (pipe(fds) != 0 || pipe(requests) != 0) return;
         pid_ = fork();
         if (pid_ == 0) {
             dup2(fds[1], STDOUT_FILENO);
-            dup2(go[0], STDIN_FILENO);
-            for (int fd : {fds[0], fds[1], go[0], go[1]}) close(fd);
-            const std::string steps = kill_step > 0 ? std::to_string(kill_step) : "start";
-            execl(STORE_KILL_HELPER, STORE_KILL_HELPER, root.c_str(), store, steps.c_str(), nullptr);
+            dup2(requests[0], STDIN_FILENO);
+            for (int fd : {fds[0], fds[1], requests[0], requests[1]}) close(fd);
+            execl(STORE_KILL_HELPER, STORE_KILL_HELPER, root.c_str(), store, "serve", nullptr);
             _exit(127);
         }
         close(fds[1]);
-        close(go[0]);
+        close(requests[0]);
         fd_ = fds[0];
-        go_ = go[1];
+        to_ = requests[1];
     }
     ~Helper() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
+        if (to_ >= 0) close(to_);   // the helper leaves at the end of its requests
+        if (pid_ > 0) waitpid(pid_, nullptr, 0);
         if (fd_ >= 0) close(fd_);
-        if (go_ >= 0) close(go_);
     }
 
-    // Lets the ready helper start writing.
-    void Go() { ASSERT_EQ(write(go_, "g", 1), 1); }
+    // Starts a run killed at `kill_step` (0: the writer only starts and leaves).
+    void Start(int kill_step) {
+        lines_.clear();
+        const std::string request = (kill_step > 0 ? std::to_string(kill_step) : "start") + "\n";
+        ASSERT_EQ(write(to_, request.data(), request.size()), ssize_t(request.size()));
+    }
+    // Lets the ready writer start writing.
+    void Go() { ASSERT_EQ(write(to_, "g", 1), 1); }
 
-    // Waits for the "ready" line; false when the helper ends without it.
+    // Waits for the "ready" line; false when the run ends without it.
     bool WaitReady(int& next, std::string& file) {
-        for (;;) {
-            for (const std::string& line : lines_) {
-                std::istringstream in(line);
-                std::string word;
-                if (in >> word && word == "ready" && in >> next >> file) return true;
-            }
-            if (!ReadSome()) return false;
+        for (size_t seen = 0;; ++seen) {
+            while (seen >= lines_.size())
+                if (!ReadLine()) return false;
+            std::istringstream in(lines_[seen]);
+            std::string word;
+            if (in >> word && word == "ready" && in >> next >> file) return true;
+            if (word == "end") return false;
         }
     }
-    // Waits for the helper to kill itself at its step and reads all it said; false when it ended
-    // otherwise.
-    bool WaitKilled() {
-        while (ReadSome()) {
-        }
-        int status = 0;
-        const pid_t done = waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return done > 0 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    }
-    // Waits for the helper to end by itself; its exit status, or -1.
+    // Waits for the run to end and reads all it said; true when it was killed (at its step).
+    bool WaitKilled() { return WaitEnd() == "end killed"; }
+    // Waits for the run to end by itself; its exit status, or -1.
     int Wait() {
-        int status = 0;
-        const pid_t done = waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return done > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const std::string end = WaitEnd();
+        return end.rfind("end exit ", 0) == 0 ? std::atoi(end.c_str() + 9) : -1;
     }
-    // The last number on a "begin" / "done" line; -1 when there is none.
+    // The last number on a "begin" / "done" line of this run; -1 when there is none.
     int Last(const char* word) const {
         int last = -1;
         for (const std::string& line : lines_) {
@@ -102,22 +95,34 @@ public:
     }
 
 private:
-    // Reads what comes next, waiting for it; false at the end of the output.
-    bool ReadSome() {
-        char buffer[4096];
-        ssize_t n;
-        do n = read(fd_, buffer, sizeof buffer);
-        while (n < 0 && errno == EINTR);
-        if (n <= 0) return false;
-        pending_.append(buffer, size_t(n));
-        for (size_t end; (end = pending_.find('\n')) != std::string::npos; pending_.erase(0, end + 1))
-            lines_.push_back(pending_.substr(0, end));
-        return true;
+    // The run's "end ..." line, once every line before it is read; empty when the helper is gone.
+    std::string WaitEnd() {
+        for (size_t seen = 0;; ++seen) {
+            while (seen >= lines_.size())
+                if (!ReadLine()) return "";
+            if (lines_[seen].rfind("end ", 0) == 0) return lines_[seen];
+        }
+    }
+    // Reads up to the next whole line, waiting for it; false at the end of the output.
+    bool ReadLine() {
+        for (;;) {
+            if (const size_t end = pending_.find('\n'); end != std::string::npos) {
+                lines_.push_back(pending_.substr(0, end));
+                pending_.erase(0, end + 1);
+                return true;
+            }
+            char buffer[4096];
+            ssize_t n;
+            do n = read(fd_, buffer, sizeof buffer);
+            while (n < 0 && errno == EINTR);
+            if (n <= 0) return false;
+            pending_.append(buffer, size_t(n));
+        }
     }
 
     pid_t pid_ = -1;
     int fd_ = -1;   // its standard output
-    int go_ = -1;   // its standard input
+    int to_ = -1;   // its standard input
     std::string pending_;
     std::vector<std::string> lines_;
 };
@@ -148,11 +153,12 @@ TEST_P(StoreKill, EveryKillLeavesTheOldOrTheNewRecordWholeAndTheNextStartNoTempo
     int held = -1;   // the record on disk before each run; -1 until the first start tells it
     int in_write = 0, temporary_after_kill = 0;
     std::string file;
+    Helper helper(root.path(), store->name);
     for (int kill_number = 0; kill_number < kKills; ++kill_number) {
         SCOPED_TRACE(testing::Message() << "kill " << kill_number);
         const int kill_step = step(random);
         SCOPED_TRACE(testing::Message() << "killed at step " << kill_step);
-        Helper helper(root.path(), store->name, kill_step);
+        helper.Start(kill_step);
         int next = 0;
         ASSERT_TRUE(helper.WaitReady(next, file)) << "the helper did not start";
         if (held < 0) held = next - 1;   // what the first start put in place
@@ -179,8 +185,8 @@ TEST_P(StoreKill, EveryKillLeavesTheOldOrTheNewRecordWholeAndTheNextStartNoTempo
         held = record;
     }
     // The last start after the last kill.
-    Helper last(root.path(), store->name, 0);
-    EXPECT_EQ(last.Wait(), 0);
+    helper.Start(0);
+    EXPECT_EQ(helper.Wait(), 0);
     EXPECT_EQ(TemporaryFiles(documents), 0);
     EXPECT_EQ(store->record_of(ReadWholeFile(file)), held);
     // Some kills fell inside a write, some between its temporary file's creation and its rename
