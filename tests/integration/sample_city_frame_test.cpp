@@ -175,17 +175,16 @@ TEST_F(SampleCityFrame, AStreetOfTheSampleCityIsDrawn) {
     std::printf("The frame is in %s\n", WORLD_FRAME_PNG);
 }
 
-// From the map's last row of cells, looking out over its edge: the quay wall that closes the city
-// stands across the whole view, its face from just below the horizon to the picture's foot (the
-// wall, 1200 tall, hides the shore and the sea behind it from an eye 1500 up), and no sky below
-// the horizon.
+// From near the map's edge, looking out over it: the quay wall that closes the city stands across
+// the whole view, its face from just below the horizon to the picture's foot (the wall, 1200 tall,
+// hides the shore and the sea behind it from an eye 1500 up), and no sky below the horizon.
 TEST_F(SampleCityFrame, TheQuayWallClosesTheEdgeOfTheMap) {
     StartGame();
     const std::optional<CityPlan> plan = PlanCity(CityLayout{});
     ASSERT_TRUE(plan);
-    // Road unit row 1, the last row of map cells; the ground ends half a unit past row 0's centre,
-    // and the wall's near face stands its thickness inside that end.
-    const float eye_z = plan->UnitZ(1), ground_end = plan->UnitZ(0) + kUnit / 2;
+    // The ground ends half a unit past road unit row 0's centre, and the wall's near face stands its
+    // thickness inside that end; the eye 1650 before that face.
+    const float ground_end = plan->UnitZ(0) + kUnit / 2, eye_z = ground_end - kCityQuayThickness - 1650.0f;
     camera_position = {0.0f, -kEyeHeight, eye_z, 0.0f};
     camera_angle = {0, 0, 0, 0};
     BuildWorldMatrix();

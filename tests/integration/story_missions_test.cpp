@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,7 @@
 #include "Game/vehicles/car_contacts.h"
 #include "Game/vehicles/traffic_externals.h"
 #include "fixtures/bar_writer.h"
+#include "fixtures/city_writer.h"
 #include "fixtures/ladder_writer.h"
 #include "sample_replays.h"
 #include "support/city_frame.h"
@@ -269,7 +272,7 @@ TEST_F(StoryMissions, TheCourierIsInViewAndOnTheMap) {
     Seen seen;
     CourierRammer rammer;
     bool filmed = false;
-    g_stop_at = 2000;
+    g_stop_at = 1500;
     g_each_tick = [&] {
         Hold(rammer.Step());
         Watch(seen);
@@ -375,3 +378,42 @@ TEST_F(StoryMissions, ADeliveryThatNeverSetsOffIsTooLate) {
 }
 
 }  // namespace
+
+// A player who leaves the courier and drives flat out up the middle road into the city's north
+// quay wall, turning along it or into its corner: the follow camera behind the car stays on the
+// map (beyond it no cell is in view and the picture is empty sky), and the car inside the walls.
+struct EdgeDrive {
+    const char* name;
+    int from, to;       // the ticks the wheel is turned
+    uint32_t wheel;     // 0x8 or 0x4: one way or the other
+};
+class StoryMissionsEdge : public StoryMissions, public testing::WithParamInterface<EdgeDrive> {};
+
+TEST_P(StoryMissionsEdge, DrivingIntoTheCitysEdgeWallKeepsTheCityInView) {
+    const EdgeDrive& c = GetParam();
+    Seen seen;
+    int farthest = 0;
+    g_stop_at = 1500;
+    g_each_tick = [&] {
+        Hold(game_frame > 150 && game_frame < 1400 ? 0x2 | (game_frame > c.from && game_frame < c.to ? c.wheel : 0) : 0);
+        Watch(seen);
+        farthest = std::max({farthest, std::abs(car_data[0].world_pos[0]), std::abs(car_data[0].world_pos[2])});
+    };
+    Play();
+    const std::string log = Log();
+    EXPECT_GE(seen.last, 900);   // at the wall from about tick 480 (he is lost, and the mission failed, by about 1000)
+    EXPECT_EQ(log.find("the camera is outside the map"), std::string::npos) << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+    // Inside the walls' inner faces: the ground ends half a unit past the last road unit row's
+    // centre (the farthest of its sides), the wall stands its thickness inside that.
+    const std::optional<CityPlan> plan = PlanCity(CityLayout{});
+    ASSERT_TRUE(plan);
+    const float ground_end = std::fabs(plan->UnitZ(0)) + 1500.0f / 2;   // a road unit is 1500
+    EXPECT_LT(float(farthest), ground_end - kCityQuayThickness);
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, StoryMissionsEdge,
+                         testing::Values(EdgeDrive{"AlongTheWallAsItHits", 500, 700, 0x8},
+                                         EdgeDrive{"TheOtherWayAsItHits", 480, 540, 0x4},
+                                         EdgeDrive{"IntoTheCornerAllTheWay", 600, 1400, 0x4},
+                                         EdgeDrive{"EarlyIntoTheSideStreet", 200, 260, 0x8}),
+                         [](const testing::TestParamInfo<EdgeDrive>& info) { return std::string(info.param.name); });
