@@ -16,6 +16,7 @@
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/maths.h"
+#include "Core/runtime/string_engine.h"
 #include "Core/shared/camera.h"
 #include "Core/shared/camera_position.h"
 #include "Core/shared/camera_projection.h"
@@ -31,6 +32,7 @@
 #include "Game/hud/overhead_map.h"
 #include "Game/hud/touch_input.h"
 #include "Game/missions/mission.h"
+#include "Game/missions/mission_script.h"
 #include "Game/replay/camera_control.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_init.h"
@@ -48,6 +50,7 @@
 #include "support/gl_fixture.h"
 #include "support/landscape_png.h"
 #include "support/sample_city_game.h"
+#include "saves/options.h"
 #include "support/temp_root.h"
 
 #ifndef HUD_FRAME_DIR
@@ -87,6 +90,9 @@ protected:
         TouchState_ResetModule();
         CHudRender::Instance().Reset();
         SetGlesQuadHooks({nullptr});
+        DeinitStringMng();
+        gLanguage = 0;
+        gDoFrontend = 0;
     }
 };
 
@@ -119,6 +125,9 @@ TEST_F(SampleCityHud, AGameStartsWithOrWithoutItsOverheadMap) {
 
 TEST_F(SampleCityHud, EachLayoutIsDrawnOverTheCity) {
     StartInputAsTheProgramDoes();
+    // The texts, as the program's start-up loads them: the bars' names are texts of the pack.
+    InitStringMng();
+    SetCurrentStringMngPack(kLanguageEnglish);
     // The player takes a ride in the sample city: the free drive's script names the bars, on its
     // first tick.
     ASSERT_TRUE(WriteSampleMissionScripts(root.path()));
@@ -191,4 +200,36 @@ TEST_F(SampleCityHud, EachLayoutIsDrawnOverTheCity) {
         std::printf("The %s layout is in %s\n", l.name, path.c_str());
     }
 }
+// A player who chose French plays the getaway: the game's start loads the options with the
+// French texts, and the script's order, the bars' names and, when the clock runs out, the failure
+// are shown in French.
+TEST_F(SampleCityHud, TheGetawayShowsItsTextsInFrench) {
+    StartInputAsTheProgramDoes();
+    InitStringMng();
+    // As the language screen's choice does: the pack, the option, the options file written.
+    gDoFrontend = 1;
+    SetCurrentStringMngPack(kLanguageFrench);
+    gLanguage = kLanguageFrench;
+    UpdateSavedOptions();
+    SetCurrentStringMngPack(kLanguageEnglish);   // the game's start must load the options' language
+    GameMode = 66;   // the getaway's first route in Miami
+    ASSERT_EQ(GameInit(), 1) << ReadTextFile(root.documents("debug.log"));
+    EXPECT_EQ(GetCurrentStringMngPack(), kLanguageFrench);
+    for (int tick = 0; tick < 5; ++tick) Game_Control();
+    EXPECT_EQ(mission.objective, 2);
+    EXPECT_STREQ(mission.message, "Fuyez jusqu'\xC3\xA0 la balise !");
+    // The HUD takes the bars' names from the script on its frame.
+    Game_Draw();
+    ASSERT_NE(DamageBar.label, nullptr);
+    ASSERT_NE(FelonyBar.label, nullptr);
+    EXPECT_STREQ(DamageBar.label, "D\xC3\xA9g\xC3\xA2ts");
+    EXPECT_STREQ(FelonyBar.label, "D\xC3\xA9lits");
+    // The clock down to its last second: the mission fails with its message.
+    zms_countdown.ticks = 50;
+    for (int tick = 0; tick < 100 && mission.objective != kObjectiveFailed; ++tick) Game_Control();
+    ASSERT_EQ(mission.objective, kObjectiveFailed);
+    EXPECT_EQ(mission.fail_reason, 1);
+    EXPECT_STREQ(GetStringMissionVariable(GetVariableIndex("FAILEDMESSAGE")), "Trop lent !");
+}
+
 }  // namespace

@@ -2,12 +2,14 @@
 // French, none empty or a placeholder ("[en 1505]"). The ids come from the program's own tables:
 // the names its code and data use (the string name table), the help pages' captions and texts,
 // the driving test's tasks and messages, the story's mission titles and briefings for every
-// mission of the ladder, and the opening video's subtitles by the names its subtitle file gives.
+// mission of the ladder, the opening video's subtitles by the names its subtitle file gives, and
+// every text the sample data's mission scripts show by its id (none shows words of its own).
 // The About screen's roll, the credit texts joined, reads in words with no placeholder.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -19,6 +21,9 @@
 #include "Core/runtime/string_names.h"
 #include "Game/missions/interview.h"
 #include "Game/missions/mission_ladder.h"
+#include "Game/missions/mission_script.h"
+#include "fixtures/ladder_writer.h"
+#include "fixtures/mission_script_writer.h"
 #include "fixtures/sample_data_set.h"
 #include "fixtures/video_writer.h"
 #include "menus/in_game_audio_help.h"
@@ -45,6 +50,51 @@ int IdOfName(const std::string& name) {
     for (const STRING_TYPE_STRING& row : asStringTypeStrings)
         if (name == row.name) return row.id;
     return -1;
+}
+
+// A mission script's id commands show mission text 415 + n, that is text 830 + n; n = -1 shows
+// nothing (it waits a tick instead).
+constexpr int kScriptTextBase = 830;
+// The id commands and which of their numbers is the text's.
+struct IdCommand {
+    const char* word;
+    int argument;
+};
+constexpr IdCommand kIdCommands[] = {
+    {"INFORMPLAYERBYID", 1},  {"ADDDASHMESSAGEBYID", 1}, {"FAILEDMESSAGEID", 0},     {"WINDOWMESSAGEID", 0},
+    {"LOSETAILMESSAGEID", 0}, {"SMASHEDMESSAGEID", 0},   {"OUTOFRANGEMESSAGEID", 0}, {"CARGOTAWAYMESSAGEID", 0},
+    {"MAXSPEEDMESSAGEID", 0}, {"OPPONENTBARID", 0},      {"DAMAGEBARID", 0},         {"FELONYBARID", 0},
+};
+
+// Every mission script below the root ("*.zms", any case): its path below the root and its lines,
+// each without its comment.
+struct ScriptFile {
+    std::string name;
+    std::vector<std::string> lines;
+};
+std::vector<ScriptFile> MissionScripts(const std::string& root) {
+    std::vector<ScriptFile> scripts;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        std::string ext = entry.path().extension().string();
+        for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (!entry.is_regular_file() || ext != ".zms") continue;
+        ScriptFile script{entry.path().lexically_relative(root).string(), {}};
+        std::ifstream in(entry.path());
+        for (std::string line; std::getline(in, line);) {
+            if (const size_t comment = line.find("//"); comment != std::string::npos) line.erase(comment);
+            script.lines.push_back(line);
+        }
+        scripts.push_back(std::move(script));
+    }
+    return scripts;
+}
+
+std::string FirstWord(const std::string& line) {
+    std::istringstream words(line);
+    std::string word;
+    words >> word;
+    for (char& c : word) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return word;
 }
 
 class SampleDataTexts : public testing::Test {
@@ -137,6 +187,57 @@ TEST_F(SampleDataTexts, TheOpeningVideosSubtitlesHaveWords) {
     }
     ASSERT_FALSE(ids.empty());
     EXPECT_EQ(Unworded(ids), std::vector<std::string>{});
+}
+
+// The texts the sample games' scripts name by id: every one has words in both languages. The
+// story's missions, the short mission, the bars and the driving games of the menus all name some.
+TEST_F(SampleDataTexts, EveryTextTheMissionScriptsShowHasWords) {
+    const std::vector<ScriptFile> scripts = MissionScripts(root.path());
+    ASSERT_FALSE(scripts.empty());
+    std::set<int> ids;
+    std::vector<std::string> outside;
+    for (const ScriptFile& script : scripts)
+        for (const std::string& line : script.lines) {
+            const std::string word = FirstWord(line);
+            for (const IdCommand& command : kIdCommands) {
+                if (word != command.word) continue;
+                std::istringstream numbers(line);
+                std::string skip;
+                numbers >> skip;
+                int n = 0;
+                for (int i = 0; i <= command.argument; ++i) numbers >> n;
+                ASSERT_FALSE(numbers.fail()) << script.name << ": " << line;
+                if (n == -1) continue;
+                const int id = kScriptTextBase + n;
+                if (id < kFirstStringId || id > kLastStringId) outside.push_back(script.name + ": " + line);
+                else ids.insert(id);
+            }
+        }
+    EXPECT_EQ(outside, std::vector<std::string>{}) << "texts beyond the pack";
+    // The damage and felony bars' names, which every sample game has, and the story's courier's.
+    for (int id : {kSampleDamageBarText, kSampleFelonyBarText, kSampleCourierBarText}) EXPECT_EQ(ids.count(id), 1u) << id;
+    EXPECT_EQ(Unworded(ids), std::vector<std::string>{});
+}
+
+// No script shows words of its own, which a French game would show in English: no message, no
+// dashboard message and no text variable a message or a bar's name is shown from (the script
+// variables whose names end in MESSAGE or BAR) is given as words in the script.
+TEST_F(SampleDataTexts, NoMissionScriptShowsWordsOfItsOwn) {
+    std::set<std::string> shown = {"INFORMPLAYER", "ADDDASHMESSAGE"};
+    for (const SCRIPT_VARIABLE& v : ZmsVars) {
+        const std::string name = v.name;
+        const auto ends = [&](const std::string& tail) {
+            return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        if (v.type == kVarString && (ends("MESSAGE") || ends("BAR"))) shown.insert(name);
+    }
+    ASSERT_EQ(shown.count("DAMAGEBAR"), 1u);
+    ASSERT_EQ(shown.count("FAILEDMESSAGE"), 1u);
+    std::vector<std::string> worded;
+    for (const ScriptFile& script : MissionScripts(root.path()))
+        for (const std::string& line : script.lines)
+            if (shown.count(FirstWord(line)) && line.find('"') != std::string::npos) worded.push_back(script.name + ": " + line);
+    EXPECT_EQ(worded, std::vector<std::string>{});
 }
 
 TEST_F(SampleDataTexts, TheAboutScreensCreditsReadInWords) {

@@ -16,6 +16,7 @@
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/maths.h"
+#include "Core/runtime/string_engine.h"
 #include "Core/shared/car_data.h"
 #include "Core/shared/detail_options.h"
 #include "Core/shared/score_record.h"
@@ -63,6 +64,10 @@ protected:
         SampleCityGame::SetUp();
         ASSERT_TRUE(WriteSamplePursuitChase(root.path()));
         ASSERT_TRUE(WriteSampleTrainingDemos(root.path()));
+        // The texts the scripts show by id (the bars' names among them), in English, as the
+        // program's start-up loads them.
+        InitStringMng();
+        SetCurrentStringMngPack(kLanguageEnglish);
         TestGameClock::now = 0;
         g_last_frame = -1;
         SetGameClock(TestGameClock::Read);
@@ -80,6 +85,7 @@ protected:
         CHudRender::Instance().Reset();
         ReleaseSkyDomes();
         ShutdownDrawingSystem();
+        DeinitStringMng();
     }
     std::string Log() { return ReadTextFile(root.documents("debug.log")); }
 };

@@ -4,12 +4,14 @@
 
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Core/FileSystem/FileSystem.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
+#include "Core/runtime/string_engine.h"
 #include "Core/shared/car_data.h"
 #include "Core/shared/daylight.h"
 #include "Core/shared/detail_options.h"
@@ -31,6 +33,7 @@
 #include "Game/vehicles/traffic_externals.h"
 #include "Game/world/lamps.h"
 #include "Game/world/weather.h"
+#include "fixtures/bar_writer.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/mission_script_writer.h"
 #include "support/temp_root.h"
@@ -632,11 +635,20 @@ TEST_F(MissionScript, ASnapshotWithANegativeScriptLineIsRefused) {
 namespace {
 
 // The sample data's scripts, run by the handler tick by tick with the player's car put in place.
+// The scripts show their texts by id: the text pack is written too and loaded in English, as the
+// program's start-up loads it.
 class SampleScripts : public MissionScript {
 protected:
     void SetUp() override {
         MissionScript::SetUp();
         ASSERT_TRUE(WriteSampleMissionScripts(root.path()));
+        ASSERT_TRUE(WriteSampleTexts(root.path()));
+        InitStringMng();
+        SetCurrentStringMngPack(kLanguageEnglish);
+    }
+    void TearDown() override {
+        MissionScript::TearDown();
+        DeinitStringMng();
     }
 };
 
@@ -678,6 +690,32 @@ TEST_F(SampleScripts, TheFreeDriveRunsWithoutEnd) {
     EXPECT_EQ(mission.objective, 0);
     EXPECT_EQ(mission.fail_reason, 0);
     EXPECT_EQ(zms_countdown.flags, 0u);
+}
+
+// Without texts (no string engine, or one whose pack is missing) the id commands give empty texts:
+// the order, the failure's message and the bars' names show no words, and nothing breaks.
+TEST_F(SampleScripts, WithoutTextsTheShortMissionShowsEmptyTexts) {
+    for (const bool engine : {false, true}) {
+        SCOPED_TRACE(engine ? "an engine without its pack" : "no engine");
+        DeinitStringMng();
+        if (engine) {
+            std::filesystem::remove(root.install("texts.bar"));
+            ASSERT_FALSE(FileExists(root.install("texts.bar")));
+            InitStringMng();
+            SetCurrentStringMngPack(kLanguageEnglish);
+            ASSERT_NE(g_StringEngine, nullptr);
+        }
+        ASSERT_EQ(LoadMission(kSampleMissionMode), 1);
+        MissionHandler();
+        EXPECT_EQ(mission.objective, 2);
+        EXPECT_STREQ(mission.message, "");
+        for (const char* name : {"DAMAGEBAR", "FELONYBAR", "FAILEDMESSAGE"})
+            EXPECT_STREQ(GetStringMissionVariable(GetVariableIndex(name)), "") << name;
+        for (int tick = 1; tick < kSampleMissionSeconds * 50 && mission.objective == 2; ++tick) MissionHandler();
+        EXPECT_EQ(mission.objective, kObjectiveFailed);
+        EXPECT_STREQ(GetStringMissionVariable(GetVariableIndex("FAILEDMESSAGE")), "");
+        DestroyMissionScript();
+    }
 }
 
 }  // namespace
