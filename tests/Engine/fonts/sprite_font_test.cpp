@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Core/FileSystem/ByteIO.h"
@@ -502,7 +503,13 @@ TEST_F(SpriteFont, SampleFontsOfTheCurrentLanguage) {
     EXPECT_EQ(Measure(*g_FontSprite, "[jp 12]").width, 54);
     EXPECT_EQ(Measure(*g_FontSprite, "Hello").height, 10);
     EXPECT_EQ(g_FontSprite->GetCharFrame('h'), g_FontSprite->GetCharFrame('H'));
-    EXPECT_EQ(g_FontSprite->GetCharFrame(0xE9), 1);
+    // French accented letters as their plain letters (the glyphs have no room for accents); a
+    // character the font has not, the box.
+    for (const auto& [accented, plain] : {std::pair{0xC9, 'E'}, {0xE9, 'E'}, {0xE2, 'A'}, {0xC0, 'A'}, {0xE7, 'C'},
+                                          {0xEE, 'I'}, {0xF4, 'O'}, {0xF9, 'U'}, {0xCA, 'E'}})
+        EXPECT_EQ(g_FontSprite->GetCharFrame(uint16_t(accented)), g_FontSprite->GetCharFrame(plain)) << accented;
+    EXPECT_EQ(g_FontSprite->GetCharFrame(0x3042), 1);
+    EXPECT_EQ(Measure(*g_FontSprite, "D\xC3\xA9g\xC3\xA2ts").width, Measure(*g_FontSprite, "DEGATS").width);
 
     SetFontColor(0x123456);
     SetFontScale(1.5f, 2.0f);
