@@ -27,6 +27,7 @@ MISSION_TIMER last_lap = {};
 void ResetLapTiming() { FakeRecorder("ResetLapTiming"); }
 void MissionHandler() { FakeRecorder("MissionHandler"); }
 void DisplayMissionData() { FakeRecorder("DisplayMissionData"); }
+void DrawMissionText(const char* text) { FakeRecorder(std::string("DrawMissionText(") + (text ? text : "") + ")"); }
 int OpponentBarHackGetter(float*) {
     FakeRecorder("OpponentBarHackGetter");
     return 0;

@@ -1,7 +1,8 @@
 // Every file the menus can lead the game to ask for is in the generated sample data. The games are
 // listed from the program's own tables: the driving games' per-city table behind the game and
-// route screens, the take-a-ride and training choices, the story's ladder (its missions, the
-// interview, the motel room and the answering machine's messages) and the radio's station list;
+// route screens, the take-a-ride and training choices, the story's ladder (its missions and their
+// opening flights, the interview, the motel room and the answering machine's messages) and the
+// radio's station list;
 // each mission's script is compiled by the game's own compiler, and the files its level needs
 // (the level and its companions, texture folder, cosmetics, denting, overhead map, event script)
 // are named by the game's own naming functions, then opened through the game's file layer.
@@ -21,6 +22,8 @@
 #include "Game/missions/mission_ladder.h"
 #include "Game/missions/mission_script.h"
 #include "Game/missions/trail_blazer.h"
+#include "Game/replay/flyby.h"
+#include "Game/shell/camera_links.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/world/level_cosmetics.h"
 #include "Game/world/level_names.h"
@@ -65,7 +68,7 @@ protected:
     }
     void TearDown() override {
         DestroyMissionScript();
-        GameLevel = 0;
+        GameLevel = GameMode = 0;
         gDoInterview = gDoMotelRoom = 0;
     }
 
@@ -176,6 +179,11 @@ TEST_F(SampleDataFiles, TheStoryFindsEveryMissionRoomMessageAndItsInterview) {
             ExpectLevelFiles(name);
             ExpectBarsNamed(name);
         }
+        // Its opening flight, by the name the game builds for it.
+        GameMode = mode;
+        char flyby[kFlyByNameBytes] = "";
+        FlyByMissionFileName(flyby);
+        Expect(flyby, name + "'s fly-by");
     }
     // Each option of a room speaks its message on the answering machine.
     for (const ROOM_CHUNK& option : options) Expect(RoomMessageFile(option), "answering machine");

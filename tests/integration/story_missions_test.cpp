@@ -27,6 +27,7 @@
 #include "D3DGlide/car_draw/CHudRender.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_script.h"
+#include "Game/replay/flyby.h"
 #include "Game/replay/pad_streams.h"
 #include "Game/replay/replay.h"
 #include "Game/shell/frontend_loop.h"
@@ -36,6 +37,7 @@
 #include "Game/vehicles/traffic_externals.h"
 #include "fixtures/bar_writer.h"
 #include "fixtures/city_writer.h"
+#include "fixtures/flyby_writer.h"
 #include "fixtures/ladder_writer.h"
 #include "sample_replays.h"
 #include "support/city_frame.h"
@@ -52,8 +54,10 @@ namespace {
 int g_last_frame = -1;
 int g_stop_at = 0;
 std::function<void()> g_each_tick;
+std::function<void()> g_each_wait;   // every frame, the fly-by's too (no game frame passes in it)
 void Wait(uint32_t microseconds) {
     TestGameClock::Sleep(microseconds);
+    if (g_each_wait) g_each_wait();
     if (GamePaused) quit = 0;   // a game that ended into its end menu is left
     if (game_frame == g_last_frame) return;
     g_last_frame = game_frame;
@@ -150,6 +154,7 @@ protected:
     void TearDown() override {
         for (uint8_t& k : KeyMap) k = 0;
         g_each_tick = nullptr;
+        g_each_wait = nullptr;
         SetGameSleeper(nullptr);
         SetGameClock(nullptr);
         QuitFrontend();
@@ -354,6 +359,73 @@ TEST_F(StoryMissions, DrivingTheCarByTheOfficeToTheGarageDeliversIt) {
     EXPECT_LT(seen.won_at, kSampleDeliverySeconds * 50);
     EXPECT_STREQ(mission.message, "Delivered. The client is happy.");
     std::printf("The car was delivered at tick %d (%.1f s of game time)\n", seen.won_at, seen.won_at / 50.0);
+}
+
+// Each story mission opens with its title (the mission's first message on black) and then its
+// flight, the world standing still (past the game's two opening frames no game frame passes) until the camera has come down the road to
+// end close behind the player's car, the car ahead in the middle of the picture; the game then starts.
+TEST_F(StoryMissions, EachMissionOpensWithItsTitleThenAFlightDownBehindThePlayersCar) {
+    struct Case {
+        int mode;
+        const char* title;
+    };
+    constexpr int kOpeningFrames = 2;
+    const Case cases[] = {{kSampleStoryCourierMode, "Tail the courier. Don't lose him!"},
+                          {kSampleStoryEastMode, "Take the car by the client's office for its papers"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        std::string title;
+        int title_frames = 0, flight_frames = 0, last_flight_frame = -1, started = -1;
+        int lit_in_middle = 0, lit_elsewhere = 0;
+        bool world_moved = false, car_in_view = false;
+        float apart = 0, px = 0, py = 0;
+        g_last_frame = -1;
+        g_each_wait = [&] {
+            if (!FlyBy) return;
+            world_moved |= game_frame > kOpeningFrames;
+            if (mission.message_ticks > 0) {
+                ++title_frames;
+                title = mission.message;
+                if (title_frames == 100) {
+                    // The title's picture: black, but for the text's light letters across the middle.
+                    const SurfaceSnapshot shot;
+                    const int orientation = GetGameOrientation();
+                    for (int y = 0; y < 320; y += 2)
+                        for (int x = 0; x < 480; x += 2) {
+                            const Rgba p = shot.Landscape(x, y, orientation);
+                            const bool lit = p.r + p.g + p.b > 300;
+                            (y > 140 && y < 180 ? lit_in_middle : lit_elsewhere) += lit;
+                        }
+                }
+                return;
+            }
+            ++flight_frames;
+            last_flight_frame = FlyByFrame();
+            const _CAR_DATA& me = car_data[0];
+            const float dx = float(me.world_pos[0]) - camera_position.x, dz = float(me.world_pos[2]) - camera_position.z;
+            apart = std::sqrt(dx * dx + dz * dz);
+            car_in_view = Project(CameraSpace(float(me.world_pos[0]), float(me.world_pos[1]), float(me.world_pos[2])), &px, &py);
+        };
+        g_stop_at = 10;
+        g_each_tick = [&] {
+            if (started < 0) started = game_frame;
+        };
+        Play(c.mode);
+        EXPECT_EQ(title, c.title);
+        EXPECT_GE(title_frames, 200) << "the title stays up for its message's five seconds";
+        EXPECT_GT(lit_in_middle, 50) << "the title's text is drawn";
+        EXPECT_EQ(lit_elsewhere, 0);
+        EXPECT_FALSE(world_moved);
+        EXPECT_GE(flight_frames, kSampleMissionFlyByFrames - 5) << Log();
+        EXPECT_GE(last_flight_frame, kSampleMissionFlyByFrames - 5);
+        // At its end: a car's length or so behind, the car in the middle third of the picture.
+        EXPECT_GT(apart, 1500.0f);
+        EXPECT_LT(apart, 3000.0f);
+        EXPECT_TRUE(car_in_view);
+        EXPECT_GT(px, 160.0f);
+        EXPECT_LT(px, 320.0f);
+        EXPECT_GE(started, 0) << "the game went on after the flight";
+    }
 }
 
 // Nobody at the wheel: the clock runs out and the delivery fails with its late message.

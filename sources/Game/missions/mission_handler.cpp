@@ -471,12 +471,13 @@ void MissionHandler() {
 }
 
 // ---- Texts ----
-namespace {
 void DrawMissionText(const char* text) {
     const MISSION_DRAW_HOOKS& draw = MissionDrawHooks();
     if (GamePaused || !draw.draw_text || !text) return;
     draw.draw_text(text, 320, 240, 0, 1, 1.0f);
 }
+
+namespace {
 const char* StringVar(const char* name) { return GetStringMissionVariable(GetVariableIndex(name)); }
 void PlayOnce(int32_t& sound) {
     if (sound == -1) return;

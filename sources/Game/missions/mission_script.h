@@ -206,6 +206,8 @@ void ClearDashData();
 int NumDashMessages();
 void DisplayMissionData();
 int DisplayMissionTargetData();
+// Draws a mission text in the middle of the screen (nothing while paused or with no text).
+void DrawMissionText(const char* text);
 // The opponent bar's value for the HUD, asked every frame: 1 with *value set when the running
 // objective gives one (the gang car's damage; the damage of the first car target not yet wrecked
 // while the bar stands for a car to destroy), else 0 and *value untouched.

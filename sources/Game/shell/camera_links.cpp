@@ -6,6 +6,7 @@
 #include "D3DGlide/glide2x.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/replay/camera_control.h"
+#include "Game/missions/mission_script.h"
 #include "Game/replay/flyby.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/keys.h"
@@ -35,9 +36,10 @@ void FlyByMissionFileName(char* name) {
 
 void FBEndOfFrame() {
     if (mission.message_ticks) {
-        // The title screen: the mission's title on black (the mission texts draw it once they
-        // exist), the picture fully faded until the flight starts.
+        // The title screen: the mission's opening message on black, the picture fully faded
+        // until the flight starts.
         grBufferClear(0, 0, 0xFFFF);
+        DrawMissionText(mission.message);
         screen_fade = 255;
     }
     EndOfFrame();
