@@ -51,6 +51,15 @@ void Reseal(std::vector<uint8_t>& b) {
     PutU32(b, kSnapshotBytes - 4, uint32_t(crc32(crc32(0L, Z_NULL, 0), b.data(), uInt(covered))));
 }
 
+// Whether the reader accepts `image` changed by `edit` and resealed (why not in *why).
+template <typename Edit>
+bool ReadAfterEdit(std::vector<uint8_t> image, Edit edit, std::string* why) {
+    edit(image);
+    Reseal(image);
+    GameSnapshot s;
+    return ParseGameSnapshot(image, s, why);
+}
+
 class GameSnapshotTest : public VehicleTest {
 protected:
     void SetUp() override {
@@ -273,12 +282,9 @@ TEST_F(GameSnapshotTest, PoliceRoutesAreStoredAsOffsets) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<uint8_t> changed = image;
-        PutU32(changed, c.at, uint32_t(c.value));
-        Reseal(changed);
-        GameSnapshot s;
         std::string why;
-        EXPECT_EQ(ParseGameSnapshot(changed, s, &why), c.accepted) << why;
+        EXPECT_EQ(ReadAfterEdit(image, [&](std::vector<uint8_t>& b) { PutU32(b, c.at, uint32_t(c.value)); }, &why), c.accepted)
+            << why;
     }
 }
 
@@ -503,12 +509,11 @@ TEST_F(GameSnapshotTest, ATurningCarOffTheRoadNetworkIsReadBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<uint8_t> changed = image;
-        changed[record + 1] = c.state;
-        PutU32(changed, record + 40, uint32_t(c.road));
-        Reseal(changed);
-        GameSnapshot s;
         std::string why;
-        EXPECT_EQ(ParseGameSnapshot(changed, s, &why), c.accepted) << why;
+        const auto edit = [&](std::vector<uint8_t>& b) {
+            b[record + 1] = c.state;
+            PutU32(b, record + 40, uint32_t(c.road));
+        };
+        EXPECT_EQ(ReadAfterEdit(image, edit, &why), c.accepted) << why;
     }
 }
