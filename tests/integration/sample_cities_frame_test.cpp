@@ -1,7 +1,7 @@
 // The four cities of the sample data as their rides show them: each ride (46 + city by day,
 // 146 + city by night) brought up by the game's own initialisation loads its own city, and a street
 // of it seen from its middle junction looking north shows that city's buildings in its own wall
-// colours (each city's differ) above its road. The frames, by day and by night from the same
+// colours (each city's differ) above its road, its landmark at the road's end. The frames, by day and by night from the same
 // street, and the cities' map pictures are written beside the build: build/city_<name>_day.png,
 // build/city_<name>_night.png and build/city_<name>_map.png. Each city's getaway puts its marker on
 // that city's roads.
@@ -55,10 +55,22 @@ int WallPixels(const std::vector<uint8_t>& rgb, const int base[3]) {
     return count;
 }
 
+// Each city's landmark block probed in the frames: its middle, seen over the quay wall from the
+// middle junction (the lighthouse's upper white, the bridge tower's low beam, the hill's west
+// crest, the figure's body).
+constexpr int kLandmarkProbe[4] = {2, 2, 2, 1};
+
+// What the frame shows where the city's landmark probe block stands.
+struct LandmarkSeen {
+    bool in_view = false;
+    bool sky = true;   // the weather's sky colour there
+    Rgba colour{};
+};
+
 class SampleCities : public SampleCityGame {
 protected:
     // The ride of `mode` brought up, and the frame from the city's middle junction looking north.
-    std::vector<uint8_t> RideFrame(int city, int mode) {
+    std::vector<uint8_t> RideFrame(int city, int mode, LandmarkSeen* landmark = nullptr) {
         GameMode = mode;
         GameLevel = 0;
         gNight = 0;
@@ -84,6 +96,17 @@ protected:
         const SurfaceSnapshot shot;
         EXPECT_TRUE(shot.ok());
         std::vector<uint8_t> rgb = LandscapeRgb(shot, GetGameOrientation());
+        if (landmark && plan) {
+            const CityLandmarkBlock& b = kCityLandmarks[kSampleCities[city].layout.style][kLandmarkProbe[city]];
+            float lx = 0, lz = 0, px = 0, py = 0;
+            CityLandmarkFoot(*plan, &lx, &lz);
+            landmark->in_view = Project(CameraSpace(lx + b.dx, -(b.lift + b.height / 2), lz + b.dz), &px, &py);
+            if (landmark->in_view) {
+                landmark->colour = shot.Landscape(int(px), int(py), GetGameOrientation());
+                const auto is_sky = SkyOfTheWeather();
+                landmark->sky = is_sky && is_sky(landmark->colour);
+            }
+        }
         GameExit();
         return rgb;
     }
@@ -94,7 +117,8 @@ TEST_F(SampleCities, EachRideShowsItsOwnCityByDayAndByNight) {
     for (int city = 0; city < kSampleCityCount; ++city) {
         SCOPED_TRACE(city);
         const std::string name = kSampleCities[city].textures;
-        const std::vector<uint8_t> day = RideFrame(city, kDayRides + city);
+        LandmarkSeen landmark;
+        const std::vector<uint8_t> day = RideFrame(city, kDayRides + city, &landmark);
         EXPECT_TRUE(WriteLandscapePng(dir + "/city_" + name + "_day.png", day,
                                       "the ride by day in " + name + ": a street from its middle junction looking north"));
         ExpectCityFrame(day, SkyAndRoadAreas(0.1f, 0.4f), "city_" + name + "_day.png");
@@ -102,6 +126,9 @@ TEST_F(SampleCities, EachRideShowsItsOwnCityByDayAndByNight) {
         int own = 0;
         for (const auto& wall : kCityStyles[kSampleCities[city].layout.style].walls) own += WallPixels(day, wall);
         EXPECT_GT(own, 2000) << name;
+        // Its landmark stands at the end of the road, over the quay wall.
+        EXPECT_TRUE(landmark.in_view) << name;
+        EXPECT_FALSE(landmark.sky) << name << ": " << ToString(landmark.colour);
 
         const std::vector<uint8_t> night = RideFrame(city, kNightRides + city);
         EXPECT_TRUE(WriteLandscapePng(dir + "/city_" + name + "_night.png", night,
