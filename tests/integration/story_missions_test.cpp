@@ -362,8 +362,9 @@ TEST_F(StoryMissions, DrivingTheCarByTheOfficeToTheGarageDeliversIt) {
 }
 
 // Each story mission opens with its title (the mission's first message on black) and then its
-// flight, the world standing still (past the game's two opening frames no game frame passes) until the camera has come down the road to
-// end close behind the player's car, the car ahead in the middle of the picture; the game then starts.
+// flight, the world standing still (no game frame passes after the game's two opening frames)
+// until the camera has come down the road to end close behind the player's car, the car ahead in
+// the middle of the picture; the game then runs.
 TEST_F(StoryMissions, EachMissionOpensWithItsTitleThenAFlightDownBehindThePlayersCar) {
     struct Case {
         int mode;
@@ -408,7 +409,7 @@ TEST_F(StoryMissions, EachMissionOpensWithItsTitleThenAFlightDownBehindThePlayer
         };
         g_stop_at = 10;
         g_each_tick = [&] {
-            if (started < 0) started = game_frame;
+            if (started < 0 && !FlyBy && game_frame > kOpeningFrames) started = game_frame;
         };
         Play(c.mode);
         EXPECT_EQ(title, c.title);
@@ -418,7 +419,7 @@ TEST_F(StoryMissions, EachMissionOpensWithItsTitleThenAFlightDownBehindThePlayer
         EXPECT_FALSE(world_moved);
         EXPECT_GE(flight_frames, kSampleMissionFlyByFrames - 5) << Log();
         EXPECT_GE(last_flight_frame, kSampleMissionFlyByFrames - 5);
-        // At its end: a car's length or so behind, the car in the middle third of the picture.
+        // At its end: close behind the car (1500 to 3000 away), the car in the middle third of the picture.
         EXPECT_GT(apart, 1500.0f);
         EXPECT_LT(apart, 3000.0f);
         EXPECT_TRUE(car_in_view);
