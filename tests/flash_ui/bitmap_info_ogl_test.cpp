@@ -10,6 +10,9 @@
 
 #include "flash_ui/render_handler_irrlicht.h"
 #include "support/gl_fixture.h"
+#include "support/pictures_read.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 

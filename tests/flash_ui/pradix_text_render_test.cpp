@@ -25,8 +25,11 @@
 #include "flash_ui/swf/glyph_texture_cache.h"
 #include "flash_ui/swf/text_fixture.h"
 #include "support/gl_fixture.h"
+#include "support/pictures_read.h"
 #include "support/test_pictures.h"
 #include "support/temp_root.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 

@@ -14,7 +14,10 @@
 #include "flash_ui/pradix_movies.h"
 #include "platform/display/display.h"
 #include "support/gl_fixture.h"
+#include "support/pictures_read.h"
 #include "support/temp_root.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 

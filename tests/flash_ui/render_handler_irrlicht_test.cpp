@@ -16,7 +16,10 @@
 #include "platform/display/display.h"
 #include "flash_ui/swf/gameswf.h"
 #include "support/gl_fixture.h"
+#include "support/pictures_read.h"
 #include "support/test_pictures.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 

@@ -30,9 +30,12 @@
 #include "support/gl_fixture.h"
 #include "support/landscape_png.h"
 #include "support/menu_movie_probe.h"
+#include "support/pictures_read.h"
 #include "support/sample_city_game.h"
 #include "support/test_game_clock.h"
 #include "support/test_pictures.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 

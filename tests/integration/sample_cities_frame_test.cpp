@@ -22,7 +22,10 @@
 #include "fixtures/png_writer.h"
 #include "support/city_frame.h"
 #include "support/landscape_png.h"
+#include "support/pictures_read.h"
 #include "support/test_pictures.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 

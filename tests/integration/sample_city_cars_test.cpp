@@ -45,9 +45,12 @@
 #include "fixtures/png_writer.h"
 #include "support/city_frame.h"
 #include "support/gl_fixture.h"
+#include "support/pictures_read.h"
 #include "support/sample_city_game.h"
 #include "support/temp_root.h"
 #include "support/test_pictures.h"
+
+TEST_FILE_READS_PICTURES();
 
 #ifndef CARS_FRAME_PNG
 #define CARS_FRAME_PNG "cars_frame.png"

@@ -36,9 +36,12 @@
 #include "saves/replays.h"
 #include "support/city_frame.h"
 #include "support/landscape_png.h"
+#include "support/pictures_read.h"
 #include "support/sample_city_game.h"
 #include "support/test_game_clock.h"
 #include "support/test_pictures.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 

@@ -29,8 +29,11 @@
 #include "fixtures/fixture_files.h"
 #include "support/city_frame.h"
 #include "support/landscape_png.h"
+#include "support/pictures_read.h"
 #include "support/sample_city_game.h"
 #include "support/test_pictures.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 

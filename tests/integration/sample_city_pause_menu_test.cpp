@@ -47,9 +47,12 @@
 #include "saves/options.h"
 #include "support/landscape_png.h"
 #include "support/menu_movie_probe.h"
+#include "support/pictures_read.h"
 #include "support/sample_city_game.h"
 #include "support/test_game_clock.h"
 #include "support/test_pictures.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 

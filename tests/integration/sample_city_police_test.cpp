@@ -22,8 +22,11 @@
 #include "Game/vehicles/traffic_externals.h"
 #include "fixtures/mission_script_writer.h"
 #include "support/landscape_png.h"
+#include "support/pictures_read.h"
 #include "support/ride_from_menus.h"
 #include "support/test_pictures.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 

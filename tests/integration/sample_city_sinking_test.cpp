@@ -32,8 +32,11 @@
 #include "fixtures/road_writer.h"
 #include "menus/CSwfInGameMenuManager.h"
 #include "support/landscape_png.h"
+#include "support/pictures_read.h"
 #include "support/ride_from_menus.h"
 #include "support/test_pictures.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 

@@ -46,8 +46,11 @@
 #include "support/city_frame.h"
 #include "support/gl_fixture.h"
 #include "support/landscape_png.h"
+#include "support/pictures_read.h"
 #include "support/sample_city_game.h"
 #include "support/temp_root.h"
+
+TEST_FILE_READS_PICTURES();
 
 #ifndef WEATHER_FRAME_DIR
 #define WEATHER_FRAME_DIR "."

@@ -36,9 +36,12 @@
 #include "support/city_frame.h"
 #include "support/gl_fixture.h"
 #include "support/landscape_png.h"
+#include "support/pictures_read.h"
 #include "support/sample_city_game.h"
 #include "support/temp_root.h"
 #include "support/test_game_clock.h"
+
+TEST_FILE_READS_PICTURES();
 
 #ifndef MISSION_FRAME_DIR
 #define MISSION_FRAME_DIR "."

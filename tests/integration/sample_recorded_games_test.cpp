@@ -39,6 +39,7 @@
 #include "support/city_frame.h"
 #include "support/game_player.h"
 #include "support/landscape_png.h"
+#include "support/pictures_read.h"
 #include "support/sample_city_game.h"
 #include "support/test_game_clock.h"
 #include "support/test_pictures.h"
@@ -202,6 +203,7 @@ void FilmThePursuitsBar(const char* name, float fraction) {
 // and again counts the hits, and the fifth wins the pursuit: the game ends completed, its result
 // valid. From the script's ram command on, the opponent bar stands for the hits: its maximum the
 // hits required, its name the script's, its value the hits so far; at the win it is full.
+TEST_READS_PICTURES(SampleRecordedGames, RammingTheGetawayCarEnoughTimesWinsThePursuit);
 TEST_F(SampleRecordedGames, RammingTheGetawayCarEnoughTimesWinsThePursuit) {
     StartInputAsTheProgramDoes();
     DPadThumb thumb;

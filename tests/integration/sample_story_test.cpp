@@ -43,6 +43,7 @@
 #include "support/courier_driver.h"
 #include "support/game_player.h"
 #include "support/landscape_png.h"
+#include "support/pictures_read.h"
 #include "support/sample_city_game.h"
 #include "support/test_game_clock.h"
 #include "support/test_pictures.h"
@@ -313,6 +314,7 @@ TEST_F(SampleStory, AnOptionWithoutCommandsEndsTheRun) {
 // The driving test as the story starts it, drawn by the game's own frames: its task sheet takes the
 // screen's top-left corner, where the yard has no mini map, and ends left of the stopwatch, which
 // shows whole beside it. The picture of the sixth second is build/driving_test_sheet.png.
+TEST_READS_PICTURES(SampleStory, TheDrivingTestsSheetStandsAloneInItsCornerLeftOfTheWholeStopwatch);
 TEST_F(SampleStory, TheDrivingTestsSheetStandsAloneInItsCornerLeftOfTheWholeStopwatch) {
     int shot_frame = -1, map_shown = -1, paper = 0, paper_right = 0, clock_pixels = 0, clock_first_digit = 0;
     const auto drive = g_each_tick;

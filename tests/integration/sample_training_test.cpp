@@ -32,10 +32,13 @@
 #include "support/game_player.h"
 #include "support/ghost_run.h"
 #include "support/landscape_png.h"
+#include "support/pictures_read.h"
 #include "support/sample_city_game.h"
 #include "support/test_game_clock.h"
 #include "support/test_pictures.h"
 #include "support/touch_steering.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 

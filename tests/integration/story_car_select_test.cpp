@@ -65,6 +65,7 @@
 #include "support/game_player.h"
 #include "support/landscape_png.h"
 #include "support/menu_movie_probe.h"
+#include "support/pictures_read.h"
 #include "support/sample_city_game.h"
 #include "support/test_game_clock.h"
 #include "support/test_pictures.h"
@@ -310,6 +311,7 @@ void PlayToTheCarPark(Story& story, CarPark& park, int then) {
     CSwfMenuManager_Update();
 }
 
+TEST_READS_PICTURES(StoryCarSelect, TheRoomsCarSelectShowsTheCarsTakesTheTappedOneAndTheRunEastDrivesIt);
 TEST_F(StoryCarSelect, TheRoomsCarSelectShowsTheCarsTakesTheTappedOneAndTheRunEastDrivesIt) {
     CProfileManager::GetInstance().setMissionDifficult(1);
     Story story;
@@ -343,6 +345,7 @@ TEST_F(StoryCarSelect, TheRoomsCarSelectShowsTheCarsTakesTheTappedOneAndTheRunEa
 // The car park's keys, each case from a new game's first room: what the player presses (at rest,
 // or while the camera glides), the entries in view at each press and the car the story holds
 // afterwards (-2: the car it held before the car park).
+TEST_READS_PICTURES(StoryCarSelect, TheArrowKeysTurnReturnTakesAndEscapeLeavesWithTheStorysCar);
 TEST_F(StoryCarSelect, TheArrowKeysTurnReturnTakesAndEscapeLeavesWithTheStorysCar) {
     struct Case {
         const char* what;

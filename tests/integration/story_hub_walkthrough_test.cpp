@@ -51,6 +51,7 @@
 #include "support/courier_driver.h"
 #include "support/game_player.h"
 #include "support/landscape_png.h"
+#include "support/pictures_read.h"
 #include "support/sample_city_game.h"
 #include "support/test_game_clock.h"
 #include "support/test_pictures.h"
@@ -171,6 +172,7 @@ protected:
 
 // The first run: a new game to the room; the messages, the briefing, a save in slot 2, the mission
 // chosen and won; then this program again, which loads slot 2.
+TEST_READS_PICTURES(StoryHubWalkThrough, ANewGamePlaysTheRoomSavesInSlot2AndANewRunLoadsIt);
 TEST_F(StoryHubWalkThrough, ANewGamePlaysTheRoomSavesInSlot2AndANewRunLoadsIt) {
     if (std::getenv(kRootVariable)) GTEST_SKIP() << "the second run's side";
     CProfileManager::GetInstance().setMissionDifficult(1);

@@ -44,6 +44,7 @@
 #include "support/courier_driver.h"
 #include "support/game_player.h"
 #include "support/landscape_png.h"
+#include "support/pictures_read.h"
 #include "support/sample_city_game.h"
 #include "support/test_game_clock.h"
 #include "support/test_pictures.h"
@@ -273,6 +274,7 @@ int GreenInTheMiniMap(const SurfaceSnapshot& shot) {
 // Behind the courier in the street: after frames from other cameras, the game's frame shows his car
 // where his position projects, the player's car, the street and the sky, and the mini map his green
 // dot; the frame is kept as courier_first_mission.png.
+TEST_READS_PICTURES(StoryMissions, TheCourierIsInViewAndOnTheMap);
 TEST_F(StoryMissions, TheCourierIsInViewAndOnTheMap) {
     Seen seen;
     CourierRammer rammer;
@@ -365,6 +367,7 @@ TEST_F(StoryMissions, DrivingTheCarByTheOfficeToTheGarageDeliversIt) {
 // flight, the world standing still (no game frame passes after the game's two opening frames)
 // until the camera has come down the road to end close behind the player's car, the car ahead in
 // the middle of the picture; the game then runs.
+TEST_READS_PICTURES(StoryMissions, EachMissionOpensWithItsTitleThenAFlightDownBehindThePlayersCar);
 TEST_F(StoryMissions, EachMissionOpensWithItsTitleThenAFlightDownBehindThePlayersCar) {
     struct Case {
         int mode;

@@ -27,8 +27,11 @@
 #include "menus/in_game_screens.h"
 #include "support/gl_fixture.h"
 #include "support/landscape_png.h"
+#include "support/pictures_read.h"
 #include "support/temp_root.h"
 #include "support/test_pictures.h"
+
+TEST_FILE_READS_PICTURES();
 
 struct PMENU;
 // The sound engine's pause and resume and the pause screen's table, routed through this file by

@@ -23,6 +23,7 @@
 #include "menus/menu_keys.h"
 #include "saves/profiles.h"
 #include "support/front_end_menus.h"
+#include "support/pictures_read.h"
 
 namespace {
 using front_end_test::FrontEndMenus;
@@ -290,6 +291,7 @@ TEST_F(FrontEndMenus, TheMovieAdvancesTenMillisecondsPerDrawnFrameAndTheRenderSt
     EXPECT_EQ(mode, GL_MODELVIEW);
 }
 
+TEST_READS_PICTURES(FrontEndMenus, ReleasedMenusTakeNoInputDrawNothingAndReleaseOnce);
 TEST_F(FrontEndMenus, ReleasedMenusTakeNoInputDrawNothingAndReleaseOnce) {
     Load();
     CSwfMenuManager_ReleaseMenus();

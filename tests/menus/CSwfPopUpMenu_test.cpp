@@ -12,6 +12,9 @@
 #include "menus/main_menus.h"
 #include "menu_movies/menu_movie_builder.h"
 #include "support/front_end_menus.h"
+#include "support/pictures_read.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 using front_end_test::FrontEndMenus;

@@ -20,7 +20,10 @@
 #include "fixtures/font_writer.h"
 #include "support/gl_fixture.h"
 #include "support/landscape_png.h"
+#include "support/pictures_read.h"
 #include "support/temp_root.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 TEXTURE_DETAILS Entry(const std::string& name, int page, int w, int h) {

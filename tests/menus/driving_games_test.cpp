@@ -19,6 +19,9 @@
 #include "menus/menu_choices.h"
 #include "saves/game_data.h"
 #include "support/front_end_menus.h"
+#include "support/pictures_read.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 using front_end_test::Commands;

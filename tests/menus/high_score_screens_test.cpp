@@ -16,6 +16,9 @@
 #include "menus/high_scores.h"
 #include "saves/high_scores.h"
 #include "support/front_end_menus.h"
+#include "support/pictures_read.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 using front_end_test::Commands;

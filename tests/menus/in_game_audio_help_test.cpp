@@ -16,6 +16,9 @@
 #include "SoundEngine/CSoundManager.h"
 #include "menus/in_game_pause.h"
 #include "support/in_game_menus.h"
+#include "support/pictures_read.h"
+
+TEST_FILE_READS_PICTURES();
 
 // The menu click, counted here on its way (routed through this file by the linker).
 namespace {

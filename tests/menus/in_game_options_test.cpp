@@ -14,6 +14,9 @@
 #include "Game/replay/camera_control.h"
 #include "menus/in_game_pause.h"
 #include "support/in_game_menus.h"
+#include "support/pictures_read.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 using in_game_test::InGameMenus;

@@ -16,6 +16,7 @@
 #include "menus/in_game_audio_help.h"
 #include "menus/in_game_options.h"
 #include "support/in_game_menus.h"
+#include "support/pictures_read.h"
 
 // Whether a checkpoint is stored, as the pause screen asks the checkpoint store, routed through this
 // file by the linker.
@@ -303,6 +304,7 @@ protected:
     }
 };
 
+TEST_READS_PICTURES(InGamePause, EveryMenuTableShowsItsItemsAndEachButtonReachesItsHandler);
 TEST_F(InGamePause, EveryMenuTableShowsItsItemsAndEachButtonReachesItsHandler) {
     for (const Row& r : Rows()) {
         SCOPED_TRACE(r.name);

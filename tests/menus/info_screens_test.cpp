@@ -27,6 +27,9 @@
 #include "saves/options.h"
 #include "saves/profiles.h"
 #include "support/front_end_menus.h"
+#include "support/pictures_read.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 using front_end_test::FrontEndMenus;

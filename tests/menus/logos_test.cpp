@@ -21,7 +21,10 @@
 #include "fixtures/video_writer.h"
 #include "support/gl_fixture.h"
 #include "support/landscape_png.h"
+#include "support/pictures_read.h"
 #include "support/temp_root.h"
+
+TEST_FILE_READS_PICTURES();
 
 extern "C" void __real__Z10EndOfFramev();
 extern "C" void __wrap__Z10EndOfFramev();

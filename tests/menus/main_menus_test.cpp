@@ -22,6 +22,9 @@
 #include "menus/story_hub.h"
 #include "menu_movies/menu_movie_builder.h"
 #include "support/front_end_menus.h"
+#include "support/pictures_read.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 std::vector<std::string> g_calls;   // the story hub's calls from the main menu, and the city screen's caller

@@ -16,6 +16,9 @@
 #include "menus/choice_screens.h"
 #include "saves/game_data.h"
 #include "support/front_end_menus.h"
+#include "support/pictures_read.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 using front_end_test::Commands;

@@ -21,6 +21,7 @@
 #include "saves/options.h"
 #include "saves/profiles.h"
 #include "support/front_end_menus.h"
+#include "support/pictures_read.h"
 
 namespace {
 using front_end_test::FrontEndMenus;
@@ -114,6 +115,7 @@ protected:
     }
 };
 
+TEST_READS_PICTURES(ProfilesScreen, TheSlotsShowEachProfileInItsColourAndTheEmptyOnesGreyAndDisabled);
 TEST_F(ProfilesScreen, TheSlotsShowEachProfileInItsColourAndTheEmptyOnesGreyAndDisabled) {
     Add({"ANNA"});
     ToProfiles();
@@ -176,6 +178,7 @@ TEST_F(ProfilesScreen, AStoredNameShowsItsOwnLettersNeverMarkup) {
     EXPECT_EQ(Html("Profile2.textfield.txt"), Font("#E0631D", "&lt;b&gt;A&amp;B&lt;/b&gt;"));
 }
 
+TEST_READS_PICTURES(ProfilesScreen, ANameTypedOnTheKeyboardBecomesAProfileThatThePlayerThenPlaysWith);
 TEST_F(ProfilesScreen, ANameTypedOnTheKeyboardBecomesAProfileThatThePlayerThenPlaysWith) {
     ToProfiles();
     ASSERT_TRUE(On("NewProfile"));
@@ -272,6 +275,7 @@ TEST_F(ProfilesScreen, TheKeyboardTakesTwentySixCharactersAndItsDeleteKeyShorten
     EXPECT_EQ(Name(2), "Your name");
 }
 
+TEST_READS_PICTURES(ProfilesScreen, ANameAnotherProfileHasInAnyLetterCaseIsRefusedOnThePopUp);
 TEST_F(ProfilesScreen, ANameAnotherProfileHasInAnyLetterCaseIsRefusedOnThePopUp) {
     Add({"Anna"});
     ToProfiles();
@@ -344,6 +348,7 @@ TEST_F(ProfilesScreen, RenamingKeepsTheProfileAndRefusesItsOwnName) {
     EXPECT_EQ(Name(2), "ROSA");
 }
 
+TEST_READS_PICTURES(ProfilesScreen, DeletingAnotherProfileAsksFirstAndKeepsThePlayerCurrent);
 TEST_F(ProfilesScreen, DeletingAnotherProfileAsksFirstAndKeepsThePlayerCurrent) {
     Add({"ANNA", "BORIS"});
     ASSERT_EQ(profiles().setCurrentProfile(3), 1);

@@ -32,6 +32,7 @@
 #include "saves/options.h"
 #include "saves/profiles.h"
 #include "support/front_end_menus.h"
+#include "support/pictures_read.h"
 
 namespace {
 using front_end_test::FrontEndMenus;
@@ -82,6 +83,7 @@ protected:
     }
 };
 
+TEST_READS_PICTURES(SettingsScreens, TheOptionsShowEachValueFromWhereItLives);
 TEST_F(SettingsScreens, TheOptionsShowEachValueFromWhereItLives) {
     gBannerMessageEnabled = 0;
     gRememberSubtitls = 1;
@@ -484,6 +486,7 @@ TEST_F(AudioScreen, TheSoundSwitchAndTheBarCommandsPlayTheirClicks) {
     EXPECT_GT(Mix(441), 100.0);
 }
 
+TEST_READS_PICTURES(AudioScreen, ShowingTheScreenStoresNothingAndLeavingWritesAChangeOnce);
 TEST_F(AudioScreen, ShowingTheScreenStoresNothingAndLeavingWritesAChangeOnce) {
     ToAudio();
     std::remove(OptionsPath().c_str());
@@ -507,6 +510,7 @@ TEST_F(AudioScreen, ShowingTheScreenStoresNothingAndLeavingWritesAChangeOnce) {
     EXPECT_GT(CountNear(s, 172, 128, 368, 142, kBarFill, 30), 2000) << "the effects bar, full";
 }
 
+TEST_READS_PICTURES(AudioScreen, TheMinusAndPlusButtonsShowTheirSignsAfterTheLanguageChanged);
 TEST_F(AudioScreen, TheMinusAndPlusButtonsShowTheirSignsAfterTheLanguageChanged) {
     // French chosen on the options' language screen, which empties the movie's edit texts.
     ToOptions();

@@ -19,6 +19,7 @@
 #include "saves/profiles.h"
 #include "saves/saved_games.h"
 #include "support/front_end_menus.h"
+#include "support/pictures_read.h"
 
 namespace {
 using front_end_test::FrontEndMenus;
@@ -78,6 +79,7 @@ protected:
 
 // A room with a mission and a joke: two messages; the light starts blinking and the message bubble
 // shows one second after the room view opens; the corner line reads the city and chapter 1.
+TEST_READS_PICTURES(StoryHub, TheRoomViewCountsTheUnheardMessagesAndBlinksAfterASecond);
 TEST_F(StoryHub, TheRoomViewCountsTheUnheardMessagesAndBlinksAfterASecond) {
     HandOver();
     EXPECT_EQ(Hub().GetState(), UC_STATE_ROOM);
@@ -107,6 +109,7 @@ TEST_F(StoryHub, TheRoomViewCountsTheUnheardMessagesAndBlinksAfterASecond) {
 // The briefing: the mission's title, the text typed one letter per frame of 10 ms, the message
 // marked heard; browsing to the joke disables the submit button and taking it does nothing; the
 // mission is taken with "StartMission".
+TEST_READS_PICTURES(StoryHub, TheBriefingTypesTheMissionTextAndTheChoiceGoesToTheLadder);
 TEST_F(StoryHub, TheBriefingTypesTheMissionTextAndTheChoiceGoesToTheLadder) {
     HandOver();
     Event("ShowBrifingBuble");
@@ -255,6 +258,7 @@ TEST_F(StoryHub, LeavingTheRoomEndsTheStoryRunAndShowsTheStartLayer) {
 
 // The completed missions: three in Miami and one in New York (and one without a title, left out);
 // Miami's first two rows, the arrows, one drag step down, a further step undone, the city arrows.
+TEST_READS_PICTURES(StoryHub, TheCompletedListShowsTheProfilesMissionsCityByCity);
 TEST_F(StoryHub, TheCompletedListShowsTheProfilesMissionsCityByCity) {
     CProfileManager& p = CProfileManager::GetInstance();
     p.ExMissionCompleted(1, 0, 1, 1);
@@ -444,6 +448,7 @@ TEST_F(StoryHub, ANewGameIsConfirmedFirst) {
 // What is drawn over what on the hub's layers: the answering machine's light (dark red, or bright red
 // while it blinks) stands clear of the start layer's buttons and of the briefing, and the completed
 // list's two scroll arrows stand well apart, clear of its rows and of the city arrows.
+TEST_READS_PICTURES(StoryHub, TheMessageLightAndTheListArrowsStandClearOfTheLayersButtons);
 TEST_F(StoryHub, TheMessageLightAndTheListArrowsStandClearOfTheLayersButtons) {
     const Rgba kLightDark{60, 10, 10, 255}, kLightLit{255, 40, 40, 255};
     auto light_pixels = [&](const SurfaceSnapshot& s, int x0, int y0, int x1, int y1) {

@@ -38,8 +38,11 @@
 #include "platform/video/cinema.h"
 #include "support/gl_fixture.h"
 #include "support/landscape_png.h"
+#include "support/pictures_read.h"
 #include "support/temp_root.h"
 #include "support/video_clock.h"
+
+TEST_FILE_READS_PICTURES();
 
 extern "C" void __real__Z19Display_SwapBuffersv();
 extern "C" void __wrap__Z19Display_SwapBuffersv();

@@ -1,5 +1,7 @@
 #include "support/gl_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +54,8 @@ bool NearColour(const Rgba& got, const Rgba& want, int tolerance) {
 
 SurfaceSnapshot::SurfaceSnapshot() : pixels_(size_t(kSurfaceWidth) * kSurfaceHeight * 4) {
     ok_ = Display_ReadSurfaceRGBA(pixels_.data());
+    // A probe of a picture that was never read would see black: the case fails here instead.
+    if (!ok_) ADD_FAILURE() << "The picture could not be read: " << Display_GetError();
 }
 
 Rgba SurfaceSnapshot::Portrait(int x, int y) const {

@@ -34,7 +34,8 @@ std::string ToString(const Rgba& c);
 // Each channel within `tolerance`.
 bool NearColour(const Rgba& got, const Rgba& want, int tolerance = 2);
 
-// One read-back of the 320 x 480 portrait surface (top row first).
+// One read-back of the 320 x 480 portrait surface (top row first); a failed read fails the case
+// (the display closed, or a case of a file that does not read pictures: support/pictures_read.h).
 class SurfaceSnapshot {
 public:
     SurfaceSnapshot();

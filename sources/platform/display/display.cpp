@@ -52,6 +52,7 @@ struct DisplayState {
     EGLContext game = EGL_NO_CONTEXT;      // the game's context; the offscreen surface stays bound in it
     OesFramebuffer oes;
     GLuint fbo = 0, colour = 0, depth = 0;   // the 320 x 480 offscreen surface
+    bool unread = false;           // headless with GAME_PICTURE_UNREAD: the surface is one pixel
     int scale = 1;                 // window pixels per game pixel, chosen by Display_SetVideoMode
     std::vector<uint8_t> frame;    // windowed: the surface read back at each swap, GL's row order
     std::vector<uint8_t> row;      // windowed: one turned, scaled window row in the window's format
@@ -151,8 +152,12 @@ bool LoadOesFramebuffer() {
 
 // In the game context: the portrait surface (colour texture + depth renderbuffer), left bound, with
 // the viewport and scissor box of a 320 x 480 drawable and the texture and renderbuffer bindings
-// back at 0, so the game starts from the state a fresh context on such a surface would have.
+// back at 0, so the game starts from the state a fresh context on such a surface would have. An
+// unread surface is one pixel: every draw call runs as on the whole one, the rasteriser fills one
+// pixel.
 bool CreateSurfaceFramebuffer() {
+    const int width = s.unread ? 1 : kSurfaceWidth;
+    const int height = s.unread ? 1 : kSurfaceHeight;
     if (!LoadOesFramebuffer()) return false;
     while (glGetError() != GL_NO_ERROR) {}
     OesFramebuffer& f = s.oes;
@@ -163,14 +168,14 @@ bool CreateSurfaceFramebuffer() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSurfaceWidth, kSurfaceHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
 
     bool depth24 = HasExtension(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), "GL_OES_depth24");
     f.GenRenderbuffers(1, &s.depth);
     f.BindRenderbuffer(GL_RENDERBUFFER_OES, s.depth);
     f.RenderbufferStorage(GL_RENDERBUFFER_OES, depth24 ? GL_DEPTH_COMPONENT24_OES : GL_DEPTH_COMPONENT16_OES,
-                          kSurfaceWidth, kSurfaceHeight);
+                          width, height);
     f.BindRenderbuffer(GL_RENDERBUFFER_OES, 0);
 
     f.GenFramebuffers(1, &s.fbo);
@@ -179,7 +184,7 @@ bool CreateSurfaceFramebuffer() {
     f.FramebufferRenderbuffer(GL_FRAMEBUFFER_OES, GL_DEPTH_ATTACHMENT_OES, GL_RENDERBUFFER_OES, s.depth);
     GLenum status = f.CheckFramebufferStatus(GL_FRAMEBUFFER_OES);
     if (status != GL_FRAMEBUFFER_COMPLETE_OES)
-        return Fail("the 320 x 480 offscreen surface is incomplete (framebuffer status 0x%04x)", status);
+        return Fail("the %d x %d offscreen surface is incomplete (framebuffer status 0x%04x)", width, height, status);
 
     glViewport(0, 0, kSurfaceWidth, kSurfaceHeight);
     glScissor(0, 0, kSurfaceWidth, kSurfaceHeight);
@@ -305,6 +310,8 @@ bool OpenHeadlessEgl() {
     if (s.game == EGL_NO_CONTEXT) return Fail("no OpenGL ES 1.x context (EGL error 0x%04x)", eglGetError());
     if (!eglMakeCurrent(s.egl, s.surface, s.surface, s.game))
         return Fail("eglMakeCurrent failed (EGL error 0x%04x)", eglGetError());
+    // Runs that never look at the picture (most tests) spare the software rasteriser its pixels.
+    s.unread = EnvIs(kPictureUnreadVariable, "1");
     return CreateSurfaceFramebuffer();
 }
 
@@ -382,6 +389,7 @@ void ReleaseGl() {
     s.surface = EGL_NO_SURFACE;
     s.game = EGL_NO_CONTEXT;
     s.fbo = s.colour = s.depth = 0;
+    s.unread = false;
     s.oes = {};
     s.open = false;
 }
@@ -613,6 +621,7 @@ bool Display_IsOpen() {
 
 bool Display_ReadSurfaceRGBA(uint8_t* out) {
     if (!s.open || !out) return false;
+    if (s.unread) return Fail("the picture is not kept: %s=1 draws into a one-pixel surface", kPictureUnreadVariable);
     std::vector<uint8_t> gl_rows;
     ReadSurfaceRows(gl_rows);
     // GL's row 0 is the bottom of the surface.

@@ -18,6 +18,9 @@ inline constexpr int kWindowHeight = 320;
 inline constexpr int kMaxWindowScale = 8;
 // The environment variable that sets the window's scale (a whole number from 1 to 8).
 inline constexpr const char* kWindowScaleVariable = "GAME_WINDOW_SCALE";
+// Headless only: "1" draws into a one-pixel surface, for runs that never read the picture (the
+// draw calls all run; the software rasteriser is spared the pixels). Read when the surface opens.
+inline constexpr const char* kPictureUnreadVariable = "GAME_PICTURE_UNREAD";
 inline constexpr int kGLAttrContextMajorVersion = 17;   // attribute number the drawing code passes
 
 // SDL_Init: headless when SDL_VIDEODRIVER is "dummy" or Display_ForceHeadless(true) was called;
@@ -88,5 +91,6 @@ bool Display_IsHeadless();
 // True once Display_SetVideoMode succeeded and until Display_Shutdown.
 bool Display_IsOpen();
 // Reads the 320 x 480 surface as RGBA, top row first (kSurfaceWidth * kSurfaceHeight * 4 bytes);
-// leaves the GL framebuffer binding as it was. False while not open or for a null `out`.
+// leaves the GL framebuffer binding as it was. False while not open, for a null `out`, or when the
+// surface is unread (GAME_PICTURE_UNREAD), with the reason in Display_GetError.
 bool Display_ReadSurfaceRGBA(uint8_t* out);

@@ -29,7 +29,10 @@
 #include "Game/world/weather.h"
 #include "fixtures/fsin_writer.h"
 #include "support/gl_fixture.h"
+#include "support/pictures_read.h"
 #include "support/temp_root.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "fixtures/hud_writer.h"
 #include "fixtures/png_writer.h"
 #include "support/gl_fixture.h"
+#include "support/pictures_read.h"
 #include "support/temp_root.h"
 #include "support/test_pictures.h"
 
@@ -288,6 +289,8 @@ TEST(HudState, AStateWithAnOwnerOrLayoutOutOfRangeIsRefused) {
 #include "D3DGlide/car_draw/overlay_primitives.h"
 #include "D3DGlide/glide2x.h"
 #include "Game/glesDev/glesDev.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 // Red, green and blue within 3 (the blend leaves the surface's alpha as it likes).

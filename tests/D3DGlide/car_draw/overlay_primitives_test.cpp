@@ -13,8 +13,11 @@
 #include "fixtures/fixture_files.h"
 #include "fixtures/pvr_writer.h"
 #include "support/gl_fixture.h"
+#include "support/pictures_read.h"
 #include "support/quadrant_pages.h"
 #include "support/temp_root.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 bool NearRgb(Rgba got, Rgba want, int tolerance = 3) {

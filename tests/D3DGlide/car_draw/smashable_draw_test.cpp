@@ -19,7 +19,10 @@
 #include "fixtures/png_writer.h"
 #include "support/gl_fixture.h"
 #include "support/level_scene.h"
+#include "support/pictures_read.h"
 #include "support/temp_root.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 

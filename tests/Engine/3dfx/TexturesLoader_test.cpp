@@ -17,8 +17,11 @@
 #include "fixtures/pvr_writer.h"
 #include "fixtures/texture_set_writer.h"
 #include "support/gl_fixture.h"
+#include "support/pictures_read.h"
 #include "support/temp_root.h"
 #include "support/texture_probe.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 std::vector<uint8_t> SolidPage(PvrRgba c) {

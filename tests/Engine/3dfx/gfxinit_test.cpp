@@ -21,6 +21,9 @@
 #include "Game/shell/startup.h"
 #include "platform/display/display.h"
 #include "support/gl_fixture.h"
+#include "support/pictures_read.h"
+
+TEST_FILE_READS_PICTURES();
 
 // The device's line entry point replaced by a recorder: keeps both ends of every line.
 namespace {

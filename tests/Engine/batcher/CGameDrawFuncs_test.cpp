@@ -31,7 +31,10 @@
 #include "fixtures/texture_set_writer.h"
 #include "support/gl_fixture.h"
 #include "support/model_block.h"
+#include "support/pictures_read.h"
 #include "support/temp_root.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 

@@ -20,7 +20,10 @@
 #include "fixtures/font_writer.h"
 #include "fixtures/pvr_writer.h"
 #include "support/gl_fixture.h"
+#include "support/pictures_read.h"
 #include "support/temp_root.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 constexpr const char* kSpriteName = "fonts/bin/font_draw.bsprite";

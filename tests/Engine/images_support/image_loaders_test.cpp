@@ -14,8 +14,11 @@
 #include "fixtures/pvr_writer.h"
 #include "fixtures/pvrtc_writer.h"
 #include "support/gl_fixture.h"
+#include "support/pictures_read.h"
 #include "support/temp_root.h"
 #include "support/texture_probe.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 class PvrFiles : public testing::Test {

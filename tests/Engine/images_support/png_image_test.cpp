@@ -11,8 +11,11 @@
 #include "fixtures/fixture_files.h"
 #include "fixtures/png_writer.h"
 #include "support/gl_fixture.h"
+#include "support/pictures_read.h"
 #include "support/temp_root.h"
 #include "support/texture_probe.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 // A `w` x `h` image of `channels` whose left half is `left` and right half `right` (first

@@ -18,7 +18,10 @@
 #include "fixtures/bar_writer.h"
 #include "fixtures/font_writer.h"
 #include "support/gl_fixture.h"
+#include "support/pictures_read.h"
 #include "support/temp_root.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 

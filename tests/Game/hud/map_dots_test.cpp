@@ -33,9 +33,12 @@
 #include "fixtures/pvr_writer.h"
 #include "support/gl_fixture.h"
 #include "support/hud_screen.h"
+#include "support/pictures_read.h"
 #include "support/quadrant_pages.h"
 #include "support/temp_root.h"
 #include "support/test_pictures.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 constexpr Rgba kBlack{0, 0, 0, 255};

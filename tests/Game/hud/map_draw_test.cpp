@@ -27,8 +27,11 @@
 #include "fixtures/map_bmp_writer.h"
 #include "support/gl_fixture.h"
 #include "support/hud_screen.h"
+#include "support/pictures_read.h"
 #include "support/quadrant_pages.h"
 #include "support/temp_root.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 // A side x side map in four parts split at `split` across and down: red, green (top right), blue

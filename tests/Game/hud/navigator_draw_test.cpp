@@ -24,7 +24,10 @@
 #include "support/driving_city.h"
 #include "support/gl_fixture.h"
 #include "support/hud_screen.h"
+#include "support/pictures_read.h"
 #include "support/temp_root.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 

@@ -20,8 +20,11 @@
 #include "Game/vehicles/traffic_ai.h"
 #include "fixtures/fsin_writer.h"
 #include "support/gl_fixture.h"
+#include "support/pictures_read.h"
 #include "support/quadrant_pages.h"
 #include "support/temp_root.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 bool Shows(const SurfaceSnapshot& shot, int x, int y, Rgba want, int tolerance = 4) {

@@ -44,8 +44,11 @@
 #include "fixtures/fsin_writer.h"
 #include "support/gl_fixture.h"
 #include "support/hud_screen.h"
+#include "support/pictures_read.h"
 #include "support/temp_root.h"
 #include "support/temp_root.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 void ExpectBar(const OVERLAY_BAR& b, float x, float y, float maximum, float r, float g, float bl, int flags) {

@@ -12,6 +12,9 @@
 #include "Game/vehicles/pathfind.h"
 #include "fixtures/png_writer.h"
 #include "support/hud_screen.h"
+#include "support/pictures_read.h"
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 

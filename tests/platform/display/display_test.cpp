@@ -1,4 +1,5 @@
 #include "platform/display/display.h"
+#include "support/pictures_read.h"
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>
@@ -16,6 +17,8 @@
 #include <SDL/SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+TEST_FILE_READS_PICTURES();
 
 namespace {
 
@@ -145,6 +148,45 @@ TEST_F(HeadlessDisplay, GameDrawsIntoABound320x480SurfaceWithDepth) {
     auto pixels = ReadSurface();
     ExpectPixel(pixels, 160, 240, kRed);
     ExpectPixel(pixels, 20, 20, kRed);
+}
+
+// GAME_PICTURE_UNREAD=1: the game's state is that of a 320 x 480 drawable and its draw calls all
+// succeed, but the surface is one pixel and reading it fails with the reason; "0" or unset draws
+// the whole surface again at the next open.
+TEST(UnreadSurface, DrawsEveryCallIntoOnePixelAndRefusesTheReadBack) {
+    EnvRestore restore(kPictureUnreadVariable);
+    setenv(kPictureUnreadVariable, "1", 1);
+    ASSERT_TRUE(OpenHeadless()) << Display_GetError();
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], kSurfaceWidth);
+    EXPECT_EQ(viewport[3], kSurfaceHeight);
+    glEnable(GL_DEPTH_TEST);
+    ClearTo(kGrey);
+    DrawFullQuad(0.0f, kRed);
+    glDisable(GL_DEPTH_TEST);
+    Display_SwapBuffers();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    std::vector<uint8_t> pixels(size_t(kSurfaceWidth) * kSurfaceHeight * 4, 0xAB);
+    EXPECT_FALSE(Display_ReadSurfaceRGBA(pixels.data()));
+    EXPECT_NE(std::string(Display_GetError()).find("GAME_PICTURE_UNREAD"), std::string::npos) << Display_GetError();
+    EXPECT_EQ(pixels[0], 0xAB);
+    Close();
+
+    for (const char* value : {"0", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(value ? value : "unset");
+        if (value)
+            setenv(kPictureUnreadVariable, value, 1);
+        else
+            unsetenv(kPictureUnreadVariable);
+        ASSERT_TRUE(OpenHeadless()) << Display_GetError();
+        ClearTo(kGrey);
+        DrawFullQuad(0.0f, kRed);
+        auto whole = ReadSurface();
+        ExpectPixel(whole, 0, 0, kRed);
+        ExpectPixel(whole, kSurfaceWidth - 1, kSurfaceHeight - 1, kRed);
+        Close();
+    }
 }
 
 TEST_F(HeadlessDisplay, ReadBackIsTopRowFirst) {
