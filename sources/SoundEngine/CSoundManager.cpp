@@ -216,7 +216,7 @@ void CSoundManager::StopMusic() {
     music_playing_ = 0;
 }
 
-void CSoundManager::PlayMusic(const char* file, bool loop) {
+bool CSoundManager::PlayMusic(const char* file, bool loop) {
     int state = VOMIX_INITIAL;
     vomixGetSoundi(music_source_, VOMIX_SOURCE_STATE, &state);
     if (state != VOMIX_INITIAL) {
@@ -237,6 +237,8 @@ void CSoundManager::PlayMusic(const char* file, bool loop) {
     vomixSoundPlay(music_source_);
     TRACE_MIXER();
     std::free(block);
+    vomixGetSoundi(music_source_, VOMIX_SOURCE_STATE, &state);
+    return state == VOMIX_PLAYING;
 }
 
 void CSoundManager::PlayMusic(int playlist, bool loop) {
@@ -249,8 +251,9 @@ void CSoundManager::PlayMusic(int playlist, bool loop) {
         LogFailure("Music: track name \"%s\" too long", track);
         return;
     }
-    PlayMusic(path, loop);
-    music_playing_ = 1;
+    // A track that cannot play is not taken for one that ended: the next update would read (and
+    // log) it again, every frame. The music stays off until the playlist is started again.
+    music_playing_ = PlayMusic(path, loop) ? 1 : 0;
 }
 
 void CSoundManager::StartPlaylist(int playlist) {

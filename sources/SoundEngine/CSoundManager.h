@@ -62,7 +62,8 @@ public:
     static float GetMasterVolume() { return m_masterVolume; }
 
     void ChangeMusicVolume(float volume);
-    void PlayMusic(const char* file, bool loop);
+    // True when the track plays (false: its file is missing or damaged, or no mixer source).
+    bool PlayMusic(const char* file, bool loop);
     void PlayMusic(int playlist, bool loop);
     void StopMusic();
     void PauseMusic() { StopMusic(); }
