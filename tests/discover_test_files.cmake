@@ -5,7 +5,8 @@
 # case, named Suite.Case as gtest names it, which reports that case's result from the run (the run
 # is its fixture: `ctest -R Suite.Case` runs the file's process first). Labelled with the file's
 # top folder. A file whose opening comment says "// Its cases run in processes of their own" has
-# one CTest test per case, each its own process.
+# one CTest test per case, each its own process. The integration tests copy the sample data set that
+# the run's set-up test writes once (the fixture sample_data_set, the folder tests/sample_data).
 #   cmake -DPROGRAM=... -DOUT=... -DBUILD_ROOT=... -DTESTS_DIR=... -DCASE_TIMEOUT=... -P discover_test_files.cmake
 cmake_minimum_required(VERSION 3.25)
 set(json_file "${OUT}.json")
@@ -65,6 +66,10 @@ foreach(key ${files})
   list(LENGTH cases_${id} count)
   math(EXPR timeout "${CASE_TIMEOUT} * ${count}")
   set(results "${BUILD_ROOT}/tests/results/${id}")
+  set(sample_data "")
+  if(folder STREQUAL "integration")
+    set(sample_data " FIXTURES_REQUIRED sample_data_set ENVIRONMENT [==[GAME_TEST_SAMPLE_DATA=${BUILD_ROOT}/tests/sample_data]==]")
+  endif()
   # A file of long cases that share nothing says so in its opening comment: each case runs in a
   # process of its own, so that they run side by side.
   set(own_processes "")
@@ -76,7 +81,7 @@ foreach(key ${files})
       string(APPEND script
              "add_test([==[${case}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${case}]==])\n"
              "set_tests_properties([==[${case}]==] PROPERTIES TIMEOUT ${CASE_TIMEOUT} LABELS [==[${folder}]==]"
-             " WORKING_DIRECTORY [==[${BUILD_ROOT}/tests]==] SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
+             " WORKING_DIRECTORY [==[${BUILD_ROOT}/tests]==] SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]${sample_data})\n")
     endforeach()
     continue()
   endif()
@@ -84,11 +89,11 @@ foreach(key ${files})
          "add_test([==[${key}]==] [==[${CMAKE_COMMAND}]==] [==[-DPROGRAM=${PROGRAM}]==] [==[-DFILTER=${filter}]==]"
          " [==[-DRESULTS=${results}]==] -P [==[${CMAKE_CURRENT_LIST_DIR}/run_test_file.cmake]==])\n"
          "set_tests_properties([==[${key}]==] PROPERTIES TIMEOUT ${timeout} LABELS [==[${folder}]==]"
-         " WORKING_DIRECTORY [==[${BUILD_ROOT}/tests]==] FIXTURES_SETUP [==[${key}]==])\n")
+         " WORKING_DIRECTORY [==[${BUILD_ROOT}/tests]==] FIXTURES_SETUP [==[${key}]==]${sample_data})\n")
   foreach(case ${cases_${id}})
     string(APPEND script
-           "add_test([==[${case}]==] [==[${CMAKE_COMMAND}]==] [==[-DRESULT=${results}/${case}]==]"
-           " -P [==[${CMAKE_CURRENT_LIST_DIR}/report_test_case.cmake]==])\n"
+           "add_test([==[${case}]==] /bin/sh [==[${CMAKE_CURRENT_LIST_DIR}/report_test_case.sh]==]"
+           " [==[${results}/${case}]==])\n"
            "set_tests_properties([==[${case}]==] PROPERTIES LABELS [==[${folder}]==] FIXTURES_REQUIRED [==[${key}]==]"
            " SKIP_REGULAR_EXPRESSION [==[The case skipped itself]==])\n")
   endforeach()

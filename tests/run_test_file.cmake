@@ -1,6 +1,6 @@
 # One test file's cases run in one process of their test program (the CTest test named by the
 # file): the program's own output is shown, and each case's result is left in RESULTS/<Suite.Case>
-# for the case's own CTest test (report_test_case.cmake), which passes or fails with it. This test
+# for the case's own CTest test (report_test_case.sh), which passes or fails with it. This test
 # fails when the program ends without its results (a crash, an abort): its cases are then not run.
 #   cmake -DPROGRAM=... -DFILTER=... -DRESULTS=... -P run_test_file.cmake
 cmake_minimum_required(VERSION 3.25)

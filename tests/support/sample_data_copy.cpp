@@ -8,13 +8,18 @@
 namespace {
 namespace fs = std::filesystem;
 
-// The copy kept aside, removed when the process ends.
+// The written set the tests copy: the run's (not ours to remove) or the copy this process kept
+// aside, removed when the process ends.
 struct KeptSet {
-    std::string folder;   // empty until the first set is written
-    ~KeptSet() {
+    std::string folder;   // empty until the first set is found or written
+    bool owned = false;   // written by this process
+    void Forget() {
         std::error_code ec;
-        if (!folder.empty()) fs::remove_all(folder, ec);
+        if (owned) fs::remove_all(folder, ec);
+        folder.clear();
+        owned = false;
     }
+    ~KeptSet() { Forget(); }
 };
 KeptSet kept;
 
@@ -40,6 +45,13 @@ bool CopyData(const fs::path& from, const fs::path& to) {
 }  // namespace
 
 const char* CopySampleDataSet(const std::string& root) {
+    if (kept.folder.empty()) {
+        // The run's set, when its set-up test wrote it (a folder that exists is whole: it is
+        // renamed into place once written).
+        const char* run_set = std::getenv(kSampleDataVariable);
+        std::error_code ec;
+        if (run_set && *run_set && fs::is_directory(run_set, ec)) kept.folder = run_set;
+    }
     if (!kept.folder.empty()) return CopyData(kept.folder, root) ? nullptr : "copy";
     if (const char* failed = WriteSampleDataSet(root)) return failed;
     std::string pattern = (fs::temp_directory_path() / "sampledata-XXXXXX").string();
@@ -50,5 +62,33 @@ const char* CopySampleDataSet(const std::string& root) {
         return "copy";
     }
     kept.folder = pattern;
+    kept.owned = true;
     return nullptr;
+}
+
+void ResetSampleDataCopy() { kept.Forget(); }
+
+bool WriteSampleDataFolder(const std::string& folder, std::string* error) {
+    const fs::path target = fs::path(folder).lexically_normal();
+    const fs::path partial = target.string() + ".partial";
+    std::error_code ec;
+    fs::remove_all(partial, ec);
+    if (!ec) fs::create_directories(partial, ec);
+    if (ec) {
+        *error = "cannot make " + partial.string() + ": " + ec.message();
+        return false;
+    }
+    if (const char* failed = WriteSampleDataSet(partial.string() + "/")) {
+        *error = std::string("cannot write the sample ") + failed + " into " + partial.string();
+        fs::remove_all(partial, ec);
+        return false;
+    }
+    fs::remove_all(target, ec);
+    if (!ec) fs::rename(partial, target, ec);
+    if (ec) {
+        *error = "cannot put the set in place at " + target.string() + ": " + ec.message();
+        fs::remove_all(partial, ec);
+        return false;
+    }
+    return true;
 }
