@@ -207,6 +207,8 @@ protected:
             {"effects_night_lights.png", "at night: the player's car's headlights, a traffic car's brake lights, two street lamps' glows"},
             {"effects_lens_flare.png", "the sun ahead: its lens flare's discs and wash across the view"},
             {"effects_wet_road_streaks.png", "rain at night: a braking traffic car's red streaks along the wet road"},
+            {"effects_standing_exhaust.png", "the player's car standing, seen from behind: its exhaust a faint grey vapour at the pipe"},
+            {"effects_day_brake_lights.png", "by day: a braking traffic car going away, its brake lights' red glows on its rear lamps"},
         };
         for (const auto& [picture, what] : shows)
             if (name && std::string(name) == picture) return what;
@@ -421,12 +423,12 @@ TEST_F(SampleCityEffects, CarLampsAndStreetLampsGlowAtNight) {
     EXPECT_EQ(num_light_flares, 6 + city_hazes);
     EXPECT_EQ(num_brake_lights, 4);
 
-    // Headlights: white flares (kind 4) where the cosmetics put them, on the lamp faces of the
-    // saloon's front (165 either side of its middle, 4 above its origin, 480 ahead of it), seen
-    // nearly head on at depth 3520.
+    // Headlights: white flares (kind 4) where the cosmetics put them, before the lamp faces of the
+    // saloon's front (165 either side of its middle, 4 above its origin, 496 ahead of it), seen
+    // nearly head on at depth 3504.
     for (float side : {-164.85f, 164.85f}) {
         int x = 0, y = 0;
-        ASSERT_TRUE(Pixel(jx - 500 + side, -(kRideHeight + 4), jz + 3520, &x, &y));
+        ASSERT_TRUE(Pixel(jx - 500 + side, -(kRideHeight + 4), jz + 3504, &x, &y));
         const Rgba rise = lit.RiseNear(dark, x, y);
         EXPECT_TRUE(rise.r >= 60 && rise.g >= 60 && rise.b >= 60) << "headlight at " << x << "," << y << ": "
                                                                    << ToString(rise);
@@ -440,11 +442,11 @@ TEST_F(SampleCityEffects, CarLampsAndStreetLampsGlowAtNight) {
         }
         EXPECT_LT(step * 5, peak * 2) << "headlight at " << x << "," << y << ": a step of " << step << " in " << peak;
     }
-    // Brake lights of the car going away: red glows and red flares (kind 5), on its rear lamp
-    // faces (14 above its origin, 480 behind it).
+    // Brake lights of the car going away: red glows and red flares (kind 5), before its rear lamp
+    // faces (14 above its origin, 496 behind it).
     for (float side : {-164.85f, 164.85f}) {
         int x = 0, y = 0;
-        ASSERT_TRUE(Pixel(jx + 500 + side, -(kRideHeight + 14), jz + 6520, &x, &y));
+        ASSERT_TRUE(Pixel(jx + 500 + side, -(kRideHeight + 14), jz + 6504, &x, &y));
         const Rgba rise = lit.RiseNear(dark, x, y);
         EXPECT_TRUE(rise.r >= 60 && rise.r >= 3 * std::max(rise.g, 1)) << "brake light at " << x << "," << y << ": "
                                                                         << ToString(rise);
@@ -457,6 +459,50 @@ TEST_F(SampleCityEffects, CarLampsAndStreetLampsGlowAtNight) {
         EXPECT_TRUE(rise.r >= 40 && rise.g >= 40 && rise.b < rise.r) << "street lamp at " << x << "," << y << ": "
                                                                       << ToString(rise);
     }
+}
+
+// By day a braking car has no flares: its brake lights are the two red glows alone, pictures
+// facing the camera before its rear lamps, drawn over the lamp faces rather than hidden by them.
+TEST_F(SampleCityEffects, ByDayABrakingCarsRearLampsGlowRed) {
+    display_map = 0;
+    PlaceCar(1, int(jx) + 300, int(jz) + 3000, false);
+    civilian_ai_data[0].state = kAiMoving;
+    civilian_ai_data[0].model = 2;
+    civilian_ai_data[0].brake_ticks = 10;
+    car_data[1].model = 2;
+    SetEffectsDrawHooks({});
+    const Frame plain = Draw(nullptr);
+    WireRenderers();
+    const Frame braking = Draw("effects_day_brake_lights.png");
+    EXPECT_EQ(num_brake_lights, 2);
+    // The lamps: 165 either side of the car's middle, 14 above its origin, 496 behind it.
+    for (float side : {-164.85f, 164.85f}) {
+        int x = 0, y = 0;
+        ASSERT_TRUE(Pixel(jx + 300 + side, -(kRideHeight + 14), jz + 2504, &x, &y));
+        const Rgba rise = braking.RiseNear(plain, x, y);
+        EXPECT_TRUE(rise.r >= 60 && rise.r >= 3 * std::max(rise.g, 1)) << "brake light at " << x << "," << y << ": "
+                                                                        << ToString(rise);
+    }
+}
+
+// A standing car's exhaust is a faint vapour: its puffs pile up at the pipe, some twenty at a
+// time, and brighten the pixels there without turning any of them white.
+TEST_F(SampleCityEffects, AStandingCarsExhaustPilesUpFaintNotWhite) {
+    display_map = 0;
+    PlaceCar(0, int(jx) + 200, int(jz) + 3000, false);
+    SetEffectsDrawHooks({});
+    const Frame plain = Draw(nullptr);
+    WireRenderers();
+    for (int i = 0; i < 60; ++i) TickAndDraw();
+    EXPECT_GE(Live(kEffectPuff | kEffectLightExhaust), 15);
+    const Frame smoky = Draw("effects_standing_exhaust.png");
+    const auto white = [](const Rgba& c) { return c.r >= 250 && c.g >= 250 && c.b >= 250; };
+    const int brightened = smoky.Count(plain, [](const Rgba& a, const Rgba& b) {
+        return a.r >= b.r + 12 && a.g >= b.g + 12 && a.b >= b.b + 12;
+    });
+    const int turned_white = smoky.Count(plain, [&](const Rgba& a, const Rgba& b) { return white(a) && !white(b); });
+    EXPECT_GE(brightened, 30) << "the exhaust is seen";
+    EXPECT_EQ(turned_white, 0) << "the exhaust is a glare";
 }
 
 TEST_F(SampleCityEffects, TheSunAheadThrowsALensFlareAcrossTheView) {

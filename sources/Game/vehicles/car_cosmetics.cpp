@@ -97,15 +97,16 @@ constexpr CAR_COSMETICS Encode(const RowFields& f) {
 // views: a saloon 960 long, 420 wide and 305 high, and for type 10 a police car 1040 x 440 x 315
 // with a stronger engine. The wheel points' y is the ride height (150); the first four body
 // points are the footprint's corners. The drawn body's origin is at the ride height: its lamps
-// lie in the middle of its lamp faces, its exhaust under the rear bumper, its bonnet 45 above
-// the origin, where the engine smokes and burns, the saloon's roof 155 and the top of the police
-// car's light bar 197.
+// stand before the middle of its lamp faces (16 beyond the body's ends, the faces 1.5 beyond
+// them, so that a lamp's glow, a flat picture facing the camera, is not hidden by the face), its
+// exhaust under the rear bumper, its bonnet 45 above the origin, where the engine smokes and
+// burns, the saloon's roof 155 and the top of the police car's light bar 197.
 constexpr RowFields kSaloon = {
-    {{164.85f, -4, -480}, {-164.85f, -4, -480}},
-    {{189, -4, -480}, {-189, -4, -480}},
-    {{189, -14, 480}, {-189, -14, 480}},
-    {{164.85f, -14, 480}, {-164.85f, -14, 480}},
-    {84, -14, 480},
+    {{164.85f, -4, -496}, {-164.85f, -4, -496}},
+    {{189, -4, -496}, {-189, -4, -496}},
+    {{189, -14, 496}, {-189, -14, 496}},
+    {{164.85f, -14, 496}, {-164.85f, -14, 496}},
+    {84, -14, 496},
     -155,
     {105, 65, 480},
     {0, -45, -288},
@@ -118,11 +119,11 @@ constexpr RowFields kSaloon = {
     {210, 152, 480},
 };
 constexpr RowFields kPolice = {
-    {{172.7f, -4, -520}, {-172.7f, -4, -520}},
-    {{198, -4, -520}, {-198, -4, -520}},
-    {{198, -14, 520}, {-198, -14, 520}},
-    {{172.7f, -14, 520}, {-172.7f, -14, 520}},
-    {88, -14, 520},
+    {{172.7f, -4, -536}, {-172.7f, -4, -536}},
+    {{198, -4, -536}, {-198, -4, -536}},
+    {{198, -14, 536}, {-198, -14, 536}},
+    {{172.7f, -14, 536}, {-172.7f, -14, 536}},
+    {88, -14, 536},
     -197,
     {110, 65, 520},
     {0, -45, -312},
