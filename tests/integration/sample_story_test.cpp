@@ -25,6 +25,7 @@
 #include "Core/shared/mission_record.h"
 #include "Game/hud/overhead_map.h"
 #include "Game/missions/interview.h"
+#include "Game/missions/interview_display.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_ladder.h"
 #include "Game/shell/frontend_loop.h"
@@ -351,4 +352,65 @@ TEST_F(SampleStory, TheDrivingTestsSheetStandsAloneInItsCornerLeftOfTheWholeStop
     EXPECT_GT(clock_first_digit, 6) << "the stopwatch's first digit";
 }
 
+// The easy test's sheet lists its five tasks, each written on its row, and strikes each through
+// once the player has done it, the stroke growing along the row: while only the accelerator's
+// task ("Floor it", the first) is done, the cruise control's row has no stroke; once all five are
+// done and their strokes full, every row is struck right across (96 texels, 72 pixels). The rows
+// lie where the game strikes them, at three quarters of their design places (x from 31, 25, 21,
+// 17 and 31; tops 43, 56, 69, 82 and 97; 10 high). The pictures are build/driving_test_sheet_*.png.
+TEST_READS_PICTURES(SampleStory, TheEasyTestsSheetListsItsTasksAndStrikesEachThroughOnceDone);
+TEST_F(SampleStory, TheEasyTestsSheetListsItsTasksAndStrikesEachThroughOnceDone) {
+    struct Row {
+        int task, x, y;
+    };
+    const Row rows[] = {{kTaskAccelerator, 31, 43}, {kTaskBrake, 25, 56}, {kTaskBurnout, 21, 69}, {kTaskHandBrake, 17, 82},
+                        {kTaskCruise, 31, 97}};
+    struct Look {
+        int frame = -1;
+        int words[5] = {}, longest_run[5] = {};   // per row: ink pixels, longest run of dark ones
+    } first, all;
+    const auto look = [&](Look& l, const char* name, const char* shows) {
+        l.frame = game_frame;
+        const SurfaceSnapshot shot;
+        const int o = GetGameOrientation();
+        SaveLandscapeFrame(shot, o, TestPictureDir(), name, shows);
+        const auto ink = [](Rgba c) { return c.b > c.r + 20 && c.r < 150; };
+        const auto dark = [](Rgba c) { return c.r < 120 && c.g < 120 && c.b < 140; };
+        for (int i = 0; i < 5; ++i)
+            for (int y = rows[i].y * 3 / 4; y <= (rows[i].y + 10) * 3 / 4; ++y) {
+                int run = 0;
+                for (int x = rows[i].x * 3 / 4; x < 101; ++x) {
+                    const Rgba c = shot.Landscape(x, y, o);
+                    l.words[i] += ink(c);
+                    run = dark(c) ? run + 1 : 0;
+                    l.longest_run[i] = std::max(l.longest_run[i], run);
+                }
+            }
+    };
+    int waited = 0;
+    const auto drive = g_each_tick;
+    g_each_tick = [&] {
+        drive();
+        if (GameLevel != 4) return;
+        if (first.frame < 0 && TaskStatus[kTaskAccelerator] && !TaskStatus[kTaskCruise] && CrossoutTimers[kTaskAccelerator] >= 24)
+            look(first, "driving_test_sheet_first_task.png",
+                 "the easy driving test: its sheet lists Floor it, Quick stop, Burnout, Hand brake turn and Cruise "
+                 "control; Floor it, done, is being struck through");
+        bool full = true;
+        for (const Row& r : rows) full = full && TaskStatus[r.task] && CrossoutTimers[r.task] >= 95;
+        // The full strokes a few frames on, so that the frame shown has drawn them.
+        if (all.frame < 0 && full && ++waited == 3)
+            look(all, "driving_test_sheet_all_tasks.png", "the easy driving test passed: all five tasks struck through");
+    };
+    PlayStory(1, 0);
+    ASSERT_GE(first.frame, 0) << "the accelerator's task alone done, its stroke begun";
+    ASSERT_GE(all.frame, 0) << "all five tasks done with full strokes on the driving test";
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(rows[i].task);
+        EXPECT_GE(first.words[i], 15) << "the task's words on its row";
+        EXPECT_GE(all.longest_run[i], 60) << "struck right across once done";
+    }
+    EXPECT_GE(first.longest_run[0], 15) << "the first task's stroke begun";
+    EXPECT_LT(first.longest_run[4], 12) << "the cruise control struck through before it is done";
+}
 }  // namespace

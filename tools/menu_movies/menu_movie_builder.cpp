@@ -8,6 +8,7 @@
 #include <map>
 #include <utility>
 
+#include "fixtures/code_points.h"
 #include "fixtures/menu_fonts.h"
 
 namespace menu_movie {
@@ -119,25 +120,6 @@ Node Hidden(Node node) {
 namespace {
 
 int Px(int pixels) { return pixels * 20; }
-
-// Code points of a UTF-8 text (a broken sequence gives '?').
-std::vector<uint32_t> CodePoints(const std::string& text) {
-    std::vector<uint32_t> out;
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char b = static_cast<unsigned char>(text[i]);
-        const int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-        if (extra < 0 || i + size_t(extra) >= text.size()) {
-            out.push_back('?');
-            ++i;
-            continue;
-        }
-        uint32_t c = extra == 0 ? b : b & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + size_t(k)]) & 0x3F);
-        out.push_back(c);
-        i += size_t(extra) + 1;
-    }
-    return out;
-}
 
 // The advances and heights of the font file the menus' device font maps to, in 1024ths of the
 // em. Without the file (or FreeType) every character is 0.6 em wide, ascent 0.93 and descent 0.24.
