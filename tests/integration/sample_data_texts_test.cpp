@@ -1,5 +1,6 @@
-// Every text the program shows from the sample data's text pack has words in English and in
-// French, none empty or a placeholder ("[en 1505]"). The ids come from the program's own tables:
+// Every text the program shows from the sample data's text pack has words in each of its six
+// languages (English and French words; the other four show the English), none empty or a
+// placeholder ("[en 1505]", "[de 16]"). The ids come from the program's own tables:
 // the names its code and data use (the string name table), the help pages' captions and texts,
 // the driving test's tasks and messages, the story's mission titles and briefings for every
 // mission of the ladder, the opening video's subtitles by the names its subtitle file gives, and
@@ -36,8 +37,14 @@ namespace {
 constexpr int kHelpPages = 24, kFirstHelpCaption = 1505, kHelpTextBelowCaption = 24;
 constexpr int kFirstCredit = 1544, kLastCredit = 1928;
 
+// The languages' file suffixes, which their placeholders start with.
+constexpr const char* kLanguageSuffixes[] = {"en", "fr", "de", "it", "sp", "jp"};
+
 bool IsPlaceholder(const std::string& text) {
-    return text.empty() || text.rfind("[en ", 0) == 0 || text.rfind("[fr ", 0) == 0 || text.find("[EN ") != std::string::npos;
+    if (text.empty() || text.find("[EN ") != std::string::npos) return true;
+    for (const char* suffix : kLanguageSuffixes)
+        if (text.rfind("[" + std::string(suffix) + " ", 0) == 0) return true;
+    return false;
 }
 
 bool NumberedName(const std::string& name) {
@@ -104,10 +111,10 @@ protected:
         ASSERT_TRUE(WriteSampleVideo(root.path()));
     }
 
-    // Each id's text in English and French; the ids whose text is empty or a placeholder.
+    // Each id's text in every language; the ids whose text is empty or a placeholder.
     std::vector<std::string> Unworded(const std::set<int>& ids) {
         std::vector<std::string> bad;
-        for (int language : {kLanguageEnglish, kLanguageFrench}) {
+        for (int language = kLanguageEnglish; language <= kLanguageJapanese; ++language) {
             CStringEngine engine;
             if (!engine.Init(language)) {
                 bad.push_back("texts.bar does not load");
@@ -116,7 +123,7 @@ protected:
             for (int id : ids) {
                 const std::string text = engine.GetString(id);
                 if (IsPlaceholder(text))
-                    bad.push_back((language == 0 ? "en " : "fr ") + std::to_string(id) + " \"" + text + "\"");
+                    bad.push_back(std::string(kLanguageSuffixes[language]) + " " + std::to_string(id) + " \"" + text + "\"");
             }
         }
         return bad;

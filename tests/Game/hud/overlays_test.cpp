@@ -462,7 +462,7 @@ TEST_F(GameTexts, TrailAndTimedGamesShowTheirRecords) {
 
 // With the sample string pack the driving games' captions read as words in English and French
 // (S(185) "Best" / "Meilleur", 187 "Last lap" / "Dernier tour", 189 "Best race" / "Meilleure
-// course", 190 "Checkpoints", 193 "Score", 400 "Record") and "[de n]" in German.
+// course", 190 "Checkpoints", 193 "Score", 400 "Record"), and in German as the English words.
 class LanguageTexts : public GameTexts {
 protected:
     void SetUp() override {
@@ -500,7 +500,7 @@ TEST_F(LanguageTexts, FrenchPutsASpaceBeforeEveryColon) {
     const Case cases[] = {
         {kLanguageEnglish, "Last lap: ", "Best race: ", "Best: 02:30", "Best: --:--"},
         {kLanguageFrench, "Dernier tour : ", "Meilleure course : ", "Meilleur : 02:30", "Meilleur : --:--"},
-        {kLanguageGerman, "[de 187]: ", "[de 189]: ", "[de 185]: 02:30", "[de 185]: --:--"},
+        {kLanguageGerman, "Last lap: ", "Best race: ", "Best: 02:30", "Best: --:--"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
