@@ -342,6 +342,9 @@ TEST_F(SampleStory, TheDrivingTestsSheetStandsAloneInItsCornerLeftOfTheWholeStop
         paper_right = count(106, 28, 120, 110, is_paper);
         clock_pixels = count(112, 6, 170, 26, is_text);
         clock_first_digit = count(112, 6, 124, 26, is_text);
+        // Seen: the player leaves the story for the front end (rather than wait out the test).
+        wanted_exit_flag = 1;
+        quit = 0;
     };
     PlayStory(0, 0);
     ASSERT_EQ(shot_frame, 300);
@@ -399,8 +402,12 @@ TEST_F(SampleStory, TheEasyTestsSheetListsItsTasksAndStrikesEachThroughOnceDone)
         bool full = true;
         for (const Row& r : rows) full = full && TaskStatus[r.task] && CrossoutTimers[r.task] >= 95;
         // The full strokes a few frames on, so that the frame shown has drawn them.
-        if (all.frame < 0 && full && ++waited == 3)
+        if (all.frame < 0 && full && ++waited == 3) {
             look(all, "driving_test_sheet_all_tasks.png", "the easy driving test passed: all five tasks struck through");
+            // Seen: the player leaves the story for the front end.
+            wanted_exit_flag = 1;
+            quit = 0;
+        }
     };
     PlayStory(1, 0);
     ASSERT_GE(first.frame, 0) << "the accelerator's task alone done, its stroke begun";
