@@ -303,6 +303,9 @@ void PlayToTheCarPark(Story& story, CarPark& park, int then) {
         if (story.mission_mode < 0) {
             story.mission_mode = GameMode;
             story.first_tick_car = gPlayerCarModelType;
+            // Seen: the player leaves the mission for the room (rather than drive it to its end).
+            wanted_exit_flag = 1;
+            quit = 0;
         }
         Hold(0x2);
     };
