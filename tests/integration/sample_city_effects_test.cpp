@@ -235,6 +235,18 @@ protected:
         *py = int(sy);
         return true;
     }
+    // The two rear lamps of a saloon going away (facing +z) from (x, z), before its lamp faces (165
+    // either side of its middle, 14 above its origin, 496 behind it), each far redder in `lit`
+    // than in `dark`.
+    void ExpectBrakeLightsRed(const Frame& lit, const Frame& dark, float x, float z) const {
+        for (float side : {-164.85f, 164.85f}) {
+            int px = 0, py = 0;
+            ASSERT_TRUE(Pixel(x + side, -(kRideHeight + 14), z - 496, &px, &py));
+            const Rgba rise = lit.RiseNear(dark, px, py);
+            EXPECT_TRUE(rise.r >= 60 && rise.r >= 3 * std::max(rise.g, 1)) << "brake light at " << px << "," << py << ": "
+                                                                            << ToString(rise);
+        }
+    }
     void Night() {
         gNight = 1;
         light_source = gLightSourceNight;
@@ -442,15 +454,8 @@ TEST_F(SampleCityEffects, CarLampsAndStreetLampsGlowAtNight) {
         }
         EXPECT_LT(step * 5, peak * 2) << "headlight at " << x << "," << y << ": a step of " << step << " in " << peak;
     }
-    // Brake lights of the car going away: red glows and red flares (kind 5), before its rear lamp
-    // faces (14 above its origin, 496 behind it).
-    for (float side : {-164.85f, 164.85f}) {
-        int x = 0, y = 0;
-        ASSERT_TRUE(Pixel(jx + 500 + side, -(kRideHeight + 14), jz + 6504, &x, &y));
-        const Rgba rise = lit.RiseNear(dark, x, y);
-        EXPECT_TRUE(rise.r >= 60 && rise.r >= 3 * std::max(rise.g, 1)) << "brake light at " << x << "," << y << ": "
-                                                                        << ToString(rise);
-    }
+    // Brake lights of the car going away: red glows and red flares (kind 5).
+    ExpectBrakeLightsRed(lit, dark, jx + 500, jz + 7000);
     // Street lamps: a haze of kind 7 (128, 128, 80), half size 240: yellowish, less blue.
     for (const _OUT_CELL_OBJECT& o : lamps) {
         int x = 0, y = 0;
@@ -475,14 +480,7 @@ TEST_F(SampleCityEffects, ByDayABrakingCarsRearLampsGlowRed) {
     WireRenderers();
     const Frame braking = Draw("effects_day_brake_lights.png");
     EXPECT_EQ(num_brake_lights, 2);
-    // The lamps: 165 either side of the car's middle, 14 above its origin, 496 behind it.
-    for (float side : {-164.85f, 164.85f}) {
-        int x = 0, y = 0;
-        ASSERT_TRUE(Pixel(jx + 300 + side, -(kRideHeight + 14), jz + 2504, &x, &y));
-        const Rgba rise = braking.RiseNear(plain, x, y);
-        EXPECT_TRUE(rise.r >= 60 && rise.r >= 3 * std::max(rise.g, 1)) << "brake light at " << x << "," << y << ": "
-                                                                        << ToString(rise);
-    }
+    ExpectBrakeLightsRed(braking, plain, jx + 300, jz + 3000);
 }
 
 // A standing car's exhaust is a faint vapour: its puffs pile up at the pipe, some twenty at a

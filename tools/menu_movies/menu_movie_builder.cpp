@@ -1,8 +1,5 @@
 #include "menu_movies/menu_movie_builder.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -10,6 +7,7 @@
 
 #include "fixtures/code_points.h"
 #include "fixtures/menu_fonts.h"
+#include "fixtures/sans_face.h"
 
 namespace menu_movie {
 
@@ -125,20 +123,6 @@ int Px(int pixels) { return pixels * 20; }
 // em. Without the file (or FreeType) every character is 0.6 em wide, ascent 0.93 and descent 0.24.
 class FontMetrics {
 public:
-    FontMetrics() {
-        if (FT_Init_FreeType(&library_) != 0) return;
-        if (FT_New_Face(library_, kDejaVuSansFile, 0, &face_) != 0) {
-            std::fprintf(stderr, "menu movies: %s is missing; static texts get estimated widths\n", kDejaVuSansFile);
-            face_ = nullptr;
-        }
-    }
-    ~FontMetrics() {
-        if (face_) FT_Done_Face(face_);
-        if (library_) FT_Done_FreeType(library_);
-    }
-    FontMetrics(const FontMetrics&) = delete;
-    FontMetrics& operator=(const FontMetrics&) = delete;
-
     int Advance(uint32_t code) const {
         if (!face_ || FT_Load_Char(face_, code, FT_LOAD_NO_SCALE) != 0) return 614;
         return int(face_->glyph->advance.x * 1024 / face_->units_per_EM);
@@ -147,8 +131,8 @@ public:
     int Descent() const { return face_ ? int(-face_->descender * 1024 / face_->units_per_EM) : 246; }
 
 private:
-    FT_Library library_ = nullptr;
-    FT_Face face_ = nullptr;
+    SansFace sans_{"menu movies", "static texts get estimated widths"};
+    FT_Face face_ = sans_.face();
 };
 
 void CollectLabelCodes(const Nodes& nodes, std::map<uint32_t, int>& codes) {
