@@ -48,13 +48,31 @@ int RunProgram(const std::vector<std::string>& args) {
     return WEXITSTATUS(status);
 }
 
+// The sample-data program's output, written by the process's first case and copied by each case
+// (the same files as writing them again); removed when the process ends.
+struct WrittenSampleData {
+    fs::path folder;
+    ~WrittenSampleData() {
+        if (!folder.empty()) fs::remove_all(folder);
+    }
+};
+WrittenSampleData written;
+
 class GameProgram : public testing::Test {
 protected:
     void SetUp() override {
+        if (written.folder.empty()) {
+            char pattern[] = "/tmp/game_program_data_XXXXXX";
+            ASSERT_NE(mkdtemp(pattern), nullptr);
+            const int status = RunProgram({SAMPLE_DATA_PROGRAM, std::string(pattern) + "/"});
+            if (status != 0) fs::remove_all(pattern);
+            ASSERT_EQ(status, 0) << "the sample-data program failed";
+            written.folder = pattern;
+        }
         char pattern[] = "/tmp/game_program_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
-        ASSERT_EQ(RunProgram({SAMPLE_DATA_PROGRAM, dir.string() + "/"}), 0);
+        fs::copy(written.folder, dir, fs::copy_options::recursive);
         // A copy, not a link: the program finds its data through /proc/self/exe.
         fs::copy_file(GAME_PROGRAM, dir / "game");
         setenv("SDL_VIDEODRIVER", "dummy", 1);
