@@ -88,11 +88,33 @@ void InterruptEnd() {
     g_isGamePaused = 0;
 }
 
+namespace {
+// A finger's release that came in the same pump as its press (a click or tap shorter than a frame,
+// as a touchpad's tap sends it): held back to the next pump, so that a frame sees the finger down.
+SDL_Event held_back_release;
+bool release_held_back = false;
+}  // namespace
+
 void HandleWinMessages() {
     if (interruptDelay > 0 && --interruptDelay == 0) InterruptEnd();
 
+    if (release_held_back) {
+        release_held_back = false;
+        HandleWinEvent(held_back_release);
+    }
+    unsigned pressed_in_pump = 0;   // a bit per finger
     SDL_Event event;
-    while (Display_PollEvent(&event)) HandleWinEvent(event);
+    while (Display_PollEvent(&event)) {
+        const unsigned finger = event.button.which < 32 ? 1u << event.button.which : 0;
+        if (event.type == SDL_MOUSEBUTTONDOWN) pressed_in_pump |= finger;
+        if (event.type == SDL_MOUSEBUTTONUP && (pressed_in_pump & finger)) {
+            // The events after it wait in the queue, so that their order stays.
+            held_back_release = event;
+            release_held_back = true;
+            break;
+        }
+        HandleWinEvent(event);
+    }
     if (g_isGamePaused) SDL_Delay(kLostScreenSleepMs);
 }
 
@@ -159,4 +181,5 @@ void ResetInterruptState() {
     g_bNeedResumeCall = 0;
     interruptDelay = 0;
     g_isGamePaused = 0;
+    release_held_back = false;
 }

@@ -35,7 +35,9 @@ extern unsigned g_uInputPresses;
 //   key to the Flash menus (arrows move their focus, Return presses the focused button;
 //   menus/menu_keys.h).
 // - quit: g_bAppExit = 1. Every other event is ignored.
-// Each finger or key going down counts in g_uInputPresses.
+// Each finger or key going down counts in g_uInputPresses. A finger's release pumped after its
+// press in the same call (a click shorter than a frame) ends the call and is handled first by the
+// next, so that one frame sees the finger down; the events after it stay queued.
 // Then, while the screen is lost, sleeps 10 ms.
 void HandleWinMessages();
 
@@ -56,5 +58,5 @@ int UpdateInterruptState(int in_game);
 void InterruptBegin();
 void InterruptEnd();
 
-// Start state: not interrupted, nothing pending.
+// Start state: not interrupted, nothing pending (no held-back release either).
 void ResetInterruptState();

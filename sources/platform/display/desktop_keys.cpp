@@ -16,6 +16,10 @@ struct KeyFinger {
 struct DesktopKeysState {
     DESKTOP_KEY_HOOKS hooks{};
     KeyFinger fingers[kDesktopRoles];
+    bool key_down[kDesktopRoles] = {};
+    // The pedal keys held, in the order they went down: the pedals are one control zone that a
+    // single finger works, so only the last of them holds its finger.
+    std::deque<int> pedals_held;
     std::deque<SDL_Event> queue;   // synthetic finger events waiting for delivery
     unsigned pump = 0;             // count of finished pumps
 } s;
@@ -140,26 +144,54 @@ int DesktopKeys_ScanCode(SDLKey key) {
     }
 }
 
+namespace {
+bool IsPedal(int role) { return role == kDesktopAccelerate || role == kDesktopBrake || role == kDesktopHandBrake; }
+
+// Puts the role's finger down on its control (no finger when the layout has none for it).
+void PressFinger(int role) {
+    KeyFinger& f = s.fingers[role];
+    int px = 0, py = 0, hx = 0, hy = 0;
+    if (f.down || !s.hooks.key_target || !s.hooks.key_target(role, &px, &py, &hx, &hy)) return;
+    f = {};
+    f.down = true;
+    f.held_x = px;
+    f.held_y = py;
+    f.hold_x = hx;
+    f.hold_y = hy;
+    f.drag_due = hx != px || hy != py;
+    f.pressed_in_pump = s.pump;
+    s.queue.push_back(Button(role, true, px, py));
+}
+
+void LiftFinger(int role) {
+    KeyFinger& f = s.fingers[role];
+    if (!f.down) return;
+    s.queue.push_back(Button(role, false, f.held_x, f.held_y));
+    f = {};
+}
+}  // namespace
+
+// A pedal key pressed while another is held moves the finger to its own pedal, as a thumb slides
+// from one pedal to the next; let go, the finger goes back to the pedal of the key still held.
 void DesktopKeys_OnKey(const SDL_KeyboardEvent& key) {
     const int role = DesktopKeys_Role(key.keysym.sym);
     if (role < 0) return;
-    KeyFinger& f = s.fingers[role];
     if (key.type == SDL_KEYDOWN) {
-        if (f.down || !s.hooks.key_target) return;
-        int px = 0, py = 0, hx = 0, hy = 0;
-        if (!s.hooks.key_target(role, &px, &py, &hx, &hy)) return;
-        f = {};
-        f.down = true;
-        f.held_x = px;
-        f.held_y = py;
-        f.hold_x = hx;
-        f.hold_y = hy;
-        f.drag_due = hx != px || hy != py;
-        f.pressed_in_pump = s.pump;
-        s.queue.push_back(Button(role, true, px, py));
-    } else if (key.type == SDL_KEYUP && f.down) {
-        s.queue.push_back(Button(role, false, f.held_x, f.held_y));
-        f = {};
+        if (s.key_down[role]) return;   // a held key's repeat
+        s.key_down[role] = true;
+        if (IsPedal(role)) {
+            if (!s.pedals_held.empty()) LiftFinger(s.pedals_held.back());
+            s.pedals_held.push_back(role);
+        }
+        PressFinger(role);
+    } else if (key.type == SDL_KEYUP && s.key_down[role]) {
+        s.key_down[role] = false;
+        LiftFinger(role);
+        if (IsPedal(role)) {
+            const bool was_last = s.pedals_held.back() == role;
+            std::erase(s.pedals_held, role);
+            if (was_last && !s.pedals_held.empty()) PressFinger(s.pedals_held.back());
+        }
     }
 }
 

@@ -2,7 +2,8 @@
 // finger path as the touch screen, so a game played from the keyboard records and replays exactly
 // as one played by touch. Each driving key holds a virtual finger (1 to 6; the mouse is finger 0)
 // on the control the game names for it in the current HUD layout (the hook decides where: the
-// centre of a control, the middle of a D-pad wedge). Also the set-1 scan code of a key, for the
+// centre of a control, the middle of a D-pad wedge). The pedals are one zone that one finger works:
+// of the pedal keys held, the last pressed holds its finger. Also the set-1 scan code of a key, for the
 // key map the game reads. Game thread only (called by Display_PollEvent).
 #pragma once
 #include <SDL/SDL.h>

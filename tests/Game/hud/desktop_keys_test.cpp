@@ -167,6 +167,35 @@ TEST_F(DesktopKeys, InTheJoystickLayoutSteeringGrabsTheKnobAndDragsItToFullLock)
     Tick();
 }
 
+// The pedals are one zone that one finger works: a pedal key pressed while another is held moves
+// the finger to its pedal; let go, the finger goes back to the pedal of the key still held. Steering
+// keeps its own finger throughout.
+TEST_F(DesktopKeys, APedalKeyPressedWhileAnotherIsHeldTakesTheFingerUntilLetGo) {
+    for (int scheme : {5, 1}) {   // the D-pad layout's pedals, the joystick layout's cross
+        SCOPED_TRACE(scheme);
+        Restart(scheme);
+        struct Step {
+            SDLKey key;
+            bool down;
+            int bits;   // the pedal bits two ticks later
+        };
+        const Step steps[] = {{SDLK_w, true, 0x2},         {SDLK_SPACE, true, 0x20}, {SDLK_SPACE, false, 0x2},
+                              {SDLK_DOWN, true, 0x1},      {SDLK_SPACE, true, 0x20}, {SDLK_DOWN, false, 0x20},
+                              {SDLK_SPACE, false, 0x2},    {SDLK_w, false, 0}};
+        Key(SDLK_LEFT, true);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::to_string(step.key) + (step.down ? " down" : " up"));
+            Key(step.key, step.down);
+            Tick();
+            Tick();
+            EXPECT_EQ(controller_bits & 0x23, step.bits);
+            EXPECT_LT(car_data[0].wheel_angle, 0);   // still steering left
+        }
+        Key(SDLK_LEFT, false);
+        Tick();
+    }
+}
+
 TEST_F(DesktopKeys, TheTiltLayoutHasNoSteeringKeyAndScanCodes) {
     Restart(3);
     Key(SDLK_a, true);

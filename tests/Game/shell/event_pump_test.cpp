@@ -281,6 +281,36 @@ TEST_F(EventPump, AWindowPressGoesThroughThePumpAsPortraitFingerZero) {
     EXPECT_EQ(FingerZero(), "TouchState(0,479,1,1)");
 }
 
+// A click shorter than a frame (press and release in one pump, as a touchpad's tap sends them):
+// the pump ends after the press, so that a frame sees the finger down; the next pump releases it
+// first, then takes the events that came after the release, in their order.
+TEST_F(EventPump, AReleaseInThePumpOfItsPressWaitsForTheNextPump) {
+    SDL_Event press = Finger(SDL_MOUSEBUTTONDOWN, 200, 100), release = Finger(SDL_MOUSEBUTTONUP, 200, 100);
+    SDL_Event quit_event{};
+    quit_event.type = SDL_QUIT;
+    for (SDL_Event* e : {&press, &release, &quit_event}) SDL_PushEvent(e);
+    MarkFingers();
+    ClearCallLog();
+    HandleWinMessages();
+    EXPECT_EQ(CallLog(), (Effects{"Menu(200,100,1)", "InGameMenu(200,100,1)"}));
+    EXPECT_EQ(FingerZero(), "TouchState(0,200,100,1)");
+    EXPECT_EQ(g_bAppExit, 0);   // still queued behind the release
+    MarkFingers();
+    ClearCallLog();
+    HandleWinMessages();
+    EXPECT_EQ(CallLog(), (Effects{"Menu(200,100,0)", "InGameMenu(200,100,0)"}));
+    EXPECT_EQ(FingerZero(), "TouchState(0,0,0,0)");
+    EXPECT_EQ(g_bAppExit, 1);
+
+    // A press held over a pump is released in the pump its release comes in.
+    SDL_PushEvent(&press);
+    HandleWinMessages();
+    SDL_PushEvent(&release);
+    MarkFingers();
+    HandleWinMessages();
+    EXPECT_EQ(FingerZero(), "TouchState(0,0,0,0)");
+}
+
 TEST_F(EventPump, FingersBeyondTheEighthAreIgnored) {
     MarkFingers();
     ClearCallLog();
