@@ -18,6 +18,7 @@
 
 #include "Core/FileSystem/FileSystem.h"
 #include "Core/runtime/game_flags.h"
+#include "Core/runtime/string_engine.h"
 #include "Game/hud/touch_state.h"
 #include "Game/shell/frontend_loop.h"
 #include "menus/cheats.h"
@@ -112,6 +113,15 @@ TEST_F(InfoScreens, TheExtrasNameTheirButtonsWhichLeadToTheProfilesAndTheCheats)
     const SurfaceSnapshot s = Picture("menus_extras.png", "the extras: Profiles and Cheats");
     EXPECT_GT(CaptionPixels(s), 60);
     EXPECT_GT(CountNear(s, 120, 90, 360, 134, kWhite, 40), 30) << "the profiles label";
+    // In French the buttons read in French alone: no copy of the movie's English words under them.
+    SetCurrentStringMngPack(kLanguageFrench);
+    CSwfMenuManager::GetInstance().ProcessLocalisation();
+    EXPECT_EQ(TextAt("ExtrasMenu", "ProfilesButton.textfield.txt"), "Profils");
+    EXPECT_EQ(TextAt("ExtrasMenu", "CheatsButton.textfield.txt"), "Astuces");
+    for (const char* shadow : {"ProfilesButton.text_shadow.txt", "CheatsButton.text_shadow.txt"})
+        EXPECT_EQ(TextAt("ExtrasMenu", shadow), "<none>") << shadow;
+    SetCurrentStringMngPack(kLanguageEnglish);
+    CSwfMenuManager::GetInstance().ProcessLocalisation();
 
     ASSERT_TRUE(ClickOn("ExtrasMenu", "ProfilesButton"));
     EXPECT_EQ(Top(), "ProfileMenu");

@@ -238,7 +238,8 @@ TEST_F(MainScreens, TheDrivingKeysHoldNoFingerOverTheFrontEndMenus) {
     TouchState_ResetModule();
     InitInputSys();
     int px = 0, py = 0, hx = 0, hy = 0;
-    const int roles[] = {kDesktopSteerLeft, kDesktopSteerRight, kDesktopAccelerate, kDesktopBrake, kDesktopPause};
+    const int roles[] = {kDesktopSteerLeft, kDesktopSteerRight, kDesktopAccelerate, kDesktopBrake, kDesktopPause,
+                         kDesktopBurnout};
     for (int role : roles) EXPECT_TRUE(DesktopKeyTarget(role, &px, &py, &hx, &hy)) << role;
     Load();
     for (int role : roles) EXPECT_FALSE(DesktopKeyTarget(role, &px, &py, &hx, &hy)) << role;

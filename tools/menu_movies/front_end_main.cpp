@@ -62,8 +62,9 @@ Screen PopUpScreen() {
     // counts from the box's left edge.
     Node box = Clip("PopupBox", 90, 70,
                     {Box(0, 0, 300, 170, {26, 30, 58, 255}, {255, 200, 70, 255}),
-                     Text("ConfMessageShadow", 11, 19, 280, 80, "Are you sure?", 16, kShadow),
-                     Text("ConfMessage", 10, 18, 280, 80, "Are you sure?", 16, kWhite),
+                     // The question is centred in the box and wraps before the close button at the top right.
+                     Text("ConfMessageShadow", 41, 19, 220, 80, "Are you sure?", 16, kShadow),
+                     Text("ConfMessage", 40, 18, 220, 80, "Are you sure?", 16, kWhite),
                      TxtButton("pop_up_button1", 14, 120, 100, 36, "Yes", {Cmd("pop_up_button1")}),
                      Label("slashShadow", 131, 127, 40, 24, "/", 18, kShadow),
                      Label("slash", 130, 126, 40, 24, "/", 18, kWhite),

@@ -12,6 +12,14 @@ Node OptionRow(const std::string& name, int y, const std::string& caption, std::
     return LabelButton(name, 30, y, 200, 30, caption, std::move(commands), 14);
 }
 
+// A button whose label the program sets on its text field only: it carries no shadow copy, which
+// would go on showing the movie's own words under the label of another language.
+Node UnshadowedButton(const std::string& name, int y, const std::string& caption, std::vector<Command> commands) {
+    Node button = LabelButton(name, 120, y, 240, 44, caption, std::move(commands));
+    std::erase_if(button.children, [](const Node& child) { return child.name == "text_shadow"; });
+    return button;
+}
+
 }  // namespace
 
 Screen OptionsScreen() {
@@ -57,8 +65,8 @@ Screen AudioScreen() {
 Screen ExtrasScreen() {
     Nodes n = Backdrop();
     for (Node& t : Title("ExtrasCaption", "", "ExtrasCaptionShadow")) n.push_back(t);
-    n.push_back(LabelButton("ProfilesButton", 120, 90, 240, 44, "Profiles", {Switch("ProfileMenu")}));
-    n.push_back(LabelButton("CheatsButton", 120, 150, 240, 44, "Cheats", {Switch("CheatsMenu")}));
+    n.push_back(UnshadowedButton("ProfilesButton", 90, "Profiles", {Switch("ProfileMenu")}));
+    n.push_back(UnshadowedButton("CheatsButton", 150, "Cheats", {Switch("CheatsMenu")}));
     n.push_back(BackButton("backBtn", {Switch("MenuMain")}));
     return {"ExtrasMenu", n};
 }

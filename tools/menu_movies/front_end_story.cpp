@@ -37,9 +37,11 @@ Screen StoryHubScreen() {
     n.push_back(Blink("LightBlinkInstance", 448, 12));
     // The message bubble shows with the light's blinking in the room view only, so it carries the
     // room's save button.
-    n.push_back(Bubble("MessageBubleInstance", 100, 200, 280, 44,
-                       {Text("txtYouHave", 4, 10, 206, 24, "", 14),
-                        PlainButton("SaveButtonInstance", 218, 6, 54, 32, "Save", {Event("ShowSaveLayer")}, 12)},
+    // The count's line is wide enough for the longest sample language's words ("Vous avez 3
+    // nouveaux messages").
+    n.push_back(Bubble("MessageBubleInstance", 70, 200, 340, 44,
+                       {Text("txtYouHave", 4, 10, 266, 24, "", 14),
+                        PlainButton("SaveButtonInstance", 278, 6, 54, 32, "Save", {Event("ShowSaveLayer")}, 12)},
                        true));
     n.push_back(Hidden(PlainButton("cmbutton", 370, 246, 100, 34, "Missions", {Event("ShowComlMissionsLayer")}, 13)));
 
@@ -90,9 +92,9 @@ Screen StoryHubScreen() {
     n.push_back(Hidden(ArrowButton("leftArrowInst", 40, 56, false, {Cmd("PrevCity")})));
     n.push_back(Hidden(ArrowButton("rightArrowInst", 410, 56, true, {Cmd("NextCity")})));
 
-    // The corner line: city and chapter.
-    n.push_back(Clip("Corner", 250, 290, {Box(0, 0, 226, 26, {30, 34, 64, 255}),
-                                          Text("txtsharedInfo", 4, 3, 218, 20, "", 13, kDim, 1)}));
+    // The corner line: city and chapter. Text alone, with no box behind it: the start screen shows
+    // the line empty, where a box would stand as a blank strip.
+    n.push_back(Clip("Corner", 250, 290, {Text("txtsharedInfo", 4, 3, 218, 20, "", 13, kDim, 1)}));
     return {"VavavovidoTemplate", n};
 }
 

@@ -47,6 +47,7 @@ bool DesktopKeyTarget(int role, int* press_x, int* press_y, int* hold_x, int* ho
     case kDesktopAccelerate: element = joystick ? kHudJoyCrossRight : kHudAccelPedal; break;
     case kDesktopBrake: element = joystick ? kHudJoyCrossDown : kHudBackPedal; break;
     case kDesktopHandBrake: element = joystick ? kHudJoyCrossLeft : kHudAccBrake; break;
+    case kDesktopBurnout: element = joystick ? kHudJoyCrossUp : kHudAccBurnout; break;
     case kDesktopPause: element = kHudPause; break;
     default: break;
     }

@@ -69,6 +69,7 @@ int DesktopKeys_Role(SDLKey key) {
     case SDLK_DOWN: case SDLK_s: return kDesktopBrake;
     case SDLK_SPACE: return kDesktopHandBrake;
     case SDLK_ESCAPE: return kDesktopPause;
+    case SDLK_b: return kDesktopBurnout;
     default: return -1;
     }
 }
@@ -145,7 +146,9 @@ int DesktopKeys_ScanCode(SDLKey key) {
 }
 
 namespace {
-bool IsPedal(int role) { return role == kDesktopAccelerate || role == kDesktopBrake || role == kDesktopHandBrake; }
+bool IsPedal(int role) {
+    return role == kDesktopAccelerate || role == kDesktopBrake || role == kDesktopHandBrake || role == kDesktopBurnout;
+}
 
 // Puts the role's finger down on its control (no finger when the layout has none for it).
 void PressFinger(int role) {

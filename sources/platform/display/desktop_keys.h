@@ -1,6 +1,6 @@
 // Desktop input for a machine without a touch screen: the keyboard drives the game through the same
 // finger path as the touch screen, so a game played from the keyboard records and replays exactly
-// as one played by touch. Each driving key holds a virtual finger (1 to 6; the mouse is finger 0)
+// as one played by touch. Each driving key holds a virtual finger (1 to 7; the mouse is finger 0)
 // on the control the game names for it in the current HUD layout (the hook decides where: the
 // centre of a control, the middle of a D-pad wedge). The pedals are one zone that one finger works:
 // of the pedal keys held, the last pressed holds its finger. Also the set-1 scan code of a key, for the
@@ -16,6 +16,7 @@ enum DesktopKeyRole : int {
     kDesktopBrake,           // arrow down, S
     kDesktopHandBrake,       // space
     kDesktopPause,           // escape
+    kDesktopBurnout,         // B
     kDesktopRoles
 };
 

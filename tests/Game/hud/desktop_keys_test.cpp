@@ -181,14 +181,15 @@ TEST_F(DesktopKeys, APedalKeyPressedWhileAnotherIsHeldTakesTheFingerUntilLetGo) 
         };
         const Step steps[] = {{SDLK_w, true, 0x2},         {SDLK_SPACE, true, 0x20}, {SDLK_SPACE, false, 0x2},
                               {SDLK_DOWN, true, 0x1},      {SDLK_SPACE, true, 0x20}, {SDLK_DOWN, false, 0x20},
-                              {SDLK_SPACE, false, 0x2},    {SDLK_w, false, 0}};
+                              {SDLK_SPACE, false, 0x2},    {SDLK_b, true, 0x40},     {SDLK_b, false, 0x2},
+                              {SDLK_w, false, 0},          {SDLK_b, true, 0x40},     {SDLK_b, false, 0}};
         Key(SDLK_LEFT, true);
         for (const Step& step : steps) {
             SCOPED_TRACE(std::to_string(step.key) + (step.down ? " down" : " up"));
             Key(step.key, step.down);
             Tick();
             Tick();
-            EXPECT_EQ(controller_bits & 0x23, step.bits);
+            EXPECT_EQ(controller_bits & 0x63, step.bits);
             EXPECT_LT(car_data[0].wheel_angle, 0);   // still steering left
         }
         Key(SDLK_LEFT, false);
