@@ -35,6 +35,7 @@
 #include "Game/vehicles/traffic_externals.h"
 #include "fixtures/menu_games_writer.h"
 #include "fixtures/test_ground_writer.h"
+#include "saves/profiles.h"
 #include "sample_replays.h"
 #include "support/city_frame.h"
 #include "support/game_player.h"
@@ -318,6 +319,41 @@ TEST_F(SampleRecordedGames, EachTrainingDemonstrationPlaysOnTheTrainingGroundToI
         EXPECT_EQ(log.find("is missing"), std::string::npos) << log;
         EXPECT_EQ(log.find("Mission script error"), std::string::npos) << log;
     }
+}
+
+// On the easy difficulty (a new profile's) the car park is no demonstration but the player's own
+// drive there: no recording moves the car, and its start tells the player how to try the stage.
+TEST_F(SampleRecordedGames, OnTheEasyDifficultyTheCarParkSaysHowToTryTheStage) {
+    const int difficulty = CProfileManager_getMissionDifficult();
+    CProfileManager_setMissionDifficult(1);
+    struct Seen {
+        int demo = -1, x = 0, z = 0, moved = 0, told_at = -1;
+        std::string message;
+    } seen;
+    g_last_frame = -1;
+    g_stop_at = 200;
+    g_each_tick = [&seen] {
+        const _CAR_DATA& me = car_data[0];
+        if (seen.demo < 0) {
+            seen.demo = gbGameDemo;
+            seen.x = me.world_pos[0];
+            seen.z = me.world_pos[2];
+        }
+        seen.moved = std::max(seen.moved, Apart(me, seen.x, seen.z));
+        if (seen.told_at < 0 && mission.message[0]) {
+            seen.told_at = game_frame;
+            seen.message = mission.message;
+        }
+    };
+    StartTrainingFromFrontend(kTrainingCarParkMode);
+    CProfileManager_setMissionDifficult(difficulty);
+    const std::string log = Log();
+    EXPECT_EQ(seen.demo, 0) << log;
+    EXPECT_LT(seen.moved, 100);
+    EXPECT_EQ(seen.message, "To drive it yourself: Pause, Try it");
+    EXPECT_GE(seen.told_at, 0);
+    EXPECT_LE(seen.told_at, 10);
+    EXPECT_EQ(log.find("Mission script error"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/maths.h"
+#include "Core/runtime/string_engine.h"
 #include "Core/shared/camera.h"
 #include "Core/shared/camera_position.h"
 #include "Core/shared/car_data.h"
@@ -86,6 +87,9 @@ protected:
     void SetUp() override {
         SampleCityGame::SetUp();
         ASSERT_TRUE(RecordGhostRun(root.path()));
+        // The texts the stage shows by id, in English, as the program's start-up loads them.
+        InitStringMng();
+        SetCurrentStringMngPack(kLanguageEnglish);
         TestGameClock::now = 0;
         g_last_frame = -1;
         SetGameClock(TestGameClock::Read);
@@ -99,6 +103,7 @@ protected:
         SetGameClock(nullptr);
         for (uint8_t& k : KeyMap) k = 0;
         ShutdownDrawingSystem();
+        DeinitStringMng();
     }
 
     // A frame from 5000 behind, 900 to the side of and 3200 above the player's car, looking at the
@@ -171,7 +176,9 @@ TEST_F(SampleTraining, TheGhostLaysItsTrailThePlayerFollowsItAndTheStagePasses) 
     int most_entries = 0;
     int off_path_on_the_trail = -1;
     std::vector<std::string> shots;
+    std::string told;   // the first message the stage shows
     g_each_tick = [&] {
+        if (told.empty() && mission.message[0]) told = mission.message;
         if (started < 0 && giInterviewState == kInterviewRunning) started = game_frame;
         if (started < 0) g_thumb.Lift();
         Hold(started < 0 ? 0 : Follow());
@@ -188,6 +195,7 @@ TEST_F(SampleTraining, TheGhostLaysItsTrailThePlayerFollowsItAndTheStagePasses) 
     StartTrainingFromFrontend(kSampleTrainingMode);
     EXPECT_EQ(GameLevel, 5);
     EXPECT_GE(started, 0);
+    EXPECT_EQ(told, "Follow the ghost car on its trail");
     // The ring filled: the run is far longer than 40 entries of four ticks.
     EXPECT_EQ(most_entries, kGhostTrailEntries);
     // Passed when the ghost's run ended (its stream is the run's ticks long), and the game ended
