@@ -111,6 +111,8 @@ TEST_F(MenuGameScripts, ATimeTrialEndsAfterItsLapsWithItsBestLapAndPracticeGoesO
         ASSERT_EQ(LoadMission(time_trial ? 259 : 254), 1);
         At(0, 0);
         MissionHandler();
+        // The lap counter of the time trial counts out of its laps ("1/3"); practice has no end.
+        EXPECT_EQ(gNumLaps, time_trial ? kSampleTimeTrialLaps : 0);
         // Each lap: 100 ticks at the marker's edge, then 100 back at the start.
         for (int lap = 1; lap <= kSampleTimeTrialLaps; ++lap) {
             At(0, kSampleLapMarkZ - kSampleLapRadius + 10);

@@ -461,8 +461,8 @@ TEST_F(GameTexts, TrailAndTimedGamesShowTheirRecords) {
 }
 
 // With the sample string pack the driving games' captions read as words in English and French
-// (S(185) "Best" / "Meilleur", 187 "Last lap" / "Dernier tour", 189 "Best race" / "Meilleure
-// course", 190 "Checkpoints", 193 "Score", 400 "Record"), and in German as the English words.
+// (S(185) "Best" / "Meilleur", 187 "Last lap" / "Dernier", 189 "Best race" / "Course", 190
+// "Checkpoints", 193 "Score", 400 "Record"), and in German as the English words.
 class LanguageTexts : public GameTexts {
 protected:
     void SetUp() override {
@@ -499,7 +499,7 @@ TEST_F(LanguageTexts, FrenchPutsASpaceBeforeEveryColon) {
     };
     const Case cases[] = {
         {kLanguageEnglish, "Last lap: ", "Best race: ", "Best: 02:30", "Best: --:--"},
-        {kLanguageFrench, "Dernier tour : ", "Meilleure course : ", "Meilleur : 02:30", "Meilleur : --:--"},
+        {kLanguageFrench, "Dernier : ", "Course : ", "Meilleur : 02:30", "Meilleur : --:--"},
         {kLanguageGerman, "Last lap: ", "Best race: ", "Best: 02:30", "Best: --:--"},
     };
     for (const Case& c : cases) {
