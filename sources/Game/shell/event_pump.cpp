@@ -105,7 +105,8 @@ void HandleWinMessages() {
     unsigned pressed_in_pump = 0;   // a bit per finger
     SDL_Event event;
     while (Display_PollEvent(&event)) {
-        const unsigned finger = event.button.which < 32 ? 1u << event.button.which : 0;
+        const bool button = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+        const unsigned finger = button && event.button.which < 32 ? 1u << event.button.which : 0;
         if (event.type == SDL_MOUSEBUTTONDOWN) pressed_in_pump |= finger;
         if (event.type == SDL_MOUSEBUTTONUP && (pressed_in_pump & finger)) {
             // The events after it wait in the queue, so that their order stays.
