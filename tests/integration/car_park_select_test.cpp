@@ -63,6 +63,9 @@ int CountPixels(const SurfaceSnapshot& shot, int x0, int y0, int x1, int y1, Wan
 // (580, 420) (22, 280 and 435, 280), and the green paint of the parked car in the middle.
 struct CarParkFrame {
     int caption = 0, left_arrow = 0, right_arrow = 0, car = 0;
+    // Pixels of the scene above the caption band left in the clear colour (pure black): the scene
+    // draws no sky, so whatever a viewpoint sees past the city's objects is a hole in the picture.
+    int holes = 0;
     int arrow_red = 0;   // the brightest red in the left arrow's box (the arrows pulse)
 };
 CarParkFrame Probe(const SurfaceSnapshot& shot) {
@@ -74,6 +77,7 @@ CarParkFrame Probe(const SurfaceSnapshot& shot) {
     f.left_arrow = CountPixels(shot, 10, 272, 60, 305, arrow);
     f.right_arrow = CountPixels(shot, 420, 272, 470, 305, arrow);
     f.car = CountPixels(shot, 100, 60, 380, 200, paint);
+    f.holes = CountPixels(shot, 0, 0, 479, 260, [](const Rgba& c) { return c.r == 0 && c.g == 0 && c.b == 0; });
     for (int y = 272; y <= 305; ++y)
         for (int x = 10; x <= 60; ++x) f.arrow_red = std::max(f.arrow_red, shot.Landscape(x, y, 0).r);
     return f;
@@ -169,6 +173,7 @@ TEST_F(CarParkSelect, TheArrowTurnsToTheOtherCarATapTakesItAndTheNextMissionDriv
     for (const CarParkFrame& f : frames) {
         EXPECT_GT(f.caption, 40);   // every frame names the choice
         EXPECT_GT(f.car, 2000);     // and shows the parked car
+        EXPECT_EQ(f.holes, 0);      // with the city all round it, up to the top of the picture
         brightest_left = std::max(brightest_left, f.left_arrow);
         brightest_right = std::max(brightest_right, f.right_arrow);
     }
