@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "Core/runtime/app.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
+#include "Core/runtime/log.h"
 #include "Core/shared/car_data.h"
 #include "Core/shared/detail_options.h"
 #include "Game/missions/carnage.h"
@@ -75,9 +77,19 @@ TEST_F(SampleCityGames, TheTrailIsKnockedDownConeByConeAndCompletesAfterTheHundr
         if (next_cone != last_next) order.push_back(last_next = next_cone);
         if (completed_at < 0 && (mission.objective & 0x8000)) completed_at = game_frame;
     };
+    gDebugLogKeyPlayTest = 1;   // the play-tester's lines
     StartDrivingGameFromFrontendNew(1, 0);
+    gDebugLogKeyPlayTest = 0;
     EXPECT_GE(completed_at, 0) << Log();
     EXPECT_EQ(exit_flag, 2);
+    // The play-tester is told the clock when it shows and again after each cone's second, so that
+    // it knows when the game is due to end: 101 times, the clock each time later than before.
+    std::vector<int> told;
+    const std::string log = Log();
+    for (size_t at = log.find("Play test: clock "); at != std::string::npos; at = log.find("Play test: clock ", at + 1))
+        told.push_back(std::atoi(log.c_str() + at + 17));
+    ASSERT_EQ(told.size(), 101u);
+    EXPECT_EQ(told.front(), kSampleTrailSeconds - 1);   // the first tick's clock: 1499 ticks
     ASSERT_FALSE(order.empty());
     // Each cone in turn, none lost: next_cone moved 1, 2, ... 100.
     for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], int(i) + 1) << i;

@@ -93,6 +93,7 @@ struct PlayTestWatch {
     int off_map_ticks = 0;   // live ticks in a row with the player's car off the map
     bool off_map_told = false;
     bool clock_told = false;
+    int clock_ticks = 0;   // the countdown clock's ticks at the last tick, once told
 } play_test;
 constexpr int kOffMapTicksTold = 500;   // 10 s of game time
 
@@ -232,11 +233,15 @@ void WatchForPlayTest() {
         LogTextF("Play test: the player's car has been off the map for %d s at (%d, %d, %d)", kOffMapTicksTold / 50,
                  car.world_pos[0], car.world_pos[1], car.world_pos[2]);
     }
+    // The countdown clock when it first shows, and again whenever it gains time (a trail blazer's
+    // cone), so that a play-tester knows when the game is due to end.
     const MISSION_TIMER* clock = mission.timer;
-    if (clock && !play_test.clock_told && (clock->flags & 0x4) && !(clock->flags & 0x80) && clock->ticks > 0) {
+    if (clock && (clock->flags & 0x4) && !(clock->flags & 0x80) && clock->ticks > 0 &&
+        (!play_test.clock_told || clock->ticks > play_test.clock_ticks)) {
         play_test.clock_told = true;
         LogTextF("Play test: clock %d s", clock->ticks / 50);
     }
+    if (clock) play_test.clock_ticks = clock->ticks;
 }
 
 void Sink() {
