@@ -206,15 +206,25 @@ char TypedCharacter(int scan_code) {
     return 0;
 }
 
-// A letter or digit typed on the keyboard presses the shown on-screen key of that character
-// ("btnkeyboard_<character>"), when the screen shows one that takes touches.
-void TypeCharacter(PradixMenu& menu, char character) {
-    const std::string name = std::string(kOnScreenKeyPrefix) + character;
+// The shown button named `name` that takes touches; null when there is none.
+gameswf::character* ShownButton(PradixMenu& menu, const std::string& name) {
     for (gameswf::character* c : Buttons(menu))
-        if (c->name == name) {
-            PressButton(menu, c);
-            return;
-        }
+        if (c->name == name) return c;
+    return nullptr;
+}
+
+// Presses the shown on-screen key `name` (a character's, or the delete key) for a key typed on the
+// desktop keyboard, when the screen shows it. The press leaves the focus on that key; it goes to
+// the keyboard's OK key instead, so that Return after a typed name ends it rather than pressing
+// the last key again.
+void TypeOnScreenKey(PradixMenu& menu, const std::string& name) {
+    gameswf::character* key = ShownButton(menu, name);
+    if (!key) return;
+    PressButton(menu, key);
+    if (gameswf::character* ok = ShownButton(menu, kOnScreenOkKey)) {
+        s.focus = menu.Hold(ok);
+        menu.SetFocus(ok, 0);
+    }
 }
 
 }  // namespace
@@ -230,8 +240,10 @@ void MenuKeys_OnKey(int scan_code, bool down) {
     case kMenuKeyRight: MoveFocus(*menu, scan_code); break;
     case kMenuKeyReturn:
     case kMenuKeyPadEnter: Press(*menu); break;
+    case kMenuKeyBackspace: TypeOnScreenKey(*menu, kOnScreenDeleteKey); break;
     default:
-        if (const char character = TypedCharacter(scan_code)) TypeCharacter(*menu, character);
+        if (const char character = TypedCharacter(scan_code))
+            TypeOnScreenKey(*menu, std::string(kOnScreenKeyPrefix) + character);
         break;
     }
 }

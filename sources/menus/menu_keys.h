@@ -5,15 +5,21 @@
 // a finger down and up at the button's centre, handed to the menu managers as the event pump
 // hands a real finger. A letter or digit key presses the shown on-screen key of the same character
 // (the profiles screen's keyboard, "btnkeyboard_A" to "btnkeyboard_Z" and "btnkeyboard_0" to
-// "btnkeyboard_9") in the same way. The front-end menus take the keys while loaded, else the in-game menu.
+// "btnkeyboard_9") in the same way, and Backspace its delete key; either then gives the focus to
+// the keyboard's OK key, so that Return ends the name typed. The front-end menus take the keys
+// while loaded, else the in-game menu.
 // Nothing happens while neither is loaded. Game thread only.
 #pragma once
 
 // Scan codes (set 1) the menus answer.
 inline constexpr int kMenuKeyUp = 0xC8, kMenuKeyDown = 0xD0, kMenuKeyLeft = 0xCB, kMenuKeyRight = 0xCD;
 inline constexpr int kMenuKeyReturn = 28, kMenuKeyPadEnter = 0x9C;
-// The on-screen keys' names: the prefix and then the key's character.
+inline constexpr int kMenuKeyBackspace = 0x0E;
+// The on-screen keys' names: the prefix and then the key's character; the keyboard's delete and
+// OK keys.
 inline constexpr const char* kOnScreenKeyPrefix = "btnkeyboard_";
+inline constexpr const char* kOnScreenDeleteKey = "btnDelete_keyboard";
+inline constexpr const char* kOnScreenOkKey = "btnOK_keyboard";
 
 // One key event from the event pump (`down` true when the key went down); only key-downs act.
 void MenuKeys_OnKey(int scan_code, bool down);

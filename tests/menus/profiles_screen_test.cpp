@@ -478,11 +478,16 @@ TEST_F(ProfilesScreen, LettersAndDigitsTypedOnTheDesktopKeyboardPressTheOnScreen
                        SDLK_0, SDLK_9})
         Key(key);
     EXPECT_EQ(Typed(), "QAZMPL109");
-    // The on-screen keys and the desktop's mix; OK makes the profile.
+    // The on-screen keys and the desktop's mix; Backspace presses the delete key.
     ASSERT_TRUE(On("btnkeyboard_X"));
     Key(SDLK_k);
+    Key(SDLK_k);
+    EXPECT_EQ(Typed(), "QAZMPL109XKK");
+    Key(SDLK_BACKSPACE);
     EXPECT_EQ(Typed(), "QAZMPL109XK");
-    ASSERT_TRUE(On("btnOK_keyboard"));
+    EXPECT_TRUE(KeyboardShown());
+    // Return after a typed name presses OK (not the key typed last): it makes the profile.
+    Key(SDLK_RETURN);
     EXPECT_FALSE(KeyboardShown());
     ASSERT_EQ(profiles().getUsersCount(), 2);
     EXPECT_EQ(Name(2), "QAZMPL109XK");
