@@ -250,3 +250,5 @@ void CSwfInGameMenuManager_InitWithFile(const char* name) {
     }
     CSwfInGameMenuManager::GetInstance().LoadFlash(path, nullptr);
 }
+
+int CSwfInGameMenuManager_IsLoaded() { return CSwfInGameMenuManager::GetInstance().IsLoaded() ? 1 : 0; }

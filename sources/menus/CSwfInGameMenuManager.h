@@ -33,6 +33,8 @@ void CSwfInGameMenuManager_ReleaseMenus(int still_running);
 void CSwfInGameMenuManager_GenerateAsyncRelease();
 // Loads the movie `name` of the data root without a menu table.
 void CSwfInGameMenuManager_InitWithFile(const char* name);
+// 1 while the in-game menus are loaded (the game's menu is open), else 0.
+int CSwfInGameMenuManager_IsLoaded();
 
 class CSwfInGameMenuManager {
 public:

@@ -248,6 +248,18 @@ void MenuKeys_OnKey(int scan_code, bool down) {
     }
 }
 
+void MenuKeys_Back() {
+    // The names of the ways back, the keyboard's and the pop-up's before the screens' own.
+    static constexpr const char* kWaysBack[] = {"btnCancel_keyboard", "backButton", "BackButtonInstance", "backBtn"};
+    PradixMenu* menu = ShownMenu();
+    if (!menu || !menu->GetRoot()) return;
+    for (const char* name : kWaysBack)
+        if (gameswf::character* back = ShownButton(*menu, name)) {
+            PressButton(*menu, back);
+            return;
+        }
+}
+
 void MenuKeys_LogShownScreen() {
     if (!gDebugLogKeyPlayTest) return;
     std::string line = "screen ";

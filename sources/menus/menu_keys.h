@@ -14,7 +14,7 @@
 // Scan codes (set 1) the menus answer.
 inline constexpr int kMenuKeyUp = 0xC8, kMenuKeyDown = 0xD0, kMenuKeyLeft = 0xCB, kMenuKeyRight = 0xCD;
 inline constexpr int kMenuKeyReturn = 28, kMenuKeyPadEnter = 0x9C;
-inline constexpr int kMenuKeyBackspace = 0x0E;
+inline constexpr int kMenuKeyBackspace = 0x0E, kMenuKeyEscape = 0x01;
 // The on-screen keys' names: the prefix and then the key's character; the keyboard's delete and
 // OK keys.
 inline constexpr const char* kOnScreenKeyPrefix = "btnkeyboard_";
@@ -23,6 +23,12 @@ inline constexpr const char* kOnScreenOkKey = "btnOK_keyboard";
 
 // One key event from the event pump (`down` true when the key went down); only key-downs act.
 void MenuKeys_OnKey(int scan_code, bool down);
+// Escape on the shown menus (the event pump leaves alone front-end screens loaded behind a game):
+// presses the shown screen's way back in the same way, the name keyboard's Cancel, the pop-up's
+// back button when it has one, else the screen's back button (the pause screen's continues the
+// game); nothing on a screen without one (the language screen of a first start, the splash), and
+// nothing while no menu shows (in a game, Escape is then the pause button).
+void MenuKeys_Back();
 // For a play-tester (under the PlayTest log switch, else nothing): logs the shown menus, once each
 // time they change, as `Play test: screen front|game STACK[; end table]; title "CAPTION"; buttons
 // NAME "TEXT" X Y W H, ...`: the screen stack's names bottom to top, "end table" while the game's

@@ -103,6 +103,8 @@ struct RunState {
     int resumed_frame = -1, frames_after_resume = -1;
     int pause_button_x = -1, pause_button_y = -1;   // where the finger pressed the HUD's pause button
     bool paused_by_button = false, finger_held = false;
+    int escape_up_in = 0;         // passes until the Escape that continues the ride is let go
+    bool paused_again = false;    // the ride paused again after Escape continued it
     int waits = 0;
     int pause = 0;                      // passes to wait before the next action
     bool release_pending = false;
@@ -478,6 +480,7 @@ void TourStep() {
         }
         return;
     case Tour::Resuming:
+        if (run.escape_up_in > 0 && --run.escape_up_in == 0) PushKey(SDLK_ESCAPE, false);
         if (!GamePaused && !CSwfInGameMenuManager::GetInstance().IsLoaded()) {
             run.resumed = true;
             run.resumed_frame = game_frame;
@@ -485,6 +488,8 @@ void TourStep() {
         }
         return;
     case Tour::RidingOn:
+        if (run.escape_up_in > 0 && --run.escape_up_in == 0) PushKey(SDLK_ESCAPE, false);
+        if (GamePaused) run.paused_again = true;
         if (game_frame >= run.resumed_frame + 20) {
             run.frames_after_resume = game_frame - run.resumed_frame;
             escape(Tour::PausingLast);
@@ -556,7 +561,11 @@ void TourStep() {
         if (top != "InGameMenuMain" || PauseButton(MM_EXIT).empty()) return;
         run.no_returned = PauseButton(PS_YES).empty();
         run.paused_after_no = GamePaused;
-        press("backBtn", Tour::Resuming);
+        // Escape continues, as the screen's back button does.
+        PushKey(SDLK_ESCAPE, true);
+        run.clicked.push_back("Escape");
+        run.escape_up_in = 2;
+        run.tour_step = Tour::Resuming;
         return;
     case Tour::QuitLast: press(PauseButton(MM_EXIT), Tour::QuitYes); return;
     case Tour::QuitYes:
@@ -734,10 +743,12 @@ TEST_F(SampleCityPauseMenu, EscapeThenHelpRestartConfirmedThePauseButtonQuitRefu
     EXPECT_EQ(run.pause_button_y, 25);
     EXPECT_TRUE(run.paused_by_button);
 
-    // Quit then no: the pause table again, still paused; continue goes on with the ride.
+    // Quit then no: the pause table again, still paused; Escape continues the ride (the screen's
+    // back button), and nothing pauses it again when Escape is let go.
     EXPECT_TRUE(run.no_returned);
     EXPECT_EQ(run.paused_after_no, 1);
     EXPECT_TRUE(run.resumed);
+    EXPECT_FALSE(run.paused_again);
     EXPECT_GE(run.frames_after_resume, 20);
 
     // Quit then yes: the front end's main menu, the movie released and nothing paused.

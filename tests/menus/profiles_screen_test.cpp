@@ -495,6 +495,13 @@ TEST_F(ProfilesScreen, LettersAndDigitsTypedOnTheDesktopKeyboardPressTheOnScreen
     Key(SDLK_r);
     EXPECT_FALSE(KeyboardShown());
     EXPECT_EQ(Name(2), "QAZMPL109XK");
+    // Escape on the keyboard is its Cancel: no profile is made, and the screen stays.
+    ASSERT_TRUE(On("NewProfile"));
+    Key(SDLK_w);
+    Key(SDLK_ESCAPE);
+    EXPECT_FALSE(KeyboardShown());
+    EXPECT_EQ(profiles().getUsersCount(), 2);
+    EXPECT_EQ(Top(), "ProfileMenu");
 }
 
 }  // namespace

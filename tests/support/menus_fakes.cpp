@@ -37,8 +37,10 @@ WEAK void CSwfInGameMenuManager_UpdateWithCoordinate(int, int, int) {}
 WEAK void CSwfInGameMenuManager_ReleaseMenus(int) {}
 WEAK void CSwfInGameMenuManager_GenerateAsyncRelease() {}
 WEAK void CSwfInGameMenuManager_InitWithFile(const char*) {}
+WEAK int CSwfInGameMenuManager_IsLoaded() { return 0; }
 
 WEAK void MenuKeys_OnKey(int, bool) {}
+WEAK void MenuKeys_Back() {}
 WEAK void MenuKeys_LogShownScreen() {}
 WEAK void MenuKeys_LogStage(const char*) {}
 

@@ -7,6 +7,7 @@
 
 #include "D3DGlide/car_draw/CHudRender.h"
 #include "Game/shell/frontend_loop.h"
+#include "menus/CSwfInGameMenuManager.h"
 #include "menus/CSwfMenuManager.h"
 #include "menus/front_end.h"
 #include "platform/display/desktop_keys.h"
@@ -27,10 +28,13 @@ bool Place(int element, int* x, int* y) {
 }  // namespace
 
 bool DesktopKeyTarget(int role, int* press_x, int* press_y, int* hold_x, int* hold_y) {
-    // While the front end's menus are on screen the arrows and Return work the menus' focus
-    // (menus/menu_keys.h), and while the car park's car select runs they work it: no finger lands
-    // where a pedal would be.
-    if ((CSwfMenuManager_IsLoaded() && !gIsIngame) || CarSelectRuns()) return false;
+    // While the front end's menus or the game's menu are on screen the keys work the menus
+    // (menus/menu_keys.h: Escape their way back, so no finger lands on the pause button to pause
+    // again a game its back button resumed), and while the car park's car select runs they work
+    // it: no finger lands where a pedal would be.
+    if ((CSwfMenuManager_IsLoaded() && !gIsIngame) || CSwfInGameMenuManager_IsLoaded() ||
+        CarSelectRuns())
+        return false;
     const TouchState* state = TouchState_GetCurrentConst();
     if (!state) return false;
     const bool joystick = state->scheme == 1, dpad = state->scheme != 1 && state->scheme != 3;

@@ -11,6 +11,7 @@
 #include "Game/hud/touch_input.h"
 #include "Game/replay/director.h"
 #include "Game/shell/CTouchQueue.h"
+#include "Game/shell/frontend_loop.h"
 #include "Game/shell/keys.h"
 #include "Game/sound/game_sound.h"
 #include "SoundEngine/CSoundManager.h"
@@ -143,11 +144,17 @@ void HandleWinEvent(const SDL_Event& event) {
         if (scan > 0 && scan < kKeyMapBytes) KeyMap[scan] = event.type == SDL_KEYDOWN ? 0x80 : 0;
         if (event.type == SDL_KEYDOWN) ++g_uInputPresses;
         // The arrows, Return and Escape work the car park's car select while it runs, else the
-        // arrows and Return work the Flash menus while one is loaded.
-        if (CarSelectRuns())
+        // arrows and Return work the Flash menus while one is loaded, and Escape the front end's.
+        if (CarSelectRuns()) {
             CarSelect_OnKey(scan, event.type == SDL_KEYDOWN);
-        else
+        } else {
             MenuKeys_OnKey(scan, event.type == SDL_KEYDOWN);
+            // Escape goes back on the front end's screens and on the game's menu (the pause
+            // screen's back resumes the game); in a game it is also the pause button. The front
+            // end's screens, when loaded behind a game, are left alone.
+            if (event.type == SDL_KEYDOWN && scan == kMenuKeyEscape && !(CSwfMenuManager_IsLoaded() && gIsIngame))
+                MenuKeys_Back();
+        }
         break;
     }
     case SDL_QUIT: g_bAppExit = 1; break;
