@@ -233,36 +233,33 @@ TEST_F(MainScreens, TheArrowsMoveTheFocusHighlightAndReturnPressesTheFocusedButt
 // Escape on the front end presses the shown screen's way back: the back button, or a pop-up's own;
 // nothing on a screen without one, and nothing in a game (there it is the pause button).
 TEST_F(MainScreens, EscapeOnTheFrontEndPressesTheShownScreensWayBack) {
+    // Escape, then the frames its press takes: the screen on top after it.
+    const auto escape = [this] {
+        Key(SDLK_ESCAPE);
+        Frames(2);
+        return Top();
+    };
     Load();
     ASSERT_EQ(Top(), "splash");
-    Key(SDLK_ESCAPE);
-    Frames(2);
-    EXPECT_EQ(Top(), "splash");
+    EXPECT_EQ(escape(), "splash");
     Click(240, 100);
     ASSERT_EQ(Top(), "MenuMain");
     ASSERT_TRUE(ClickOn("MenuMain", "buttonExtras"));
     ASSERT_EQ(Top(), "ExtrasMenu");
-    Key(SDLK_ESCAPE);
-    Frames(2);
-    EXPECT_EQ(Top(), "MenuMain");
+    EXPECT_EQ(escape(), "MenuMain");
     // The city's day-or-night question has a back button of its own: Escape closes the pop-up.
     ASSERT_TRUE(ClickOn("MenuMain", "buttonTakeARide"));
     ASSERT_EQ(Top(), "SelectCityMenu");
     ASSERT_TRUE(ClickOn("SelectCityMenu", "miami"));
     ASSERT_EQ(Top(), "PopupMenu");
-    Key(SDLK_ESCAPE);
-    Frames(2);
-    EXPECT_EQ(Top(), "SelectCityMenu");
-    Key(SDLK_ESCAPE);
-    Frames(2);
-    EXPECT_EQ(Top(), "MenuMain");
+    EXPECT_EQ(escape(), "SelectCityMenu");
+    EXPECT_EQ(escape(), "MenuMain");
     // While a game runs Escape is its pause button; the menus behind are left alone.
     ASSERT_TRUE(ClickOn("MenuMain", "buttonExtras"));
     gIsIngame = 1;
-    Key(SDLK_ESCAPE);
-    Frames(2);
+    const std::string top_in_game = escape();
     gIsIngame = 0;
-    EXPECT_EQ(Top(), "ExtrasMenu");
+    EXPECT_EQ(top_in_game, "ExtrasMenu");
 }
 
 // The driving keys hold no virtual finger while the front end's menus are on screen (the arrows

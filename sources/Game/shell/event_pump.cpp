@@ -144,7 +144,7 @@ void HandleWinEvent(const SDL_Event& event) {
         if (scan > 0 && scan < kKeyMapBytes) KeyMap[scan] = event.type == SDL_KEYDOWN ? 0x80 : 0;
         if (event.type == SDL_KEYDOWN) ++g_uInputPresses;
         // The arrows, Return and Escape work the car park's car select while it runs, else the
-        // arrows and Return work the Flash menus while one is loaded, and Escape the front end's.
+        // Flash menus while one is loaded.
         if (CarSelectRuns()) {
             CarSelect_OnKey(scan, event.type == SDL_KEYDOWN);
         } else {
