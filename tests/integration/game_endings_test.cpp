@@ -2,8 +2,9 @@
 // its end table shows, once for each way it can end: its clock running out, won, lost (the getaway
 // car gone, the driving test failed) or wrecked. A case fails when its end table never shows within
 // its time limit (a game that freezes: the car stopped, no table). The player then takes the end
-// table's first button through the in-game menu, which must bring the front end back. All along,
-// every 40 ticks, the game's snapshot (what a checkpoint stores) must read back as sound.
+// table's first button through the in-game menu, which must bring the front end back. A game lost
+// shows the message its script names for the way it was lost, never the game's own stand-in. All
+// along, every 40 ticks, the game's snapshot (what a checkpoint stores) must read back as sound.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -61,6 +62,7 @@ struct Case {
     std::function<uint32_t(int)> drive;   // the controller bits the player holds at a tick
     std::function<void(int)> event;       // what happens to the game at a tick (nullptr: nothing)
     End end;
+    const char* message;                  // the message shown when the game is lost (nullptr: none)
     int limit;                            // ticks by which the end table must show
     int difficulty = 0;                   // the profile's mission difficulty
     std::vector<std::string> buttons = {};   // the end table's buttons, when the case checks them
@@ -199,6 +201,7 @@ TEST_P(GameEndings, ReachesItsEndTableAndItsButtonLeavesTheGame) {
     const PMENU* table = nullptr;
     std::vector<std::string> buttons;
     int32_t objective = 0;
+    std::string message;
     std::vector<std::string> refused;
     std::vector<uint8_t> image(kSnapshotBytes);
     int last_frame = 1 << 30;
@@ -211,6 +214,14 @@ TEST_P(GameEndings, ReachesItsEndTableAndItsButtonLeavesTheGame) {
             return;
         }
         ++ticks;
+        // The message the mission draws for the way it was lost, by the script's variable.
+        static const char* const kMessages[] = {"FAILEDMESSAGE", "SMASHEDMESSAGE", "OUTOFRANGEMESSAGE",
+                                                "CARGOTAWAYMESSAGE"};
+        if (message.empty() && mission.objective == kObjectiveFailed && mission.fail_reason >= 1 &&
+            mission.fail_reason <= 4) {
+            const char* text = GetStringMissionVariable(GetVariableIndex(kMessages[mission.fail_reason - 1]));
+            message = text ? text : "(no text)";
+        }
         if (!GamePaused) {
             Hold(c.drive(game_frame));
             if (c.event) c.event(game_frame);
@@ -263,45 +274,46 @@ TEST_P(GameEndings, ReachesItsEndTableAndItsButtonLeavesTheGame) {
     if (!c.buttons.empty()) {
         EXPECT_EQ(buttons, c.buttons);
     }
+    EXPECT_EQ(message, c.message ? c.message : "");
     EXPECT_GT(snapshots, 0);
     EXPECT_TRUE(refused.empty()) << refused.front();
     std::printf("%s: table \"%s\" at tick %d, %d snapshots\n", c.name, Caption(table).c_str(), table_at, snapshots);
 }
 
 const Case kCases[] = {
-    {"TrailBlazerWon", [] { StartDrivingGameFromFrontendNew(1, 0); }, Accelerate, nullptr, End::kCompleted, 3000},
-    {"TrailBlazerClock", [] { StartDrivingGameFromFrontendNew(1, 0); }, Nothing, ClockRunsOut, End::kCompleted, 400},
-    {"CheckpointRaceWon", [] { StartDrivingGameFromFrontendNew(2, 0); }, Accelerate, nullptr, End::kCompleted, 3000},
+    {"TrailBlazerWon", [] { StartDrivingGameFromFrontendNew(1, 0); }, Accelerate, nullptr, End::kCompleted, nullptr, 3000},
+    {"TrailBlazerClock", [] { StartDrivingGameFromFrontendNew(1, 0); }, Nothing, ClockRunsOut, End::kCompleted, "Out of time!", 400},
+    {"CheckpointRaceWon", [] { StartDrivingGameFromFrontendNew(2, 0); }, Accelerate, nullptr, End::kCompleted, nullptr, 3000},
     {"CheckpointRaceClock", [] { StartDrivingGameFromFrontendNew(2, 0); }, Nothing,
-     [](int t) { if (t == 200) Checkpoint.race_timer.ticks = 60 * 3000 - 50; }, End::kFailed, 500},
-    {"SurvivalWrecked", [] { StartDrivingGameFromFrontendNew(3, 0); }, Accelerate, Wrecked, End::kCompleted, 400},
+     [](int t) { if (t == 200) Checkpoint.race_timer.ticks = 60 * 3000 - 50; }, End::kFailed, "Out of time!", 500},
+    {"SurvivalWrecked", [] { StartDrivingGameFromFrontendNew(3, 0); }, Accelerate, Wrecked, End::kCompleted, "Wrecked!", 400},
     {"PursuitWon", [] { StartDrivingGameFromFrontendNew(4, 0); }, Nothing,
-     [](int t) { if (t == 100) gChaseModeHits = gChaseModeHitsRequired; }, End::kCompleted, 400},
-    {"PursuitLost", [] { StartDrivingGameFromFrontendNew(4, 0); }, Nothing, nullptr, End::kFailed, 1200},
+     [](int t) { if (t == 100) gChaseModeHits = gChaseModeHitsRequired; }, End::kCompleted, nullptr, 400},
+    {"PursuitLost", [] { StartDrivingGameFromFrontendNew(4, 0); }, Nothing, nullptr, End::kFailed, "It got away!", 1200},
     {"PursuitClock", [] { StartDrivingGameFromFrontendNew(4, 0); }, Nothing,
-     [](int t) { if (t == 100) LeadCarFinished = 1; }, End::kFailed, 400},
-    {"GetawayClock", [] { StartDrivingGameFromFrontendNew(5, 1); }, Nothing, ClockRunsOut, End::kFailed, 400},
-    {"GetawayWrecked", [] { StartDrivingGameFromFrontendNew(5, 1); }, Accelerate, Wrecked, End::kFailed, 400},
-    {"CarnageClock", [] { StartDrivingGameFromFrontendNew(7, 0); }, Accelerate, ClockRunsOut, End::kCompleted, 400},
+     [](int t) { if (t == 100) LeadCarFinished = 1; }, End::kFailed, "It got away!", 400},
+    {"GetawayClock", [] { StartDrivingGameFromFrontendNew(5, 1); }, Nothing, ClockRunsOut, End::kFailed, "Too slow!", 400},
+    {"GetawayWrecked", [] { StartDrivingGameFromFrontendNew(5, 1); }, Accelerate, Wrecked, End::kFailed, "Wrecked!", 400},
+    {"CarnageClock", [] { StartDrivingGameFromFrontendNew(7, 0); }, Accelerate, ClockRunsOut, End::kCompleted, "Out of time!", 400},
     // The demonstrations: the car park's names the stage to view again and to try; the desert's
     // name none, so their table offers only its way out.
-    {"TrainingCarPark", [] { StartTrainingFromFrontend(200); }, Nothing, nullptr, End::kCompleted, 3000, 0,
+    {"TrainingCarPark", [] { StartTrainingFromFrontend(200); }, Nothing, nullptr, End::kCompleted, nullptr, 3000, 0,
      {"View again", "Try it", "Quit"}},
-    {"TrainingDesert", [] { StartTrainingFromFrontend(250); }, Nothing, nullptr, End::kCompleted, 3000, 0, {"Quit"}},
+    {"TrainingDesert", [] { StartTrainingFromFrontend(250); }, Nothing, nullptr, End::kCompleted, nullptr, 3000, 0, {"Quit"}},
     // The story's missions: the courier tailed, then rammed, or got away at his run's end (after the
     // order to ram him); the delivery late, or its car wrecked.
     {"CourierWon", [] { StartSpecificMissionFromFrontend(kSampleStoryCourierMode); }, RamTheCourier, nullptr,
-     End::kCompleted, kSampleCourierTicks},
+     End::kCompleted, nullptr, kSampleCourierTicks},
     {"CourierGotAway", [] { StartSpecificMissionFromFrontend(kSampleStoryCourierMode); }, Nothing,
-     [](int t) { if (t == kSampleCourierTailSeconds * 50 + 100) LeadCarFinished = 1; }, End::kFailed,
+     [](int t) { if (t == kSampleCourierTailSeconds * 50 + 100) LeadCarFinished = 1; }, End::kFailed, "The courier got away.",
      kSampleCourierTailSeconds * 50 + 500},
-    {"DeliveryClock", [] { StartSpecificMissionFromFrontend(kSampleStoryEastMode); }, Nothing, ClockRunsOut, End::kFailed, 400},
-    {"DeliveryWrecked", [] { StartSpecificMissionFromFrontend(kSampleStoryEastMode); }, Accelerate, Wrecked, End::kFailed, 400},
+    {"DeliveryClock", [] { StartSpecificMissionFromFrontend(kSampleStoryEastMode); }, Nothing, ClockRunsOut, End::kFailed, "Too late: the client has gone.", 400},
+    {"DeliveryWrecked", [] { StartSpecificMissionFromFrontend(kSampleStoryEastMode); }, Accelerate, Wrecked, End::kFailed, "The car is wrecked. No delivery.", 400},
     {"DrivingTestPassed", [] { StartInterviewFromFrontend(); }, [](int) { return EasyTest(); }, nullptr,
-     End::kCompleted, 4000, 1},
+     End::kCompleted, nullptr, 4000, 1},
     // The stopwatch a few seconds before it has gone round (90 seconds).
     {"DrivingTestClock", [] { StartInterviewFromFrontend(); }, Nothing,
-     [](int t) { if (t == 100 && giInterviewState == kInterviewRunning) gStopwatchAngle = 3900.0f; }, End::kFailed, 1000},
+     [](int t) { if (t == 100 && giInterviewState == kInterviewRunning) gStopwatchAngle = 3900.0f; }, End::kFailed, nullptr, 1000},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, GameEndings, testing::ValuesIn(kCases),

@@ -247,6 +247,25 @@ TEST_F(SampleDataTexts, NoMissionScriptShowsWordsOfItsOwn) {
     EXPECT_EQ(worded, std::vector<std::string>{});
 }
 
+// Every script names a message for each way a game can be lost (by id, or the text variable
+// itself): a way it leaves out shows the game's own stand-in ("SMASHEDMESSAGE command missing"),
+// and a car left on its roof loses any game.
+TEST_F(SampleDataTexts, EveryMissionScriptNamesAMessageForEachWayToLose) {
+    const std::vector<ScriptFile> scripts = MissionScripts(root.path());
+    ASSERT_FALSE(scripts.empty());
+    std::vector<std::string> missing;
+    for (const ScriptFile& script : scripts)
+        for (const std::string variable : {"FAILEDMESSAGE", "SMASHEDMESSAGE", "OUTOFRANGEMESSAGE", "CARGOTAWAYMESSAGE"}) {
+            bool named = false;
+            for (const std::string& line : script.lines) {
+                const std::string word = FirstWord(line);
+                named = named || word == variable || word == variable + "ID";
+            }
+            if (!named) missing.push_back(script.name + ": " + variable);
+        }
+    EXPECT_EQ(missing, std::vector<std::string>{});
+}
+
 TEST_F(SampleDataTexts, TheAboutScreensCreditsReadInWords) {
     for (int language : {kLanguageEnglish, kLanguageFrench}) {
         CStringEngine engine;
