@@ -63,7 +63,7 @@ constexpr int kSampleRate = 22050;
 constexpr int FL_OPTIONS = 144, MM_EXIT = 402, PS_YES = 170, PS_NO = 171, PS_CONTINUE = 160, PS_RESTART = 161,
               MM_TEXT_HELP = 347;
 // The audio screen's bars' middles in the window (see the in-game audio screen's tests).
-constexpr int kBarMiddleX = 290, kMusicBarY = 85, kEffectsBarY = 135;
+constexpr int kBarMiddleX = 270, kMusicBarY = 85, kEffectsBarY = 135;
 
 
 // The mixer's output in one stretch of the run: the sum of squares and the number of samples.

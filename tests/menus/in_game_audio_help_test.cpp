@@ -36,10 +36,10 @@ using in_game_test::InGameMenus;
 constexpr int TEXT_ON = 1, TEXT_OFF = 2, FE_OPT_SOUND = 38, FE_SND_EFFECTS_VOLUME = 81, FE_SND_MUSIC_VOLUME = 82,
               IGM_AUDIO = 309, MM_TEXT_HELP = 347;
 
-// The audio screen's bars: 200 pixels wide, their middles at x 290 of the screen (the rows stand
-// 20 pixels in, the bars' middles 270 into their rows), the music row's at y 70 + 6 + 9, the
+// The audio screen's bars: 200 pixels wide, their middles at x 270 of the screen (the rows stand
+// at its left edge, the bars' middles 270 into their rows), the music row's at y 70 + 6 + 9, the
 // effects row's at y 120 + 6 + 9.
-constexpr int kBarMiddleX = 290, kMusicBarY = 85, kEffectsBarY = 135;
+constexpr int kBarMiddleX = 270, kMusicBarY = 85, kEffectsBarY = 135;
 
 uint32_t g_now = 0;
 uint32_t Clock() { return g_now; }
@@ -122,10 +122,14 @@ TEST_F(InGameAudio, TheScreenShowsTheVolumesOfTheSoundGlobalsAndItsLabels) {
                                       "three quarters and half, sound on");
     // The bars' fill: orange up to the value, the trough beyond.
     const Rgba fill{236, 150, 40, 255};
-    EXPECT_GT(CountNear(s, 192, kMusicBarY - 6, 338, kMusicBarY + 6, fill, 10), 1500);
-    EXPECT_EQ(CountNear(s, 345, kMusicBarY - 6, 388, kMusicBarY + 6, fill, 10), 0);
-    EXPECT_GT(CountNear(s, 192, kEffectsBarY - 6, 288, kEffectsBarY + 6, fill, 10), 1000);
-    EXPECT_EQ(CountNear(s, 295, kEffectsBarY - 6, 388, kEffectsBarY + 6, fill, 10), 0);
+    EXPECT_GT(CountNear(s, 172, kMusicBarY - 6, 318, kMusicBarY + 6, fill, 10), 1500);
+    EXPECT_EQ(CountNear(s, 325, kMusicBarY - 6, 368, kMusicBarY + 6, fill, 10), 0);
+    EXPECT_GT(CountNear(s, 172, kEffectsBarY - 6, 268, kEffectsBarY + 6, fill, 10), 1000);
+    EXPECT_EQ(CountNear(s, 275, kEffectsBarY - 6, 368, kEffectsBarY + 6, fill, 10), 0);
+    // The values, light blue, stand right of the bars and inside the panel's frame (x 20 to 460).
+    const Rgba value{120, 220, 255, 255};
+    EXPECT_GT(CountNear(s, 400, kMusicBarY - 10, 459, kEffectsBarY + 10, value, 40), 20);
+    EXPECT_EQ(CountNear(s, 460, 0, 479, 319, value, 40), 0);
 }
 
 TEST_F(InGameAudio, PlusAndMinusStepByFiveAndTheShownValueStaysWithinTheEnds) {

@@ -64,9 +64,10 @@ Screen InGameAudioScreen() {
     Nodes n = Shade();
     for (Node& t : LitDarkTitle("AudioCaption", "AudioCaptionShadow", "Audio")) n.push_back(t);
     // Deliberate: the screen reads a press on a bar as 100 pixels right of where it is: the bars'
-    // origin is their middle, so that the press's place along the bar gives the value.
+    // origin is their middle, so that the press's place along the bar gives the value. The rows
+    // stand where the front end's do, which centres them in the panel (the values at their right
+    // end stay inside its frame).
     for (Node& row : AudioRows()) {
-        row.x += 20;
         for (Node& part : row.children)
             if (part.kind == NodeKind::Bar) {
                 part.centred = true;
