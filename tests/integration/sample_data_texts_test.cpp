@@ -253,9 +253,10 @@ TEST_F(SampleDataTexts, NoMissionScriptShowsWordsOfItsOwn) {
 TEST_F(SampleDataTexts, EveryMissionScriptNamesAMessageForEachWayToLose) {
     const std::vector<ScriptFile> scripts = MissionScripts(root.path());
     ASSERT_FALSE(scripts.empty());
+    const std::string variables[] = {"FAILEDMESSAGE", "SMASHEDMESSAGE", "OUTOFRANGEMESSAGE", "CARGOTAWAYMESSAGE"};
     std::vector<std::string> missing;
     for (const ScriptFile& script : scripts)
-        for (const std::string variable : {"FAILEDMESSAGE", "SMASHEDMESSAGE", "OUTOFRANGEMESSAGE", "CARGOTAWAYMESSAGE"}) {
+        for (const std::string& variable : variables) {
             bool named = false;
             for (const std::string& line : script.lines) {
                 const std::string word = FirstWord(line);
