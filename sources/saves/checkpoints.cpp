@@ -331,6 +331,10 @@ bool CCheckpointManager::ApplyLoaded(const GameSnapshot& s, bool key_frame, cons
     // Nothing is changed before every part is known to be accepted.
     if (!GameSnapshotApplies(s, kind)) return false;
 
+    // The camera the snapshot was taken with; the options read below put the player's own choice
+    // over it (a demonstration keeps the recorded views).
+    cameraview = s.camera_view;
+    icameraNmb = s.upper.camera_choice;
     // The fresh game's script rebuilds its scripted state, which the blocks then overwrite.
     if (!key_frame) ReplayMissionScriptTo(s.script_line);
     // Touch states: the player's tied to car 0, the chase car's to car 65; the options are read
@@ -345,12 +349,15 @@ bool CCheckpointManager::ApplyLoaded(const GameSnapshot& s, bool key_frame, cons
     } else {
         LoadSavedOptions();
     }
+    const uint8_t view = cameraview;
+    const int32_t camera_choice = icameraNmb;
     char message[sizeof mission.message];
     std::memcpy(message, mission.message, sizeof message);
     // A checkpoint's pad stream comes back as it was when the checkpoint was taken.
     loadReplayData(s, key_frame, spill);
     ApplyGameSnapshot(s, kind);
-    icameraNmb = s.upper.camera_choice;
+    cameraview = view;
+    icameraNmb = camera_choice;
     SndCop1 = s.upper.siren_car;
     gSinkingTimer = s.upper.sinking_timer;
     gStopPadReads = s.upper.stop_pad_reads;

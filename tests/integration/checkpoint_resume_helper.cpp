@@ -6,7 +6,10 @@
 // the game starts from the checkpoint a previous process left. Reports on its standard output,
 // one line each: "first TICK X Z" (the first tick the game shows and the player's car there),
 // "checkpoint TICK" (each checkpoint taken), "notice FRAMES" (the frames the last checkpoint's
-// notice was drawn), "won TICK X Z", "exit FLAG" and "ticks N" (ticks the game ran).
+// notice was drawn), "won TICK X Z", "exit FLAG", "ticks N" (ticks the game ran) and "camera
+// CHOICE VIEW" (the camera choice and view of the first tick shown). The player's stored camera
+// choice is "in the car" for the whole game and "follow" for the resumed one, as when it was
+// changed between the two.
 //
 //   checkpoint_resume_helper DATA_ROOT whole|resume
 #include <cstdio>
@@ -23,6 +26,7 @@
 #include "Core/shared/mission_record.h"
 #include "Engine/3dfx/gfxinit.h"
 #include "Game/missions/mission_script.h"
+#include "Game/replay/camera_control.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_init.h"
 #include "Game/shell/game_loop.h"
@@ -30,12 +34,14 @@
 #include "Game/shell/keys.h"
 #include "Game/world/chairs.h"
 #include "saves/checkpoints.h"
+#include "saves/options.h"
 #include "support/gl_fixture.h"
 #include "support/test_game_clock.h"
 
 namespace {
 
 constexpr int kMission = 17;
+constexpr int kChoiceFollow = 1, kChoiceInCar = 3;   // the in-game options screen's camera choices
 
 struct Run {
     int last_frame = -1;
@@ -70,6 +76,7 @@ void Wait(uint32_t microseconds) {
         run.first_seen = true;
         Say("first " + std::to_string(game_frame) + " " + std::to_string(car_data[0].world_pos[0]) + " " +
             std::to_string(car_data[0].world_pos[2]));
+        Say("camera " + std::to_string(icameraNmb) + " " + std::to_string(cameraview));
     }
     KeyMap[KeySet[6]] = game_frame >= 3 ? 1 : 0;   // the accelerate key
     gDoLensFlare = 0;
@@ -116,7 +123,15 @@ int main(int argc, char** argv) {
     SetGameClock(TestGameClock::Read);
     SetGameSleeper(Wait);
     for (int i = 0; i < kKeySetBytes; ++i) KeySet[i] = DefaultKeySet[i];
-    if (std::strcmp(argv[2], "resume") == 0) CCheckpointManager_enableCheckpointNextRestart();
+    const bool resume = std::strcmp(argv[2], "resume") == 0;
+    // The player's camera choice, in the options record as the in-game options screen leaves it
+    // (the game writes the record, as the program started from its front end does).
+    gDoFrontend = 1;
+    SetDefaultOptions();
+    icameraNmb = resume ? kChoiceFollow : kChoiceInCar;
+    cameraview = CARcameraview = resume ? kViewFollow : kViewInCar;
+    UpdateSavedOptions();
+    if (resume) CCheckpointManager_enableCheckpointNextRestart();
     StartDrivingGameFromFrontend(kMission, 9);
     WaitForCheckpointWrites();
     Say("notice " + std::to_string(run.notice_frames));

@@ -5,7 +5,8 @@
 // checkpoint, its pad stream and save slot 0 on disk; another process, started afterwards, arms the
 // checkpoint and starts the mission: the game begins where the checkpoint was taken (not at the
 // start) and is won at the same marker, as the whole game was, at the same tick give or take the
-// two silent ticks a load runs. The checkpoint's notice shows for 100 drawn frames.
+// two silent ticks a load runs. The checkpoint's notice shows for 100 drawn frames. The camera the
+// player chose after the checkpoint was taken holds in the resumed game.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -124,6 +125,10 @@ TEST(CheckpointResume, AMissionResumedInANewProcessReachesTheSameEnd) {
     const double dz = won_again[2] - 12000.0, dx = won_again[1];
     EXPECT_LT(dx * dx + dz * dz, 1500.0 * 1500.0) << resumed.text;
     EXPECT_LT(resumed.Line("ticks")[0], whole.Line("ticks")[0] - 90) << "the resumed game did not start at its checkpoint";
+    // The whole game ran in the car (choice 3, view 2); the resumed one follows the car (choice 1,
+    // view 0) as the player now asks, though its checkpoint was taken in the car.
+    EXPECT_EQ(whole.Line("camera"), (std::vector<int>{3, 2})) << whole.text;
+    EXPECT_EQ(resumed.Line("camera"), (std::vector<int>{1, 0})) << resumed.text;
     std::printf("The whole game:\n%sThe game resumed from its checkpoint:\n%s", whole.text.c_str(), resumed.text.c_str());
 }
 
