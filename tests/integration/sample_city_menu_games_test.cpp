@@ -8,7 +8,8 @@
 //   pursuit (the getaway car driving its recorded chase ahead of the player), getaway, the
 //   checkpoint race and trail blazer on their routes, carnage in Miami (with the freight-train
 //   cheat on for that game only), the dirt track in practice and as a time trial; the training car
-//   park and the desert, which play their demonstration recordings on the training ground;
+//   park and the desert, which play their demonstration recordings on the training ground; the
+//   dirt track again, back in Miami;
 //   the story's first mission (the courier, mission 6) from Miami's mission tree, reached through the cheats screen's mission button (shown
 //   by six taps in its top corners), played from the sample story's ladder.
 // After each game the front end comes back on its main menu.
@@ -335,6 +336,8 @@ TEST_F(SampleCityMenuGames, TheMainMenusChoicesStartTheirGamesAndTheScoreOfOneSh
     add({{"MenuMain", "buttonTraining", nullptr},
          {"TrainingMenu", "TainingCarPark", [] { CProfileManager_setMissionDifficult(0); }}});
     add({{"MenuMain", "buttonTraining", nullptr}, {"TrainingMenu", "TrainingDesert", nullptr}});
+    // A game in Miami right after the training ground's: it plays in Miami again.
+    add(drive({{"DrivingGamesMenu", "DTInst", nullptr}, {"DirtTrackMenu", "track1", nullptr}}));
     // The mission select: six taps in the cheats screen's top corners (left, right, left, right,
     // left, right) show its mission button, which opens the city screen for the mission trees.
     add({{"MenuMain", "buttonExtras", nullptr}, {"ExtrasMenu", "CheatsButton", nullptr}});
@@ -371,6 +374,7 @@ TEST_F(SampleCityMenuGames, TheMainMenusChoicesStartTheirGamesAndTheScoreOfOneSh
         {"dirt track time trial, track 2", 258, 11, 1, true},
         {"training car park", 200, 10, -1, true},
         {"desert training", 250, 10, -1, true},
+        {"dirt track practice after the training", 253, 6, 0, true},
     };
     std::string seen;
     for (const Game& g : player.games)
@@ -394,6 +398,8 @@ TEST_F(SampleCityMenuGames, TheMainMenusChoicesStartTheirGamesAndTheScoreOfOneSh
         EXPECT_EQ(g.freight_allowed, want[i].type == 7 ? 1 : 0);
         EXPECT_GE(g.last_tick, want[i].type == 3 ? kWreckTick : kGameTicks);
         EXPECT_EQ(g.screen_after, "MenuMain");
+        // The trainings on the training ground (level 5), every other game in Miami (level 0).
+        EXPECT_EQ(g.level, want[i].type == 10 ? 5 : 0);
     }
     EXPECT_EQ(gCheatFlags[4], 0);
     EXPECT_EQ(gCheatsAllowed[3], 0);

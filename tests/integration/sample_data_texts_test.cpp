@@ -23,6 +23,7 @@
 #include "Game/missions/interview.h"
 #include "Game/missions/mission_ladder.h"
 #include "Game/missions/mission_script.h"
+#include "Game/shell/frontend_loop.h"
 #include "fixtures/ladder_writer.h"
 #include "fixtures/mission_script_writer.h"
 #include "fixtures/sample_data_set.h"
@@ -265,6 +266,26 @@ TEST_F(SampleDataTexts, EveryMissionScriptNamesAMessageForEachWayToLose) {
             if (!named) missing.push_back(script.name + ": " + variable);
         }
     EXPECT_EQ(missing, std::vector<std::string>{});
+}
+
+// Every game the driving-games and take-a-ride screens start names the city it plays in: a script
+// that names none plays on the level of the game before it (after a training stage, the training
+// ground, where the car stood still).
+TEST_F(SampleDataTexts, EveryGameOfTheMenusNamesItsCity) {
+    std::set<int> modes;
+    for (int type = 0; type < kGameTypes; ++type)
+        for (int index = 0; index < kGameIndices; ++index)
+            if (const int mode = mission_lookup[type][index]; mode > 0) modes.insert(mode);
+    for (int city = 0; city < 4; ++city) modes.insert({kSampleRideByDayMode + city, kSampleRideByNightMode + city});
+    ASSERT_EQ(modes.size(), 56u);   // 48 driving games, 8 rides
+    std::vector<std::string> unnamed;
+    for (int mode : modes) {
+        std::ifstream in(root.path() + "scripts/missions/mission" + std::to_string(mode) + ".zms");
+        bool named = false;
+        for (std::string line; std::getline(in, line);) named = named || FirstWord(line) == "LOADMAP";
+        if (!named) unnamed.push_back("mission" + std::to_string(mode));
+    }
+    EXPECT_EQ(unnamed, std::vector<std::string>{});
 }
 
 TEST_F(SampleDataTexts, TheAboutScreensCreditsReadInWords) {
