@@ -352,9 +352,15 @@ TEST_F(InGameHelp, NextPageWalksTheThirteenPagesAndWrapsBothWays) {
         EXPECT_EQ(TextAt("IGMHelp", "text_field"), pages[i].text ? GetStringByID(pages[i].text) : "");
         EXPECT_EQ(PicturesShown(), pages[i].picture ? std::vector<std::string>{pages[i].picture}
                                                     : std::vector<std::string>{});
-        if (number == 2)
-            Picture("menus_in_game_help_page_2.png",
-                    "the in-game help book's second page: the buttons' picture page with its labels");
+        if (number == 2) {
+            const SurfaceSnapshot s = Picture("menus_in_game_help_page_2.png",
+                                              "the in-game help book's second page: the burnout and hand-brake "
+                                              "pedals of the HUD beside their words");
+            // The sample HUD's burnout pedal (magenta) and hand brake (green), each left of its words.
+            EXPECT_GT(CountNear(s, 40, 110, 70, 132, {195, 55, 185, 255}, 12), 150) << "the burnout pedal";
+            EXPECT_GT(CountNear(s, 240, 110, 270, 132, {88, 152, 56, 255}, 12), 150) << "the hand-brake pedal";
+            EXPECT_EQ(CountNear(s, 240, 110, 270, 132, {195, 55, 185, 255}, 12), 0);
+        }
     }
     // Back from page 1: the last page, the radio's chapter.
     ASSERT_TRUE(Touch("prevPage"));

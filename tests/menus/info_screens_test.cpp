@@ -373,8 +373,24 @@ TEST_F(InfoScreens, EachHelpSectionOpensItsFirstPageAndTheReaderWrapsRound) {
     EXPECT_FALSE(Visible("HelpMenu2", "navigation_page"));
     EXPECT_EQ(TextAt("HelpMenu2", "controls_page.header"), GetStringByID(1533));
     EXPECT_EQ(TextAt("HelpMenu2", "controls_page.hand_brake"), GetStringByID(1537));
-    const SurfaceSnapshot picture = Picture("menus_help_controls.png", "help page 2: the controls picture page");
+    const SurfaceSnapshot picture = Picture("menus_help_controls.png",
+                                            "help page 2: the controls picture page, each pedal of the HUD beside "
+                                            "its words");
     EXPECT_GT(CaptionPixels(picture), 30);
+    // Each pedal in the sample HUD's colour of it, left of its words (rows from y 104, the second
+    // column from x 240).
+    const struct {
+        const char* words;
+        int x, y;
+        Rgba colour;
+    } pedals[] = {{"accelerate", 40, 104, {142, 118, 154, 255}},
+                  {"brake", 240, 104, {89, 181, 123, 255}},
+                  {"burnout", 40, 134, {195, 55, 185, 255}},
+                  {"hand brake", 240, 134, {88, 152, 56, 255}}};
+    for (const auto& p : pedals) {
+        EXPECT_GT(CountNear(picture, p.x, p.y, p.x + 30, p.y + 22, p.colour, 12), 150) << p.words << "'s pedal";
+        EXPECT_EQ(CountNear(picture, p.x + 100, p.y, p.x + 130, p.y + 22, p.colour, 12), 0) << p.words;
+    }
 
     // Back past 1 to 24, and page 11 under page 10's caption.
     ASSERT_TRUE(ClickOn("HelpMenu2", "prevPage"));
@@ -391,6 +407,12 @@ TEST_F(InfoScreens, EachHelpSectionOpensItsFirstPageAndTheReaderWrapsRound) {
     EXPECT_TRUE(Visible("HelpMenu2", "navigation_page"));
     EXPECT_FALSE(Visible("HelpMenu2", "help_text"));
     EXPECT_EQ(TextAt("HelpMenu2", "navigation_page.route"), GetStringByID(1543));
+    // The map's markers beside their words: the player's yellow, the destination's red, a chasing
+    // police car's red and blue.
+    const SurfaceSnapshot map = Picture("menus_help_map.png", "help page 9: the map's markers beside their words");
+    EXPECT_GT(CountNear(map, 40, 104, 70, 126, {255, 240, 60, 255}, 12), 80) << "you";
+    EXPECT_GT(CountNear(map, 240, 104, 270, 126, {255, 40, 40, 255}, 12), 80) << "destination";
+    EXPECT_GT(CountNear(map, 240, 134, 270, 156, {40, 80, 255, 255}, 12), 40) << "police chasing you";
 
     // A section outside 1 to 4 switches to the reader and leaves its page.
     ASSERT_TRUE(ClickOn("HelpMenu2", "backBtn"));

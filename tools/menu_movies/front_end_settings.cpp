@@ -147,14 +147,12 @@ Screen HelpScreen() {
     Node text = TxtClip("help_text", 40, 74, 400, 200, "", 13, kWhite, 0);
     text.children[0].multiline = true;
     n.push_back(text);
-    n.push_back(Hidden(Clip("controls_page", 40, 74,
-                            {Text("header", 0, 0, 400, 22, "", 15, kTitle), Text("accel", 0, 30, 190, 22, "", 13),
-                             Text("brake", 200, 30, 190, 22, "", 13), Text("burn", 0, 60, 190, 22, "", 13),
-                             Text("hand_brake", 200, 60, 190, 22, "", 13)})));
-    n.push_back(Hidden(Clip("navigation_page", 40, 74,
-                            {Text("header", 0, 0, 400, 22, "", 15, kTitle), Text("position", 0, 30, 190, 22, "", 13),
-                             Text("destination", 200, 30, 190, 22, "", 13), Text("patrol", 0, 60, 190, 22, "", 13),
-                             Text("chasing", 200, 60, 190, 22, "", 13), Text("route", 0, 90, 190, 22, "", 13)})));
+    n.push_back(LegendPage("controls_page", 40, 74,
+                           {{"accel", Legend::Gas}, {"brake", Legend::Brake}, {"burn", Legend::Burnout},
+                            {"hand_brake", Legend::HandBrake}}));
+    n.push_back(LegendPage("navigation_page", 40, 74,
+                           {{"position", Legend::You}, {"destination", Legend::Destination}, {"patrol", Legend::Patrol},
+                            {"chasing", Legend::Chasing}, {"route", Legend::Route}}));
     n.push_back(Text("numeric_shadow", 201, 287, 80, 22, "", 14, kShadow));
     n.push_back(Text("numeric_text", 200, 286, 80, 22, "", 14, kDim));
     n.push_back(ArrowButton("prevPage", 150, 284, false, {Cmd("prevPage")}));

@@ -87,19 +87,12 @@ Screen InGameHelpScreen() {
     Node text = Text("text_field", 40, 80, 400, 178, "", 13, kWhite, 0);
     text.multiline = true;
     n.push_back(text);
-    auto page = [](const std::string& name, const std::vector<std::string>& fields) {
-        Nodes texts = {Text("header", 0, 0, 400, 22, "", 15, kTitle)};
-        int i = 0;
-        for (const std::string& f : fields) {
-            texts.push_back(Text(f, (i % 2) * 200, 30 + (i / 2) * 30, 190, 22, "", 13));
-            ++i;
-        }
-        return Hidden(Clip(name, 40, 80, texts));
-    };
-    n.push_back(page("controls_page", {"burn", "hbrake"}));
-    n.push_back(page("controls_page_2", {"accel", "brake"}));
-    n.push_back(page("interface_page", {"chasing", "route"}));
-    n.push_back(page("interface_page_2", {"position", "destination", "patroling"}));
+    n.push_back(LegendPage("controls_page", 40, 80, {{"burn", Legend::Burnout}, {"hbrake", Legend::HandBrake}}));
+    n.push_back(LegendPage("controls_page_2", 40, 80, {{"accel", Legend::Gas}, {"brake", Legend::Brake}}));
+    n.push_back(LegendPage("interface_page", 40, 80, {{"chasing", Legend::Chasing}, {"route", Legend::Route}}));
+    n.push_back(LegendPage("interface_page_2", 40, 80,
+                           {{"position", Legend::You}, {"destination", Legend::Destination},
+                            {"patroling", Legend::Patrol}}));
     // The page arrows stand above and outside the HUD's radio row (its name between its buttons at
     // x 172 to 308, from y 292), which shows through the panel's shade.
     n.push_back(ArrowButton("prevPage", 100, 260, false, {Cmd("prevPage")}));

@@ -1,5 +1,9 @@
 #include "menu_movies/menu_screens_local.h"
 
+#include <cstdint>
+
+#include "fixtures/hud_writer.h"
+
 namespace menu_movie {
 
 namespace {
@@ -87,5 +91,58 @@ Nodes AudioRows() {
                       Text("SoundText", 210, 4, 120, 22, "On", 14, kValue),
                       ArrowButton("soundRight", 340, 0, true, {Cmd("soundRight")})}));
     return n;
+}
+
+namespace {
+// A picture page's row at (x, y), `w` wide: the picture, then the edit text `field`.
+Nodes LegendRow(const std::string& field, int x, int y, int w, Legend picture) {
+    constexpr int kPictureWidth = 30, kPictureHeight = 20, kGap = 8;
+    Nodes n;
+    // A pedal: the HUD atlas's element in its colour, rimmed darker, with its caption.
+    auto pedal = [&](int element, const char* caption) {
+        uint8_t rgb[3];
+        SampleHudColour(element, false, rgb);
+        const Colour fill{rgb[0], rgb[1], rgb[2], 255};
+        const Colour rim{uint8_t(rgb[0] * 11 / 20), uint8_t(rgb[1] * 11 / 20), uint8_t(rgb[2] * 11 / 20), 255};
+        n.push_back(Box(x, y + 1, kPictureWidth, kPictureHeight, fill, rim));
+        n.push_back(Label("", x, y + 5, kPictureWidth, 12, caption, 8, kWhite));
+    };
+    // A map marker: a square of the map's colour, centred in the picture's place.
+    auto marker = [&](int side, Colour fill, Colour edge, int dx = 0) {
+        n.push_back(Box(x + (kPictureWidth - side) / 2 + dx, y + 1 + (kPictureHeight - side) / 2, side, side, fill,
+                        edge));
+    };
+    switch (picture) {
+    case Legend::Gas: pedal(14, "GAS"); break;
+    case Legend::Brake: pedal(13, "BRAKE"); break;
+    case Legend::Burnout: pedal(15, "BURN"); break;
+    case Legend::HandBrake: pedal(16, "HAND"); break;
+    case Legend::You: marker(14, {255, 240, 60, 255}, {40, 40, 40, 255}); break;
+    case Legend::Destination: marker(14, {255, 40, 40, 255}, {0, 0, 0, 0}); break;
+    case Legend::Patrol: marker(12, {230, 230, 230, 255}, {0, 0, 0, 0}); break;
+    // A chasing police car's marker flashes red and blue.
+    case Legend::Chasing:
+        marker(12, {255, 40, 40, 255}, {0, 0, 0, 0}, -7);
+        marker(12, {40, 80, 255, 255}, {0, 0, 0, 0}, 7);
+        break;
+    // The mini map's arrow toward the next target: a dark mark on the map's lighter ground.
+    case Legend::Route:
+        marker(20, {150, 160, 150, 255}, {0, 0, 0, 0});
+        marker(10, {32, 32, 32, 255}, {0, 0, 0, 0});
+        break;
+    }
+    n.push_back(Text(field, x + kPictureWidth + kGap, y, w - kPictureWidth - kGap, 22, "", 13, kWhite, 0));
+    return n;
+}
+}  // namespace
+
+Node LegendPage(const std::string& name, int x, int y, const std::vector<std::pair<std::string, Legend>>& rows) {
+    Nodes texts = {Text("header", 0, 0, 400, 22, "", 15, kTitle)};
+    int i = 0;
+    for (const auto& [field, picture] : rows) {
+        for (Node& r : LegendRow(field, (i % 2) * 200, 30 + (i / 2) * 30, 190, picture)) texts.push_back(r);
+        ++i;
+    }
+    return Hidden(Clip(name, x, y, texts));
 }
 }  // namespace menu_movie

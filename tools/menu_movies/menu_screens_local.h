@@ -2,6 +2,7 @@
 // include this.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "menu_movies/menu_movie_builder.h"
@@ -50,6 +51,14 @@ Node ArrowButton(const std::string& name, int x, int y, bool right, std::vector<
 Node VolumeRow(const std::string& name, int y, const std::string& caption, const std::string& bar,
                const std::string& bar_command);
 Nodes AudioRows();
+
+// What a help page's picture row shows: a pedal of the HUD or a marker of the maps.
+enum class Legend { Gas, Brake, Burnout, HandBrake, You, Destination, Patrol, Chasing, Route };
+// A help picture page: the hidden clip `name` at (x, y) holding the edit text "header" and its rows
+// two to a line, each the picture of what its words name (the pedal in the HUD's own colour and
+// caption, the marker in the map's colours) and then the edit text of its words, which the program
+// fills.
+Node LegendPage(const std::string& name, int x, int y, const std::vector<std::pair<std::string, Legend>>& rows);
 
 // The front-end screens, one table each.
 Screen MainMenuScreen();
