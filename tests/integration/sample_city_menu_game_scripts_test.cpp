@@ -1,11 +1,14 @@
 // The sample data's driving games of the front end's choices, each script loaded under its game
 // mode and run by the mission handler tick by tick with the player's car put in place: survival's
 // clock counts up until the car is wrecked, the getaway is won at its marker and lost on its clock,
-// practice laps go on and a time trial ends after its laps with its best lap kept, and the pursuit
-// sets the chase objective in ram mode.
+// practice laps go on and a time trial ends after its laps with its best lap kept, each dirt track
+// has its own course, and the pursuit sets the chase objective in ram mode.
 #include "fixtures/menu_games_writer.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
 
 #include "Core/runtime/game_flags.h"
 #include "Core/shared/car_data.h"
@@ -17,6 +20,7 @@
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/traffic_externals.h"
+#include "fixtures/city_writer.h"
 #include "support/temp_root.h"
 
 namespace {
@@ -108,7 +112,8 @@ TEST_F(MenuGameScripts, ATimeTrialEndsAfterItsLapsWithItsBestLapAndPracticeGoesO
         SCOPED_TRACE(time_trial ? "time trial" : "practice");
         global_score.type = time_trial ? 11 : 6;
         ResetLapTiming();
-        ASSERT_EQ(LoadMission(time_trial ? 259 : 254), 1);
+        // The first track: up the middle road to the marker and back.
+        ASSERT_EQ(LoadMission(time_trial ? 257 : 253), 1);
         At(0, 0);
         MissionHandler();
         // The lap counter of the time trial counts out of its laps ("1/3"); practice has no end.
@@ -127,6 +132,61 @@ TEST_F(MenuGameScripts, ATimeTrialEndsAfterItsLapsWithItsBestLapAndPracticeGoesO
         } else {
             EXPECT_EQ(mission.objective & kObjectiveCompleted, 0);
             EXPECT_EQ(gLapCount, kSampleTimeTrialLaps + 1);
+        }
+    }
+}
+
+TEST_F(MenuGameScripts, EachDirtTrackGoesRoundItsOwnCourse) {
+    // The four courses from the start (0, 0): junctions of the first city lie 12000 apart.
+    struct Mark {
+        int x, z;
+    };
+    const std::vector<Mark> courses[4] = {
+        {{0, 9000}, {0, 0}},                                               // up the middle road and back
+        {{0, 12000}, {12000, 12000}, {12000, 0}, {0, 0}},                  // round the block to the east
+        {{0, 12000}, {-12000, 12000}, {-12000, 0}, {0, 0}},                // round the block to the west
+        {{0, 12000}, {12000, 12000}, {12000, -12000}, {0, -12000}, {0, 0}}, // round two blocks to the east
+    };
+    // Each course runs along the first city's roads: every unit on the straight lines from the start
+    // through its marks is road or junction.
+    const std::optional<CityPlan> city = PlanCity(CityLayout{});
+    ASSERT_TRUE(city);
+    auto road = [&](int x, int z) {
+        return city->RoadAt((x + city->grid.width * 1500 / 2 + 750) / 1500, (city->grid.height * 1500 / 2 - z + 750) / 1500);
+    };
+    for (int track = 0; track < 4; ++track) {
+        Mark from{0, 0};
+        for (const Mark& to : courses[track]) {
+            for (int step = 0; step <= 32; ++step) {
+                const int x = from.x + (to.x - from.x) * step / 32, z = from.z + (to.z - from.z) * step / 32;
+                EXPECT_GE(road(x, z), 0) << "track " << track + 1 << " off the road at " << x << ", " << z;
+            }
+            from = to;
+        }
+    }
+    for (int track = 0; track < 4; ++track) {
+        for (bool time_trial : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "track " << track + 1 << (time_trial ? ", time trial" : ", practice"));
+            global_score = GAME_SCORE{};
+            global_score.type = time_trial ? 11 : 6;
+            ResetLapTiming();
+            ASSERT_EQ(LoadMission((time_trial ? 257 : 253) + track), 1);
+            At(0, 0);
+            MissionHandler();
+            const std::vector<Mark>& course = courses[track];
+            for (size_t m = 0; m < course.size(); ++m) {
+                SCOPED_TRACE(m);
+                // Straight back to the start from a mark short of the last one: no lap.
+                if (m > 0 && m + 1 < course.size()) {
+                    At(0, 0);
+                    for (int tick = 0; tick < 100; ++tick) MissionHandler();
+                    EXPECT_EQ(gLapCount, 1);
+                }
+                At(course[m].x, course[m].z);
+                for (int tick = 0; tick < 100; ++tick) MissionHandler();
+                EXPECT_EQ(gLapCount, m + 1 < course.size() ? 1 : 2) << "a lap ends at the course's last mark only";
+            }
+            EXPECT_EQ(global_score.best_lap.flags, 8u);
         }
     }
 }
