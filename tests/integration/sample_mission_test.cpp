@@ -8,6 +8,7 @@
 // the sky above it and the player's car where its position projects, the HUD over them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -84,8 +85,10 @@ struct Filming {
         int x, y;
     };
     std::vector<Point> road[2];          // the road 500 to the car's left and right, where the HUD leaves it
-    Point ahead{};                       // the sky straight ahead, clear of the HUD
+    Point ahead{};                       // the sky straight ahead, clear of the HUD and the marker
     bool ahead_seen = false;
+    PixelBox marker;                     // the mission's marker: its cylinder and arrow (empty: none)
+    PixelBox cylinder, arrow;            // each alone
     std::vector<PixelBox> hud;           // where the HUD covers the scene
 } filming;
 
@@ -100,6 +103,25 @@ void CarForward(float* fx, float* fz) {
     const double a = double(car_data[0].heading & 4095) * 2.0 * 3.14159265358979 / 4096.0;
     *fx = float(std::sin(a));
     *fz = float(std::cos(a));
+}
+
+// The screen box of the world box from (x - half, ground - low, z - half) to (x + half, ground -
+// high, z + half) (heights up from the ground), cut to the screen; empty when no corner is ahead.
+PixelBox ScreenBox(float x, float z, float half, float low, float high) {
+    PixelBox box{480, 320, 0, 0};
+    for (float dx : {-half, half})
+        for (float dz : {-half, half})
+            for (float up : {low, high}) {
+                const VECTOR p = CameraSpace(x + dx, -up, z + dz);
+                if (p.z <= 10.0f) continue;
+                float sx = 0, sy = 0;
+                Project(p, &sx, &sy);
+                box.x0 = std::min(box.x0, std::max(int(sx), 0));
+                box.y0 = std::min(box.y0, std::max(int(sy), 0));
+                box.x1 = std::max(box.x1, std::min(int(sx) + 1, 480));
+                box.y1 = std::max(box.y1, std::min(int(sy) + 1, 320));
+            }
+    return box.x0 < box.x1 && box.y0 < box.y1 ? box : PixelBox{};
 }
 
 // Where the frame about to be drawn puts things: the game's camera placed as the frame's camera
@@ -130,12 +152,24 @@ void Aim() {
                 filming.road[i].push_back({int(x), int(y)});
         }
     }
-    // The column straight ahead: its top row, or the first row below it that the HUD leaves,
-    // above the horizon (the street's gap between the buildings; the lens flare's discs lie
-    // lower, around the screen's centre).
+    // The mission's marker while its target is enabled and shows one: the cylinder, 600 round the
+    // target and 1250 high, and the spinning arrow above it, 800 to 1600 up and 354 at most from
+    // its axis (the sample meshes, with a margin).
+    filming.marker = filming.cylinder = filming.arrow = {};
+    const MISSION_TARGET& target = MissionTargets[0];
+    if ((target.flags & 0x1) && !(target.flags & 0x20)) {
+        const float tx = float(target.pos[0]), tz = float(target.pos[2]);
+        filming.marker = ScreenBox(tx, tz, 620.0f, 0.0f, 1650.0f);
+        filming.cylinder = ScreenBox(tx, tz, 580.0f, 20.0f, 1230.0f);
+        filming.arrow = ScreenBox(tx, tz, 360.0f, 780.0f, 1620.0f);
+    }
+    // The column straight ahead, or just left of the marker when the marker stands there: its top
+    // row, or the first row below it that the HUD leaves, above the horizon (the street's gap
+    // between the buildings; the lens flare's discs lie lower, around the screen's centre).
     float horizon = 0;
     filming.ahead_seen = HorizonRow(&horizon);
     filming.ahead = {240, 0};
+    if (filming.marker.x0 <= 240 && 240 < filming.marker.x1) filming.ahead.x = filming.marker.x0 - 3;
     while (filming.ahead_seen && Inside(filming.hud, filming.ahead.x, filming.ahead.y))
         filming.ahead_seen = float(++filming.ahead.y) < horizon - 3.0f;
     camera_position = position;
@@ -166,6 +200,33 @@ void Shoot() {
     const Rgba ahead = shot.Landscape(filming.ahead.x, filming.ahead.y, orientation);
     EXPECT_TRUE(IsSkyColour(ahead)) << path << ": straight ahead at (" << filming.ahead.x << ", " << filming.ahead.y
                                     << "): " << ToString(ahead);
+    // The marker wherever the HUD leaves enough of it to show: the cylinder's translucent yellow
+    // over the street (red and green well above blue), the arrow's red.
+    const auto count = [&](const PixelBox& box, auto is) {
+        int open = 0, found = 0;
+        for (int y = box.y0; y < box.y1; ++y)
+            for (int x = box.x0; x < box.x1; ++x) {
+                if (Inside(filming.hud, x, y)) continue;
+                ++open;
+                found += is(shot.Landscape(x, y, orientation));
+            }
+        return std::pair<int, int>{open, found};
+    };
+    const auto [cylinder_open, yellow] =
+        count(filming.cylinder, [](const Rgba& c) { return c.r - c.b > 40 && c.g - c.b > 30; });
+    const auto [arrow_open, red] = count(filming.arrow, [](const Rgba& c) { return c.r > 180 && c.g < 100 && c.b < 90; });
+    if (name != std::string("end")) {
+        EXPECT_GE(cylinder_open, 200) << path << ": the marker's cylinder ahead, clear of the HUD";
+    }
+    if (cylinder_open >= 200) {
+        EXPECT_GE(yellow, cylinder_open / 10) << path << ": the marker's cylinder in (" << filming.cylinder.x0 << ", "
+                                              << filming.cylinder.y0 << ") to (" << filming.cylinder.x1 << ", "
+                                              << filming.cylinder.y1 << ")";
+    }
+    if (arrow_open >= 200) {
+        EXPECT_GE(red, 20) << path << ": the marker's arrow in (" << filming.arrow.x0 << ", " << filming.arrow.y0
+                           << ") to (" << filming.arrow.x1 << ", " << filming.arrow.y1 << ")";
+    }
     for (int i = 0; i < 2; ++i) {
         EXPECT_FALSE(filming.road[i].empty()) << path << ": the HUD covers the road on the car's " << (i ? "right" : "left");
         for (const Filming::Point& p : filming.road[i]) {

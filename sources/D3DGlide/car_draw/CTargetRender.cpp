@@ -160,8 +160,6 @@ void CTargetRender::DrawTarget(const _TARGET_MODEL* model, const IVECTOR* positi
     }
     q.x -= camera_position.x, q.y -= camera_position.y, q.z -= camera_position.z;
     Begin3DProjection();
-    glPushMatrix();
-    glLoadIdentity();
     const int yaw = car_data[0].angles[1];
     if (model == &arrow_model) {
         const int angle = int(float(yaw) + arrow_phase_) & 4095;
@@ -189,7 +187,6 @@ void CTargetRender::DrawTarget(const _TARGET_MODEL* model, const IVECTOR* positi
         glBindTexture(GL_TEXTURE_2D, texture_.texture);
         DrawScratch(scratch_, cylinder_->mesh);
     }
-    glPopMatrix();
     if (!GamePaused) arrow_phase_ += 65.0f;
     if (arrow_phase_ > 4096.0f) arrow_phase_ = 0.0f;
     Opaque();
