@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -145,10 +146,11 @@ TEST_F(MenuGameScripts, EachDirtTrackGoesRoundItsOwnCourse) {
         {{0, 9000}, {0, 0}},                                               // up the middle road and back
         {{0, 12000}, {12000, 12000}, {12000, 0}, {0, 0}},                  // round the block to the east
         {{0, 12000}, {-12000, 12000}, {-12000, 0}, {0, 0}},                // round the block to the west
-        {{0, 12000}, {12000, 12000}, {12000, -12000}, {0, -12000}, {0, 0}}, // round two blocks to the east
+        // round the four middle blocks
+        {{0, 12000}, {-12000, 12000}, {-12000, -12000}, {12000, -12000}, {12000, 0}, {0, 0}},
     };
     // Each course runs along the first city's roads: every unit on the straight lines from the start
-    // through its marks is road or junction.
+    // through its marks is road or junction, none of them by the lifting barrier on the middle road.
     const std::optional<CityPlan> city = PlanCity(CityLayout{});
     ASSERT_TRUE(city);
     auto road = [&](int x, int z) {
@@ -160,6 +162,8 @@ TEST_F(MenuGameScripts, EachDirtTrackGoesRoundItsOwnCourse) {
             for (int step = 0; step <= 32; ++step) {
                 const int x = from.x + (to.x - from.x) * step / 32, z = from.z + (to.z - from.z) * step / 32;
                 EXPECT_GE(road(x, z), 0) << "track " << track + 1 << " off the road at " << x << ", " << z;
+                EXPECT_FALSE(std::abs(x - kSampleBarrierX) < 3000 && std::abs(z - kSampleBarrierZ) < 1500)
+                    << "track " << track + 1 << " through the barrier at " << x << ", " << z;
             }
             from = to;
         }
