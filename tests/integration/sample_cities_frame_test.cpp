@@ -176,6 +176,7 @@ TEST_F(SampleCities, EachCitysGetawayMarkerLiesOnItsOwnRoads) {
     for (int city = 0; city < kSampleCityCount; ++city) {
         const std::optional<CityPlan> plan = PlanCity(kSampleCities[city].layout);
         ASSERT_TRUE(plan);
+        int first_x = 0;
         for (int mode : getaway[city]) {
             SCOPED_TRACE(mode);
             GameLevel = 0;
@@ -189,6 +190,10 @@ TEST_F(SampleCities, EachCitysGetawayMarkerLiesOnItsOwnRoads) {
             const int row = int(std::floor((750.0f - float(z)) / 1500.0f)) + plan->grid.height / 2;
             ASSERT_TRUE(column >= 0 && row >= 0 && column < plan->grid.width && row < plan->grid.height);
             EXPECT_EQ(int(plan->InfoAt(column, row) >> 16 & 0x3FF), kCitySurfaceRoad) << x << ", " << z;
+            // The second route's marker lies across the middle road from the first's.
+            if (mode == getaway[city][0]) first_x = x;
+            else EXPECT_EQ(x, -first_x);
+            EXPECT_NE(x, 0);
             DestroyMissionScript();
         }
     }
@@ -205,7 +210,7 @@ bool OnRoad(const CityPlan& plan, int x, int z) {
 
 TEST_F(SampleCities, EachCitysCheckpointTrailAndCarnageRunOnItsOwnStreets) {
     // The checkpoint race's and the trail blazer's routes: two of each a city (the driving games'
-    // table, rows 2 and 1), each loading its city; the course's start, checkpoints and cones lie on
+    // table, rows 2 and 1), each loading its city; each course's start, checkpoints and cones lie on
     // that city's roads.
     const int routes[kSampleCityCount][4] = {{71, 72, 59, 91}, {73, 74, 62, 93}, {75, 76, 61, 92}, {77, 78, 63, 94}};
     for (int city = 0; city < kSampleCityCount; ++city) {
@@ -216,11 +221,18 @@ TEST_F(SampleCities, EachCitysCheckpointTrailAndCarnageRunOnItsOwnStreets) {
             ASSERT_EQ(LoadMission(mode), 1) << mode;
             EXPECT_EQ(GameLevel, city) << mode;
         }
-        const SampleCourse& course = kSampleCourses[city];
-        EXPECT_TRUE(OnRoad(*plan, course.lane_x, course.start_z)) << city;
-        for (int z : course.checkpoint_z) EXPECT_TRUE(OnRoad(*plan, course.lane_x, z)) << city << ": " << z;
-        for (const TrailCone& cone : SampleTrailCones(course))
-            EXPECT_TRUE(OnRoad(*plan, cone.x, cone.z)) << city << ": cone at " << cone.z;
+        // The second routes run the course on a road west of the middle one, with cones of their own.
+        const SampleCourse second = SampleSecondCourse(city);
+        EXPECT_LT(second.lane_x, 0);
+        EXPECT_GT(kSampleCourses[city].lane_x, 0);
+        EXPECT_STRNE(second.trail_file, kSampleCourses[city].trail_file);
+        for (const SampleCourse& course : {kSampleCourses[city], second}) {
+            SCOPED_TRACE(course.lane_x);
+            EXPECT_TRUE(OnRoad(*plan, course.lane_x, course.start_z)) << city;
+            for (int z : course.checkpoint_z) EXPECT_TRUE(OnRoad(*plan, course.lane_x, z)) << city << ": " << z;
+            for (const TrailCone& cone : SampleTrailCones(course))
+                EXPECT_TRUE(OnRoad(*plan, cone.x, cone.z)) << city << ": cone at " << cone.z;
+        }
         // The carnage (the cut-city screen's city) loads its city and starts on its pavement.
         const int carnage[kSampleCityCount] = {111, 113, 115, 117};
         GameLevel = 0;

@@ -91,15 +91,28 @@ TEST_F(MenuGameScripts, ThePursuitSetsTheChaseObjectiveInRamModeWithItsHits) {
 }
 
 TEST_F(MenuGameScripts, TheGetawayIsWonAtItsMarkerAndLostOnItsClock) {
-    ASSERT_EQ(LoadMission(88), 1);
-    At(0, 0);
-    MissionHandler();
-    EXPECT_EQ(mission.objective, 2);
-    EXPECT_EQ(CopsAllowed, 1);
-    At(kSampleGetawayX, kSampleGetawayZ - kSampleGetawayRadius + 10);
-    MissionHandler();
-    MissionHandler();
-    EXPECT_EQ(mission.objective, kObjectiveCompleted);
+    // A city's first route has its marker east of the start, its second west of it: the other
+    // route's marker wins nothing.
+    const struct {
+        int mode, x, other_x;
+    } routes[] = {{67, kSampleGetawayX, -kSampleGetawayX}, {88, -kSampleGetawayX, kSampleGetawayX}};
+    for (const auto& r : routes) {
+        SCOPED_TRACE(r.mode);
+        ASSERT_EQ(LoadMission(r.mode), 1);
+        At(0, 0);
+        MissionHandler();
+        EXPECT_EQ(mission.objective, 2);
+        EXPECT_EQ(CopsAllowed, 1);
+        At(r.other_x, kSampleGetawayZ);
+        MissionHandler();
+        MissionHandler();
+        EXPECT_EQ(mission.objective, 2);
+        At(r.x, kSampleGetawayZ - kSampleGetawayRadius + 10);
+        MissionHandler();
+        MissionHandler();
+        EXPECT_EQ(mission.objective, kObjectiveCompleted);
+        DestroyMissionScript();
+    }
 
     ASSERT_EQ(LoadMission(66), 1);
     At(0, 0);
