@@ -490,6 +490,12 @@ bool WriteSamplePursuitChase(const std::string& root) {
         uint32_t (*bits)(int) = city == 0 ? PursuitBits : StraightPursuitBits;
         if (!RecordChase(root, city, kSamplePursuitChases[city], start, [bits](int t, const _CAR_DATA&) { return bits(t); }))
             return false;
+        // The second route: straight up the road west of the middle one.
+        const int x = kSamplePursuitSecondX[city];
+        const ChaseStart second{kSamplePursuitModes[city] + 1, x, 0, x, kSamplePursuitLeadZ, 0, kPursuitTicks, 20};
+        if (!RecordChase(root, city, kSamplePursuitSecondChases[city], second,
+                         [](int t, const _CAR_DATA&) { return StraightPursuitBits(t); }))
+            return false;
     }
     return true;
 }

@@ -93,58 +93,72 @@ protected:
 };
 
 TEST_F(SampleRecordedGames, ThePursuitsGetawayCarDrivesItsRecordedRunAheadOfThePlayer) {
-    struct Seen {
-        int first = -1, last = -1;
-        int replaying = -1, replay_mode = -1, type = -1, level = -1;
-        int lead_x = 0, lead_z = 0, player_x = 0, player_z = 0;   // on the first tick
-        int objective = -1, ram = -1, hits_required = -1;        // on the last tick
-        int lead_moved = 0, player_moved = 0;
-    } seen;
-    g_stop_at = 300;
-    g_each_tick = [&seen] {
-        const _CAR_DATA &lead = car_data[65], &me = car_data[0];
-        if (seen.first < 0) {
-            seen.first = game_frame;
-            seen.replaying = gMissionReplaying;
-            seen.replay_mode = ReplayMode;
-            seen.type = global_score.type;
-            seen.level = GameLevel;
-            seen.lead_x = lead.world_pos[0];
-            seen.lead_z = lead.world_pos[2];
-            seen.player_x = me.world_pos[0];
-            seen.player_z = me.world_pos[2];
+    // Miami's two routes: up the middle road, and up the road west of it.
+    const struct {
+        int index, mode, x;
+    } routes[] = {{0, 95, 0}, {1, 96, -12000}};
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.mode);
+        struct Seen {
+            int first = -1, last = -1;
+            int replaying = -1, replay_mode = -1, type = -1, level = -1;
+            int lead_x = 0, lead_z = 0, player_x = 0, player_z = 0;   // on the first tick
+            int lead_last_x = 0;                                      // on the last tick
+            int objective = -1, ram = -1, hits_required = -1;        // on the last tick
+            int lead_moved = 0, player_moved = 0;
+        } seen;
+        g_last_frame = -1;
+        g_stop_at = 300;
+        g_each_tick = [&seen] {
+            const _CAR_DATA &lead = car_data[65], &me = car_data[0];
+            if (seen.first < 0) {
+                seen.first = game_frame;
+                seen.replaying = gMissionReplaying;
+                seen.replay_mode = ReplayMode;
+                seen.type = global_score.type;
+                seen.level = GameLevel;
+                seen.lead_x = lead.world_pos[0];
+                seen.lead_z = lead.world_pos[2];
+                seen.player_x = me.world_pos[0];
+                seen.player_z = me.world_pos[2];
+            }
+            seen.last = game_frame;
+            seen.lead_last_x = lead.world_pos[0];
+            seen.objective = mission.objective;
+            seen.ram = gChaseRamMode;
+            seen.hits_required = gChaseModeHitsRequired;
+            seen.lead_moved = Apart(lead, seen.lead_x, seen.lead_z);
+            seen.player_moved = Apart(me, seen.player_x, seen.player_z);
+        };
+        StartDrivingGameFromFrontendNew(4, route.index);   // pursuit, one of Miami's routes
+        const std::string log = Log();
+        EXPECT_EQ(GameMode, route.mode);
+        EXPECT_EQ(seen.type, 4);
+        EXPECT_EQ(seen.level, 0);
+        EXPECT_GE(seen.last, 250) << log;
+        // The chase plays from its recording; the getaway car starts up its road ahead of the
+        // player, both near the road's middle line, and drives away up that road while the
+        // player's car, with no one at its controls, stays about where it started.
+        EXPECT_EQ(seen.replaying, 1);
+        EXPECT_EQ(seen.replay_mode, 3);
+        EXPECT_NEAR(seen.lead_x, route.x, 50);
+        EXPECT_NEAR(seen.lead_z, kSamplePursuitLeadZ, 50);
+        EXPECT_NEAR(seen.player_x, route.x, 50);
+        EXPECT_NEAR(seen.player_z, 0, 50);
+        EXPECT_GT(seen.lead_moved, 3000);
+        // The first route's run turns off at the junctions; the second stays on its road.
+        if (route.index == 1) {
+            EXPECT_NEAR(seen.lead_last_x, route.x, 1500) << "the getaway car left its road";
         }
-        seen.last = game_frame;
-        seen.objective = mission.objective;
-        seen.ram = gChaseRamMode;
-        seen.hits_required = gChaseModeHitsRequired;
-        seen.lead_moved = Apart(lead, seen.lead_x, seen.lead_z);
-        seen.player_moved = Apart(me, seen.player_x, seen.player_z);
-    };
-    StartDrivingGameFromFrontendNew(4, 0);   // pursuit, Miami's first route
-    const std::string log = Log();
-    EXPECT_EQ(GameMode, 95);
-    EXPECT_EQ(seen.type, 4);
-    EXPECT_EQ(seen.level, 0);
-    EXPECT_GE(seen.last, 250) << log;
-    // The chase plays from its recording; the getaway car starts up the middle road ahead of the
-    // player, both near the road's middle line, and drives away while the player's car, with no one
-    // at its controls, stays about where it started.
-    EXPECT_EQ(seen.replaying, 1);
-    EXPECT_EQ(seen.replay_mode, 3);
-    EXPECT_NEAR(seen.lead_x, 0, 50);
-    EXPECT_NEAR(seen.lead_z, kSamplePursuitLeadZ, 50);
-    EXPECT_NEAR(seen.player_x, 0, 50);
-    EXPECT_NEAR(seen.player_z, 0, 50);
-    EXPECT_GT(seen.lead_moved, 3000);
-    EXPECT_LT(seen.player_moved, 1000);
-    // The script runs the chase objective in ram mode with its hit count.
-    EXPECT_EQ(mission.running, 1);
-    EXPECT_EQ(seen.objective, 5);
-    EXPECT_EQ(seen.ram, 1);
-    EXPECT_EQ(seen.hits_required, kSamplePursuitHits);
-    EXPECT_EQ(log.find("Mission script error"), std::string::npos) << log;
-    EXPECT_EQ(log.find("RANDOMCHASE"), std::string::npos) << log;   // logged only when no chase is found
+        EXPECT_LT(seen.player_moved, 1000);
+        // The script runs the chase objective in ram mode with its hit count.
+        EXPECT_EQ(mission.running, 1);
+        EXPECT_EQ(seen.objective, 5);
+        EXPECT_EQ(seen.ram, 1);
+        EXPECT_EQ(seen.hits_required, kSamplePursuitHits);
+        EXPECT_EQ(log.find("Mission script error"), std::string::npos) << log;
+        EXPECT_EQ(log.find("RANDOMCHASE"), std::string::npos) << log;   // logged only when no chase is found
+    }
 }
 
 // White (text) pixels of `shot` in the landscape rectangle x0..x1, y0..y1.
