@@ -381,26 +381,71 @@ bool WriteSampleAttractDemos(const std::string& root) {
 
 namespace {
 
-constexpr int kPursuitTicks = 850;
+// A getaway driver: along the waypoints of a route at a steady speed, slowing for each turn, the
+// wheel turned in taps toward the next waypoint (as a thumb on the pad does); past the last one,
+// off the pedal and onto the hand brake.
+class RouteDriver {
+public:
+    struct Point {
+        int x, z;
+    };
+    RouteDriver(Point start, std::vector<Point> route, int speed, int corner_speed)
+        : start_(start), route_(std::move(route)), speed_(speed), corner_speed_(corner_speed) {}
 
-// The getaway driver, at a steady speed (the pedal down for 60 ticks, then on every third tick):
-// up the middle road, left at the first junction, right at the next one, up that road, then off
-// the pedal and onto the hand brake.
-uint32_t PursuitBits(int t) {
-    uint32_t bits = t < 60 || t % 3 == 0 ? kPadAccelerate : 0;
-    if (t >= 175 && t < 237) bits |= kPadSteerDown;
-    if (t >= 435 && t < 507) bits |= kPadSteerUp;
-    if (t >= 560) bits = t < 600 ? 0 : kPadHandBrake;
-    return bits;
-}
+    uint32_t operator()(int, const _CAR_DATA& car) {
+        const int x = car.world_pos[0], z = car.world_pos[2];
+        const size_t last = route_.size();
+        while (next_ < last && Near(x, z, next_, kReached)) ++next_;
+        if (next_ >= last) return car.forward_speed > 0 ? kPadHandBrake | kPadBrake : kPadHandBrake;
+        // Aimed at a point a little ahead on the road's middle line between the waypoints (the
+        // straight line to the next one would run him along the kerb into the street furniture).
+        const Point from = next_ ? route_[next_ - 1] : start_;
+        const Point to = route_[next_];
+        int tx = to.x, tz = to.z;
+        const double lx = to.x - from.x, lz = to.z - from.z, length = std::sqrt(lx * lx + lz * lz);
+        if (length > 0) {
+            const double along = ((x - from.x) * lx + (z - from.z) * lz) / length + kLookAhead;
+            if (along < length) {
+                tx = from.x + int(lx * along / length);
+                tz = from.z + int(lz * along / length);
+            }
+        }
+        const int turn = ((Arc_Tan(tx - x, tz - z) - car.heading + 2048) & 4095) - 2048;
+        uint32_t bits = 0;
+        const int size = std::abs(turn);
+        const int run = std::clamp(size / 16, 1, 20);
+        if (size > 24 && held_ < run) {
+            ++held_;
+            bits |= turn > 0 ? kPadSteerUp : kPadSteerDown;
+        } else {
+            held_ = 0;
+        }
+        // Slow for a corner ahead (a waypoint before the last where the route turns, close) or while
+        // still turning.
+        const bool turns = next_ + 1 < last && (Sign(to.x - from.x) != Sign(route_[next_ + 1].x - to.x) ||
+                                                Sign(to.z - from.z) != Sign(route_[next_ + 1].z - to.z));
+        const bool corner = (turns && Near(x, z, next_, kCornerReach)) || size > 300;
+        const int want = corner ? corner_speed_ : speed_;
+        // A man in a hurry: the foot down up to his cruising speed, the brake on for the corners.
+        if (car.forward_speed < want) bits |= kPadAccelerate;
+        else if (car.forward_speed > want + want / 4) bits |= kPadBrake;
+        return bits;
+    }
 
-// In the other cities, whose junctions lie elsewhere: straight up the middle road at the same
-// speed, then off the pedal and onto the hand brake.
-uint32_t StraightPursuitBits(int t) {
-    uint32_t bits = t < 60 || t % 3 == 0 ? kPadAccelerate : 0;
-    if (t >= 560) bits = t < 600 ? 0 : kPadHandBrake;
-    return bits;
-}
+private:
+    static int Sign(int v) { return (v > 0) - (v < 0); }
+    bool Near(int x, int z, size_t k, int reach) const {
+        return std::abs(route_[k].x - x) + std::abs(route_[k].z - z) < reach;
+    }
+    static constexpr int kReached = 2200, kCornerReach = 3000, kLookAhead = 3000;
+    Point start_;
+    std::vector<Point> route_;
+    int speed_, corner_speed_;
+    size_t next_ = 0;
+    int held_ = 0;
+};
+
+constexpr int kPursuitTicks = kSamplePursuitSeconds * 50;
 
 // Where a chase starts: the player's car at (player_x, player_z), the chase car at (lead_x,
 // lead_z), both facing `heading`; the game mode its script runs as; its length in ticks; the
@@ -485,82 +530,23 @@ bool WriteSamplePursuitChase(const std::string& root) {
     std::error_code ec;
     std::filesystem::create_directories(root + "replaydata/chase", ec);
     if (ec || !SetFSRootPath(root.c_str()) || !LoadSineTable()) return false;
-    for (int city = 0; city < kSampleCityCount; ++city) {
-        const ChaseStart start{kSamplePursuitModes[city], 0, 0, 0, kSamplePursuitLeadZ, 0, kPursuitTicks, 20};
-        uint32_t (*bits)(int) = city == 0 ? PursuitBits : StraightPursuitBits;
-        if (!RecordChase(root, city, kSamplePursuitChases[city], start, [bits](int t, const _CAR_DATA&) { return bits(t); }))
-            return false;
-        // The second route: straight up the road west of the middle one.
-        const int x = kSamplePursuitSecondX[city];
-        const ChaseStart second{kSamplePursuitModes[city] + 1, x, 0, x, kSamplePursuitLeadZ, 0, kPursuitTicks, 20};
-        if (!RecordChase(root, city, kSamplePursuitSecondChases[city], second,
-                         [](int t, const _CAR_DATA&) { return StraightPursuitBits(t); }))
-            return false;
-    }
+    // Each city's two routes: the getaway car driven round its blocks at the courier's speeds.
+    for (int city = 0; city < kSampleCityCount; ++city)
+        for (int route = 0; route < 2; ++route) {
+            const int x = route == 0 ? 0 : kSamplePursuitSecondX[city];
+            const SamplePursuitRoute run = SamplePursuitRouteOf(city, route);
+            std::vector<RouteDriver::Point> points;
+            for (int k = 0; k < run.points; ++k) points.push_back({run.x[k], run.z[k]});
+            RouteDriver driver({x, kSamplePursuitLeadZ}, points, kSampleCourierSpeed, kSampleCourierCornerSpeed);
+            const ChaseStart start{kSamplePursuitModes[city] + route, x, 0, x, kSamplePursuitLeadZ, 0, kPursuitTicks, 20};
+            const char* name = route == 0 ? kSamplePursuitChases[city] : kSamplePursuitSecondChases[city];
+            if (!RecordChase(root, city, name, start, [&driver](int t, const _CAR_DATA& car) { return driver(t, car); }))
+                return false;
+        }
     return true;
 }
 
 // ---- the story's courier --------------------------------------------------------------------
-
-namespace {
-
-// The courier's driver: along the waypoints of kSampleCourierRoute at a steady speed, slowing for
-// each turn, the wheel turned in taps toward the next waypoint (as a thumb on the pad does); past
-// the last one (the docks), off the pedal and onto the hand brake.
-class CourierDriver {
-public:
-    uint32_t operator()(int, const _CAR_DATA& car) {
-        const int x = car.world_pos[0], z = car.world_pos[2];
-        while (next_ < kSampleCourierWaypoints && Near(x, z, next_, kReached)) ++next_;
-        if (next_ >= kSampleCourierWaypoints) return car.forward_speed > 0 ? kPadHandBrake | kPadBrake : kPadHandBrake;
-        // Aimed at a point a little ahead on the road's middle line between the waypoints (the
-        // straight line to the next one would run him along the kerb into the street furniture).
-        const int fx = next_ ? kSampleCourierRoute[next_ - 1][0] : kSampleCourierStartX;
-        const int fz = next_ ? kSampleCourierRoute[next_ - 1][1] : kSampleCourierStartZ;
-        const int tx0 = kSampleCourierRoute[next_][0], tz0 = kSampleCourierRoute[next_][1];
-        int tx = tx0, tz = tz0;
-        const double lx = tx - fx, lz = tz - fz, length = std::sqrt(lx * lx + lz * lz);
-        if (length > 0) {
-            const double along = ((x - fx) * lx + (z - fz) * lz) / length + kLookAhead;
-            if (along < length) {
-                tx = fx + int(lx * along / length);
-                tz = fz + int(lz * along / length);
-            }
-        }
-        const int turn = ((Arc_Tan(tx - x, tz - z) - car.heading + 2048) & 4095) - 2048;
-        uint32_t bits = 0;
-        const int size = std::abs(turn);
-        const int run = std::clamp(size / 16, 1, 20);
-        if (size > 24 && held_ < run) {
-            ++held_;
-            bits |= turn > 0 ? kPadSteerUp : kPadSteerDown;
-        } else {
-            held_ = 0;
-        }
-        // Slow for a corner ahead (a waypoint before the last where the route turns, close) or while
-        // still turning.
-        const bool turns = next_ + 1 < kSampleCourierWaypoints &&
-                           (Sign(tx0 - fx) != Sign(kSampleCourierRoute[next_ + 1][0] - tx0) ||
-                            Sign(tz0 - fz) != Sign(kSampleCourierRoute[next_ + 1][1] - tz0));
-        const bool corner = (turns && Near(x, z, next_, kCornerReach)) || size > 300;
-        const int want = corner ? kSampleCourierCornerSpeed : kSampleCourierSpeed;
-        // A man in a hurry: the foot down up to his cruising speed, the brake on for the corners.
-        if (car.forward_speed < want) bits |= kPadAccelerate;
-        else if (car.forward_speed > want + want / 4) bits |= kPadBrake;
-        return bits;
-    }
-
-private:
-    static int Sign(int v) { return (v > 0) - (v < 0); }
-    static bool Near(int x, int z, int k, int reach) {
-        return std::abs(kSampleCourierRoute[k][0] - x) + std::abs(kSampleCourierRoute[k][1] - z) < reach;
-    }
-    static constexpr int kReached = 2200, kCornerReach = 3000, kLookAhead = 3000;
-    int next_ = 0;
-    int held_ = 0;
-};
-
-}  // namespace
 
 bool WriteSampleCourierChase(const std::string& root) {
     std::error_code ec;
@@ -568,7 +554,9 @@ bool WriteSampleCourierChase(const std::string& root) {
     if (ec || !SetFSRootPath(root.c_str()) || !LoadSineTable()) return false;
     const ChaseStart start{kSampleStoryCourierMode, kSampleCourierPlayerX, kSampleCourierPlayerZ,
                            kSampleCourierStartX, kSampleCourierStartZ, kSampleCourierHeading, kSampleCourierTicks, 0, true};
-    CourierDriver driver;
+    std::vector<RouteDriver::Point> route;
+    for (const auto& point : kSampleCourierRoute) route.push_back({point[0], point[1]});
+    RouteDriver driver({kSampleCourierStartX, kSampleCourierStartZ}, route, kSampleCourierSpeed, kSampleCourierCornerSpeed);
     return RecordChase(root, 0, kSampleCourierChase, start, [&driver](int t, const _CAR_DATA& car) { return driver(t, car); });
 }
 

@@ -36,6 +36,7 @@
 #include "Game/vehicles/traffic_ai.h"
 #include "fixtures/ladder_writer.h"
 #include "fixtures/menu_fonts.h"
+#include "fixtures/menu_games_writer.h"
 #include "flash_ui/pradix_menu.h"
 #include "flash_ui/swf/glyph_provider.h"
 #include "menu_movies/menu_movies.h"
@@ -293,8 +294,9 @@ const Case kCases[] = {
      "Wrecked!", 400},
     {"PursuitWon", [] { StartDrivingGameFromFrontendNew(4, 0); }, Nothing,
      [](int t) { if (t == 100) gChaseModeHits = gChaseModeHitsRequired; }, End::kCompleted, nullptr, 400},
+    // Left alone, the getaway car goes round its blocks and parks; its run's end loses the game.
     {"PursuitLost", [] { StartDrivingGameFromFrontendNew(4, 0); }, Nothing, nullptr, End::kFailed, "It got away!",
-     1200},
+     kSamplePursuitSeconds * 50 + 300},
     {"PursuitClock", [] { StartDrivingGameFromFrontendNew(4, 0); }, Nothing,
      [](int t) { if (t == 100) LeadCarFinished = 1; }, End::kFailed, "It got away!", 400},
     {"GetawayClock", [] { StartDrivingGameFromFrontendNew(5, 1); }, Nothing, ClockRunsOut, End::kFailed, "Too slow!",

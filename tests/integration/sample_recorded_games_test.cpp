@@ -7,9 +7,11 @@
 // The recordings are made by the sample data generator's own code.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,21 @@ void Wait(uint32_t microseconds) {
     if (game_frame >= g_stop_at) quit = 0;
 }
 
+// Whether the road surface lies under world (x, z) of the city `plan` (unit c spans UnitX(c) -+ 750).
+bool OnRoad(const CityPlan& plan, int x, int z) {
+    const int column = int(std::floor((float(x) + 750.0f) / 1500.0f)) + plan.grid.width / 2;
+    const int row = int(std::floor((750.0f - float(z)) / 1500.0f)) + plan.grid.height / 2;
+    if (column < 0 || row < 0 || column >= plan.grid.width || row >= plan.grid.height) return false;
+    return int(plan.InfoAt(column, row) >> 16 & 0x3FF) == kCitySurfaceRoad;
+}
+
+// Whether a car at (x, z) is on the road or at most half a road unit over its kerb, as a car cutting
+// a corner is.
+bool NearRoad(const CityPlan& plan, int x, int z) {
+    return OnRoad(plan, x, z) || OnRoad(plan, x - 750, z) || OnRoad(plan, x + 750, z) || OnRoad(plan, x, z - 750) ||
+           OnRoad(plan, x, z + 750);
+}
+
 int Apart(const _CAR_DATA& car, int x, int z) { return std::abs(car.world_pos[0] - x) + std::abs(car.world_pos[2] - z); }
 
 class SampleRecordedGames : public SampleCityGame {
@@ -94,6 +111,9 @@ protected:
 
 TEST_F(SampleRecordedGames, ThePursuitsGetawayCarDrivesItsRecordedRunAheadOfThePlayer) {
     // Miami's two routes: up the middle road, and up the road west of it.
+    const std::optional<CityPlan> plan = PlanCity(CityLayout{});
+    ASSERT_TRUE(plan);
+    const CityPlan& city = *plan;
     const struct {
         int index, mode, x;
     } routes[] = {{0, 95, 0}, {1, 96, -12000}};
@@ -103,13 +123,13 @@ TEST_F(SampleRecordedGames, ThePursuitsGetawayCarDrivesItsRecordedRunAheadOfTheP
             int first = -1, last = -1;
             int replaying = -1, replay_mode = -1, type = -1, level = -1;
             int lead_x = 0, lead_z = 0, player_x = 0, player_z = 0;   // on the first tick
-            int lead_last_x = 0;                                      // on the last tick
+            int off_road = 0, off_x = 0, off_z = 0;                   // the getaway car off the road
             int objective = -1, ram = -1, hits_required = -1;        // on the last tick
             int lead_moved = 0, player_moved = 0;
         } seen;
         g_last_frame = -1;
-        g_stop_at = 300;
-        g_each_tick = [&seen] {
+        g_stop_at = 700;   // past the run's first corner
+        g_each_tick = [&seen, &city] {
             const _CAR_DATA &lead = car_data[65], &me = car_data[0];
             if (seen.first < 0) {
                 seen.first = game_frame;
@@ -123,7 +143,10 @@ TEST_F(SampleRecordedGames, ThePursuitsGetawayCarDrivesItsRecordedRunAheadOfTheP
                 seen.player_z = me.world_pos[2];
             }
             seen.last = game_frame;
-            seen.lead_last_x = lead.world_pos[0];
+            if (!NearRoad(city, lead.world_pos[0], lead.world_pos[2]) && seen.off_road++ == 0) {
+                seen.off_x = lead.world_pos[0];
+                seen.off_z = lead.world_pos[2];
+            }
             seen.objective = mission.objective;
             seen.ram = gChaseRamMode;
             seen.hits_required = gChaseModeHitsRequired;
@@ -146,10 +169,9 @@ TEST_F(SampleRecordedGames, ThePursuitsGetawayCarDrivesItsRecordedRunAheadOfTheP
         EXPECT_NEAR(seen.player_x, route.x, 50);
         EXPECT_NEAR(seen.player_z, 0, 50);
         EXPECT_GT(seen.lead_moved, 3000);
-        // The first route's run turns off at the junctions; the second stays on its road.
-        if (route.index == 1) {
-            EXPECT_NEAR(seen.lead_last_x, route.x, 1500) << "the getaway car left its road";
-        }
+        // The getaway car keeps to the roads round its first corner (no more than a corner cut over
+        // the kerb).
+        EXPECT_EQ(seen.off_road, 0) << "the getaway car off the road at " << seen.off_x << ", " << seen.off_z;
         EXPECT_LT(seen.player_moved, 1000);
         // The script runs the chase objective in ram mode with its hit count.
         EXPECT_EQ(mission.running, 1);
