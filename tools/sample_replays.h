@@ -26,10 +26,9 @@ bool WriteSampleAttractDemos(const std::string& root);
 
 // "ReplayData\Chase\pursuit0.LEADER", ".PLAYER", ".PADS" and ".PINGS" in the install directory,
 // recorded in the first city, and the other cities' chases ("pursuitsf0", "pursuitla0",
-// "pursuitny0": straight up the middle road) in theirs; and each city's second chase
-// (kSamplePursuitSecondChases: straight up the road at kSamplePursuitSecondX). False when a city
-// cannot be installed or a file is missing afterwards. Needs the sine table written into `root`
-// first.
+// "pursuitny0") in theirs, and each city's second chase (kSamplePursuitSecondChases): the getaway
+// car driven round its route's blocks (SamplePursuitRouteOf). False when a city cannot be installed
+// or a file is missing afterwards. Needs the sine table written into `root` first.
 bool WriteSamplePursuitChase(const std::string& root);
 
 // "ReplayData\Chase\courier0.LEADER", ".PLAYER", ".PADS" and ".PINGS" in the install directory:
