@@ -184,12 +184,9 @@ TEST_F(SampleCities, EachCitysGetawayMarkerLiesOnItsOwnRoads) {
             EXPECT_EQ(GameLevel, city);
             car_data[0].world_pos[0] = car_data[0].world_pos[2] = 0;
             MissionHandler();
-            // The road unit under the marker: unit c spans UnitX(c) -+ 750.
+            // The road unit under the marker.
             const int x = MissionTargets[0].pos[0], z = MissionTargets[0].pos[2];
-            const int column = int(std::floor((float(x) + 750.0f) / 1500.0f)) + plan->grid.width / 2;
-            const int row = int(std::floor((750.0f - float(z)) / 1500.0f)) + plan->grid.height / 2;
-            ASSERT_TRUE(column >= 0 && row >= 0 && column < plan->grid.width && row < plan->grid.height);
-            EXPECT_EQ(int(plan->InfoAt(column, row) >> 16 & 0x3FF), kCitySurfaceRoad) << x << ", " << z;
+            EXPECT_EQ(plan->SurfaceAt(x, z), kCitySurfaceRoad) << x << ", " << z;
             // The second route's marker lies across the middle road from the first's.
             if (mode == getaway[city][0]) first_x = x;
             else EXPECT_EQ(x, -first_x);
@@ -201,12 +198,7 @@ TEST_F(SampleCities, EachCitysGetawayMarkerLiesOnItsOwnRoads) {
 }
 
 // The road surface under a world point of a plan.
-bool OnRoad(const CityPlan& plan, int x, int z) {
-    const int column = int(std::floor((float(x) + 750.0f) / 1500.0f)) + plan.grid.width / 2;
-    const int row = int(std::floor((750.0f - float(z)) / 1500.0f)) + plan.grid.height / 2;
-    if (column < 0 || row < 0 || column >= plan.grid.width || row >= plan.grid.height) return false;
-    return int(plan.InfoAt(column, row) >> 16 & 0x3FF) == kCitySurfaceRoad;
-}
+bool OnRoad(const CityPlan& plan, int x, int z) { return plan.SurfaceAt(x, z) == kCitySurfaceRoad; }
 
 TEST_F(SampleCities, EachCitysCheckpointTrailAndCarnageRunOnItsOwnStreets) {
     // The checkpoint race's and the trail blazer's routes: two of each a city (the driving games'
@@ -239,9 +231,7 @@ TEST_F(SampleCities, EachCitysCheckpointTrailAndCarnageRunOnItsOwnStreets) {
         ASSERT_EQ(LoadMission(carnage[city]), 1);
         EXPECT_EQ(GameLevel, city);
         const CarnageStart start = SampleCarnageStart(kSampleCities[city].layout);
-        const int column = int(std::floor((float(start.x) + 750.0f) / 1500.0f)) + plan->grid.width / 2;
-        const int row = int(std::floor((750.0f - float(start.z)) / 1500.0f)) + plan->grid.height / 2;
-        EXPECT_EQ(int(plan->InfoAt(column, row) >> 16 & 0x3FF), kCitySurfacePath) << city;
+        EXPECT_EQ(plan->SurfaceAt(start.x, start.z), kCitySurfacePath) << city;
     }
     GameLevel = 0;
 }

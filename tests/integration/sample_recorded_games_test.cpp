@@ -7,7 +7,6 @@
 // The recordings are made by the sample data generator's own code.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -60,19 +59,13 @@ void Wait(uint32_t microseconds) {
     if (game_frame >= g_stop_at) quit = 0;
 }
 
-// Whether the road surface lies under world (x, z) of the city `plan` (unit c spans UnitX(c) -+ 750).
-bool OnRoad(const CityPlan& plan, int x, int z) {
-    const int column = int(std::floor((float(x) + 750.0f) / 1500.0f)) + plan.grid.width / 2;
-    const int row = int(std::floor((750.0f - float(z)) / 1500.0f)) + plan.grid.height / 2;
-    if (column < 0 || row < 0 || column >= plan.grid.width || row >= plan.grid.height) return false;
-    return int(plan.InfoAt(column, row) >> 16 & 0x3FF) == kCitySurfaceRoad;
-}
-
 // Whether a car at (x, z) is on the road or at most half a road unit over its kerb, as a car cutting
 // a corner is.
 bool NearRoad(const CityPlan& plan, int x, int z) {
-    return OnRoad(plan, x, z) || OnRoad(plan, x - 750, z) || OnRoad(plan, x + 750, z) || OnRoad(plan, x, z - 750) ||
-           OnRoad(plan, x, z + 750);
+    constexpr int kAround[5][2] = {{0, 0}, {-750, 0}, {750, 0}, {0, -750}, {0, 750}};
+    for (const auto& d : kAround)
+        if (plan.SurfaceAt(x + d[0], z + d[1]) == kCitySurfaceRoad) return true;
+    return false;
 }
 
 int Apart(const _CAR_DATA& car, int x, int z) { return std::abs(car.world_pos[0] - x) + std::abs(car.world_pos[2] - z); }
