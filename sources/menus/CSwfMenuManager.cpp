@@ -328,3 +328,10 @@ void CSwfMenuManager_ReleaseMenus() { CSwfMenuManager::GetInstance().ReleaseMenu
 void CSwfMenuManager_ReloadFromReserv() { CSwfMenuManager::GetInstance().ReloadFromReserv(); }
 
 int CSwfMenuManager_IsLoaded() { return CSwfMenuManager::GetInstance().IsLoaded() ? 1 : 0; }
+
+int CSwfMenuManager_MainMenuShown() {
+    const PradixMenu* menu = CSwfMenuManager::GetInstance().GetMenu();
+    if (!menu) return 0;
+    const std::vector<PradixMenu::State*>& stack = menu->GetStack();
+    return stack.size() == 1 && stack[0] && std::strcmp(stack[0]->GetName(), "MenuMain") == 0 ? 1 : 0;
+}

@@ -253,6 +253,31 @@ TEST_F(FrontEndMenus, TheManagersSwitchPushesOnAnEmptyStackAndReplacesTheTopOthe
     EXPECT_FALSE(CSwfMainMenu::Instance().GetIsVisible());
 }
 
+// The front end's idle clock asks whether the main menu stands alone on the screen stack.
+TEST_F(FrontEndMenus, TheMainMenuIsShownOnlyWhileItStandsAlone) {
+    Load();
+    PradixMenu* m = Menu();
+    struct Case {
+        std::vector<const char*> stack;
+        int shown;
+    };
+    const Case cases[] = {{{"MenuMain"}, 1},
+                          {{"MenuMain", "PopupMenu"}, 0},
+                          {{"MenuMain", "OptionsMenu"}, 0},
+                          {{"AudioMenu"}, 0},
+                          {{}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stack.size());
+        m->PopAll();
+        for (const char* s : c.stack) m->PushMenu(s);
+        EXPECT_EQ(CSwfMenuManager_MainMenuShown(), c.shown);
+    }
+    m->PopAll();
+    m->PushMenu("MenuMain");
+    CSwfMenuManager_ReleaseMenus();
+    EXPECT_EQ(CSwfMenuManager_MainMenuShown(), 0);
+}
+
 TEST_F(FrontEndMenus, TheMovieAdvancesTenMillisecondsPerDrawnFrameAndTheRenderStateIsRestored) {
     Load();
     CSwfMenuManager_SwitchMenu("VavavovidoTemplate");

@@ -89,6 +89,9 @@ void CCheckpointManager_loadCheckpoint(int mode) { Record("loadCheckpoint(" + N(
 void CGUIStateMachine_SetGuiState(int state) { Record("GuiState(" + N(state) + ")"); }
 void CSwfMenuManager_Render() { Record("Render"); }
 void CSwfMenuManager_InitWithFile(const char* movie) { Record(std::string("InitWithFile ") + movie); }
+// The front end's screen: the main menu alone unless a test shows another over it.
+bool MainMenuShown = true;
+int CSwfMenuManager_MainMenuShown() { return MainMenuShown ? 1 : 0; }
 void CSwfMenuManager_Update() {
     Record("MenuUpdate type=" + N(global_score.type));
     if (OnMenuUpdate) OnMenuUpdate();
@@ -143,6 +146,7 @@ class Frontend : public testing::Test {
 protected:
     void SetUp() override {
         ResetFakes();
+        MainMenuShown = true;
         FakeRecorder = RecordFrontendCalls;
         fake_results.sound_initialized = 1;   // sound is on, for the click
         ResetFrontendState();
@@ -359,7 +363,8 @@ TEST_F(Frontend, TheFrontEndLoopRunsUntilQuitAndResetsTheGameTypeEveryPass) {
 }
 
 // The front end's idle clock: one second per 50 passes (each pass waits for the next 20 ms tick),
-// an attract demo once it has been idle for more than 44 seconds, and a press starts it again.
+// an attract demo once it has been idle for more than 44 seconds, and a press starts it again; it
+// runs only while the main menu stands alone.
 TEST_F(Frontend, AnIdleFrontEndPlaysTheNextAttractDemoAndAPressPutsItOff) {
     SetGameClock(FakeClock);
     SetGameSleeper([](uint32_t microseconds) { Now += (microseconds + 999) / 1000; });
@@ -369,19 +374,23 @@ TEST_F(Frontend, AnIdleFrontEndPlaysTheNextAttractDemoAndAPressPutsItOff) {
         int passes;          // passes before the application quits
         int press_at;        // a key goes down at this pass (-1 none)
         int want_demos;
+        int other_screen_until = 0;   // the passes before which another screen stands over the main menu
     };
     // 45 idle seconds are 2250 passes; the counter passes 44 on the 2250th.
     const Case cases[] = {{"idle for 44 seconds", 2249, -1, 0},
                           {"idle for 45 seconds", 2251, -1, 1},
                           {"a press at 30 seconds puts it off", 2251, 1500, 0},
                           {"and 45 seconds after the press it plays", 1500 + 2251, 1500, 1},
-                          {"two demos in 90 idle seconds", 2 * 2250 + 1, -1, 2}};
+                          {"two demos in 90 idle seconds", 2 * 2250 + 1, -1, 2},
+                          {"another screen shown until 30 seconds, then 45 idle seconds", 1500 + 2251, -1, 1, 1500},
+                          {"another screen shown for 46 seconds", 2300, -1, 0, 2300}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         SetGameClock(FakeClock);
         int passes = 0;
         OnMenuUpdate = [&] {
+            MainMenuShown = passes >= c.other_screen_until;
             if (passes == c.press_at) ++g_uInputPresses;
             if (++passes == c.passes) g_bAppExit = 1;
         };
