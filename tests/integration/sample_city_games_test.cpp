@@ -102,26 +102,28 @@ TEST_F(SampleCityGames, TheTrailIsKnockedDownConeByConeAndCompletesAfterTheHundr
 }
 
 TEST_F(SampleCityGames, TheCheckpointRaceIsWonBeforeTheClockRunsOut) {
-    std::vector<int> passed_at;
+    std::vector<int> passed_at;   // the ticks the current checkpoint became passed
+    std::vector<int32_t> indices;   // the index the HUD shows ("1/3"), as it changes
     int go_at = -1;
-    int32_t last_index = 0;
+    bool passed = false;
     g_each_tick = [&] {
         Hold(go_at >= 0 ? 0x2 : 0);
         if (go_at < 0 && (Checkpoint.flags & 0x4)) go_at = game_frame;
-        if (Checkpoint.index != last_index) {
-            last_index = Checkpoint.index;
-            passed_at.push_back(game_frame);
-        }
+        const bool now_passed = (Checkpoint.reached & 0x80) != 0;
+        if (now_passed && !passed) passed_at.push_back(game_frame);
+        passed = now_passed;
+        if (indices.empty() || Checkpoint.index != indices.back()) indices.push_back(Checkpoint.index);
     };
     StartDrivingGameFromFrontendNew(2, 0);
     EXPECT_EQ(exit_flag, 2) << Log();
     EXPECT_GE(go_at, 0);
-    // INITIALISERACE set the index to 1; each of the three checkpoints added one.
-    EXPECT_EQ(passed_at.size(), 4u);
-    EXPECT_EQ(Checkpoint.index, 4);
+    // INITIALISERACE marks the start passed; then each of the three checkpoints is passed in turn.
+    ASSERT_EQ(passed_at.size(), 4u);
+    // The HUD counts the checkpoint driven to, 1 to 3 of 3, and stays at 3/3 at the line.
+    EXPECT_EQ(indices, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(Checkpoint.count, 3);
     EXPECT_EQ(global_score.valid, 1);
     // The race time counts from GO to RACECOMPLETE, on the tick after the last checkpoint.
-    ASSERT_EQ(passed_at.size(), 4u);
     EXPECT_NEAR(global_score.race_time.ticks, passed_at[3] - go_at, 3);
     EXPECT_GT(global_score.race_time.ticks, 100);
 }

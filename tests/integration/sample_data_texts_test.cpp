@@ -305,9 +305,10 @@ TEST_F(SampleDataTexts, TheAboutScreensCreditsReadInWords) {
     }
 }
 
-// A driving game's countdown shows "3", "2", "1" and then its word, text 379.
-TEST_F(SampleDataTexts, TheCountdownsWordAfterOneHasWords) {
-    EXPECT_EQ(Unworded({379}), std::vector<std::string>{});
+// A driving game's banners: after the countdown's "3", "2", "1" its word (text 379), the word at
+// each checkpoint (377) and the word at the finish (378).
+TEST_F(SampleDataTexts, TheRaceBannersWordsHaveWords) {
+    EXPECT_EQ(Unworded({379, 377, 378}), std::vector<std::string>{});
 }
 
 // The story's checkpoint caption names the checkpoint's city: texts 403 to 406, Miami to New York.
