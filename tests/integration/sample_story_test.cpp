@@ -180,7 +180,8 @@ protected:
 // The easy test passed by the keys, the room offers its two missions and the car select, the
 // player picks the courier (its mission's option sets bit 1, and the branch on bit 1 takes its
 // first arm, which sets the north ending's bit) or the run east (bit 2, the other arm and its
-// ending's bit); the end of the story enables the cheats (saved with the options) and leaves it.
+// ending's bit); the end of the story opens every city, enables the cheats (both saved with the
+// options) and leaves it.
 TEST_F(SampleStory, TheStoryRunsFromTheTestThroughTheRoomsChoiceToItsEnd) {
     struct Case {
         int choice;
@@ -195,6 +196,8 @@ TEST_F(SampleStory, TheStoryRunsFromTheTestThroughTheRoomsChoiceToItsEnd) {
         played.clear();
         last_frame = 0;
         gUserCheatsEnabled = 0;
+        gNumCitiesOpen = 2;   // the first two cities, as a new player's options hold
+        UpdateSavedOptions();
         PlayStory(1, c.choice);
         // The driving test on the test ground, then the chosen mission on the city, both finished.
         ASSERT_EQ(played.size(), 2u) << ReadTextFile(root.documents("debug.log"));
@@ -232,16 +235,20 @@ TEST_F(SampleStory, TheStoryRunsFromTheTestThroughTheRoomsChoiceToItsEnd) {
         EXPECT_EQ(options[2].flags, 8);
         EXPECT_EQ(options[2].command, nullptr);
         EXPECT_EQ(options[3].flags, 1);
-        // The hub shown in its room view (layer 3); the city told it the chapter.
+        // The hub shown in its room view (layer 3); each city told it the chapter: Miami's, and
+        // New York's at the end.
         EXPECT_EQ(hub.states, std::vector<int>{3});
-        EXPECT_EQ(hub.chapters, 1);
-        // The branch and the end.
+        EXPECT_EQ(hub.chapters, 2);
+        // The branch and the end, which opens every city (Los Angeles and New York were shut).
         EXPECT_EQ(mladder.trigger_mask, c.mask);
         EXPECT_EQ(gUserCheatsEnabled, 1);
+        EXPECT_EQ(gNumCitiesOpen, 4);
         EXPECT_EQ(exit_flag, 1);
         gUserCheatsEnabled = 0;
+        gNumCitiesOpen = 2;
         LoadSavedOptions();
         EXPECT_EQ(gUserCheatsEnabled, 1);
+        EXPECT_EQ(gNumCitiesOpen, 4);
     }
 }
 
