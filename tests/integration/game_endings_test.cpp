@@ -305,12 +305,11 @@ const Case kCases[] = {
      400},
     {"CarnageClock", [] { StartDrivingGameFromFrontendNew(7, 0); }, Accelerate, ClockRunsOut, End::kCompleted,
      "Out of time!", 400},
-    // The demonstrations: the car park's names the stage to view again and to try; the desert's
-    // name none, so their table offers only its way out.
+    // The demonstrations: each names itself to view again and the stage to try.
     {"TrainingCarPark", [] { StartTrainingFromFrontend(200); }, Nothing, nullptr, End::kCompleted, nullptr, 3000, 0,
      {"View again", "Try it", "Quit"}},
     {"TrainingDesert", [] { StartTrainingFromFrontend(250); }, Nothing, nullptr, End::kCompleted, nullptr, 3000, 0,
-     {"Quit"}},
+     {"View again", "Try it", "Quit"}},
     // The story's missions: the courier tailed, then rammed, or got away at his run's end (after the
     // order to ram him); the delivery late, or its car wrecked.
     {"CourierWon", [] { StartSpecificMissionFromFrontend(kSampleStoryCourierMode); }, RamTheCourier, nullptr,
