@@ -203,6 +203,8 @@ TEST_F(SampleTraining, TheGhostLaysItsTrailThePlayerFollowsItAndTheStagePasses) 
     EXPECT_GE(passed_at, started + kGhostRunTicks - 10) << ReadTextFile(root.documents("debug.log"));
     EXPECT_LE(passed_at, started + kGhostRunTicks + 10);
     EXPECT_EQ(exit_flag, 2);
+    // Its end table offers the stage again ("Try it").
+    EXPECT_EQ(giTryItScript, kSampleTrainingMode);
     // Starting 3000 behind the ghost and waiting for it to pull away, the player is short of the
     // trail's first points at first (a warning every 30 ticks); once on it, following it, never again.
     EXPECT_GT(off_path_on_the_trail, 0);
