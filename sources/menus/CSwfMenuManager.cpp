@@ -329,9 +329,11 @@ void CSwfMenuManager_ReloadFromReserv() { CSwfMenuManager::GetInstance().ReloadF
 
 int CSwfMenuManager_IsLoaded() { return CSwfMenuManager::GetInstance().IsLoaded() ? 1 : 0; }
 
-int CSwfMenuManager_MainMenuShown() {
+int CSwfMenuManager_TitleOrMainMenuShown() {
     const PradixMenu* menu = CSwfMenuManager::GetInstance().GetMenu();
     if (!menu) return 0;
     const std::vector<PradixMenu::State*>& stack = menu->GetStack();
-    return stack.size() == 1 && stack[0] && std::strcmp(stack[0]->GetName(), "MenuMain") == 0 ? 1 : 0;
+    if (stack.size() != 1 || !stack[0]) return 0;
+    const char* name = stack[0]->GetName();
+    return std::strcmp(name, "MenuMain") == 0 || std::strcmp(name, "splash") == 0 ? 1 : 0;
 }

@@ -26,8 +26,9 @@ void CSwfMenuManager_ReleaseMenus();
 void CSwfMenuManager_ReloadFromReserv();
 // 1 while the front-end movie is loaded (the front end's menus are on screen), else 0.
 int CSwfMenuManager_IsLoaded();
-// 1 while the main menu is the only screen shown (no other screen or pop-up over it), else 0.
-int CSwfMenuManager_MainMenuShown();
+// 1 while the title screen or the main menu is the only screen shown (no other screen or pop-up
+// over it), else 0.
+int CSwfMenuManager_TitleOrMainMenuShown();
 
 // ---- the manager ----
 // CSwfMenuManager owns the Flash player of the front-end movie "MenuMainT1.swf" while the front end

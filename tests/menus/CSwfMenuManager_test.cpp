@@ -253,8 +253,9 @@ TEST_F(FrontEndMenus, TheManagersSwitchPushesOnAnEmptyStackAndReplacesTheTopOthe
     EXPECT_FALSE(CSwfMainMenu::Instance().GetIsVisible());
 }
 
-// The front end's idle clock asks whether the main menu stands alone on the screen stack.
-TEST_F(FrontEndMenus, TheMainMenuIsShownOnlyWhileItStandsAlone) {
+// The front end's idle clock asks whether the title screen or the main menu stands alone on the
+// screen stack.
+TEST_F(FrontEndMenus, TheTitleOrMainMenuIsShownOnlyWhileItStandsAlone) {
     Load();
     PradixMenu* m = Menu();
     struct Case {
@@ -262,7 +263,9 @@ TEST_F(FrontEndMenus, TheMainMenuIsShownOnlyWhileItStandsAlone) {
         int shown;
     };
     const Case cases[] = {{{"MenuMain"}, 1},
+                          {{"splash"}, 1},
                           {{"MenuMain", "PopupMenu"}, 0},
+                          {{"splash", "MenuMain"}, 0},
                           {{"MenuMain", "OptionsMenu"}, 0},
                           {{"AudioMenu"}, 0},
                           {{}, 0}};
@@ -270,12 +273,12 @@ TEST_F(FrontEndMenus, TheMainMenuIsShownOnlyWhileItStandsAlone) {
         SCOPED_TRACE(c.stack.size());
         m->PopAll();
         for (const char* s : c.stack) m->PushMenu(s);
-        EXPECT_EQ(CSwfMenuManager_MainMenuShown(), c.shown);
+        EXPECT_EQ(CSwfMenuManager_TitleOrMainMenuShown(), c.shown);
     }
     m->PopAll();
     m->PushMenu("MenuMain");
     CSwfMenuManager_ReleaseMenus();
-    EXPECT_EQ(CSwfMenuManager_MainMenuShown(), 0);
+    EXPECT_EQ(CSwfMenuManager_TitleOrMainMenuShown(), 0);
 }
 
 TEST_F(FrontEndMenus, TheMovieAdvancesTenMillisecondsPerDrawnFrameAndTheRenderStateIsRestored) {

@@ -25,7 +25,7 @@ WEAK void CSwfMenuManager_SwitchMenu(const char*) {}
 WEAK void CSwfMenuManager_ReleaseMenus() {}
 WEAK void CSwfMenuManager_ReloadFromReserv() {}
 WEAK int CSwfMenuManager_IsLoaded() { return 0; }
-WEAK int CSwfMenuManager_MainMenuShown() { return 0; }
+WEAK int CSwfMenuManager_TitleOrMainMenuShown() { return 0; }
 WEAK bool get_fontfile(const char*, bool, bool, char* buffer, int size) {
     if (buffer && size > 0) buffer[0] = '\0';
     return false;

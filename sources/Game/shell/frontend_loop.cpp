@@ -96,10 +96,10 @@ struct IdleClock {
 } idle;
 
 // One pass of the idle clock: a press clears it, every 50 passes add a second. It runs only while
-// the main menu stands alone: a player reading a help page or halfway through a setting is not
-// taken away into a demo.
+// the title screen or the main menu stands alone: a player reading a help page or halfway through
+// a setting is not taken away into a demo.
 void CountIdlePass() {
-    if (g_uInputPresses != idle.presses_seen || !CSwfMenuManager_MainMenuShown()) {
+    if (g_uInputPresses != idle.presses_seen || !CSwfMenuManager_TitleOrMainMenuShown()) {
         idle.presses_seen = g_uInputPresses;
         idle.passes = 0;
         demo_timer_count = 0;

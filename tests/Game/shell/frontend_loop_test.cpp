@@ -91,7 +91,7 @@ void CSwfMenuManager_Render() { Record("Render"); }
 void CSwfMenuManager_InitWithFile(const char* movie) { Record(std::string("InitWithFile ") + movie); }
 // The front end's screen: the main menu alone unless a test shows another over it.
 bool MainMenuShown = true;
-int CSwfMenuManager_MainMenuShown() { return MainMenuShown ? 1 : 0; }
+int CSwfMenuManager_TitleOrMainMenuShown() { return MainMenuShown ? 1 : 0; }
 void CSwfMenuManager_Update() {
     Record("MenuUpdate type=" + N(global_score.type));
     if (OnMenuUpdate) OnMenuUpdate();
@@ -364,7 +364,7 @@ TEST_F(Frontend, TheFrontEndLoopRunsUntilQuitAndResetsTheGameTypeEveryPass) {
 
 // The front end's idle clock: one second per 50 passes (each pass waits for the next 20 ms tick),
 // an attract demo once it has been idle for more than 44 seconds, and a press starts it again; it
-// runs only while the main menu stands alone.
+// runs only while the title screen or the main menu stands alone.
 TEST_F(Frontend, AnIdleFrontEndPlaysTheNextAttractDemoAndAPressPutsItOff) {
     SetGameClock(FakeClock);
     SetGameSleeper([](uint32_t microseconds) { Now += (microseconds + 999) / 1000; });
