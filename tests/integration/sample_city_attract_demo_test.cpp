@@ -1,12 +1,14 @@
 // The attract demos as a player meets them: the sample data with its attract demos (recorded by the
-// sample data generator with the game's own recorder), the program's front-end loop left idle, and
-// after 45 idle seconds the first demo plays through the film director: its director file's cameras
+// sample data generator with the game's own recorder) and its menu movie, the program's front-end
+// loop left idle on its title screen, and after 45 idle seconds the first demo plays through the
+// film director: its director file's cameras
 // take over at their ticks, the blinking caption is drawn, and the demo ends by itself at the end of
 // its replay, back in the front end. Idle again, the next demo plays and a press of escape ends it.
 // A frame of the first demo, the chase camera of its director file with the caption, is written as
 // a PNG and checked.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/string_engine.h"
+#include "Core/FileSystem/FileSystem.h"
 #include "Core/shared/detail_options.h"
 #include "Game/replay/demos.h"
 #include "Game/replay/director.h"
@@ -21,6 +24,11 @@
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/keys.h"
+#include "Game/shell/startup.h"
+#include "fixtures/menu_fonts.h"
+#include "flash_ui/swf/glyph_provider.h"
+#include "menu_movies/menu_movies.h"
+#include "menus/CSwfMenuManager.h"
 #include "sample_replays.h"
 #include "support/city_frame.h"
 #include "support/landscape_png.h"
@@ -34,6 +42,9 @@ TEST_FILE_READS_PICTURES();
 namespace {
 
 constexpr int kMaxGameWaits = 10000;
+// The front end's waits (20 ms ticks) after which a test whose demo never came gives up: two idle
+// spells of 45 seconds and more.
+constexpr int kMaxFrontEndWaits = 3 * 45 * 50;
 
 struct DemoSeen {
     std::string name;
@@ -49,6 +60,7 @@ struct Watch {
     std::vector<DemoSeen> demos;
     bool in_game = false;
     int waits = 0;
+    int front_end_waits = 0;         // since the last demo ended
     int escape_waits = 0;            // waits left holding escape
     bool shot = false;
     int caption_red_pixels = 0;
@@ -80,8 +92,11 @@ void ShootDemoFrame() {
 void Wait(uint32_t microseconds) {
     TestGameClock::Sleep(microseconds);
     if (!gIsIngame) {
-        if (watch.in_game) watch.in_game = false;   // a demo ended: back in the front end
-        if (watch.demos.size() >= 2) g_bAppExit = 1;
+        if (watch.in_game) {   // a demo ended: back in the front end
+            watch.in_game = false;
+            watch.front_end_waits = 0;
+        }
+        if (watch.demos.size() >= 2 || ++watch.front_end_waits > kMaxFrontEndWaits) g_bAppExit = 1;
         return;
     }
     if (!watch.in_game) {
@@ -124,6 +139,12 @@ protected:
     void SetUp() override {
         SampleCityGame::SetUp();
         ASSERT_TRUE(WriteSampleAttractDemos(root.path()));
+        std::snprintf(gAppPath, sizeof gAppPath, "%s", root.path().c_str());
+        SetFSRootPath(root.path().c_str());
+        ASSERT_TRUE(WriteSampleMenuFonts(root.path()));
+        ASSERT_TRUE(WriteMenuMovies(root.path()));
+        gameswf::register_fontfile_callback(get_fontfile);
+        CSwfMenuManager::GetInstance().Reset();
         TestGameClock::now = 0;
         SetGameClock(TestGameClock::Read);
         SetGameSleeper(Wait);
@@ -133,6 +154,8 @@ protected:
         InitStringMng();   // the texts, as the program's start-up loads them (the caption is one)
     }
     void TearDown() override {
+        CSwfMenuManager::GetInstance().Reset();
+        gameswf::register_fontfile_callback(nullptr);
         SetGameSleeper(nullptr);
         SetGameClock(nullptr);
         for (uint8_t& k : KeyMap) k = 0;

@@ -3,6 +3,7 @@
 #include <SDL/SDL.h>
 
 #include "Core/runtime/app.h"
+#include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/string_engine.h"
 #include "D3DGlide/car_draw/overlay_primitives.h"
@@ -19,7 +20,9 @@ constexpr uint32_t kBlinkMs = 1000;
 }  // namespace
 
 int DrawTapScreenToContinue() {
-    if (!g_FontSprite || g_bAppExit || gLoadingBarTapTaken) return 0;
+    // An attract demo plays unattended: its load waits for no tap (the tap that ends the demo would
+    // otherwise start it).
+    if (!g_FontSprite || g_bAppExit || gLoadingBarTapTaken || gbPlayingDemo) return 0;
     // A play-tester reads from these lines that the screen waits for a tap, and when it is past.
     if (gDebugLogKeyPlayTest) LogText("Play test: screen tap to continue");
     uint32_t changed = SDL_GetTicks();

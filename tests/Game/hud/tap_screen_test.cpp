@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Core/runtime/app.h"
+#include "Core/runtime/game_flags.h"
 #include "Core/runtime/log.h"
 #include "Core/runtime/string_engine.h"
 #include "Engine/3dfx/gfxinit.h"
@@ -58,6 +59,22 @@ TEST_F(TapScreen, WithoutTheFontOrWhenQuittingItDoesNotRun) {
     ASSERT_NE(g_FontSprite, nullptr);
     g_bAppExit = 1;
     EXPECT_EQ(DrawTapScreenToContinue(), 0);
+}
+
+// An attract demo's load does not wait for a tap: the player's tap stays for the demo to end it.
+TEST_F(TapScreen, AnAttractDemosLoadDoesNotWait) {
+    InitStringMng();
+    InitFontSprite();
+    ASSERT_NE(g_FontSprite, nullptr);
+    Push(SDL_MOUSEBUTTONDOWN);
+    gbPlayingDemo = 1;
+    EXPECT_EQ(DrawTapScreenToContinue(), 0);
+    gbPlayingDemo = 0;
+    EXPECT_EQ(gLoadingBarTapTaken, 0);
+    SDL_Event left{};
+    EXPECT_EQ(SDL_PollEvent(&left), 1);
+    EXPECT_EQ(left.type, SDL_MOUSEBUTTONDOWN);
+    while (SDL_PollEvent(&left)) {}
 }
 
 TEST_F(TapScreen, ATapOrAQuitRequestEndsTheWait) {
