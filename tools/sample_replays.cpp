@@ -381,9 +381,9 @@ bool WriteSampleAttractDemos(const std::string& root) {
 
 namespace {
 
-// A getaway driver: along the waypoints of a route at a steady speed, slowing for each turn, the
-// wheel turned in taps toward the next waypoint (as a thumb on the pad does); past the last one,
-// off the pedal and onto the hand brake.
+// A recorded car's driver (the pursuit's getaway car, the story's courier): along the waypoints of
+// a route at a steady speed, slowing for each turn, the wheel turned in taps toward the next
+// waypoint (as a thumb on the pad does); past the last one, off the pedal and onto the hand brake.
 class RouteDriver {
 public:
     struct Point {
