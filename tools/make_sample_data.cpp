@@ -29,9 +29,34 @@ const char kAbout[] =
     "demonstrations with their director files, mission scripts (the\n"
     "driving games, the training stage, the story's ladder), the touch HUD, overhead maps and\n"
     "motion-capture clips, the opening video (encoded with FFmpeg's libraries) with its subtitles,\n"
-    "the start-up logos and the skip button, and the stamp \"sample_data.txt\" that lets scripts/play\n"
-    "regenerate it. Files of the same names are replaced. It prints \"Sample data written to\n"
-    "DIRECTORY/\"; the game code's own log lines of the recordings go to DIRECTORY/Documents/debug.log.\n";
+    "the start-up logos and the skip button, the news page \"news.html\", and the stamp\n"
+    "\"sample_data.txt\" that lets scripts/play regenerate it. Files of the same names are replaced.\n"
+    "It prints \"Sample data written to DIRECTORY/\"; the game code's own log lines of the recordings\n"
+    "go to DIRECTORY/Documents/debug.log.\n";
+
+
+// The page the game-information screen's news button opens in the browser.
+const char kNewsPage[] =
+    "<!DOCTYPE html>\n<html lang=\"en\">\n<head><meta charset=\"utf-8\"><title>News</title></head>\n<body>\n"
+    "<h1>News</h1>\n"
+    "<h2>Version 1.1.7</h2>\n"
+    "<ul>\n"
+    "<li>Four cities to drive: Miami and San Francisco from the start, Los Angeles and New York once the story "
+    "is finished.</li>\n"
+    "<li>Seven driving games: pursuit, getaway, checkpoint, trail blazer, survival, dirt track and "
+    "carnage.</li>\n"
+    "<li>Two training grounds, the car park and the desert, with demonstrations to watch and try.</li>\n"
+    "</ul>\n"
+    "<h1 lang=\"fr\">Nouvelles</h1>\n"
+    "<h2>Version 1.1.7</h2>\n"
+    "<ul lang=\"fr\">\n"
+    "<li>Quatre villes \xC3\xA0 parcourir : Miami et San Francisco d\xC3\xA8s le d\xC3\xA9" "but, Los Angeles et New York "
+    "une fois l'histoire termin\xC3\xA9" "e.</li>\n"
+    "<li>Sept jeux de conduite : poursuite, fuite, points de passage, balisage, survie, terre battue et "
+    "carnage.</li>\n"
+    "<li>Deux terrains d'entra\xC3\xAEnement, le parking et le d\xC3\xA9sert, avec des d\xC3\xA9monstrations "
+    "\xC3\xA0 regarder et \xC3\xA0 essayer.</li>\n"
+    "</ul>\n</body>\n</html>\n";
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,6 +125,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteSampleTrainingDemos(root)) {
         std::fprintf(stderr, "cannot write the training demonstrations into %s\n", root.c_str());
+        return 1;
+    }
+    if (!WriteFixtureText(root, "news.html", kNewsPage)) {
+        std::fprintf(stderr, "cannot write the news page into %s\n", root.c_str());
         return 1;
     }
     std::printf("Sample data written to %s\n", root.c_str());

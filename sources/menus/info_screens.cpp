@@ -1,6 +1,11 @@
 #include "menus/info_screens.h"
 
+#include <sys/stat.h>
+
+#include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "Core/FileSystem/FileSystem.h"
 #include "Core/runtime/log.h"
@@ -141,7 +146,15 @@ void CSwfGameInfoMenu::OnFSCommand(const char* command, const char* arguments) {
     if (!command) return;
     if (!Is(command, "SwitchMenu")) FE_PlayClickSound();
     if (Is(command, "TwitterButton")) {
-        if (PDL_LaunchBrowser(kNewsPage) != PDL_NOERROR) LogFailure("Game information: the browser could not open %s", kNewsPage);
+        // The browser runs in its own directory: it is given the page's absolute path.
+        const std::string page = std::string(GetFSRootPath()) + kNewsPage;
+        char absolute[PATH_MAX];
+        struct stat st;
+        if (!realpath(page.c_str(), absolute) || stat(absolute, &st) != 0 || !S_ISREG(st.st_mode)) {
+            LogFailure("Game information: there is no news page %s", page.c_str());
+        } else if (PDL_LaunchBrowser(absolute) != PDL_NOERROR) {
+            LogFailure("Game information: the browser could not open %s", absolute);
+        }
         return;
     }
     CSwfMenu::OnFSCommand(command, arguments);

@@ -2,8 +2,8 @@
 // number scrolls up by itself and pauses while touched; the extras screen ("ExtrasMenu"), whose two
 // buttons the movie leads to the profiles and cheats screens; and the game-information screen
 // ("GameInfo"), whose buttons the movie leads to the help index and the about screen, and whose
-// news button opens a web page in the desktop's browser. Single instances built by the menu
-// manager's first load. Game thread only.
+// news button opens the game's news page in the desktop's browser. Single instances built by the
+// menu manager's first load. Game thread only.
 #pragma once
 
 #include <string>
@@ -13,8 +13,9 @@
 
 // The version the about text names.
 inline constexpr const char* kGameVersion = "1.1.7";
-// The page the game-information screen's news button opens.
-inline constexpr const char* kNewsPage = "https://example.com/";
+// The page the game-information screen's news button opens: a file of the data root, handed to
+// the browser by its absolute path.
+inline constexpr const char* kNewsPage = "news.html";
 
 class CSwfAboutMenu : public CSwfMenu, public Singleton<CSwfAboutMenu> {
 public:
@@ -77,7 +78,7 @@ public:
     void ReloadMenu() override;
     // The caption and its shadow (MM_GAME_INFO 346), the help (347) and about (348) buttons.
     void ProcessLocalization() override;
-    // "TwitterButton" opens kNewsPage in the browser; anything else the common commands. Every
-    // command but "SwitchMenu" plays the click first.
+    // "TwitterButton" opens kNewsPage in the browser (a logged failure when the data root has none);
+    // anything else the common commands. Every command but "SwitchMenu" plays the click first.
     void OnFSCommand(const char* command, const char* arguments) override;
 };

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -298,6 +299,10 @@ TEST_F(InfoScreens, TheGameInformationNamesItsButtonsAndHandsTheNewsPageToTheLau
     const SurfaceSnapshot s = Picture("menus_game_info.png", "the game information: Help, About, the news button");
     EXPECT_GT(CaptionPixels(s), 60);
 
+    // The news page of the data root, by its absolute path (the browser runs elsewhere).
+    std::ofstream(root.path() + "/news.html") << "<html><body><p>News</p></body></html>\n";
+    char page[PATH_MAX];
+    ASSERT_NE(realpath((root.path() + "/news.html").c_str(), page), nullptr);
     ASSERT_TRUE(ClickOn("GameInfo", "TwitterButton"));
     EXPECT_EQ(Top(), "GameInfo");
     std::string line;
@@ -305,7 +310,8 @@ TEST_F(InfoScreens, TheGameInformationNamesItsButtonsAndHandsTheNewsPageToTheLau
     std::ifstream in(args);
     std::getline(in, line);
     setenv("PATH", saved.c_str(), 1);
-    EXPECT_EQ(line, kNewsPage);
+    EXPECT_EQ(line, page);
+    EXPECT_EQ(page[0], '/');
 
     ASSERT_TRUE(ClickOn("GameInfo", "AboutButton"));
     EXPECT_EQ(Top(), "about");
@@ -316,6 +322,24 @@ TEST_F(InfoScreens, TheGameInformationNamesItsButtonsAndHandsTheNewsPageToTheLau
     ASSERT_TRUE(ClickOn("HelpMain", "backBtn"));
     ASSERT_TRUE(ClickOn("GameInfo", "backBtn"));
     EXPECT_EQ(Top(), "MenuMain");
+}
+
+// Data without a news page: the button logs which page is missing and starts no browser.
+TEST_F(InfoScreens, TheNewsButtonWithoutANewsPageLogsItAndLaunchesNothing) {
+    const std::string bin = root.path() + "/bin", args = root.path() + "/launched";
+    ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
+    std::ofstream(bin + "/xdg-open") << "#!/bin/sh\ntouch '" << args << "'\n";
+    ASSERT_EQ(chmod((bin + "/xdg-open").c_str(), 0755), 0);
+    const char* old = std::getenv("PATH");
+    const std::string saved = old ? old : "/usr/bin:/bin";
+    setenv("PATH", (bin + ":" + saved).c_str(), 1);
+    ToGameInfo();
+    ASSERT_TRUE(ClickOn("GameInfo", "TwitterButton"));
+    EXPECT_EQ(Top(), "GameInfo");
+    SDL_Delay(300);
+    setenv("PATH", saved.c_str(), 1);
+    EXPECT_FALSE(FileExists(args));
+    EXPECT_NE(Log().find("Game information: there is no news page " + root.path()), std::string::npos) << Log();
 }
 
 TEST_F(InfoScreens, EachHelpSectionOpensItsFirstPageAndTheReaderWrapsRound) {

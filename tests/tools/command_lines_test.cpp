@@ -181,6 +181,7 @@ TEST_F(Programs, TheSampleDataToolPrintsOneLine) {
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(fs::exists(dir / "data" / "sample_data.txt"));
     EXPECT_TRUE(fs::exists(dir / "data" / "levels" / "miami_01.lev"));
+    EXPECT_TRUE(fs::exists(dir / "data" / "news.html"));
 }
 
 TEST_F(Programs, TheSimulationRunnerPrintsHashLinesOnly) {

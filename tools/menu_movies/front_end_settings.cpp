@@ -123,7 +123,7 @@ Screen GameInfoScreen() {
     for (Node& t : Title("GameInfoCaption", "", "GameInfoCaptionShadow")) n.push_back(t);
     n.push_back(LabelButton("HelpButton", 120, 80, 240, 44, "Help", {Switch("HelpMain")}));
     n.push_back(LabelButton("AboutButton", 120, 140, 240, 44, "About", {Switch("about")}));
-    n.push_back(PlainButton("TwitterButton", 120, 200, 240, 44, "News on the web", {Cmd("TwitterButton")}));
+    n.push_back(PlainButton("TwitterButton", 120, 200, 240, 44, "News", {Cmd("TwitterButton")}));
     n.push_back(BackButton("backBtn", {Switch("MenuMain")}));
     return {"GameInfo", n};
 }
