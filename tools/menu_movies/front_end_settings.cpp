@@ -74,9 +74,10 @@ Screen ExtrasScreen() {
 Screen ProfilesScreen() {
     Nodes n = Backdrop();
     n.push_back(Text("ProfileCaption", 60, 6, 360, 28, "", 22, kTitle));
+    // A name has up to 26 letters: the slot's size-13 label holds it.
     for (int i = 1; i <= 4; ++i)
         n.push_back(LabelButton("Profile" + std::to_string(i), 40, 44 + (i - 1) * 44, 240, 38, "Empty",
-                                {Cmd("SelectProfile", std::to_string(i))}));
+                                {Cmd("SelectProfile", std::to_string(i))}, 13));
     n.push_back(PlainButton("NewProfile", 300, 44, 150, 34, "New", {Cmd("NewProfile")}, 14));
     n.push_back(PlainButton("EditProfile", 300, 88, 150, 34, "Rename", {Cmd("EditProfile")}, 14));
     n.push_back(PlainButton("DeleteButton", 300, 132, 150, 34, "Delete", {Cmd("DeleteButton")}, 14));
