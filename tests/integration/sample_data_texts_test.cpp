@@ -1,6 +1,7 @@
 // Every text the program shows from the sample data's text pack has words in each of its six
-// languages (English and French words; the other four show the English), none empty or a
-// placeholder ("[en 1505]", "[de 16]"). The ids come from the program's own tables:
+// languages (English, French, German, Italian and Spanish words; the Japanese shows the English),
+// none empty or a placeholder ("[en 1505]", "[de 16]"). German, Italian and Spanish have their own
+// words for every text that has English words. The ids come from the program's own tables:
 // the names its code and data use (the string name table), the help pages' captions and texts,
 // the driving test's tasks and messages, the story's mission titles and briefings for every
 // mission of the ladder, the opening video's subtitles by the names its subtitle file gives, and
@@ -25,8 +26,10 @@
 #include "Game/missions/mission_script.h"
 #include "Game/shell/frontend_loop.h"
 #include "fixtures/ladder_writer.h"
+#include "fixtures/bar_writer.h"
 #include "fixtures/mission_script_writer.h"
 #include "fixtures/sample_data_set.h"
+#include "fixtures/sample_words.h"
 #include "fixtures/video_writer.h"
 #include "menus/in_game_audio_help.h"
 #include "menus/story_hub_screen.h"
@@ -139,6 +142,34 @@ TEST_F(SampleDataTexts, EveryTextTheProgramNamesHasWords) {
         if (row.id != 0 && row.id != kLastCredit && !NumberedName(row.name)) ids.insert(row.id);
     ASSERT_GT(ids.size(), size_t(100));
     EXPECT_EQ(Unworded(ids), std::vector<std::string>{});
+}
+
+// German, Italian and Spanish have their own words for each text with English words, and for no
+// other id; the pack the game reads holds them.
+TEST_F(SampleDataTexts, GermanItalianAndSpanishHaveWordsForEveryEnglishText) {
+    int worded = 0;
+    std::vector<std::string> bad;
+    for (int id = 1; id <= kSampleLastStringId; ++id) {
+        const std::string english = SampleText(kLanguageEnglish, id);
+        const bool has_words = !english.empty() && english.rfind("[en ", 0) != 0;
+        worded += has_words;
+        for (int language = 2; language <= 4; ++language) {
+            const char* words = SampleTranslatedWords(language, id);
+            const std::string which = std::string(kLanguageSuffixes[language]) + " " + std::to_string(id);
+            if (has_words && (!words || !*words)) bad.push_back(which + " has no words");
+            if (!has_words && words) bad.push_back(which + " has words the English has not");
+        }
+    }
+    EXPECT_GT(worded, 300);
+    EXPECT_EQ(bad, std::vector<std::string>{});
+    EXPECT_EQ(SampleTranslatedWords(kLanguageJapanese, 16), nullptr);
+    EXPECT_EQ(SampleTranslatedWords(kLanguageFrench, 16), nullptr);
+    for (int language = 2; language <= 4; ++language) {
+        CStringEngine engine;
+        ASSERT_TRUE(engine.Init(language));
+        EXPECT_STREQ(engine.GetString(1505), SampleTranslatedWords(language, 1505)) << language;
+        EXPECT_STRNE(engine.GetString(1505), SampleText(kLanguageEnglish, 1505).c_str()) << language;
+    }
 }
 
 TEST_F(SampleDataTexts, EveryHelpPageHasItsCaptionAndText) {

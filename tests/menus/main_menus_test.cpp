@@ -371,6 +371,33 @@ TEST_F(MainScreens, EnglishByDefaultWhenNoLanguageWasChosenInThisRun) {
     EXPECT_EQ(Top(), "splash");
 }
 
+// Each language button of the options' language screen puts the main menu's buttons in its
+// language's words; Japanese shows the English words.
+TEST_F(MainScreens, EachLanguageChosenFromTheOptionsPutsTheMainMenuInItsWords) {
+    ToMainMenu();
+    const struct {
+        const char* button;
+        int pack;
+        const char* take_a_ride;
+        const char* options;
+    } cases[] = {
+        {"Lang3", 2, "Spritztour", "Optionen"},       {"Lang4", 3, "Giro libero", "Opzioni"},
+        {"Lang5", 4, "Paseo", "Opciones"},            {"Lang6", 5, "Take a ride", "Options"},
+        {"Lang2", 1, "Balade", "Options"},            {"Lang1", 0, "Take a ride", "Options"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(ClickOn("MenuMain", "buttonOptions"));
+        ASSERT_TRUE(ClickOn("OptionsMenu", "SwitchLang"));
+        ASSERT_TRUE(ClickOn("LangMenu", c.button));
+        EXPECT_EQ(GetCurrentStringMngPack(), c.pack);
+        ASSERT_TRUE(ClickOn("OptionsMenu", "backBtn"));
+        ASSERT_EQ(Top(), "MenuMain");
+        EXPECT_EQ(TextAt("MenuMain", "buttonTakeARide.textfield.txt"), c.take_a_ride);
+        EXPECT_EQ(TextAt("MenuMain", "buttonOptions.textfield.txt"), c.options);
+    }
+}
+
 TEST_F(MainScreens, TheMainMenusTitleIsTheGamesNameAndReadsTheSameInFrench) {
     ToMainMenu();
     // The title band's pixels in the title colour, in English and after French was chosen on the

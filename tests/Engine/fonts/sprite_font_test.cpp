@@ -503,10 +503,13 @@ TEST_F(SpriteFont, SampleFontsOfTheCurrentLanguage) {
     EXPECT_EQ(Measure(*g_FontSprite, "[jp 12]").width, 54);
     EXPECT_EQ(Measure(*g_FontSprite, "Hello").height, 10);
     EXPECT_EQ(g_FontSprite->GetCharFrame('h'), g_FontSprite->GetCharFrame('H'));
-    // French accented letters as their plain letters (the glyphs have no room for accents); a
+    // French, German, Italian and Spanish accented letters as their plain letters (the glyphs have
+    // no room for accents), the sharp s as S and the opening marks as their closing ones; a
     // character the font has not, the box.
-    for (const auto& [accented, plain] : {std::pair{0xC9, 'E'}, {0xE9, 'E'}, {0xE2, 'A'}, {0xC0, 'A'}, {0xE7, 'C'},
-                                          {0xEE, 'I'}, {0xF4, 'O'}, {0xF9, 'U'}, {0xCA, 'E'}})
+    for (const auto& [accented, plain] :
+         {std::pair{0xC9, 'E'}, {0xE9, 'E'}, {0xE2, 'A'}, {0xC0, 'A'}, {0xE7, 'C'}, {0xEE, 'I'}, {0xF4, 'O'},
+          {0xF9, 'U'}, {0xCA, 'E'}, {0xC4, 'A'}, {0xF6, 'O'}, {0xFC, 'U'}, {0xDF, 'S'}, {0xEC, 'I'}, {0xF2, 'O'},
+          {0xED, 'I'}, {0xF3, 'O'}, {0xD1, 'N'}, {0xF1, 'N'}, {0xA1, '!'}, {0xBF, '?'}})
         EXPECT_EQ(g_FontSprite->GetCharFrame(uint16_t(accented)), g_FontSprite->GetCharFrame(plain)) << accented;
     EXPECT_EQ(g_FontSprite->GetCharFrame(0x3042), 1);
     EXPECT_EQ(Measure(*g_FontSprite, "D\xC3\xA9g\xC3\xA2ts").width, Measure(*g_FontSprite, "DEGATS").width);
