@@ -27,7 +27,9 @@
 
 namespace {
 
-enum class Damage { kMissing, kCutShort };
+// Missing, cut to its first half, or cut by its last two bytes (a char map has no count of its
+// groups: only a group left incomplete shows the cut, which half the file may not).
+enum class Damage { kMissing, kCutShort, kLastValueCut };
 
 struct StartupRow {
     const char* file;       // below the data root, as the sample data writes it
@@ -69,7 +71,7 @@ constexpr StartupRow kRows[] = {
     {"fonts/sample_font.pvr", Damage::kMissing, "sample_font.pvr", false},
     {"fonts/sample_font.pvr", Damage::kCutShort, "sample_font.pvr", false},
     {"fonts/map_font_en.array", Damage::kMissing, "map_font_en.array", false},
-    {"fonts/map_font_en.array", Damage::kCutShort, "map_font_en.array", false},
+    {"fonts/map_font_en.array", Damage::kLastValueCut, "map_font_en.array", false},
     {"fonts/bin/font_radio_en.bsprite", Damage::kMissing, "font_radio_en.bsprite", false},
     {"fonts/map_font_radio_en.array", Damage::kMissing, "map_font_radio_en.array", false},
     {"fonts/bin/font_dg_en.bsprite", Damage::kMissing, "font_dg_en.bsprite", false},
@@ -89,7 +91,8 @@ constexpr StartupRow kRows[] = {
 };
 
 void PrintTo(const StartupRow& row, std::ostream* os) {
-    *os << row.file << (row.damage == Damage::kMissing ? " missing" : " cut short");
+    *os << row.file
+        << (row.damage == Damage::kMissing ? " missing" : row.damage == Damage::kCutShort ? " cut short" : " last value cut");
 }
 
 class SampleCityStartup : public SampleCitySoundGame, public testing::WithParamInterface<StartupRow> {
@@ -123,10 +126,11 @@ TEST_P(SampleCityStartup, AMissingOrDamagedFileIsNamedInTheLog) {
     if (row.read_once) Singleton<CCarRender>::Instance().Reset();
     const std::string real = root.install(row.file);
     ASSERT_TRUE(FileExists(real)) << row.file;
+    const auto size = std::filesystem::file_size(real);
     if (row.damage == Damage::kMissing) {
         std::filesystem::remove(real);
     } else {
-        std::filesystem::resize_file(real, std::filesystem::file_size(real) / 2);
+        std::filesystem::resize_file(real, row.damage == Damage::kCutShort ? size / 2 : size - 2);
     }
     const int started = StartAndRun();
     const std::string log = ReadTextFile(root.documents("debug.log"));
@@ -137,7 +141,9 @@ TEST_P(SampleCityStartup, AMissingOrDamagedFileIsNamedInTheLog) {
 std::string RowName(const testing::TestParamInfo<StartupRow>& info) {
     std::string name;
     for (const char* c = info.param.file; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return name + (info.param.damage == Damage::kMissing ? "_missing" : "_cut_short");
+    return name + (info.param.damage == Damage::kMissing    ? "_missing"
+                   : info.param.damage == Damage::kCutShort ? "_cut_short"
+                                                            : "_last_value_cut");
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleData, SampleCityStartup, testing::ValuesIn(kRows), RowName);

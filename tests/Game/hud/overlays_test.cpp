@@ -500,7 +500,7 @@ TEST_F(LanguageTexts, FrenchPutsASpaceBeforeEveryColon) {
     const Case cases[] = {
         {kLanguageEnglish, "Last lap: ", "Best race: ", "Best: 02:30", "Best: --:--"},
         {kLanguageFrench, "Dernier : ", "Course : ", "Meilleur : 02:30", "Meilleur : --:--"},
-        {kLanguageGerman, "Last lap: ", "Best race: ", "Best: 02:30", "Best: --:--"},
+        {kLanguageGerman, "Letzte: ", "Rennen: ", "Beste: 02:30", "Beste: --:--"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
