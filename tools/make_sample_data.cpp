@@ -34,7 +34,6 @@ const char kAbout[] =
     "It prints \"Sample data written to DIRECTORY/\"; the game code's own log lines of the recordings\n"
     "go to DIRECTORY/Documents/debug.log.\n";
 
-
 // The page the game-information screen's news button opens in the browser.
 const char kNewsPage[] =
     "<!DOCTYPE html>\n<html lang=\"en\">\n<head><meta charset=\"utf-8\"><title>News</title></head>\n<body>\n"

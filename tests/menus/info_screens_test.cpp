@@ -78,6 +78,23 @@ protected:
         ASSERT_EQ(Top(), "HelpMain");
     }
 
+    // Puts a stand-in launcher first on the PATH, which writes the arguments it is given, a line
+    // each, into `args`; returns the PATH to put back.
+    std::string PutLauncherOnPath(const std::string& args) {
+        const std::string bin = root.path() + "/bin";
+        EXPECT_EQ(mkdir(bin.c_str(), 0755), 0);
+        {
+            std::ofstream script(bin + "/xdg-open");
+            script << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << args << ".tmp'\nmv '" << args << ".tmp' '" << args
+                   << "'\n";
+        }
+        EXPECT_EQ(chmod((bin + "/xdg-open").c_str(), 0755), 0);
+        const char* old = std::getenv("PATH");
+        const std::string saved = old ? old : "/usr/bin:/bin";
+        setenv("PATH", (bin + ":" + saved).c_str(), 1);
+        return saved;
+    }
+
     static CONFIG_DATA StoredOptions() {
         const std::vector<unsigned char> bytes =
             ReadWholeFile(CorrectFileName(ProfileFilePath(kOptionsFile).c_str(), 0));
@@ -277,17 +294,8 @@ TEST_F(InfoScreens, CornerTapsOnAnotherScreenAreNotDecoded) {
 
 TEST_F(InfoScreens, TheGameInformationNamesItsButtonsAndHandsTheNewsPageToTheLauncher) {
     // A stand-in launcher on the PATH that records what it was given.
-    const std::string bin = root.path() + "/bin", args = root.path() + "/launched";
-    ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
-    {
-        std::ofstream script(bin + "/xdg-open");
-        script << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << args << ".tmp'\nmv '" << args << ".tmp' '" << args
-               << "'\n";
-    }
-    ASSERT_EQ(chmod((bin + "/xdg-open").c_str(), 0755), 0);
-    const char* old = std::getenv("PATH");
-    const std::string saved = old ? old : "/usr/bin:/bin";
-    setenv("PATH", (bin + ":" + saved).c_str(), 1);
+    const std::string args = root.path() + "/launched";
+    const std::string saved = PutLauncherOnPath(args);
 
     ToGameInfo();
     EXPECT_EQ(TextAt("GameInfo", "GameInfoCaption"), "Game information");
@@ -326,13 +334,8 @@ TEST_F(InfoScreens, TheGameInformationNamesItsButtonsAndHandsTheNewsPageToTheLau
 
 // Data without a news page: the button logs which page is missing and starts no browser.
 TEST_F(InfoScreens, TheNewsButtonWithoutANewsPageLogsItAndLaunchesNothing) {
-    const std::string bin = root.path() + "/bin", args = root.path() + "/launched";
-    ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
-    std::ofstream(bin + "/xdg-open") << "#!/bin/sh\ntouch '" << args << "'\n";
-    ASSERT_EQ(chmod((bin + "/xdg-open").c_str(), 0755), 0);
-    const char* old = std::getenv("PATH");
-    const std::string saved = old ? old : "/usr/bin:/bin";
-    setenv("PATH", (bin + ":" + saved).c_str(), 1);
+    const std::string args = root.path() + "/launched";
+    const std::string saved = PutLauncherOnPath(args);
     ToGameInfo();
     ASSERT_TRUE(ClickOn("GameInfo", "TwitterButton"));
     EXPECT_EQ(Top(), "GameInfo");
