@@ -21,6 +21,7 @@
 
 #include "Core/runtime/string_engine.h"
 #include "Core/runtime/string_names.h"
+#include "Engine/fonts/sprite_font.h"
 #include "Game/missions/interview.h"
 #include "Game/missions/mission_ladder.h"
 #include "Game/missions/mission_script.h"
@@ -33,6 +34,7 @@
 #include "fixtures/video_writer.h"
 #include "menus/in_game_audio_help.h"
 #include "menus/story_hub_screen.h"
+#include "support/gl_fixture.h"
 #include "support/temp_root.h"
 
 namespace {
@@ -106,6 +108,34 @@ std::string FirstWord(const std::string& line) {
     words >> word;
     for (char& c : word) c = char(std::toupper(static_cast<unsigned char>(c)));
     return word;
+}
+
+// The ids of the texts the scripts' id commands show (only those of the commands `only` names,
+// when it names any); a command without its number or naming a text beyond the pack goes to `bad`.
+std::set<int> ScriptTextIds(const std::vector<ScriptFile>& scripts, const std::set<std::string>& only,
+                            std::vector<std::string>& bad) {
+    std::set<int> ids;
+    for (const ScriptFile& script : scripts)
+        for (const std::string& line : script.lines) {
+            const std::string word = FirstWord(line);
+            for (const IdCommand& command : kIdCommands) {
+                if (word != command.word || (!only.empty() && !only.count(word))) continue;
+                std::istringstream numbers(line);
+                std::string skip;
+                numbers >> skip;
+                int n = 0;
+                for (int i = 0; i <= command.argument; ++i) numbers >> n;
+                if (numbers.fail()) {
+                    bad.push_back(script.name + ": " + line);
+                    continue;
+                }
+                if (n == -1) continue;
+                const int id = kScriptTextBase + n;
+                if (id < kFirstStringId || id > kLastStringId) bad.push_back(script.name + ": " + line);
+                else ids.insert(id);
+            }
+        }
+    return ids;
 }
 
 class SampleDataTexts : public testing::Test {
@@ -233,26 +263,9 @@ TEST_F(SampleDataTexts, TheOpeningVideosSubtitlesHaveWords) {
 TEST_F(SampleDataTexts, EveryTextTheMissionScriptsShowHasWords) {
     const std::vector<ScriptFile> scripts = MissionScripts(root.path());
     ASSERT_FALSE(scripts.empty());
-    std::set<int> ids;
-    std::vector<std::string> outside;
-    for (const ScriptFile& script : scripts)
-        for (const std::string& line : script.lines) {
-            const std::string word = FirstWord(line);
-            for (const IdCommand& command : kIdCommands) {
-                if (word != command.word) continue;
-                std::istringstream numbers(line);
-                std::string skip;
-                numbers >> skip;
-                int n = 0;
-                for (int i = 0; i <= command.argument; ++i) numbers >> n;
-                ASSERT_FALSE(numbers.fail()) << script.name << ": " << line;
-                if (n == -1) continue;
-                const int id = kScriptTextBase + n;
-                if (id < kFirstStringId || id > kLastStringId) outside.push_back(script.name + ": " + line);
-                else ids.insert(id);
-            }
-        }
-    EXPECT_EQ(outside, std::vector<std::string>{}) << "texts beyond the pack";
+    std::vector<std::string> bad;
+    const std::set<int> ids = ScriptTextIds(scripts, {}, bad);
+    EXPECT_EQ(bad, std::vector<std::string>{}) << "texts beyond the pack or commands without a number";
     // The damage and felony bars' names, which every sample game has, and the story's courier's.
     for (int id : {kSampleDamageBarText, kSampleFelonyBarText, kSampleCourierBarText}) EXPECT_EQ(ids.count(id), 1u) << id;
     EXPECT_EQ(Unworded(ids), std::vector<std::string>{});
@@ -345,6 +358,42 @@ TEST_F(SampleDataTexts, TheRaceBannersWordsHaveWords) {
 // The story's checkpoint caption names the checkpoint's city: texts 403 to 406, Miami to New York.
 TEST_F(SampleDataTexts, TheCheckpointCaptionsCitiesHaveWords) {
     EXPECT_EQ(Unworded({403, 404, 405, 406}), std::vector<std::string>{});
+}
+
+// The lines the game writes over the road in its sprite font fit the screen in every language: the
+// font is drawn at its own size on a 480-pixel-wide screen (the 640-wide layout scaled by 3/4),
+// so the driving test's help line, written from x = 10 of the layout (7.5 pixels), is at most 472
+// pixels wide, and the lines written centred (the mission scripts' messages, the driving test's
+// spoken lines and its tasks' done words) at most 480.
+TEST_F(SampleDataTexts, TheLinesWrittenOverTheRoadFitTheScreen) {
+    HeadlessGlesScreen screen;
+    const std::vector<ScriptFile> scripts = MissionScripts(root.path());
+    std::vector<std::string> bad;
+    // The messages the scripts show in the middle of the screen.
+    std::set<int> centred = ScriptTextIds(
+        scripts, {"INFORMPLAYERBYID", "WINDOWMESSAGEID", "LOSETAILMESSAGEID", "MAXSPEEDMESSAGEID"}, bad);
+    ASSERT_EQ(bad, std::vector<std::string>{});
+    ASSERT_GT(centred.size(), size_t(10));
+    for (int message = kTextShowUs; message <= kTextDontStray; ++message) centred.insert(message);
+    for (int task = 0; task < kInterviewTasks; ++task) centred.insert(kTaskDoneText[task]);
+    std::vector<std::string> wide;
+    for (int language = kLanguageEnglish; language <= kLanguageJapanese; ++language) {
+        CStringEngine engine;
+        ASSERT_TRUE(engine.Init(language));
+        const std::string suffix = kLanguageSuffixes[language];
+        Sprite* font = InitSprite(("fonts/bin/font_" + suffix + ".bsprite").c_str(), ("fonts/map_font_" + suffix + ".array").c_str());
+        ASSERT_NE(font, nullptr) << suffix;
+        auto check = [&](int id, int widest) {
+            int width = 0;
+            font->GetStringSize(engine.GetString(id), &width, nullptr, 0, 100000);
+            if (width > widest)
+                wide.push_back(suffix + " " + std::to_string(id) + " is " + std::to_string(width) + " wide: \"" + engine.GetString(id) + "\"");
+        };
+        for (int task = 0; task < kInterviewTasks; ++task) check(kTaskHelpText[task], 472);
+        for (int id : centred) check(id, 480);
+        DeinitSprite(font);
+    }
+    EXPECT_EQ(wide, std::vector<std::string>{});
 }
 
 TEST_F(SampleDataTexts, TheInGameHelpPagesHaveWords) {
