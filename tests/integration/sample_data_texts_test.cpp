@@ -34,6 +34,7 @@
 #include "fixtures/video_writer.h"
 #include "menus/in_game_audio_help.h"
 #include "menus/story_hub_screen.h"
+#include "menus/video.h"
 #include "support/gl_fixture.h"
 #include "support/temp_root.h"
 
@@ -135,6 +136,22 @@ std::set<int> ScriptTextIds(const std::vector<ScriptFile>& scripts, const std::s
                 else ids.insert(id);
             }
         }
+    return ids;
+}
+
+// The opening video's subtitles by the names its subtitle file gives.
+std::set<int> SubtitleIds(const std::string& srt_path) {
+    std::ifstream in(srt_path, std::ios::binary);
+    // The file's lines end in a lone carriage return.
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (char& c : text)
+        if (c == '\r') c = '\n';
+    std::istringstream lines(text);
+    std::set<int> ids;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || std::isdigit(static_cast<unsigned char>(line[0]))) continue;
+        ids.insert(IdOfName(line));
+    }
     return ids;
 }
 
@@ -240,21 +257,10 @@ TEST_F(SampleDataTexts, EveryStoryMissionHasItsTitleAndBriefing) {
 }
 
 TEST_F(SampleDataTexts, TheOpeningVideosSubtitlesHaveWords) {
-    std::ifstream in(root.install("videos/render00.srt"), std::ios::binary);
-    ASSERT_TRUE(in.good());
-    // The file's lines end in a lone carriage return.
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (char& c : text)
-        if (c == '\r') c = '\n';
-    std::istringstream lines(text);
-    std::set<int> ids;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.empty() || std::isdigit(static_cast<unsigned char>(line[0]))) continue;
-        const int id = IdOfName(line);
-        EXPECT_GE(id, 0) << line;
-        if (id >= 0) ids.insert(id);
-    }
+    std::set<int> ids = SubtitleIds(root.install("videos/render00.srt"));
     ASSERT_FALSE(ids.empty());
+    EXPECT_EQ(ids.count(-1), 0u) << "a subtitle names no text";
+    ids.erase(-1);
     EXPECT_EQ(Unworded(ids), std::vector<std::string>{});
 }
 
@@ -364,9 +370,12 @@ TEST_F(SampleDataTexts, TheCheckpointCaptionsCitiesHaveWords) {
 // font is drawn at its own size on a 480-pixel-wide screen (the 640-wide layout scaled by 3/4),
 // so the driving test's help line, written from x = 10 of the layout (7.5 pixels), is at most 472
 // pixels wide, and the lines written centred (the mission scripts' messages, the driving test's
-// spoken lines and its tasks' done words) at most 480.
+// spoken lines and its tasks' done words, each line of the opening video's subtitles as the video
+// splits them) at most 480.
 TEST_F(SampleDataTexts, TheLinesWrittenOverTheRoadFitTheScreen) {
     HeadlessGlesScreen screen;
+    const std::set<int> subtitles = SubtitleIds(root.install("videos/render00.srt"));
+    ASSERT_FALSE(subtitles.empty());
     const std::vector<ScriptFile> scripts = MissionScripts(root.path());
     std::vector<std::string> bad;
     // The messages the scripts show in the middle of the screen.
@@ -383,14 +392,20 @@ TEST_F(SampleDataTexts, TheLinesWrittenOverTheRoadFitTheScreen) {
         const std::string suffix = kLanguageSuffixes[language];
         Sprite* font = InitSprite(("fonts/bin/font_" + suffix + ".bsprite").c_str(), ("fonts/map_font_" + suffix + ".array").c_str());
         ASSERT_NE(font, nullptr) << suffix;
-        auto check = [&](int id, int widest) {
+        auto check = [&](int id, const std::string& line, int widest) {
             int width = 0;
-            font->GetStringSize(engine.GetString(id), &width, nullptr, 0, 100000);
+            font->GetStringSize(line.c_str(), &width, nullptr, 0, 100000);
             if (width > widest)
-                wide.push_back(suffix + " " + std::to_string(id) + " is " + std::to_string(width) + " wide: \"" + engine.GetString(id) + "\"");
+                wide.push_back(suffix + " " + std::to_string(id) + " is " + std::to_string(width) + " wide: \"" + line + "\"");
         };
-        for (int task = 0; task < kInterviewTasks; ++task) check(kTaskHelpText[task], 472);
-        for (int id : centred) check(id, 480);
+        for (int task = 0; task < kInterviewTasks; ++task) check(kTaskHelpText[task], engine.GetString(kTaskHelpText[task]), 472);
+        for (int id : centred) check(id, engine.GetString(id), 480);
+        for (int id : subtitles) {
+            const std::string text = engine.GetString(id);
+            const int split = SubtitleSplitIndex(text.c_str());
+            check(id, text.substr(0, split ? split : text.size()), 480);
+            if (split) check(id, text.substr(split), 480);
+        }
         DeinitSprite(font);
     }
     EXPECT_EQ(wide, std::vector<std::string>{});
