@@ -198,7 +198,7 @@ protected:
         }
         ASSERT_TRUE(WriteFixtureFile(root.path(), "texts.bar", WriteBarPack(TextsPack(languages))));
         ASSERT_TRUE(WriteSampleFonts(root.path()));
-        ASSERT_TRUE(WriteSampleVideo(root.path()));
+        ASSERT_TRUE(WriteTestOpeningVideo(root.path()));
         ASSERT_TRUE(WriteSampleLogos(root.path()));
         InitStringMng();
         vomixInitializeTables();

@@ -115,6 +115,56 @@ TEST_F(CinemaFiles, TheSampleDecodesToItsPicturesInOrderAndItsTone) {
     EXPECT_EQ(decoder.Next(&picture, &sound, &why), CinemaDecoder::Step::kEnd);
 }
 
+// The sample data's opening is a scene, not the test card: a street at night (dark above, the
+// subtitles' quarter darker still), moving from picture to picture, the player's green car on the
+// road in the middle of every picture once faded in; its sound is the engine's low note, then the
+// police siren's high one (about 800 Hz) over it, never at full scale.
+TEST_F(CinemaFiles, TheSampleDataSetsOpeningIsAStreetAtNightWithTheEngineAndTheSiren) {
+    const std::string root = dir + "set/";
+    ASSERT_TRUE(WriteSampleVideo(root));
+    CinemaDecoder decoder;
+    std::string why;
+    ASSERT_TRUE(decoder.Open((root + "videos/render00.mp4").c_str(), &why)) << why;
+    EXPECT_EQ(decoder.SourceWidth(), 240);
+    EXPECT_EQ(decoder.SourceHeight(), 160);
+    ASSERT_TRUE(decoder.HasSound());
+    CinemaPicture picture;
+    std::vector<int16_t> sound;
+    std::vector<uint8_t> last;
+    int n = 0, unchanged = 0;
+    auto luminance = [&](int top, int bottom) {
+        double sum = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < 480; ++x) {
+                const uint8_t* p = &picture.rgba[(size_t(y) * 480 + size_t(x)) * 4];
+                sum += 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
+            }
+        return sum / (480.0 * (bottom - top));
+    };
+    for (; decoder.Next(&picture, &sound, &why) == CinemaDecoder::Step::kPicture; ++n) {
+        EXPECT_LT(luminance(0, 240), 90.0) << "picture " << n;
+        EXPECT_LT(luminance(250, 320), 40.0) << "picture " << n;
+        if (n >= 10 && n < 54) {
+            // The car's body, on the road in the middle of the screen.
+            const uint8_t* body = &picture.rgba[(size_t(224) * 480 + 262) * 4];
+            EXPECT_GT(body[1], 120) << "picture " << n;
+            EXPECT_GT(body[1], body[0] + 60) << "picture " << n;
+            EXPECT_GT(body[1], body[2] + 60) << "picture " << n;
+        }
+        if (picture.rgba == last) ++unchanged;
+        last = picture.rgba;
+    }
+    EXPECT_EQ(n, 60);
+    EXPECT_EQ(unchanged, 0);
+    ASSERT_GT(sound.size(), size_t(4 * 22050 * 9 / 10));
+    int16_t peak = 0;
+    for (int16_t v : sound) peak = std::max<int16_t>(peak, int16_t(std::abs(int(v))));
+    EXPECT_LT(peak, 32000);
+    EXPECT_GT(Rms(sound, 11025, 22050), 2000.0);
+    EXPECT_LT(ToneHz(sound, 6615, 22050), 300.0);   // 0.3 s to 1.3 s: the engine alone
+    EXPECT_GT(ToneHz(sound, 57330, 22050), 500.0);  // 2.6 s to 3.6 s: the siren over it
+}
+
 TEST_F(CinemaFiles, AVideoNarrowerThanTheScreenIsCentredBetweenBlackBorders) {
     TestVideoFormat square;
     square.width = square.height = 160;
