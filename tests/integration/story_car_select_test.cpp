@@ -172,15 +172,25 @@ protected:
 
 
 // What a frame of the car select shows: the caption's light yellow letters round (240, 287) of the
-// 480 x 320 display, and the paint of the parked cars (the sample car park's cars are green) in
-// the middle of the picture.
+// 480 x 320 display, and the paint of the parked cars (the sample car park's cars are green, a
+// lime one and a dark one) in the middle of the picture, with its mean red and green.
 struct CarParkFrame {
     int caption = 0, car = 0;
+    double paint_red = 0, paint_green = 0;
 };
 CarParkFrame Probe(const SurfaceSnapshot& shot) {
     auto letter = [](const Rgba& c) { return c.r > 180 && c.g > 180 && c.b < c.r - 60; };
     auto paint = [](const Rgba& c) { return c.g > c.r + 30 && c.g > c.b + 50; };
-    return {CountPixels(shot, 170, 280, 310, 296, letter), CountPixels(shot, 60, 40, 420, 240, paint)};
+    CarParkFrame f{CountPixels(shot, 170, 280, 310, 296, letter), 0};
+    for (int y = 40; y <= 240; ++y)
+        for (int x = 60; x <= 420; ++x)
+            if (const Rgba c = shot.Landscape(x, y, 0); paint(c)) {
+                ++f.car;
+                f.paint_red += c.r;
+                f.paint_green += c.g;
+            }
+    if (f.car) f.paint_red /= f.car, f.paint_green /= f.car;
+    return f;
 }
 
 void PushKey(SDLKey key, bool down) {
@@ -333,6 +343,12 @@ TEST_F(StoryCarSelect, TheRoomsCarSelectShowsTheCarsTakesTheTappedOneAndTheRunEa
         EXPECT_GT(f.caption, 40);
         EXPECT_GT(f.car, 3000);
     }
+    // The two cars on offer look apart: the dark green one in front of the first viewpoint, the
+    // lime one (car type 3, taken below) in front of the second.
+    std::printf("The cars' paint: red %.0f, green %.0f at the first viewpoint; red %.0f, green %.0f at the second\n",
+                park.frames[0].paint_red, park.frames[0].paint_green, park.frames[1].paint_red, park.frames[1].paint_green);
+    EXPECT_GT(park.frames[1].paint_red, park.frames[0].paint_red + 40);
+    EXPECT_GT(park.frames[1].paint_green, park.frames[0].paint_green + 40);
     // The arrow turned to the second viewpoint, where the tap took car park 1's car place 0: car
     // type 3; the hub came back in its room.
     EXPECT_EQ(park.entries, (std::vector<int>{0, 1}));
