@@ -121,7 +121,8 @@ TEST_F(DrivingGames, TheGameListNamesTheSevenGamesAtTheTopOfItsList) {
         EXPECT_EQ(TextAt("DrivingGamesMenu", (std::string(button) + ".textfield.txt").c_str()), label);
         EXPECT_EQ(TextAt("DrivingGamesMenu", (std::string(button) + ".text_shadow.txt").c_str()), label);
     }
-    // Shown: the list at its top, the up arrow dim ("no more this way"), the down arrow bright.
+    // Shown: the list at its top, the up arrow dim ("no more this way"), the down arrow bright; the
+    // sample movie's lists fit the screen, so its arrows are never drawn.
     gameswf::as_value y;
     ASSERT_TRUE(At("DrivingGamesMenu", "DragInstance")->get_member("_y", &y));
     EXPECT_EQ(y.to_number(), -19);
@@ -129,14 +130,14 @@ TEST_F(DrivingGames, TheGameListNamesTheSevenGamesAtTheTopOfItsList) {
     EXPECT_EQ(FrameOf("DrivingGamesMenu", "DownArrowNew"), 4);
     const SurfaceSnapshot s = Picture("menus_driving_games.png",
                                       "the driving-game list: \"Choose a game\" over Pursuit, Getaway, Checkpoint, Trail "
-                                      "blazer, Survival, Dirt track and Carnage, the scroll arrows on the right (down bright)");
+                                      "blazer, Survival, Dirt track and Carnage, no scroll arrow");
     EXPECT_GT(CountNear(s, 160, 8, 320, 32, kTitle, 30), 60);
     for (const auto& [button, label] : games) {
         int x = 0, cy = 0;
         ASSERT_TRUE(front_end_test::CentreOf(At("DrivingGamesMenu", button), x, cy));
         EXPECT_GT(CountNear(s, x - 60, cy - 9, x + 60, cy + 9, kWhite, 40), 20) << button;
     }
-    EXPECT_GT(CountNear(s, 440, 280, 464, 294, {255, 196, 60, 255}, 30), 30);   // the bright down arrow
+    EXPECT_EQ(CountNear(s, 440, 280, 464, 294, {255, 196, 60, 255}, 30), 0);   // no bright down arrow
 }
 
 TEST_F(DrivingGames, ATapOnAGameSetsItsTypeAndOpensItsNextScreenWithItsCaption) {

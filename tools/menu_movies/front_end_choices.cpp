@@ -19,10 +19,12 @@ Node FieldButton(const std::string& name, int x, int y, int w, int h, const std:
     return button;
 }
 
-// The two arrows beside a scrolling list.
+// The two arrows beside a scrolling list. The sample lists fit the screen and never scroll, so the
+// arrows are there for the screen to set but stay hidden: a lit "more below" would promise a
+// scroll that never comes.
 void ScrollArrows(Nodes& n) {
-    n.push_back(Arrow("UpArrowNew", 440, 60, true));
-    n.push_back(Arrow("DownArrowNew", 440, 280, false));
+    n.push_back(Hidden(Arrow("UpArrowNew", 440, 60, true)));
+    n.push_back(Hidden(Arrow("DownArrowNew", 440, 280, false)));
 }
 
 // A list button: chosen by the release on it (the screen tells a tap from a drag), so it sends no
