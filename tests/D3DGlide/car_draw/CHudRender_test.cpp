@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -377,6 +378,32 @@ TEST_F(HudRender, BarsFillTheirFrameByTheFractionAndTheSpeedometerIsDrawn) {
     // The dial's picture away from its printed texts.
     EXPECT_TRUE(NearRgb(shot.Landscape(214, 14, o), AtlasColour(kHudSpeedometer, false)))
         << ToString(shot.Landscape(214, 14, o));
+    SetGlesQuadHooks({nullptr});
+}
+
+TEST_F(HudRender, AnEmptyBarsPanelStandsApartFromItsFilling) {
+    LoadSample();
+    SetGlesQuadHooks({Draw2DTexturedQuadTC_NEW});
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    hud().Render_DamageBar(0.0f, "");
+    hud().Render_DamageBar2(0.0f, "");
+    hud().Render_FelonyBar(0.0f, "");
+    const SurfaceSnapshot shot;
+    const int o = GetGameOrientation();
+    // Each bar's middle, empty, against the colour that fills it: red for both damage bars, blue
+    // for the felony bar. A channel far apart keeps an empty bar from reading as a full one.
+    struct Bar {
+        int y;
+        Rgba fill;
+    };
+    for (const Bar& b : {Bar{32, {255, 0, 0, 255}}, Bar{100, {255, 0, 0, 255}}, Bar{66, {0, 96, 255, 255}}}) {
+        SCOPED_TRACE(b.y);
+        const Rgba got = shot.Landscape(356, b.y, o);
+        const int apart = std::max({std::abs(got.r - b.fill.r), std::abs(got.g - b.fill.g), std::abs(got.b - b.fill.b)});
+        EXPECT_GE(apart, 150) << ToString(got);
+        EXPECT_FALSE(NearRgb(got, {0, 0, 0, 255})) << "the panel is drawn";
+    }
     SetGlesQuadHooks({nullptr});
 }
 }  // namespace
