@@ -138,7 +138,7 @@ TEST_F(HighScoreScreens, EachGamesTableShowsItsFirstCourseFromTheRealTables) {
         EXPECT_EQ(Row(1), c.first);
         EXPECT_EQ(Shown("cone0"), c.flags);
         if (c.flags) {
-            EXPECT_EQ(T("cone0"), "Flags");
+            EXPECT_EQ(T("cone0"), "Cones");
         }
         EXPECT_EQ(Shown("bestLapText"), c.best_lap);
         EXPECT_EQ(Shown("bestLapTime"), c.best_lap);

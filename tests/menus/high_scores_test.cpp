@@ -83,7 +83,7 @@ TEST_F(HighScoreTexts, EachGameShowsItsCourseHeadersAndRows) {
     };
     const Case cases[] = {
         {2, 0, "Checkpoint: Miami 1", {"Name", "", "Time"}, 8, {"ANNA", "", "01:02:03"}, {"", "", "--:--:--"}, false, true},
-        {1, 7, "Trail blazer: New York 2", {"Name", "Flags", "Time"}, 8, {"BEN", "42", "00:30:05"},
+        {1, 7, "Trail blazer: New York 2", {"Name", "Cones", "Time"}, 8, {"BEN", "42", "00:30:05"},
          {"CAROLINE", "42", "00:29:99"}, true, true},
         {3, 3, "Survival: New York", {"Name", "", "Time"}, 4, {"DAN", "", "12:00:50"}, {"", "", "--:--:--"}, false, true},
         {7, 1, "Carnage: San Francisco", {"Name", "", "Score"}, 4, {"EVE", "", "$ 1,005"}, {"", "", "-"}, false, false},

@@ -26,7 +26,7 @@ Screen HighScoresTableScreen() {
     // The headers, then five rows of name, flags (trail blazer only) and time or score.
     n.push_back(Box(30, 78, 420, 26, {40, 46, 84, 255}));
     n.push_back(Text("txtname1", 40, 80, 200, 22, "Name", 14, kTitle, 0));
-    n.push_back(Text("cone0", 240, 80, 80, 22, "Flags", 14, kTitle));
+    n.push_back(Text("cone0", 240, 80, 80, 22, "Cones", 14, kTitle));
     n.push_back(Text("time0", 330, 80, 110, 22, "Time", 14, kTitle, 1));
     for (int r = 1; r <= 5; ++r) {
         const int y = 80 + r * 28;
