@@ -1,8 +1,8 @@
 // The player steers with the keyboard through the real game loop: a ride in the sample city
 // started as the menus start one, the arrow keys pressed and released as SDL key events that the
-// game's event pump reads (each holds a virtual finger on the touch D-pad's wedge). While a key is
-// held the wheel turns further each tick up to full lock and the car's heading turns further and
-// further; released, the wheel returns to the middle.
+// game's event pump reads (each holds a virtual finger on the touch D-pad's wedge; in the tilt
+// layout it tilts the phone). While a key is held the wheel turns further each tick up to full lock
+// and the car's heading turns further and further; released, the wheel returns to the middle.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
@@ -16,6 +16,7 @@
 #include "Core/runtime/game_flags.h"
 #include "Core/shared/car_data.h"
 #include "Game/hud/touch_input.h"
+#include "Game/hud/touch_state.h"
 #include "Game/shell/frontend_loop.h"
 #include "Game/shell/game_loop.h"
 #include "Game/shell/keys.h"
@@ -42,6 +43,8 @@ struct Tick {
 std::vector<Tick> ticks;
 int last_frame = -1;
 SDLKey g_key = SDLK_RIGHT;
+int g_scheme_at_press = -1;   // the touch layer's control scheme when the key went down
+int g_switch_to_scheme = -1;  // a control scheme to switch to on tick 10, or -1
 
 void PushKey(SDLKey key, bool down) {
     SDL_Event e{};
@@ -60,7 +63,17 @@ void Wait(uint32_t microseconds) {
     last_frame = game_frame;
     ticks.push_back({game_frame, car_data[0].wheel_angle, car_data[0].heading});
     if (game_frame == 5) PushKey(SDLK_UP, true);
-    if (game_frame == kPressAt) PushKey(g_key, true);
+    if (game_frame == 10 && g_switch_to_scheme >= 0) {
+        TouchCommand scheme{};
+        scheme.command = TouchCommandSwitchControlScheme;
+        scheme.x = int16_t(g_switch_to_scheme);
+        AcceptTouchCommand(&scheme, 0);
+    }
+    if (game_frame == kPressAt) {
+        PushKey(g_key, true);
+        const TouchState* state = TouchState_GetCurrentConst();
+        g_scheme_at_press = state ? state->scheme : -1;
+    }
     if (game_frame == kReleaseAt) PushKey(g_key, false);
     if (game_frame >= kEndAt) {
         PushKey(SDLK_UP, false);
@@ -157,6 +170,39 @@ TEST_F(KeyboardSteering, AHeldKeyTurnsTheWheelFurtherEachTickAndTheCarEverMore) 
         const int after = c.sign * Turn(At(kReleaseAt + 10).heading, At(kReleaseAt + 20).heading);
         EXPECT_LT(after, previous);
     }
+}
+
+// In the tilt layout no control takes the steering keys' fingers; on a machine without an
+// accelerometer the keys tilt the phone instead, further the longer they are held (7 degrees each
+// 100 ms: 63.7 tilt units a tick), and the tilt steers: nothing below 300 (the first five ticks
+// held), then 20 more each time the tilt has grown 100 beyond where the last step was taken (every
+// second tick from the sixth), up to full lock 511; the key let go, the phone is level and the
+// wheel straight at once.
+TEST_F(KeyboardSteering, InTheTiltLayoutAHeldArrowKeyTiltsThePhoneAndSteers) {
+    constexpr int kTilt = 3;
+    const struct {
+        const char* name;
+        SDLKey key;
+        int sign;
+    } cases[] = {{"arrow right", SDLK_RIGHT, 1}, {"arrow left", SDLK_LEFT, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ticks.clear();
+        last_frame = -1;
+        g_key = c.key;
+        g_switch_to_scheme = kTilt;   // as the game's options screen switches it
+        StartDrivingGameFromFrontend(kRideMode, kTakeARide);
+        ASSERT_GE(last_frame, kEndAt);
+        EXPECT_EQ(g_scheme_at_press, kTilt);
+        for (int n = 1; n <= 5; ++n) EXPECT_EQ(At(kPressAt + n).wheel, 0) << "held tick " << n;
+        // Steps on ticks 6, 8, ... 40: eighteen of 20 by the fortieth tick held.
+        for (int n = 6; n <= kReleaseAt - kPressAt; ++n)
+            EXPECT_EQ(c.sign * At(kPressAt + n).wheel, 20 * ((n - 6) / 2 + 1)) << "held tick " << n;
+        EXPECT_GT(c.sign * Turn(At(kPressAt).heading, At(kReleaseAt).heading), 10);
+        for (int k = 1; k <= kEndAt - kReleaseAt; ++k)
+            EXPECT_EQ(At(kReleaseAt + k).wheel, 0) << "released tick " << k;
+    }
+    g_switch_to_scheme = -1;
 }
 
 }  // namespace

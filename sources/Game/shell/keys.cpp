@@ -2,15 +2,18 @@
 
 #include <SDL/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "Core/runtime/game_clock.h"
 #include "Core/runtime/game_flags.h"
 #include "Core/shared/detail_options.h"
 #include "Engine/3dfx/object.h"
 #include "Game/hud/pause.h"
 #include "Game/replay/director.h"
 #include "Game/replay/replay.h"
+#include "platform/display/desktop_keys.h"
 
 uint8_t KeyMap[kKeyMapBytes] = {};
 uint8_t PrevKeyMap[kKeyMapBytes] = {};
@@ -150,19 +153,50 @@ int CheckMouseButton2() { return ButtonReleased(1); }
 void ClearMouseButton1() { ClearButton(0); }
 void ClearMouseButton2() { ClearButton(1); }
 
+namespace {
+// The steering key the device's tilt follows and the game clock when it went down.
+struct KeyTilt {
+    int steer = 0;
+    uint32_t since_ms = 0;
+} key_tilt;
+}  // namespace
+
+void KeyTiltAxes(int orientation, int steer, uint32_t held_ms, int* axis0, int* axis1) {
+    if (steer == 0) {
+        // Gravity along the axis that points down when the device is held level.
+        switch (orientation) {
+        case 4: *axis0 = -32768; *axis1 = 0; break;
+        case 2: *axis0 = 32767; *axis1 = 0; break;
+        case 1: *axis0 = 0; *axis1 = 32767; break;
+        default: *axis0 = 0; *axis1 = 0; break;
+        }
+        return;
+    }
+    constexpr float kFullTiltDegrees = 70.0f;
+    constexpr uint32_t kFullTiltMs = 1000;
+    const float degrees = kFullTiltDegrees * float(std::min(held_ms, kFullTiltMs)) / float(kFullTiltMs);
+    const float theta = float(steer > 0 ? 1 : -1) * degrees * float(M_PI) / 180.0f;
+    const int c = int(std::lround(32767.0f * std::cos(theta))), s = int(std::lround(32767.0f * std::sin(theta)));
+    switch (orientation) {
+    case 4: *axis0 = -c; *axis1 = s; break;
+    case 2: *axis0 = c; *axis1 = -s; break;
+    case 1: *axis0 = s; *axis1 = c; break;
+    default: *axis0 = 0; *axis1 = 0; break;
+    }
+}
+
 void ReadAccelerometer(int* axis0, int* axis1) {
     if (g_joystick) {
         *axis0 = SDL_JoystickGetAxis(g_joystick, 0);
         *axis1 = SDL_JoystickGetAxis(g_joystick, 1);
         return;
     }
-    // No accelerometer: gravity along the axis that points down when the device is held level.
-    switch (GetGameOrientation()) {
-    case 4: *axis0 = -32768; *axis1 = 0; break;
-    case 2: *axis0 = 32767; *axis1 = 0; break;
-    case 1: *axis0 = 0; *axis1 = 32767; break;
-    default: *axis0 = 0; *axis1 = 0; break;
-    }
+    // No accelerometer: the steering keys tilt the device, further the longer the game's clock has
+    // seen the same key held.
+    const int steer = DesktopKeys_Steering();
+    const uint32_t now = GameClockNow();
+    if (steer != key_tilt.steer) key_tilt = {steer, now};
+    KeyTiltAxes(GetGameOrientation(), steer, steer ? now - key_tilt.since_ms : 0, axis0, axis1);
 }
 
 int TiltAngleFromAxes(int orientation, int axis0, int axis1) {
@@ -215,4 +249,5 @@ void ResetInput() {
     gRumbleRequested = 0;
     g_joystick = nullptr;
     oldAcceX = oldAcceY = 0.0f;
+    key_tilt = {};
 }

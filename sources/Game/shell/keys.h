@@ -96,8 +96,16 @@ void ClearMouseButton2();
 
 // Reads accelerometer axes 0 and 1 (signed 16-bit). With no joystick: the reading of a device held
 // level in the current landscape orientation (GetGameOrientation), so that the tilt reads neutral:
-// orientation 4 (-32768, 0), 2 (32767, 0), 1 (0, 32767), any other (0, 0).
+// orientation 4 (-32768, 0), 2 (32767, 0), 1 (0, 32767), any other (0, 0); while a steering key
+// is held (platform/display/desktop_keys.h), the device tilted as KeyTiltAxes says, for the time
+// the game's clock (GameClockNow) has seen that key held.
 void ReadAccelerometer(int* axis0, int* axis1);
+// The reading of a device without an accelerometer that the steering keys tilt: `steer` -1 left,
+// +1 right, 0 level (the level readings above), the tilt growing with the time the key has been
+// held, `held_ms`, by 7 degrees each 100 ms up to 70 degrees (full lock) at one second, so that the
+// tilt angle of the current orientation (TiltAngleFromAxes) is that many degrees, positive to the
+// right. Axes of magnitude 32767.
+void KeyTiltAxes(int orientation, int steer, uint32_t held_ms, int* axis0, int* axis1);
 // Tilt angle, 4096 per quarter turn, truncated toward zero: ax = axis 0 / 32768,
 // ay = -(axis 1) / 32768; orientation 1: atan2(ax, -ay), 2: atan2(ay, ax), 4: atan2(-ay, -ax);
 // 0 in any other orientation.
@@ -112,5 +120,5 @@ int GetPhoneRotSpeedLeftRight();
 int TiltAngleFromAxes(int orientation, int axis0, int axis1);
 int TiltSpeedFromAxes(int orientation, int axis0, int axis1);
 
-// Start state of the input layer (empty key maps, no joystick, previous reading 0).
+// Start state of the input layer (empty key maps, no joystick, previous reading 0, no key tilt).
 void ResetInput();

@@ -17,6 +17,8 @@ struct DesktopKeysState {
     DESKTOP_KEY_HOOKS hooks{};
     KeyFinger fingers[kDesktopRoles];
     bool key_down[kDesktopRoles] = {};
+    unsigned presses = 0;                 // key presses so far
+    unsigned pressed_as[kDesktopRoles] = {};   // the press count when each held key went down
     // The pedal keys held, in the order they went down: the pedals are one control zone that a
     // single finger works, so only the last of them holds its finger.
     std::deque<int> pedals_held;
@@ -182,6 +184,7 @@ void DesktopKeys_OnKey(const SDL_KeyboardEvent& key) {
     if (key.type == SDL_KEYDOWN) {
         if (s.key_down[role]) return;   // a held key's repeat
         s.key_down[role] = true;
+        s.pressed_as[role] = ++s.presses;
         if (IsPedal(role)) {
             if (!s.pedals_held.empty()) LiftFinger(s.pedals_held.back());
             s.pedals_held.push_back(role);
@@ -213,6 +216,12 @@ bool DesktopKeys_Pending(SDL_Event* event) {
     *event = s.queue.front();
     s.queue.pop_front();
     return true;
+}
+
+int DesktopKeys_Steering() {
+    const bool left = s.key_down[kDesktopSteerLeft], right = s.key_down[kDesktopSteerRight];
+    if (!left && !right) return 0;
+    return right && (!left || s.pressed_as[kDesktopSteerRight] > s.pressed_as[kDesktopSteerLeft]) ? 1 : -1;
 }
 
 void DesktopKeys_EndOfPump() { ++s.pump; }

@@ -45,6 +45,10 @@ bool DesktopKeys_Pending(SDL_Event* event);
 // For Display_PollEvent: a key event of a driving key queues the finger press or lift of its role
 // (delivered through DesktopKeys_Pending right after the key event itself).
 void DesktopKeys_OnKey(const SDL_KeyboardEvent& key);
+// The steering the keys ask of the phone's tilt, for a machine without an accelerometer: -1 while a
+// steer-left key is held, +1 while a steer-right key is (the later pressed of the two when both
+// are), 0 when neither is.
+int DesktopKeys_Steering();
 // Marks the end of one event pump (Display_PollEvent found no more events).
 void DesktopKeys_EndOfPump();
 // Releases every virtual finger state (tests; a new run).

@@ -2,6 +2,7 @@
 // orientation that the other tests of its folder link.
 #include "Game/shell/keys.h"
 
+#include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,7 +12,9 @@
 #include "Engine/3dfx/object.h"
 #include "Game/hud/pause.h"
 #include "Game/replay/director.h"
+#include "Core/runtime/game_clock.h"
 #include "Game/replay/replay.h"
+#include "platform/display/desktop_keys.h"
 
 // Fakes of what the input layer reads.
 namespace {
@@ -160,6 +163,70 @@ TEST_F(Keys, WithoutAnAccelerometerTheDeviceReadsLevelInEveryLandscapeOrientatio
         GetPhoneRotSpeedLeftRight();
         EXPECT_EQ(GetPhoneRotSpeedLeftRight(), 0);   // the same reading twice: no tilt speed
     }
+}
+
+// Without an accelerometer the steering keys tilt the device: 7 degrees more each 100 ms the key
+// is held, up to 70 at one second; 90 degrees is 4096 in tilt-angle units, right positive.
+TEST_F(Keys, TheSteeringKeysTiltADeviceWithoutAnAccelerometer) {
+    struct Case {
+        int orientation, steer;
+        uint32_t held_ms;
+        int angle;   // 4096 per quarter turn
+    };
+    const Case cases[] = {
+        {2, 1, 500, 1593},    // 35 degrees: 35 / 90 x 4096 = 1592.9
+        {4, -1, 1000, -3186}, // 70 degrees to the left
+        {1, 1, 2500, 3186},   // held past a second: still 70
+        {2, 1, 0, 0},         // just pressed: level yet
+        {4, 1, 100, 318},     // 7 degrees: 318.6, beyond the tilt that starts to steer (300)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.orientation << " " << c.steer << " " << c.held_ms);
+        int a0 = 0, a1 = 0;
+        KeyTiltAxes(c.orientation, c.steer, c.held_ms, &a0, &a1);
+        EXPECT_NEAR(TiltAngleFromAxes(c.orientation, a0, a1), c.angle, 2);
+        EXPECT_NEAR(std::hypot(double(a0), double(a1)), 32767.0, 2.0);   // gravity's length kept
+    }
+    // No key: the level readings; an orientation without a landscape axis reads nothing.
+    int a0 = 1, a1 = 1;
+    KeyTiltAxes(4, 0, 500, &a0, &a1);
+    EXPECT_EQ(a0, -32768);
+    EXPECT_EQ(a1, 0);
+    KeyTiltAxes(3, 1, 500, &a0, &a1);
+    EXPECT_EQ(a0, 0);
+    EXPECT_EQ(a1, 0);
+}
+
+// Through the reading the game takes, on the game's clock: the arrow key held tilts the device its
+// way further as the clock runs, the later of two held keys wins, and let go the device is level.
+TEST_F(Keys, AHeldArrowKeyTiltsTheDeviceTheGameReads) {
+    static uint32_t now = 1000;
+    SetGameClock([] { return now; });
+    DesktopKeys_Reset();
+    auto key = [](SDLKey sym, bool down) {
+        SDL_KeyboardEvent e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.keysym.sym = sym;
+        DesktopKeys_OnKey(e);
+    };
+    Orientation = 2;
+    key(SDLK_RIGHT, true);
+    EXPECT_EQ(GetPhoneRotLeftRight(), 0);          // just pressed
+    now += 500;
+    EXPECT_NEAR(GetPhoneRotLeftRight(), 1593, 2);   // 35 degrees
+    key(SDLK_LEFT, true);
+    EXPECT_EQ(GetPhoneRotLeftRight(), 0);          // the left key starts its own tilt
+    now += 200;
+    EXPECT_NEAR(GetPhoneRotLeftRight(), -637, 2);   // 14 degrees to the left
+    key(SDLK_LEFT, false);
+    now += 100;
+    EXPECT_NEAR(GetPhoneRotLeftRight(), 0, 2);      // the right key, still held, starts over
+    now += 1500;
+    EXPECT_NEAR(GetPhoneRotLeftRight(), 3186, 2);   // and reaches 70 degrees
+    key(SDLK_RIGHT, false);
+    EXPECT_EQ(GetPhoneRotLeftRight(), 0);
+    DesktopKeys_Reset();
+    SetGameClock(nullptr);
 }
 
 TEST_F(Keys, TiltAngleByOrientation) {
