@@ -194,9 +194,14 @@ void ReadAccelerometer(int* axis0, int* axis1) {
     // No accelerometer: the steering keys tilt the device, further the longer the game's clock has
     // seen the same key held.
     const int steer = DesktopKeys_Steering();
+    if (steer == 0) {
+        key_tilt = {};
+        KeyTiltAxes(GetGameOrientation(), 0, 0, axis0, axis1);
+        return;
+    }
     const uint32_t now = GameClockNow();
     if (steer != key_tilt.steer) key_tilt = {steer, now};
-    KeyTiltAxes(GetGameOrientation(), steer, steer ? now - key_tilt.since_ms : 0, axis0, axis1);
+    KeyTiltAxes(GetGameOrientation(), steer, now - key_tilt.since_ms, axis0, axis1);
 }
 
 int TiltAngleFromAxes(int orientation, int axis0, int axis1) {
