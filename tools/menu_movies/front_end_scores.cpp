@@ -23,7 +23,7 @@ Screen HighScoresTableScreen() {
     n.push_back(Button("GameAndCityButton", 96, 44, 288, 26, {Cmd("GameAndCityText")},
                        {Text("GameAndCityText", 0, 3, 288, 22, "", 14, kValue)}));
     n.push_back(ArrowButton("cityNext", 390, 44, true, {Cmd("cityNext")}));
-    // The headers, then five rows of name, flags (trail blazer only) and time or score.
+    // The headers, then five rows of name, cones (trail blazer only) and time or score.
     n.push_back(Box(30, 78, 420, 26, {40, 46, 84, 255}));
     n.push_back(Text("txtname1", 40, 80, 200, 22, "Name", 14, kTitle, 0));
     n.push_back(Text("cone0", 240, 80, 80, 22, "Cones", 14, kTitle));
