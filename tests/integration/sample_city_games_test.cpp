@@ -29,8 +29,12 @@
 #include "fixtures/city_writer.h"
 #include "fixtures/game_mode_writer.h"
 #include "support/game_player.h"
+#include "support/gl_fixture.h"
+#include "support/pictures_read.h"
 #include "support/sample_city_game.h"
 #include "support/test_game_clock.h"
+
+TEST_READS_PICTURES(SampleCityGames, AKnockedConeTumblesBesideTheCarWithoutFillingTheView);
 
 namespace {
 
@@ -99,6 +103,53 @@ TEST_F(SampleCityGames, TheTrailIsKnockedDownConeByConeAndCompletesAfterTheHundr
     // for each cone, less the ticks it took.
     EXPECT_GT(global_score.race_time.ticks, 0);
     EXPECT_LT(global_score.race_time.ticks, (kSampleTrailSeconds + 100) * 50);
+}
+
+// Pixels of the cones' orange (a red channel well lit, green about half of it, little blue) in the
+// landscape picture.
+int OrangePixels(const SurfaceSnapshot& shot) {
+    int n = 0;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 480; ++x) {
+            const Rgba c = shot.Landscape(x, y, GetGameOrientation());
+            n += c.r >= 140 && c.g * 4 >= c.r && c.g * 3 <= c.r * 2 && c.b * 4 <= c.r;
+        }
+    return n;
+}
+
+// A knocked cone flies up tumbling from where it stood as the car drives through the trail: the
+// chase camera behind the car sees it as a cone beside the car, and as it passes one in the air a
+// cone may fill part of the view for a few frames, but not the view of the whole flight.
+TEST_F(SampleCityGames, AKnockedConeTumblesBesideTheCarWithoutFillingTheView) {
+    constexpr int kTwentieth = 480 * 320 / 20;
+    int frames = 0, large = 0;
+    long orange = 0;
+    g_each_tick = [&] {
+        Hold(game_frame >= 2 ? 0x2 : 0);
+        bool flying = false;
+        for (const DAMAGED_OBJECT& d : damaged_object)
+            flying = flying || (d.object && d.object->model == mission.trail_model);
+        if (flying) {
+            Game_Draw();
+            const SurfaceSnapshot shot;
+            ASSERT_TRUE(shot.ok());
+            const int n = OrangePixels(shot);
+            orange += n;
+            large += n > kTwentieth;
+            ++frames;
+        }
+        if (game_frame == 250) {
+            wanted_exit_flag = 2;
+            quit = 0;
+        }
+    };
+    StartDrivingGameFromFrontendNew(1, 0);
+    EXPECT_GE(next_cone, 10) << Log();
+    ASSERT_GE(frames, 100);
+    // On average a cone's flight covers less than a twentieth of the picture, and no more than one
+    // frame in five shows more.
+    EXPECT_LT(orange / frames, kTwentieth);
+    EXPECT_LE(large * 5, frames) << large << " of " << frames << " frames";
 }
 
 TEST_F(SampleCityGames, TheCheckpointRaceIsWonBeforeTheClockRunsOut) {
