@@ -228,6 +228,21 @@ TEST_F(SampleDataTexts, EveryHelpPageHasItsCaptionAndText) {
     EXPECT_EQ(Unworded(ids), std::vector<std::string>{});
 }
 
+// The two picture pages (the buttons of the driving screen and the map's legend) print a heading
+// over their pictures, below the page's caption: in every language it says more than the caption.
+TEST_F(SampleDataTexts, TheHelpsPicturePagesHeadingsDoNotRepeatTheirCaptions) {
+    struct PicturePage {
+        int page, heading;
+    };
+    for (const PicturePage& p : {PicturePage{2, 1533}, PicturePage{9, 1538}})
+        for (int language = 0; language <= 4; ++language) {
+            CStringEngine engine;
+            ASSERT_TRUE(engine.Init(language));
+            const std::string caption = engine.GetString(kFirstHelpCaption + p.page - 1);
+            EXPECT_NE(engine.GetString(p.heading), caption) << "page " << p.page << ", language " << language;
+        }
+}
+
 TEST_F(SampleDataTexts, TheDrivingTestsTasksAndMessagesHaveWords) {
     std::set<int> ids;
     for (int task = 0; task < kInterviewTasks; ++task) {
