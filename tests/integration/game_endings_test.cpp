@@ -48,6 +48,7 @@
 #include "sample_replays.h"
 #include "saves/options.h"
 #include "saves/profiles.h"
+#include "support/course_driver.h"
 #include "support/courier_driver.h"
 #include "support/game_player.h"
 #include "support/sample_city_game.h"
@@ -131,6 +132,9 @@ bool EndTable(const PMENU* t) {
 
 uint32_t Nothing(int) { return 0; }
 uint32_t Accelerate(int tick) { return tick >= 2 ? 0x2 : 0; }
+// Round the course's turns: through the trail's cones, or the checkpoints.
+uint32_t FollowTheTrail(int tick) { return tick >= 2 ? DriveTheTrail() : 0; }
+uint32_t RaceTheCheckpoints(int) { return DriveTheCheckpointRace(); }
 // The foot down and a thumb steering at the story's courier.
 uint32_t RamTheCourier(int) {
     static CourierRammer rammer;
@@ -282,12 +286,12 @@ TEST_P(GameEndings, ReachesItsEndTableAndItsButtonLeavesTheGame) {
 }
 
 const Case kCases[] = {
-    {"TrailBlazerWon", [] { StartDrivingGameFromFrontendNew(1, 0); }, Accelerate, nullptr, End::kCompleted, nullptr,
+    {"TrailBlazerWon", [] { StartDrivingGameFromFrontendNew(1, 0); }, FollowTheTrail, nullptr, End::kCompleted, nullptr,
      3000},
     {"TrailBlazerClock", [] { StartDrivingGameFromFrontendNew(1, 0); }, Nothing, ClockRunsOut, End::kCompleted,
      "Out of time!", 400},
-    {"CheckpointRaceWon", [] { StartDrivingGameFromFrontendNew(2, 0); }, Accelerate, nullptr, End::kCompleted, nullptr,
-     3000},
+    {"CheckpointRaceWon", [] { StartDrivingGameFromFrontendNew(2, 0); }, RaceTheCheckpoints, nullptr, End::kCompleted,
+     nullptr, 3000},
     {"CheckpointRaceClock", [] { StartDrivingGameFromFrontendNew(2, 0); }, Nothing,
      [](int t) { if (t == 200) Checkpoint.race_timer.ticks = 60 * 3000 - 50; }, End::kFailed, "Out of time!", 500},
     {"SurvivalWrecked", [] { StartDrivingGameFromFrontendNew(3, 0); }, Accelerate, Wrecked, End::kCompleted,

@@ -200,6 +200,38 @@ TEST_F(SampleCities, EachCitysGetawayMarkerLiesOnItsOwnRoads) {
 // The road surface under a world point of a plan.
 bool OnRoad(const CityPlan& plan, int x, int z) { return plan.SurfaceAt(x, z) == kCitySurfaceRoad; }
 
+// The first city's course, worked from its layout (four blocks of six units each way, roads two
+// units wide, 1500 a unit): the lane 12000 from the south edge road north to the middle road's
+// northern lane (1500), west to the middle north-south road's same lane (0), north to the edge
+// road's southern lane (24000).
+TEST(SampleCourses, TheFirstCitysRouteTurnsTwiceOnItsRoads) {
+    const std::vector<RoutePoint> route = SampleCourseRoute(kSampleCourses[0]);
+    ASSERT_EQ(route.size(), 4u);
+    const int want[4][2] = {{12000, -24000}, {12000, 1500}, {0, 1500}, {0, 24000}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(route[size_t(i)].x, want[i][0]) << i;
+        EXPECT_EQ(route[size_t(i)].z, want[i][1]) << i;
+    }
+    // Its turns are quarter circles of 1500: the checkpoints are where they end, and the end.
+    const std::vector<RoutePoint> checkpoints = SampleCourseCheckpoints(kSampleCourses[0]);
+    ASSERT_EQ(checkpoints.size(), 3u);
+    const int gates[3][2] = {{10500, 1500}, {0, 3000}, {0, 24000}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(checkpoints[size_t(i)].x, gates[i][0]) << i;
+        EXPECT_EQ(checkpoints[size_t(i)].z, gates[i][1]) << i;
+    }
+    // The cones: the first 1000 up, then 490 apart; up to the first turn's start (24000 up the
+    // lane) the 47th at 1000 + 46 x 490 = 23540; the next on the turn's circle round (10500, 0).
+    const std::vector<TrailCone> cones = SampleTrailCones(kSampleCourses[0]);
+    ASSERT_EQ(cones.size(), 100u);
+    EXPECT_EQ(cones[0].x, 12000);
+    EXPECT_EQ(cones[0].z, -23000);
+    EXPECT_EQ(cones[46].x, 12000);
+    EXPECT_EQ(cones[46].z, -460);
+    EXPECT_NEAR(std::hypot(cones[47].x - 10500.0, cones[47].z - 0.0), 1500.0, 3.0);
+    EXPECT_GT(cones[47].z, 0);
+}
+
 TEST_F(SampleCities, EachCitysCheckpointTrailAndCarnageRunOnItsOwnStreets) {
     // The checkpoint race's and the trail blazer's routes: two of each a city (the driving games'
     // table, rows 2 and 1), each loading its city; each course's start, checkpoints and cones lie on
@@ -220,10 +252,32 @@ TEST_F(SampleCities, EachCitysCheckpointTrailAndCarnageRunOnItsOwnStreets) {
         EXPECT_STRNE(second.trail_file, kSampleCourses[city].trail_file);
         for (const SampleCourse& course : {kSampleCourses[city], second}) {
             SCOPED_TRACE(course.lane_x);
-            EXPECT_TRUE(OnRoad(*plan, course.lane_x, course.start_z)) << city;
-            for (int z : course.checkpoint_z) EXPECT_TRUE(OnRoad(*plan, course.lane_x, z)) << city << ": " << z;
-            for (const TrailCone& cone : SampleTrailCones(course))
-                EXPECT_TRUE(OnRoad(*plan, cone.x, cone.z)) << city << ": cone at " << cone.z;
+            // The route turns twice: north, then toward the middle of the map, then north again;
+            // its driving line and its checkpoints lie on the roads.
+            const std::vector<RoutePoint> route = SampleCourseRoute(course);
+            ASSERT_EQ(route.size(), 4u);
+            EXPECT_EQ(route[0].x, course.lane_x);
+            EXPECT_EQ(route[0].z, course.start_z);
+            EXPECT_EQ(route[1].x, route[0].x);
+            EXPECT_GT(route[1].z, route[0].z);
+            EXPECT_EQ(route[2].z, route[1].z);
+            EXPECT_LT(std::abs(route[2].x), std::abs(route[1].x));
+            EXPECT_EQ(route[3].x, route[2].x);
+            EXPECT_GT(route[3].z, route[2].z);
+            const std::vector<RoutePoint> path = SampleCoursePath(course);
+            for (size_t piece = 1; piece < path.size(); ++piece)
+                for (int t = 0; t <= 100; ++t) {
+                    const int x = path[piece - 1].x + (path[piece].x - path[piece - 1].x) * t / 100;
+                    const int z = path[piece - 1].z + (path[piece].z - path[piece - 1].z) * t / 100;
+                    EXPECT_TRUE(OnRoad(*plan, x, z)) << city << ": at " << x << ", " << z;
+                }
+            for (const RoutePoint& gate : SampleCourseCheckpoints(course))
+                EXPECT_TRUE(OnRoad(*plan, gate.x, gate.z)) << city << ": checkpoint at " << gate.x << ", " << gate.z;
+            // All the cones the game needs to finish, on the roads.
+            const std::vector<TrailCone> cones = SampleTrailCones(course);
+            EXPECT_EQ(cones.size(), size_t(kSampleTrailCones));
+            for (const TrailCone& cone : cones)
+                EXPECT_TRUE(OnRoad(*plan, cone.x, cone.z)) << city << ": cone at " << cone.x << ", " << cone.z;
         }
         // The carnage (the cut-city screen's city) loads its city and starts on its pavement.
         const int carnage[kSampleCityCount] = {111, 113, 115, 117};

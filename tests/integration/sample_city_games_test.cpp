@@ -28,6 +28,7 @@
 #include "Game/world/smashables.h"
 #include "fixtures/city_writer.h"
 #include "fixtures/game_mode_writer.h"
+#include "support/course_driver.h"
 #include "support/game_player.h"
 #include "support/gl_fixture.h"
 #include "support/pictures_read.h"
@@ -77,7 +78,7 @@ TEST_F(SampleCityGames, TheTrailIsKnockedDownConeByConeAndCompletesAfterTheHundr
     int completed_at = -1;
     int32_t last_next = 0;
     g_each_tick = [&] {
-        Hold(game_frame >= 2 ? 0x2 : 0);
+        Hold(game_frame >= 2 ? DriveTheTrail() : 0);
         if (next_cone != last_next) order.push_back(last_next = next_cone);
         if (completed_at < 0 && (mission.objective & 0x8000)) completed_at = game_frame;
     };
@@ -125,7 +126,7 @@ TEST_F(SampleCityGames, AKnockedConeTumblesBesideTheCarWithoutFillingTheView) {
     int frames = 0, large = 0;
     long orange = 0;
     g_each_tick = [&] {
-        Hold(game_frame >= 2 ? 0x2 : 0);
+        Hold(game_frame >= 2 ? DriveTheTrail() : 0);
         bool flying = false;
         for (const DAMAGED_OBJECT& d : damaged_object)
             flying = flying || (d.object && d.object->model == mission.trail_model);
@@ -158,7 +159,7 @@ TEST_F(SampleCityGames, TheCheckpointRaceIsWonBeforeTheClockRunsOut) {
     int go_at = -1;
     bool passed = false;
     g_each_tick = [&] {
-        Hold(go_at >= 0 ? 0x2 : 0);
+        Hold(DriveTheCheckpointRace());
         if (go_at < 0 && (Checkpoint.flags & 0x4)) go_at = game_frame;
         const bool now_passed = (Checkpoint.reached & 0x80) != 0;
         if (now_passed && !passed) passed_at.push_back(game_frame);

@@ -22,7 +22,7 @@ inline void Hold(uint32_t bits) {
     static const struct {
         int position;
         uint32_t bit;
-    } kKeys[] = {{4, 0x8}, {5, 0x4}, {6, 0x2}, {7, 0x1}, {9, 0x20}, {10, 0x40}, {14, 0x80}};
+    } kKeys[] = {{4, 0x8}, {5, 0x4}, {6, 0x2}, {7, 0x1}, {8, 0x10}, {9, 0x20}, {10, 0x40}, {14, 0x80}};
     for (const auto& k : kKeys) KeyMap[KeySet[k.position]] = (bits & k.bit) ? 1 : 0;
 }
 
