@@ -7,8 +7,11 @@ namespace menu_movie {
 namespace {
 // A padlock over a locked city.
 Node Padlock(const std::string& name, int x, int y) {
-    return Clip(name, x, y, {Box(0, 0, 26, 20, {180, 150, 40, 255}, {90, 70, 10, 255}),
-                             Label("LockText", 0, 1, 26, 18, "LOCK", 8, kShadow)});
+    // Drawn, not written, so that it reads the same in every language: a shackle of two outlines
+    // over a body with a keyhole.
+    const Colour gold{180, 150, 40, 255}, clear{0, 0, 0, 0};
+    return Clip(name, x, y, {Box(7, 0, 12, 12, clear, gold), Box(8, 1, 10, 10, clear, gold),
+                             Box(3, 8, 20, 13, gold, gold), Box(12, 12, 2, 5, {60, 45, 5, 255})});
 }
 
 // A button labelled by "<name>.textfield.txt" alone (a screen that sets no shadow under it).
