@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config git
           libsdl1.2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-          zlib1g-dev libfreetype-dev fonts-dejavu-core libstb-dev libgtest-dev libgmock-dev xdg-utils
+          zlib1g-dev libfreetype-dev fonts-dejavu-core fonts-vlgothic libstb-dev libgtest-dev libgmock-dev xdg-utils
           libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
           xvfb xdotool imagemagick python3 espeak-ng)
 missing=()

@@ -371,8 +371,8 @@ TEST_F(TextPictures, ATextWhoseFontFileIsMissingDrawsFromTheMoviesOutlines) {
     EXPECT_GT(CountNear(s, 0, 100, 320, 160, {255, 255, 255, 255}, 4), 4 * 8 * 20);
 }
 
-// The sample data's fonts draw the in-game menu of the sample data: its caption and buttons in
-// "Komatuna", which the font lookup of the program finds at the data root.
+// The sample data's fonts draw the in-game menu written for these tests: its caption and buttons in
+// the menu movies' font, which the font lookup of the program finds at the data root.
 bool SampleRootFont(const char* name, bool, bool, char* buffer, int size);
 std::string g_sample_root;
 bool SampleRootFont(const char* name, bool, bool, char* buffer, int size) {
@@ -384,6 +384,7 @@ TEST_F(TextPictures, TheSampleDataFontsDrawTheInGameMenu) {
     ASSERT_TRUE(WriteSampleMenuFonts(data.path()));
     ASSERT_TRUE(WriteSampleMenus(data.path()));
     for (const char* name : kMenuFontNames) EXPECT_TRUE(FileExists(data.install(std::string(name) + ".ttf"))) << name;
+    EXPECT_TRUE(FileExists(data.install(std::string(kJapaneseMenuFontName) + ".ttf")));
     {
         // The sample bitmap font reads whole: its ten digits decode.
         gameswf::default_bitmap_glyph_provider bitmaps(false);
@@ -401,7 +402,7 @@ TEST_F(TextPictures, TheSampleDataFontsDrawTheInGameMenu) {
     ui.Load(path.c_str(), nullptr);
     ASSERT_NE(ui.GetRoot(), nullptr);
     ui.SetViewport(0, 0, 320, 480);
-    const SurfaceSnapshot s = Frames("ingame_menu", "the sample data's in-game menu: its caption and buttons in the Komatuna font found at the data root");
+    const SurfaceSnapshot s = Frames("ingame_menu", "the sample data's in-game menu: its caption and buttons in the menu movies' font found at the data root");
     ASSERT_TRUE(s.ok());
     EXPECT_EQ(log.count("font"), 0);
     // The caption "PAUSE" in (255, 220, 80) over its dark copy, centred in 240 pixels from x = 40.

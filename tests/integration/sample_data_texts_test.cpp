@@ -1,7 +1,7 @@
 // Every text the program shows from the sample data's text pack has words in each of its six
-// languages (English, French, German, Italian and Spanish words; the Japanese shows the English),
-// none empty or a placeholder ("[en 1505]", "[de 16]"). German, Italian and Spanish have their own
-// words for every text that has English words. The ids come from the program's own tables:
+// languages (English, French, German, Italian, Spanish and Japanese), none empty or a placeholder
+// ("[en 1505]", "[de 16]"). German, Italian, Spanish and Japanese have their own words for every
+// text that has English words. The ids come from the program's own tables:
 // the names its code and data use (the string name table), the help pages' captions and texts,
 // the driving test's tasks and messages, the story's mission titles and briefings for every
 // mission of the ladder, the opening video's subtitles by the names its subtitle file gives, and
@@ -191,16 +191,16 @@ TEST_F(SampleDataTexts, EveryTextTheProgramNamesHasWords) {
     EXPECT_EQ(Unworded(ids), std::vector<std::string>{});
 }
 
-// German, Italian and Spanish have their own words for each text with English words, and for no
-// other id; the pack the game reads holds them.
-TEST_F(SampleDataTexts, GermanItalianAndSpanishHaveWordsForEveryEnglishText) {
+// German, Italian, Spanish and Japanese have their own words for each text with English words, and
+// for no other id; the pack the game reads holds them.
+TEST_F(SampleDataTexts, GermanItalianSpanishAndJapaneseHaveWordsForEveryEnglishText) {
     int worded = 0;
     std::vector<std::string> bad;
     for (int id = 1; id <= kSampleLastStringId; ++id) {
         const std::string english = SampleText(kLanguageEnglish, id);
         const bool has_words = !english.empty() && english.rfind("[en ", 0) != 0;
         worded += has_words;
-        for (int language = 2; language <= 4; ++language) {
+        for (int language = 2; language <= 5; ++language) {
             const char* words = SampleTranslatedWords(language, id);
             const std::string which = std::string(kLanguageSuffixes[language]) + " " + std::to_string(id);
             if (has_words && (!words || !*words)) bad.push_back(which + " has no words");
@@ -209,9 +209,8 @@ TEST_F(SampleDataTexts, GermanItalianAndSpanishHaveWordsForEveryEnglishText) {
     }
     EXPECT_GT(worded, 300);
     EXPECT_EQ(bad, std::vector<std::string>{});
-    EXPECT_EQ(SampleTranslatedWords(kLanguageJapanese, 16), nullptr);
     EXPECT_EQ(SampleTranslatedWords(kLanguageFrench, 16), nullptr);
-    for (int language = 2; language <= 4; ++language) {
+    for (int language = 2; language <= 5; ++language) {
         CStringEngine engine;
         ASSERT_TRUE(engine.Init(language));
         EXPECT_STREQ(engine.GetString(1505), SampleTranslatedWords(language, 1505)) << language;

@@ -372,7 +372,7 @@ TEST_F(MainScreens, EnglishByDefaultWhenNoLanguageWasChosenInThisRun) {
 }
 
 // Each language button of the options' language screen puts the main menu's buttons in its
-// language's words; Japanese shows the English words.
+// language's words.
 TEST_F(MainScreens, EachLanguageChosenFromTheOptionsPutsTheMainMenuInItsWords) {
     ToMainMenu();
     const struct {
@@ -382,7 +382,7 @@ TEST_F(MainScreens, EachLanguageChosenFromTheOptionsPutsTheMainMenuInItsWords) {
         const char* options;
     } cases[] = {
         {"Lang3", 2, "Spritztour", "Optionen"},       {"Lang4", 3, "Giro libero", "Opzioni"},
-        {"Lang5", 4, "Paseo", "Opciones"},            {"Lang6", 5, "Take a ride", "Options"},
+        {"Lang5", 4, "Paseo", "Opciones"},            {"Lang6", 5, "ドライブ", "設定"},
         {"Lang2", 1, "Balade", "Options"},            {"Lang1", 0, "Take a ride", "Options"},
     };
     for (const auto& c : cases) {

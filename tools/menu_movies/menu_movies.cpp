@@ -1,6 +1,7 @@
 #include "menu_movies/menu_movies.h"
 
 #include "fixtures/fixture_files.h"
+#include "fixtures/menu_fonts.h"
 #include "menu_movies/menu_screens_local.h"
 
 using namespace menu_movie;
@@ -21,11 +22,11 @@ std::vector<Screen> InGameMenuScreens() {
 
 std::vector<uint8_t> FrontEndMenuMovie(bool compressed) {
     // The pop-up comes last: drawn over whatever screen raised it.
-    return WriteMenuMovie(FrontEndMenuScreens(), kMovieWidth, kMovieHeight, "Komatuna", compressed);
+    return WriteMenuMovie(FrontEndMenuScreens(), kMovieWidth, kMovieHeight, kMenuMovieFontName, compressed);
 }
 
 std::vector<uint8_t> InGameMenuMovieOfScreens(bool compressed) {
-    return WriteMenuMovie(InGameMenuScreens(), kMovieWidth, kMovieHeight, "Komatuna", compressed);
+    return WriteMenuMovie(InGameMenuScreens(), kMovieWidth, kMovieHeight, kMenuMovieFontName, compressed);
 }
 
 bool WriteMenuMovies(const std::string& root) {

@@ -14,7 +14,8 @@
 std::vector<menu_movie::Screen> FrontEndMenuScreens();
 std::vector<menu_movie::Screen> InGameMenuScreens();
 
-// The movies: 480 x 320 pixels at 30 frames a second, texts in the device font "Komatuna".
+// The movies: 480 x 320 pixels at 30 frames a second, texts in the device font kMenuMovieFontName
+// ("Sans", fixtures/menu_fonts.h).
 std::vector<uint8_t> FrontEndMenuMovie(bool compressed = true);
 std::vector<uint8_t> InGameMenuMovieOfScreens(bool compressed = true);
 

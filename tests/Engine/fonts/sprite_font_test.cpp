@@ -18,6 +18,7 @@
 #include "Core/runtime/string_engine.h"
 #include "Engine/images_support/image_loaders.h"
 #include "fixtures/bar_writer.h"
+#include "fixtures/code_points.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/font_writer.h"
 #include "fixtures/pvr_writer.h"
@@ -490,7 +491,7 @@ TEST_F(SpriteFont, SampleFontsOfTheCurrentLanguage) {
     ASSERT_NE(g_FontDGSprite, nullptr);
     SetFontColor(0x123456);   // nothing without the main font
 
-    SetCurrentStringMngPack(kLanguageJapanese);
+    SetCurrentStringMngPack(kLanguageSpanish);
     InitFontSprite();
     ASSERT_NE(g_FontSprite, nullptr);
     EXPECT_EQ(gl_.Count("glDeleteTextures"), 2);   // the first load's two fonts
@@ -500,7 +501,7 @@ TEST_F(SpriteFont, SampleFontsOfTheCurrentLanguage) {
     EXPECT_EQ(g_FontSprite->m_images[0]->bitsPerPixel, 32);
     // Glyphs 6 wide with 2 between; lower case maps to the upper-case glyphs.
     EXPECT_EQ(Measure(*g_FontSprite, "Hello").width, 38);
-    EXPECT_EQ(Measure(*g_FontSprite, "[jp 12]").width, 54);
+    EXPECT_EQ(Measure(*g_FontSprite, "[sp 12]").width, 54);
     EXPECT_EQ(Measure(*g_FontSprite, "Hello").height, 10);
     EXPECT_EQ(g_FontSprite->GetCharFrame('h'), g_FontSprite->GetCharFrame('H'));
     // French, German, Italian and Spanish accented letters as their plain letters (the glyphs have
@@ -526,6 +527,58 @@ TEST_F(SpriteFont, SampleFontsOfTheCurrentLanguage) {
     EXPECT_EQ(g_FontRadioSprite, nullptr);
     EXPECT_EQ(g_FontDGSprite, nullptr);
     EXPECT_EQ(gl_.Count("glDeleteTextures"), 5);
+}
+
+// In Japanese the game's texts are drawn in the Japanese sample font: the Latin glyphs as in the
+// other languages on a line 12 pixels high, and a drawn glyph (no box, not blank) on the second
+// image for every character of the Japanese texts as the string engine gives them.
+TEST_F(SpriteFont, TheJapaneseSampleFontDrawsEveryCharacterOfTheJapaneseTexts) {
+    ASSERT_TRUE(WriteSampleFonts(root_.path()));
+    ASSERT_TRUE(WriteSampleTexts(root_.path()));
+    InitStringMng();
+    SetCurrentStringMngPack(kLanguageJapanese);
+    InitFontSprite();
+    ASSERT_NE(g_FontSprite, nullptr);
+    ASSERT_NE(g_FontDGSprite, nullptr);
+    ASSERT_EQ(g_FontSprite->m_images.size(), size_t(2));
+    ASSERT_NE(g_FontSprite->m_images[1], nullptr);
+    EXPECT_EQ(g_FontSprite->m_images[1]->width, 256);
+    EXPECT_EQ(Measure(*g_FontSprite, "Hello").width, 38);
+    EXPECT_EQ(Measure(*g_FontSprite, "Hello").height, 12);
+
+    // The glyph image as written, to see that each glyph has ink.
+    const std::string file = ReadTextFile(root_.install(std::string("fonts/") + kSampleJapaneseFontImage));
+    const std::vector<uint8_t> pvr(file.begin(), file.end());
+    ASSERT_GT(pvr.size(), size_t(52));
+    ByteReader header(pvr);
+    const uint32_t header_size = header.u32le(), height = header.u32le(), width = header.u32le();
+    ASSERT_EQ(pvr.size(), size_t(header_size) + size_t(width) * height * 4);
+    auto inked = [&](const SpriteModule& m) {
+        for (int y = m.y; y < m.y + m.height; ++y)
+            for (int x = m.x; x < m.x + m.width; ++x)
+                if (pvr[header_size + (size_t(y) * width + size_t(x)) * 4 + 3] > 128) return true;
+        return false;
+    };
+
+    int japanese = 0;
+    std::vector<std::string> bad;
+    for (int id : {14, 16, 17, 23, 160, 241, 1015, 1016, 1485, 1533}) {
+        for (uint32_t c : CodePoints(GetStringByID(id))) {
+            if (c < 0x80) continue;
+            ++japanese;
+            const int g = g_FontSprite->GetCharFrame(uint16_t(c));
+            const std::string which = std::to_string(id) + " U+" + std::to_string(c);
+            if (g <= 1) {
+                bad.push_back(which + " has no glyph");
+                continue;
+            }
+            const SpriteModule& m = g_FontSprite->m_modules[g_FontSprite->m_frameModules[size_t(g)].module];
+            if (m.image != 1 || m.width < 1 || m.width > 12 || m.height != 12 || !inked(m)) bad.push_back(which + " is blank");
+        }
+    }
+    EXPECT_GT(japanese, 100);
+    EXPECT_EQ(bad, std::vector<std::string>{});
+    DeinitFontSprite();
 }
 
 // The font images are written by the PVR writer: its header and levels as the image loader reads them.
