@@ -28,7 +28,10 @@
 #include "Game/shell/frontend_loop.h"
 #include "fixtures/ladder_writer.h"
 #include "fixtures/bar_writer.h"
+#include "fixtures/menu_fonts.h"
 #include "fixtures/mission_script_writer.h"
+#include "fixtures/code_points.h"
+#include "fixtures/sans_face.h"
 #include "fixtures/sample_data_set.h"
 #include "fixtures/sample_words.h"
 #include "fixtures/video_writer.h"
@@ -240,6 +243,30 @@ TEST_F(SampleDataTexts, TheHelpsPicturePagesHeadingsDoNotRepeatTheirCaptions) {
             const std::string caption = engine.GetString(kFirstHelpCaption + p.page - 1);
             EXPECT_NE(engine.GetString(p.heading), caption) << "page " << p.page << ", language " << language;
         }
+}
+
+// In Japanese the font lookup gives every menu text the face "Komatuna": the sample data's copy has
+// a glyph of its own for each character of every Japanese text (DejaVu, the other languages' face,
+// has no kana).
+TEST_F(SampleDataTexts, TheJapaneseFaceHasEveryCharacterOfTheJapaneseTexts) {
+    ASSERT_TRUE(WriteSampleMenuFonts(root.path()));
+    SansFace face("the Japanese face", "the test fails", root.install(std::string(kJapaneseMenuFontName) + ".ttf").c_str());
+    ASSERT_NE(face.face(), nullptr);
+    CStringEngine engine;
+    ASSERT_TRUE(engine.Init(kLanguageJapanese));
+    std::set<uint32_t> missing;
+    int japanese = 0;
+    for (int id = 1; id <= kSampleLastStringId; ++id)
+        for (uint32_t c : CodePoints(engine.GetString(id))) {
+            if (c < 0x3000) continue;   // kana, kanji and the Japanese punctuation
+            ++japanese;
+            if (FT_Get_Char_Index(face.face(), c) == 0) missing.insert(c);
+        }
+    EXPECT_GT(japanese, 1000);
+    EXPECT_EQ(missing, std::set<uint32_t>{});
+    SansFace dejavu("the other languages' face", "the test fails", root.install("Sans.ttf").c_str());
+    ASSERT_NE(dejavu.face(), nullptr);
+    EXPECT_EQ(FT_Get_Char_Index(dejavu.face(), 0x30C9), 0u);   // no katakana "do"
 }
 
 TEST_F(SampleDataTexts, TheDrivingTestsTasksAndMessagesHaveWords) {

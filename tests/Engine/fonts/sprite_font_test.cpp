@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -21,6 +22,8 @@
 #include "fixtures/code_points.h"
 #include "fixtures/fixture_files.h"
 #include "fixtures/font_writer.h"
+#include "fixtures/menu_fonts.h"
+#include "fixtures/sans_face.h"
 #include "fixtures/pvr_writer.h"
 #include "menus/CSwfMenuManager.h"
 #include "saves/options.h"
@@ -560,6 +563,10 @@ TEST_F(SpriteFont, TheJapaneseSampleFontDrawsEveryCharacterOfTheJapaneseTexts) {
         return false;
     };
 
+    // Each glyph is as wide as the Japanese font's advance for its character at 12 pixels.
+    SansFace face("the Japanese font", "the test fails", kJapaneseFontFile);
+    ASSERT_NE(face.face(), nullptr);
+    FT_Set_Pixel_Sizes(face.face(), 0, 12);
     int japanese = 0;
     std::vector<std::string> bad;
     for (int id : {14, 16, 17, 23, 160, 241, 1015, 1016, 1485, 1533}) {
@@ -572,8 +579,29 @@ TEST_F(SpriteFont, TheJapaneseSampleFontDrawsEveryCharacterOfTheJapaneseTexts) {
                 bad.push_back(which + " has no glyph");
                 continue;
             }
+            if (g >= int(g_FontSprite->m_frameModules.size()) ||
+                g_FontSprite->m_frameModules[size_t(g)].module >= g_FontSprite->m_modules.size()) {
+                bad.push_back(which + " has a glyph outside the font");
+                continue;
+            }
             const SpriteModule& m = g_FontSprite->m_modules[g_FontSprite->m_frameModules[size_t(g)].module];
-            if (m.image != 1 || m.width < 1 || m.width > 12 || m.height != 12 || !inked(m)) bad.push_back(which + " is blank");
+            if (m.image != 1 || m.height != 12 || !inked(m)) bad.push_back(which + " is blank");
+            // Its 12 x 12 cell holds the character as the Japanese font draws it at 12 pixels, the
+            // baseline 10 pixels down: the same pixels inked (coverage over a quarter).
+            ASSERT_EQ(FT_Load_Char(face.face(), c, FT_LOAD_RENDER), 0);
+            const FT_GlyphSlot drawn = face.face()->glyph;
+            const int advance = int((drawn->advance.x + 32) >> 6);
+            if (m.width != std::min(advance, 12)) bad.push_back(which + " is " + std::to_string(m.width) + " wide");
+            int differ = 0;
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 12; ++x) {
+                    const int col = x - drawn->bitmap_left, row = y - 10 + drawn->bitmap_top;
+                    const bool ink = col >= 0 && row >= 0 && col < int(drawn->bitmap.width) && row < int(drawn->bitmap.rows) &&
+                                     drawn->bitmap.buffer[row * drawn->bitmap.pitch + col] > 64;
+                    const bool image_ink = pvr[header_size + (size_t(m.y + y) * width + size_t(m.x + x)) * 4 + 3] > 128;
+                    differ += ink != image_ink;
+                }
+            if (differ > 0) bad.push_back(which + " differs from the font's drawing in " + std::to_string(differ) + " pixels");
         }
     }
     EXPECT_GT(japanese, 100);
