@@ -343,6 +343,17 @@ struct laid_glyph {
     bool space = false;
 };
 
+// Japanese closing punctuation, which never begins a wrapped line: the character before it goes
+// down with it.
+bool ClosesJapanese(uint16_t code) {
+    switch (code) {
+    case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF01: case 0xFF1F:   // 、。，．！？
+    case 0x300D: case 0x300F: case 0xFF09: case 0x30FC: case 0x309B: case 0x309C:   // 」』）ー゛゜
+        return true;
+    default: return false;
+    }
+}
+
 struct run_style {
     std::shared_ptr<font> fnt;
     float height = 0;       // twips
@@ -435,7 +446,8 @@ void text_instance::layout_edit(player* owner) {
     }
 
     // Lines: hard breaks, and with word wrap a break after the last space that fits (or before
-    // the character that does not fit, for a word longer than the line).
+    // the character that does not fit, for a word longer than the line, or before the one ahead of
+    // it when that character is Japanese closing punctuation).
     const float box_width = def.bounds.x_max - def.bounds.x_min;
     const float room = box_width - 2 * kEditTextGutter - def.left_margin - def.right_margin;
     struct line { size_t begin, end; bool paragraph_start, paragraph_end; };
@@ -455,6 +467,7 @@ void text_instance::layout_edit(player* owner) {
             }
             if (def.word_wrap && i > begin && !item.space && x + item.g.advance > room - indent) {
                 if (last_space != SIZE_MAX) i = last_space + 1;
+                else if (ClosesJapanese(item.g.code) && i > begin + 1) --i;
                 break;
             }
             if (item.space) last_space = i;

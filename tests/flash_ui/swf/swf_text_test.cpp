@@ -194,6 +194,39 @@ TEST_F(TextDrawing, WordWrapBreaksAfterTheLastSpaceThatFits) {
     EXPECT_EQ(t->get_text_value(), "a\nb");
 }
 
+// Japanese wraps between any two characters, but a closing mark (。、！ and the like) never begins a
+// line: the character before it goes down with it.
+TEST_F(TextDrawing, JapaneseWrapsAnywhereButNeverBeforeAClosingMark) {
+    gameswf::rect b;
+    float units = 0;
+    ASSERT_TRUE(context.m_glyph_provider->get_char_image(0x3042, "Japanese", false, false, 20, &b, &units));
+    const float kana = units * float(Px(20)) / 1024.0f;   // the advance of a full-width kana, in twips
+    ASSERT_GT(kana, 0.0f);
+    // Room for four kana and a little more, not five.
+    const int width_px = int(std::floor(4.5f * kana / 20.0f)) + 4;
+    const struct {
+        const char* text;
+        size_t first_line, second_line;
+    } cases[] = {
+        {"あいうえおか", 4, 2},       // four fit, the fifth begins the next line
+        {"あいうえ。おか", 3, 4},     // "。" would begin it: "え" goes down too
+        {"あいうえ！", 3, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        SwfWriter w(320, 480);
+        const int font = w.DefineFont("Japanese");
+        SwfWriter::EditText e = Field(font, c.text, width_px);
+        e.multiline = e.word_wrap = true;
+        w.Root().PlaceAt(w.DefineEditText(e), 1, {}, "wrapped").ShowFrame();
+        auto root = Load(w);
+        auto& records = Text(*root, "wrapped")->get_records();
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(records[0].glyphs.size(), c.first_line);
+        EXPECT_EQ(records[1].glyphs.size(), c.second_line);
+    }
+}
+
 TEST_F(TextDrawing, HtmlRunsKeepTheirColours) {
     SwfWriter w(320, 480);
     const int font = w.DefineFont("Sans");

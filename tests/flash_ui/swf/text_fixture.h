@@ -34,6 +34,7 @@ inline bool FontFile(const char* name, bool, bool, char* buffer, int size) {
     if (n == "Sans" || n == "Komatuna" || n == "3rd Manforfrench") path = kDejaVuSansFile;
     else if (n == "Serif") path = kDejaVuSerifFile;
     else if (n == "Mono") path = kDejaVuMonoFile;
+    else if (n == "Japanese") path = kJapaneseFontFile;
     else if (n.size() > 4 && n.compare(n.size() - 4, 4, ".fnt") == 0) path = Files().bitmap_font;
     else path = "/nonexistent/fonts/" + n + ".ttf";
     std::snprintf(buffer, size_t(size), "%s", path.c_str());
