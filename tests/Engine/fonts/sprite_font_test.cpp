@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -500,23 +502,71 @@ TEST_F(SpriteFont, SampleFontsOfTheCurrentLanguage) {
     EXPECT_EQ(gl_.Count("glDeleteTextures"), 2);   // the first load's two fonts
     ASSERT_NE(g_FontSprite->m_images[0], nullptr);
     EXPECT_EQ(g_FontSprite->m_images[0]->width, 128);
-    EXPECT_EQ(g_FontSprite->m_images[0]->height, 64);
+    EXPECT_EQ(g_FontSprite->m_images[0]->height, 128);
     EXPECT_EQ(g_FontSprite->m_images[0]->bitsPerPixel, 32);
     // Glyphs 6 wide with 2 between; lower case maps to the upper-case glyphs.
     EXPECT_EQ(Measure(*g_FontSprite, "Hello").width, 38);
     EXPECT_EQ(Measure(*g_FontSprite, "[sp 12]").width, 54);
     EXPECT_EQ(Measure(*g_FontSprite, "Hello").height, 10);
     EXPECT_EQ(g_FontSprite->GetCharFrame('h'), g_FontSprite->GetCharFrame('H'));
-    // French, German, Italian and Spanish accented letters as their plain letters (the glyphs have
-    // no room for accents), the sharp s as S and the opening marks as their closing ones; a
-    // character the font has not, the box.
-    for (const auto& [accented, plain] :
-         {std::pair{0xC9, 'E'}, {0xE9, 'E'}, {0xE2, 'A'}, {0xC0, 'A'}, {0xE7, 'C'}, {0xEE, 'I'}, {0xF4, 'O'},
-          {0xF9, 'U'}, {0xCA, 'E'}, {0xC4, 'A'}, {0xF6, 'O'}, {0xFC, 'U'}, {0xDF, 'S'}, {0xEC, 'I'}, {0xF2, 'O'},
-          {0xED, 'I'}, {0xF3, 'O'}, {0xD1, 'N'}, {0xF1, 'N'}, {0xA1, '!'}, {0xBF, '?'}})
-        EXPECT_EQ(g_FontSprite->GetCharFrame(uint16_t(accented)), g_FontSprite->GetCharFrame(plain)) << accented;
+    // French, German, Italian and Spanish letters with a mark: each its plain letter (the same
+    // pixels, the same width) with two glyph rows of its mark above it, drawn 4 pixels higher so
+    // that it stands on the line, or the cedilla below; lower case as upper case. The sharp s and
+    // the opening marks have glyphs of their own. A character the font has not: the box.
+    const std::string file = ReadTextFile(root_.install("fonts/sample_font.pvr"));
+    const std::vector<uint8_t> pvr(file.begin(), file.end());
+    ASSERT_GT(pvr.size(), size_t(52));
+    ByteReader header(pvr);
+    const uint32_t header_size = header.u32le(), height = header.u32le(), width = header.u32le();
+    ASSERT_EQ(pvr.size(), size_t(header_size) + size_t(width) * height * 4);
+    auto ink = [&](const SpriteModule& m, int x, int y) { return pvr[header_size + (size_t(m.y + y) * width + size_t(m.x + x)) * 4 + 3] > 128; };
+    auto glyph = [&](uint16_t code) -> const SpriteFrameModule& {
+        return g_FontSprite->m_frameModules[size_t(g_FontSprite->GetCharFrame(code))];
+    };
+    auto module = [&](uint16_t code) -> const SpriteModule& { return g_FontSprite->m_modules[glyph(code).module]; };
+    enum Where { kAbove, kBelow };
+    for (const auto& [marked, plain, where] :
+         {std::tuple{0xC9, 'E', kAbove}, {0xC8, 'E', kAbove}, {0xCA, 'E', kAbove}, {0xCB, 'E', kAbove}, {0xC0, 'A', kAbove},
+          {0xC2, 'A', kAbove}, {0xC4, 'A', kAbove}, {0xCE, 'I', kAbove}, {0xD4, 'O', kAbove}, {0xD6, 'O', kAbove},
+          {0xD9, 'U', kAbove}, {0xDC, 'U', kAbove}, {0xD1, 'N', kAbove}, {0xCD, 'I', kAbove}, {0xD3, 'O', kAbove},
+          {0xDA, 'U', kAbove}, {0xC7, 'C', kBelow}}) {
+        SCOPED_TRACE(marked);
+        const uint16_t code = uint16_t(marked);
+        ASSERT_GT(g_FontSprite->GetCharFrame(code), 1);
+        ASSERT_NE(g_FontSprite->GetCharFrame(code), g_FontSprite->GetCharFrame(plain));
+        EXPECT_EQ(g_FontSprite->GetCharFrame(uint16_t(code + 0x20)), g_FontSprite->GetCharFrame(code));   // lower case
+        const SpriteModule& m = module(code);
+        const SpriteModule& p = module(uint16_t(plain));
+        ASSERT_EQ(m.width, 6);
+        ASSERT_EQ(m.height, 14);
+        EXPECT_EQ(glyph(code).x, 0);
+        EXPECT_EQ(glyph(code).y, where == kAbove ? -4 : 0);
+        const int letter_top = where == kAbove ? 4 : 0, mark_top = where == kAbove ? 0 : 10;
+        int differ = 0, mark = 0;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 6; ++x) differ += ink(m, x, letter_top + y) != ink(p, x, y);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x) mark += ink(m, x, mark_top + y);
+        EXPECT_EQ(differ, 0);
+        EXPECT_GE(mark, 4);   // at least one glyph pixel of 2 x 2
+    }
+    // Two marks on one letter differ: the acute, grave, circumflex and diaeresis of E.
+    std::set<std::vector<bool>> marks;
+    for (uint16_t code : {0xC9, 0xC8, 0xCA, 0xCB}) {
+        std::vector<bool> pixels;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x) pixels.push_back(ink(module(code), x, y));
+        marks.insert(pixels);
+    }
+    EXPECT_EQ(marks.size(), size_t(4));
+    for (const auto& [own, like] : {std::pair{0xDF, 'S'}, {0xA1, '!'}, {0xBF, '?'}}) {
+        EXPECT_GT(g_FontSprite->GetCharFrame(uint16_t(own)), 1) << own;
+        EXPECT_NE(g_FontSprite->GetCharFrame(uint16_t(own)), g_FontSprite->GetCharFrame(like)) << own;
+        EXPECT_EQ(module(uint16_t(own)).height, 10) << own;
+    }
     EXPECT_EQ(g_FontSprite->GetCharFrame(0x3042), 1);
     EXPECT_EQ(Measure(*g_FontSprite, "D\xC3\xA9g\xC3\xA2ts").width, Measure(*g_FontSprite, "DEGATS").width);
+    EXPECT_EQ(Measure(*g_FontSprite, "D\xC3\xA9g\xC3\xA2ts").height, 10);
 
     SetFontColor(0x123456);
     SetFontScale(1.5f, 2.0f);
