@@ -372,7 +372,8 @@ TEST_F(MainScreens, EnglishByDefaultWhenNoLanguageWasChosenInThisRun) {
 }
 
 // Each language button of the options' language screen puts the main menu's buttons in its
-// language's words.
+// language's words, and the movie's own labels too (the city screen's title, the profiles' button
+// for a new one), which no screen of the program writes.
 TEST_F(MainScreens, EachLanguageChosenFromTheOptionsPutsTheMainMenuInItsWords) {
     ToMainMenu();
     const struct {
@@ -380,10 +381,15 @@ TEST_F(MainScreens, EachLanguageChosenFromTheOptionsPutsTheMainMenuInItsWords) {
         int pack;
         const char* take_a_ride;
         const char* options;
+        const char* choose_a_city;
+        const char* new_profile;
     } cases[] = {
-        {"Lang3", 2, "Spritztour", "Optionen"},       {"Lang4", 3, "Giro libero", "Opzioni"},
-        {"Lang5", 4, "Paseo", "Opciones"},            {"Lang6", 5, "ドライブ", "設定"},
-        {"Lang2", 1, "Balade", "Options"},            {"Lang1", 0, "Take a ride", "Options"},
+        {"Lang3", 2, "Spritztour", "Optionen", "Stadt wählen", "Neu"},
+        {"Lang4", 3, "Giro libero", "Opzioni", "Scegli una città", "Nuovo"},
+        {"Lang5", 4, "Paseo", "Opciones", "Elige una ciudad", "Nuevo"},
+        {"Lang6", 5, "ドライブ", "設定", "都市を選ぶ", "新規"},
+        {"Lang2", 1, "Balade", "Options", "Choisissez une ville", "Nouveau"},
+        {"Lang1", 0, "Take a ride", "Options", "Choose a city", "New"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
@@ -395,6 +401,9 @@ TEST_F(MainScreens, EachLanguageChosenFromTheOptionsPutsTheMainMenuInItsWords) {
         ASSERT_EQ(Top(), "MenuMain");
         EXPECT_EQ(TextAt("MenuMain", "buttonTakeARide.textfield.txt"), c.take_a_ride);
         EXPECT_EQ(TextAt("MenuMain", "buttonOptions.textfield.txt"), c.options);
+        Frames(2);   // the labels' clips write their words as they play
+        EXPECT_EQ(TextAt("SelectCityMenu", "title.txt"), c.choose_a_city);
+        EXPECT_EQ(TextAt("ProfileMenu", "NewProfile.caption.txt"), c.new_profile);
     }
 }
 

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "fixtures/code_points.h"
 #include "fixtures/menu_fonts.h"
 #include "fixtures/sans_face.h"
+#include "menu_movies/label_words.h"
 
 namespace menu_movie {
 
@@ -199,6 +201,7 @@ private:
     }
 
     int DefineLabel(const Node& n) {
+        if (std::optional<LabelWords> words = LabelWordsOf(n.text)) return DefineLocalisedLabel(n, *words);
         SwfWriter::TextRecord r;
         r.font = label_font_;
         r.height = Px(n.size);
@@ -216,6 +219,34 @@ private:
         r.x = Px(2) + (n.align == 2 ? (inner - width) / 2 : n.align == 1 ? inner - width : 0);
         r.y = Px(2) + metrics_.Ascent() * r.height / 1024;
         return w_.DefineText(0, 0, Px(n.w), Px(n.h), Matrix(), {r});
+    }
+
+    // A label in the player's language: an edit text "txt" in a clip of two frames that plays on,
+    // writing its words into the text on each pass in the language whose words the language
+    // screen's caption holds (the program writes that caption, in the current language, on every
+    // language change, and empties every edit text it does not write itself); English when the
+    // caption is none of them.
+    int DefineLocalisedLabel(const Node& n, const LabelWords& words) {
+        Node text = n;
+        text.kind = NodeKind::Text;
+        text.text = words[0];
+        const int field = DefineText(text);
+        const LabelWords captions = LanguageCaptions();
+        Actions a;
+        a.PushString("txt").GetVariable().PushString("text");
+        a.PushString("_root").GetVariable().PushString("LangMenu").GetMember();
+        a.PushString("LanguageCaption").GetMember().PushString("text").GetMember();
+        for (int l = 1; l < kLabelLanguages; ++l)
+            a.PushDuplicate().PushString(captions[size_t(l)]).StringEquals().If("language" + std::to_string(l));
+        a.Pop().PushString(words[0]).Jump("write");
+        for (int l = 1; l < kLabelLanguages; ++l)
+            a.Label("language" + std::to_string(l)).Pop().PushString(words[size_t(l)]).Jump("write");
+        a.Label("write").SetMember();
+        Timeline t;
+        t.PlaceAt(field, 1, Matrix(), "txt");
+        t.DoAction(a).ShowFrame();
+        t.ShowFrame();
+        return w_.DefineSprite(t);
     }
 
     // Places every child on the first frame (depths from `first_depth`) and adds the first frame's

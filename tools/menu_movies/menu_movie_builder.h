@@ -64,7 +64,9 @@ using Nodes = std::vector<Node>;
 
 Node Text(const std::string& name, int x, int y, int w, int h, const std::string& text, int size = 14,
           Colour colour = {255, 255, 255, 255}, int align = 2);
-// A static text, laid out with the advances of the font file the device font maps to (DejaVu Sans).
+// A static text, laid out with the advances of the font file the device font maps to (DejaVu Sans);
+// a text with words in label_words.h is instead a clip holding the edit text "txt" that shows
+// those words in the player's language.
 Node Label(const std::string& name, int x, int y, int w, int h, const std::string& text, int size = 14,
            Colour colour = {255, 255, 255, 255}, int align = 2);
 Node Box(int x, int y, int w, int h, Colour fill, Colour edge = {0, 0, 0, 0});

@@ -53,10 +53,10 @@ Node LitDarkButton(const std::string& name, int x, int y, int w, int h, const st
 Node PlainButton(const std::string& name, int x, int y, int w, int h, const std::string& caption,
                  std::vector<Command> commands, int size) {
     return Button(name, x, y, w, h, std::move(commands),
-                  {Label("", 0, Centred(h, LineHeight(size)), w, LineHeight(size), caption, size, kWhite)});
+                  {Label("caption", 0, Centred(h, LineHeight(size)), w, LineHeight(size), caption, size, kWhite)});
 }
 
-Node PlainTitle(const std::string& text) { return Label("", 60, 6, 360, LineHeight(22), text, 22, kTitle); }
+Node PlainTitle(const std::string& text) { return Label("title", 60, 6, 360, LineHeight(22), text, 22, kTitle); }
 
 Node BackButton(const std::string& name, std::vector<Command> commands) {
     return PlainButton(name, 6, 6, 40, 28, "<", std::move(commands), 18);

@@ -33,10 +33,11 @@ Node TxtButton(const std::string& name, int x, int y, int w, int h, const std::s
 // A button whose label is "<name>.Lit" over its darker twin "<name>.Dark".
 Node LitDarkButton(const std::string& name, int x, int y, int w, int h, const std::string& caption,
                    std::vector<Command> commands, int size = 15);
-// A button whose caption is the movie's own (a static text the program never sets).
+// A button whose caption "<name>.caption" is the movie's own (a text the program never sets: in the
+// player's language when label_words.h has its words, else a static text).
 Node PlainButton(const std::string& name, int x, int y, int w, int h, const std::string& caption,
                  std::vector<Command> commands, int size = 15);
-// A title that is the movie's own (static text).
+// A title "title" that is the movie's own, as a plain button's caption.
 Node PlainTitle(const std::string& text);
 // A small "<" button at the top left.
 Node BackButton(const std::string& name, std::vector<Command> commands);
