@@ -32,10 +32,11 @@ Screen MainMenuScreen() {
 
 Screen SplashScreen() {
     // The whole screen is one button: a tap anywhere leads on to the main menu.
+    // The tap text comes first: the button's first text is its caption.
     Node tap = Button("btnSplash", 0, 0, kMovieWidth, kMovieHeight, {Switch("MenuMain")},
-                      {Label("SplashTitle", 40, 90, 400, 50, "CAR CHASE", 40, kTitle),
+                      {TxtClip("splash_text", 40, 250, 400, 26, "Tap the screen", 18, kWhite),
+                       Label("SplashTitle", 40, 90, 400, 50, "CAR CHASE", 40, kTitle),
                        Label("SplashSubtitle", 40, 146, 400, 24, "on the streets of four cities", 16, kDim),
-                       TxtClip("splash_text", 40, 250, 400, 26, "Tap the screen", 18, kWhite),
                        Clip("demo_splash", 380, 10, {Box(0, 0, 90, 26, {120, 20, 20, 255}),
                                                      Label("DemoText", 0, 2, 90, 22, "DEMO", 16, kWhite)})});
     return {"splash", {tap}};
