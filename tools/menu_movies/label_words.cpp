@@ -27,7 +27,7 @@ constexpr LabelRow kRows[] = {
     {"Rename", 0, {"Rename", "Renommer", "Umbenennen", "Rinomina", "Renombrar", "\u540d\u524d\u5909\u66f4"}},
     {"Delete", 0, {"Delete", "Supprimer", "L\u00f6schen", "Elimina", "Borrar", "\u524a\u9664"}},
     {"Play", 0, {"Play", "Jouer", "Spielen", "Gioca", "Jugar", "\u30d7\u30ec\u30a4"}},
-    {"Del", 0, {"Del", "Eff", "Entf", "Canc", "Borr", "\u524a\u9664"}},
+    {"Del", 0, {"Del", "Eff", "Entf", "Canc", "Supr", "\u524a\u9664"}},
     {"News", 0, {"News", "Actualit\u00e9s", "Neuigkeiten", "Notizie", "Noticias", "\u30cb\u30e5\u30fc\u30b9"}},
     {"Messages", 0, {"Messages", "Messages", "Nachrichten", "Messaggi", "Mensajes", "\u30e1\u30c3\u30bb\u30fc\u30b8"}},
     {"Save", 0, {"Save", "Sauver", "Sichern", "Salva", "Guardar", "\u30bb\u30fc\u30d6"}},
