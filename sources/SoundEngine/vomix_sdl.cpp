@@ -4,7 +4,9 @@
 #include <SDL/SDL.h>
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "Core/runtime/log.h"
 #include "SoundEngine/vomix.h"
@@ -50,12 +52,13 @@ private:
 
 int alSoundOpenPlayback() { return 1; }
 
-int alSoundResetPlayback() {
-    if (output.open) return 1;
-    QuietAudioLibrary quiet;
+namespace {
+// Starts SDL's audio with the driver SDL picks (or the one named by SDL_AUDIODRIVER) and opens the
+// output with the mixer callback; on failure `why` holds SDL's reason and audio is shut again.
+bool OpenOutput(std::string& why) {
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
-        LogTextF("No sound device: the game runs silent (%s)", SDL_GetError());
-        return 0;
+        why = SDL_GetError();
+        return false;
     }
     SDL_AudioSpec wanted;
     std::memset(&wanted, 0, sizeof wanted);
@@ -70,8 +73,43 @@ int alSoundResetPlayback() {
     // No obtained structure: SDL converts to whatever the device takes, so the callback always
     // gets the format asked for.
     if (SDL_OpenAudio(&wanted, nullptr) < 0) {
-        LogTextF("No sound device: the game runs silent (%s)", SDL_GetError());
-        return 0;
+        why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+// SDL's dummy driver, which SDL takes only when SDL_AUDIODRIVER names it: the variable is set for
+// the opening and given back its old value afterwards.
+bool OpenSilentOutput() {
+    const char* before = getenv("SDL_AUDIODRIVER");
+    const std::string old = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string why;
+    const bool opened = OpenOutput(why);
+    if (before)
+        setenv("SDL_AUDIODRIVER", old.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+    return opened;
+}
+}  // namespace
+
+int alSoundResetPlayback() {
+    if (output.open) return 1;
+    std::string why;
+    {
+        QuietAudioLibrary quiet;
+        if (!OpenOutput(why)) {
+            LogTextF("No sound device: the game runs silent (%s)", why.c_str());
+            // Without a device the mix still runs in time, unheard, so that every sound ends when
+            // it would have: the menus' waits for their click and the game's waits for speech end.
+            if (!OpenSilentOutput()) return 0;
+            output.open = true;
+            SDL_PauseAudio(0);
+            return 0;
+        }
     }
     output.open = true;
     SDL_PauseAudio(0);

@@ -456,10 +456,13 @@ std::string ReadAll(const std::filesystem::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// With no device (SDL's ALSA driver over an ALSA configuration that names none) the output stays
-// closed, one log line tells why, and the audio library's own reports stay off the terminal. Run in
-// a child process, whose standard output and error stream go to files.
-TEST(MixerOutput, NoDeviceLeavesTheOutputClosedWithOneLogLine) {
+// With no device (SDL's ALSA driver over an ALSA configuration that names none) one log line tells
+// why, the audio library's own reports stay off the terminal, and the mix still runs in time unheard:
+// a tenth of a second of sound ends, as it would on a device (the menus wait for their click to
+// end, the game for its speech). Run in a child process, whose standard output and error stream go
+// to files; the child's exit status says what it saw.
+TEST(MixerOutput, NoDeviceRunsTheMixUnheardWithOneLogLine) {
+    enum : int { kEnded = 0, kDeviceOpened = 1, kNeverEnded = 2, kDriverNotGivenBack = 3, kNoFiles = 100 };
     char pattern[] = "/tmp/vomix_no_device_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::filesystem::path dir = pattern;
@@ -471,17 +474,32 @@ TEST(MixerOutput, NoDeviceLeavesTheOutputClosedWithOneLogLine) {
     if (pid == 0) {
         const int out = open((dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open((dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(100);
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(kNoFiles);
         setenv("SDL_AUDIODRIVER", "alsa", 1);
         setenv("ALSA_CONFIG_PATH", (dir / "asound.conf").c_str(), 1);
         const int opened = vomixInitialize();
+        const char* driver = getenv("SDL_AUDIODRIVER");
+        const bool given_back = driver && std::string(driver) == "alsa";
+        const std::vector<int16_t> tenth(2205, 1000);
+        uint32_t buffer = 0, sound = 0;
+        vomixCreateBuffers(1, &buffer);
+        vomixSetBufferData(buffer, VOMIX_FORMAT_MONO16, tenth.data(), uint32_t(tenth.size() * 2), 22050);
+        vomixCreateSounds(1, &sound);
+        vomixSetSoundi(sound, VOMIX_BUFFER, int(buffer));
+        vomixSoundPlay(sound);
+        // Far longer than the sound, so that only a mix that never runs fails.
+        int state = VOMIX_PLAYING;
+        for (int waited_ms = 0; waited_ms < 10000 && state == VOMIX_PLAYING; waited_ms += 10) {
+            usleep(10000);
+            vomixGetSoundi(sound, VOMIX_SOURCE_STATE, &state);
+        }
         vomixDestroy();
-        _exit(opened);
+        _exit(opened != 0 ? kDeviceOpened : !given_back ? kDriverNotGivenBack : state == VOMIX_PLAYING ? kNeverEnded : kEnded);
     }
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);   // vomixInitialize returned 0
+    EXPECT_EQ(WEXITSTATUS(status), kEnded);
     const std::string out = ReadAll(dir / "out"), err = ReadAll(dir / "err");
     std::filesystem::remove_all(dir);
     EXPECT_EQ(err, "");
