@@ -179,6 +179,14 @@ void ResetLog() {
 }
 
 void LogText(const char* text) {
+    // The log ends every line itself: a message's own trailing line ends would leave blank lines.
+    size_t length = std::strlen(text);
+    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r')) --length;
+    std::string trimmed;
+    if (text[length] != '\0') {
+        trimmed.assign(text, length);
+        text = trimmed.c_str();
+    }
     uint32_t ms = timeGetTime();
     int frame = game_frame;
     const char* root = GetFSRootPath();

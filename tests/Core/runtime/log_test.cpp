@@ -162,6 +162,21 @@ TEST(DebugLog, TextIsWrittenAsItStandsAndCutAt65535) {
     EXPECT_EQ(Message(lines[1]).size(), 65535u);
 }
 
+TEST(DebugLog, AMessagesOwnLineEndsLeaveNoBlankLine) {
+    TempDataRoot root;
+    LogText("slow draw: 57\n");
+    LogTextF("%s\r\n", "from a text file");
+    LogText("two\nlines");
+    LogText("\n");
+    auto lines = LogLines(root);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(Message(lines[0]), "slow draw: 57");
+    EXPECT_EQ(Message(lines[1]), "from a text file");
+    EXPECT_EQ(Message(lines[2]), "two");   // a newline inside the text is kept
+    EXPECT_EQ(lines[3], "lines");
+    EXPECT_EQ(Message(lines[4]), "");
+}
+
 TEST(DebugLog, BeforeTheDataRootOnlyTheConsole) {
     ResetLog();
     testing::internal::CaptureStdout();
