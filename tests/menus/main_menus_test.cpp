@@ -372,8 +372,8 @@ TEST_F(MainScreens, EnglishByDefaultWhenNoLanguageWasChosenInThisRun) {
 }
 
 // Each language button of the options' language screen puts the main menu's buttons in its
-// language's words, and the movie's own labels too (the city screen's title, the profiles' button
-// for a new one), which no screen of the program writes.
+// language's words, and the movie's own labels too (the city screen's and the story's titles, the
+// profiles' button for a new one), which no screen of the program writes.
 TEST_F(MainScreens, EachLanguageChosenFromTheOptionsPutsTheMainMenuInItsWords) {
     ToMainMenu();
     const struct {
@@ -383,13 +383,14 @@ TEST_F(MainScreens, EachLanguageChosenFromTheOptionsPutsTheMainMenuInItsWords) {
         const char* options;
         const char* choose_a_city;
         const char* new_profile;
+        const char* story;
     } cases[] = {
-        {"Lang3", 2, "Spritztour", "Optionen", "Stadt wählen", "Neu"},
-        {"Lang4", 3, "Giro libero", "Opzioni", "Scegli una città", "Nuovo"},
-        {"Lang5", 4, "Paseo", "Opciones", "Elige una ciudad", "Nuevo"},
-        {"Lang6", 5, "ドライブ", "設定", "都市を選ぶ", "新規"},
-        {"Lang2", 1, "Balade", "Options", "Choisissez une ville", "Nouveau"},
-        {"Lang1", 0, "Take a ride", "Options", "Choose a city", "New"},
+        {"Lang3", 2, "Spritztour", "Optionen", "Stadt wählen", "Neu", "Undercover"},
+        {"Lang4", 3, "Giro libero", "Opzioni", "Scegli una città", "Nuovo", "Infiltrato"},
+        {"Lang5", 4, "Paseo", "Opciones", "Elige una ciudad", "Nuevo", "Infiltrado"},
+        {"Lang6", 5, "ドライブ", "設定", "都市を選ぶ", "新規", "潜入捜査"},
+        {"Lang2", 1, "Balade", "Options", "Choisissez une ville", "Nouveau", "Infiltration"},
+        {"Lang1", 0, "Take a ride", "Options", "Choose a city", "New", "Undercover"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
@@ -404,6 +405,7 @@ TEST_F(MainScreens, EachLanguageChosenFromTheOptionsPutsTheMainMenuInItsWords) {
         Frames(2);   // the labels' clips write their words as they play
         EXPECT_EQ(TextAt("SelectCityMenu", "title.txt"), c.choose_a_city);
         EXPECT_EQ(TextAt("ProfileMenu", "NewProfile.caption.txt"), c.new_profile);
+        EXPECT_EQ(TextAt("VavavovidoTemplate", "title.txt"), c.story);
     }
 }
 

@@ -17,7 +17,7 @@ Node Bubble(const std::string& name, int x, int y, int w, int h, Nodes inside, b
 
 Screen StoryHubScreen() {
     Nodes n = Backdrop();
-    n.push_back(PlainTitle("UNDERCOVER"));
+    n.push_back(PlainTitle("Undercover"));
     n.push_back(BackButton("BackButtonInstance", {Event("MenuBack")}));
 
     // The start layer: new game, continue, load.

@@ -17,6 +17,7 @@ constexpr LabelRow kRows[] = {
     {"Day", 96, {}},
     {"Night", 97, {}},
     {"Training", 20, {}},
+    {"Undercover", 1516, {}},
     {"Car park", 101, {}},
     {"Missions", 337, {}},
     {"on the streets of four cities", 0,
