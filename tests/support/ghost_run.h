@@ -28,14 +28,19 @@
 // Where the ghost and the player's car start (x, z, both facing north), and the run's length.
 inline constexpr int kGhostStartX = -10000, kGhostStartZ = -20000;
 inline constexpr int kGhostPlayerStartX = -10000, kGhostPlayerStartZ = -23000;
-inline constexpr int kGhostRunTicks = 520;
+inline constexpr int kGhostRunTicks = 1450;
 
-// The designer's drive: off north at a steady speed (the pedal down for 80 ticks, then on every
-// third tick), a long bend to the east, straight on, and a stop.
+// The designer's drive, long enough for a player to learn from following it: off north at a
+// steady speed (the pedal down for 80 ticks, then on every third tick), then round a loop of four
+// bends to the right (east, south, west, north again), each a straight apart, and a stop.
+inline constexpr int kGhostRunBrakeTick = 1400;
+inline constexpr int kGhostRunBendStarts[] = {200, 520, 840, 1160};
+inline constexpr int kGhostRunBendTicks = 70;
 inline uint32_t GhostRunBits(int t) {
-    uint32_t bits = t < 80 || (t < 480 && t % 3 == 0) ? kPadAccelerate : 0;
-    if (t >= 480) bits = kPadBrake;
-    if (t >= 200 && t < 280) bits |= kPadSteerUp;
+    uint32_t bits = t < 80 || (t < kGhostRunBrakeTick && t % 3 == 0) ? kPadAccelerate : 0;
+    if (t >= kGhostRunBrakeTick) bits = kPadBrake;
+    for (int start : kGhostRunBendStarts)
+        if (t >= start && t < start + kGhostRunBendTicks) bits |= kPadSteerUp;
     return bits;
 }
 
