@@ -202,6 +202,8 @@ TEST_F(SampleTraining, TheGhostLaysItsTrailThePlayerFollowsItAndTheStagePasses) 
     // as a completed one.
     EXPECT_GE(passed_at, started + kGhostRunTicks - 10) << ReadTextFile(root.documents("debug.log"));
     EXPECT_LE(passed_at, started + kGhostRunTicks + 10);
+    // Long enough to learn from: the stage lasts close to half a minute (50 ticks a second).
+    EXPECT_GE(passed_at - started, 25 * 50);
     EXPECT_EQ(exit_flag, 2);
     // Its end table offers the stage again ("Try it").
     EXPECT_EQ(giTryItScript, kSampleTrainingMode);
