@@ -88,27 +88,28 @@ constexpr uint32_t kClickGapMs = 250, kClickWaitMs = 1000;
 uint32_t LastClickTime = 0;
 bool ClickPlayed = false;
 
-// The front end's idle clock: passes since the last press, and the presses seen.
-constexpr int kPassesPerSecond = 50;
+// The front end's idle clock: ticks since the last press, and the presses seen. It counts the
+// game clock's 20 ms ticks, not passes, so that a slow machine whose passes take longer than a
+// tick still plays the demo after the same idle time.
+constexpr int kTicksPerSecond = 50;
 struct IdleClock {
-    int passes = 0;
+    int ticks = 0;
     unsigned presses_seen = 0;
 } idle;
 
-// One pass of the idle clock: a press clears it, every 50 passes add a second. It runs only while
-// the title screen or the main menu stands alone: a player reading a help page or halfway through
-// a setting is not taken away into a demo.
-void CountIdlePass() {
+// The idle clock after a pass that took `ticks` ticks: a press clears it, every 50 ticks add a
+// second. It runs only while the title screen or the main menu stands alone: a player reading a
+// help page or halfway through a setting is not taken away into a demo.
+void CountIdleTicks(int ticks) {
     if (g_uInputPresses != idle.presses_seen || !CSwfMenuManager_TitleOrMainMenuShown()) {
         idle.presses_seen = g_uInputPresses;
-        idle.passes = 0;
+        idle.ticks = 0;
         demo_timer_count = 0;
         return;
     }
-    if (++idle.passes >= kPassesPerSecond) {
-        idle.passes = 0;
-        ++demo_timer_count;
-    }
+    idle.ticks += ticks;
+    demo_timer_count += idle.ticks / kTicksPerSecond;
+    idle.ticks %= kTicksPerSecond;
 }
 
 // The game's replay, to be played next: stored in the slot and loaded back from it. A slot that
@@ -328,14 +329,13 @@ void DoFrontend() {
         CSwfMenuManager_Update();
         DrawFrontend();
         OpenAl_UpdateDriver(int(timeGetTime()));
-        CountIdlePass();
+        CountIdleTicks(WaitForNextTick());   // one pass per tick: an idle menu costs only its drawing
         if (demo_timer_count > kDemoIdleSeconds) {
             CloseFrontendScreen();
             StartRollingDemo(-1);
             demo_timer_count = 0;
             idle = IdleClock{0, g_uInputPresses};
         }
-        WaitForNextTick();   // one pass per tick: an idle menu costs only its drawing
     }
 }
 

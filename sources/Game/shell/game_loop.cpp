@@ -273,7 +273,7 @@ int WaitForSync(int) {
     return granted;
 }
 
-void WaitForNextTick() { ConsumeTicks(1); }
+int WaitForNextTick() { return ConsumeTicks(1); }
 
 void ResetTickTimer() { lasttime = 0; }
 

@@ -37,8 +37,8 @@ int WaitForSync(int unused);
 // Paces a loop that has no ticks of its own (the front end, whose frames would otherwise follow
 // each other as fast as the surface takes them): waits as the automatic timer does until a whole
 // tick has passed since the last boundary and consumes the whole ticks, without pumping events or
-// counting frames.
-void WaitForNextTick();
+// counting frames. Returns the ticks consumed (1 to kMaxTicksPerPass: more after a slow pass).
+int WaitForNextTick();
 // Forgets the last tick boundary (start of a run; for tests).
 void ResetTickTimer();
 

@@ -362,9 +362,10 @@ TEST_F(Frontend, TheFrontEndLoopRunsUntilQuitAndResetsTheGameTypeEveryPass) {
     EXPECT_EQ(FindCall("PlayRender(0,-1)"), FindCall("InitWithFile MenuMainT1.swf") - 1);
 }
 
-// The front end's idle clock: one second per 50 passes (each pass waits for the next 20 ms tick),
-// an attract demo once it has been idle for more than 44 seconds, and a press starts it again; it
-// runs only while the title screen or the main menu stands alone.
+// The front end's idle clock: one second per 50 ticks of the game clock (each pass waits for the
+// next 20 ms tick; a slow pass counts every tick it took), an attract demo once it has been idle for
+// more than 44 seconds, and a press starts it again; it runs only while the title screen or the
+// main menu stands alone.
 TEST_F(Frontend, AnIdleFrontEndPlaysTheNextAttractDemoAndAPressPutsItOff) {
     SetGameClock(FakeClock);
     SetGameSleeper([](uint32_t microseconds) { Now += (microseconds + 999) / 1000; });
@@ -375,6 +376,7 @@ TEST_F(Frontend, AnIdleFrontEndPlaysTheNextAttractDemoAndAPressPutsItOff) {
         int press_at;        // a key goes down at this pass (-1 none)
         int want_demos;
         int other_screen_until = 0;   // the passes before which another screen stands over the main menu
+        uint32_t pass_ms = 0;         // how long each pass's menus take before it waits for its tick
     };
     // 45 idle seconds are 2250 passes; the counter passes 44 on the 2250th.
     const Case cases[] = {{"idle for 44 seconds", 2249, -1, 0},
@@ -383,7 +385,10 @@ TEST_F(Frontend, AnIdleFrontEndPlaysTheNextAttractDemoAndAPressPutsItOff) {
                           {"and 45 seconds after the press it plays", 1500 + 2251, 1500, 1},
                           {"two demos in 90 idle seconds", 2 * 2250 + 1, -1, 2},
                           {"another screen shown until 30 seconds, then 45 idle seconds", 1500 + 2251, -1, 1, 1500},
-                          {"another screen shown for 46 seconds", 2300, -1, 0, 2300}};
+                          {"another screen shown for 46 seconds", 2300, -1, 0, 2300},
+                          // Passes of 50 ms: two and a half ticks each, 45 seconds in 900 passes.
+                          {"slow passes, idle for 44.95 seconds", 899, -1, 0, 0, 50},
+                          {"slow passes, idle for 45 seconds", 900, -1, 1, 0, 50}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
@@ -392,6 +397,7 @@ TEST_F(Frontend, AnIdleFrontEndPlaysTheNextAttractDemoAndAPressPutsItOff) {
         OnMenuUpdate = [&] {
             MainMenuShown = passes >= c.other_screen_until;
             if (passes == c.press_at) ++g_uInputPresses;
+            Now += c.pass_ms;
             if (++passes == c.passes) g_bAppExit = 1;
         };
         DoFrontend();
