@@ -44,8 +44,9 @@ const uint8_t* FrontendPaletteLookup(int which);
 
 // The front-end loop, one pass per 20 ms tick (it waits for the next tick after each pass);
 // returns when the application is asked to quit. Idle for more than kDemoIdleSeconds (counted in
-// passes), it closes the front-end screen and plays the next attract demo (StartRollingDemo(-1)),
-// which brings the front end back when it ends.
+// the game clock's ticks, so that slow passes do not stretch it), it closes the front-end screen
+// and plays the next attract demo (StartRollingDemo(-1)), which brings the front end back when it
+// ends.
 void DoFrontend();
 // Loads the front end; 1, or 0 when the application is quitting. Ends the program through
 // DisplayErrorAndExit when the 2-D polygon interface cannot start.
