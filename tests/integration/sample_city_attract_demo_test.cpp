@@ -26,6 +26,7 @@
 #include "Game/shell/keys.h"
 #include "Game/shell/startup.h"
 #include "fixtures/menu_fonts.h"
+#include "fixtures/test_ground_writer.h"
 #include "flash_ui/swf/glyph_provider.h"
 #include "menu_movies/menu_movies.h"
 #include "menus/CSwfMenuManager.h"
@@ -48,6 +49,7 @@ constexpr int kMaxFrontEndWaits = 3 * 45 * 50;
 
 struct DemoSeen {
     std::string name;
+    int game_mode = -1;              // at the first wait
     std::vector<int> modes;          // the director's mode at each wait
     std::vector<int> camera_starts;  // the current camera's start tick, each time it changes
     int cameras_at_start = -1;       // cameras in the list at the first wait
@@ -64,6 +66,8 @@ struct Watch {
     int escape_waits = 0;            // waits left holding escape
     bool shot = false;
     int caption_red_pixels = 0;
+    size_t demos_wanted = 2;         // the front end is left once this many games have ended
+    int game_waits_allowed = kMaxGameWaits;
 } watch;
 
 // The frame the game drew last: written, checked, and the caption's red text counted.
@@ -96,7 +100,7 @@ void Wait(uint32_t microseconds) {
             watch.in_game = false;
             watch.front_end_waits = 0;
         }
-        if (watch.demos.size() >= 2 || ++watch.front_end_waits > kMaxFrontEndWaits) g_bAppExit = 1;
+        if (watch.demos.size() >= watch.demos_wanted || ++watch.front_end_waits > kMaxFrontEndWaits) g_bAppExit = 1;
         return;
     }
     if (!watch.in_game) {
@@ -104,10 +108,11 @@ void Wait(uint32_t microseconds) {
         watch.waits = 0;
         watch.demos.push_back({});
         watch.demos.back().name = ReplayName;
+        watch.demos.back().game_mode = GameMode;
         watch.demos.back().cameras_at_start = Director.camera_count;
     }
     DemoSeen& demo = watch.demos.back();
-    if (++watch.waits > kMaxGameWaits) {
+    if (++watch.waits > watch.game_waits_allowed) {
         wanted_exit_flag = 1;
         quit = 0;
         return;
@@ -191,6 +196,28 @@ TEST_F(SampleCityAttractDemo, AnIdleFrontEndPlaysTheDemosThroughTheDirector) {
     EXPECT_EQ(NextRollingDemo(), 2);
     EXPECT_EQ(gbPlayingDemo, 0);
     EXPECT_EQ(Director.mode, 0);
+}
+
+// A training demonstration left for the menus, then the front end left idle: the attract demo that
+// comes is the city's next one, as after any other game, not the demonstration again.
+TEST_F(SampleCityAttractDemo, AfterATrainingDemonstrationTheIdleFrontEndPlaysTheCityDemo) {
+    ASSERT_TRUE(WriteSampleTrainingDemos(root.path()));
+    watch.game_waits_allowed = 100;   // the demonstration is left two seconds in
+    StartTrainingFromFrontend(kDesertTrainingModes[0]);
+    ASSERT_EQ(watch.demos.size(), 1u) << ReadTextFile(root.documents("debug.log"));
+    EXPECT_EQ(watch.demos[0].name, "DESERTDEMO1");
+
+    watch = Watch{};
+    watch.demos_wanted = 1;
+    const std::string next = "DEMO" + std::to_string(NextRollingDemo());   // the demos play in turn
+    DoFrontend();
+    ASSERT_EQ(watch.demos.size(), 1u) << ReadTextFile(root.documents("debug.log"));
+    const DemoSeen& demo = watch.demos[0];
+    EXPECT_EQ(demo.name, next);
+    EXPECT_EQ(demo.game_mode, 0);
+    EXPECT_EQ(demo.modes.front(), 7);
+    EXPECT_EQ(demo.last_frame, 596);   // it ended by itself, back in the front end
+    EXPECT_EQ(gbGameDemo, 0);
 }
 
 }  // namespace

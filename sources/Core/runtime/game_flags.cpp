@@ -33,4 +33,5 @@ int DisplayedFrames = 0;
 void ResetGameModeFlags() {
     gDoInterview = 0;
     gDoTraining = 0;
+    gbGameDemo = 0;
 }

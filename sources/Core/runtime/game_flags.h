@@ -34,7 +34,9 @@ extern int32_t gDoInterview;
 extern int32_t gDoTraining;
 extern int32_t gRecordTraining;
 extern int32_t gTrainingMode;
-// No interview and no training run: what the end of every game and the car-park scene start from.
+// No interview, no training run and no training demonstration: what the end of every game and the
+// car-park scene start from. A demonstration's flag left set would make the next replay loaded from
+// the front end (an attract demo) keep the demonstration's game mode and play the demonstration.
 void ResetGameModeFlags();
 // 1 while a training demonstration replay runs / while the rolling (attract) demo runs. Written by
 // the game starts.
