@@ -188,24 +188,6 @@ std::vector<uint8_t> DemoStream(const std::vector<uint8_t>& touch, int32_t ticks
     return w.take();
 }
 
-// A camera standing `side` units beside waypoint k's point of the path (to the right of the way
-// the car goes), `height` above the road.
-DIRECTOR_CAMERA BesideTheWay(int k, int32_t side, int32_t height) {
-    const WAYPOINT& here = Director.waypoints[k];
-    const WAYPOINT& next = Director.waypoints[k + 1 < Director.waypoint_count ? k + 1 : k];
-    const WAYPOINT& before = Director.waypoints[k > 0 ? k - 1 : 0];
-    float dx = float(next.x - before.x), dz = float(next.z - before.z);
-    const float length = std::sqrt(dx * dx + dz * dz);
-    if (length > 0.0f) dx /= length, dz /= length;
-    DIRECTOR_CAMERA c{};
-    c.type = 17;
-    c.holding_position[0] = here.x + int32_t(float(side) * dz);
-    c.holding_position[1] = -height;
-    c.holding_position[2] = here.z - int32_t(float(side) * dx);
-    for (int i = 0; i < 4; ++i) c.position[i] = c.holding_position[i];
-    return c;
-}
-
 DIRECTOR_CAMERA Chase(int32_t angle, int32_t distance, int32_t height) {
     DIRECTOR_CAMERA c{};
     c.type = 0;
@@ -216,13 +198,47 @@ DIRECTOR_CAMERA Chase(int32_t angle, int32_t distance, int32_t height) {
     return c;
 }
 
+// A camera standing `side` units beside waypoint k's point of the path (to the right of the way
+// the car goes), `height` above the road. It keeps a chase camera's distance and angle, as the
+// director's own cameras keep the view's, for when the game turns the view back to following the
+// car while it is the director's camera (a training replay's end does): with none, the camera
+// would follow from inside the car.
+DIRECTOR_CAMERA BesideTheWay(int k, int32_t side, int32_t height) {
+    const WAYPOINT& here = Director.waypoints[k];
+    const WAYPOINT& next = Director.waypoints[k + 1 < Director.waypoint_count ? k + 1 : k];
+    const WAYPOINT& before = Director.waypoints[k > 0 ? k - 1 : 0];
+    float dx = float(next.x - before.x), dz = float(next.z - before.z);
+    const float length = std::sqrt(dx * dx + dz * dz);
+    if (length > 0.0f) dx /= length, dz /= length;
+    DIRECTOR_CAMERA c = Chase(2048, 1280, 256);
+    c.type = 17;
+    c.holding_position[0] = here.x + int32_t(float(side) * dz);
+    c.holding_position[1] = -height;
+    c.holding_position[2] = here.z - int32_t(float(side) * dx);
+    for (int i = 0; i < 4; ++i) c.position[i] = c.holding_position[i];
+    return c;
+}
+
+// Where the car is at each tick of a recording's playback.
+struct PathPoint {
+    int32_t x, z;
+};
+
 // The director file of a demo: the recording's length (with `extra_ticks` more) and waypoints, and
 // five shots along the way (a camera watching the car come, a chase camera, the bumper view, a
 // zoomed watch camera, a chase camera from the side), each starting at a waypoint tick inside the
-// replay.
-std::vector<uint8_t> AttractDemoDirectorFile(const std::vector<uint8_t>& recorded, int variant, int32_t extra_ticks) {
+// replay. The waypoints are where the car is at their ticks when the game plays the recording back
+// (`played`), so that the cameras placed beside them watch the car.
+std::vector<uint8_t> AttractDemoDirectorFile(const std::vector<uint8_t>& recorded, int variant, int32_t extra_ticks,
+                                             const std::vector<PathPoint>& played) {
     ReadDirectorBlock(recorded);
     Director.replay_length += extra_ticks;
+    for (int k = 0; k < Director.waypoint_count; ++k) {
+        WAYPOINT& w = Director.waypoints[k];
+        if (w.frame < 0 || size_t(w.frame) >= played.size()) continue;
+        w.x = played[size_t(w.frame)].x;
+        w.z = played[size_t(w.frame)].z;
+    }
     std::vector<DIRECTOR_CAMERA> shots;
     if (Director.waypoint_count >= 2) {
         DIRECTOR_CAMERA bumper{};
@@ -287,7 +303,8 @@ struct RecordedGame {
 // One recording: the drive recorded as a game records it, then its three files "<name>.CFG",
 // ".PADS" and ".CAMS" under "ReplayData\User" in the install directory; `variant` picks the side
 // of the director's cameras.
-bool RecordGameReplay(const RecordedGame& game, const std::string& name, int variant, const DemoDrive& drive) {
+// Installs a recorded game's ground and puts its cars, traffic and globals where a recording starts.
+bool StartRecordedGame(const RecordedGame& game) {
     if (!InstallCity(*game.plan, DrivingCarRows()) || (game.scenery && !InstallCityScenery(*game.plan))) return false;
     RandomInit(54321, 217265);
     std::memset(car_data, 0, sizeof car_data);
@@ -312,6 +329,49 @@ bool RecordGameReplay(const RecordedGame& game, const std::string& name, int var
     ResetCarPad();
     ROADS_InitTrafficLights();
     InitReplayGlobals();
+    return true;
+}
+
+void EndRecordedGame(const RecordedGame& game) {
+    GameMode = 0;
+    GameLevel = 0;
+    gDoTraining = 0;
+    gTrainingMode = 0;
+    if (game.scenery) UninstallCityScenery();
+    UninstallCity();
+}
+
+// Where the game drives the player's car when it plays a drive's recording back, tick by tick. The
+// playback drives it as a recording, not as the player's controls (another steering rate, the
+// automatic brake in bends): its path is not the recorder's. Its ticks run the game's steps, the
+// engine's last (a car changing gear gets no drive from the pedal), and the recorded bits arrive a
+// tick after the recorder's.
+std::vector<PathPoint> PlayedBackPath(const RecordedGame& game, const DemoDrive& drive) {
+    std::vector<PathPoint> path;
+    if (!StartRecordedGame(game)) return path;
+    int32_t& playing = game.training ? gbGameDemo : gbPlayingDemo;
+    playing = 1;
+    ReplayMode = 0;
+    for (int t = 0; t < drive.ticks; ++t) {
+        game_frame = t;
+        num_active_cars = 0;
+        ProcessCarPad(0, t > 0 ? BitsAt(drive, t - 1) : 0, 0);
+        StepCarPhysics(&car_data[0], 1);
+        ControlAI();
+        DoScenaryCollisions();
+        ROADS_ControlTrafficLights();
+        GlobalTimeStep();
+        ControlEngineRevs(0);
+        path.push_back({car_data[0].world_pos[0], car_data[0].world_pos[2]});
+    }
+    playing = 0;
+    EndRecordedGame(game);
+    return path;
+}
+
+bool RecordGameReplay(const RecordedGame& game, const std::string& name, int variant, const DemoDrive& drive) {
+    const std::vector<PathPoint> played = PlayedBackPath(game, drive);
+    if (played.empty() || !StartRecordedGame(game)) return false;
     ReplayMode = 1;
     bool ok = InitPadRecording(0) == 1;
     for (int t = 0; ok && t < drive.ticks; ++t) {
@@ -325,12 +385,7 @@ bool RecordGameReplay(const RecordedGame& game, const std::string& name, int var
     }
     game_frame = drive.ticks;
     DeInitPadPlayRec();
-    GameMode = 0;
-    GameLevel = 0;
-    gDoTraining = 0;
-    gTrainingMode = 0;
-    if (game.scenery) UninstallCityScenery();
-    UninstallCity();
+    EndRecordedGame(game);
     // A training demonstration is passed when its stream ends, and its closing message stays a while:
     // the replay (its settings' tick count at byte 36 and its director file) runs on past the drive.
     const int32_t extra = game.training ? kDemoClosingTicks : 0;
@@ -341,7 +396,7 @@ bool RecordGameReplay(const RecordedGame& game, const std::string& name, int var
         for (int b = 0; b < 4; ++b) settings[36 + b] = uint8_t(uint32_t(length) >> (8 * b));
     }
     const std::vector<uint8_t> stream = DemoStream(LoadUserFile("ReplayData\\User\\$TEMP$.PADS"), drive.ticks, game.training);
-    const std::vector<uint8_t> cams = AttractDemoDirectorFile(LoadUserFile("ReplayData\\User\\$TEMP$.CAMS"), variant, extra);
+    const std::vector<uint8_t> cams = AttractDemoDirectorFile(LoadUserFile("ReplayData\\User\\$TEMP$.CAMS"), variant, extra, played);
     for (const char* temp : {"ReplayData\\User\\$TEMP$.CFG", "ReplayData\\User\\$TEMP$.PADS", "ReplayData\\User\\$TEMP$.CAMS"})
         InternalRemove(temp, 0);
     if (!ok || settings.size() != kReplayInfoBytes || stream.empty() || cams.size() <= 12) return false;

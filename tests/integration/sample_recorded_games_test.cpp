@@ -7,6 +7,7 @@
 // The recordings are made by the sample data generator's own code.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "Core/runtime/game_flags.h"
 #include "Core/runtime/maths.h"
 #include "Core/runtime/string_engine.h"
+#include "Core/shared/camera_position.h"
 #include "Core/shared/car_data.h"
 #include "Core/shared/detail_options.h"
 #include "Core/shared/score_record.h"
@@ -26,7 +28,9 @@
 #include "Game/missions/interview.h"
 #include "Game/missions/mission.h"
 #include "Game/missions/mission_script.h"
+#include "Game/replay/camera_control.h"
 #include "Game/replay/chase.h"
+#include "Game/replay/director.h"
 #include "Game/replay/pad_streams.h"
 #include "Game/replay/replay.h"
 #include "Game/shell/frontend_loop.h"
@@ -312,6 +316,8 @@ TEST_F(SampleRecordedGames, EachTrainingDemonstrationPlaysOnTheTrainingGroundToI
         struct Seen {
             int first = -1, last = -1, demo = -1, replay_mode = -1, level = -1, type = -1;
             int x = 0, z = 0, moved = 0, passed_at = -1;
+            int waypoints = 0, farthest_from_waypoint = 0;   // the director's waypoints reached
+            int follow_ticks = 0, closest_follow = 1 << 30;  // the camera following the car
         } seen;
         g_last_frame = -1;
         g_stop_at = 800;
@@ -329,6 +335,18 @@ TEST_F(SampleRecordedGames, EachTrainingDemonstrationPlaysOnTheTrainingGroundToI
             seen.last = game_frame;
             seen.moved = std::max(seen.moved, Apart(me, seen.x, seen.z));
             if (seen.passed_at < 0 && giInterviewState == kInterviewPassed) seen.passed_at = game_frame;
+            for (int k = 0; k < Director.waypoint_count; ++k) {
+                const WAYPOINT& w = Director.waypoints[k];
+                if (w.frame != game_frame) continue;
+                ++seen.waypoints;
+                seen.farthest_from_waypoint = std::max(seen.farthest_from_waypoint, Apart(me, w.x, w.z));
+            }
+            if (cameraview == kViewFollow && game_frame > 0) {   // placed from the first tick on
+                ++seen.follow_ticks;
+                const int away = int(std::hypot(camera_position.x - float(me.world_pos[0]),
+                                                 camera_position.z - float(me.world_pos[2])));
+                seen.closest_follow = std::min(seen.closest_follow, away);
+            }
         };
         StartTrainingFromFrontend(demo.mode);
         const std::string log = Log();
@@ -347,6 +365,14 @@ TEST_F(SampleRecordedGames, EachTrainingDemonstrationPlaysOnTheTrainingGroundToI
         EXPECT_LE(seen.passed_at, NumReplayPads + 10) << log;
         EXPECT_EQ(log.find("is missing"), std::string::npos) << log;
         EXPECT_EQ(log.find("Mission script error"), std::string::npos) << log;
+        // The director's cameras stand by the way the car goes: at each waypoint's tick the car
+        // is at the waypoint (a waypoint every 150 ticks of the drive). Whenever the camera
+        // follows the car (its own chase shots, and the view the stage's end turns to while a
+        // watching shot is the director's), it follows from behind, not from inside the car.
+        EXPECT_GE(seen.waypoints, 3);
+        EXPECT_LE(seen.farthest_from_waypoint, 200);
+        EXPECT_GT(seen.follow_ticks, 0);
+        EXPECT_GT(seen.closest_follow, 600);
     }
 }
 
