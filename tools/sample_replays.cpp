@@ -300,9 +300,6 @@ struct RecordedGame {
     bool training;
 };
 
-// One recording: the drive recorded as a game records it, then its three files "<name>.CFG",
-// ".PADS" and ".CAMS" under "ReplayData\User" in the install directory; `variant` picks the side
-// of the director's cameras.
 // Installs a recorded game's ground and puts its cars, traffic and globals where a recording starts.
 bool StartRecordedGame(const RecordedGame& game) {
     if (!InstallCity(*game.plan, DrivingCarRows()) || (game.scenery && !InstallCityScenery(*game.plan))) return false;
@@ -369,6 +366,9 @@ std::vector<PathPoint> PlayedBackPath(const RecordedGame& game, const DemoDrive&
     return path;
 }
 
+// One recording: the drive recorded as a game records it, then its three files "<name>.CFG",
+// ".PADS" and ".CAMS" under "ReplayData\User" in the install directory; `variant` picks the side
+// of the director's cameras.
 bool RecordGameReplay(const RecordedGame& game, const std::string& name, int variant, const DemoDrive& drive) {
     const std::vector<PathPoint> played = PlayedBackPath(game, drive);
     if (played.empty() || !StartRecordedGame(game)) return false;
