@@ -550,6 +550,20 @@ TEST_F(SpriteFont, SampleFontsOfTheCurrentLanguage) {
         EXPECT_EQ(differ, 0);
         EXPECT_GE(mark, 4);   // at least one glyph pixel of 2 x 2
     }
+    // A diaeresis stands apart from its letter: two dots on the mark's top row, the row next to
+    // the letter blank (touching it, the dots of U with a diaeresis would read as a taller U).
+    for (const uint16_t code : {0xC4, 0xCB, 0xCF, 0xD6, 0xDC}) {
+        SCOPED_TRACE(code);
+        const SpriteModule& m = module(code);
+        int top = 0, next_to_letter = 0;
+        for (int x = 0; x < 6; ++x) {
+            top += ink(m, x, 0) + ink(m, x, 1);
+            next_to_letter += ink(m, x, 2) + ink(m, x, 3);
+        }
+        EXPECT_EQ(top, 8);   // two dots of 2 x 2
+        EXPECT_EQ(next_to_letter, 0);
+        EXPECT_FALSE(ink(m, 2, 0)) << "a gap between the dots";
+    }
     // Two marks on one letter differ: the acute, grave, circumflex and diaeresis of E.
     std::set<std::vector<bool>> marks;
     for (uint16_t code : {0xC9, 0xC8, 0xCA, 0xCB}) {
