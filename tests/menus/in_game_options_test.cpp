@@ -129,6 +129,27 @@ TEST_F(InGameOptions, TheCameraArrowsStepRoundAndSetBothViews) {
     }
 }
 
+// A choice changed by its arrows is written as plain text: it keeps the orange of an enabled
+// choice rather than turning to the menus' blue.
+TEST_F(InGameOptions, AChoiceChangedByItsArrowsStaysOrange) {
+    OpenOptions();
+    SetScheme(kDPad);
+    icameraNmb = 1;
+    ASSERT_TRUE(Touch("Controls.LeftControl"));
+    ASSERT_TRUE(Touch("Cameras.LeftCamera"));
+    ASSERT_EQ(ControlName(), GetStringByID(IGM_JOYSTIC));
+    ASSERT_EQ(CameraName(), GetStringByID(IGM_BUMPER));
+    const SurfaceSnapshot s = Picture("menus_in_game_options_changed.png",
+                                      "the in-game options screen after both arrows were pressed: the joystick and "
+                                      "the bumper view, still orange");
+    const Rgba blue{120, 220, 255, 255};
+    for (const int top : {112, 162}) {
+        SCOPED_TRACE(top);
+        EXPECT_GT(CountNear(s, 246, top, 396, top + 26, kOrange, 30), 40);
+        EXPECT_EQ(CountNear(s, 246, top, 396, top + 26, blue, 40), 0);
+    }
+}
+
 TEST_F(InGameOptions, AStoredChoiceOutsideTheArrowsRangeShowsTheBonnetOrTheFollowView) {
     OpenOptions();
     CSwfInGameMenuOptions& options = CSwfInGameMenuOptions::Instance();

@@ -40,7 +40,10 @@ Screen InGameOptionsScreen() {
                         Text("AudioLit", 0, 7, 240, 22, "Audio", 15, kWhite)}));
     // A section: its label, its two arrows and the choice shown between them in two looks. The
     // screen writes the choice as "ControlNameLit" (found from the screen, the nearest of that name)
-    // and colours it as "Controls.ControlNameLit": one text, reached both ways.
+    // and colours it as "Controls.ControlNameLit": one text, reached both ways. The choice's own
+    // colour is the orange the screen gives an enabled choice: a choice changed by its arrows is
+    // written as plain text and keeps that colour.
+    static constexpr Colour kChoice{0xE0, 0x63, 0x1D, 255};
     auto section = [](const std::string& name, int y, const std::string& label, const std::string& lit,
                       const std::string& dark, const std::string& left, const std::string& right,
                       const std::string& choice, const std::string& value) {
@@ -48,7 +51,7 @@ Screen InGameOptionsScreen() {
                     {Text(dark, 1, 5, 150, 22, label, 15, kShadow), Text(lit, 0, 4, 150, 22, label, 15, kWhite),
                      ArrowButton(left, 170, 0, false, {Cmd(left)}),
                      Text(choice + "Dark", 207, 5, 150, 22, value, 14, kShadow),
-                     Text(choice + "Lit", 206, 4, 150, 22, value, 14, kValue),
+                     Text(choice + "Lit", 206, 4, 150, 22, value, 14, kChoice),
                      ArrowButton(right, 360, 0, true, {Cmd(right)})});
     };
     n.push_back(section("Controls", 110, "Controls", "ControlsLit", "ControlsDark", "LeftControl", "RightControl",
