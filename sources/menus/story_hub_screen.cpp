@@ -420,10 +420,14 @@ void CSwfVavavovidoTemplate::Update(int ms) {
         gameswf::character* bubble = FindChild("VavavovidoTemplate.BrifingBubleInstance");
         if (m_bTyping && bubble && bubble->get_visible()) {
             m_iTimer = 0;
+            // One character a frame: a letter of several bytes (UTF-8) goes in whole, so that the
+            // text shown never ends in a part of one (which the field would draw as boxes).
             const size_t length = std::strlen(m_szBriefing);
-            if (size_t(m_iTypePos) < length) m_sTyped.push_back(m_szBriefing[m_iTypePos]);
+            size_t next = size_t(m_iTypePos) + 1;
+            while (next < length && (static_cast<unsigned char>(m_szBriefing[next]) & 0xC0) == 0x80) ++next;
+            if (size_t(m_iTypePos) < length) m_sTyped.append(m_szBriefing + m_iTypePos, next - size_t(m_iTypePos));
             SetChildText("txtBrief", m_sTyped.c_str());
-            ++m_iTypePos;
+            m_iTypePos = int32_t(next);
             if (size_t(m_iTypePos) >= length) {
                 m_bTyping = false;
                 m_iTypePos = 0;

@@ -157,6 +157,38 @@ TEST_F(StoryHub, TheBriefingTypesTheMissionTextAndTheChoiceGoesToTheLadder) {
     EXPECT_EQ(CGUIStateMachine_GetDataFromRoom(), 0);
 }
 
+// A briefing in letters of several bytes (Japanese, and French's accented letters) is typed a
+// whole character a frame: the text shown never ends in part of a character, which the field
+// draws as boxes.
+TEST_F(StoryHub, ABriefingIsTypedAWholeCharacterAFrameInEveryLanguage) {
+    for (const int language : {1, 5}) {   // French, Japanese
+        SCOPED_TRACE(language);
+        SetCurrentStringMngPack(language);
+        HandOver();
+        Event("ShowBrifingBuble");
+        const std::string briefing = Hub().Briefing();
+        size_t characters = 0, wide = 0;
+        for (const unsigned char c : briefing) {
+            characters += (c & 0xC0) != 0x80;
+            wide += c >= 0xC0;
+        }
+        ASSERT_GT(wide, 0u) << briefing;   // the case needs letters of several bytes
+        size_t shown = 0;
+        for (std::string typed = Hub().TypedBriefing(); Hub().IsTyping(); typed = Hub().TypedBriefing()) {
+            ASSERT_EQ(briefing.compare(0, typed.size(), typed), 0);
+            ASSERT_TRUE(typed.size() == briefing.size() || (static_cast<unsigned char>(briefing[typed.size()]) & 0xC0) != 0x80)
+                << "typed text ends inside a character after " << shown << " characters";
+            ASSERT_EQ(Text("txtBrief"), typed);
+            Frames(1);
+            ASSERT_LE(++shown, characters);
+        }
+        EXPECT_EQ(Hub().TypedBriefing(), briefing);
+        EXPECT_EQ(Text("txtBrief"), briefing);
+        EXPECT_GE(shown + 2, characters);   // one character a frame (the first frames typed before the loop)
+        Event("MenuBack");
+    }
+}
+
 // Handed over again in the same ladder run, the room counts only the messages not heard; every
 // option can still be browsed (not only as many as are unheard).
 TEST_F(StoryHub, AHeardMessageCountsNoMoreButItsOptionCanStillBeBrowsed) {
