@@ -173,7 +173,8 @@ TEST_F(StoryHub, ABriefingIsTypedAWholeCharacterAFrameInEveryLanguage) {
             wide += c >= 0xC0;
         }
         ASSERT_GT(wide, 0u) << briefing;   // the case needs letters of several bytes
-        size_t shown = 0;
+        size_t shown = 0, before = 0;   // frames typed in the loop; characters typed before it
+        for (const unsigned char c : Hub().TypedBriefing()) before += (c & 0xC0) != 0x80;
         for (std::string typed = Hub().TypedBriefing(); Hub().IsTyping(); typed = Hub().TypedBriefing()) {
             ASSERT_EQ(briefing.compare(0, typed.size(), typed), 0);
             ASSERT_TRUE(typed.size() == briefing.size() || (static_cast<unsigned char>(briefing[typed.size()]) & 0xC0) != 0x80)
@@ -184,7 +185,7 @@ TEST_F(StoryHub, ABriefingIsTypedAWholeCharacterAFrameInEveryLanguage) {
         }
         EXPECT_EQ(Hub().TypedBriefing(), briefing);
         EXPECT_EQ(Text("txtBrief"), briefing);
-        EXPECT_GE(shown + 2, characters);   // one character a frame (the first frames typed before the loop)
+        EXPECT_EQ(before + shown, characters);   // one character a frame
         Event("MenuBack");
     }
 }
