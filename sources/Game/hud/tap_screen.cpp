@@ -33,6 +33,11 @@ int DrawTapScreenToContinue() {
         SDL_Event event;
         while (Display_PollEvent(&event)) {
             if (event.type == SDL_MOUSEBUTTONDOWN) tapped = true;
+            // On a desktop the key that presses a menu's button taps the prompt too, so that a
+            // player who came through the menus by keyboard is not left waiting for the mouse.
+            if (event.type == SDL_KEYDOWN &&
+                (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER))
+                tapped = true;
             // Deliberate: a quit request ends the wait too, instead of being swallowed here.
             if (event.type == SDL_QUIT) g_bAppExit = 1;
         }

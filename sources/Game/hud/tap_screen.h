@@ -1,5 +1,6 @@
 // The loading screen's last frame: the full screen with a blinking "tap to continue" prompt, shown
-// by the loading bar at 100 % until the player taps or the application is asked to quit.
+// by the loading bar at 100 % until the player taps (or presses return or keypad enter, the menus'
+// key for a press) or the application is asked to quit.
 #pragma once
 
 // Runs the tap screen when the sprite font is loaded, no quit is asked for, no attract demo is

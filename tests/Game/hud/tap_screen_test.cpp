@@ -91,6 +91,47 @@ TEST_F(TapScreen, ATapOrAQuitRequestEndsTheWait) {
     EXPECT_EQ(g_bAppExit, 1);
 }
 
+Uint32 PushQuit(Uint32, void*) {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    return 0;
+}
+
+// On a desktop the menus' press key taps the prompt as the mouse does; the other keys (the driving
+// keys, escape) leave it waiting. A quit request pushed a little later ends a wait that a key did
+// not, so a key that taps ends the wait before any quit is asked for.
+TEST_F(TapScreen, ReturnAndKeypadEnterTapThePromptOtherKeysDoNot) {
+    InitStringMng();
+    InitFontSprite();
+    ASSERT_NE(g_FontSprite, nullptr);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0) << SDL_GetError();
+    const struct {
+        SDLKey key;
+        bool taps;
+    } cases[] = {{SDLK_RETURN, true}, {SDLK_KP_ENTER, true}, {SDLK_UP, false},
+                 {SDLK_SPACE, false}, {SDLK_ESCAPE, false}, {SDLK_a, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.key));
+        StartLoadingBarNormal(1);
+        g_bAppExit = 0;
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = c.key;
+        ASSERT_EQ(SDL_PushEvent(&e), 0);
+        SDL_TimerID quit = SDL_AddTimer(300, PushQuit, nullptr);
+        ASSERT_NE(quit, nullptr);
+        EXPECT_EQ(DrawTapScreenToContinue(), 1);
+        EXPECT_EQ(g_bAppExit, c.taps ? 0 : 1);
+        SDL_RemoveTimer(quit);
+        SDL_Event left;
+        while (SDL_PollEvent(&left)) {}
+    }
+    SDL_QuitSubSystem(SDL_INIT_TIMER);
+}
+
 // A load that draws its full bar twice (its last fraction, then its end) waits for one tap: the
 // second full bar of the same load is drawn without the tap screen; the next load waits again.
 TEST_F(TapScreen, OneLoadWaitsForOneTap) {
