@@ -188,6 +188,10 @@ void Press(PradixMenu& menu) {
     gameswf::character* target = menu.GetController(0).focus.get();
     const std::vector<gameswf::character*> buttons = Buttons(menu);
     if (!target || std::find(buttons.begin(), buttons.end(), target) == buttons.end()) target = s.focus.get();
+    // Nothing chosen on a screen of one button (the splash's "tap the screen", a message's OK):
+    // that button is the only thing Return can mean.
+    if ((!target || std::find(buttons.begin(), buttons.end(), target) == buttons.end()) && buttons.size() == 1)
+        target = buttons.front();
     if (!target || std::find(buttons.begin(), buttons.end(), target) == buttons.end()) return;
     PressButton(menu, target);
 }

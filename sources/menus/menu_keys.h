@@ -1,7 +1,8 @@
 // The keyboard in the Flash menus, for a desktop without a touch screen: the arrow keys move the
 // focus of the shown screen to the nearest button that way (its "focus_in" highlight shows where
 // it is; the first key on a screen enters at its first button, or its last for Up and Left), and
-// Return (or the keypad's Enter) presses the focused button through the touch path:
+// Return (or the keypad's Enter) presses the focused button (on a screen of one button, that one
+// when none is focused) through the touch path:
 // a finger down and up at the button's centre, handed to the menu managers as the event pump
 // hands a real finger. A letter or digit key presses the shown on-screen key of the same character
 // (the profiles screen's keyboard, "btnkeyboard_A" to "btnkeyboard_Z" and "btnkeyboard_0" to

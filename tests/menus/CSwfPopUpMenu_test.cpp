@@ -163,6 +163,29 @@ TEST_F(PopUp, TheOneButtonLayoutLastsForOnePopUp) {
     EXPECT_EQ(X("pop_up_button1"), 14);
 }
 
+// Return with no button focused: a message's only button is what it can mean; a question's two
+// answers wait for the arrows.
+TEST_F(PopUp, ReturnWithNothingFocusedAnswersAOneButtonMessageButNotAQuestion) {
+    Box().SetEnableSecondButton(false);
+    Box().GeneratePopUp("All four slots are used.", Record, "OK", nullptr);
+    Key(SDLK_RETURN);
+    Frames(2);
+    ASSERT_EQ(g_answers.size(), 1u);
+    EXPECT_EQ(g_answers[0].button, 0u);
+    EXPECT_EQ(Top(), "MenuMain");
+    Box().GeneratePopUp("Start a new story?", Record, nullptr, nullptr);
+    Key(SDLK_RETURN);
+    Frames(2);
+    EXPECT_EQ(g_answers.size(), 1u);
+    EXPECT_EQ(Top(), "PopupMenu");
+    Key(SDLK_LEFT);   // the arrows choose an answer (Left enters at the last: No), then Return gives it
+    Key(SDLK_RETURN);
+    Frames(2);
+    ASSERT_EQ(g_answers.size(), 2u);
+    EXPECT_EQ(g_answers[1].button, 1u);
+    EXPECT_EQ(Top(), "MenuMain");
+}
+
 TEST_F(PopUp, OtherCommandsCallNoCallbackAndACallbackMayRaiseTheNextPopUp) {
     Box().GeneratePopUp("Sure?", Record, nullptr, nullptr);
     Box().OnFSCommand(nullptr, "");

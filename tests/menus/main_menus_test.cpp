@@ -230,6 +230,21 @@ TEST_F(MainScreens, TheArrowsMoveTheFocusHighlightAndReturnPressesTheFocusedButt
     EXPECT_EQ(Menu()->GetController(0).focus.get(), At("GameInfo", "backBtn"));
 }
 
+// Return with nothing focused presses the splash's one button, as a tap anywhere does; on a screen
+// of several buttons it waits for the arrows to choose one.
+TEST_F(MainScreens, ReturnWithNothingFocusedPressesOnlyAScreensSingleButton) {
+    Load();
+    ASSERT_EQ(Top(), "splash");
+    Key(SDLK_RETURN);
+    Frames(2);
+    EXPECT_EQ(Top(), "MenuMain");
+    Commands().clear();
+    Key(SDLK_RETURN);
+    Frames(2);
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_EQ(Top(), "MenuMain");
+}
+
 // Escape on the front end presses the shown screen's way back: the back button, or a pop-up's own;
 // nothing on a screen without one, and nothing in a game (there it is the pause button).
 TEST_F(MainScreens, EscapeOnTheFrontEndPressesTheShownScreensWayBack) {
