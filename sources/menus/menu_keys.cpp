@@ -20,6 +20,9 @@ namespace {
 struct KeysState {
     Pradix::CharacterRef focus;   // the button the keys chose last (the touch path drops the focus)
     std::string shown;            // the play-test line of the menus shown last
+    // The menus and their screen stack at the last frame: a change of screen forgets `focus`.
+    PradixMenu* menu = nullptr;
+    std::vector<PradixMenu::State*> stack;
 } s;
 
 PradixMenu* ShownMenu() {
@@ -303,6 +306,22 @@ void MenuKeys_LogShownScreen() {
     LogTextF("Play test: %s", line.c_str());
 }
 
+void MenuKeys_EndOfFrame() {
+    // The button the keys chose belongs to the screen it was chosen on: shown again later (after a
+    // screen above it was closed) or as a new pop-up, no highlight shows it, and Return must not
+    // press it unseen.
+    PradixMenu* menu = ShownMenu();
+    if (menu && !menu->GetRoot()) menu = nullptr;
+    static const std::vector<PradixMenu::State*> kNone;
+    const std::vector<PradixMenu::State*>& stack = menu ? menu->GetStack() : kNone;
+    if (menu != s.menu || stack != s.stack) {
+        s.focus.reset();
+        s.menu = menu;
+        s.stack = stack;
+    }
+    MenuKeys_LogShownScreen();
+}
+
 void MenuKeys_LogStage(const char* stage) {
     if (!gDebugLogKeyPlayTest) return;
     s.shown = std::string("screen ") + stage;
@@ -312,4 +331,6 @@ void MenuKeys_LogStage(const char* stage) {
 void MenuKeys_Reset() {
     s.focus.reset();
     s.shown.clear();
+    s.menu = nullptr;
+    s.stack.clear();
 }

@@ -35,11 +35,15 @@ void MenuKeys_Back();
 // NAME "TEXT" X Y W H, ...`: the screen stack's names bottom to top, "end table" while the game's
 // game-over or mission-end table is on show, the top screen's caption (its first text
 // on no button) and the buttons a finger could press on it with their texts (landscape pixels of
-// the 480 x 320 screen: left, top, width, height); "screen none" while no menu is shown. Called
-// once a frame by the front-end and game loops.
+// the 480 x 320 screen: left, top, width, height); "screen none" while no menu is shown. Run once
+// a frame by MenuKeys_EndOfFrame.
 void MenuKeys_LogShownScreen();
 // The same for a stage of the front end drawn by its own loop, not by the menus: logs
 // "Play test: screen STAGE" (under the PlayTest switch).
 void MenuKeys_LogStage(const char* stage);
+// Once a frame, by the front-end and game loops: forgets the button the keys chose when the shown
+// screens changed since the last frame (a screen shown again, or a new pop-up, starts with nothing
+// chosen), then logs the shown menus (MenuKeys_LogShownScreen).
+void MenuKeys_EndOfFrame();
 // Forgets the keyboard's focus (tests; a new run).
 void MenuKeys_Reset();

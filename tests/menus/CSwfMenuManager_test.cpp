@@ -180,6 +180,8 @@ TEST_F(FrontEndMenus, AFingerLiftedLeavesNoButtonFocusedExceptOnTheProfilesScree
     CSwfMenuManager_UpdateWithCoordinate(x, y, 0);
     EXPECT_EQ(Menu()->GetController(0).focus.get(), At("ProfileMenu", "Profile2"));
     EXPECT_EQ(Menu()->GetController(0).lastX, float(x));
+    // Left again, so that the screen's shown flag does not outlive this test.
+    CSwfMenuManager_SwitchMenu("MenuMain");
     profiles.Reset();
 }
 

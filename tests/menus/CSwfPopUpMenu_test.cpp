@@ -184,6 +184,14 @@ TEST_F(PopUp, ReturnWithNothingFocusedAnswersAOneButtonMessageButNotAQuestion) {
     ASSERT_EQ(g_answers.size(), 2u);
     EXPECT_EQ(g_answers[1].button, 1u);
     EXPECT_EQ(Top(), "MenuMain");
+    // The next question starts with nothing chosen: the answer chosen for the last one is not
+    // given again unseen.
+    Box().GeneratePopUp("Delete this profile?", Record, nullptr, nullptr);
+    Frames(2);
+    Key(SDLK_RETURN);
+    Frames(2);
+    EXPECT_EQ(g_answers.size(), 2u);
+    EXPECT_EQ(Top(), "PopupMenu");
 }
 
 TEST_F(PopUp, OtherCommandsCallNoCallbackAndACallbackMayRaiseTheNextPopUp) {

@@ -245,6 +245,30 @@ TEST_F(MainScreens, ReturnWithNothingFocusedPressesOnlyAScreensSingleButton) {
     EXPECT_EQ(Top(), "MenuMain");
 }
 
+// The button the keys chose belongs to its screen: shown again after the screen above it closes, the
+// screen shows no highlight, and Return presses nothing until an arrow chooses again.
+TEST_F(MainScreens, AScreenShownAgainStartsWithNothingChosen) {
+    ToMainMenu();
+    for (int i = 0; i < 3; ++i) Key(SDLK_DOWN);
+    ASSERT_EQ(Menu()->GetController(0).focus.get(), At("MenuMain", "buttonTraining"));
+    Key(SDLK_RETURN);
+    Frames(2);
+    ASSERT_EQ(Top(), "TrainingMenu");
+    Key(SDLK_ESCAPE);
+    Frames(2);
+    ASSERT_EQ(Top(), "MenuMain");
+    SurfaceSnapshot s = Picture("menus_main_menu_back_from_training.png",
+                                "the main menu after Return on Training and Escape back: no button highlighted");
+    EXPECT_TRUE(PanelIs(s, "buttonTraining", Of(kButtonIdle)));
+    Commands().clear();
+    Key(SDLK_RETURN);
+    Frames(2);
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_EQ(Top(), "MenuMain");
+    Key(SDLK_DOWN);   // the first arrow enters at the first button again
+    EXPECT_EQ(Menu()->GetController(0).focus.get(), At("MenuMain", "buttonVavavovido"));
+}
+
 // Escape on the front end presses the shown screen's way back: the back button, or a pop-up's own;
 // nothing on a screen without one, and nothing in a game (there it is the pause button).
 TEST_F(MainScreens, EscapeOnTheFrontEndPressesTheShownScreensWayBack) {

@@ -129,6 +129,7 @@ protected:
             glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             CSwfMenuManager_Render();
+            MenuKeys_EndOfFrame();   // as the front-end loop ends each frame
         }
     }
 

@@ -43,6 +43,7 @@ WEAK int CSwfInGameMenuManager_IsLoaded() { return 0; }
 WEAK void MenuKeys_OnKey(int, bool) {}
 WEAK void MenuKeys_Back() {}
 WEAK void MenuKeys_LogShownScreen() {}
+WEAK void MenuKeys_EndOfFrame() {}
 WEAK void MenuKeys_LogStage(const char*) {}
 
 // The first edition's high-score display, which hands its texts to the table screen.

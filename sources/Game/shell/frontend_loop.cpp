@@ -149,7 +149,7 @@ void DrawMenusFrame() {
     StartOfFrame();
     CSwfMenuManager_Render();
     EndOfFrame();
-    MenuKeys_LogShownScreen();
+    MenuKeys_EndOfFrame();
 }
 
 void StartBar() {

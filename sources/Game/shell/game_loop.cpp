@@ -424,7 +424,7 @@ void Game_Draw() {
     else
         EndOfFrame();
     do_fogging = saved_fogging;
-    MenuKeys_LogShownScreen();
+    MenuKeys_EndOfFrame();
 }
 
 void GameLoopInitialFrames() {

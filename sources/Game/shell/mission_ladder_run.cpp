@@ -80,7 +80,7 @@ bool RunRoom(LADDER_COMMAND& room, int position) {
         CSwfMenuManager_Render();
         OpenAl_UpdateDriver(int(timeGetTime()));
         EndOfFrame();
-        MenuKeys_LogShownScreen();
+        MenuKeys_EndOfFrame();
         const int choice = CGUIStateMachine_GetDataFromRoom();
         if (choice == -2) {
             mladder.current = nullptr;
