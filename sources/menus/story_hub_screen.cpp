@@ -259,6 +259,10 @@ void CSwfVavavovidoTemplate::SetVavavovidoState(int state) {
             break;
         }
         case UC_STATE_BRIEFING:
+            // The message count's bubble and its blinking light belong to the room view: a briefing
+            // opened within the room's first second would otherwise get the bubble, with its save
+            // button, over its text a second after the typing ends. The room view starts it again.
+            m_bBlink = false;
             Light(0, false);
             for (const char* shown : {"VavavovidoTemplate.PrevButtonInstance", "VavavovidoTemplate.NextButtonInstance",
                                       "VavavovidoTemplate.PauseButtonInstance", "VavavovidoTemplate.submitButtonInstance",

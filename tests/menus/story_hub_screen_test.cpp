@@ -106,6 +106,25 @@ TEST_F(StoryHub, TheRoomViewCountsTheUnheardMessagesAndBlinksAfterASecond) {
     EXPECT_EQ(Text("Corner.txtsharedInfo"), "Miami: Chapter 2 ");
 }
 
+// A briefing opened before the room's message bubble shows keeps it hidden, also once the typing has
+// ended and a second has passed; back in the room view it shows a second later.
+TEST_F(StoryHub, ABriefingOpenedAtOnceNeverShowsTheRoomsMessageBubble) {
+    HandOver();
+    Frames(10);
+    Event("ShowBrifingBuble");
+    ASSERT_EQ(Hub().GetState(), UC_STATE_BRIEFING);
+    Frames(int(std::strlen(kNorthBriefing)));
+    ASSERT_FALSE(Hub().IsTyping());
+    Frames(150);
+    EXPECT_FALSE(Visible("MessageBubleInstance"));
+    EXPECT_TRUE(Visible("BrifingBubleInstance"));
+    Event("MenuBack");
+    ASSERT_EQ(Hub().GetState(), UC_STATE_ROOM);
+    EXPECT_FALSE(Visible("MessageBubleInstance"));
+    Frames(105);
+    EXPECT_TRUE(Visible("MessageBubleInstance"));
+}
+
 // The briefing: the mission's title, the text typed one letter per frame of 10 ms, the message
 // marked heard; browsing to the joke disables the submit button and taking it does nothing; the
 // mission is taken with "StartMission".
