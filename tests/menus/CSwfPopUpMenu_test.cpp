@@ -166,31 +166,29 @@ TEST_F(PopUp, TheOneButtonLayoutLastsForOnePopUp) {
 // Return with no button focused: a message's only button is what it can mean; a question's two
 // answers wait for the arrows.
 TEST_F(PopUp, ReturnWithNothingFocusedAnswersAOneButtonMessageButNotAQuestion) {
+    // Return and the frames its press takes: the answers given so far.
+    const auto press_return = [] {
+        Key(SDLK_RETURN);
+        Frames(2);
+        return g_answers.size();
+    };
     Box().SetEnableSecondButton(false);
     Box().GeneratePopUp("All four slots are used.", Record, "OK", nullptr);
-    Key(SDLK_RETURN);
-    Frames(2);
-    ASSERT_EQ(g_answers.size(), 1u);
+    ASSERT_EQ(press_return(), 1u);
     EXPECT_EQ(g_answers[0].button, 0u);
     EXPECT_EQ(Top(), "MenuMain");
     Box().GeneratePopUp("Start a new story?", Record, nullptr, nullptr);
-    Key(SDLK_RETURN);
-    Frames(2);
-    EXPECT_EQ(g_answers.size(), 1u);
+    EXPECT_EQ(press_return(), 1u);
     EXPECT_EQ(Top(), "PopupMenu");
     Key(SDLK_LEFT);   // the arrows choose an answer (Left enters at the last: No), then Return gives it
-    Key(SDLK_RETURN);
-    Frames(2);
-    ASSERT_EQ(g_answers.size(), 2u);
+    ASSERT_EQ(press_return(), 2u);
     EXPECT_EQ(g_answers[1].button, 1u);
     EXPECT_EQ(Top(), "MenuMain");
     // The next question starts with nothing chosen: the answer chosen for the last one is not
     // given again unseen.
     Box().GeneratePopUp("Delete this profile?", Record, nullptr, nullptr);
     Frames(2);
-    Key(SDLK_RETURN);
-    Frames(2);
-    EXPECT_EQ(g_answers.size(), 2u);
+    EXPECT_EQ(press_return(), 2u);
     EXPECT_EQ(Top(), "PopupMenu");
 }
 
