@@ -188,14 +188,16 @@ void PressButton(PradixMenu& menu, gameswf::character* target) {
 }
 
 void Press(PradixMenu& menu) {
-    gameswf::character* target = menu.GetController(0).focus.get();
     const std::vector<gameswf::character*> buttons = Buttons(menu);
-    if (!target || std::find(buttons.begin(), buttons.end(), target) == buttons.end()) target = s.focus.get();
+    const auto shown = [&buttons](gameswf::character* c) {
+        return c && std::find(buttons.begin(), buttons.end(), c) != buttons.end();
+    };
+    gameswf::character* target = menu.GetController(0).focus.get();
+    if (!shown(target)) target = s.focus.get();
     // Nothing chosen on a screen of one button (the splash's "tap the screen", a message's OK):
     // that button is the only thing Return can mean.
-    if ((!target || std::find(buttons.begin(), buttons.end(), target) == buttons.end()) && buttons.size() == 1)
-        target = buttons.front();
-    if (!target || std::find(buttons.begin(), buttons.end(), target) == buttons.end()) return;
+    if (!shown(target) && buttons.size() == 1) target = buttons.front();
+    if (!shown(target)) return;
     PressButton(menu, target);
 }
 

@@ -1,5 +1,6 @@
 #include "menus/story_hub_screen.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "Game/sound/game_sound.h"
 #include "SoundEngine/CSoundManager.h"
 #include "frontend/answerphone.h"
+#include "flash_ui/swf/swf_html.h"
 #include "frontend/motel_scene.h"
 #include "menus/CAsyncRq.h"
 #include "menus/CSwfPopUpMenu.h"
@@ -424,14 +426,16 @@ void CSwfVavavovidoTemplate::Update(int ms) {
         gameswf::character* bubble = FindChild("VavavovidoTemplate.BrifingBubleInstance");
         if (m_bTyping && bubble && bubble->get_visible()) {
             m_iTimer = 0;
-            // One character a frame: a letter of several bytes (UTF-8) goes in whole, so that the
-            // text shown never ends in a part of one (which the field would draw as boxes).
+            // One character a frame, read as the text field reads it: a letter of several bytes
+            // (UTF-8) goes in whole, so that the text shown never ends in a part of one (which the
+            // field would draw as boxes).
             const size_t length = std::strlen(m_szBriefing);
-            size_t next = size_t(m_iTypePos) + 1;
-            while (next < length && (static_cast<unsigned char>(m_szBriefing[next]) & 0xC0) == 0x80) ++next;
-            if (size_t(m_iTypePos) < length) m_sTyped.append(m_szBriefing + m_iTypePos, next - size_t(m_iTypePos));
+            const char* next = m_szBriefing + std::min(size_t(m_iTypePos), length);
+            const char* const from = next;
+            gameswf::decode_next_unicode_character(&next);
+            m_sTyped.append(from, size_t(next - from));
             SetChildText("txtBrief", m_sTyped.c_str());
-            m_iTypePos = int32_t(next);
+            m_iTypePos = int32_t(next - m_szBriefing);
             if (size_t(m_iTypePos) >= length) {
                 m_bTyping = false;
                 m_iTypePos = 0;
