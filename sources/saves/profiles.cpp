@@ -225,7 +225,11 @@ int CProfileManager::setCurrentProfile(int n) {
     FlushSavedOptions();
     m_selectedIndex = m_currentProfile = n;
     BuildPaths(record.id);
-    LoadSavedOptions();
+    // A profile without options of its own (a new one) starts on the defaults, but in the language
+    // the game is being read in: the defaults' first-start English is for the program's own start,
+    // before any language was chosen.
+    const int language = gLanguage;
+    if (!LoadSavedOptions()) gLanguage = language;
     WriteStoreFile(kCurrentProfileFile, SerialiseInt32File(n));
     LoadComplitedMissions();
     ExLoadComplitedMissions();

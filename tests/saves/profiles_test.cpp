@@ -343,6 +343,28 @@ TEST_F(Profiles, ADeferredOptionChangeIsWrittenToItsOwnProfile) {
     EXPECT_EQ(gMusicVolume, 0.3f);
 }
 
+// A new profile made in a later run, whose defaults are that run's first, reads on in the language
+// the game shows; the program's own first start is English until a language is chosen.
+TEST_F(Profiles, ANewProfileKeepsTheLanguageTheGameIsReadIn) {
+    Add({"Ann"});
+    ASSERT_EQ(m.setCurrentProfile(1), 1);
+    EXPECT_EQ(gLanguage, 0);
+    gLanguage = 2;   // German chosen
+    UpdateSavedOptions();
+    ResetOptionsModule();   // the next run
+    gLanguage = 0;
+    ASSERT_EQ(m.setCurrentProfile(1), 1);
+    ASSERT_EQ(gLanguage, 2);
+    Add({"Bob"});
+    ASSERT_EQ(m.setCurrentProfile(2), 1);
+    EXPECT_EQ(gLanguage, 2);
+    EXPECT_EQ(gMusicVolume, 1.0f);   // the other options are the defaults
+    UpdateSavedOptions();
+    CONFIG_DATA bob{};
+    ASSERT_TRUE(ParseOptionsFile(ReadDoc(ProfileDoc(Id(2), "config.dat")), bob, nullptr));
+    EXPECT_EQ(bob.language, 2);
+}
+
 // Damaged profile lists: refused whole (the file kept aside), the default profile made, one log line.
 TEST_F(Profiles, DamagedListsAreRefusedKeptAsideAndLogged) {
     const Bytes good = KolvexRecordBytes();
