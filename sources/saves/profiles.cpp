@@ -227,9 +227,12 @@ int CProfileManager::setCurrentProfile(int n) {
     BuildPaths(record.id);
     // A profile without options of its own (a new one) starts on the defaults, but in the language
     // the game is being read in: the defaults' first-start English is for the program's own start,
-    // before any language was chosen.
+    // before any language was chosen. The defaults' file written at once takes it too.
     const int language = gLanguage;
-    if (!LoadSavedOptions()) gLanguage = language;
+    if (!LoadSavedOptions() && gLanguage != language) {
+        gLanguage = language;
+        UpdateSavedOptions();
+    }
     WriteStoreFile(kCurrentProfileFile, SerialiseInt32File(n));
     LoadComplitedMissions();
     ExLoadComplitedMissions();

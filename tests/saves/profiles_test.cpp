@@ -359,8 +359,7 @@ TEST_F(Profiles, ANewProfileKeepsTheLanguageTheGameIsReadIn) {
     ASSERT_EQ(m.setCurrentProfile(2), 1);
     EXPECT_EQ(gLanguage, 2);
     EXPECT_EQ(gMusicVolume, 1.0f);   // the other options are the defaults
-    UpdateSavedOptions();
-    CONFIG_DATA bob{};
+    CONFIG_DATA bob{};   // written as the profile is made current: the next start reads it
     ASSERT_TRUE(ParseOptionsFile(ReadDoc(ProfileDoc(Id(2), "config.dat")), bob, nullptr));
     EXPECT_EQ(bob.language, 2);
 }
