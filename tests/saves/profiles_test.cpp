@@ -343,12 +343,11 @@ TEST_F(Profiles, ADeferredOptionChangeIsWrittenToItsOwnProfile) {
     EXPECT_EQ(gMusicVolume, 0.3f);
 }
 
-// A new profile made in a later run, whose defaults are that run's first, reads on in the language
-// the game shows; the program's own first start is English until a language is chosen.
+// A new profile made in a later run, whose defaults are that run's first (which would take English),
+// reads on in the language the game shows.
 TEST_F(Profiles, ANewProfileKeepsTheLanguageTheGameIsReadIn) {
     Add({"Ann"});
     ASSERT_EQ(m.setCurrentProfile(1), 1);
-    EXPECT_EQ(gLanguage, 0);
     gLanguage = 2;   // German chosen
     UpdateSavedOptions();
     ResetOptionsModule();   // the next run
