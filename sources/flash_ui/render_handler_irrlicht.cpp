@@ -365,9 +365,13 @@ void render_handler_irrlicht::draw_bitmap(const gameswf::matrix& m, gameswf::bit
     gameswf::point p1 = m.transform({coords.x_max, coords.y_min});
     gameswf::point p2 = m.transform({coords.x_min, coords.y_max});
     gameswf::point p3{p1.x + p2.x - p0.x, p1.y + p2.y - p0.y};
-    // Whole pixels: truncate, add 10, divide by 20 toward zero, times 20.
+    // Whole pixels: truncate, add 10, divide by 20 toward zero, times 20. A corner a hair short of
+    // a whole twip (the float products of the matrices) counts as that twip, so that both edges of
+    // a glyph drawn at a half pixel round alike and it keeps one texel to a pixel.
     auto snap = [](float v) {
         if (!(std::fabs(v) < 1e9f)) return 0.0f;
+        const float whole = std::round(v);
+        if (std::fabs(v - whole) < 1.0f / 64.0f) v = whole;
         return float((int(v) + 10) / 20 * 20);
     };
     const float xyz[12] = {snap(p0.x), snap(p0.y), depth_, snap(p1.x), snap(p1.y), depth_,

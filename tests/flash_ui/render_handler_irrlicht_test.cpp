@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <memory>
 #include <string>
 #include <vector>
@@ -344,6 +345,37 @@ TEST_F(FlashRender, BitmapCornersSnapToWholePixels) {
         EXPECT_FLOAT_EQ(p[i * 3], want[i][0]) << i;
         EXPECT_FLOAT_EQ(p[i * 3 + 1], want[i][1]) << i;
     }
+    handler->end_display();
+}
+
+// A glyph four texels wide whose pen stands at a half pixel, as centred texts put it, placed by the
+// matrix the text drawer makes (16 texels of region at 1024 / 12 units each, a 12-pixel text's
+// 240 / 1024) with the game's rounding toward zero: its right edge comes out a hair short of 3710
+// twips. Both edges round alike, 3630 -> 182 and 3710 -> 186 pixels: four pixels for its four
+// texels. A corner a clear fraction short of a whole twip still truncates.
+TEST_F(FlashRender, ACornerAHairShortOfAWholeTwipSnapsAsThatTwip) {
+    const int rounding = std::fegetround();
+    std::fesetround(FE_TOWARDZERO);
+    volatile float size = 12.0f, region = 16.0f, text_scale = 240.0f / 1024.0f;
+    const float scale = region * (1024.0f / size) * text_scale;
+    gameswf::matrix m;
+    m.m[0][0] = m.m[1][1] = scale;
+    m.m[0][2] = 3650;
+    m.m[1][2] = 200;
+    handler->begin_display({}, 0, 0, 320, 480, 0, 6400, 0, 9600);
+    gameswf::image_rgba image(4, 1);
+    std::unique_ptr<gameswf::bitmap_info> b(handler->create_bitmap_info_rgba(&image));
+    handler->draw_bitmap(m, b.get(), {-0.0625f, 0.1875f, 0, 0.0625f}, {0, 1, 0, 1}, {255, 255, 255, 255});
+    handler->draw_bitmap(gameswf::matrix(), b.get(), {3629.5f, 3709.5f, 0, 20}, {0, 1, 0, 1}, {255, 255, 255, 255});
+    const float right = m.transform({0.1875f, 0}).x;
+    std::fesetround(rounding);
+    EXPECT_LT(right, 3710.0f);   // the case is the one meant
+    ASSERT_EQ(handler->batched_vertices(), 5 + 1 + 5);
+    const float* p = handler->batched_positions();
+    EXPECT_FLOAT_EQ(p[0], 3640);
+    EXPECT_FLOAT_EQ(p[3], 3720);
+    EXPECT_FLOAT_EQ(p[6 * 3], 3620);   // 3629.5 -> 3629 -> 3620
+    EXPECT_FLOAT_EQ(p[7 * 3], 3700);   // 3709.5 -> 3709 -> 3700
     handler->end_display();
 }
 
