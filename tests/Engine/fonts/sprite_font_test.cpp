@@ -710,3 +710,25 @@ TEST(PvrWriter, HeaderAndLevels) {
         EXPECT_EQ(w.LevelBytes(0), 16u * 16u * c.bits / 8);
     }
 }
+
+// Every character of the sample texts in English, French, German, Italian and Spanish has a glyph
+// of the sample font: none falls to the box (the German task names' degree sign and the German
+// briefing's dash among them).
+TEST_F(SpriteFont, EveryCharacterOfTheSampleTextsOutsideJapaneseHasAGlyph) {
+    ASSERT_TRUE(WriteSampleFonts(root_.path()));
+    ASSERT_TRUE(WriteSampleTexts(root_.path()));
+    InitStringMng();
+    for (int language : {kLanguageEnglish, kLanguageFrench, kLanguageGerman, kLanguageItalian, kLanguageSpanish}) {
+        SetCurrentStringMngPack(language);
+        InitFontSprite();
+        ASSERT_NE(g_FontSprite, nullptr);
+        std::set<uint32_t> boxed;
+        for (const std::string& text : SampleTexts(language))
+            for (uint32_t c : CodePoints(text))
+                if (c != ' ' && c != '\n' && c != '\r' && g_FontSprite->GetCharFrame(uint16_t(c)) == 1) boxed.insert(c);
+        EXPECT_TRUE(boxed.empty()) << "language " << language << ": " << boxed.size() << " characters drawn as the box, first U+"
+                                   << std::hex << (boxed.empty() ? 0u : *boxed.begin());
+    }
+    EXPECT_NE(g_FontSprite->GetCharFrame(0xB0), g_FontSprite->GetCharFrame('O'));   // the degree sign is no letter O
+    DeinitFontSprite();
+}
