@@ -356,7 +356,14 @@ void CSwfProfilesMenu::DeleteProfileConfirmator(unsigned answer) { Instance().No
 void CSwfProfilesMenu::NonStaticDeleteProfileConfirmator(unsigned answer) {
     if (answer == 0) {
         CProfileManager& profiles = Profiles();
+        const int language = GetCurrentStringMngPack();
         profiles.deleteUser(profiles.getSelectedIndex());
+        // Deleting the current profile makes another current, in its own language: the screens are
+        // read again in it, as when a profile is chosen to play.
+        if (GetCurrentStringMngPack() != language) {
+            Pradix::ClearFonts(nullptr);
+            CSwfMenuManager::GetInstance().ProcessLocalisation();
+        }
         FillProfileList();
     } else {
         m_selected = kNoSelection;

@@ -399,6 +399,35 @@ TEST_F(ProfilesScreen, DeletingAnotherProfileAsksFirstAndKeepsThePlayerCurrent) 
     EXPECT_TRUE(ActionsBlocked());
 }
 
+// Deleting the profile that plays makes the next one current, with its own options and language:
+// the screens are read again in it, not left in the deleted profile's language around texts of
+// the new one.
+TEST_F(ProfilesScreen, DeletingThePlayingProfileReadsTheScreensInTheLanguageOfTheOneThatTakesItsPlace) {
+    gLanguage = kLanguageFrench;
+    SetCurrentStringMngPack(kLanguageFrench);
+    UpdateSavedOptions();   // KOLVEX plays in French
+    Add({"ANNA"});
+    ASSERT_EQ(profiles().setCurrentProfile(2), 1);
+    gLanguage = kLanguageGerman;
+    SetCurrentStringMngPack(kLanguageGerman);
+    UpdateSavedOptions();   // ANNA in German
+    ToProfiles();
+    EXPECT_EQ(TextAt("ProfileMenu", "ProfileCaption"), "Profile");
+
+    ASSERT_TRUE(On("Profile2"));
+    ASSERT_TRUE(On("DeleteButton"));
+    ASSERT_TRUE(ClickOn("PopupMenu", "pop_up_button1"));
+    EXPECT_EQ(Top(), "ProfileMenu");
+    ASSERT_EQ(profiles().getUsersCount(), 1);
+    EXPECT_EQ(profiles().getCurrentProfile(), 1);
+    EXPECT_EQ(gLanguage, kLanguageFrench);
+    EXPECT_EQ(TextAt("ProfileMenu", "ProfileCaption"), "Profils");
+    EXPECT_EQ(Html("Profile2.textfield.txt"), Font("#555555", "Vide"));
+    ASSERT_TRUE(ClickOn("ProfileMenu", "backBtn"));
+    EXPECT_EQ(TextAt("ExtrasMenu", "ExtrasCaption"), GetStringByID(296));
+    EXPECT_EQ(GetStringByID(296), std::string("Bonus"));
+}
+
 TEST_F(ProfilesScreen, TheOnlyProfileIsNotDeletedAndAFifthIsNotMade) {
     ToProfiles();
     ASSERT_TRUE(On("Profile1"));
