@@ -79,6 +79,13 @@ std::string HtmlText(const char* text) {
     }
     return out;
 }
+
+// Every screen read again in the current profile's language, its glyphs made again from that
+// language's font when the texts are set.
+void ReadScreensInProfileLanguage() {
+    Pradix::ClearFonts(nullptr);
+    CSwfMenuManager::GetInstance().ProcessLocalisation();
+}
 }  // namespace
 
 CSwfProfilesMenu::CSwfProfilesMenu() : CSwfMenu("ProfileMenu") { CSwfProfilesMenu::ReloadMenu(); }
@@ -331,11 +338,8 @@ void CSwfProfilesMenu::OnFSCommand(const char* command, const char* arguments) {
     if (Is(command, "SubmitButton") && !m_submitBlocked) {
         if (m_pending || CountBelow(count, m_selected)) return;
         Profiles().setCurrentProfile(m_selected);
-        // The new profile's language: the glyphs are made again from its font when the texts are set.
-        Pradix::ClearFonts(nullptr);
-        CSwfMenuManager& manager = CSwfMenuManager::GetInstance();
-        manager.ProcessLocalisation();
-        manager.SwitchMenu(&CSwfMainMenu::Instance());
+        ReadScreensInProfileLanguage();
+        CSwfMenuManager::GetInstance().SwitchMenu(&CSwfMainMenu::Instance());
         return;
     }
     if (Is(command, "NewProfile")) {
@@ -360,10 +364,7 @@ void CSwfProfilesMenu::NonStaticDeleteProfileConfirmator(unsigned answer) {
         profiles.deleteUser(profiles.getSelectedIndex());
         // Deleting the current profile makes another current, in its own language: the screens are
         // read again in it, as when a profile is chosen to play.
-        if (GetCurrentStringMngPack() != language) {
-            Pradix::ClearFonts(nullptr);
-            CSwfMenuManager::GetInstance().ProcessLocalisation();
-        }
+        if (GetCurrentStringMngPack() != language) ReadScreensInProfileLanguage();
         FillProfileList();
     } else {
         m_selected = kNoSelection;
