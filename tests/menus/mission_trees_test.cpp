@@ -1,8 +1,8 @@
 // The four city mission trees on the sample data's front-end movie, reached as the cheats screen
 // reaches them (the city screen opened for the mission select) and worked by window clicks through
 // the display layer and the event pump: each tree's missions push the mission request, San
-// Francisco's and Los Angeles' car parks the car-select request with its record, Miami's interview
-// film and New York's car park nothing; nothing starts inside the movie's command. Each tree is
+// Francisco's and Los Angeles' car parks the car-select request with its record; the interview film
+// and New York's car park push nothing; nothing starts inside the movie's command. Each tree is
 // drawn headless (build/menus_tree_*.png) and probed.
 #include "menus/mission_trees.h"
 
@@ -67,36 +67,47 @@ TEST_F(MissionTrees, EachTreesMissionsQueueTheMissionAndTheCarParksTheCarSelect)
     struct Case {
         const char* city;
         const char* tree;
-        const char* mission;   // a mission button
+        const char* mission;   // a mission button, or null for a tree without missions
         int number;
-        std::vector<Request> car_select;   // what the car-park button leaves
+        std::vector<Request> car_select;   // what the car-park button leaves; no button when empty
         const char* picture;
     };
     const Case cases[] = {
-        {"miami", "MiamiTreeMenu", "Mission3", 3, {}, "menus_tree_miami.png"},
-        {"sanfran", "SanFranTreeMenu", "Mission12", 12, {{7, 0, 1, 1}}, "menus_tree_san_francisco.png"},
+        {"miami", "MiamiTreeMenu", "Mission4", 4, {}, "menus_tree_miami.png"},
+        {"sanfran", "SanFranTreeMenu", nullptr, 0, {{7, 0, 1, 1}}, "menus_tree_san_francisco.png"},
         // Two cities open: the mission select has no locks.
-        {"losang", "LosAngelesTreeMenu", "Mission24", 24, {{7, 0, 2, 2}}, "menus_tree_los_angeles.png"},
-        {"newy", "NewYorkTreeMenu", "Mission40", 40, {}, "menus_tree_new_york.png"},
+        {"losang", "LosAngelesTreeMenu", nullptr, 0, {{7, 0, 2, 2}}, "menus_tree_los_angeles.png"},
+        {"newy", "NewYorkTreeMenu", nullptr, 0, {}, "menus_tree_new_york.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tree);
         ToTree(c.city, c.tree);
-        ASSERT_TRUE(ClickOn(c.tree, c.mission));
-        EXPECT_EQ(Commands(), std::vector<std::string>{"PlayMission|" + std::to_string(c.number)});
-        EXPECT_EQ(Drain(), (std::vector<Request>{{2, c.number, -1, -1}}));
-        EXPECT_EQ(Top(), c.tree);   // the game starts on the menus' next update, not here
-        ASSERT_TRUE(ClickOn(c.tree, "CarSelButton"));
-        EXPECT_EQ(Drain(), c.car_select);
-        EXPECT_EQ(Top(), c.tree);
+        if (c.mission) {
+            ASSERT_TRUE(ClickOn(c.tree, c.mission));
+            EXPECT_EQ(Commands(), std::vector<std::string>{"PlayMission|" + std::to_string(c.number)});
+            EXPECT_EQ(Drain(), (std::vector<Request>{{2, c.number, -1, -1}}));
+            EXPECT_EQ(Top(), c.tree);   // the game starts on the menus' next update, not here
+        }
+        if (!c.car_select.empty()) {
+            ASSERT_TRUE(ClickOn(c.tree, "CarSelButton"));
+            EXPECT_EQ(Drain(), c.car_select);
+            EXPECT_EQ(Top(), c.tree);
+        }
         const SurfaceSnapshot s = Picture(c.picture, std::string("the ") + c.tree +
-                                                         ": the city's missions as buttons under its caption, a car-park "
-                                                         "or interview-film button and the back arrow");
-        EXPECT_GT(CountNear(s, 140, 8, 340, 32, kTitle, 30), 40);        // the caption
-        EXPECT_GT(CountNear(s, 30, 56, 165, 92, kWhite, 40), 20);        // the first mission's label
-        int x = 0, y = 0;
-        ASSERT_TRUE(front_end_test::CentreOf(At(c.tree, "CarSelButton"), x, y));
-        EXPECT_GT(CountNear(s, x - 60, y - 9, x + 60, y + 9, kWhite, 40), 20);   // the car-park button's label
+                                                         ": the city's missions as buttons under its caption (or a "
+                                                         "line saying it has none), a car-park button where the city "
+                                                         "has one, and the back arrow");
+        EXPECT_GT(CountNear(s, 140, 8, 340, 32, kTitle, 30), 40);   // the caption
+        if (c.mission) {
+            EXPECT_GT(CountNear(s, 30, 56, 165, 92, kWhite, 40), 20);   // the first mission's label
+        } else {
+            EXPECT_GT(CountNear(s, 60, 120, 420, 142, kWhite, 40), 40);   // the line saying there are none
+        }
+        if (!c.car_select.empty()) {
+            int x = 0, y = 0;
+            ASSERT_TRUE(front_end_test::CentreOf(At(c.tree, "CarSelButton"), x, y));
+            EXPECT_GT(CountNear(s, x - 60, y - 9, x + 60, y + 9, kWhite, 40), 20);   // the car-park button's label
+        }
         // The back arrow leads to the city screen, still the mission select.
         ASSERT_TRUE(ClickOn(c.tree, "backBtn"));
         EXPECT_EQ(Top(), "SelectCityMenu");

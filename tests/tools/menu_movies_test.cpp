@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/ladder_writer.h"
 #include "flash_ui/pradix_menu.h"
 #include "support/gl_fixture.h"
 #include "support/temp_root.h"
@@ -393,26 +394,42 @@ TEST_F(MenuMovies, ChoiceButtonsTellTheirScreensAsTheFingerGoesDown) {
     }
 }
 
-TEST_F(MenuMovies, TheMissionTreesHoldTheirMissionsAndCarParks) {
+TEST_F(MenuMovies, TheMissionTreesHoldTheSampleStorysMissionsAndTheCarParks) {
     Load("MenuMainT1.swf");
+    // The sample story plays the interview and missions 4 and 6, all in Miami; a tree button for a
+    // mission the ladder lacks would start the story from its beginning instead.
+    const std::string ladder = SampleLadderText();
     struct Row {
         const char* tree;
         std::vector<int> missions;
-        std::vector<std::string> extra;   // the commands of its extra button
+        std::vector<std::string> extra;   // the commands of its car-park button; none when empty
     };
     const Row rows[] = {
-        {"MiamiTreeMenu", {0, 1, 2, 3, 4, 6, 7, 8, 9}, {"PlayInter|"}},
-        {"SanFranTreeMenu", {11, 12, 13, 14, 15, 16, 17, 18, 19}, {"CarSel|1"}},
-        {"LosAngelesTreeMenu", {20, 21, 22, 23, 24, 25, 26, 27, 30}, {"CarSel|2"}},
-        {"NewYorkTreeMenu", {31, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44}, {"CarSel|3"}},
+        {"MiamiTreeMenu", {0, 4, 6}, {}},
+        {"SanFranTreeMenu", {}, {"CarSel|1"}},
+        {"LosAngelesTreeMenu", {}, {"CarSel|2"}},
+        {"NewYorkTreeMenu", {}, {}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.tree);
-        for (int m : r.missions) {
+        std::vector<int> listed;
+        for (int m = 0; m <= 60; ++m)
+            if (ui.Find(("Mission" + std::to_string(m)).c_str(), Screen(r.tree))) listed.push_back(m);
+        EXPECT_EQ(listed, r.missions);
+        for (int m : listed) {
             const std::string button = "Mission" + std::to_string(m);
             EXPECT_EQ(Clicked(r.tree, button.c_str()), std::vector<std::string>{"PlayMission|" + std::to_string(m)});
+            if (m != 0) {
+                EXPECT_NE(ladder.find("MISSION " + std::to_string(m) + " "), std::string::npos) << m;
+            }
         }
-        EXPECT_EQ(Clicked(r.tree, "CarSelButton"), r.extra);
+        // A tree without missions says so.
+        EXPECT_EQ(ui.Find("NoMissions", Screen(r.tree)) != nullptr, listed.empty());
+        if (r.extra.empty()) {
+            EXPECT_EQ(ui.Find("CarSelButton", Screen(r.tree)), nullptr);
+        } else {
+            EXPECT_EQ(Clicked(r.tree, "CarSelButton"), r.extra);
+        }
         EXPECT_EQ(Clicked(r.tree, "backBtn"), std::vector<std::string>{"SwitchMenu|SelectCityMenu"});
     }
 }

@@ -79,6 +79,8 @@ Screen TrainingScreen() {
 }
 
 namespace {
+constexpr const char* kNoMissions = "No missions in this city";
+
 struct TreeMission {
     int mission;
     const char* caption;
@@ -94,40 +96,29 @@ Screen Tree(const std::string& screen, const std::string& caption, const std::ve
                               m.caption, {Cmd("PlayMission", std::to_string(m.mission))}, 13));
         ++i;
     }
+    if (missions.empty()) n.push_back(Label("NoMissions", 40, 120, 400, 22, kNoMissions, 16, kWhite));
     if (!extra.empty()) n.push_back(PlainButton("CarSelButton", 300, 278, 160, 34, extra_caption, extra, 13));
     n.push_back(BackButton("backBtn", {Switch("SelectCityMenu")}));
     return {screen, n};
 }
 }  // namespace
 
+// The trees list the sample story's missions only: a mission the ladder does not hold would start
+// the story from its beginning. The interview film's and New York's car-park commands are accepted
+// and ignored by their screens, so the trees carry no buttons for them.
 Screen MiamiTreeScreen() {
-    return Tree("MiamiTreeMenu", "Miami missions",
-                {{0, "Interview"}, {1, "Mission 1"}, {2, "Mission 2"}, {3, "Mission 3"}, {4, "Mission 4"},
-                 {6, "Mission 6"}, {7, "Mission 7"}, {8, "Mission 8"}, {9, "Mission 9"}},
-                {Cmd("PlayInter")}, "Interview film");
+    return Tree("MiamiTreeMenu", "Miami missions", {{0, "Interview"}, {4, "Mission 4"}, {6, "Mission 6"}}, {}, "");
 }
 
 Screen SanFranTreeScreen() {
-    return Tree("SanFranTreeMenu", "San Francisco missions",
-                {{11, "Mission 11"}, {12, "Mission 12"}, {13, "Mission 13"}, {14, "Mission 14"}, {15, "Mission 15"},
-                 {16, "Mission 16"}, {17, "Mission 17"}, {18, "Mission 18"}, {19, "Mission 19"}},
-                {Cmd("CarSel", "1")}, "Car park");
+    return Tree("SanFranTreeMenu", "San Francisco missions", {}, {Cmd("CarSel", "1")}, "Car park");
 }
 
 Screen LosAngelesTreeScreen() {
-    return Tree("LosAngelesTreeMenu", "Los Angeles missions",
-                {{20, "Mission 20"}, {21, "Mission 21"}, {22, "Mission 22"}, {23, "Mission 23"}, {24, "Mission 24"},
-                 {25, "Mission 25"}, {26, "Mission 26"}, {27, "Mission 27"}, {30, "Mission 30"}},
-                {Cmd("CarSel", "2")}, "Car park");
+    return Tree("LosAngelesTreeMenu", "Los Angeles missions", {}, {Cmd("CarSel", "2")}, "Car park");
 }
 
-Screen NewYorkTreeScreen() {
-    return Tree("NewYorkTreeMenu", "New York missions",
-                {{31, "Mission 31"}, {32, "Mission 32"}, {33, "Mission 33"}, {34, "Mission 34"}, {35, "Mission 35"},
-                 {36, "Mission 36"}, {38, "Mission 38"}, {39, "Mission 39"}, {40, "Mission 40"}, {41, "Mission 41"},
-                 {42, "Mission 42"}, {43, "Mission 43"}, {44, "Mission 44"}},
-                {Cmd("CarSel", "3")}, "Car park");
-}
+Screen NewYorkTreeScreen() { return Tree("NewYorkTreeMenu", "New York missions", {}, {}, ""); }
 
 Screen DrivingGamesScreen() {
     Nodes n = Backdrop();
