@@ -114,7 +114,7 @@ protected:
     // Pixels of one colour in a sector's on/off text (right of its label).
     static int SwitchPixels(const SurfaceSnapshot& s, int sector, Rgba colour) {
         const int top = 44 + (sector - 1) * 44;
-        return CountNear(s, 270, top + 9, 336, top + 31, colour, 24);
+        return CountNear(s, 320, top + 9, 386, top + 31, colour, 24);
     }
     // A caption in the title colour across the caption band.
     static int CaptionPixels(const SurfaceSnapshot& s) { return CountNear(s, 60, 8, 420, 34, kTitleColour, 40); }
@@ -213,8 +213,9 @@ TEST_F(InfoScreens, SixTapsInTheTopCornersOpenAllFiveCheatsAndTheMissionChoice) 
     gUserCheatsEnabled = 0;
     ToCheats();
     CSwfCheatsMenu& cheats = CSwfCheatsMenu::Instance();
-    // Corner 1 at the top left (clear of the back button), corner 2 at the top right.
-    const int left[2] = {60, 40}, right[2] = {420, 40};
+    // Corner 1 at the top left (clear of the back button), corner 2 at the top right, each tapped
+    // well inside its corner, as a finger would.
+    const int left[2] = {70, 80}, right[2] = {410, 80};
     auto tap = [&](const int* at) { Click(at[0], at[1]); };
     // The lift of the click that opened the screen is decoded on its first frame: corner 3.
     for (const int* at : {left, right, left, right, left}) tap(at);
@@ -268,9 +269,10 @@ TEST_F(InfoScreens, SixTapsInTheTopCornersOpenAllFiveCheatsAndTheMissionChoice) 
     ASSERT_EQ(Top(), "CheatsMenu");
     EXPECT_TRUE(Visible("CheatsMenu", "Sector1"));
 
-    // The switch-off sequence (2, 1, 2, 1, 2, 1) hides them again.
+    // The switch-off sequence (2, 1, 2, 1, 2, 1) hides them again, and switches nothing on its way.
     for (const int* at : {right, left, right, left, right, left}) tap(at);
     EXPECT_EQ(cheats.GetCheatsMode(), kCheatsNormal);
+    for (const auto& one : singles) EXPECT_EQ(gCheatsAllowed[one.index], 1) << one.sector;
     EXPECT_FALSE(Visible("CheatsMenu", "Sector1"));
     EXPECT_FALSE(Visible("CheatsMenu", "SelectMissionButton"));
 }

@@ -106,9 +106,11 @@ Screen CheatsScreen() {
     Nodes n = Backdrop();
     n.push_back(Text("CheatsCaptionText", 60, 6, 360, 28, "", 22, kTitle));
     const char* captions[] = {"Stop timer", "Cities unlocked", "Police immunity", "No damage", "Fast mission"};
+    // The switches keep clear of the two top corners, where the taps that show or hide the hidden
+    // cheats land (x within 90 of either edge, y under 90).
     for (int i = 1; i <= 5; ++i) {
         const std::string k = std::to_string(i);
-        Node sector = LabelButton("Sector" + k, 40, 44 + (i - 1) * 44, 300, 38, captions[i - 1], {Cmd("btnSector" + k)}, 14);
+        Node sector = LabelButton("Sector" + k, 90, 44 + (i - 1) * 44, 300, 38, captions[i - 1], {Cmd("btnSector" + k)}, 14);
         sector.children.push_back(Text("isOn", 230, 9, 66, 22, "Off", 14, kValue));
         n.push_back(sector);
     }
