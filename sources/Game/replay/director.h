@@ -21,6 +21,8 @@ struct _OUT_CELL_OBJECT;
 
 // Modes named outside the director (the director's own names are in its .cpp files).
 inline constexpr int32_t kDirectorFastForward = 6;    // the frame loop runs five times the ticks
+inline constexpr int32_t kDirectorAttract = 7;        // an attract demo of the idle front end
+inline constexpr int32_t kDirectorCreditsDemo = 14;   // the attract demo under the credits roll
 inline constexpr int32_t kDirectorGameDemo = 15;      // a training demonstration
 inline constexpr int32_t kDirectorModes = 16;
 

@@ -37,6 +37,21 @@ constexpr uint32_t kLostScreenSleepMs = 10;
 constexpr int kOrientationLandscape = 3;
 
 // A finger at portrait (x, y) is at landscape (y, 320 - x).
+// An attract demo takes no touches, only the escape key: a finger on the screen stands in for that
+// key while it is down, so that a player who taps is taken back to the menus as by escape.
+constexpr int kEscapeScan = 1;
+bool escape_by_finger = false;
+
+void FingerEndsAttractDemo(bool down) {
+    if (down && (Director.mode == kDirectorAttract || Director.mode == kDirectorCreditsDemo)) {
+        KeyMap[kEscapeScan] = 0x80;
+        escape_by_finger = true;
+    } else if (!down && escape_by_finger) {
+        KeyMap[kEscapeScan] = 0;
+        escape_by_finger = false;
+    }
+}
+
 void FingerDown(int finger, int x, int y) {
     if (finger < 0 || finger >= kFingers) return;
     const int16_t lx = int16_t(y), ly = int16_t(kPortraitWidth - x);
@@ -129,12 +144,14 @@ void HandleWinEvent(const SDL_Event& event) {
         break;
     case SDL_MOUSEBUTTONDOWN:
         ++g_uInputPresses;
+        FingerEndsAttractDemo(true);
         if (CarSelectRuns())
             CarSelect_OnPress(event.button.y, kPortraitWidth - event.button.x);
         else
             FingerDown(event.button.which, event.button.x, event.button.y);
         break;
     case SDL_MOUSEBUTTONUP:
+        FingerEndsAttractDemo(false);
         if (!CarSelectRuns()) FingerUp(event.button.which, event.button.x, event.button.y);
         break;
     case SDL_KEYDOWN:
@@ -190,4 +207,5 @@ void ResetInterruptState() {
     interruptDelay = 0;
     g_isGamePaused = 0;
     release_held_back = false;
+    escape_by_finger = false;
 }

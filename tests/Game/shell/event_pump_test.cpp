@@ -15,6 +15,7 @@
 #include "Game/hud/touch_state.h"
 #include "Game/replay/director.h"
 #include "Game/shell/CTouchQueue.h"
+#include "Game/shell/keys.h"
 #include "Game/sound/game_sound.h"
 #include "SoundEngine/CSoundManager.h"
 #include "fakes/fakes.h"
@@ -309,6 +310,33 @@ TEST_F(EventPump, AReleaseInThePumpOfItsPressWaitsForTheNextPump) {
     MarkFingers();
     HandleWinMessages();
     EXPECT_EQ(FingerZero(), "TouchState(0,0,0,0)");
+}
+
+// An attract demo (mode 7, or 14 under the credits) ends on the escape key only: a finger stands in
+// for that key while it is down, in no other mode. Its release lets the key go even when the demo
+// ended in between.
+TEST_F(EventPump, AFingerOnAnAttractDemoHoldsTheEscapeKey) {
+    struct Case {
+        int mode_at_press, mode_at_release;
+        uint8_t held;   // the escape key's state while the finger is down
+    };
+    const Case cases[] = {{7, 7, 0x80}, {14, 14, 0x80}, {7, 0, 0x80}, {0, 0, 0}, {15, 15, 0}, {11, 11, 0}, {13, 13, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode_at_press));
+        KeyMap[1] = 0;
+        Director.mode = c.mode_at_press;
+        HandleWinEvent(Finger(SDL_MOUSEBUTTONDOWN, 160, 240));
+        EXPECT_EQ(KeyMap[1], c.held);
+        Director.mode = c.mode_at_release;
+        HandleWinEvent(Finger(SDL_MOUSEBUTTONUP, 160, 240));
+        EXPECT_EQ(KeyMap[1], 0);
+    }
+    // The escape key pressed on the keyboard is not let go by a finger's release outside a demo.
+    Director.mode = 0;
+    KeyMap[1] = 0x80;
+    HandleWinEvent(Finger(SDL_MOUSEBUTTONUP, 160, 240));
+    EXPECT_EQ(KeyMap[1], 0x80);
+    KeyMap[1] = 0;
 }
 
 TEST_F(EventPump, FingersBeyondTheEighthAreIgnored) {
