@@ -36,7 +36,6 @@ constexpr int kPortraitWidth = 320;
 constexpr uint32_t kLostScreenSleepMs = 10;
 constexpr int kOrientationLandscape = 3;
 
-// A finger at portrait (x, y) is at landscape (y, 320 - x).
 // An attract demo takes no touches, only the escape key: a finger on the screen stands in for that
 // key while it is down, so that a player who taps is taken back to the menus as by escape.
 constexpr int kEscapeScan = 1;
@@ -52,6 +51,7 @@ void FingerEndsAttractDemo(bool down) {
     }
 }
 
+// A finger at portrait (x, y) is at landscape (y, 320 - x).
 void FingerDown(int finger, int x, int y) {
     if (finger < 0 || finger >= kFingers) return;
     const int16_t lx = int16_t(y), ly = int16_t(kPortraitWidth - x);
