@@ -2,7 +2,8 @@
 // mode and run by the mission handler tick by tick with the player's car put in place: survival's
 // clock counts up until the car is wrecked, the getaway is won at its marker and lost on its clock,
 // practice laps go on and a time trial ends after its laps with its best lap kept, each dirt track
-// has its own course, and the pursuit sets the chase objective in ram mode.
+// has its own course, the pursuit sets the chase objective in ram mode, and some choices bring their
+// weather.
 #include "fixtures/menu_games_writer.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include "Game/vehicles/cars.h"
 #include "Game/vehicles/cop_ai.h"
 #include "Game/vehicles/traffic_externals.h"
+#include "Game/world/weather.h"
 #include "fixtures/city_writer.h"
 #include "support/temp_root.h"
 
@@ -57,6 +59,27 @@ TEST_F(MenuGameScripts, EveryChoiceOfTheMenusHasItsScript) {
         EXPECT_EQ(LoadMission(mode), 1);
         EXPECT_EQ(mission.running, 1);
     }
+}
+
+// Survival rains on the second city and snows on the fourth; the fourth city's second getaway
+// route runs at dusk; the other choices set no weather.
+TEST_F(MenuGameScripts, SomeChoicesBringTheirWeather) {
+    const struct {
+        int mode, rain, snow, dusk;
+    } rows[] = {{45, 0, 0, 0}, {81, 1, 0, 0}, {83, 0, 0, 0}, {85, 0, 1, 0},
+                {69, 0, 0, 0}, {90, 0, 0, 1}, {89, 0, 0, 0}, {97, 0, 0, 0}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.mode);
+        gDoRain = gDoSnow = gDoLightning = gDoDawn = gDoDusk = 0;
+        ASSERT_EQ(LoadMission(r.mode), 1);
+        EXPECT_EQ(gDoRain, r.rain);
+        EXPECT_EQ(gDoSnow, r.snow);
+        EXPECT_EQ(gDoDusk, r.dusk);
+        EXPECT_EQ(gDoLightning, 0);
+        EXPECT_EQ(gDoDawn, 0);
+        DestroyMissionScript();
+    }
+    gDoRain = gDoSnow = gDoDusk = 0;
 }
 
 TEST_F(MenuGameScripts, SurvivalCountsUpUntilTheCarIsWrecked) {
