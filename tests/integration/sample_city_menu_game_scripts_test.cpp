@@ -14,6 +14,7 @@
 
 #include "Core/runtime/game_flags.h"
 #include "Core/shared/car_data.h"
+#include "Core/shared/daylight.h"
 #include "Core/shared/score_record.h"
 #include "Game/missions/lap_timing.h"
 #include "Game/missions/mission.h"
@@ -62,24 +63,27 @@ TEST_F(MenuGameScripts, EveryChoiceOfTheMenusHasItsScript) {
 }
 
 // Survival rains on the second city and snows on the fourth; the fourth city's second getaway
-// route runs at dusk; the other choices set no weather.
+// route runs at dusk; the pursuit's second route runs in a storm by night in the first city and at
+// dawn in the second (both of them night at the start); the other choices set no weather.
 TEST_F(MenuGameScripts, SomeChoicesBringTheirWeather) {
     const struct {
-        int mode, rain, snow, dusk;
-    } rows[] = {{45, 0, 0, 0}, {81, 1, 0, 0}, {83, 0, 0, 0}, {85, 0, 1, 0},
-                {69, 0, 0, 0}, {90, 0, 0, 1}, {89, 0, 0, 0}, {97, 0, 0, 0}};
+        int mode, rain, snow, dusk, lightning, dawn, night;
+    } rows[] = {{45, 0, 0, 0, 0, 0, 0}, {81, 1, 0, 0, 0, 0, 0}, {83, 0, 0, 0, 0, 0, 0}, {85, 0, 1, 0, 0, 0, 0},
+                {69, 0, 0, 0, 0, 0, 0}, {90, 0, 0, 1, 0, 0, 0}, {89, 0, 0, 0, 0, 0, 0}, {95, 0, 0, 0, 0, 0, 0},
+                {96, 1, 0, 0, 1, 0, 1}, {97, 0, 0, 0, 0, 0, 0}, {98, 0, 0, 0, 0, 1, 1}, {100, 0, 0, 0, 0, 0, 0}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.mode);
-        gDoRain = gDoSnow = gDoLightning = gDoDawn = gDoDusk = 0;
+        gDoRain = gDoSnow = gDoLightning = gDoDawn = gDoDusk = gNight = 0;
         ASSERT_EQ(LoadMission(r.mode), 1);
         EXPECT_EQ(gDoRain, r.rain);
         EXPECT_EQ(gDoSnow, r.snow);
         EXPECT_EQ(gDoDusk, r.dusk);
-        EXPECT_EQ(gDoLightning, 0);
-        EXPECT_EQ(gDoDawn, 0);
+        EXPECT_EQ(gDoLightning, r.lightning);
+        EXPECT_EQ(gDoDawn, r.dawn);
+        EXPECT_EQ(gNight, r.night);
         DestroyMissionScript();
     }
-    gDoRain = gDoSnow = gDoDusk = 0;
+    gDoRain = gDoSnow = gDoLightning = gDoDawn = gDoDusk = gNight = 0;
 }
 
 TEST_F(MenuGameScripts, SurvivalCountsUpUntilTheCarIsWrecked) {
