@@ -38,15 +38,14 @@ constexpr int kOrientationLandscape = 3;
 
 // An attract demo takes no touches, only the escape key: a finger on the screen stands in for that
 // key while it is down, so that a player who taps is taken back to the menus as by escape.
-constexpr int kEscapeScan = 1;
 bool escape_by_finger = false;
 
 void FingerEndsAttractDemo(bool down) {
     if (down && (Director.mode == kDirectorAttract || Director.mode == kDirectorCreditsDemo)) {
-        KeyMap[kEscapeScan] = 0x80;
+        KeyMap[kMenuKeyEscape] = 0x80;
         escape_by_finger = true;
     } else if (!down && escape_by_finger) {
-        KeyMap[kEscapeScan] = 0;
+        KeyMap[kMenuKeyEscape] = 0;
         escape_by_finger = false;
     }
 }
