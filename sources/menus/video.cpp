@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Core/runtime/app.h"
 #include "Core/runtime/game_clock.h"
 #include "Core/runtime/log.h"
 #include "D3DGlide/car_draw/text_print.h"
@@ -219,7 +220,8 @@ void DrawTextureQuad(float x, float y, float w, float h, const _tag_ImageTexture
 }
 
 void PlayRender(int video, int variant) {
-    if (video != 0) return;
+    // A program already asked to close (the window closed under the start-up logos) shows no video.
+    if (video != 0 || g_bAppExit) return;
     StopBackgroundMusic();
     if (!CIN_Init()) return;
     CSubtitlesManager* subtitles = CSubtitlesManager::getInstance();

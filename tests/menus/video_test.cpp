@@ -386,6 +386,13 @@ TEST_F(OpeningVideo, AQuitRequestEndsTheVideoAndIsPutBackForTheFrontEndsPump) {
     EXPECT_EQ(g_bAppExit, 1);
 }
 
+TEST_F(OpeningVideo, AProgramAlreadyClosingPlaysNoVideo) {
+    g_bAppExit = 1;
+    PlayRender(0, -1);
+    EXPECT_TRUE(observer.seen.empty());
+    EXPECT_EQ(Log().find("Video:"), std::string::npos) << Log();
+}
+
 TEST_F(OpeningVideo, OnlyVideoZeroPlays) {
     for (int video : {3, 1, -1}) {
         PlayRender(video, -1);
