@@ -407,6 +407,18 @@ TEST_F(SampleDataTexts, TheCheckpointCaptionsCitiesHaveWords) {
     EXPECT_EQ(Unworded({403, 404, 405, 406}), std::vector<std::string>{});
 }
 
+// The options screen names the difficulty that is not easy with text 327; the save, checkpoint and
+// completed-mission captions name it with text 295. A player who chose it on the options screen
+// finds the same word in the captions, in every language.
+TEST_F(SampleDataTexts, TheCaptionsNameTheNormalDifficultyAsTheOptionsScreenDoes) {
+    for (int language = 0; language < kSampleLanguages; ++language) {
+        CStringEngine engine;
+        ASSERT_TRUE(engine.Init(language));
+        EXPECT_STREQ(engine.GetString(295), engine.GetString(327)) << language;
+        EXPECT_STRNE(engine.GetString(295), engine.GetString(9)) << language;
+    }
+}
+
 // The lines the game writes over the road in its sprite font fit the screen in every language: the
 // font is drawn at its own size on a 480-pixel-wide screen (the 640-wide layout scaled by 3/4),
 // so the driving test's help line, written from x = 10 of the layout (7.5 pixels), is at most 472

@@ -325,7 +325,7 @@ TEST_F(StoryHub, TheCompletedListShowsTheProfilesMissionsCityByCity) {
     EXPECT_EQ(Text("Corner.txtsharedInfo"), "Completed missions");
     EXPECT_EQ(Text("cm0t"), "Miami");
     EXPECT_EQ(Text("cm1.cm1i.cm1t"), "1) Run north\nDifficulty - Easy ");
-    EXPECT_EQ(Text("cm2.cm2i.cm2t"), "2) Special delivery\nDifficulty - Original ");
+    EXPECT_EQ(Text("cm2.cm2i.cm2t"), "2) Special delivery\nDifficulty - Normal ");
     gameswf::character* bubble = At("VavavovidoTemplate", "ComplMissBubleInstance");
     gameswf::character* up = Menu()->Find("UpArrowNew", bubble);
     gameswf::character* down = Menu()->Find("DownArrowNew", bubble);
@@ -333,7 +333,7 @@ TEST_F(StoryHub, TheCompletedListShowsTheProfilesMissionsCityByCity) {
     EXPECT_EQ(FrameOf(down), 4);
     const SurfaceSnapshot s = Picture("story_hub_completed.png",
                                       "the completed-missions list: Miami, rows \"1) Run north / Difficulty - Easy\" and "
-                                      "\"2) Special delivery / Difficulty - Original\", the city arrows and the list's arrows");
+                                      "\"2) Special delivery / Difficulty - Normal\", the city arrows and the list's arrows");
     int x = 0, y = 0;
     ASSERT_TRUE(front_end_test::CentreOf(At("VavavovidoTemplate", "cm1"), x, y));
     EXPECT_GT(CountNear(s, x - 200, y - 30, x + 200, y + 30, {255, 255, 255, 255}, 60), 150);
@@ -349,7 +349,7 @@ TEST_F(StoryHub, TheCompletedListShowsTheProfilesMissionsCityByCity) {
     drag.name = "cm2";
     drag.y = 112 * 20;
     Hub().OnEvent(drag);
-    EXPECT_EQ(Text("cm1.cm1i.cm1t"), "2) Special delivery\nDifficulty - Original ");
+    EXPECT_EQ(Text("cm1.cm1i.cm1t"), "2) Special delivery\nDifficulty - Normal ");
     EXPECT_EQ(Text("cm2.cm2i.cm2t"), "3) The delivery\nDifficulty - Easy ");
     EXPECT_EQ(FrameOf(down), 1);
     EXPECT_EQ(FrameOf(up), 4);
@@ -370,7 +370,7 @@ TEST_F(StoryHub, TheCompletedListShowsTheProfilesMissionsCityByCity) {
 
     Command("PrevCity");
     EXPECT_EQ(Text("cm0t"), "New York");
-    EXPECT_EQ(Text("cm1.cm1i.cm1t"), "1) Run north\nDifficulty - Original ");
+    EXPECT_EQ(Text("cm1.cm1i.cm1t"), "1) Run north\nDifficulty - Normal ");
     EXPECT_EQ(Text("cm2.cm2i.cm2t"), "");
     Command("NextCity");
     EXPECT_EQ(Text("cm0t"), "Miami");

@@ -45,7 +45,7 @@ Screen OptionsScreen() {
     n.push_back(OptionRow("Orient", top + 144, "Orientation", {Cmd("Orient")}));
     n.push_back(OptionRow("SwitchDiff", top + 180, "Difficulty", {Cmd("NextDiff")}));
     n.push_back(ArrowButton("PrevDiff", 250, top + 182, false, {Cmd("PrevDiff")}));
-    n.push_back(Text("DiffText", 286, top + 185, 120, 22, "Original", 14, kValue));
+    n.push_back(Text("DiffText", 286, top + 185, 120, 22, "Normal", 14, kValue));
     n.push_back(ArrowButton("NextDiff", 410, top + 182, true, {Cmd("NextDiff")}));
     n.push_back(OptionRow("SwitchLang", top + 216, "Language", {Cmd("SwitchLang")}));
     n.push_back(Text("langShadow", 287, top + 222, 120, 22, "", 14, kShadow));
