@@ -23,6 +23,7 @@
 #include "platform/device/PDL.h"
 #include "platform/display/display.h"
 #include "platform/video/cinema.h"
+#include "saves/options.h"
 
 namespace {
 constexpr uint32_t kSubtitleClockDelayMs = 800;   // the subtitle clock starts this long after the video
@@ -238,6 +239,8 @@ void PlayRender(int video, int variant) {
         std::snprintf(video_path, sizeof video_path, "%svideos/render%02d_a%03d.mp4", gAppPath, video, variant);
         std::snprintf(subtitle_path, sizeof subtitle_path, "%svideos/render%02d_a%03d.srt", gAppPath, video, variant);
     }
+    // The player's stored choice, also when the options screen has not been opened in this run.
+    subtitles->set_enabled(gRememberSubtitls != 0);
     subtitles->LoadSubtitles(subtitle_path);
     if (CIN_LoadCIN(video_path)) Play();
 

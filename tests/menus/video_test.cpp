@@ -34,8 +34,10 @@
 #include "fixtures/video_writer.h"
 #include "fixtures/wav_writer.h"
 #include "menus/front_end.h"
+#include "menus/subtitles.h"
 #include "platform/display/display.h"
 #include "platform/video/cinema.h"
+#include "saves/options.h"
 #include "support/gl_fixture.h"
 #include "support/landscape_png.h"
 #include "support/pictures_read.h"
@@ -208,6 +210,7 @@ protected:
         UseSteppedVideoClock();
         SetGameClock(OverlayClock);
         g_bAppExit = 0;
+        gRememberSubtitls = 1;
         // As the front end does right before the video: the clip window over the whole screen.
         ClearFullDisplay(4);
         observer.seen.clear();
@@ -222,6 +225,8 @@ protected:
         DeinitStringMng();
         vomixDestroy();
         g_bAppExit = 0;
+        gRememberSubtitls = 1;
+        CSubtitlesManager::getInstance()->set_enabled(true);
     }
     std::string Log() { return ReadTextFile(root.documents("debug.log")); }
     int SwapsShowing(const std::function<bool(const Seen&)>& p) const {
@@ -384,6 +389,18 @@ TEST_F(OpeningVideo, AQuitRequestEndsTheVideoAndIsPutBackForTheFrontEndsPump) {
     EXPECT_EQ(g_bAppExit, 0);
     HandleWinMessages();
     EXPECT_EQ(g_bAppExit, 1);
+}
+
+// The options record read at start-up says subtitles off: the opening video, played before any
+// options screen opened, shows none and still plays to its end.
+TEST_F(OpeningVideo, SubtitlesSwitchedOffInTheStoredOptionsShowNone) {
+    gRememberSubtitls = 0;
+    PlayRender(0, -1);
+    CIN_STATS stats;
+    CIN_GetStats(&stats);
+    EXPECT_TRUE(stats.ended);
+    EXPECT_GT(SwapsShowing([](const Seen& s) { return s.code >= 0; }), 50);
+    EXPECT_EQ(SwapsShowing([](const Seen& s) { return s.upper_white + s.lower_white > 0; }), 0);
 }
 
 TEST_F(OpeningVideo, AProgramAlreadyClosingPlaysNoVideo) {
