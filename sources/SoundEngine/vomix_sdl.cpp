@@ -4,6 +4,7 @@
 #include <SDL/SDL.h>
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -16,6 +17,7 @@ namespace {
 struct OutputState {
     bool open = false;
     int frame_bytes = 2;   // bytes per output frame (sdl_al_framesize)
+    std::atomic<int> muted{0};   // set by the game thread, read by the audio thread
 } output;
 
 // The ALSA library, which SDL loads for its ALSA driver, prints every failed step of looking for
@@ -134,7 +136,12 @@ void mixAudio(void*, uint8_t* stream, int length) {
         vomixMixMono16(out + done, n);
         done += n;
     }
+    if (output.muted.load(std::memory_order_relaxed)) std::memset(stream, 0, size_t(length));
 }
+
+void alSoundSetMuted(int muted) { output.muted.store(muted ? 1 : 0, std::memory_order_relaxed); }
+
+int alSoundMuted() { return output.muted.load(std::memory_order_relaxed); }
 
 int vomixInitialize() {
     vomixInitializeTables();

@@ -17,5 +17,10 @@ int alSoundResetPlayback();
 void alSoundStopPlayback();
 // Does nothing.
 void alSoundClosePlayback();
-// The SDL callback: fills the whole block (length in bytes) with the mix.
+// The SDL callback: fills the whole block (length in bytes) with the mix, or with silence while the
+// output is muted.
 void mixAudio(void* user_data, uint8_t* stream, int length);
+// The player's sound switch (1 muted, 0 heard). Muted, the callback still runs the mix, so that
+// every sound plays on and ends in time, and hands the device silence. Any thread.
+void alSoundSetMuted(int muted);
+int alSoundMuted();

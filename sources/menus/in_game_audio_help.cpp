@@ -10,6 +10,7 @@
 #include "Core/runtime/string_engine.h"
 #include "Game/shell/frontend_loop.h"
 #include "SoundEngine/CSoundManager.h"
+#include "SoundEngine/vomix_sdl.h"
 #include "flash_ui/swf/as_value.h"
 #include "menus/CSwfInGameMenuManager.h"
 #include "menus/in_game_screens.h"
@@ -135,6 +136,7 @@ void CSwfInGameAudioSettings::OnFSCommand(const char* command, const char* argum
     if (Is(command, "soundLeft") || Is(command, "soundRight")) {
         m_soundOn = m_soundOn ? 0 : 1;
         gSoundEnable = m_soundOn;
+        alSoundSetMuted(m_soundOn ? 0 : 1);
         UpdateSavedOptions();
         if (m_soundOn) FE_PlayClickSound();
         const int text = m_soundOn ? TEXT_ON : TEXT_OFF;

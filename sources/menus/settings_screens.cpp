@@ -11,6 +11,7 @@
 #include "Game/hud/touch_state.h"
 #include "Game/shell/frontend_loop.h"
 #include "SoundEngine/CSoundManager.h"
+#include "SoundEngine/vomix_sdl.h"
 #include "menus/CSwfMenuManager.h"
 #include "menus/front_end_screens.h"
 #include "menus/main_menus.h"
@@ -248,6 +249,7 @@ void CSwfAudioSettings::OnFSCommand(const char* command, const char* arguments) 
     if (Is(command, "soundLeft") || Is(command, "soundRight")) {
         m_soundOn = !m_soundOn;
         gSoundEnable = m_soundOn ? 1 : 0;
+        alSoundSetMuted(m_soundOn ? 0 : 1);
         DeferSavedOptions();
         if (m_soundOn) FE_PlayClickSound();
         WriteSoundText();

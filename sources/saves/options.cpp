@@ -30,6 +30,7 @@
 #include "Game/world/pedestrians.h"
 #include "Game/world/weather.h"
 #include "SoundEngine/CSoundManager.h"
+#include "SoundEngine/vomix_sdl.h"
 #include "menus/cheats.h"
 #include "saves/game_data.h"
 #include "saves/profiles.h"
@@ -281,6 +282,7 @@ void ApplyRecord(const CONFIG_DATA& c) {
     gRememberSubtitls = c.subtitles;
     SetGameOrientation(c.orientation);
     gSoundEnable = c.sound_enable;
+    alSoundSetMuted(gSoundEnable == 0);
     gUserCheatsEnabled = c.user_cheats_enabled;
     gBannerMessageEnabled = c.banner_messages;
     SetCurrentStringMngPack(gLanguage);
@@ -427,6 +429,8 @@ void SetDefaultOptions() {
     }
     SetGameOrientation(kDefaultOrientation);
     CSoundManager_SetMasterVolume(1.0f);
+    // The sound switch keeps its value (it is no default option); the output follows it.
+    alSoundSetMuted(gSoundEnable == 0);
     AnnounceControlScheme(kDefaultControlScheme);
     // The default detail switches are those of preset 1; its counts stay as they are.
     ApplyPreset(1, false);

@@ -441,6 +441,28 @@ TEST_F(Mixer, ReuploadWhilePlayingKeepsTheSourceSafe) {
     EXPECT_EQ(size, 4u);
 }
 
+// Muted, the callback hands the device silence while the mix runs on: a sound of 600 samples still
+// ends within two blocks of 512, and once heard again a new sound comes out at its level (1000 at
+// gain 1).
+TEST_F(Mixer, TheMutedOutputIsSilentWhileTheMixRunsOn) {
+    const uint32_t a = Source(Buffer16(std::vector<int16_t>(600, 1000)));
+    vomixSoundPlay(a);
+    alSoundSetMuted(1);
+    std::vector<int16_t> block(512, int16_t(-1));
+    mixAudio(nullptr, reinterpret_cast<uint8_t*>(block.data()), int(block.size() * 2));
+    EXPECT_EQ(block, std::vector<int16_t>(512, 0));
+    EXPECT_EQ(State(a), VOMIX_PLAYING);
+    mixAudio(nullptr, reinterpret_cast<uint8_t*>(block.data()), int(block.size() * 2));
+    EXPECT_EQ(block, std::vector<int16_t>(512, 0));
+    EXPECT_EQ(State(a), VOMIX_STOPPED);
+
+    alSoundSetMuted(0);
+    const uint32_t b = Source(Buffer16(std::vector<int16_t>(600, 1000)));
+    vomixSoundPlay(b);
+    mixAudio(nullptr, reinterpret_cast<uint8_t*>(block.data()), int(block.size() * 2));
+    EXPECT_EQ(block, std::vector<int16_t>(512, 1000));
+}
+
 // The SDL glue opens the dummy output and its callback fills whole blocks with the mix.
 TEST(MixerOutput, DummyDeviceRunsTheCallback) {
     ASSERT_EQ(vomixInitialize(), 1);

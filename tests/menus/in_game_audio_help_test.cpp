@@ -14,6 +14,7 @@
 
 #include "Core/runtime/game_clock.h"
 #include "SoundEngine/CSoundManager.h"
+#include "SoundEngine/vomix_sdl.h"
 #include "menus/in_game_pause.h"
 #include "support/in_game_menus.h"
 #include "support/pictures_read.h"
@@ -251,6 +252,7 @@ TEST_F(InGameAudio, TheSoundSwitchTurnsTheSoundOnWithASecondClickAndStoresIt) {
     ASSERT_TRUE(Touch("SoundEnable.soundRight"));
     EXPECT_TRUE(Audio().GetSoundOn());
     EXPECT_EQ(gSoundEnable, 1);
+    EXPECT_EQ(alSoundMuted(), 0);
     EXPECT_EQ(config_data.sound_enable, 1) << "the options record was written";
     EXPECT_EQ(g_clicks, 2) << "the command's click and the confirmation";
     EXPECT_EQ(TextAt("IgmAudioMenu", "SoundEnable.SoundText"), GetStringByID(TEXT_ON));
@@ -258,6 +260,7 @@ TEST_F(InGameAudio, TheSoundSwitchTurnsTheSoundOnWithASecondClickAndStoresIt) {
     g_clicks = 0;
     ASSERT_TRUE(Touch("SoundEnable.soundLeft"));
     EXPECT_EQ(gSoundEnable, 0);
+    EXPECT_EQ(alSoundMuted(), 1);
     EXPECT_EQ(config_data.sound_enable, 0);
     EXPECT_EQ(g_clicks, 1);
     EXPECT_EQ(TextAt("IgmAudioMenu", "SoundEnable.SoundText"), GetStringByID(TEXT_OFF));

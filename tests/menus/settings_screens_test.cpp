@@ -25,6 +25,7 @@
 #include "SoundEngine/CSoundManager.h"
 #include "SoundEngine/sound_calls.h"
 #include "SoundEngine/vomix.h"
+#include "SoundEngine/vomix_sdl.h"
 #include "fixtures/sample_list_writer.h"
 #include "fixtures/wav_writer.h"
 #include "menus/main_menus.h"
@@ -463,6 +464,7 @@ TEST_F(AudioScreen, TheSoundSwitchAndTheBarCommandsPlayTheirClicks) {
         SCOPED_TRACE(s.button);
         ASSERT_TRUE(ClickOn("AudioMenu", s.button));
         EXPECT_EQ(gSoundEnable, s.enabled);
+        EXPECT_EQ(alSoundMuted(), s.enabled ? 0 : 1);
         EXPECT_EQ(audio.IsSoundOn(), s.enabled != 0);
         EXPECT_EQ(TextAt("AudioMenu", "SoundEnable.SoundText"), GetStringByID(s.text));
         EXPECT_EQ(TextAt("AudioMenu", "SoundEnable.SoundTextShadow"), GetStringByID(s.text));

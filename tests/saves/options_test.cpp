@@ -20,6 +20,7 @@
 #include "Game/world/pedestrians.h"
 #include "Game/world/weather.h"
 #include "SoundEngine/CSoundManager.h"
+#include "SoundEngine/vomix_sdl.h"
 #include "menus/cheats.h"
 #include "saves/game_data.h"
 #include "saves/store_test_env.h"
@@ -205,7 +206,9 @@ TEST_F(Options, DefaultsLeaveTheCountsAndTheSettingsWithoutADefault) {
     gDetailLevel = 2;
     icameraNmb = 3;
     gSoundEnable = 0;
+    alSoundSetMuted(0);
     SetDefaultOptions();
+    EXPECT_EQ(alSoundMuted(), 1) << "the output follows the switch it keeps";
     EXPECT_EQ(max_pedestrians, 7);
     EXPECT_EQ(gTrafficDensity, 9);
     EXPECT_EQ(gDetailLevel, 2);
@@ -248,6 +251,7 @@ TEST_F(Options, WrittenGlobalsComeBackAfterTheDefaults) {
 
     SetDefaultOptions();
     cameraview = 0;
+    alSoundSetMuted(0);
     ASSERT_EQ(LoadSavedOptions(), 1);
     EXPECT_EQ(InputDevice, 0);
     EXPECT_EQ(UserKeys[4], 0x4B);
@@ -276,8 +280,15 @@ TEST_F(Options, WrittenGlobalsComeBackAfterTheDefaults) {
     EXPECT_EQ(gRememberSubtitls, 0);
     EXPECT_EQ(GetGameOrientation(), 2);
     EXPECT_EQ(gSoundEnable, 0);
+    EXPECT_EQ(alSoundMuted(), 1) << "the sound switch stored off silences the output";
     EXPECT_EQ(gUserCheatsEnabled, 1);
     EXPECT_EQ(gBannerMessageEnabled, 0);
+
+    // Stored on, it is heard again.
+    gSoundEnable = 1;
+    UpdateSavedOptions();
+    ASSERT_EQ(LoadSavedOptions(), 1);
+    EXPECT_EQ(alSoundMuted(), 0);
 }
 
 TEST_F(Options, ATrainingDemonstrationKeepsItsCameraViews) {
