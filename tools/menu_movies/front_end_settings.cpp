@@ -111,7 +111,8 @@ Screen CheatsScreen() {
     for (int i = 1; i <= 5; ++i) {
         const std::string k = std::to_string(i);
         Node sector = LabelButton("Sector" + k, 90, 44 + (i - 1) * 44, 300, 38, captions[i - 1], {Cmd("btnSector" + k)}, 14);
-        sector.children.push_back(Text("isOn", 230, 9, 66, 22, "Off", 14, kValue));
+        // White as the two switches whose colour the screen sets (white, or grey while locked).
+        sector.children.push_back(Text("isOn", 230, 9, 66, 22, "Off", 14, kWhite));
         n.push_back(sector);
     }
     // The city screen, then the mission trees: "GoToCityMenu" only tells the city screen.
