@@ -724,7 +724,8 @@ std::string CSwfVavavovidoTemplate::Caption() const {
 
 void CSwfVavavovidoTemplate::SaveGame(int slot) {
     const std::string caption = Caption();
-    CProfileManager::GetInstance().saveGame(slot, caption.c_str());
+    // A slot that could not be written keeps what it held, and so does its row.
+    if (!CProfileManager::GetInstance().saveGame(slot, caption.c_str())) return;
     char field[64];
     std::snprintf(field, sizeof field, "s%d.s%ds.s3t", slot + 1, slot + 1);
     SetChildText(field, caption.c_str());

@@ -64,7 +64,8 @@ public:
     void UpdateCursor(int x, int y, int pressed);
     // Forgets the clip handles (the movie is being released).
     void Finalize();
-    // Saves the story into `slot` under the hub's caption and shows it in the save layer.
+    // Saves the story into `slot` under the hub's caption and shows it in the save layer; a slot
+    // that could not be written shows what it still holds.
     void SaveGame(int slot);
     // Does nothing (no caller).
     void CloseLoadScreen() {}

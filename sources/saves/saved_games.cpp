@@ -162,13 +162,10 @@ std::vector<uint8_t> BuildSavedGame(const char* name) {
     return bytes;
 }
 
-void UpdateSavedGame(int slot, const char* name) {
-    if (slot < 0 || slot >= kSaveSlots) {
-        LogFailure("Saved game: no slot %d; nothing written", slot);
-        return;
-    }
+bool UpdateSavedGame(int slot, const char* name) {
+    if (slot < 0 || slot >= kSaveSlots) return LogFailure("Saved game: no slot %d; nothing written", slot);
     WaitForCheckpointWrites();
-    WriteStoreFile(SavedGamePath(slot).c_str(), BuildSavedGame(name));
+    return WriteStoreFile(SavedGamePath(slot).c_str(), BuildSavedGame(name));
 }
 
 int LoadSavedGame(int slot) {
@@ -213,9 +210,9 @@ int DeleteSavedGame(int slot) {
 
 // ---- The profile manager's slot operations ------------------------------------------------------
 
-void CProfileManager::saveGame(int slot, const char* name) {
+bool CProfileManager::saveGame(int slot, const char* name) {
     game_data.checkpoint_mark = 0;
-    UpdateSavedGame(slot, name);
+    return UpdateSavedGame(slot, name);
 }
 
 int CProfileManager::CheckCheckpoint(char* caption) {

@@ -48,8 +48,9 @@ std::string SavedGamePath(int slot);
 
 // Builds game_data from the game (keeping only its checkpoint mark), names it (at most 105
 // characters of `name`), stamps the time and writes slot `slot` (0..4; another slot is refused,
-// logged). Nothing is reported when it cannot be written but the file layer's log line.
-void UpdateSavedGame(int slot, const char* name);
+// logged). True when the slot was written; a slot that cannot be written keeps what it held (the
+// file layer logs why).
+bool UpdateSavedGame(int slot, const char* name);
 // The first half of UpdateSavedGame: game_data built and the slot file's bytes, not written.
 std::vector<uint8_t> BuildSavedGame(const char* name);
 // Reads slot `slot` into game_data and applies it: cities open, the ladder's trigger bits, cursor

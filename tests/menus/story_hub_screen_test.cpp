@@ -18,6 +18,7 @@
 #include "menus/story_hub.h"
 #include "saves/profiles.h"
 #include "saves/saved_games.h"
+#include "support/file_size_limit.h"
 #include "support/front_end_menus.h"
 #include "support/pictures_read.h"
 
@@ -481,6 +482,23 @@ TEST_F(StoryHub, SlotZeroIsTheAutosavesAndAResaveWritesOnlyOnYes) {
     Frames(2);
     EXPECT_EQ(caption(2), chapter(6));
     EXPECT_EQ(caption(0), autosave(3));
+}
+
+// A save that cannot be written is not shown as made: the row keeps what the slot still holds.
+TEST_F(StoryHub, ASaveThatCannotBeWrittenLeavesItsRowAsItWas) {
+    HandOver();
+    Hub().SetChapter(4);
+    Event("ShowSaveLayer");
+    ASSERT_EQ(Text("s3.s3s.s3t"), "Empty");
+    {
+        FileSizeLimit full_disk(100);   // a slot's file is 256 bytes
+        Command("SaveToSlot", "2");
+    }
+    EXPECT_NE(Top(), "PopupMenu");
+    EXPECT_EQ(Text("s3.s3s.s3t"), "Empty");
+
+    Command("SaveToSlot", "2");
+    EXPECT_EQ(Text("s3.s3s.s3t"), " ( Easy )  Miami Chapter 4");
 }
 
 // A new game asks first; "yes" pushes request 0 and starts the chapters again.

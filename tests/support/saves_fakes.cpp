@@ -72,7 +72,7 @@ WEAK void CGUIStateMachine_SetGuiState(int) {}
 WEAK int CGUIStateMachine_GetCurrentChapterFromRoom() { return 0; }
 
 // The saved-game slots the first edition's menus read.
-WEAK void UpdateSavedGame(int, const char*) {}
+WEAK bool UpdateSavedGame(int, const char*) { return false; }
 WEAK int LoadSavedGame(int) { return 0; }
 WEAK int CheckSaveGame(int, char*) { return 0; }
 WEAK int CheckReplay(int) { return 0; }

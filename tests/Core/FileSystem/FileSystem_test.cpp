@@ -1,13 +1,11 @@
 #include "Core/FileSystem/FileSystem.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -17,6 +15,7 @@
 #include "Core/runtime/memory.h"
 #include "Game/shell/loadingbar.h"
 #include "fixtures/fixture_files.h"
+#include "support/file_size_limit.h"
 #include "support/temp_root.h"
 
 // Every fsync of this program is recorded by the path it synced, then done.
@@ -45,27 +44,6 @@ ino_t Inode(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
-
-// Files of this process may grow to `bytes` at most while it lives; writes past it fail (EFBIG)
-// as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*old_handler_)(int) = nullptr;
-};
 }  // namespace
 
 TEST(PathMapping, BothLocations) {
