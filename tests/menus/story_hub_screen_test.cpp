@@ -501,6 +501,20 @@ TEST_F(StoryHub, ASaveThatCannotBeWrittenLeavesItsRowAsItWas) {
     EXPECT_EQ(Text("s3.s3s.s3t"), " ( Easy )  Miami Chapter 4");
 }
 
+// Back from a mission the front-end movie is loaded again and the hub is the first screen drawn.
+// The movie's own labels take the player's language at the movie's first frame after the load
+// (30 a second: the fourth drawn frame of 10 ms), not a frame later.
+TEST_F(StoryHub, BackFromAGameTheHubsLabelsAreInThePlayersLanguageAtTheMoviesFirstFrame) {
+    SetCurrentStringMngPack(3);
+    CSwfMenuManager_ReleaseMenus();
+    CSwfMenuManager_ReloadFromReserv();
+    HandOver();   // the hub switched to at once, then two frames
+    Frames(2);
+    EXPECT_EQ(Text("title.txt"), "Infiltrato");
+    EXPECT_EQ(Text("CassetButtonInstance.caption.txt"), "Messaggi");
+    EXPECT_EQ(Text("cmbutton.caption.txt"), "Missioni");
+}
+
 // A new game asks first; "yes" pushes request 0 and starts the chapters again.
 TEST_F(StoryHub, ANewGameIsConfirmedFirst) {
     Hub().SetChapter(4);

@@ -222,8 +222,9 @@ private:
     }
 
     // A label in the player's language: an edit text "txt" in a clip of two frames that plays on,
-    // writing its words into the text on each pass in the language whose words the language
-    // screen's caption holds (the program writes that caption, in the current language, on every
+    // writing its words into the text on every frame (so a movie loaded again, whose caption the
+    // program writes only after the load, shows them from its first frame) in the language whose
+    // words the language screen's caption holds (the program writes that caption, in the current language, on every
     // language change, and empties every edit text it does not write itself); English when the
     // caption is none of them.
     int DefineLocalisedLabel(const Node& n, const LabelWords& words) {
@@ -245,7 +246,7 @@ private:
         Timeline t;
         t.PlaceAt(field, 1, Matrix(), "txt");
         t.DoAction(a).ShowFrame();
-        t.ShowFrame();
+        t.DoAction(a).ShowFrame();
         return w_.DefineSprite(t);
     }
 
