@@ -104,12 +104,12 @@ public:
     const std::vector<_SComplitedMissions>& exCompleted() const { return m_exCompleted; }
 
     // The story's saved games (saved_games.cpp). saveGame clears game_data's checkpoint mark and
-    // writes the slot (false when it could not); EnumLoadSavesSlots fills five descriptors for the hub's load and save
-    // screens; ExContinueGame answers the valid slot saved last (times read unsigned, the lower slot
-    // on a tie), -1 when none; loadGame loads a slot and starts the story from it (from its
-    // checkpoint when the slot carries the mark and the checkpoint file is sound); NewGame starts
-    // the story from the ladder's beginning; CheckCheckpoint builds the checkpoint's caption (0
-    // when there is no sound checkpoint file).
+    // writes the slot (false when it could not); EnumLoadSavesSlots fills five descriptors for the
+    // hub's load and save screens; ExContinueGame answers the valid slot saved last (times read
+    // unsigned, the lower slot on a tie), -1 when none; loadGame loads a slot and starts the story
+    // from it (from its checkpoint when the slot carries the mark and the checkpoint file is
+    // sound); NewGame starts the story from the ladder's beginning; CheckCheckpoint builds the
+    // checkpoint's caption (0 when there is no sound checkpoint file).
     bool saveGame(int slot, const char* name);
     void EnumLoadSavesSlots(_LOADSAVES_SLOTS* slots);
     int ExContinueGame();

@@ -222,11 +222,12 @@ private:
     }
 
     // A label in the player's language: an edit text "txt" in a clip of two frames that plays on,
-    // writing its words into the text on every frame (so a movie loaded again, whose caption the
-    // program writes only after the load, shows them from its first frame) in the language whose
-    // words the language screen's caption holds (the program writes that caption, in the current language, on every
-    // language change, and empties every edit text it does not write itself); English when the
-    // caption is none of them.
+    // writing its words into the text on each of its frames in the language whose words the
+    // language screen's caption holds (the program writes that caption, in the current language,
+    // on every language change and after every load of the movie, and empties every edit text it
+    // does not write itself); English when the caption is none of them. A movie loaded again
+    // shows its labels in English until its first frame has played, as the caption comes after
+    // the load.
     int DefineLocalisedLabel(const Node& n, const LabelWords& words) {
         Node text = n;
         text.kind = NodeKind::Text;
